@@ -1,0 +1,168 @@
+#include "app/CAmApp.h"
+#include "app/appRouteDocCreator.h"
+#include "app/hostApplication.h"
+#include "app/hostDocument.h"
+#include "app/hostLog.h"
+#include "app/messageBox.h"
+#include "model/documentReader.h"
+#include "model/moModel.h"
+#include "resources/stringTable.h"
+#include "ui/CMainFrame.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CAmApp, CCmdTarget)
+
+appRouteDocCreator_c* CAmApp::routeDocCreator = nullptr;
+appRouteDocCreator_c::~appRouteDocCreator_c() = default;
+
+namespace {
+CAmApp* g_app = nullptr;
+
+std::wstring titleOf(const std::wstring& path) {
+    size_t s = path.find_last_of(L"\\/");
+    std::wstring f = s == std::wstring::npos ? path : path.substr(s + 1);
+    size_t d = f.rfind(L'.');
+    return d == std::wstring::npos ? f : f.substr(0, d);
+}
+}  // namespace
+
+CAmApp* am_GetApp() {
+    if (!g_app) g_app = new CAmApp;
+    return g_app;
+}
+bool am_HasApp() { return g_app != nullptr; }
+void am_DestroyApp() {
+    delete g_app;
+    g_app = nullptr;
+}
+
+CAmApp::CAmApp() : m_hostApp(new hostApplication_c(this)), m_frame(new CMainFrame) {}
+
+CAmApp::~CAmApp() {
+    closeAllDocuments();
+    delete m_hostApp;
+    delete m_frame;
+}
+
+IQmlApp* CAmApp::automation() const { return m_hostApp; }
+
+void CAmApp::closeMainFrame() {
+    delete m_frame;
+    m_frame = nullptr;
+}
+
+uiModelDoc_c* CAmApp::findDocument(const CString& path) const {
+    std::wstring abs = winFiles_c::get().absolute(path.str());
+    for (auto* d : m_docs)
+        if (equalNoCase(d->GetPathName().str(), abs)) return d;
+    return nullptr;
+}
+
+uiModelDoc_c* CAmApp::openDocument(const CString& path) {
+    std::wstring abs = winFiles_c::get().absolute(path.str());
+    if (uiModelDoc_c* d = findDocument(CString(abs))) {
+        activateDocument(d);
+        return d;
+    }
+    docData_s data;
+    std::string why;
+    if (!loadDocumentFile(abs, &data, &why)) {
+        hostLogLine("document not opened " + toUtf8(abs) + ": " + why);
+        ui_MessageBox(ut_FormatString1(90001, CString(abs + L": " + fromUtf8(why))), 0x30);
+        return nullptr;
+    }
+    uiModelDoc_c* doc = nullptr;
+    switch (data.type) {
+    case 1: doc = new uiPartDoc_c; break;
+    case 2: {
+        auto* a = new uiAssemblyDoc_c;
+        a->setEditLDR(data.editLDR ? 1 : 0);
+        doc = a;
+        break;
+    }
+    default: doc = new uiDrawingDoc_c; break;
+    }
+    doc->SetPathName(CString(abs));
+    doc->SetTitle(data.title.IsEmpty() ? CString(titleOf(abs)) : data.title);
+    doc->setModel(data.model);
+    doc->storages() = data.storages;
+    doc->setComObject(new hostDocument_c(doc));
+    m_docs.push_back(doc);
+    hostLogLine("document opened " + toUtf8(abs));
+    m_hostApp->events().fire(1, {CComVariant(abs.c_str())});
+    activateDocument(doc);
+    return doc;
+}
+
+uiModelDoc_c* CAmApp::newDocument(int type, const CString& title) {
+    uiModelDoc_c* doc = type == 2 ? static_cast<uiModelDoc_c*>(new uiAssemblyDoc_c)
+                        : type == 3 ? static_cast<uiModelDoc_c*>(new uiDrawingDoc_c)
+                                    : static_cast<uiModelDoc_c*>(new uiPartDoc_c);
+    doc->SetTitle(title);
+    doc->setModel(type == 2 ? new moModel_c(moModel_c::kindAssembly) : new moModel_c(type == 3 ? 3 : 1));
+    doc->setComObject(new hostDocument_c(doc));
+    m_docs.push_back(doc);
+    hostLogLine("document created " + toUtf8(title.str()));
+    CComVariant d(static_cast<IDispatch*>(doc->comObject()));
+    m_hostApp->events().fire(2, {d, CComVariant(static_cast<int32_t>(doc->docType()))});
+    activateDocument(doc);
+    return doc;
+}
+
+void CAmApp::activateDocument(uiModelDoc_c* doc) {
+    if (doc == m_active) return;
+    m_active = doc;
+    hostLogLine("active document " + (doc ? toUtf8(doc->GetTitle().str()) : std::string("none")));
+    m_hostApp->events().fire(4);
+}
+
+int CAmApp::closeDocument(uiModelDoc_c* doc) {
+    auto it = std::find(m_docs.begin(), m_docs.end(), doc);
+    if (it == m_docs.end()) return 0;
+    hostDocument_c* com = doc->comObject();
+    if (com) com->events().fire(2);
+    // The destroy event may have closed other documents; find it again.
+    it = std::find(m_docs.begin(), m_docs.end(), doc);
+    if (it != m_docs.end()) m_docs.erase(it);
+    hostLogLine("document closed " + toUtf8(doc->GetTitle().str()));
+    bool wasActive = m_active == doc;
+    if (wasActive) m_active = nullptr;
+    if (com) {
+        com->detachDocument();
+        doc->setComObject(nullptr);
+        com->Release();
+    }
+    delete doc;
+    if (wasActive) activateDocument(m_docs.empty() ? nullptr : m_docs.back());
+    return 1;
+}
+
+void CAmApp::closeAllDocuments() {
+    while (!m_docs.empty()) closeDocument(m_docs.back());
+}
+
+void CAmApp::setUserTypeLibReferences(const std::vector<CString>& names) {
+    for (const auto& n : names) {
+        if (std::find(m_typeLibs.begin(), m_typeLibs.end(), n) == m_typeLibs.end()) m_typeLibs.push_back(n);
+        hostLogLine("type library referenced " + toUtf8(n.str()));
+    }
+}
+
+void CAmApp::removeUserTypeLibReferences(const std::vector<CString>& names) {
+    for (const auto& n : names) {
+        m_typeLibs.erase(std::remove(m_typeLibs.begin(), m_typeLibs.end(), n), m_typeLibs.end());
+        hostLogLine("type library reference removed " + toUtf8(n.str()));
+    }
+}
+
+void CAmApp::createPnIDTab() {
+    m_pnidTab = 1;
+    hostLogLine("P&ID tab created");
+}
+
+void CAmApp::destroyPnIDTab() {
+    m_pnidTab = 0;
+    hostLogLine("P&ID tab destroyed");
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "afx/CCmdTarget.h"
+#include "afx/CString.h"
+#include <string>
+#include <vector>
+
+class appRouteDocCreator_c;
+class uiModelDoc_c;
+class CMainFrame;
+class hostApplication_c;
+struct IQmlApp;
+
+// The host application object.
+class QMLAPI CAmApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CAmApp)
+public:
+    CAmApp();
+    ~CAmApp() override;
+
+    // The route-document creator slot: set by the routing library.
+    static appRouteDocCreator_c* routeDocCreator;
+
+    int isPlayBackOn(bool) const { return m_playBack ? 1 : 0; }
+    int isRegressionTestOn() const { return m_regression ? 1 : 0; }
+    void setPlayBack(bool on) { m_playBack = on; }
+    void setRegressionTest(bool on) { m_regression = on; }
+
+    // Documents. Opening a file that is already open activates it.
+    uiModelDoc_c* activeRecipeDoc() const { return m_active; }
+    const std::vector<uiModelDoc_c*>& documents() const { return m_docs; }
+    uiModelDoc_c* openDocument(const CString& path);
+    uiModelDoc_c* newDocument(int type, const CString& title);
+    int closeDocument(uiModelDoc_c* doc);
+    void closeAllDocuments();
+    void activateDocument(uiModelDoc_c* doc);
+    uiModelDoc_c* findDocument(const CString& path) const;
+
+    void setUserTypeLibReferences(const std::vector<CString>& names);
+    void removeUserTypeLibReferences(const std::vector<CString>& names);
+    const std::vector<CString>& typeLibReferences() const { return m_typeLibs; }
+    void createPnIDTab();
+    void destroyPnIDTab();
+    int isPnIDTabShown() const { return m_pnidTab; }
+
+    // Route-operation flag: set by route operations for their duration.
+    int m_routeOperation = 0;
+
+    // The host application's automation interface (no reference added).
+    IQmlApp* automation() const;
+    hostApplication_c* hostApplication() const { return m_hostApp; }
+    CMainFrame* mainFrame() const { return m_frame; }
+    void closeMainFrame();
+
+private:
+    bool m_playBack = false;
+    bool m_regression = false;
+    uiModelDoc_c* m_active = nullptr;
+    std::vector<uiModelDoc_c*> m_docs;
+    std::vector<CString> m_typeLibs;
+    int m_pnidTab = 0;
+    hostApplication_c* m_hostApp = nullptr;
+    CMainFrame* m_frame = nullptr;
+};
+
+// The application object; created on first use, until the host shuts down.
+QMLAPI CAmApp* am_GetApp();
+// Whether the application object exists (without creating it).
+QMLAPI bool am_HasApp();
+QMLAPI void am_DestroyApp();

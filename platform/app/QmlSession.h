@@ -1,0 +1,23 @@
+#pragma once
+#include "qmlexport.h"
+#include <cstdint>
+
+class QmlConduvia_c;
+struct IDispatch;
+
+// The host session: one per process. It holds the route-function interface
+// that the add-in publishes and the host API's map from ids to objects.
+class QMLAPI QmlSession_c {
+public:
+    static QmlSession_c* get();
+    void setQmlConduvia(QmlConduvia_c* c);
+    QmlConduvia_c* QmlConduvia() const { return m_conduvia; }
+    // Host object of an id of the host API (with a reference added), or null.
+    IDispatch* Api(int64_t id);
+    // Ids handed out by the host API for its objects.
+    void registerApiObject(int64_t id, IDispatch* obj);
+    void clearApiObjects();
+
+private:
+    QmlConduvia_c* m_conduvia = nullptr;
+};

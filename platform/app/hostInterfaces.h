@@ -1,0 +1,78 @@
+#pragma once
+#include "com/connectionPoint.h"
+
+// The host's automation interfaces that an add-in calls through their tables.
+struct IQmlDoc;
+struct ICommandManager;
+struct ICommandGroup;
+
+extern QMLAPI const IID IID_IQmlApp;  // also answers as IQmlHost
+extern QMLAPI const IID IID_IQmlHost;
+extern QMLAPI const IID IID_IQmlDoc;
+extern QMLAPI const IID IID_IQmlModelDoc;
+extern QMLAPI const IID DIID_QmlAppEvents;
+extern QMLAPI const IID DIID_QmlPartDocEvents;
+extern QMLAPI const IID DIID_QmlAssemblyDocEvents;
+extern QMLAPI const IID DIID_QmlDrawingDocEvents;
+
+// Enumerator of the open documents.
+struct IEnumQmlDocs : IUnknown {
+    // Fetches up to count documents (each with a reference added).
+    virtual HRESULT Next(unsigned count, IQmlDoc** docs, unsigned* fetched) = 0;
+
+protected:
+    ~IEnumQmlDocs() = default;
+};
+
+// Host application events (default source interface): 1 document opened
+// (file name), 2 new document (document, type), 3 application destroyed,
+// 4 active document changed.
+struct IQmlApp : IDispatch {
+    virtual HRESULT RegisterAddinObject(const wchar_t* clsid, int flags, IDispatch* object, int* cookie) = 0;
+    virtual HRESULT SetAddinCallback(int cookie, const wchar_t* methodName) = 0;
+    virtual HRESULT GetCommandManager(int cookie, ICommandManager** out) = 0;
+    // S_OK and an object when the host has a current document, S_FALSE else.
+    virtual HRESULT GetFirstDocument(IUnknown** out) = 0;
+    virtual HRESULT GetActiveDocument(IQmlDoc** out) = 0;
+    virtual HRESULT GetOpenDocuments(IEnumQmlDocs** out) = 0;
+    virtual HRESULT GetOpenDocumentByName(const wchar_t* fileName, IQmlDoc** out) = 0;
+
+protected:
+    ~IQmlApp() = default;
+};
+
+// Document events: 2 destroyed; assemblies also 14, 15, 20, 29, 30, 42.
+struct IQmlDoc : IDispatch {
+    // 1 part, 2 assembly, 3 drawing.
+    virtual HRESULT GetType(int* type) = 0;
+    virtual HRESULT GetPathName(BSTR* path) = 0;
+
+protected:
+    ~IQmlDoc() = default;
+};
+
+struct IQmlModelDoc : IUnknown {
+    // Named storage of add-in data; STG_E_FILENOTFOUND when the document has none.
+    virtual HRESULT OpenNamedStorage(const wchar_t* name, int readOnly, IStream** out) = 0;
+    virtual HRESULT ReleaseNamedStorage(const wchar_t* name) = 0;
+
+protected:
+    ~IQmlModelDoc() = default;
+};
+
+struct ICommandGroup : IUnknown {
+    virtual HRESULT AddCommandItem(const wchar_t* name, int userId, const wchar_t* commandMethod,
+                                   const wchar_t* stateMethod, int* index) = 0;
+    virtual HRESULT Activate() = 0;
+
+protected:
+    ~ICommandGroup() = default;
+};
+
+struct ICommandManager : IUnknown {
+    virtual HRESULT CreateCommandGroup(int userId, const wchar_t* title, ICommandGroup** out) = 0;
+    virtual HRESULT RemoveCommandGroup(int userId) = 0;
+
+protected:
+    ~ICommandManager() = default;
+};

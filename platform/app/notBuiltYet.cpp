@@ -1,0 +1,8 @@
+#include "app/notBuiltYet.h"
+#include "app/hostLog.h"
+#include <string>
+
+int notBuiltYet(const char* name) {
+    hostLogLine(std::string("not built yet ") + (name ? name : "?"));
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "app/qmlHost.h"
+#include "app/CAmApp.h"
+#include "app/hostApplication.h"
+#include "app/hostLog.h"
+#include "app/uiEnvironment.h"
+#include "win/files.h"
+#include "win/messageQueue.h"
+#include "win/moduleLoader.h"
+#include <unistd.h>
+#include <string>
+
+qmlHost_c& qmlHost_c::get() {
+    static qmlHost_c h;
+    return h;
+}
+
+void qmlHost_c::start(const hostOptions_s& o) {
+    m_options = o;
+    hostLog_c::get().setEcho(o.echoLog);
+    winFiles_c::get().setRoot(o.root.empty() ? "." : o.root);
+    winFiles_c::get().setInstanceId(std::to_string(getpid()));
+    if (!o.moduleFolder.empty()) moduleLoader_c::get().setModuleFolder(o.moduleFolder);
+    CAmApp* app = am_GetApp();
+    app->setPlayBack(o.playBack);
+    app->setRegressionTest(o.regression);
+    m_started = true;
+    hostLogLine("host started");
+}
+
+int qmlHost_c::loadAddin(const wchar_t* name) {
+    HMODULE m = LoadLibraryExW(name);
+    if (!m) return -1;
+    using initFn_t = int (*)(IQmlApp*);
+    auto init = reinterpret_cast<initFn_t>(GetProcAddress(m, "InitUserDLL3"));
+    if (!init) return -1;
+    int r = init(am_GetApp()->automation());
+    hostLogLine("InitUserDLL3 returned " + std::to_string(r));
+    return r;
+}
+
+void qmlHost_c::shutdown(bool sendDestroyEvent) {
+    if (!m_started) return;
+    CAmApp* app = am_GetApp();
+    if (sendDestroyEvent) app->hostApplication()->events().fire(3);
+    app->closeAllDocuments();
+    messageQueue_c::get().clear();
+    moduleLoader_c::get().detachAll();
+    app->hostApplication()->releaseAddins();
+    am_DestroyApp();
+    m_started = false;
+    hostLogLine("host stopped");
+}

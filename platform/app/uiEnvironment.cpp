@@ -1,0 +1,41 @@
+#include "app/uiEnvironment.h"
+#include "app/hostLog.h"
+#include <string>
+
+uiEnvironment_c* uiEnvironment_c::get() {
+    static uiEnvironment_c e;
+    return &e;
+}
+
+void uiEnvironment_c::reset() {
+    m_bools.clear();
+    m_ints.clear();
+    m_strings.clear();
+    m_guidelinesShown = 0;
+    // Host defaults that differ from off: command groups allowed, route error
+    // callouts and automatic route error callouts shown.
+    m_bools[3] = 1;
+    m_bools[179] = 1;
+    m_bools[180] = 1;
+}
+
+int uiEnvironment_c::getBOOL(int id) {
+    auto it = m_bools.find(id);
+    int v = it == m_bools.end() ? 0 : it->second;
+    hostLogLine("preference read " + std::to_string(id) + " = " + std::to_string(v));
+    return v;
+}
+
+int uiEnvironment_c::getInt(int id) {
+    auto it = m_ints.find(id);
+    int v = it == m_ints.end() ? 0 : it->second;
+    hostLogLine("preference read " + std::to_string(id) + " = " + std::to_string(v));
+    return v;
+}
+
+CString uiEnvironment_c::getString(int id) {
+    auto it = m_strings.find(id);
+    CString v = it == m_strings.end() ? CString() : it->second;
+    hostLogLine("preference read " + std::to_string(id) + " = \"" + toUtf8(v.str()) + "\"");
+    return v;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "afx/CString.h"
+#include <map>
+
+// The host's environment preferences by numeric id. Every read is logged.
+class QMLAPI uiEnvironment_c {
+public:
+    static uiEnvironment_c* get();
+    int getBOOL(int id);
+    int getInt(int id);
+    CString getString(int id);
+    void setBOOL(int id, int v) { m_bools[id] = v ? 1 : 0; }
+    void setInt(int id, int v) { m_ints[id] = v; }
+    void setString(int id, const CString& v) { m_strings[id] = v; }
+    // Back to the host's defaults.
+    void reset();
+
+    // Guidelines-shown flag: 0 off, nonzero on.
+    int m_guidelinesShown = 0;
+
+private:
+    uiEnvironment_c() { reset(); }
+    std::map<int, int> m_bools;
+    std::map<int, int> m_ints;
+    std::map<int, CString> m_strings;
+};

@@ -1,0 +1,1 @@
+// Stand-in of the outside route-function library (filled in below).

@@ -1,0 +1,28 @@
+#pragma once
+#include "afx/CString.h"
+#include <map>
+#include <string>
+
+class moModel_c;
+
+// What a document file holds. Documents are JSON; the extension names the
+// type (".qmlprt" part, ".qmlasm" assembly, ".qmldrw" drawing).
+struct docData_s {
+    int type = 0;  // 1 part, 2 assembly, 3 drawing
+    CString title;
+    moModel_c* model = nullptr;  // owned by the caller after a successful read
+    std::map<std::wstring, std::string> storages;
+    bool editLDR = false;
+};
+
+// Type of a document path by its extension; 0 when it is none of the three.
+QMLAPI int documentTypeOfPath(const std::wstring& path);
+
+// Parses document bytes. On failure answers false, *why says what is wrong
+// and nothing is allocated. Components are resolved from their files
+// (relative to the document's folder) up to a nesting depth; a component
+// whose file is missing or bad stays unresolved.
+QMLAPI bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why,
+                         int depth = 0);
+// Reads and parses a document file.
+QMLAPI bool loadDocumentFile(const std::wstring& path, docData_s* out, std::string* why, int depth = 0);

@@ -1,0 +1,1 @@
+// Stand-in of the outside page library.

@@ -1,0 +1,40 @@
+#include "resources/stringTable.h"
+#include "resources/messageTexts.h"
+#include <map>
+#include <string>
+
+namespace {
+std::map<std::wstring, int>& producedTexts() {
+    static std::map<std::wstring, int> m;
+    return m;
+}
+const wchar_t* lookup(int id) {
+    for (const messageText_s* t = messageTexts(); t->text; ++t)
+        if (t->id == id) return t->text;
+    return nullptr;
+}
+}  // namespace
+
+bool hasString(int id) { return lookup(id) != nullptr; }
+
+CString ut_LoadString(int id) {
+    const wchar_t* t = lookup(id);
+    CString s = t ? CString(t) : CString((L"#" + std::to_wstring(id)).c_str());
+    producedTexts()[s.str()] = id;
+    return s;
+}
+
+CString ut_FormatString1(int id, const CString& arg) {
+    CString s = ut_LoadString(id);
+    if (s.Replace(L"%1", arg) == 0) {
+        int p = s.Find(L"%s");
+        if (p >= 0) s = s.Left(p) + arg + s.Mid(p + 2);
+    }
+    producedTexts()[s.str()] = id;
+    return s;
+}
+
+int stringIdOfText(const CString& text) {
+    auto it = producedTexts().find(text.str());
+    return it == producedTexts().end() ? 0 : it->second;
+}

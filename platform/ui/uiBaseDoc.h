@@ -1,0 +1,18 @@
+#pragma once
+#include "afx/CCmdTarget.h"
+#include "afx/CString.h"
+
+class QMLAPI uiBaseDoc_c : public CCmdTarget {
+    DECLARE_DYNAMIC(uiBaseDoc_c)
+public:
+    uiBaseDoc_c() = default;
+    ~uiBaseDoc_c() override = default;
+    const CString& GetPathName() const { return m_pathName; }
+    void SetPathName(const CString& p) { m_pathName = p; }
+    const CString& GetTitle() const { return m_title; }
+    void SetTitle(const CString& t) { m_title = t; }
+
+private:
+    CString m_pathName;
+    CString m_title;
+};

@@ -1,0 +1,96 @@
+#pragma once
+#include "ui/uiBaseDoc.h"
+#include <map>
+#include <string>
+#include <vector>
+
+class moModel_c;
+class hostDocument_c;
+
+// A model document: part (1), assembly (2) or drawing (3).
+class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
+    DECLARE_DYNAMIC(uiModelDoc_c)
+public:
+    explicit uiModelDoc_c(int docType);
+    ~uiModelDoc_c() override;
+
+    int docType() const { return m_docType; }
+    int isPartDoc() const { return m_docType == 1; }
+    int isAssemblyDoc() const { return m_docType == 2; }
+    int isDrawingDoc() const { return m_docType == 3; }
+    moModel_c* getModel() const { return m_model; }
+    // Takes ownership.
+    void setModel(moModel_c* m);
+
+    // Named storages of add-in data kept in the document.
+    std::map<std::wstring, std::string>& storages() { return m_storages; }
+
+    // The document's COM face (no reference added).
+    hostDocument_c* comObject() const { return m_com; }
+    void setComObject(hostDocument_c* c) { m_com = c; }
+
+    // Command routing: targets asked in order before the main frame's own.
+    void addCommandTarget(CCmdTarget* t);
+    void removeCommandTarget(CCmdTarget* t);
+    const std::vector<CCmdTarget*>& commandTargets() const { return m_targets; }
+    int routeCommand(unsigned id);
+
+    int isRouteCompWizDlgActive() const { return m_routeCompWiz; }
+    void setRouteCompWizDlgActive(int v) { m_routeCompWiz = v; }
+    void OnInsertConnectionPoint();
+    void OnInsertRoutePoint();
+    // Asks the host to issue the command again once the user has selected.
+    void insertPostSelect(unsigned id, int n);
+
+    // Lock word: 0 when routing may use the document.
+    int m_lockWord = 0;
+
+private:
+    int m_docType;
+    moModel_c* m_model = nullptr;
+    hostDocument_c* m_com = nullptr;
+    std::map<std::wstring, std::string> m_storages;
+    std::vector<CCmdTarget*> m_targets;
+    int m_routeCompWiz = 0;
+};
+
+class QMLAPI uiPartDoc_c : public uiModelDoc_c {
+    DECLARE_DYNAMIC(uiPartDoc_c)
+public:
+    uiPartDoc_c() : uiModelDoc_c(1) {}
+};
+
+class QMLAPI uiDrawingDoc_c : public uiModelDoc_c {
+    DECLARE_DYNAMIC(uiDrawingDoc_c)
+public:
+    uiDrawingDoc_c() : uiModelDoc_c(3) {}
+};
+
+class uiBaseView_c;
+
+class QMLAPI uiAssemblyDoc_c : public uiModelDoc_c {
+    DECLARE_DYNAMIC(uiAssemblyDoc_c)
+public:
+    uiAssemblyDoc_c() : uiModelDoc_c(2) {}
+    ~uiAssemblyDoc_c() override;
+    // With a document: makes it the top document; answers the top document.
+    static uiAssemblyDoc_c* getOrSetTop(uiBaseView_c* view, uiAssemblyDoc_c* doc, int flag);
+    // Route document of the route being edited in this assembly, or null.
+    uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }
+    void setActiveRoute(uiAssemblyDoc_c* r) { m_activeRoute = r; }
+    // Large-design-review editing.
+    int isEditLDR() const { return m_editLDR; }
+    void setEditLDR(int v) { m_editLDR = v; }
+
+private:
+    uiAssemblyDoc_c* m_activeRoute = nullptr;
+    int m_editLDR = 0;
+};
+
+// Document-kind tests of the host.
+class QMLAPI modelDocState_c {
+public:
+    static int isAssemblyDoc(const uiBaseDoc_c* d);
+    static int isPartDoc(const uiBaseDoc_c* d);
+    static int isDrawingDoc(const uiBaseDoc_c* d);
+};

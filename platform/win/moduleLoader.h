@@ -1,0 +1,59 @@
+#pragma once
+#include "qmlexport.h"
+#include <string>
+#include <vector>
+
+// Module loading over dlopen. A module name ("qmlrtu.dll", "qmlRoutingDve",
+// case-insensitive, ".dll" optional) maps to a shared object in the host's
+// module folder, opened by absolute path only. After opening, the loader calls
+// the library's exported attach entry; a 0 answer fails the load.
+struct winModule_s {
+    std::string name;  // normalised module name, such as "qmlrtu"
+    std::string path;  // absolute path of the shared object
+    void* handle;      // dlopen handle
+    bool attached;     // attach entry called and answered 1
+};
+using HMODULE = winModule_s*;
+using HINSTANCE = winModule_s*;
+using FARPROC = void*;
+
+// The attach entry every library may export: reason 1 attach, 0 detach.
+using dllMainFn_t = int (*)(HINSTANCE instance, unsigned reason, void* reserved);
+constexpr unsigned DLL_PROCESS_DETACH = 0;
+constexpr unsigned DLL_PROCESS_ATTACH = 1;
+constexpr unsigned DLL_THREAD_ATTACH = 2;
+constexpr unsigned DLL_THREAD_DETACH = 3;
+
+QMLAPI HMODULE LoadLibraryExW(const wchar_t* name, void* reserved = nullptr, unsigned flags = 0);
+QMLAPI HMODULE LoadLibraryW(const wchar_t* name);
+QMLAPI HMODULE GetModuleHandleW(const wchar_t* name);
+// Looks an export up by name; logs the look-up and whether it was found.
+QMLAPI FARPROC GetProcAddress(HMODULE module, const char* name);
+QMLAPI unsigned GetLastError();
+
+class QMLAPI moduleLoader_c {
+public:
+    static moduleLoader_c& get();
+    // Folder that holds the shared objects; by default the folder of qmlhost.
+    void setModuleFolder(const std::string& dir) { m_folder = dir; }
+    const std::string& moduleFolder();
+    // "QmlRTU.DLL" -> "qmlrtu"; known build-variant names map to their module.
+    static std::string normalise(const std::wstring& name);
+    // Absolute path of the shared object for a module name, empty when the
+    // module folder has none.
+    std::string pathFor(const std::string& normalisedName);
+    HMODULE load(const std::wstring& name);
+    HMODULE find(const std::wstring& name);
+    // Detaches every module in reverse order of loading (host shutdown).
+    void detachAll();
+    const std::vector<winModule_s*>& modules() const { return m_modules; }
+    // Test hook: the attach entry of this module answers 0.
+    void setFailAttach(const std::string& normalisedName) { m_failAttach = normalisedName; }
+
+private:
+    std::string m_folder;
+    std::vector<winModule_s*> m_modules;
+    std::string m_failAttach;
+    unsigned m_lastError = 0;
+    friend unsigned GetLastError();
+};

@@ -40,6 +40,8 @@ struct IQmlApp : IDispatch {
 protected:
     ~IQmlApp() = default;
 };
+// The same host face under the name the route-function library knows it by.
+using IQmlHost = IQmlApp;
 
 // Document events: 2 destroyed; assemblies also 14, 15, 20, 29, 30, 42.
 struct IQmlDoc : IDispatch {

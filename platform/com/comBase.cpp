@@ -116,9 +116,9 @@ int comEventSource_c::fire(DISPID id, const std::vector<CComVariant>& args) {
         for (auto it = args.rbegin(); it != args.rend(); ++it) rev.push_back(*it);
         DISPPARAMS dp{rev.empty() ? nullptr : rev.data(), nullptr, static_cast<unsigned>(rev.size()), 0};
         CComVariant result;
-        d->AddRef();
+        // The connection holds the sink's reference; a sink may delete
+        // itself while it handles the event, so none is taken here.
         d->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &dp, &result, nullptr, nullptr);
-        d->Release();
         ++reached;
     }
     return reached;

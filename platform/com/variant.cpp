@@ -1,4 +1,8 @@
 #include "com/variant.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -93,36 +97,63 @@ HRESULT VariantChangeType(VARIANT* dst, const VARIANT* src, VARTYPE vt) {
     VARIANT r;
     VariantInit(&r);
     r.vt = vt;
-    auto asLong = [&](int64_t* out) -> bool {
+    auto asLong = [&](int64_t* out) -> HRESULT {
         switch (src->vt) {
-        case VT_I2: case VT_I4: case VT_INT: *out = src->lVal; return true;
-        case VT_UI4: *out = static_cast<uint32_t>(src->lVal); return true;
-        case VT_I8: *out = src->llVal; return true;
-        case VT_BOOL: *out = src->boolVal ? 1 : 0; return true;
-        case VT_R8: *out = static_cast<int64_t>(src->dblVal); return true;
-        case VT_BSTR: {
-            if (!src->bstrVal) return false;
-            wchar_t* end = nullptr;
-            long long v = std::wcstoll(src->bstrVal, &end, 10);
-            if (end == src->bstrVal || *end) return false;
-            *out = v;
-            return true;
+        case VT_I2: case VT_I4: case VT_INT: *out = src->lVal; return S_OK;
+        case VT_UI4: *out = static_cast<uint32_t>(src->lVal); return S_OK;
+        case VT_I8: *out = src->llVal; return S_OK;
+        case VT_BOOL: *out = src->boolVal ? 1 : 0; return S_OK;
+        case VT_R8: {
+            // To the nearest integer, halves to even, as automation rounds.
+            double d = std::nearbyint(src->dblVal);
+            if (!(d >= -9.0e18 && d <= 9.0e18)) return DISP_E_OVERFLOW;
+            *out = static_cast<int64_t>(d);
+            return S_OK;
         }
-        default: return false;
+        case VT_BSTR: {
+            if (!src->bstrVal) return DISP_E_TYPEMISMATCH;
+            wchar_t* end = nullptr;
+            errno = 0;
+            long long v = std::wcstoll(src->bstrVal, &end, 10);
+            if (end == src->bstrVal || *end) return DISP_E_TYPEMISMATCH;
+            if (errno == ERANGE) return DISP_E_OVERFLOW;
+            *out = v;
+            return S_OK;
+        }
+        default: return DISP_E_TYPEMISMATCH;
         }
     };
     int64_t l = 0;
+    HRESULT hr = S_OK;
     switch (vt) {
-    case VT_I4: case VT_INT: if (!asLong(&l)) return DISP_E_TYPEMISMATCH; r.lVal = static_cast<int32_t>(l); break;
-    case VT_I8: if (!asLong(&l)) return DISP_E_TYPEMISMATCH; r.llVal = l; break;
-    case VT_BOOL: if (!asLong(&l)) return DISP_E_TYPEMISMATCH; r.boolVal = l ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case VT_I4: case VT_INT:
+        if (FAILED(hr = asLong(&l))) return hr;
+        if (l < INT32_MIN || l > INT32_MAX) return DISP_E_OVERFLOW;
+        r.lVal = static_cast<int32_t>(l);
+        break;
+    case VT_I8: if (FAILED(hr = asLong(&l))) return hr; r.llVal = l; break;
+    case VT_BOOL: if (FAILED(hr = asLong(&l))) return hr; r.boolVal = l ? VARIANT_TRUE : VARIANT_FALSE; break;
     case VT_R8:
-        if (src->vt == VT_R8) r.dblVal = src->dblVal;
-        else if (asLong(&l)) r.dblVal = static_cast<double>(l);
-        else return DISP_E_TYPEMISMATCH;
+        if (src->vt == VT_BSTR && src->bstrVal) {
+            // Numbers in text are read in the C locale.
+            wchar_t* end = nullptr;
+            double d = std::wcstod(src->bstrVal, &end);
+            if (end == src->bstrVal || *end) return DISP_E_TYPEMISMATCH;
+            r.dblVal = d;
+        } else if (SUCCEEDED(hr = asLong(&l))) {
+            r.dblVal = static_cast<double>(l);
+        } else {
+            return hr;
+        }
         break;
     case VT_BSTR: {
-        if (!asLong(&l)) return DISP_E_TYPEMISMATCH;
+        if (src->vt == VT_R8) {
+            wchar_t buf[40];
+            std::swprintf(buf, 40, L"%.15g", src->dblVal);
+            r.bstrVal = SysAllocString(buf);
+            break;
+        }
+        if (FAILED(hr = asLong(&l))) return hr;
         r.bstrVal = SysAllocString(std::to_wstring(l).c_str());
         break;
     }

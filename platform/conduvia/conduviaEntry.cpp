@@ -1,1 +1,8 @@
-// Stand-in of the outside route-function library (filled in below).
+// Registration entry of the route-function library.
+#include "app/hostLog.h"
+#include "com/comBase.h"
+
+QML_EXTERN_C HRESULT DllRegisterServer() {
+    hostLogLine("conduvia registered");
+    return S_OK;
+}

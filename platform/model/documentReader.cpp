@@ -6,6 +6,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "win/files.h"
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -14,12 +15,22 @@ using nlohmann::json;
 namespace {
 constexpr size_t kMaxFileBytes = 64u << 20;
 constexpr size_t kMaxComponents = 5000;
+// Components read in one open, nested documents included: a few files that
+// each hold many components of the next would otherwise multiply the reads.
+constexpr size_t kMaxComponentsInTree = 20000;
+size_t g_componentsInTree = 0;
+const char kTooMany[] = "too many components";
+const char kCycle[] = "refers to an assembly that contains it";
 constexpr size_t kMaxName = 260;
 constexpr int kMaxDepth = 16;
 
 bool fail(std::string* why, const std::string& w) {
     if (why) *why = w;
     return false;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 bool isKnownRouteType(int t) { return t == 1 || t == 2 || t == 6 || t == 9; }
@@ -51,6 +62,7 @@ int documentTypeOfPath(const std::wstring& path) {
 
 bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why, int depth) {
     if (depth > kMaxDepth) return fail(why, "components nested too deeply");
+    if (depth == 0) g_componentsInTree = 0;
     if (bytes.size() > kMaxFileBytes) return fail(why, "file too large");
     json j = json::parse(bytes, nullptr, false);
     if (j.is_discarded()) return fail(why, "not a JSON document");
@@ -111,7 +123,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (t != 2) return fail(why, "only an assembly has components");
         const json& cs = j["components"];
         if (!cs.is_array()) return fail(why, "\"components\" must be a list");
-        if (cs.size() > kMaxComponents) return fail(why, "too many components");
+        g_componentsInTree += cs.size();
+        if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return fail(why, kTooMany);
         for (const json& c : cs) {
             if (!c.is_object()) return fail(why, "a component must be an object");
             if (!c.contains("name") || !c["name"].is_string()) return fail(why, "component without \"name\"");
@@ -131,6 +144,11 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         docData_s sub;
         std::string subWhy;
         if (loadDocumentFile(comp->file().str(), &sub, &subWhy, depth + 1)) comp->setModel(sub.model);
+        // A missing or bad component file leaves that component unresolved;
+        // a tree that contains itself or is too big is no document at all.
+        else if (endsWith(subWhy, kCycle))
+            return fail(why, "component \"" + toUtf8(comp->name().str()) + "\" " + kCycle);
+        else if (subWhy == kTooMany) return fail(why, kTooMany);
         else hostLogLine("component unresolved " + toUtf8(comp->name().str()) + ": " + subWhy);
     }
     d.model = model.release();
@@ -146,7 +164,10 @@ bool loadDocumentFile(const std::wstring& path, docData_s* out, std::string* why
     static std::vector<std::wstring> reading;
     std::wstring abs = lowerW(winFiles_c::get().absolute(path));
     for (const auto& r : reading)
-        if (r == abs) return fail(why, "refers to an assembly that contains it");
+        if (r == abs) return fail(why, kCycle);
+    std::error_code ec;
+    auto size = std::filesystem::file_size(winFiles_c::get().hostPath(path), ec);
+    if (!ec && size > kMaxFileBytes) return fail(why, "file too large");
     std::string bytes;
     if (!readFileBytes(path, bytes)) return fail(why, "file not found");
     reading.push_back(abs);

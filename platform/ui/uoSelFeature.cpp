@@ -30,3 +30,7 @@ CRuntimeClass* uoSelFeature_c::selectionClassFor(const CObject* modelObject) {
 void uoSelFeature_c::clearRegistrations() { regs().clear(); }
 
 const std::vector<std::pair<CRuntimeClass*, CRuntimeClass*>>& uoSelFeature_c::registrations() { return regs(); }
+
+#include "ui/uoSelRoute.h"
+IMPLEMENT_DYNAMIC(uoSelFabRoute_c, uoSelFeature_c)
+IMPLEMENT_DYNAMIC(uoSelFlatRoute_c, uoSelFeature_c)

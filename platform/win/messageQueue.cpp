@@ -40,7 +40,8 @@ int messageQueue_c::pumpAll() {
     int n = 0;
     MSG m;
     while (pop(&m)) {
-        if (m.message == WM_QUIT) { post(m); break; }
+        // WM_QUIT stays first in the queue for the loop that owns it.
+        if (m.message == WM_QUIT) { m_queue.push_front(m); break; }
         DispatchMessageW(&m);
         ++n;
     }

@@ -1,0 +1,47 @@
+#pragma once
+#include "afx/CString.h"
+#include "ui/dlgClosure.h"
+#include <algorithm>
+
+class moBaseRouteProperty_c;
+
+// The routing closure handed to a property page of the page library. The page
+// reads the fields by position, so their order and widths are fixed. Built by
+// both the add-in and qmlRTU, hence defined here in full.
+class dveRoutingClosure_c : public dlgClosure_c {
+public:
+    dveRoutingClosure_c() = default;
+    ~dveRoutingClosure_c() override { delete[] m_choiceList; }
+    dveRoutingClosure_c(const dveRoutingClosure_c&) = delete;
+    dveRoutingClosure_c& operator=(const dveRoutingClosure_c&) = delete;
+
+    virtual int getClosureKind() const { return 1; }
+    virtual moBaseRouteProperty_c* getEditedProperty() const { return nullptr; }
+
+    // The page may outlive the caller's list, so the closure keeps a copy.
+    void setChoiceList(const int* choices, int count) {
+        delete[] m_choiceList;
+        m_choiceList = nullptr;
+        m_choiceCount = 0;
+        if (!choices || count <= 0) return;
+        m_choiceList = new int[static_cast<size_t>(count)];
+        std::copy(choices, choices + count, m_choiceList);
+        m_choiceCount = count;
+    }
+
+    // A holder adds 1 while it needs the closure and deletes it when its
+    // release brings the count back to 0.
+    int m_refCount = 0;
+    void* m_firstObject = nullptr;  // e.g. the connection point a page works on
+    void* m_reserved1 = nullptr;
+    void* m_reserved2 = nullptr;
+    int m_choiceCount = 0;
+    int* m_choiceList = nullptr;  // owned
+    int m_reserved3 = 0;
+    int m_pageMode1 = 1;
+    int m_pageMode2 = 2;
+    int m_routeType = 5;  // any
+    int m_reserved4 = 0;
+    int m_reserved5 = 0;
+    CString m_documentName;
+};

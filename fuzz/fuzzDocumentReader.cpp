@@ -1,0 +1,39 @@
+// Document bytes from outside: the reader must refuse what it cannot use
+// without crashing, leaking or looping.
+#include "app/hostLog.h"
+#include "model/documentReader.h"
+#include "model/moModel.h"
+#include "win/files.h"
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Components name files under a root of its own, beside the document: a
+    // part, and an assembly that holds that part and itself.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qmlfuzz-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    winFiles_c::get().setRoot(tmpl);
+    std::filesystem::create_directories(tmpl + "/docs");
+    writeFileBytes(L"C:\\docs\\part.qmlprt", R"({"type":"part"})");
+    writeFileBytes(L"C:\\docs\\sub.qmlasm",
+                   R"({"type":"assembly","components":[{"name":"P","file":"part.qmlprt"},{"name":"S","file":"sub.qmlasm"}]})");
+    hostLog_c::get().clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The last byte picks the file name's extension, so the type check sees
+    // matching and mismatching names alike.
+    static const wchar_t* const names[] = {L"C:\\docs\\in.qmlasm", L"C:\\docs\\in.qmlprt", L"C:\\docs\\in.qmldrw",
+                                           L"C:\\docs\\in"};
+    const wchar_t* path = names[size ? data[size - 1] % 4 : 0];
+    docData_s d;
+    std::string why;
+    if (readDocument(bytes, path, &d, &why)) delete d.model;
+    else if (why.empty()) std::abort();  // a refusal always says why
+    hostLog_c::get().clear();
+    return 0;
+}

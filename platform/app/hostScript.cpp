@@ -1,0 +1,376 @@
+#include "app/hostScript.h"
+#include "afx/CString.h"
+#include "app/CAmApp.h"
+#include "app/hostApplication.h"
+#include "app/hostLog.h"
+#include "app/messageBox.h"
+#include "app/qmlHost.h"
+#include "app/uiEnvironment.h"
+#include "com/variant.h"
+#include "ui/uiModelDoc.h"
+#include "win/messageQueue.h"
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+using sv = std::string_view;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+sv trim(sv s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Takes the next word off the front of `rest`; `rest` keeps what follows,
+// without leading blanks.
+sv nextWord(sv& rest) {
+    size_t n = 0;
+    while (n < rest.size() && !isBlank(rest[n])) ++n;
+    sv w = rest.substr(0, n);
+    rest = trim(rest.substr(n));
+    return w;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool validUtf8(sv s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        size_t n;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b < 0x80) { ++i; continue; }
+        if (b >= 0xC2 && b <= 0xDF) n = 1;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else return false;
+        if (i + n >= s.size()) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+bool parseInt(sv w, int* out) {
+    if (w.empty() || w.size() > 12) return false;
+    long long v = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || p != w.data() + w.size()) return false;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool parseOnOff(sv w, int* out, bool digitsToo) {
+    if (w == "on" || (digitsToo && w == "1")) { *out = 1; return true; }
+    if (w == "off" || (digitsToo && w == "0")) { *out = 0; return true; }
+    return false;
+}
+
+bool isMethodName(sv w) {
+    if (w.empty() || w.size() > hostScript_c::maxMethodChars) return false;
+    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!alpha(w[0])) return false;
+    for (char c : w)
+        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+    return true;
+}
+
+// A word quoted for an error message, cut short when long.
+std::string quoted(sv w) {
+    std::string s(w.substr(0, 40));
+    if (w.size() > 40) s += "...";
+    return "\"" + s + "\"";
+}
+
+// Parses one non-blank, non-comment line into *step; answers the reason when
+// the line is bad, an empty string when it is good.
+std::string parseLine(sv line, hostScriptStep_s* step) {
+    sv rest = line;
+    sv verb = nextWord(rest);
+    auto noMore = [&](const char* what) -> std::string {
+        return rest.empty() ? std::string() : "unexpected " + quoted(rest) + " after " + what;
+    };
+    auto path = [&](const char* what, bool optional) -> std::string {
+        if (rest.empty()) return optional ? std::string() : std::string(what) + " needs a document path";
+        if (fromUtf8(std::string(rest)).size() > hostScript_c::maxPathChars)
+            return "path longer than " + std::to_string(hostScript_c::maxPathChars) + " characters";
+        step->text = std::string(rest);
+        return {};
+    };
+    using v = hostScriptVerb_e;
+    if (verb == "open") { step->verb = v::open; return path("open", false); }
+    if (verb == "activate") { step->verb = v::activate; return path("activate", false); }
+    if (verb == "close") { step->verb = v::close; return path("close", true); }
+    if (verb == "invoke") {
+        step->verb = v::invoke;
+        sv m = nextWord(rest);
+        if (m.empty()) return "invoke needs a method name";
+        if (!isMethodName(m)) return "bad method name " + quoted(m);
+        step->text = std::string(m);
+        return noMore("the method name");
+    }
+    if (verb == "state") {
+        step->verb = v::state;
+        sv m = nextWord(rest), n = nextWord(rest);
+        if (m.empty() || n.empty()) return "state needs a method name and the expected answer";
+        if (!isMethodName(m)) return "bad method name " + quoted(m);
+        if (!parseInt(n, &step->value)) return "expected answer " + quoted(n) + " is not an integer";
+        step->text = std::string(m);
+        return noMore("the expected answer");
+    }
+    if (verb == "pref") {
+        sv kind = nextWord(rest), id = nextWord(rest);
+        if (kind != "bool" && kind != "int" && kind != "string") return "pref kind must be bool, int or string";
+        if (!parseInt(id, &step->id) || step->id < 0) return "bad preference id " + quoted(id);
+        if (kind == "string") {
+            step->verb = v::prefString;
+            step->text = std::string(rest);
+            return {};
+        }
+        sv val = nextWord(rest);
+        if (kind == "bool") {
+            step->verb = v::prefBool;
+            if (!parseOnOff(val, &step->value, true)) return "bool preference takes 0, 1, on or off";
+        } else {
+            step->verb = v::prefInt;
+            if (!parseInt(val, &step->value)) return "int preference value " + quoted(val) + " is not an integer";
+        }
+        return noMore("the value");
+    }
+    if (verb == "playback" || verb == "regression") {
+        step->verb = verb == "playback" ? v::playback : v::regression;
+        sv val = nextWord(rest);
+        if (!parseOnOff(val, &step->value, false)) return std::string(verb) + " takes on or off";
+        return noMore("the value");
+    }
+    if (verb == "answer") {
+        step->verb = v::answer;
+        sv n = nextWord(rest);
+        if (!parseInt(n, &step->value) || step->value < 1 || step->value > 11)
+            return "answer must be a message-box answer from 1 to 11";
+        return noMore("the answer");
+    }
+    if (verb == "start") { step->verb = v::start; return noMore("start"); }
+    if (verb == "quit") { step->verb = v::quit; return noMore("quit"); }
+    if (verb == "expect-log" || verb == "expect-no-log") {
+        step->verb = verb == "expect-log" ? v::expectLog : v::expectNoLog;
+        if (rest.empty()) return std::string(verb) + " needs the text of a log line";
+        step->text = std::string(rest);
+        return {};
+    }
+    return "unknown verb " + quoted(verb);
+}
+
+std::string lineError(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
+
+std::string hresultText(HRESULT hr) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
+    std::string s = buf;
+    if (hr == DISP_E_UNKNOWNNAME) s += " (unknown method)";
+    else if (hr == DISP_E_MEMBERNOTFOUND) s += " (member not found)";
+    else if (hr == DISP_E_BADPARAMCOUNT) s += " (wrong number of arguments)";
+    else if (hr == DISP_E_EXCEPTION) s += " (exception)";
+    else if (hr == E_FAIL) s += " (failed)";
+    return s;
+}
+
+}  // namespace
+
+int hostScript_c::read(const std::string& text, std::string* error) {
+    m_steps.clear();
+    m_hasStart = false;
+    std::vector<hostScriptStep_s> steps;
+    bool hasStart = false, hasQuit = false;
+    int startLine = 0;
+    std::string err;
+    auto fail = [&](int line, const std::string& why) {
+        if (error) *error = lineError(line, why);
+        return 0;
+    };
+
+    sv all(text);
+    if (all.size() > maxScriptBytes) {
+        int line = 1;
+        for (size_t i = 0; i < maxScriptBytes; ++i)
+            if (all[i] == '\n') ++line;
+        return fail(line, "script longer than " + std::to_string(maxScriptBytes) + " bytes");
+    }
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < all.size()) {
+        size_t nl = all.find('\n', pos);
+        sv line = all.substr(pos, nl == sv::npos ? sv::npos : nl - pos);
+        pos = nl == sv::npos ? all.size() : nl + 1;
+        if (++lineNo > maxLines) return fail(lineNo, "more than " + std::to_string(maxLines) + " lines");
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // An editor's byte-order mark is not part of the first line.
+        if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        if (line.size() > maxLineBytes)
+            return fail(lineNo, "line longer than " + std::to_string(maxLineBytes) + " bytes");
+        for (char c : line) {
+            auto b = static_cast<unsigned char>(c);
+            if ((b < 0x20 && b != '\t') || b == 0x7F) {
+                char buf[48];
+                std::snprintf(buf, sizeof buf, "control character 0x%02X", b);
+                return fail(lineNo, buf);
+            }
+        }
+        if (!validUtf8(line)) return fail(lineNo, "not UTF-8 text");
+        line = trim(line);
+        if (line.empty() || line.front() == '#') continue;
+
+        hostScriptStep_s s;
+        s.line = lineNo;
+        std::string why = parseLine(line, &s);
+        if (!why.empty()) return fail(lineNo, why);
+        if (hasQuit) return fail(lineNo, "nothing may follow quit");
+        if (s.verb == hostScriptVerb_e::start) {
+            if (hasStart) return fail(lineNo, "start given twice (first on line " + std::to_string(startLine) + ")");
+            hasStart = true;
+            startLine = lineNo;
+        }
+        if (s.verb == hostScriptVerb_e::quit) hasQuit = true;
+        steps.push_back(std::move(s));
+    }
+    // The add-in answers automation calls only once it is loaded.
+    if (hasStart)
+        for (const auto& s : steps) {
+            if (s.line > startLine) break;
+            if (s.verb == hostScriptVerb_e::invoke || s.verb == hostScriptVerb_e::state)
+                return fail(s.line, std::string(s.verb == hostScriptVerb_e::invoke ? "invoke" : "state") +
+                                        " before start: the add-in is not loaded yet");
+        }
+    m_steps = std::move(steps);
+    m_hasStart = hasStart;
+    return 1;
+}
+
+int hostScript_c::play(std::string* error) {
+    int firstLine = m_steps.empty() ? 1 : m_steps.front().line;
+    auto fail = [&](int line, const std::string& why) {
+        if (error) *error = lineError(line, why);
+        return 0;
+    };
+    if (!qmlHost_c::get().started()) return fail(firstLine, "the host is not started");
+    // A host calls InitUserDLL3 once: a host that plays a second script
+    // already has its add-in.
+    if (!m_hasStart && am_GetApp()->hostApplication()->addins().empty()) {
+        if (qmlHost_c::get().loadAddin() < 0) return fail(firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
+        messageQueue_c::get().pumpAll();
+    }
+    for (const auto& s : m_steps) {
+        std::string why;
+        if (!runStep(s, &why)) return fail(s.line, why);
+        if (s.verb == hostScriptVerb_e::quit) break;
+        messageQueue_c::get().pumpAll();
+    }
+    return 1;
+}
+
+int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
+    CAmApp* app = am_GetApp();
+    using v = hostScriptVerb_e;
+    auto documentAt = [&](const std::string& path) -> uiModelDoc_c* {
+        uiModelDoc_c* d = app->findDocument(CString(fromUtf8(path)));
+        if (!d) *why = "document not open " + path;
+        return d;
+    };
+    switch (s.verb) {
+    case v::open: {
+        hostLog_c& log = hostLog_c::get();
+        size_t before = log.lines().size();
+        if (app->openDocument(CString(fromUtf8(s.text)))) return 1;
+        // The host said why in its log; give the same reason.
+        const std::string prefix = "document not opened ";
+        for (size_t i = before; i < log.lines().size(); ++i)
+            if (log.lines()[i].compare(0, prefix.size(), prefix) == 0) {
+                *why = log.lines()[i];
+                return 0;
+            }
+        *why = prefix + s.text;
+        return 0;
+    }
+    case v::close: {
+        uiModelDoc_c* d = s.text.empty() ? app->activeRecipeDoc() : documentAt(s.text);
+        if (!d) {
+            if (s.text.empty()) *why = "no active document to close";
+            return 0;
+        }
+        if (!app->closeDocument(d)) {
+            *why = "document not closed";
+            return 0;
+        }
+        return 1;
+    }
+    case v::activate: {
+        uiModelDoc_c* d = documentAt(s.text);
+        if (!d) return 0;
+        app->activateDocument(d);
+        return 1;
+    }
+    case v::invoke: {
+        CComVariant r;
+        HRESULT hr = app->hostApplication()->callAddin(fromUtf8(s.text).c_str(), &r);
+        if (FAILED(hr)) {
+            *why = "invoke " + s.text + " failed: " + hresultText(hr);
+            return 0;
+        }
+        return 1;
+    }
+    case v::state: {
+        CComVariant r;
+        HRESULT hr = app->hostApplication()->callAddin(fromUtf8(s.text).c_str(), &r);
+        if (FAILED(hr)) {
+            *why = "state " + s.text + " failed: " + hresultText(hr);
+            return 0;
+        }
+        if (r.vt != VT_I4) {
+            *why = "state " + s.text + " answered no int";
+            return 0;
+        }
+        if (r.lVal != s.value) {
+            *why = "state " + s.text + " answered " + std::to_string(r.lVal) + ", expected " + std::to_string(s.value);
+            return 0;
+        }
+        return 1;
+    }
+    case v::prefBool: uiEnvironment_c::get()->setBOOL(s.id, s.value); return 1;
+    case v::prefInt: uiEnvironment_c::get()->setInt(s.id, s.value); return 1;
+    case v::prefString: uiEnvironment_c::get()->setString(s.id, CString(fromUtf8(s.text))); return 1;
+    case v::playback: app->setPlayBack(s.value != 0); return 1;
+    case v::regression: app->setRegressionTest(s.value != 0); return 1;
+    case v::answer: messageBoxResponder_c::get().queueAnswer(s.value); return 1;
+    case v::start:
+        if (qmlHost_c::get().loadAddin() < 0) {
+            *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";
+            return 0;
+        }
+        return 1;
+    case v::expectLog:
+        if (hostLog_c::get().contains(s.text)) return 1;
+        *why = "the log holds no line \"" + s.text + "\"";
+        return 0;
+    case v::expectNoLog:
+        if (!hostLog_c::get().contains(s.text)) return 1;
+        *why = "the log holds the line \"" + s.text + "\"";
+        return 0;
+    case v::quit: qmlHost_c::get().shutdown(); return 1;
+    }
+    *why = "unknown step";
+    return 0;
+}

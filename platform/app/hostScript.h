@@ -1,0 +1,72 @@
+#pragma once
+#include "qmlexport.h"
+#include <string>
+#include <vector>
+
+// A script of host actions for the headless host: what a person would do in
+// the host, one action per line, played in order.
+//
+//   # a comment; blank lines are skipped
+//   playback on|off            play-back mode of the application
+//   regression on|off          regression-test mode of the application
+//   pref bool ID 0|1|on|off    environment preference (uiEnvironment_c)
+//   pref int ID N
+//   pref string ID TEXT        TEXT is the rest of the line (may be empty)
+//   answer N                   queue the answer to the next message box
+//   open PATH                  open a document (Windows path, rest of line)
+//   activate PATH              make an open document the active one
+//   close [PATH]               close a document; the active one without PATH
+//   start                      load the add-in and call InitUserDLL3
+//   invoke METHOD              call an automation method of the add-in
+//   state METHOD N             call a state method; its int answer must be N
+//   expect-log TEXT            the event log must hold a line equal to TEXT
+//   expect-no-log TEXT         the event log must hold no such line
+//   quit                       end of the script: the host shuts down
+//
+// Lines before `start` run before the add-in is loaded, so a script can open
+// documents or set play-back mode first; a script without `start` loads the
+// add-in before its first line (unless the host already has it). `invoke` and `state` need the add-in, so they
+// may not come before `start`. Nothing may follow `quit`.
+//
+// The whole script is read before anything runs: an unknown or malformed line
+// stops the run with "line N: reason". Text is UTF-8; control characters other
+// than tabs are refused, and lines, paths and the script itself have limits.
+
+enum class hostScriptVerb_e {
+    open, close, activate, invoke, state, prefBool, prefInt, prefString,
+    playback, regression, answer, start, expectLog, expectNoLog, quit
+};
+
+struct hostScriptStep_s {
+    hostScriptVerb_e verb = hostScriptVerb_e::quit;
+    int line = 0;
+    std::string text;  // path, method name, string value or log text (UTF-8)
+    int id = 0;        // preference id
+    int value = 0;     // int value, on/off as 1/0, expected state, answer
+};
+
+class QMLAPI hostScript_c {
+public:
+    static constexpr size_t maxScriptBytes = 4u << 20;
+    static constexpr size_t maxLineBytes = 4096;
+    static constexpr int maxLines = 100000;
+    static constexpr size_t maxPathChars = 260;
+    static constexpr size_t maxMethodChars = 128;
+
+    // Reads a whole script. Answers 1 when every line is good; otherwise 0,
+    // *error is "line N: reason" and no step is kept.
+    int read(const std::string& text, std::string* error);
+    const std::vector<hostScriptStep_s>& steps() const { return m_steps; }
+    bool hasStart() const { return m_hasStart; }
+
+    // Plays the steps on the started host, running the host's main loop after
+    // each. Answers 1 when every step passed; otherwise 0 with *error
+    // "line N: reason" for the first failed step, which ends the run.
+    int play(std::string* error);
+
+private:
+    int runStep(const hostScriptStep_s& s, std::string* why);
+
+    std::vector<hostScriptStep_s> m_steps;
+    bool m_hasStart = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "qmlexport.h"
+#include "app/hostInterfaces.h"
+
+// Keeps the host interface for the library's following call.
+class QMLAPI CUtilityProxy {
+public:
+    static void SetQM(IQmlHost* host);
+
+private:
+    static IQmlHost* s_host;
+};

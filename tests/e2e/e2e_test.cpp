@@ -1,0 +1,223 @@
+// Runs the routehost program as a user would: on every example script of the
+// repository, and on scripts and command lines that must fail.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct runResult_s {
+    int exitCode = -1;  // -1: killed or did not end in time
+    std::string out, err;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    return lines;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    auto lines = linesOf(text);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class e2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "qmle2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_tmp = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_tmp, ec);
+    }
+
+    // Runs routehost with the arguments; stdout and stderr go to files so a
+    // long log cannot fill a pipe. A run that outlives the limit is killed.
+    runResult_s run(const std::vector<std::string>& args, int seconds = 120) {
+        static int n = 0;
+        fs::path outFile = m_tmp / ("stdout" + std::to_string(n)), errFile = m_tmp / ("stderr" + std::to_string(n));
+        ++n;
+        std::vector<std::string> all{QML_ROUTEHOST};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0) _exit(127);
+            dup2(o, 1);
+            dup2(e, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        runResult_s r;
+        if (pid < 0) return r;
+        int status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                status = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (status != -1 && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.out = readAll(outFile);
+        r.err = readAll(errFile);
+        return r;
+    }
+
+    // Writes a file under the temporary root; `rel` uses "/".
+    fs::path write(const std::string& rel, const std::string& bytes) {
+        fs::path p = m_tmp / "root" / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    runResult_s runScript(const std::string& script) {
+        fs::path s = write("script.script", script);
+        return run({s.string(), "--root", (m_tmp / "root").string(), "--out", (m_tmp / "out").string()});
+    }
+
+    fs::path m_tmp;
+};
+
+std::string lastLines(const std::string& text, size_t n) {
+    auto lines = linesOf(text);
+    std::string s;
+    for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) s += lines[i] + "\n";
+    return s;
+}
+
+}  // namespace
+
+// Every example of the repository runs to its end, with the repository as
+// the root of Windows paths, and the host shuts down in order.
+TEST_F(e2eTest, EveryExampleScriptRuns) {
+    fs::path examples = fs::path(QML_SOURCE_DIR) / "examples";
+    std::vector<fs::path> scripts;
+    for (const auto& dir : fs::directory_iterator(examples)) {
+        if (!dir.is_directory()) continue;
+        for (const auto& f : fs::directory_iterator(dir.path()))
+            if (f.is_regular_file() && f.path().extension() == ".script") scripts.push_back(f.path());
+    }
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_FALSE(scripts.empty()) << "no example scripts under " << examples;
+    for (const fs::path& s : scripts) {
+        SCOPED_TRACE(s.string());
+        fs::path out = m_tmp / "out" / s.parent_path().filename();
+        runResult_s r = run({s.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        auto lines = linesOf(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "host started");
+        EXPECT_EQ(lines.back(), "host stopped");
+    }
+}
+
+// A script that cannot be played stops with its line number and the reason.
+// Bad lines are found before the host starts; a failing step stops the run,
+// and nothing after it happens.
+TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
+    write("docs/good.qmlprt", R"({"type":"part"})");
+    write("docs/bad.qmlasm", "{\"type\":\"assembly\",");
+    write("docs/part as assembly.qmlasm", R"({"type":"part"})");
+    const std::string goodOpened = "document opened C:\\docs\\good.qmlprt";
+    struct case_s {
+        const char* script;
+        const char* error;
+        bool hostStarted;
+        bool goodOpenedAfter;  // the script opens good.qmlprt after the failing line
+    };
+    const case_s cases[] = {
+        {"start\nopen\nquit\n", "routehost: line 2: open needs a document path", false, false},
+        {"# setup\n\nfrobnicate C:\\docs\\good.qmlprt\n", "routehost: line 3: unknown verb \"frobnicate\"", false, false},
+        {"open C:\\docs\\good.qmlprt\nstart\nstart\n", "routehost: line 3: start given twice (first on line 2)", false,
+         false},
+        {"open C:\\docs\\good.qmlprt\nquit\nclose\n", "routehost: line 3: nothing may follow quit", false, false},
+        {"open C:\\docs\\missing.qmlasm\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 1: document not opened C:\\docs\\missing.qmlasm: file not found", true, true},
+        {"start\n# a broken file\nopen C:\\docs\\bad.qmlasm\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 3: document not opened C:\\docs\\bad.qmlasm: not a JSON document", true, true},
+        {"open C:\\docs\\part as assembly.qmlasm\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 1: document not opened C:\\docs\\part as assembly.qmlasm: type \"part\" does not match "
+         "the file extension",
+         true, true},
+        {"expect-log document opened C:\\docs\\good.qmlprt\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 1: the log holds no line \"document opened C:\\docs\\good.qmlprt\"", true, true},
+        {"close C:\\docs\\good.qmlprt\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 1: document not open C:\\docs\\good.qmlprt", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        runResult_s r = runScript(c.script);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+        EXPECT_EQ(hasLine(r.out, "host started"), c.hostStarted) << r.out;
+        if (c.hostStarted) {
+            EXPECT_TRUE(hasLine(r.out, "host stopped")) << r.out;
+        }
+        if (c.goodOpenedAfter) {
+            EXPECT_FALSE(hasLine(r.out, goodOpened)) << r.out;
+        }
+    }
+}
+
+// Command-line mistakes and unreadable scripts are usage errors (exit 2) and
+// start no host.
+TEST_F(e2eTest, UsageErrorsExitTwo) {
+    fs::path good = write("ok.script", "quit\n");
+    std::string root = (m_tmp / "root").string();
+    struct case_s {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<case_s> cases = {
+        {{}, "routehost: no script given"},
+        {{good.string(), "--fast"}, "routehost: unknown option --fast"},
+        {{good.string(), "--root"}, "routehost: --root needs a folder"},
+        {{good.string(), good.string()}, "routehost: more than one script given"},
+        {{good.string(), "--root", (m_tmp / "nowhere").string()},
+         "routehost: root folder not found: " + (m_tmp / "nowhere").string()},
+        {{(m_tmp / "missing.script").string(), "--root", root},
+         "routehost: cannot read script " + (m_tmp / "missing.script").string() + ": not a file"},
+        {{m_tmp.string(), "--root", root}, "routehost: cannot read script " + m_tmp.string() + ": not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        runResult_s r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.error);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}

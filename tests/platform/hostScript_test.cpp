@@ -1,0 +1,254 @@
+#include "app/CAmApp.h"
+#include "app/hostScript.h"
+#include "app/messageBox.h"
+#include "app/qmlHost.h"
+#include "app/uiEnvironment.h"
+#include "support/hostFixture.h"
+#include "ui/uiModelDoc.h"
+#include <string>
+
+namespace {
+using v = hostScriptVerb_e;
+
+std::string readError(const std::string& text) {
+    hostScript_c s;
+    std::string err;
+    if (s.read(text, &err)) return "read";
+    EXPECT_TRUE(s.steps().empty()) << "a refused script keeps no steps";
+    return err;
+}
+}  // namespace
+
+// Every malformed line stops the read with its line number; the whole
+// script is refused.
+TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
+    const std::string longLine(hostScript_c::maxLineBytes + 1, 'x');
+    const std::string longPath = "open C:\\" + std::string(hostScript_c::maxPathChars, 'p');
+    struct case_s {
+        std::string script;
+        std::string error;
+    };
+    const case_s cases[] = {
+        {"launch", "line 1: unknown verb \"launch\""},
+        {"# ok\n\nOpen C:\\a.qmlprt", "line 3: unknown verb \"Open\""},
+        {"open", "line 1: open needs a document path"},
+        {"open   \t", "line 1: open needs a document path"},
+        {"activate", "line 1: activate needs a document path"},
+        {longPath, "line 1: path longer than 260 characters"},
+        {"invoke", "line 1: invoke needs a method name"},
+        {"invoke On-Route", "line 1: bad method name \"On-Route\""},
+        {"invoke 9Lives", "line 1: bad method name \"9Lives\""},
+        {"invoke OnAutoRoute now", "line 1: unexpected \"now\" after the method name"},
+        {"state OnAutoRouteUpdate", "line 1: state needs a method name and the expected answer"},
+        {"state OnAutoRouteUpdate yes", "line 1: expected answer \"yes\" is not an integer"},
+        {"state OnAutoRouteUpdate 99999999999", "line 1: expected answer \"99999999999\" is not an integer"},
+        {"state OnAutoRouteUpdate 1 2", "line 1: unexpected \"2\" after the expected answer"},
+        {"pref float 3 1.5", "line 1: pref kind must be bool, int or string"},
+        {"pref bool", "line 1: bad preference id \"\""},
+        {"pref int -3 4", "line 1: bad preference id \"-3\""},
+        {"pref bool 3 yes", "line 1: bool preference takes 0, 1, on or off"},
+        {"pref int 1229 +4", "line 1: int preference value \"+4\" is not an integer"},
+        {"pref int 1229 4 5", "line 1: unexpected \"5\" after the value"},
+        {"playback 1", "line 1: playback takes on or off"},
+        {"regression", "line 1: regression takes on or off"},
+        {"playback on off", "line 1: unexpected \"off\" after the value"},
+        {"answer", "line 1: answer must be a message-box answer from 1 to 11"},
+        {"answer 0", "line 1: answer must be a message-box answer from 1 to 11"},
+        {"answer 12", "line 1: answer must be a message-box answer from 1 to 11"},
+        {"start now", "line 1: unexpected \"now\" after start"},
+        {"quit 0", "line 1: unexpected \"0\" after quit"},
+        {"expect-log", "line 1: expect-log needs the text of a log line"},
+        {"expect-no-log  ", "line 1: expect-no-log needs the text of a log line"},
+        {"start\nopen C:\\a.qmlprt\nstart", "line 3: start given twice (first on line 1)"},
+        {"quit\n# end\n\nclose", "line 4: nothing may follow quit"},
+        {"open C:\\a.qmlprt\ninvoke OnAutoRoute\nstart", "line 2: invoke before start: the add-in is not loaded yet"},
+        {"state OnAutoRouteUpdate 1\nstart", "line 1: state before start: the add-in is not loaded yet"},
+        // Text the reader refuses whatever the verb.
+        {"open C:\\a\x01.qmlprt", "line 1: control character 0x01"},
+        {"quit\r\r", "line 1: control character 0x0D"},
+        {"open C:\\a.qmlprt\nclose\x7F", "line 2: control character 0x7F"},
+        {std::string("start\nopen C:\\a\0.qmlprt", 23), "line 2: control character 0x00"},
+        {"open C:\\caf\xE9.qmlprt", "line 1: not UTF-8 text"},
+        {"open C:\\\xC0\xAF.qmlprt", "line 1: not UTF-8 text"},
+        {"open C:\\\xED\xA0\x80.qmlprt", "line 1: not UTF-8 text"},
+        {"open C:\\a\xE2\x82", "line 1: not UTF-8 text"},
+        {"start\n" + longLine, "line 2: line longer than 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(readError(c.script), c.error);
+    }
+}
+
+TEST(hostScriptReader, LimitsOnLinesAndSize) {
+    std::string many;
+    for (int i = 0; i < hostScript_c::maxLines; ++i) many += "#\n";
+    EXPECT_EQ(readError(many), "read");
+    EXPECT_EQ(readError(many + "quit"), "line 100001: more than 100000 lines");
+
+    // Lines of 4000 bytes: the limit falls inside line 1049.
+    std::string big;
+    const std::string line = "# " + std::string(3997, 'c') + "\n";
+    while (big.size() <= hostScript_c::maxScriptBytes) big += line;
+    EXPECT_EQ(readError(big), "line 1049: script longer than 4194304 bytes");
+}
+
+// A good script becomes its steps with their line numbers; paths keep their
+// spaces, CR LF line ends, tabs and a leading byte-order mark are taken.
+TEST(hostScriptReader, ReadsEveryVerb) {
+    const std::string text =
+        "\xEF\xBB\xBF# plant area 100\r\n"
+        "playback on\r\n"
+        "regression off\n"
+        "pref bool 1624 off\n"
+        "pref int 1229 -4\n"
+        "pref string 12   C:\\Routing Library\\piping  \n"
+        "pref string 13\n"
+        "\tanswer 7\n"
+        "open C:\\Plant Area 100\\pump skid.qmlasm\n"
+        "activate C:\\Plant Area 100\\pump skid.qmlasm\n"
+        "start\n"
+        "invoke OnAutoRoute\n"
+        "state OnAutoRouteUpdate -1\n"
+        "expect-log document opened C:\\Plant Area 100\\pump skid.qmlasm\n"
+        "expect-no-log module not found qmlrtu\n"
+        "close C:\\Plant Area 100\\pump skid.qmlasm\n"
+        "close\n"
+        "quit";
+    hostScript_c s;
+    std::string err;
+    ASSERT_EQ(s.read(text, &err), 1) << err;
+    EXPECT_TRUE(err.empty());
+    EXPECT_TRUE(s.hasStart());
+    struct want_s {
+        v verb;
+        int line;
+        std::string text;
+        int id, value;
+    };
+    const want_s want[] = {
+        {v::playback, 2, "", 0, 1},
+        {v::regression, 3, "", 0, 0},
+        {v::prefBool, 4, "", 1624, 0},
+        {v::prefInt, 5, "", 1229, -4},
+        {v::prefString, 6, "C:\\Routing Library\\piping", 12, 0},
+        {v::prefString, 7, "", 13, 0},
+        {v::answer, 8, "", 0, 7},
+        {v::open, 9, "C:\\Plant Area 100\\pump skid.qmlasm", 0, 0},
+        {v::activate, 10, "C:\\Plant Area 100\\pump skid.qmlasm", 0, 0},
+        {v::start, 11, "", 0, 0},
+        {v::invoke, 12, "OnAutoRoute", 0, 0},
+        {v::state, 13, "OnAutoRouteUpdate", 0, -1},
+        {v::expectLog, 14, "document opened C:\\Plant Area 100\\pump skid.qmlasm", 0, 0},
+        {v::expectNoLog, 15, "module not found qmlrtu", 0, 0},
+        {v::close, 16, "C:\\Plant Area 100\\pump skid.qmlasm", 0, 0},
+        {v::close, 17, "", 0, 0},
+        {v::quit, 18, "", 0, 0},
+    };
+    ASSERT_EQ(s.steps().size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        const auto& got = s.steps()[i];
+        EXPECT_EQ(got.verb, want[i].verb);
+        EXPECT_EQ(got.line, want[i].line);
+        EXPECT_EQ(got.text, want[i].text);
+        EXPECT_EQ(got.id, want[i].id);
+        EXPECT_EQ(got.value, want[i].value);
+    }
+
+    // Reading again replaces the steps; a refused script leaves none.
+    ASSERT_EQ(s.read("", &err), 1);
+    EXPECT_TRUE(s.steps().empty());
+    EXPECT_FALSE(s.hasStart());
+    ASSERT_EQ(s.read(text, &err), 1);
+    EXPECT_EQ(s.read(text + "\nbogus", &err), 0);
+    EXPECT_TRUE(s.steps().empty());
+}
+
+class hostScriptPlayer : public hostFixture {
+protected:
+    // Reads and plays; answers "" when every step passed, else the error.
+    std::string play(const std::string& text) {
+        startHost();
+        hostScript_c s;
+        std::string err;
+        if (!s.read(text, &err)) return "read: " + err;
+        return s.play(&err) ? std::string() : err;
+    }
+};
+
+// Lines before start run before the add-in loads; preferences, modes and
+// message-box answers reach the host.
+TEST_F(hostScriptPlayer, LinesBeforeStartRunFirst) {
+    writePart(L"C:\\plant\\tank.qmlprt");
+    ASSERT_EQ(play("playback on\n"
+                   "regression on\n"
+                   "pref bool 1624 on\n"
+                   "pref int 1229 12\n"
+                   "pref string 40 C:\\Routing Library\n"
+                   "open C:\\plant\\tank.qmlprt\n"
+                   "answer 2\n"
+                   "start\n"
+                   "expect-log document opened C:\\plant\\tank.qmlprt\n"),
+              "");
+    int opened = log().find("document opened C:\\plant\\tank.qmlprt");
+    int init = log().find("InitUserDLL3 returned 20000000");
+    ASSERT_GE(opened, 0);
+    ASSERT_GE(init, 0);
+    EXPECT_LT(opened, init);
+    EXPECT_EQ(am_GetApp()->isPlayBackOn(false), 1);
+    EXPECT_EQ(am_GetApp()->isRegressionTestOn(), 1);
+    EXPECT_EQ(uiEnvironment_c::get()->getBOOL(1624), 1);
+    EXPECT_EQ(uiEnvironment_c::get()->getInt(1229), 12);
+    EXPECT_EQ(uiEnvironment_c::get()->getString(40), CString(L"C:\\Routing Library"));
+    // The queued answer is still waiting for a message box.
+    EXPECT_EQ(messageBoxResponder_c::get().pending(), 1u);
+}
+
+// Without start the add-in loads before the first line.
+TEST_F(hostScriptPlayer, WithoutStartTheAddinLoadsFirst) {
+    writePart(L"C:\\plant\\tank.qmlprt");
+    ASSERT_EQ(play("open C:\\plant\\tank.qmlprt\n"), "");
+    int init = log().find("InitUserDLL3 returned 20000000");
+    ASSERT_GE(init, 0);
+    EXPECT_LT(init, log().find("document opened C:\\plant\\tank.qmlprt"));
+}
+
+// Documents: open, activate, close by path and the active one; a failed open
+// gives the host's reason and answers the message box from the script.
+TEST_F(hostScriptPlayer, DocumentSteps) {
+    writePart(L"C:\\plant\\tank.qmlprt");
+    writePart(L"C:\\plant\\pump.qmlprt");
+    EXPECT_EQ(play("open C:\\plant\\tank.qmlprt\n"
+                   "open C:\\plant\\pump.qmlprt\n"
+                   "activate C:\\PLANT\\TANK.qmlprt\n"
+                   "close\n"
+                   "expect-log document closed tank\n"
+                   "expect-no-log document closed pump\n"
+                   "close C:\\plant\\pump.qmlprt\n"
+                   "answer 2\n"
+                   "open C:\\plant\\tank.qmlprtx\n"
+                   "close\n"),
+              "line 9: document not opened C:\\plant\\tank.qmlprtx: not a document file name");
+    EXPECT_TRUE(am_GetApp()->documents().empty());
+    EXPECT_EQ(log().count("message box 90001 style 0x30 answered 2: "), 1);
+    // The failed step ended the run: the last close found nothing to do.
+    EXPECT_EQ(log().count("document closed"), 2);
+
+    EXPECT_EQ(play("close\n"), "line 1: no active document to close");
+    EXPECT_EQ(play("activate C:\\plant\\tank.qmlprt\n"), "line 1: document not open C:\\plant\\tank.qmlprt");
+}
+
+TEST_F(hostScriptPlayer, ExpectationsAndQuit) {
+    EXPECT_EQ(play("expect-log host started\nexpect-no-log host started\n"),
+              "line 2: the log holds the line \"host started\"");
+    EXPECT_EQ(play("# just checking\nexpect-log host stopped\n"), "line 2: the log holds no line \"host stopped\"");
+    EXPECT_EQ(play("invoke NoSuchMethodAnywhere\n"),
+              "line 1: invoke NoSuchMethodAnywhere failed: 0x80020006 (unknown method)");
+    EXPECT_EQ(play("state NoSuchStateAnywhere 1\n"),
+              "line 1: state NoSuchStateAnywhere failed: 0x80020006 (unknown method)");
+
+    EXPECT_EQ(play("quit\n"), "");
+    EXPECT_FALSE(qmlHost_c::get().started());
+    EXPECT_EQ(log().lines().back(), "host stopped");
+}

@@ -48,7 +48,7 @@ int sendRoutingCommand(int id) {
         uiAssemblyDoc_c::getOrSetTop(nullptr, doc, 0);
         return static_cast<int>(SendMessageW(AfxGetMainWnd(), WM_COMMAND, static_cast<WPARAM>(id), 0));
     } catch (COleException* e) {
-        // The command failed inside the host; it has said so itself.
+        // A failing command ends here: no exception goes back into the host.
         e->Delete();
     }
     return 0;

@@ -1,17 +1,51 @@
 #include "addin/routeDocCalls.h"
-#include "app/notBuiltYet.h"
+#include "afx/CObject.h"
+#include "routedoc/uiRouteFab.h"
 
-// The route document lands with its own work; until then these answer the
-// refusal value through the shared helper.
-int routeDocShowHideFixedLengthManipulators(uiAssemblyDoc_c*, int) {
-    return notBuiltYet("uiRouteFab_c::showHideFixedLengthManipulators");
+// The add-in reaches the route document only through its table of virtual
+// operations: nothing here may need the routing library's symbols. The
+// sanitizer's check of a call's dynamic type would need the routing class's
+// type information, which lives in the routing library; the kind test
+// through the class registry makes that check here instead.
+#if defined(__clang__) || defined(__GNUC__)
+#define QML_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define QML_NO_VPTR_CHECK
+#endif
+
+namespace {
+QML_NO_VPTR_CHECK uiRouteFab_c* asRouteDoc(uiAssemblyDoc_c* doc) {
+    static CRuntimeClass* routeClass = nullptr;
+    if (!routeClass) routeClass = AfxFindRuntimeClass("uiRouteFab_c");
+    if (!doc || !routeClass || !doc->IsKindOf(routeClass)) return nullptr;
+    return static_cast<uiRouteFab_c*>(doc);
 }
-int routeDocIsDuctingForSketchEntity(uiAssemblyDoc_c*) { return notBuiltYet("uiRouteFab_c::isDuctingForSketchEntity"); }
-int routeDocIsRibbonCableRoute(uiAssemblyDoc_c*) { return notBuiltYet("uiRouteFab_c::isRibbonCableRoute"); }
-int routeDocIsFixedLengthRoute(uiAssemblyDoc_c*) { return notBuiltYet("uiRouteFab_c::isFixedLengthRoute"); }
-int routeDocIsSplicePointSelected(uiAssemblyDoc_c*) { return notBuiltYet("uiRouteFab_c::isSplicePointSelected"); }
+}  // namespace
+
+QML_NO_VPTR_CHECK int routeDocShowHideFixedLengthManipulators(uiAssemblyDoc_c* doc, int show) {
+    uiRouteFab_c* route = asRouteDoc(doc);
+    if (!route) return 0;
+    route->showHideFixedLengthManipulators(show);
+    return 1;
+}
+QML_NO_VPTR_CHECK int routeDocIsDuctingForSketchEntity(uiAssemblyDoc_c* doc) {
+    uiRouteFab_c* route = asRouteDoc(doc);
+    return route ? route->isDuctingForSketchEntity(nullptr) : 0;
+}
+QML_NO_VPTR_CHECK int routeDocIsRibbonCableRoute(uiAssemblyDoc_c* doc) {
+    uiRouteFab_c* route = asRouteDoc(doc);
+    return route ? route->isRibbonCableRoute() : 0;
+}
+QML_NO_VPTR_CHECK int routeDocIsFixedLengthRoute(uiAssemblyDoc_c* doc) {
+    uiRouteFab_c* route = asRouteDoc(doc);
+    return route ? route->isFixedLengthRoute() : 0;
+}
+QML_NO_VPTR_CHECK int routeDocIsSplicePointSelected(uiAssemblyDoc_c* doc) {
+    uiRouteFab_c* route = asRouteDoc(doc);
+    return route ? route->isSplicePointSelected() : 0;
+}
 int getSketchEditedRouteType(uiAssemblyDoc_c* doc) {
-    // No route sketch can be edited before the route document exists.
+    // No route sketch can be edited before route-sketch editing arrives.
     (void)doc;
     return -1;
 }

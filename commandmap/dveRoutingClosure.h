@@ -15,6 +15,8 @@ public:
     dveRoutingClosure_c(const dveRoutingClosure_c&) = delete;
     dveRoutingClosure_c& operator=(const dveRoutingClosure_c&) = delete;
 
+    // 1 for the routing and simple-route closures, 3 for the route-property
+    // closure: the page tells them apart by it.
     virtual int getClosureKind() const { return 1; }
     virtual moBaseRouteProperty_c* getEditedProperty() const { return nullptr; }
 
@@ -27,6 +29,18 @@ public:
         m_choiceList = new int[static_cast<size_t>(count)];
         std::copy(choices, choices + count, m_choiceList);
         m_choiceCount = count;
+    }
+
+    // A holder (the builder that still needs the closure after the loader
+    // returns, or a page that keeps it) adds a reference for as long as it
+    // needs the closure.
+    void addRef() { ++m_refCount; }
+    // Drops a hold; the holder whose release brings the count to 0 frees the
+    // closure. Answers the count left (0: freed).
+    int release() {
+        if (--m_refCount > 0) return m_refCount;
+        delete this;
+        return 0;
     }
 
     // A holder adds 1 while it needs the closure and deletes it when its

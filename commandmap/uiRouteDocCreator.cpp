@@ -1,34 +1,37 @@
 #include "commandmap/uiRouteDocCreator.h"
 #include "app/notBuiltYet.h"
 #include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
 #include <new>
 
-// The route document and the start-route dialog arrive with their own work;
-// until then their factories answer null through the shared helper.
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(moFlattenedRoute_c*, moComponent_c*, int) {
-    notBuiltYet("uiRouteFab_c::uiRouteFab_c(moFlattenedRoute_c*, moComponent_c*, int)");
-    return nullptr;
+// Each factory builds the route document with the constructor of the same
+// arguments. A failed allocation gives null; no exception leaves the library.
+namespace {
+template <class... A> uiBaseDoc_c* makeRouteDoc(A... args) {
+    try {
+        return new (std::nothrow) uiRouteFab_c(args...);
+    } catch (...) {
+        return nullptr;
+    }
 }
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(moFabricatedRoute_c*, uiBaseDoc_c*) {
-    notBuiltYet("uiRouteFab_c::uiRouteFab_c(moFabricatedRoute_c*, uiBaseDoc_c*)");
-    return nullptr;
+}  // namespace
+
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(moFlattenedRoute_c* flat, moComponent_c* comp, int n) {
+    return makeRouteDoc(flat, comp, n);
 }
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(uoSelFabRoute_c*, int) {
-    notBuiltYet("uiRouteFab_c::uiRouteFab_c(uoSelFabRoute_c*, int)");
-    return nullptr;
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(moFabricatedRoute_c* route, uiBaseDoc_c* parent) {
+    return makeRouteDoc(route, parent);
 }
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(sgSegmentHandle*, uiRouteBase_c*) {
-    notBuiltYet("uiRouteFab_c::uiRouteFab_c(sgSegmentHandle*, uiRouteBase_c*)");
-    return nullptr;
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(uoSelFabRoute_c* sel, int n) {
+    return makeRouteDoc(sel, n);
 }
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(uiBaseView_c*, CString*) {
-    notBuiltYet("uiRouteFab_c::uiRouteFab_c(uiBaseView_c*, CString*)");
-    return nullptr;
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(sgSegmentHandle* seg, uiRouteBase_c* routeDoc) {
+    return makeRouteDoc(seg, routeDoc);
 }
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c() {
-    notBuiltYet("uiRouteFab_c::uiRouteFab_c()");
-    return nullptr;
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(uiBaseView_c* view, CString* name) {
+    return makeRouteDoc(view, name);
 }
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c() { return makeRouteDoc(); }
 
 // The system has no such dialog.
 uiDialog_c* uiRouteDocCreator_c::newUiFabRouteStartDlg_c(uiModelDoc_c*, moConnectionPoint_c*, CString*, int*,

@@ -10,12 +10,18 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Components name files under a root of its own, beside the document: a
-    // part, and an assembly that holds that part and itself.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qmlfuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    winFiles_c::get().setRoot(tmpl);
-    std::filesystem::create_directories(tmpl + "/docs");
+    // Components name files under a root of their own, beside the document: a
+    // part, and an assembly that holds that part and itself. The root sits in
+    // the build folder (libFuzzer leaves without running exit handlers, so a
+    // temporary folder would stay behind).
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    fs::path root = (ec ? fs::temp_directory_path() : exe.parent_path().parent_path()) / "fuzz-root" / "document_reader";
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "docs", ec);
+    if (ec) std::abort();
+    winFiles_c::get().setRoot(root.string());
     writeFileBytes(L"C:\\docs\\part.qmlprt", R"({"type":"part"})");
     writeFileBytes(L"C:\\docs\\sub.qmlasm",
                    R"({"type":"assembly","components":[{"name":"P","file":"part.qmlprt"},{"name":"S","file":"sub.qmlasm"}]})");

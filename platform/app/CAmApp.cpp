@@ -10,6 +10,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+#include "win/moduleLoader.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CAmApp, CCmdTarget)
@@ -47,6 +48,8 @@ CAmApp::~CAmApp() {
 }
 
 IQmlApp* CAmApp::automation() const { return m_hostApp; }
+
+int CAmApp::isRoutingUiLoaded(int) const { return GetModuleHandleW(L"qmlrtu") ? 1 : 0; }
 
 void CAmApp::closeMainFrame() {
     delete m_frame;
@@ -91,6 +94,8 @@ uiModelDoc_c* CAmApp::openDocument(const CString& path) {
     doc->setComObject(new hostDocument_c(doc));
     m_docs.push_back(doc);
     hostLogLine("document opened " + toUtf8(abs));
+    // With routing loaded an assembly gets its routing command map at once.
+    if (data.type == 2) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});
     activateDocument(doc);
     return doc;
@@ -104,6 +109,7 @@ uiModelDoc_c* CAmApp::newDocument(int type, const CString& title) {
     doc->setModel(type == 2 ? new moModel_c(moModel_c::kindAssembly) : new moModel_c(type == 3 ? 3 : 1));
     doc->setComObject(new hostDocument_c(doc));
     m_docs.push_back(doc);
+    if (type == 2) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
     hostLogLine("document created " + toUtf8(title.str()));
     CComVariant d(static_cast<IDispatch*>(doc->comObject()));
     m_hostApp->events().fire(2, {d, CComVariant(static_cast<int32_t>(doc->docType()))});

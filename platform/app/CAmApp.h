@@ -44,6 +44,8 @@ public:
 
     // Route-operation flag: set by route operations for their duration.
     int m_routeOperation = 0;
+    // Non-zero once the routing user-interface library is in the process.
+    int isRoutingUiLoaded(int) const;
 
     // The host application's automation interface (no reference added).
     IQmlApp* automation() const;

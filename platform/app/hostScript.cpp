@@ -7,9 +7,11 @@
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -164,6 +166,28 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             return "answer must be a message-box answer from 1 to 11";
         return noMore("the answer");
     }
+    if (verb == "page") {
+        step->verb = v::page;
+        sv id = nextWord(rest), what = nextWord(rest);
+        if (!parseInt(id, &step->id) || step->id <= 0) return "bad page template id " + quoted(id);
+        static const struct { const char* word; pageAnswer_s::kind_e kind; bool numbered; } answers[] = {
+            {"ok", pageAnswer_s::ok, false},         {"cancel", pageAnswer_s::cancel, false},
+            {"escape", pageAnswer_s::escape, false}, {"close", pageAnswer_s::closeBox, false},
+            {"stay", pageAnswer_s::stay, false},     {"choose", pageAnswer_s::choose, true},
+            {"action", pageAnswer_s::action, true},
+        };
+        for (const auto& a : answers) {
+            if (what != a.word) continue;
+            step->kind = a.kind;
+            if (a.numbered) {
+                sv n = nextWord(rest);
+                if (!parseInt(n, &step->value) || step->value < 1)
+                    return std::string("page ") + a.word + " needs a number from 1";
+            }
+            return noMore("the page answer");
+        }
+        return "page answer must be ok, cancel, escape, close, stay, choose N or action N";
+    }
     if (verb == "start") { step->verb = v::start; return noMore("start"); }
     if (verb == "quit") { step->verb = v::quit; return noMore("quit"); }
     if (verb == "expect-log" || verb == "expect-no-log") {
@@ -197,7 +221,6 @@ int hostScript_c::read(const std::string& text, std::string* error) {
     std::vector<hostScriptStep_s> steps;
     bool hasStart = false, hasQuit = false;
     int startLine = 0;
-    std::string err;
     auto fail = [&](int line, const std::string& why) {
         if (error) *error = lineError(line, why);
         return 0;
@@ -355,6 +378,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::playback: app->setPlayBack(s.value != 0); return 1;
     case v::regression: app->setRegressionTest(s.value != 0); return 1;
     case v::answer: messageBoxResponder_c::get().queueAnswer(s.value); return 1;
+    case v::page:
+        pageRegistry_c::get().queueAnswer(s.id, pageAnswer_s{static_cast<pageAnswer_s::kind_e>(s.kind), s.value});
+        return 1;
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

@@ -19,6 +19,10 @@
 //   start                      load the add-in and call InitUserDLL3
 //   invoke METHOD              call an automation method of the add-in
 //   state METHOD N             call a state method; its int answer must be N
+//   page ID ANSWER             queue what the person does on the next page of
+//                              template ID: ok, cancel, escape, close (its
+//                              close box), stay, choose N (item N, then OK) or
+//                              action N; without one a page is done at once
 //   expect-log TEXT            the event log must hold a line equal to TEXT
 //   expect-no-log TEXT         the event log must hold no such line
 //   quit                       end of the script: the host shuts down
@@ -34,15 +38,16 @@
 
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
-    playback, regression, answer, start, expectLog, expectNoLog, quit
+    playback, regression, answer, start, expectLog, expectNoLog, quit, page
 };
 
 struct hostScriptStep_s {
     hostScriptVerb_e verb = hostScriptVerb_e::quit;
     int line = 0;
     std::string text;  // path, method name, string value or log text (UTF-8)
-    int id = 0;        // preference id
-    int value = 0;     // int value, on/off as 1/0, expected state, answer
+    int id = 0;        // preference id, page template id
+    int value = 0;     // int value, on/off as 1/0, expected state, answer, page item
+    int kind = 0;      // page answer kind (pageAnswer_s::kind_e)
 };
 
 class QMLAPI hostScript_c {

@@ -17,6 +17,10 @@ public:
 
     // Guidelines-shown flag: 0 off, nonzero on.
     int m_guidelinesShown = 0;
+    // The user-favours preference (a route keeps the value it had).
+    void setUserFavorsOn(int v) { m_userFavors = v; }
+    int isUserFavorsOn() const { return m_userFavors; }
+    int m_userFavors = 0;
 
 private:
     uiEnvironment_c() { reset(); }

@@ -2,11 +2,21 @@
 #include "app/hostLog.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "geom/mgXform.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
 #include "win/files.h"
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +55,199 @@ bool optBool(const json& j, const char* key, bool* out, std::string* why) {
     if (!j[key].is_boolean()) return fail(why, std::string("\"") + key + "\" must be true or false");
     *out = j[key].get<bool>();
     return true;
+}
+
+// ---- points, properties, configurations and placements -------------------------
+constexpr size_t kMaxPoints = 1000;
+constexpr size_t kMaxProperties = 1000;
+constexpr size_t kMaxValue = 4096;
+// Model space is metres; a plant is not bigger than this.
+constexpr double kMaxCoordinate = 1e6;
+
+std::string inQuotes(const std::string& s) { return "\"" + s.substr(0, 40) + "\""; }
+
+bool readNumber(const json& j, const char* key, double* out, const std::string& what, std::string* why) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_number() || !std::isfinite(j[key].get<double>()))
+        return fail(why, what + " \"" + key + "\" must be a number");
+    *out = j[key].get<double>();
+    return true;
+}
+
+// Three finite numbers within the model's extent.
+bool readTriple(const json& j, const char* key, double v[3], const std::string& what, std::string* why) {
+    const json& a = j[key];
+    if (!a.is_array() || a.size() != 3) return fail(why, what + " \"" + key + "\" must be a list of three numbers");
+    for (int i = 0; i < 3; ++i) {
+        if (!a[i].is_number() || !std::isfinite(a[i].get<double>()))
+            return fail(why, what + " \"" + key + "\" must be a list of three numbers");
+        v[i] = a[i].get<double>();
+        if (std::fabs(v[i]) > kMaxCoordinate) return fail(why, what + " \"" + key + "\" out of range");
+    }
+    return true;
+}
+
+bool readName(const json& o, const std::string& what, std::string* name, std::string* why) {
+    if (!o.contains("name") || !o["name"].is_string()) return fail(why, what + " without \"name\"");
+    *name = o["name"].get<std::string>();
+    if (name->empty() || name->size() > kMaxName) return fail(why, what + " name empty or too long");
+    return true;
+}
+
+bool readProperties(const json& j, const std::string& what,
+                    const std::function<void(const std::string&, const std::string&)>& put, std::string* why) {
+    if (!j.is_object()) return fail(why, what + " must be an object");
+    if (j.size() > kMaxProperties) return fail(why, what + ": too many");
+    for (auto& [k, v] : j.items()) {
+        if (k.empty() || k.size() > kMaxName) return fail(why, what + ": bad property name");
+        if (!v.is_string() || v.get<std::string>().size() > kMaxValue)
+            return fail(why, "property " + inQuotes(k) + " must be a short string");
+        put(k, v.get<std::string>());
+    }
+    return true;
+}
+
+bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"connectionPoints\" must be a list");
+    if (list.size() > kMaxPoints) return fail(why, "too many connection points");
+    for (const json& c : list) {
+        if (!c.is_object()) return fail(why, "a connection point must be an object");
+        std::string name;
+        if (!readName(c, "connection point", &name, why)) return false;
+        std::string what = "connection point " + inQuotes(name);
+        if (!c.contains("position") || !c.contains("direction"))
+            return fail(why, what + " needs \"position\" and \"direction\"");
+        double p[3], d[3];
+        if (!readTriple(c, "position", p, what, why) || !readTriple(c, "direction", d, what, why)) return false;
+        mgVector_c dir(d[0], d[1], d[2]);
+        if (dir.length() < 1e-9) return fail(why, what + " has a zero direction");
+        double diameter = 0, stub = 0;
+        if (!readNumber(c, "diameter", &diameter, what, why) || !readNumber(c, "stubLength", &stub, what, why))
+            return false;
+        if (diameter < 0 || diameter > kMaxCoordinate) return fail(why, what + " has a bad diameter");
+        if (stub > kMaxCoordinate) return fail(why, what + " has a bad stub length");
+        int routeType = 2, subType = 0;
+        if (c.contains("routeType")) {
+            if (!c["routeType"].is_number_integer() || !isKnownRouteType(static_cast<int>(c["routeType"].get<int64_t>())) ||
+                c["routeType"].get<int64_t>() != static_cast<int>(c["routeType"].get<int64_t>()))
+                return fail(why, what + " has an unknown route type");
+            routeType = static_cast<int>(c["routeType"].get<int64_t>());
+        }
+        if (c.contains("subType")) {
+            static const int known[] = {0, 2, 30, 40, 50, 60};
+            bool ok = c["subType"].is_number_integer();
+            int64_t st = ok ? c["subType"].get<int64_t>() : -1;
+            ok = ok && std::find(std::begin(known), std::end(known), st) != std::end(known);
+            if (!ok) return fail(why, what + " has an unknown route sub-type");
+            subType = static_cast<int>(st);
+        }
+        bool suppressed = false;
+        if (!optBool(c, "suppressed", &suppressed, why)) return false;
+        if (model->findConnectionPoint(CString(fromUtf8(name)))) return fail(why, what + " named twice");
+        auto* cp = new moConnectionPoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2]), mgUnitVector_c(dir),
+                                           diameter, routeType, subType);
+        cp->setStubLength(stub);
+        cp->setSuppressed(suppressed);
+        model->addConnectionPoint(cp);
+    }
+    return true;
+}
+
+bool readRoutePoints(const json& list, moModel_c* model, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"routePoints\" must be a list");
+    if (list.size() > kMaxPoints) return fail(why, "too many route points");
+    for (const json& r : list) {
+        if (!r.is_object()) return fail(why, "a route point must be an object");
+        std::string name;
+        if (!readName(r, "route point", &name, why)) return false;
+        std::string what = "route point " + inQuotes(name);
+        if (!r.contains("position")) return fail(why, what + " needs \"position\"");
+        double p[3];
+        if (!readTriple(r, "position", p, what, why)) return false;
+        model->addRoutePoint(new moRoutePoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2])));
+    }
+    return true;
+}
+
+bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
+    moConfigurationMgr_c* mgr = model->configurationMgr();
+    if (j.contains("configurations")) {
+        const json& list = j["configurations"];
+        if (!list.is_array()) return fail(why, "\"configurations\" must be a list");
+        if (list.size() > kMaxPoints) return fail(why, "too many configurations");
+        for (const json& c : list) {
+            if (!c.is_object()) return fail(why, "a configuration must be an object");
+            std::string name;
+            if (!readName(c, "configuration", &name, why)) return false;
+            CString cname(fromUtf8(name));
+            if (!mgr->addConfiguration(cname)) return fail(why, "configuration " + inQuotes(name) + " named twice");
+            if (c.contains("customProperties") &&
+                !readProperties(
+                    c["customProperties"], "configuration " + inQuotes(name) + " \"customProperties\"",
+                    [&](const std::string& k, const std::string& v) {
+                        mgr->setConfigProperty(cname, CString(fromUtf8(k)), CString(fromUtf8(v)));
+                    },
+                    why))
+                return false;
+        }
+    }
+    if (j.contains("activeConfiguration")) {
+        if (!j["activeConfiguration"].is_string()) return fail(why, "\"activeConfiguration\" must be a string");
+        std::string a = j["activeConfiguration"].get<std::string>();
+        if (!mgr->setCurConfig(CString(fromUtf8(a)))) return fail(why, "no configuration " + inQuotes(a));
+    }
+    return true;
+}
+
+// A placement: "rotation" rows (orthonormal, right-handed) and "translation".
+bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::string* why) {
+    if (!t.is_object()) return fail(why, what + " \"transform\" must be an object");
+    mgVector_c rows[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    if (t.contains("rotation")) {
+        const json& r = t["rotation"];
+        if (!r.is_array() || r.size() != 3) return fail(why, what + " \"rotation\" must be three rows of three numbers");
+        for (int i = 0; i < 3; ++i) {
+            json row = json::object();
+            row["row"] = r[i];
+            double v[3];
+            if (!readTriple(row, "row", v, what, why))
+                return fail(why, what + " \"rotation\" must be three rows of three numbers");
+            rows[i] = mgVector_c(v[0], v[1], v[2]);
+        }
+        const double tol = 1e-6;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(rows[i].length() - 1) > tol) return fail(why, what + " \"rotation\" is not a rotation");
+            for (int k = i + 1; k < 3; ++k)
+                if (std::fabs(rows[i].dot(rows[k])) > tol) return fail(why, what + " \"rotation\" is not a rotation");
+        }
+        if (rows[0].cross(rows[1]).dot(rows[2]) < 0) return fail(why, what + " \"rotation\" is a mirror");
+    }
+    double tr[3] = {0, 0, 0};
+    if (t.contains("translation") && !readTriple(t, "translation", tr, what, why)) return false;
+    *out = mgXform_c(rows[0], rows[1], rows[2], mgVector_c(tr[0], tr[1], tr[2]));
+    return true;
+}
+}  // namespace
+
+namespace {
+// A route object as a route sub-assembly file gives it: its route sketch
+// (empty until the route is drawn), its property map whose default property
+// carries the route's kind and values.
+moFabricatedRoute_c* newRouteModel(int type, int subType, const double values[3]) {
+    auto* r = new moFabricatedRoute_c(type);
+    r->setRouteSubType(subType);
+    r->setRouteValues(values[0], values[1], values[2]);
+    r->setRouteSketch(new sgSketch());
+    auto* map = new moPropertySketchMap_c(r);
+    auto* p = new moBaseRouteProperty_c();
+    p->setRouteType(type);
+    p->setSubType(subType);
+    p->setValue(moBaseRouteProperty_c::valStubLength, values[0]);
+    p->setValue(moBaseRouteProperty_c::valBendRadius, values[1]);
+    p->setValue(moBaseRouteProperty_c::valDiameter, values[2]);
+    map->setDefaultProperty(p);
+    r->setPropertySketchMap(map);
+    return r;
 }
 }  // namespace
 
@@ -95,6 +298,34 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             return fail(why, "unknown route type " + std::to_string(rt));
         routeType = static_cast<int>(rt);
     }
+    // The route's own sub-type and route values of index 0 (metres).
+    int routeSubType = 0;
+    double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
+    if (j.contains("routeSubType") || j.contains("routeValues")) {
+        if (!routeType) return fail(why, "route fields without \"routeType\"");
+        if (j.contains("routeSubType")) {
+            static const int known[] = {0, 2, 30, 40, 50, 60};
+            bool ok = j["routeSubType"].is_number_integer();
+            int64_t st = ok ? j["routeSubType"].get<int64_t>() : -1;
+            if (!ok || std::find(std::begin(known), std::end(known), st) == std::end(known))
+                return fail(why, "unknown route sub-type");
+            routeSubType = static_cast<int>(st);
+        }
+        if (j.contains("routeValues")) {
+            const json& rv = j["routeValues"];
+            if (!rv.is_object()) return fail(why, "\"routeValues\" must be an object");
+            const char* keys[] = {"stubLength", "bendRadius", "pipeDiameter"};
+            for (auto& [k, v] : rv.items())
+                if (std::find_if(std::begin(keys), std::end(keys), [&](const char* x) { return k == x; }) ==
+                    std::end(keys))
+                    return fail(why, "unknown route value " + inQuotes(k));
+            for (int i = 0; i < 3; ++i) {
+                if (!readNumber(rv, keys[i], &routeValues[i], "route value", why)) return false;
+                if (routeValues[i] < 0 || routeValues[i] > kMaxCoordinate)
+                    return fail(why, std::string("route value \"") + keys[i] + "\" out of range");
+            }
+        }
+    }
     if (j.contains("storages")) {
         if (!j["storages"].is_object()) return fail(why, "\"storages\" must be an object");
         for (auto& [k, v] : j["storages"].items()) {
@@ -107,7 +338,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (t == 2) {
         if (routeAssembly) {
             auto* ra = new moRouteAssembly_c();
-            if (routeType) ra->setRoute(new moFabricatedRoute_c(routeType));
+            if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
             model.reset(ra);
         } else {
             model = std::make_unique<moAssembly_c>();
@@ -118,6 +349,21 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     model->setPathName(CString(path));
     model->setReady(ready);
     model->setLocked(locked);
+
+    if (j.contains("connectionPoints") || j.contains("routePoints")) {
+        if (t != 1) return fail(why, "only a part has connection points and route points");
+        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why)) return false;
+        if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
+    }
+    if (j.contains("customProperties") &&
+        !readProperties(
+            j["customProperties"], "\"customProperties\"",
+            [&](const std::string& k, const std::string& v) {
+                model->setCustomProperty(CString(fromUtf8(k)), CString(fromUtf8(v)));
+            },
+            why))
+        return false;
+    if (!readConfigurations(j, model.get(), why)) return false;
 
     if (j.contains("components")) {
         if (t != 2) return fail(why, "only an assembly has components");
@@ -135,7 +381,11 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             std::wstring wfile = fromUtf8(file);
             bool absolute = wfile.size() >= 2 && wfile[1] == L':';
             std::wstring full = absolute ? wfile : folderOf(path) + wfile;
+            mgXform_c placement;
+            if (c.contains("transform") && !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
+                return false;
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
+            comp->setTransform(placement);
             model->addComponent(comp);
         }
     }

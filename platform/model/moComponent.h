@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "geom/mgXform.h"
 
 class moModel_c;
 
@@ -24,9 +25,21 @@ public:
     moModel_c* parent() const { return m_parent; }
     void setParent(moModel_c* p) { m_parent = p; }
 
+    // Placement of the component in the assembly that holds it: model
+    // coordinates times this transform give assembly coordinates.
+    const mgXform_c& getTransform() const { return m_xform; }
+    void setTransform(const mgXform_c& x) { m_xform = x; }
+    // Placement in the top model: this transform, then the parents'
+    // components' transforms up to a model that is no component's.
+    mgXform_c getTotalTransform() const;
+    // The component's model does not belong to it (a model's self component).
+    void setOwnsModel(bool owns) { m_ownsModel = owns; }
+
 private:
     CString m_name;
     CString m_file;
     moModel_c* m_model = nullptr;
     moModel_c* m_parent = nullptr;
+    mgXform_c m_xform;
+    bool m_ownsModel = true;
 };

@@ -1,6 +1,9 @@
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 
@@ -11,10 +14,13 @@ IMPLEMENT_DYNAMIC(moComponent_c, CObject)
 IMPLEMENT_DYNAMIC(moFabricatedRoute_c, CObject)
 IMPLEMENT_DYNAMIC(moFlattenedRoute_c, CObject)
 
-moModel_c::moModel_c(int kind) : m_kind(kind) {}
+moModel_c::moModel_c(int kind) : m_kind(kind), m_configurations(std::make_unique<moConfigurationMgr_c>()) {}
 
 moModel_c::~moModel_c() {
     for (auto* c : m_components) delete c;
+    for (auto* cp : m_connectionPoints) delete cp;
+    for (auto* rp : m_routePoints) delete rp;
+    delete m_selfComponent;
 }
 
 void moModel_c::addComponent(moComponent_c* c) {
@@ -33,10 +39,13 @@ void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {
 
 int isRouteAssembly(const moModel_c* m) { return m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? 1 : 0; }
 
-moComponent_c::~moComponent_c() { delete m_model; }
+moComponent_c::~moComponent_c() {
+    if (m_ownsModel) delete m_model;
+}
 
 void moComponent_c::setModel(moModel_c* m) {
     if (m == m_model) return;
-    delete m_model;
+    if (m_ownsModel) delete m_model;
     m_model = m;
+    if (m && m_ownsModel) m->setOwnerComponent(this);
 }

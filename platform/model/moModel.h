@@ -1,9 +1,15 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class moComponent_c;
+class moConnectionPoint_c;
+class moRoutePoint_c;
+class moConfigurationMgr_c;
 
 // A model of the host: part, assembly or drawing sheet set. Assemblies hold
 // components; each component refers to a model of its own.
@@ -25,16 +31,66 @@ public:
     // Lock query: the model is locked against routing changes.
     int isLocked(int) const { return m_locked ? 1 : 0; }
     void setLocked(bool l) { m_locked = l; }
+    // The two edit tests of the model being edited: the edit state answers 2
+    // when the model may be edited, the edit restriction 0 when nothing
+    // (such as a read-only or view-only open) keeps it from being changed.
+    int getEditState() const { return m_editState; }
+    void setEditState(int s) { m_editState = s; }
+    int getEditRestriction() const { return m_editRestriction; }
+    void setEditRestriction(int r) { m_editRestriction = r; }
+    // Whether route sketches may be worked in in this model (1 by default).
+    int allowsRouteSketch() const { return m_routeSketch; }
+    void setAllowsRouteSketch(int v) { m_routeSketch = v; }
+    // Edited in place inside the assembly that holds it.
+    int isEditedInPlace() const { return m_inPlace; }
+    void setEditedInPlace(int v) { m_inPlace = v; }
 
     // The model's components (no class filter), in order.
     const std::vector<moComponent_c*>& getComponents() const { return m_components; }
     // Takes ownership.
     void addComponent(moComponent_c* c);
 
+    // The component that holds this model in its assembly; null for a
+    // document's own model.
+    moComponent_c* getOwnerComponent() const { return m_ownerComponent; }
+    void setOwnerComponent(moComponent_c* c) { m_ownerComponent = c; }
+    // The model seen as a component of its own (identity transform, model
+    // not owned); made on first use, owned by the model.
+    moComponent_c* getSelfComponent();
+
+    // Connection points and route points of a part, in file order; the
+    // model owns them.
+    const std::vector<moConnectionPoint_c*>& getConnectionPoints() const { return m_connectionPoints; }
+    const std::vector<moRoutePoint_c*>& getRoutePoints() const { return m_routePoints; }
+    void addConnectionPoint(moConnectionPoint_c* cp);
+    void addRoutePoint(moRoutePoint_c* rp);
+    // By name (case-insensitive); null when none.
+    moConnectionPoint_c* findConnectionPoint(const CString& name) const;
+
+    // Custom properties (name -> text) of the model; names are
+    // case-insensitive. 1 and *value set when the property exists.
+    int getCustomProperty(const CString& name, CString* value) const;
+    void setCustomProperty(const CString& name, const CString& value);
+    const std::map<std::wstring, std::wstring>& customProperties() const { return m_properties; }
+    // The model's configurations (always present, maybe empty).
+    moConfigurationMgr_c* configurationMgr() const { return m_configurations.get(); }
+    // The active configuration's name; empty without configurations.
+    CString getCurrentConfiguration() const;
+
 private:
     int m_kind;
     CString m_pathName;
     bool m_ready = true;
     bool m_locked = false;
+    int m_editState = 2;
+    int m_editRestriction = 0;
+    int m_routeSketch = 1;
+    int m_inPlace = 0;
     std::vector<moComponent_c*> m_components;
+    moComponent_c* m_ownerComponent = nullptr;
+    moComponent_c* m_selfComponent = nullptr;
+    std::vector<moConnectionPoint_c*> m_connectionPoints;
+    std::vector<moRoutePoint_c*> m_routePoints;
+    std::map<std::wstring, std::wstring> m_properties;
+    std::unique_ptr<moConfigurationMgr_c> m_configurations;
 };

@@ -1,20 +1,181 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CString.h"
+#include "afx/suObArray.h"
+#include "routing/moFlattenedRoute.h"
+#include <vector>
 
-// The host's route model of one route sub-assembly.
+class moBaseRouteProperty_c;
+class moComponent_c;
+class moConnectionPoint_c;
+class moFabRouteCompFactory_c;
+class moFabRouteFittingRef_c;
+class moFabRoutePipeRef_c;
+class moFabRouteTubeRef_c;
+class moJunction_c;
+class moModel_c;
+class moPropertySketchMap_c;
+class sgEntHandle;
+class sgPointHandle;
+class sgSketch;
+class suObList;
+namespace Quellmarin::Routing::Errors {
+class baseRouteErrorManager;
+}
+
+// The host's route model of one route sub-assembly. It owns its route
+// sketch, its property map, its fitting, pipe and tube references and its
+// registered error manager. When it goes away it tells the observer
+// manager, which calls the route's observers back.
 class QMLAPI moFabricatedRoute_c : public CObject {
     DECLARE_DYNAMIC(moFabricatedRoute_c)
 public:
-    explicit moFabricatedRoute_c(int routeType = 2) : m_type(routeType) {}
+    explicit moFabricatedRoute_c(int routeType = 2);
+    ~moFabricatedRoute_c() override;
+    moFabricatedRoute_c(const moFabricatedRoute_c&) = delete;
+    moFabricatedRoute_c& operator=(const moFabricatedRoute_c&) = delete;
+
     // Route type (moRouteType_e): 1 tubing, 2 piping, 6 electrical, 9 user-defined.
     int getRouteType(int) const { return m_type; }
     void setRouteType(int t) { m_type = t; }
+    // Electrical sub-type: 30 and 60 ribbon cable, 40 ducting, 50 cable tray, 2 conduit; 0 none.
+    int getRouteSubType() const { return m_subType; }
+    void setRouteSubType(int t) { m_subType = t; }
+    int isElectricalRoute() const { return m_type == 6; }
+    // Route type and sub-type of a sketch entity: its property's, else the route's.
+    int getRouteTypeForSketchEntity(const sgEntHandle* ent) const;
+    int getRouteSubTypeForSketchEntity(const sgEntHandle* ent) const;
+    // Ducting answer for an entity or (null) the route: the value set by
+    // setDuctingValue, else 1 for a ducting route (sub-type 40), else 0.
+    int isDuctingForSketchEntity(const sgEntHandle* ent) const;
+    void setDuctingValue(int v) { m_ducting = v; }
+
+    // Route values of index 0, in metres.
+    double getStubLength(int) const { return m_stubLength; }
+    double getBendRadius(int) const { return m_bendRadius; }
+    double getPipeDiameter(int) const { return m_pipeDiameter; }
+    void setRouteValues(double stubLength, double bendRadius, double pipeDiameter);
+
+    // Line values of a route line: from the line's property, else from the
+    // route's default property; 0 when there is neither.
+    int getLineValue(const sgEntHandle* line, int which, double* out) const;
+    int getLineText(const sgEntHandle* line, int which, CString* out) const;
+    int getLineIndex(const sgEntHandle* line) const;
+
+    // The route sketch (owned), null when the route lost its sketch feature.
+    sgSketch* getRouteSketch() const { return m_sketch; }
+    // Takes ownership; replaces (and frees) the previous sketch.
+    void setRouteSketch(sgSketch* s);
+    int hasRouteSketchFeature() const { return m_sketch ? 1 : 0; }
+    // The route's profile (route-sketch) feature; the sketch stands for it.
+    const CObject* getProfileFeature() const;
+
+    // Property map (owned), null when the route has none.
+    moPropertySketchMap_c* getPropertySketchMap() const { return m_propMap; }
+    // Takes ownership; replaces (and frees) the previous map.
+    void setPropertySketchMap(moPropertySketchMap_c* m);
+
+    // Connection array: the route's fitting references, in order. The route
+    // owns them; an entry taken out is freed with moFabRouteCompFactory_c::Release.
+    suObArray& getSkConArray() { return m_conArray; }
+    // Takes ownership.
+    void addFitting(moFabRouteFittingRef_c* f);
+    // Fitting at a sketch entity (its own handle, or for a point the fitting
+    // whose point it is); null when none.
+    moFabRouteFittingRef_c* findFitting(const sgEntHandle* ent, int) const;
+    // Fitting of a segment at one of its points.
+    moFabRouteFittingRef_c* findFitting(const sgEntHandle* ent, const sgPointHandle* pt) const;
+    // Pipe and tube references (owned).
+    const std::vector<moFabRoutePipeRef_c*>& getPipes() const { return m_pipes; }
+    const std::vector<moFabRouteTubeRef_c*>& getTubes() const { return m_tubes; }
+    void addPipe(moFabRoutePipeRef_c* p);
+    void addTube(moFabRouteTubeRef_c* t);
+    // The route's reference whose component has the model, or null.
+    moFabRouteCompFactory_c* getReference(const moModel_c* model) const;
+    // Sketch points of the component's in-line fittings: appends new handles
+    // that the caller frees; 1 when any was found.
+    int getAllSketchPointsForComp(moComponent_c* comp, suObList& out) const;
+    // Splice junction at a sketch point, or null.
+    moJunction_c* getSpliceJunction(const sgEntHandle* ent) const;
+
+    // Connection points used by the route, and those whose route property
+    // does not match the route.
+    int isConnectionPointConsumed(const moConnectionPoint_c* cp, const moComponent_c* comp) const;
+    void setConnectionPointConsumed(const moConnectionPoint_c* cp, int consumed);
+    int isMismatchedProperty(const moConnectionPoint_c* cp) const;
+    void setMismatchedProperty(const moConnectionPoint_c* cp, int mismatched);
+
+    // Current routing point (owned copy), null when none.
+    sgPointHandle* getCurrentRoutingPoint() const { return m_currentPoint; }
+    void setCurrentRoutingPointEnt(const sgPointHandle* pt);
+
+    // Updates of the route: suspended with a kind (4 while parts are
+    // added, 2 during a sketch edit), resumed with (0, 0).
+    void suspendUpdate(int kind, int);
+    int updateSuspendKind() const { return m_suspendKind; }
+    void setUpdateMode(int mode, int) { m_updateMode = mode; }
+    int getUpdateMode() const { return m_updateMode; }
+    // Fittings added while set take their route properties without the dialog.
+    int getSuppressPropertyDialog() const { return m_suppressPropDlg; }
+    void setSuppressPropertyDialog(int f) { m_suppressPropDlg = f; }
+    int isEditable() const { return m_editable; }
+    void setEditable(int e) { m_editable = e; }
+    // Display state of the route (0, 1 or 2).
+    int getDisplayState() const { return m_displayState; }
+    void setDisplayState(int s) { m_displayState = s; }
+    // The host's user-favours preference value kept for the route.
+    int getUserFavors() const { return m_userFavors; }
+    void setUserFavors(int v) { m_userFavors = v; }
+    // Whether a segment of the route may be dragged.
+    int isDragAllowed() const { return m_dragAllowed; }
+    void setDragAllowed(int d) { m_dragAllowed = d; }
+
+    // Error manager (owned). Register replaces and frees the previous one.
+    Quellmarin::Routing::Errors::baseRouteErrorManager* getRouteErrorManager() const { return m_errors; }
+    void Register(Quellmarin::Routing::Errors::baseRouteErrorManager* mgr);
+    void clearErrorList();
+    void updateErrorHandler() { ++m_errorHandlerUpdates; }
+    int errorHandlerUpdates() const { return m_errorHandlerUpdates; }
+
+    // External files (wire data) of the route need an update.
+    int routeNeedsExtFileUpdate() const { return m_needsExtUpdate; }
+    void setNeedsExtFileUpdate(int v) { m_needsExtUpdate = v; }
+    void updateWires(int, int) {
+        ++m_wireUpdates;
+        m_needsExtUpdate = 0;
+    }
+    int wireUpdates() const { return m_wireUpdates; }
+
+    // The flattened copy of an electrical route (not owned), or null.
+    moFlattenedRoute_c* getFlattenedRoute() const { return m_flat; }
+    void setFlattenedRoute(moFlattenedRoute_c* f);
 
 private:
+    friend class moFlattenedRoute_c;
     int m_type;
-};
-
-// The flattened copy of an electrical route.
-class QMLAPI moFlattenedRoute_c : public CObject {
-    DECLARE_DYNAMIC(moFlattenedRoute_c)
+    int m_subType = 0;
+    int m_ducting = -1;
+    double m_stubLength = 0.0;
+    double m_bendRadius = 0.0;
+    double m_pipeDiameter = 0.0;
+    sgSketch* m_sketch = nullptr;
+    moPropertySketchMap_c* m_propMap = nullptr;
+    suObArray m_conArray;
+    std::vector<moFabRoutePipeRef_c*> m_pipes;
+    std::vector<moFabRouteTubeRef_c*> m_tubes;
+    std::vector<const moConnectionPoint_c*> m_consumed;
+    std::vector<const moConnectionPoint_c*> m_mismatched;
+    sgPointHandle* m_currentPoint = nullptr;
+    int m_suspendKind = 0;
+    int m_updateMode = 0;
+    int m_suppressPropDlg = 0;
+    int m_editable = 1;
+    int m_displayState = 0;
+    int m_userFavors = 0;
+    int m_dragAllowed = 1;
+    Quellmarin::Routing::Errors::baseRouteErrorManager* m_errors = nullptr;
+    int m_errorHandlerUpdates = 0;
+    moFlattenedRoute_c* m_flat = nullptr;
+    int m_needsExtUpdate = 0;
+    int m_wireUpdates = 0;
 };

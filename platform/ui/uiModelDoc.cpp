@@ -1,6 +1,15 @@
 #include "ui/uiModelDoc.h"
 #include "app/hostLog.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "win/moduleLoader.h"
+#include "app/CAmApp.h"
 #include <algorithm>
 #include <string>
 
@@ -15,7 +24,55 @@ uiAssemblyDoc_c* g_top = nullptr;
 }
 
 uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
-uiModelDoc_c::~uiModelDoc_c() { delete m_model; }
+uiModelDoc_c::~uiModelDoc_c() {
+    closeUserInterface();
+    delete m_model;
+}
+
+void uiModelDoc_c::closeUserInterface() {
+    uiCommandManager_c::get().abortAllRunningCommands(this, 0);
+    if (m_view) {
+        uiModelFrame_c* frame = m_view->GetParentFrame();
+        delete m_view;
+        m_view = nullptr;
+        delete frame;
+    }
+    delete m_selection;
+    m_selection = nullptr;
+    delete m_undo;
+    m_undo = nullptr;
+}
+
+moModel_c* uiModelDoc_c::getEditTargetModel() const { return m_editTarget ? m_editTarget : m_model; }
+
+void uiModelDoc_c::setEditTargetModel(moModel_c* m) {
+    m_editTarget = m == m_model ? nullptr : m;
+    moModel_c* t = getEditTargetModel();
+    hostLogLine("edit target set " + (t ? toUtf8(t->pathName().IsEmpty() ? GetTitle().str() : t->pathName().str())
+                                        : std::string("none")));
+}
+
+uiBaseView_c* uiModelDoc_c::activeBrepView() {
+    if (!m_view) m_view = new uiBaseView_c(this, new uiModelFrame_c(this));
+    return m_view;
+}
+
+uiSelectionMan_c* uiModelDoc_c::getSelectionMan() {
+    if (!m_selection) m_selection = new uiSelectionMan_c(this);
+    return m_selection;
+}
+
+uiUndoStack_c* uiModelDoc_c::getUndoStack() {
+    if (!m_undo) m_undo = new uiUndoStack_c;
+    return m_undo;
+}
+
+int uiModelDoc_c::isAnySketchAvailable() const {
+    if (m_sketchAvailable >= 0) return m_sketchAvailable;
+    // A route sub-assembly edited in place brings its route sketch.
+    moModel_c* t = getEditTargetModel();
+    return isRouteAssembly(t) && static_cast<moRouteAssembly_c*>(t)->getRoute() ? 1 : 0;
+}
 
 void uiModelDoc_c::setModel(moModel_c* m) {
     if (m == m_model) return;
@@ -47,6 +104,29 @@ void uiModelDoc_c::insertPostSelect(unsigned id, int n) {
 
 uiAssemblyDoc_c::~uiAssemblyDoc_c() {
     if (g_top == this) g_top = nullptr;
+    // Commands and pages may use the route documents: they go first.
+    closeUserInterface();
+    if (m_routeUIMap) removeCommandTarget(m_routeUIMap);
+    delete m_routeUIMap;
+    m_routeUIMap = nullptr;
+    delete m_routeApp;
+    m_routeApp = nullptr;
+}
+
+int uiAssemblyDoc_c::attachRoutingUIMap() {
+    if (m_routeUIMap) return 1;
+    HMODULE rtu = GetModuleHandleW(L"qmlrtu");
+    // Finding the library may itself have given the document its map.
+    if (!rtu || m_routeUIMap) return m_routeUIMap ? 1 : 0;
+    using createFn_t = CCmdTarget* (*)(uiAssemblyDoc_c*);
+    auto create = reinterpret_cast<createFn_t>(GetProcAddress(rtu, "createRouteUIMap"));
+    CCmdTarget* map = create ? create(this) : nullptr;
+    if (!map) return 0;
+    m_routeUIMap = map;
+    addCommandTarget(map);
+    if (!m_routeApp) m_routeApp = new uiRouteAppCtrl_c(this);
+    hostLogLine("command map installed " + toUtf8(GetTitle().str()));
+    return 1;
 }
 
 uiAssemblyDoc_c* uiAssemblyDoc_c::getOrSetTop(uiBaseView_c*, uiAssemblyDoc_c* doc, int) {
@@ -66,3 +146,18 @@ int modelDocState_c::isPartDoc(const uiBaseDoc_c* d) {
 int modelDocState_c::isDrawingDoc(const uiBaseDoc_c* d) {
     return d && d->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) && static_cast<const uiModelDoc_c*>(d)->isDrawingDoc();
 }
+
+namespace {
+// When the routing library arrives, the assemblies already open get their
+// command maps.
+const bool g_routingHook = [] {
+    moduleLoader_c::get().addLoadListener([](const winModule_s& m) {
+        if (m.name != "qmlrtu" || !am_HasApp()) return;
+        std::vector<uiModelDoc_c*> docs = am_GetApp()->documents();
+        for (uiModelDoc_c* d : docs)
+            if (d->isAssemblyDoc() && d->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+                static_cast<uiAssemblyDoc_c*>(d)->attachRoutingUIMap();
+    });
+    return true;
+}();
+}  // namespace

@@ -6,6 +6,11 @@
 
 class moModel_c;
 class hostDocument_c;
+class uiBaseView_c;
+class uiSelectionMan_c;
+class uiUndoStack_c;
+class uiRouteAppCtrl_c;
+class CCmdTarget;
 
 // A model document: part (1), assembly (2) or drawing (3).
 class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
@@ -45,7 +50,33 @@ public:
     // Lock word: 0 when routing may use the document.
     int m_lockWord = 0;
 
+    // ---- user-interface services of the document ----
+    // The model being edited: the document's own model unless one of its
+    // components (a route sub-assembly, say) is edited in place.
+    moModel_c* getEditTargetModel() const;
+    // null: back to the document's own model. Logged as "edit target set <title>".
+    void setEditTargetModel(moModel_c* m);
+    // The document's view (in its frame with the property-page area); made
+    // on first use, freed with the document.
+    uiBaseView_c* activeBrepView();
+    uiSelectionMan_c* getSelectionMan();
+    uiUndoStack_c* getUndoStack();
+    // Whether a sketch is available to work in: by default when the edit
+    // target is a route sub-assembly that holds its route. A test may set
+    // 0 or 1; -1 goes back to the default.
+    int isAnySketchAvailable() const;
+    void setAnySketchAvailable(int v) { m_sketchAvailable = v; }
+    // Ends what the user interface holds for the document: its running
+    // commands are aborted, its pages closed, selection and undo steps
+    // dropped. Runs when the document closes.
+    void closeUserInterface();
+
 private:
+    moModel_c* m_editTarget = nullptr;  // not owned; null: the own model
+    uiBaseView_c* m_view = nullptr;
+    uiSelectionMan_c* m_selection = nullptr;
+    uiUndoStack_c* m_undo = nullptr;
+    int m_sketchAvailable = -1;
     int m_docType;
     moModel_c* m_model = nullptr;
     hostDocument_c* m_com = nullptr;
@@ -81,10 +112,26 @@ public:
     // Large-design-review editing.
     int isEditLDR() const { return m_editLDR; }
     void setEditLDR(int v) { m_editLDR = v; }
+    // The routing application of the document (null until routing is loaded
+    // for it).
+    uiRouteAppCtrl_c* getActiveRouteApp() const { return m_routeApp; }
+    // Once the routing library is loaded, the host asks its export
+    // createRouteUIMap for the document's command map, puts it into the
+    // document's command routing and makes the route controller. Logged as
+    // "command map installed <title>". Answers 1 when the document has its map.
+    int attachRoutingUIMap();
+    CCmdTarget* getRoutingUIMap() const { return m_routeUIMap; }
+    // Whether the document holds guideline data (connections still to be
+    // routed, from a from-to list or P&ID data).
+    int hasGuidelineData() const { return m_guidelineData; }
+    void setGuidelineData(int v) { m_guidelineData = v; }
 
 private:
     uiAssemblyDoc_c* m_activeRoute = nullptr;
     int m_editLDR = 0;
+    uiRouteAppCtrl_c* m_routeApp = nullptr;
+    CCmdTarget* m_routeUIMap = nullptr;
+    int m_guidelineData = 0;
 };
 
 // Document-kind tests of the host.

@@ -18,6 +18,8 @@ constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT SC_CLOSE = 0xF060;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT HTCLOSE = 20;
 constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_ESCAPE = 0x1B;
@@ -54,6 +56,13 @@ public:
     bool pop(MSG* out);
     bool peek(MSG* out) const;
     void clear() { m_queue.clear(); }
+    // Drops the messages addressed to a window that is going away, as the
+    // system does for a destroyed window. Answers how many were dropped.
+    size_t discardFor(const CWnd* w) {
+        size_t before = m_queue.size();
+        std::erase_if(m_queue, [w](const MSG& m) { return m.hwnd == w; });
+        return before - m_queue.size();
+    }
     // Called when a loop finds the queue empty: a script or test may post
     // what a person would do next. Answers false when it has nothing more.
     void setIdleSupplier(std::function<bool()> f) { m_idle = std::move(f); }

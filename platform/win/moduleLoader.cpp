@@ -75,6 +75,8 @@ HMODULE moduleLoader_c::find(const std::wstring& name) {
     auto* m = new winModule_s{n, path, h, true};
     m_modules.push_back(m);
     hostLogLine("module found linked " + n);
+    auto listeners = m_listeners;
+    for (auto& f : listeners) f(*m);
     return m;
 }
 
@@ -107,6 +109,9 @@ HMODULE moduleLoader_c::load(const std::wstring& name) {
     m->attached = true;
     m_modules.push_back(m);
     hostLogLine("module loaded " + n);
+    // A listener may load further modules: walk a copy.
+    auto listeners = m_listeners;
+    for (auto& f : listeners) f(*m);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,15 @@ public:
     const std::vector<winModule_s*>& modules() const { return m_modules; }
     // Test hook: the attach entry of this module answers 0.
     void setFailAttach(const std::string& normalisedName) { m_failAttach = normalisedName; }
+    // Called after a module was loaded and attached (the host reacts to the
+    // arrival of a library, as it does to the routing library's).
+    void addLoadListener(std::function<void(const winModule_s&)> f) { m_listeners.push_back(std::move(f)); }
 
 private:
     std::string m_folder;
     std::vector<winModule_s*> m_modules;
     std::string m_failAttach;
+    std::vector<std::function<void(const winModule_s&)>> m_listeners;
     unsigned m_lastError = 0;
     friend unsigned GetLastError();
 };

@@ -2,8 +2,12 @@
 // says why in its log and in message 90001.
 #include "support/hostFixture.h"
 #include "app/CAmApp.h"
+#include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "ui/uiModelDoc.h"
 #include <string>
 #include <vector>
@@ -59,6 +63,65 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
          "storage \"Sheet1\" must be a string"},
         {"storages not an object", L"C:\\bad\\stores.qmldrw", R"({"type":"drawing","storages":["a"]})",
          "\"storages\" must be an object"},
+        {"connection point in an assembly", L"C:\\bad\\cpasm.qmlasm",
+         R"({"type":"assembly","connectionPoints":[]})", "only a part has connection points and route points"},
+        {"connection points not a list", L"C:\\bad\\cps.qmlprt", R"({"type":"part","connectionPoints":{}})",
+         "\"connectionPoints\" must be a list"},
+        {"connection point without name", L"C:\\bad\\cpname.qmlprt",
+         R"({"type":"part","connectionPoints":[{"position":[0,0,0],"direction":[1,0,0]}]})",
+         "connection point without \"name\""},
+        {"connection point without direction", L"C:\\bad\\cpdir.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0]}]})",
+         "connection point \"C1\" needs \"position\" and \"direction\""},
+        {"connection point position of two numbers", L"C:\\bad\\cppos.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0],"direction":[1,0,0]}]})",
+         "connection point \"C1\" \"position\" must be a list of three numbers"},
+        {"connection point position not numbers", L"C:\\bad\\cppos2.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,"x",0],"direction":[1,0,0]}]})",
+         "connection point \"C1\" \"position\" must be a list of three numbers"},
+        {"connection point far out", L"C:\\bad\\cpfar.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,1e300],"direction":[1,0,0]}]})",
+         "connection point \"C1\" \"position\" out of range"},
+        {"connection point with zero direction", L"C:\\bad\\cpzero.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],"direction":[0,0,0]}]})",
+         "connection point \"C1\" has a zero direction"},
+        {"negative diameter", L"C:\\bad\\cpdia.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],"direction":[1,0,0],"diameter":-0.1}]})",
+         "connection point \"C1\" has a bad diameter"},
+        {"diameter not a number", L"C:\\bad\\cpdia2.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],"direction":[1,0,0],"diameter":"DN50"}]})",
+         "connection point \"C1\" \"diameter\" must be a number"},
+        {"connection point route type", L"C:\\bad\\cprt.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],"direction":[1,0,0],"routeType":3}]})",
+         "connection point \"C1\" has an unknown route type"},
+        {"connection point sub-type", L"C:\\bad\\cpst.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],"direction":[1,0,0],"subType":31}]})",
+         "connection point \"C1\" has an unknown route sub-type"},
+        {"connection point named twice", L"C:\\bad\\cptwice.qmlprt",
+         R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],"direction":[1,0,0]},)"
+         R"({"name":"c1","position":[1,0,0],"direction":[1,0,0]}]})",
+         "connection point \"c1\" named twice"},
+        {"route point without position", L"C:\\bad\\rp.qmlprt", R"({"type":"part","routePoints":[{"name":"R1"}]})",
+         "route point \"R1\" needs \"position\""},
+        {"custom property not a string", L"C:\\bad\\prop.qmlprt",
+         R"({"type":"part","customProperties":{"RouteOnDrop":true}})", "property \"RouteOnDrop\" must be a short string"},
+        {"unknown active configuration", L"C:\\bad\\conf.qmlprt",
+         R"({"type":"part","configurations":[{"name":"Default"}],"activeConfiguration":"Big"})",
+         "no configuration \"Big\""},
+        {"configuration named twice", L"C:\\bad\\conf2.qmlprt",
+         R"({"type":"part","configurations":[{"name":"Default"},{"name":"DEFAULT"}]})",
+         "configuration \"DEFAULT\" named twice"},
+        {"component placed by a mirror", L"C:\\bad\\mirror.qmlasm",
+         R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt",)"
+         R"("transform":{"rotation":[[1,0,0],[0,1,0],[0,0,-1]]}}]})",
+         "component \"P-1\" \"rotation\" is a mirror"},
+        {"component scaled", L"C:\\bad\\scaled.qmlasm",
+         R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt",)"
+         R"("transform":{"rotation":[[2,0,0],[0,1,0],[0,0,1]]}}]})",
+         "component \"P-1\" \"rotation\" is not a rotation"},
+        {"component translation of two numbers", L"C:\\bad\\shift.qmlasm",
+         R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt","transform":{"translation":[1,2]}}]})",
+         "component \"P-1\" \"translation\" must be a list of three numbers"},
         {"assembly holds itself", L"C:\\bad\\self.qmlasm", assemblyOf("SELF.qmlasm", 1),
          "component \"C-1\" refers to an assembly that contains it"},
         {"assemblies hold each other", L"C:\\bad\\loopa.qmlasm", assemblyOf("loopb.qmlasm", 1),
@@ -114,4 +177,91 @@ TEST_F(hostFixture, AssemblyOpensWithAMissingComponentUnresolved) {
     // The same part twice in one assembly is no cycle.
     writeAssembly(L"C:\\Plant\\twice.qmlasm", {{"A-1", "Pipe1.qmlasm"}, {"A-2", "Pipe1.qmlasm"}});
     EXPECT_NE(open(L"C:\\Plant\\twice.qmlasm"), nullptr);
+}
+
+TEST_F(hostFixture, PartsCarryConnectionPointsAndComponentsTheirPlacement) {
+    // A flange with its connection point on +X, a route point behind it, and
+    // two configurations; placed turned a quarter about Z and shifted.
+    writeFile(L"C:\\Plant\\flange.qmlprt", R"({"type":"part",
+        "connectionPoints":[{"name":"CPoint1","position":[0.05,0,0],"direction":[1,0,0],"diameter":0.0603,
+                             "routeType":2,"stubLength":0.1},
+                            {"name":"CPoint2","position":[0,0,0.02],"direction":[0,0,1],"routeType":6,"subType":30,
+                             "suppressed":true}],
+        "routePoints":[{"name":"RPoint1","position":[0,0,0]}],
+        "customProperties":{"RouteOnDrop":"No","Isogen":"FLWN"},
+        "configurations":[{"name":"DN50","customProperties":{"Diameter":"0.0603"}},{"name":"DN80"}],
+        "activeConfiguration":"dn80"})");
+    writeAssembly(L"C:\\Plant\\top.qmlasm", {{"Flange-1", "flange.qmlprt"}});
+    writeFile(L"C:\\Plant\\placed.qmlasm", R"({"type":"assembly","components":[{"name":"Flange-1","file":"flange.qmlprt",
+        "transform":{"rotation":[[0,1,0],[-1,0,0],[0,0,1]],"translation":[1,2,3]}}]})");
+
+    uiModelDoc_c* plain = open(L"C:\\Plant\\top.qmlasm");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->getModel()->getComponents()[0]->getTransform().isIdentity());
+
+    uiModelDoc_c* doc = open(L"C:\\Plant\\placed.qmlasm");
+    ASSERT_NE(doc, nullptr);
+    moComponent_c* comp = doc->getModel()->getComponents()[0];
+    moModel_c* part = comp->getModel(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->getConnectionPoints().size(), 2u);
+    const moConnectionPoint_c* cp = part->getConnectionPoints()[0];
+    EXPECT_EQ(cp->getName(), L"CPoint1");
+    EXPECT_EQ(cp->getDiameter(), 0.0603);
+    EXPECT_EQ(cp->getRouteType(), 2);
+    EXPECT_EQ(cp->getStubLength(), 0.1);
+    EXPECT_EQ(cp->isSuppressed(), 0);
+    EXPECT_EQ(cp->getComponent(), comp);
+    // Model coordinates, then the component's placement: (0.05,0,0) turned to
+    // (0,0.05,0) and shifted by (1,2,3); the direction only turns.
+    EXPECT_EQ(cp->getPoint().x(), 0.05);
+    mgPoint_c at = cp->getPointInAssembly();
+    EXPECT_NEAR(at.x(), 1.0, 1e-15);
+    EXPECT_NEAR(at.y(), 2.05, 1e-15);
+    EXPECT_NEAR(at.z(), 3.0, 1e-15);
+    EXPECT_NEAR(cp->getDirectionInAssembly().y(), 1.0, 1e-15);
+    const moConnectionPoint_c* cp2 = part->findConnectionPoint(L"cpoint2");
+    ASSERT_NE(cp2, nullptr);
+    EXPECT_EQ(cp2->getRouteSubType(), 30);
+    EXPECT_EQ(cp2->isSuppressed(), 1);
+    EXPECT_EQ(cp2->getDiameter(), 0.0);
+    ASSERT_EQ(part->getRoutePoints().size(), 1u);
+    EXPECT_NEAR(part->getRoutePoints()[0]->getPointInAssembly().x(), 1.0, 1e-15);
+
+    CString value;
+    EXPECT_EQ(part->getCustomProperty(L"routeondrop", &value), 1);
+    EXPECT_EQ(value, L"No");
+    EXPECT_EQ(part->getCustomProperty(L"Missing", &value), 0);
+    EXPECT_EQ(part->getCurrentConfiguration(), L"DN80");
+    std::vector<CString> names;
+    EXPECT_EQ(part->configurationMgr()->getConfigurationsList(3, 1, &names), 2);
+    EXPECT_EQ(names[0], L"DN50");
+    EXPECT_EQ(part->configurationMgr()->getConfigProperty(L"DN50", L"diameter", &value), 1);
+    EXPECT_EQ(value, L"0.0603");
+
+    // The model as its own component: identity placement, model not owned.
+    moComponent_c* self = part->getSelfComponent();
+    EXPECT_EQ(self->getModel(0), part);
+    EXPECT_TRUE(self->getTransform().isIdentity());
+    EXPECT_EQ(cp->getComponent(), comp);
+}
+
+TEST_F(hostFixture, NestedPlacementsCompose) {
+    writeFile(L"C:\\Plant\\valve.qmlprt", R"({"type":"part",
+        "connectionPoints":[{"name":"C1","position":[1,0,0],"direction":[1,0,0]}]})");
+    writeFile(L"C:\\Plant\\skid.qmlasm", R"({"type":"assembly","components":[{"name":"Valve-1","file":"valve.qmlprt",
+        "transform":{"translation":[0,0,1]}}]})");
+    writeFile(L"C:\\Plant\\plant.qmlasm", R"({"type":"assembly","components":[{"name":"Skid-1","file":"skid.qmlasm",
+        "transform":{"rotation":[[0,0,1],[0,1,0],[-1,0,0]],"translation":[10,0,0]}}]})");
+    uiModelDoc_c* doc = open(L"C:\\Plant\\plant.qmlasm");
+    ASSERT_NE(doc, nullptr);
+    moModel_c* skid = doc->getModel()->getComponents()[0]->getModel(0);
+    const moConnectionPoint_c* cp = skid->getComponents()[0]->getModel(0)->getConnectionPoints()[0];
+    // Valve (1,0,0) -> skid (1,0,1) -> plant: x->z, z->-x, then +10 x.
+    mgPoint_c inSkid = cp->getPointInAssembly(), inPlant = cp->getPointInTop();
+    EXPECT_NEAR(inSkid.z(), 1.0, 1e-15);
+    EXPECT_NEAR(inPlant.x(), 9.0, 1e-15);
+    EXPECT_NEAR(inPlant.y(), 0.0, 1e-15);
+    EXPECT_NEAR(inPlant.z(), 1.0, 1e-15);
+    EXPECT_NEAR(cp->getDirectionInTop().z(), 1.0, 1e-15);
 }

@@ -30,6 +30,8 @@ TEST_F(hostFixture, ModuleNamesNormaliseAndUnknownModulesAreNotFound) {
     };
     for (const auto& n : names) EXPECT_EQ(moduleLoader_c::normalise(n.in), n.out) << toUtf8(n.in);
 
+    startHost();  // its shutdown lets go of the modules
+
     EXPECT_EQ(LoadLibraryW(L"NoSuchModule.dll"), nullptr);
     EXPECT_EQ(GetLastError(), 126u);
     EXPECT_TRUE(logged("module not found nosuchmodule"));

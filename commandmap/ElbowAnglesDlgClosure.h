@@ -1,0 +1,9 @@
+#pragma once
+#include "ui/dlgClosure.h"
+
+// The closure of the elbow-angles page (55009); its builder frees it when
+// the loader returns.
+class ElbowAnglesDlgClosure_c : public dlgClosure_c {
+public:
+    ElbowAnglesDlgClosure_c() = default;
+};

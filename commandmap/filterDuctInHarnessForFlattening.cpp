@@ -1,0 +1,21 @@
+#include "commandmap/filterDuctInHarnessForFlattening.h"
+#include "afx/suObList.h"
+#include "app/notBuiltYet.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
+
+void filterDuctInHarnessForFlattening_c::filterCandidates(suObList* candidates) {
+    if (!candidates) return;
+    for (POSITION p = candidates->GetHeadPosition(); p;) {
+        POSITION at = p;
+        auto* ref = static_cast<moComponent_c*>(candidates->GetNext(p));
+        moModel_c* m = ref ? ref->getModel(1) : nullptr;
+        moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        bool drop = !r;
+        // The harness's ducting query comes with the electrical routes.
+        if (r && r->getRouteType(0) == 6 && r->getRouteSubType() == 0)
+            drop = notBuiltYet("moFabricatedRoute_c::iIsDuctingRoutePresentInHarness") != 0;
+        if (drop) candidates->RemoveAt(at);
+    }
+}

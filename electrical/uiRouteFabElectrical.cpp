@@ -1,0 +1,217 @@
+// Electrical services of the route document: junctions and splices, the
+// electrical sub-types, duct lines and ribbon-cable manipulators.
+#include "app/notBuiltYet.h"
+#include "electrical/uiFormBoardEditToolsPopup.h"
+#include "electrical/uoRibbonCablePathManipulator.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include <cstdio>
+
+uiFormBoardEditToolsPopup::~uiFormBoardEditToolsPopup() = default;
+uoRibbonCablePathManipulator_c::~uoRibbonCablePathManipulator_c() = default;
+
+// ---- junctions and splices ----------------------------------------------------------
+
+moJunction_c* uiRouteFab_c::getJunction(const sgPointHandle* pt) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    return map && pt ? map->getJunction(pt) : nullptr;
+}
+
+int uiRouteFab_c::isJunctionPoint(const sgPointHandle* pt) { return pt && getJunction(pt) ? 1 : 0; }
+
+int uiRouteFab_c::isSplicePoint(const sgPointHandle* pt) {
+    moJunction_c* j = pt ? getJunction(pt) : nullptr;
+    return j && j->isSplicePoint() ? 1 : 0;
+}
+
+int uiRouteFab_c::isSplicePointSelected() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    uiAssemblyDoc_c* top = topDocument();
+    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
+    if (!r || !sel) return 0;
+    uoSelectedObj_c* item = nullptr;
+    int items = 0;
+    for (uoSelectedObj_c* o : sel->getSelectedObjects(-1))
+        if (o->isSketchItem()) {
+            ++items;
+            item = o;
+        }
+    if (items != 1) return 0;
+    CObject* o = item->getObject();
+    if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) return 0;
+    return r->getSpliceJunction(static_cast<sgEntHandle*>(o)) ? 1 : 0;
+}
+
+void uiRouteFab_c::iGetJunctionDescription(CString* out, moJunction_c* junction) {
+    if (!out) return;
+    *out = CString();
+    if (!junction || junction->attachedPoints().empty()) return;
+    const mgPoint_c& p = junction->attachedPoints().front();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " %.9f %.9f %.9f", p.x(), p.y(), p.z());
+    *out = CString(junction->name().str() + fromUtf8(buf));
+}
+
+// ---- electrical sub-types -----------------------------------------------------------
+
+int uiRouteFab_c::isRibbonCableRoute() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    int sub = r ? r->getRouteSubType() : 0;
+    return sub == 30 || sub == 60 ? 1 : 0;
+}
+
+int uiRouteFab_c::isCableTrayRoute() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    return r && r->getRouteSubType() == 50 ? 1 : 0;
+}
+
+int uiRouteFab_c::isDuctingTrunkingRoute() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    return r && r->getRouteSubType() == 40 ? 1 : 0;
+}
+
+int uiRouteFab_c::isDuctingForSketchEntity(const sgEntHandle* ent) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    return r ? r->isDuctingForSketchEntity(ent) : 0;
+}
+
+int uiRouteFab_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 2;
+    int type = r->getRouteTypeForSketchEntity(ent);
+    if (m_flatRoute && type == 5) type = m_flatRoute->getRouteTypeForSketchEntity(ent);
+    return type;
+}
+
+int uiRouteFab_c::isFixedLengthSeg(const sgEntHandle* ent, int keep) {
+    if (!ent) return 0;
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* p = map ? map->getPropertyEx(ent) : nullptr;
+    if (p && !(p->fixedLength() > 0.0)) return 0;
+    if (p && !keep) p->setFixedLength(0.0, 0);
+    return 1;
+}
+
+// ---- duct lines ---------------------------------------------------------------------
+
+void uiRouteFab_c::setDuctEntities() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    const sgSketch* sk = r ? r->getRouteSketch() : nullptr;
+    if (!r || !r->getPropertySketchMap() || !sk) return;
+    for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
+        if (l.isNotPermanent() || r->isDuctingForSketchEntity(&l) <= 0) continue;
+        bool listed = false;
+        for (POSITION pos = m_ductLines.GetHeadPosition(); pos && !listed;) {
+            auto* h = static_cast<sgEntHandle*>(m_ductLines.GetNext(pos));
+            listed = *h == l;
+        }
+        if (!listed) m_ductLines.AddTail(new sgLineHandle(l));
+    }
+}
+
+int uiRouteFab_c::getDuctCount(int refresh) {
+    if (refresh) setDuctEntities();
+    return m_ductLines.GetCount();
+}
+
+// ---- ribbon-cable manipulators ------------------------------------------------------
+
+void uiRouteFab_c::ClearRibbonCableManipulators(int all) {
+    if (!all) {
+        notBuiltYet("uiRouteFab_c::ClearRibbonCableManipulators");
+        return;
+    }
+    for (uoRibbonCablePathManipulator_c* m : m_ribbonManipulators) delete m;
+    m_ribbonManipulators.clear();
+}
+
+void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c*) {
+    notBuiltYet("uiRouteFab_c::CreateRibbonCableManipulators");
+}
+void uiRouteFab_c::visibilityOfRibbonCableManipulators(int) {
+    notBuiltYet("uiRouteFab_c::visibilityOfRibbonCableManipulators");
+}
+
+// ---- operations that come with electrical routes -------------------------------------
+
+double uiRouteFab_c::iApiGetLargestComponentWidth() {
+    notBuiltYet("uiRouteFab_c::iApiGetLargestComponentWidth");
+    return 0.0;
+}
+void uiRouteFab_c::showHideFixedLengthManipulators(int) {
+    notBuiltYet("uiRouteFab_c::showHideFixedLengthManipulators");
+}
+int uiRouteFab_c::updateFlatRoute() { return notBuiltYet("uiRouteFab_c::updateFlatRoute"); }
+void uiRouteFab_c::updateSegmentDataFromStore() { notBuiltYet("uiRouteFab_c::updateSegmentDataFromStore"); }
+int uiRouteFab_c::updateRouteFromElectricalStore(int) {
+    notBuiltYet("uiRouteFab_c::updateRouteFromElectricalStore");
+    return 1;
+}
+void uiRouteFab_c::openCableWireLibrary() { notBuiltYet("uiRouteFab_c::openCableWireLibrary"); }
+void uiRouteFab_c::openComponentLibrary() { notBuiltYet("uiRouteFab_c::openComponentLibrary"); }
+int uiRouteFab_c::writeFromToAndWireRouteLists() { return notBuiltYet("uiRouteFab_c::writeFromToAndWireRouteLists"); }
+int uiRouteFab_c::hasElectrcialComponents() { return notBuiltYet("uiRouteFab_c::hasElectrcialComponents"); }
+void uiRouteFab_c::removeRoutingClip(moFabRouteCompFactory_c*, void*) { notBuiltYet("uiRouteFab_c::removeRoutingClip"); }
+void uiRouteFab_c::updateSolidSegmentInfo() { notBuiltYet("uiRouteFab_c::updateSolidSegmentInfo"); }
+int uiRouteFab_c::setRouteValueForSegH(const sgEntHandle*, const CString&, double, int) {
+    return notBuiltYet("uiRouteFab_c::setRouteValueForSegH");
+}
+void uiRouteFab_c::updateSketchMap() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr) map->update();
+}
+int uiRouteFab_c::updateWireRouting(int, int, unsigned) {
+    notBuiltYet("uiRouteFab_c::updateWireRouting");
+    return 1;
+}
+void uiRouteFab_c::unRouteWires(void*, void*) { notBuiltYet("uiRouteFab_c::unRouteWires"); }
+int uiRouteFab_c::doesEntityHaveClip(const sgPointHandle*, moFabRouteCompFactory_c** clip) {
+    if (clip) *clip = nullptr;
+    return notBuiltYet("uiRouteFab_c::doesEntityHaveClip");
+}
+int uiRouteFab_c::isFixedLengthRoute() { return notBuiltYet("uiRouteFab_c::isFixedLengthRoute"); }
+int uiRouteFab_c::isFlexibleRoute() { return notBuiltYet("uiRouteFab_c::isFlexibleRoute"); }
+void uiRouteFab_c::flipSplinePassingThroughClip() { notBuiltYet("uiRouteFab_c::flipSplinePassingThroughClip"); }
+void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c*) {
+    notBuiltYet("uiRouteFab_c::updateMultiPinRoutePoints");
+}
+int uiRouteFab_c::iApiCreateFlattenRoute() { return notBuiltYet("uiRouteFab_c::iApiCreateFlattenRoute"); }
+int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig() {
+    return notBuiltYet("uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig");
+}
+int uiRouteFab_c::iApiSetUpConfig() { return notBuiltYet("uiRouteFab_c::iApiSetUpConfig"); }
+int uiRouteFab_c::iApiAddSplice(void*, const CString&, int, int, double, double, double) {
+    return notBuiltYet("uiRouteFab_c::iApiAddSplice");
+}
+int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString&, int, int, double, double, double, CStringArray*,
+                                                CStringArray*) {
+    return notBuiltYet("uiRouteFab_c::iApiAddSpliceWithoutComponent");
+}
+void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) { notBuiltYet("uiRouteFab_c::iApiAddWireData"); }
+void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) { notBuiltYet("uiRouteFab_c::updateAddedCableProps"); }
+void uiRouteFab_c::updateFlatRouteAnnotation() { notBuiltYet("uiRouteFab_c::updateFlatRouteAnnotation"); }
+void uiRouteFab_c::getElectricalSegmentEntities(const sgEntHandle&, suObList*, const sgEntHandle*) {
+    notBuiltYet("uiRouteFab_c::getElectricalSegmentEntities");
+}
+void uiRouteFab_c::showFormBoardEditToolsPopup() { notBuiltYet("uiRouteFab_c::showFormBoardEditToolsPopup"); }
+int uiRouteFab_c::CreateThreePointSpline(double, double, double, double, double, double, double, double, double,
+                                         sgSegmentHandle*) {
+    return notBuiltYet("uiRouteFab_c::CreateThreePointSpline");
+}
+int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int, int, int, void*) {
+    return notBuiltYet("uiRouteFab_c::reRouteOnRemoveClipFromRoute");
+}
+void uiRouteFab_c::unrouteThroughClip(int, int, int) { notBuiltYet("uiRouteFab_c::unrouteThroughClip"); }
+void uiRouteFab_c::iGetSpliceComponentList(CStringArray*) { notBuiltYet("uiRouteFab_c::iGetSpliceComponentList"); }
+int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
+    return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
+}

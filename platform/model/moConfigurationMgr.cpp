@@ -1,0 +1,54 @@
+#include "model/moConfigurationMgr.h"
+#include "afx/CString.h"
+
+namespace {
+bool sameName(const CString& a, const CString& b) { return lowerW(a.str()) == lowerW(b.str()); }
+}  // namespace
+
+int moConfigurationMgr_c::addConfiguration(const CString& name) {
+    if (name.str().empty() || getConfigFromList(name) >= 0) return 0;
+    m_configs.push_back({name, {}});
+    return 1;
+}
+
+int moConfigurationMgr_c::getConfigurationsList(int, int, std::vector<CString>* out) const {
+    if (!out) return 0;
+    for (const auto& c : m_configs) out->push_back(c.name);
+    return count();
+}
+
+int moConfigurationMgr_c::getConfigFromList(const CString& name) const {
+    for (size_t i = 0; i < m_configs.size(); ++i)
+        if (sameName(m_configs[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+const moConfigurationMgr_c::configuration_s* moConfigurationMgr_c::getConfiguration(int i) const {
+    return i >= 0 && i < count() ? &m_configs[static_cast<size_t>(i)] : nullptr;
+}
+
+CString moConfigurationMgr_c::getActiveName() const { return m_configs.empty() ? CString() : m_configs[m_active].name; }
+
+int moConfigurationMgr_c::setCurConfig(const CString& name) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_active = i;
+    return 1;
+}
+
+int moConfigurationMgr_c::setConfigProperty(const CString& config, const CString& name, const CString& value) {
+    int i = getConfigFromList(config);
+    if (i < 0 || name.str().empty()) return 0;
+    m_configs[static_cast<size_t>(i)].properties[lowerW(name.str())] = value.str();
+    return 1;
+}
+
+int moConfigurationMgr_c::getConfigProperty(const CString& config, const CString& name, CString* value) const {
+    int i = config.str().empty() ? getActiveIndex() : getConfigFromList(config);
+    if (i < 0) return 0;
+    const auto& props = m_configs[static_cast<size_t>(i)].properties;
+    auto it = props.find(lowerW(name.str()));
+    if (it == props.end()) return 0;
+    if (value) *value = CString(it->second);
+    return 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "afx/CString.h"
+#include "qmlexport.h"
+#include <map>
+#include <string>
+#include <vector>
+
+// The configurations of a model: named variants, one of them active, each
+// with custom properties of its own.
+class QMLAPI moConfigurationMgr_c {
+public:
+    struct configuration_s {
+        CString name;
+        std::map<std::wstring, std::wstring> properties;
+    };
+
+    moConfigurationMgr_c() = default;
+    moConfigurationMgr_c(const moConfigurationMgr_c&) = delete;
+    moConfigurationMgr_c& operator=(const moConfigurationMgr_c&) = delete;
+
+    int count() const { return static_cast<int>(m_configs.size()); }
+    // Appends a configuration; 0 when the name is empty or taken (case-insensitive).
+    int addConfiguration(const CString& name);
+    // Names in order (the kind and flag are the host's and not used).
+    int getConfigurationsList(int kind, int flag, std::vector<CString>* out) const;
+    // Index of the configuration of that name (case-insensitive), -1 when none.
+    int getConfigFromList(const CString& name) const;
+    const configuration_s* getConfiguration(int index) const;
+    // The active configuration's name; empty without configurations.
+    CString getActiveName() const;
+    int getActiveIndex() const { return m_configs.empty() ? -1 : m_active; }
+    int setCurConfig(const CString& name);
+    int setConfigProperty(const CString& config, const CString& name, const CString& value);
+    // A property of the named configuration (empty name: the active one).
+    int getConfigProperty(const CString& config, const CString& name, CString* value) const;
+
+private:
+    std::vector<configuration_s> m_configs;
+    int m_active = 0;
+};

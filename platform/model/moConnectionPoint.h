@@ -1,0 +1,49 @@
+#pragma once
+#include "geom/mgUnitVector.h"
+#include "model/moSketchPntFeat.h"
+
+// A connection point of a part: where a route meets the part, the direction
+// in which the route leaves it, the pipe or cable diameter there, and the
+// kind of route it takes.
+class QMLAPI moConnectionPoint_c : public moSketchPntFeat_c {
+    DECLARE_DYNAMIC(moConnectionPoint_c)
+public:
+    moConnectionPoint_c() = default;
+    moConnectionPoint_c(const CString& name, const mgPoint_c& position, const mgUnitVector_c& direction, double diameter,
+                        int routeType, int subType = 0)
+        : moSketchPntFeat_c(name, position), m_direction(direction), m_diameter(diameter), m_routeType(routeType),
+          m_subType(subType) {}
+
+    // Direction in model coordinates.
+    mgUnitVector_c getDirection() const { return m_direction; }
+    void setDirection(const mgUnitVector_c& d) { m_direction = d; }
+    mgUnitVector_c getDirectionInAssembly() const;
+    mgUnitVector_c getDirectionInTop() const;
+    // Diameter in metres.
+    double getDiameter() const { return m_diameter; }
+    void setDiameter(double d) { m_diameter = d; }
+    // Route type (moRouteType_e: 1 tubing, 2 piping, 6 electrical, 9 user-defined).
+    int getRouteType() const { return m_routeType; }
+    void setRouteType(int t) { m_routeType = t; }
+    // Electrical sub-type (30/60 ribbon cable, 40 ducting, 50 cable tray, 2 conduit); 0 none.
+    int getRouteSubType() const { return m_subType; }
+    void setRouteSubType(int t) { m_subType = t; }
+    // The point's own stub length; 0 or less when unset.
+    double getStubLength() const { return m_stubLength; }
+    void setStubLength(double l) { m_stubLength = l; }
+    int isSuppressed() const { return m_suppressed ? 1 : 0; }
+    void setSuppressed(bool s) { m_suppressed = s; }
+    // Brings the point up to date with its model; answers 1 unless a test
+    // set another answer.
+    virtual int update() { return m_updateAnswer; }
+    void setUpdateAnswer(int a) { m_updateAnswer = a; }
+
+private:
+    mgUnitVector_c m_direction;
+    double m_diameter = 0.0;
+    int m_routeType = 2;
+    int m_subType = 0;
+    double m_stubLength = 0.0;
+    bool m_suppressed = false;
+    int m_updateAnswer = 1;
+};

@@ -1,0 +1,50 @@
+// What a model holds besides its components: connection and route points,
+// custom properties, configurations, and its self component.
+#include "afx/CString.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
+#include "afx/CString.h"
+
+moComponent_c* moModel_c::getSelfComponent() {
+    if (!m_selfComponent) {
+        m_selfComponent = new moComponent_c(CString(), m_pathName);
+        m_selfComponent->setOwnsModel(false);
+        m_selfComponent->setModel(this);
+    }
+    return m_selfComponent;
+}
+
+void moModel_c::addConnectionPoint(moConnectionPoint_c* cp) {
+    if (!cp) return;
+    cp->setModel(this);
+    m_connectionPoints.push_back(cp);
+}
+
+void moModel_c::addRoutePoint(moRoutePoint_c* rp) {
+    if (!rp) return;
+    rp->setModel(this);
+    m_routePoints.push_back(rp);
+}
+
+moConnectionPoint_c* moModel_c::findConnectionPoint(const CString& name) const {
+    std::wstring n = lowerW(name.str());
+    for (auto* cp : m_connectionPoints)
+        if (lowerW(cp->getName().str()) == n) return cp;
+    return nullptr;
+}
+
+int moModel_c::getCustomProperty(const CString& name, CString* value) const {
+    auto it = m_properties.find(lowerW(name.str()));
+    if (it == m_properties.end()) return 0;
+    if (value) *value = CString(it->second);
+    return 1;
+}
+
+void moModel_c::setCustomProperty(const CString& name, const CString& value) {
+    m_properties[lowerW(name.str())] = value.str();
+}
+
+CString moModel_c::getCurrentConfiguration() const { return m_configurations->getActiveName(); }

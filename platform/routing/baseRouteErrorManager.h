@@ -1,0 +1,46 @@
+#pragma once
+#include "afx/CObject.h"
+#include <vector>
+
+class moFabricatedRoute_c;
+
+namespace Quellmarin::Routing::Errors {
+
+class ABaseError;
+
+// The host's error manager of one route model: it keeps the route's error
+// records (owned). A route model holds one registered manager.
+class QMLAPI baseRouteErrorManager : public CObject {
+    DECLARE_DYNAMIC(baseRouteErrorManager)
+public:
+    explicit baseRouteErrorManager(moFabricatedRoute_c* route = nullptr) : m_route(route) {}
+    ~baseRouteErrorManager() override;
+    baseRouteErrorManager(const baseRouteErrorManager&) = delete;
+    baseRouteErrorManager& operator=(const baseRouteErrorManager&) = delete;
+
+    moFabricatedRoute_c* route() const { return m_route; }
+
+    // The error system of the host is switched off for this route.
+    virtual int isErrorSystemDisabled() const { return ABaseErrorDisabled(); }
+    // The manager is the host's plain one, which the routing library wraps
+    // in its own manager before it shows anything (the host's answers yes).
+    virtual int needsRoutingManager() const { return 1; }
+    // Rebuilds the error display of the route (host work).
+    virtual void updateErrorGraph();
+
+    // Records, in order (owned).
+    const std::vector<ABaseError*>& errors() const { return m_errors; }
+    void addError(ABaseError* e);
+    void clearErrorList();
+    // Moves the records of another manager to this one.
+    void takeRecordsFrom(baseRouteErrorManager& other);
+    int graphUpdates() const { return m_graphUpdates; }
+
+private:
+    static int ABaseErrorDisabled();
+    moFabricatedRoute_c* m_route;
+    std::vector<ABaseError*> m_errors;
+    int m_graphUpdates = 0;
+};
+
+}  // namespace Quellmarin::Routing::Errors

@@ -1,0 +1,3 @@
+#include "routing/moBaseRouteProperty.h"
+
+IMPLEMENT_DYNAMIC(moBaseRouteProperty_c, CObject)

@@ -1,0 +1,73 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+
+// The route property of a route sketch entity (a segment of the route) or
+// of a connection point: route kind, route segment id and the route values.
+class QMLAPI moBaseRouteProperty_c : public CObject {
+    DECLARE_DYNAMIC(moBaseRouteProperty_c)
+public:
+    static constexpr unsigned kNoSegment = 0xFFFFFFFFu;
+    // Line values in the order the route document hands them out.
+    enum value_e {
+        valDiameter = 0,
+        valWallThickness = 1,
+        valBendRadius = 2,
+        valSecondRadius = 3,
+        valStubLength = 4,
+        valMinLength = 5,
+        valMaxLength = 6,
+        valWeight = 7,
+        valCount = 8
+    };
+    enum text_e { txtSpecName = 0, txtRouteString = 1, txtCount = 2 };
+
+    moBaseRouteProperty_c() = default;
+
+    // -1 means the route's own.
+    int routeType() const { return m_routeType; }
+    void setRouteType(int t) { m_routeType = t; }
+    int subType() const { return m_subType; }
+    void setSubType(int t) { m_subType = t; }
+    unsigned routeSegmentId() const { return m_segmentId; }
+    void setRouteSegmentId(unsigned id) { m_segmentId = id; }
+
+    double value(int which) const { return which >= 0 && which < valCount ? m_values[which] : 0.0; }
+    void setValue(int which, double v) {
+        if (which >= 0 && which < valCount) m_values[which] = v;
+    }
+    const CString& text(int which) const { return which == txtSpecName ? m_spec : m_routeString; }
+    void setText(int which, const CString& s) { (which == txtSpecName ? m_spec : m_routeString) = s; }
+    int index() const { return m_index; }
+    void setIndex(int i) { m_index = i; }
+    double bendRadius() const { return m_values[valBendRadius]; }
+    double diameter() const { return m_values[valDiameter]; }
+
+    // Fixed length of the segment: a length and its switch.
+    double fixedLength() const { return m_fixedLength; }
+    int isFixedLengthOn() const { return m_fixedLengthOn; }
+    void setFixedLength(double len, int on) { m_fixedLength = len; m_fixedLengthOn = on; }
+    int isFlexible() const { return m_flexible; }
+    void setFlexible(int f) { m_flexible = f; }
+    // Bend kind of an arc: 0 elbow, 1 formed bend, 2 custom elbow.
+    int bendKind() const { return m_bendKind; }
+    void setBendKind(int k) { m_bendKind = k; }
+    // The property is in force at its entity (a removed segment keeps its
+    // property record until the map is updated).
+    int isActive() const { return m_active; }
+    void setActive(int a) { m_active = a; }
+
+private:
+    int m_routeType = -1;
+    int m_subType = -1;
+    unsigned m_segmentId = kNoSegment;
+    double m_values[valCount] = {};
+    CString m_spec;
+    CString m_routeString;
+    int m_index = 0;
+    double m_fixedLength = 0.0;
+    int m_fixedLengthOn = 0;
+    int m_flexible = 0;
+    int m_bendKind = 0;
+    int m_active = 1;
+};

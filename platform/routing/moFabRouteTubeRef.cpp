@@ -1,0 +1,3 @@
+#include "routing/moFabRouteTubeRef.h"
+
+IMPLEMENT_DYNAMIC(moFabRouteTubeRef_c, moFabRouteCompFactory_c)

@@ -1,0 +1,213 @@
+#include "routing/moFabricatedRoute.h"
+#include "afx/suObList.h"
+#include "model/moComponent.h"
+#include "routing/RTMoRouteObserverManager.h"
+#include "routing/baseRouteErrorManager.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include <algorithm>
+
+using Quellmarin::Routing::Errors::baseRouteErrorManager;
+
+moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {}
+
+moFabricatedRoute_c::~moFabricatedRoute_c() {
+    // Observers first: they may still ask the route about itself.
+    RTMoRouteObserverManager::Instance()->routeGoingAway(this);
+    if (m_flat && m_flat->m_fab == this) m_flat->m_fab = nullptr;
+    for (int i = 0; i < m_conArray.GetSize(); ++i) delete m_conArray.GetAt(i);
+    m_conArray.RemoveAll();
+    for (auto* p : m_pipes) delete p;
+    for (auto* t : m_tubes) delete t;
+    delete m_currentPoint;
+    delete m_errors;
+    delete m_propMap;
+    delete m_sketch;
+}
+
+namespace {
+moBaseRouteProperty_c* propertyOf(const moPropertySketchMap_c* map, const sgEntHandle* ent) {
+    if (!map) return nullptr;
+    if (ent)
+        if (auto* p = map->getPropertyEx(ent)) return p;
+    return map->getDefaultProperty();
+}
+}  // namespace
+
+int moFabricatedRoute_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) const {
+    if (ent && m_propMap)
+        if (auto* p = m_propMap->getPropertyEx(ent); p && p->routeType() >= 0) return p->routeType();
+    return m_type;
+}
+
+int moFabricatedRoute_c::getRouteSubTypeForSketchEntity(const sgEntHandle* ent) const {
+    if (ent && m_propMap)
+        if (auto* p = m_propMap->getPropertyEx(ent); p && p->subType() >= 0) return p->subType();
+    return m_subType;
+}
+
+int moFabricatedRoute_c::isDuctingForSketchEntity(const sgEntHandle* ent) const {
+    if (m_ducting >= 0) return m_ducting;
+    return getRouteSubTypeForSketchEntity(ent) == 40 ? 1 : 0;
+}
+
+void moFabricatedRoute_c::setRouteValues(double stubLength, double bendRadius, double pipeDiameter) {
+    m_stubLength = stubLength;
+    m_bendRadius = bendRadius;
+    m_pipeDiameter = pipeDiameter;
+}
+
+int moFabricatedRoute_c::getLineValue(const sgEntHandle* line, int which, double* out) const {
+    auto* p = propertyOf(m_propMap, line);
+    if (!p || which < 0 || which >= moBaseRouteProperty_c::valCount) return 0;
+    if (out) *out = p->value(which);
+    return 1;
+}
+
+int moFabricatedRoute_c::getLineText(const sgEntHandle* line, int which, CString* out) const {
+    auto* p = propertyOf(m_propMap, line);
+    if (!p) return 0;
+    if (out) *out = p->text(which);
+    return 1;
+}
+
+int moFabricatedRoute_c::getLineIndex(const sgEntHandle* line) const {
+    auto* p = propertyOf(m_propMap, line);
+    return p ? p->index() : 0;
+}
+
+void moFabricatedRoute_c::setRouteSketch(sgSketch* s) {
+    if (s == m_sketch) return;
+    delete m_sketch;
+    m_sketch = s;
+    if (m_sketch) m_sketch->setOwner(this);
+}
+
+void moFabricatedRoute_c::setPropertySketchMap(moPropertySketchMap_c* m) {
+    if (m == m_propMap) return;
+    delete m_propMap;
+    m_propMap = m;
+}
+
+void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
+    if (f && m_conArray.find(f) < 0) m_conArray.Add(f);
+}
+
+moFabRouteFittingRef_c* moFabricatedRoute_c::findFitting(const sgEntHandle* ent, int) const {
+    if (!ent || !ent->isValid()) return nullptr;
+    for (int i = 0; i < m_conArray.GetSize(); ++i) {
+        auto* o = m_conArray.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+        if (f->getHandle() && *f->getHandle() == *ent) return f;
+    }
+    return nullptr;
+}
+
+moFabRouteFittingRef_c* moFabricatedRoute_c::findFitting(const sgEntHandle* ent, const sgPointHandle* pt) const {
+    // A fitting of a segment at one of its points is the fitting sitting on
+    // that point (an in-line fitting), else the segment's own.
+    if (pt && pt->isValid() && ent && ent->isValid()) {
+        sgSegmentHandle seg(*ent);
+        if (seg.isValid() && (seg.getStartPointHandle().isSame(*pt) || seg.getEndPointHandle().isSame(*pt)))
+            if (auto* f = findFitting(pt, 1)) return f;
+    }
+    return findFitting(ent, 1);
+}
+
+void moFabricatedRoute_c::addPipe(moFabRoutePipeRef_c* p) {
+    if (p && std::find(m_pipes.begin(), m_pipes.end(), p) == m_pipes.end()) m_pipes.push_back(p);
+}
+
+void moFabricatedRoute_c::addTube(moFabRouteTubeRef_c* t) {
+    if (t && std::find(m_tubes.begin(), m_tubes.end(), t) == m_tubes.end()) m_tubes.push_back(t);
+}
+
+moFabRouteCompFactory_c* moFabricatedRoute_c::getReference(const moModel_c* model) const {
+    if (!model) return nullptr;
+    auto hasModel = [&](const moFabRouteCompFactory_c* r) {
+        return r && r->getComponent() && r->getComponent()->getModel(0) == model;
+    };
+    for (int i = 0; i < m_conArray.GetSize(); ++i) {
+        auto* o = m_conArray.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c)) &&
+            hasModel(static_cast<moFabRouteCompFactory_c*>(o)))
+            return static_cast<moFabRouteCompFactory_c*>(o);
+    }
+    for (auto* p : m_pipes)
+        if (hasModel(p)) return p;
+    for (auto* t : m_tubes)
+        if (hasModel(t)) return t;
+    return nullptr;
+}
+
+int moFabricatedRoute_c::getAllSketchPointsForComp(moComponent_c* comp, suObList& out) const {
+    int found = 0;
+    for (int i = 0; i < m_conArray.GetSize(); ++i) {
+        auto* o = m_conArray.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        if (f->getComponent() != comp || !f->getHandle() || !f->getHandle()->isPoint()) continue;
+        out.AddTail(new sgPointHandle(*f->getHandle()));
+        found = 1;
+    }
+    return found;
+}
+
+moJunction_c* moFabricatedRoute_c::getSpliceJunction(const sgEntHandle* ent) const {
+    if (!m_propMap || !ent || !ent->isPoint()) return nullptr;
+    sgPointHandle pt(*ent);
+    moJunction_c* j = m_propMap->getJunction(&pt);
+    return j && j->isSplicePoint() ? j : nullptr;
+}
+
+namespace {
+void setListed(std::vector<const moConnectionPoint_c*>& v, const moConnectionPoint_c* cp, int on) {
+    auto it = std::find(v.begin(), v.end(), cp);
+    if (on && it == v.end()) v.push_back(cp);
+    if (!on && it != v.end()) v.erase(it);
+}
+}  // namespace
+
+int moFabricatedRoute_c::isConnectionPointConsumed(const moConnectionPoint_c* cp, const moComponent_c*) const {
+    return cp && std::find(m_consumed.begin(), m_consumed.end(), cp) != m_consumed.end() ? 1 : 0;
+}
+void moFabricatedRoute_c::setConnectionPointConsumed(const moConnectionPoint_c* cp, int consumed) {
+    if (cp) setListed(m_consumed, cp, consumed);
+}
+int moFabricatedRoute_c::isMismatchedProperty(const moConnectionPoint_c* cp) const {
+    return cp && std::find(m_mismatched.begin(), m_mismatched.end(), cp) != m_mismatched.end() ? 1 : 0;
+}
+void moFabricatedRoute_c::setMismatchedProperty(const moConnectionPoint_c* cp, int mismatched) {
+    if (cp) setListed(m_mismatched, cp, mismatched);
+}
+
+void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
+    delete m_currentPoint;
+    m_currentPoint = pt ? new sgPointHandle(*pt) : nullptr;
+}
+
+void moFabricatedRoute_c::suspendUpdate(int kind, int) { m_suspendKind = kind; }
+
+void moFabricatedRoute_c::Register(baseRouteErrorManager* mgr) {
+    if (mgr == m_errors) return;
+    delete m_errors;
+    m_errors = mgr;
+}
+
+void moFabricatedRoute_c::clearErrorList() {
+    if (m_errors) m_errors->clearErrorList();
+}
+
+void moFabricatedRoute_c::setFlattenedRoute(moFlattenedRoute_c* f) {
+    if (m_flat && m_flat->m_fab == this) m_flat->m_fab = nullptr;
+    m_flat = f;
+    if (f) f->m_fab = this;
+}
+
+const CObject* moFabricatedRoute_c::getProfileFeature() const { return m_sketch; }

@@ -1,0 +1,3 @@
+#include "routing/moJunction.h"
+
+IMPLEMENT_DYNAMIC(moJunction_c, CObject)

@@ -1,0 +1,3 @@
+#include "routing/moPipeSketchMap.h"
+
+IMPLEMENT_DYNAMIC(moPipeSketchMap_c, CObject)

@@ -1,0 +1,99 @@
+#include "routing/moPropertySketchMap.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "sketch/sgPointHandle.h"
+#include <string>
+
+IMPLEMENT_DYNAMIC(moPropertySketchMap_c, CObject)
+
+moPropertySketchMap_c::moPropertySketchMap_c(moFabricatedRoute_c* route) : m_route(route) {}
+
+moPropertySketchMap_c::~moPropertySketchMap_c() {
+    for (auto& [k, p] : m_props) delete p;
+    for (auto& [k, j] : m_junctions) delete j;
+    delete m_default;
+}
+
+moBaseRouteProperty_c* moPropertySketchMap_c::getProperty(const sgEntHandle* ent) const {
+    if (!ent || !ent->isValid()) return nullptr;
+    auto it = m_props.find({ent->getType(), ent->getIndex()});
+    return it == m_props.end() ? nullptr : it->second;
+}
+
+moBaseRouteProperty_c* moPropertySketchMap_c::getPropertyEx(const sgEntHandle* ent) const {
+    if (auto* p = getProperty(ent)) return p;
+    // A point of the route takes the property of a segment that ends there.
+    if (ent && ent->isPoint()) {
+        suDynamicArray<sgEntHandle> ents;
+        sgPointHandle(*ent).getEntitiesUsingPoint(-1, -1, nullptr, &ents);
+        for (const sgEntHandle& e : ents)
+            if (auto* p = getProperty(&e)) return p;
+    }
+    return nullptr;
+}
+
+void moPropertySketchMap_c::setProperty(const sgEntHandle& ent, moBaseRouteProperty_c* prop) {
+    setProperty(ent.getType(), ent.getIndex(), prop);
+}
+
+void moPropertySketchMap_c::setProperty(int type, int index, moBaseRouteProperty_c* prop) {
+    auto& slot = m_props[{type, index}];
+    if (slot == prop) return;
+    delete slot;
+    slot = prop;
+    if (!prop) m_props.erase({type, index});
+}
+
+void moPropertySketchMap_c::setDefaultProperty(moBaseRouteProperty_c* p) {
+    if (p == m_default) return;
+    delete m_default;
+    m_default = p;
+}
+
+moJunction_c* moPropertySketchMap_c::getJunction(const sgPointHandle* pt) const {
+    if (!pt || !pt->isValid()) return nullptr;
+    return getJunction(pt->getIndex());
+}
+
+moJunction_c* moPropertySketchMap_c::getJunction(int pointIndex) const {
+    auto it = m_junctions.find(pointIndex);
+    return it == m_junctions.end() ? nullptr : it->second;
+}
+
+moJunction_c* moPropertySketchMap_c::insertPermanentJunction(const sgPointHandle* pt) {
+    if (!pt || !pt->isValid()) return nullptr;
+    moJunction_c* j = insertPermanentJunction(pt->getIndex(), CString(L"JP" + std::to_wstring(m_junctions.size() + 1)));
+    if (j && j->attachedPoints().empty()) j->addAttachedPoint(pt->getPoint());
+    return j;
+}
+
+moJunction_c* moPropertySketchMap_c::insertPermanentJunction(int pointIndex, const CString& name) {
+    if (pointIndex < 0) return nullptr;
+    if (auto* j = getJunction(pointIndex)) return j;
+    auto* j = new moJunction_c(pointIndex, name);
+    m_junctions[pointIndex] = j;
+    return j;
+}
+
+moFabRouteInLineFittingRef_c* moPropertySketchMap_c::getInlineFitting(int pointIndex) const {
+    if (!m_route || pointIndex < 0) return nullptr;
+    suObArray& a = m_route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        if (f->getHandle() && f->getHandle()->isPoint() && f->getHandle()->getIndex() == pointIndex) return f;
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<int, int>> moPropertySketchMap_c::getSketchEntitiesForRouteSegment(unsigned segmentId,
+                                                                                        int) const {
+    std::vector<std::pair<int, int>> out;
+    if (segmentId == moBaseRouteProperty_c::kNoSegment) return out;
+    for (auto& [k, p] : m_props)
+        if (k.first >= 1 && p->routeSegmentId() == segmentId) out.push_back(k);
+    return out;
+}

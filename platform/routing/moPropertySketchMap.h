@@ -1,0 +1,62 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+#include <map>
+#include <utility>
+#include <vector>
+
+class moBaseRouteProperty_c;
+class moFabricatedRoute_c;
+class moFabRouteInLineFittingRef_c;
+class moJunction_c;
+class sgEntHandle;
+class sgPointHandle;
+
+// The route's property map: the route property of each route sketch
+// entity, the route's default property, and its junctions. It owns them.
+class QMLAPI moPropertySketchMap_c : public CObject {
+    DECLARE_DYNAMIC(moPropertySketchMap_c)
+public:
+    explicit moPropertySketchMap_c(moFabricatedRoute_c* route);
+    ~moPropertySketchMap_c() override;
+    moPropertySketchMap_c(const moPropertySketchMap_c&) = delete;
+    moPropertySketchMap_c& operator=(const moPropertySketchMap_c&) = delete;
+
+    moFabricatedRoute_c* route() const { return m_route; }
+
+    // Route property of a sketch entity, or null.
+    moBaseRouteProperty_c* getProperty(const sgEntHandle* ent) const;
+    // The same, falling back to the property of the entity's route segment
+    // when the entity has none of its own.
+    moBaseRouteProperty_c* getPropertyEx(const sgEntHandle* ent) const;
+    // Takes ownership; replaces a property the entity had.
+    void setProperty(const sgEntHandle& ent, moBaseRouteProperty_c* prop);
+    void setProperty(int type, int index, moBaseRouteProperty_c* prop);
+    // The route's default property (owned), or null.
+    moBaseRouteProperty_c* getDefaultProperty() const { return m_default; }
+    void setDefaultProperty(moBaseRouteProperty_c* p);
+
+    // Junction at a sketch point, or null.
+    moJunction_c* getJunction(const sgPointHandle* pt) const;
+    moJunction_c* getJunction(int pointIndex) const;
+    // The junction at the point, made when missing; null for a null point.
+    moJunction_c* insertPermanentJunction(const sgPointHandle* pt);
+    moJunction_c* insertPermanentJunction(int pointIndex, const CString& name);
+
+    // The in-line fitting at a sketch point index, or null.
+    moFabRouteInLineFittingRef_c* getInlineFitting(int pointIndex) const;
+
+    // Sketch entities (type, index) of a route segment, in sketch order.
+    std::vector<std::pair<int, int>> getSketchEntitiesForRouteSegment(unsigned segmentId, int) const;
+
+    // Refreshes the map after a change of the route.
+    void update() { ++m_updates; }
+    int updateCount() const { return m_updates; }
+
+private:
+    moFabricatedRoute_c* m_route;
+    std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;
+    moBaseRouteProperty_c* m_default = nullptr;
+    std::map<int, moJunction_c*> m_junctions;
+    int m_updates = 0;
+};

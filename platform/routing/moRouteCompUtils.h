@@ -1,0 +1,13 @@
+#pragma once
+#include "afx/CString.h"
+
+class moModel_c;
+
+// Utilities of the host's routing model for route components.
+class QMLAPI moRouteCompUtils_c {
+public:
+    // Name of the custom property that carries a re-used route's unique id.
+    static const wchar_t* uniqueIdPropertyName() { return L"RouteUniqueId"; }
+    // The model's unique id (its custom property); empty when it has none.
+    static CString GetUniqIdFromCustomProperty(const moModel_c* model);
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "geom/mgPoint.h"
+#include "sketch/sgEntHandle.h"
+
+// A display dimension of a sketch: what it measures (one or two entities),
+// its value, where its text sits and whether it drives the geometry or is
+// driven by it.
+struct sgDimension_s {
+    enum kind_e { distance = 1, length = 2, radius = 3, angle = 4 };
+    int kind = distance;
+    sgEntHandle ents[2];
+    int entCount = 0;
+    double value = 0.0;
+    int driving = 1;
+    mgPoint_c textPoint;
+    int deleted = 0;
+};

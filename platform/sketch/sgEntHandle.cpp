@@ -1,0 +1,77 @@
+#include "sketch/sgEntHandle.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketchImpl.h"
+#include "sketch/sgSplineHandle.h"
+
+IMPLEMENT_DYNAMIC(sgEntHandle, CObject)
+
+using impl = sgSketch::impl_s;
+
+sgEntHandle::sgEntHandle(const sgSketch* sketch, int index, int type)
+    : m_sketch(const_cast<sgSketch*>(sketch)), m_index(index), m_type(type) {}
+
+void sgEntHandle::assign(const sgEntHandle& h) {
+    m_sketch = h.m_sketch;
+    m_index = h.m_index;
+    m_type = h.m_type;
+}
+
+sgEntHandle* sgEntHandle::clone() const {
+    switch (m_type) {
+    case typePoint: return new sgPointHandle(m_sketch, m_index);
+    case typeLine: return new sgLineHandle(m_sketch, m_index);
+    case typeArc: return new sgArcHandle(m_sketch, m_index);
+    case typeSpline: return new sgSplineHandle(m_sketch, m_index);
+    default: return new sgEntHandle(*this);
+    }
+}
+
+bool sgEntHandle::operator==(const sgEntHandle& h) const {
+    return m_sketch == h.m_sketch && m_type == h.m_type && m_index == h.m_index;
+}
+
+int sgEntHandle::isValid() const { return m_sketch && m_sketch->impl().handleAlive(*this) ? 1 : 0; }
+
+int sgEntHandle::isDeleted() const {
+    // A slot that existed and is empty now.
+    return m_sketch && m_index >= 0 && m_index < m_sketch->slotCount(m_type) && !isValid() ? 1 : 0;
+}
+
+namespace {
+int flag(const sgEntHandle& h, int f) { return h.getSketch() && (h.getSketch()->impl().flagsOf(h) & f) ? 1 : 0; }
+}  // namespace
+
+int sgEntHandle::isConstructionGeom() const { return flag(*this, impl::fConstruction); }
+int sgEntHandle::isExternal(int) const { return flag(*this, impl::fExternal); }
+int sgEntHandle::isNotPermanent() const { return isValid() && !flag(*this, impl::fPermanent) ? 1 : 0; }
+int sgEntHandle::isTempRatsEnt() const { return flag(*this, impl::fTempRats); }
+int sgEntHandle::isContour() const { return flag(*this, impl::fContour); }
+
+int sgEntHandle::getColor() const {
+    if (!m_sketch) return -1;
+    if (const auto* p = m_sketch->impl().pointOf(*this)) return p->color;
+    if (const auto* e = m_sketch->impl().entOf(*this)) return e->color;
+    return -1;
+}
+
+int sgEntHandle::makeConstructGeom(int on) {
+    return m_sketch ? m_sketch->impl().setFlag(*this, impl::fConstruction, on != 0) : 0;
+}
+int sgEntHandle::makeSelfPermanent() { return m_sketch ? m_sketch->impl().setFlag(*this, impl::fPermanent, true) : 0; }
+int sgEntHandle::setTempRatsEnt(int on) { return m_sketch ? m_sketch->impl().setFlag(*this, impl::fTempRats, on != 0) : 0; }
+int sgEntHandle::setAsContour(int on) { return m_sketch ? m_sketch->impl().setFlag(*this, impl::fContour, on != 0) : 0; }
+int sgEntHandle::setColor(int color) { return m_sketch ? m_sketch->impl().setColor(*this, color) : 0; }
+
+int sgEntHandle::getConstraintStatus() const {
+    if (!m_sketch) return 0;
+    const impl& m = m_sketch->impl();
+    int s = -1;
+    if (const auto* p = m.pointOf(*this)) s = p->status;
+    else if (const auto* e = m.entOf(*this)) s = e->status;
+    else return 0;
+    return s >= 0 ? s : m.solveStatus;
+}
+
+int sgEntHandle::doDelete() { return m_sketch ? m_sketch->deleteEntity(*this) : 0; }

@@ -1,0 +1,69 @@
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketchImpl.h"
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(sgPointHandle, sgEntHandle)
+
+using impl = sgSketch::impl_s;
+
+sgPointHandle::sgPointHandle(const sgEntHandle& h) : sgEntHandle(h.getSketch(), h.getIndex(), typePoint) {
+    if (h.getType() != typePoint) m_index = -1;
+}
+
+mgPoint_c sgPointHandle::getPoint() const {
+    const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
+    return p ? p->pos : mgPoint_c();
+}
+
+int sgPointHandle::set(const mgPoint_c& position, void*) {
+    const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
+    if (!p || !std::isfinite(position.x()) || !std::isfinite(position.y()) || !std::isfinite(position.z())) return 0;
+    impl::pointRec_s r = *p;
+    r.pos = position;
+    m_sketch->impl().setPoint(m_index, r);
+    return 1;
+}
+
+int sgPointHandle::getPointType() const {
+    const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
+    return p ? p->ptype : 0;
+}
+
+int sgPointHandle::setType(int type) {
+    const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
+    if (!p) return 0;
+    impl::pointRec_s r = *p;
+    r.ptype = type;
+    m_sketch->impl().setPoint(m_index, r);
+    return 1;
+}
+
+int sgPointHandle::getEntitiesUsingPoint(int type, int mode, sgEntFilter_f filter, suDynamicArray<sgEntHandle>* out,
+                                         void* context) const {
+    const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
+    if (!p || !out) return 0;
+    // The filter may change the sketch; walk a copy of the uses.
+    std::vector<impl::use_s> uses = p->uses;
+    int n = 0;
+    for (const impl::use_s& u : uses) {
+        if (type > 0 && u.type != type) continue;
+        if (u.interior && mode != 8) continue;
+        sgEntHandle h(m_sketch, u.index, u.type);
+        if (filter && !filter(h, context)) continue;
+        out->add(h);
+        ++n;
+    }
+    return n;
+}
+
+int sgPointHandle::getAttachedEnts(int, int, suDynamicArray<sgEntHandle>* out) const {
+    return getEntitiesUsingPoint(-1, 8, nullptr, out, nullptr);
+}
+
+int sgPointHandle::useCount() const {
+    const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
+    if (!p) return 0;
+    int n = 0;
+    for (const auto& u : p->uses) n += u.interior ? 0 : 1;
+    return n;
+}

@@ -1,0 +1,174 @@
+#pragma once
+#include "afx/CObject.h"
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSplineHandle.h"
+#include "sketch/utStatus.h"
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class mgXform_c;
+class sgSketchSnapshot_c;
+struct sgRelation_s;
+struct sgDimension_s;
+
+// A 3D sketch: points, and lines, arcs and splines between them, each with
+// construction / external / permanent flags; relations and dimensions stored
+// as records. Each kind of entity has its own index space; an index is never
+// reused, a deleted entity leaves its slot empty. A point knows the entities
+// that use it, and points are found by position through a hash grid, so no
+// look-up scans the sketch.
+//
+// There is no constraint solver: geometry stays where the caller puts it;
+// relations are kept and answered as stored; a solve answers the status set
+// by setSolveStatus (default 0, under-defined and solved).
+class QMLAPI sgSketch : public CObject {
+    DECLARE_DYNAMIC(sgSketch)
+public:
+    // Default tolerance of point look-ups.
+    static constexpr double kPointTol = 1e-8;
+
+    sgSketch();
+    ~sgSketch() override;
+    sgSketch(const sgSketch&) = delete;
+    sgSketch& operator=(const sgSketch&) = delete;
+
+    // The object the sketch belongs to (its feature); not owned.
+    CObject* getOwner() const { return m_owner; }
+    void setOwner(CObject* owner) { m_owner = owner; }
+
+    // ---- building -------------------------------------------------------------
+    // A new point (not permanent until made so); its index, or -1 for a
+    // position that is not finite. The type is the host's (1 plain, 4 spline
+    // defining point).
+    int addNewPoint(const mgPoint_c& position, int type = 1, int construction = 0, sgPointHandle* out = nullptr);
+    sgPointHandle addNewPointH(const mgPoint_c& position, int type = 1, int construction = 0);
+    // A line between two existing points; its index, or -1 when a point is
+    // missing or both are the same point.
+    int addLine(int startPoint, int endPoint, int construction = 0);
+    int addLine(const sgPointHandle& start, const sgPointHandle& end, int construction = 0);
+    // An arc about centre, right-handed about normal from start to end; the
+    // radius is the start's distance from the centre. -1 when a point is
+    // missing, the normal is zero or the start lies on the centre.
+    int addArc(int startPoint, int endPoint, const mgPoint_c& centre, const mgVector_c& normal, int construction = 0);
+    // A spline through at least two distinct existing points, start to end.
+    int addSpline(const std::vector<int>& points, int construction = 0);
+    // A spline through new points at the given positions, with optional end
+    // tangents (tangents[0] start, tangents[1] end; zero for none). The two
+    // numbers are the host's and not used. 1 done, *splineIndex set.
+    int addLightWeightSpline(const std::vector<mgPoint_c>& points, const std::vector<mgVector_c>& tangents, double,
+                             double, int* splineIndex);
+    // Rounds the corner between two lines that share an end point: both lines
+    // are trimmed back to the tangent points and an arc of the radius joins
+    // them; the corner point goes when nothing else uses it. Collinear lines
+    // and lines too short for the radius are refused (nothing changes).
+    utStatus_c addFillet(const sgSegmentHandle& first, const sgSegmentHandle& second, double radius, int = 1,
+                         sgArcHandle* outArc = nullptr, void* outDim = nullptr, const mgPoint_c* = nullptr, int = 0,
+                         int = 0);
+    // Referenced geometry brought into the sketch (flagged external and
+    // permanent); their index. The reference is kept, not owned.
+    int addExternalPoint(const mgPoint_c& position, const void* reference = nullptr);
+    int addExternalLine(const mgPoint_c& start, const mgPoint_c& end, const void* reference = nullptr);
+    const void* getExternalReference(const sgEntHandle& h) const;
+    // Deletes an entity (see sgEntHandle::doDelete). Relations and dimensions
+    // that use it are marked deleted.
+    int deleteEntity(const sgEntHandle& h);
+    // Moves every point of the sketch by x (external ones too).
+    int applyXform(const mgXform_c& x);
+
+    // ---- reading --------------------------------------------------------------
+    // Live entities of a type (0 points, 1 lines, 2 arcs, 3 splines).
+    int count(int type) const;
+    // Slots of a type, deleted ones included: indexes run below this.
+    int slotCount(int type) const;
+    // No live line, arc or spline.
+    int isEmpty() const;
+    // The first point (lowest index) within tol of position: 1 and *index
+    // set, else 0 and *index untouched. permanentOnly skips points not made
+    // permanent; except names a point index to pass over (-1 none).
+    int pointExists(const mgPoint_c& position, int* index, double tol = kPointTol, int permanentOnly = 0,
+                    int except = -1) const;
+    // Every point within tol, by index.
+    int pointsNear(const mgPoint_c& position, double tol, std::vector<int>* out) const;
+
+    // Walks: for (h = lineBegin(); h != lineEnd(); nextHandle(h)). Deleted
+    // slots are skipped.
+    sgPointHandle pointBegin() const;
+    sgPointHandle pointEnd() const;
+    sgLineHandle lineBegin() const;
+    sgLineHandle lineEnd() const;
+    sgArcHandle arcBegin() const;
+    sgArcHandle arcEnd() const;
+    sgSplineHandle splineBegin() const;
+    sgSplineHandle splineEnd() const;
+    void nextHandle(sgEntHandle& h) const;
+
+    // ---- relations ------------------------------------------------------------
+    // Stores a relation between up to three entities; 0 when an entity is
+    // invalid or the same relation exists. Kind 42 (join two points) is
+    // carried out at once instead of stored: the first point's segments move
+    // onto the second point and the first point goes, unless only the first
+    // point is held (a segment using it has a fixed relation, 17), in which
+    // case the second moves onto the first. A segment that would join the
+    // point to itself goes too. The last two arguments are the host's and
+    // not used.
+    int addConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2 = nullptr, const sgEntHandle* e3 = nullptr,
+                      const void* = nullptr, const mgPoint_c* = nullptr);
+    // 1 unless an entity is invalid, the relation exists already, or two
+    // lines would be both parallel and perpendicular.
+    int okToAddConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2 = nullptr,
+                          const sgEntHandle* e3 = nullptr) const;
+    // Removes the relation of that kind between those entities (either order).
+    int removeConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2 = nullptr,
+                         const sgEntHandle* e3 = nullptr);
+    // Index of a live relation of that kind between those entities, or -1.
+    int findConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2 = nullptr,
+                       const sgEntHandle* e3 = nullptr) const;
+    // Indexes of the live relations that use h; answers their number.
+    int getConstraints(const sgEntHandle& h, std::vector<int>* out) const;
+    int relationCount() const;
+    // Null for an index out of range; deleted relations stay, marked.
+    const sgRelation_s* getRelation(int index) const;
+
+    // ---- dimensions -----------------------------------------------------------
+    // A display dimension on one or two entities; its index, -1 when an
+    // entity is invalid.
+    int addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* e2, double value, int driving,
+                      const mgPoint_c& textPoint);
+    int displayDimCount() const;
+    const sgDimension_s* getDisplayDim(int index) const;
+    int deleteDispDim(int index);
+    int setDimValue(int index, double value);
+    int setDimDriving(int index, int driving);
+    // What the geometry measures now: the distance between two points, a
+    // line's length, point to line, an arc's radius; 0 when not measurable.
+    double measureDim(int index) const;
+
+    // ---- solving --------------------------------------------------------------
+    // Solve: nothing moves; answers 1 and the status (*status) set by
+    // setSolveStatus. With a transform, the sketch is moved by it first.
+    int update(const mgXform_c* x = nullptr, int* status = nullptr, void* engine = nullptr, int = 1, int = 1,
+               void* balance = nullptr, double = 0.0);
+    // 0 under-defined, 1 fully defined, 2 over-defined, 3 no solution.
+    int getConstrainedStatus() const;
+    void setSolveStatus(int status);
+    // Status of one entity (default: the sketch's); -1 clears it.
+    int setEntityStatus(const sgEntHandle& h, int status);
+
+    // ---- history --------------------------------------------------------------
+    // A snapshot to restore the sketch to; the caller deletes it.
+    sgSketchSnapshot_c* takeSnapshot();
+    // Number of changes in the journal (for tests of snapshot cost).
+    size_t journalSize() const;
+
+    struct impl_s;
+    impl_s& impl() const { return *m; }
+
+private:
+    std::unique_ptr<impl_s> m;
+    CObject* m_owner = nullptr;
+};

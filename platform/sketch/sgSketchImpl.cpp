@@ -1,0 +1,425 @@
+// Storage of the sketch: records, the point grid, uses, and the journal that
+// snapshots restore from.
+#include "sketch/sgSketchImpl.h"
+#include "sketch/sgSketchSnapshot.h"
+#include <algorithm>
+#include <cmath>
+
+using impl = sgSketch::impl_s;
+
+bool impl::handleAlive(const sgEntHandle& h) const {
+    if (h.getSketch() != self) return false;
+    return h.getType() == sgEntHandle::typePoint ? pointAlive(h.getIndex()) : entAlive(h.getType(), h.getIndex());
+}
+
+const impl::pointRec_s* impl::pointOf(const sgEntHandle& h) const {
+    return h.getSketch() == self && h.getType() == sgEntHandle::typePoint && pointAlive(h.getIndex())
+               ? &points[h.getIndex()]
+               : nullptr;
+}
+
+const impl::entRec_s* impl::entOf(const sgEntHandle& h) const {
+    return h.getSketch() == self && entAlive(h.getType(), h.getIndex()) ? &ents[h.getType()][h.getIndex()] : nullptr;
+}
+
+int impl::flagsOf(const sgEntHandle& h) const {
+    if (const pointRec_s* p = pointOf(h)) return p->flags;
+    if (const entRec_s* e = entOf(h)) return e->flags;
+    return 0;
+}
+
+// ---- grid -------------------------------------------------------------------
+
+int64_t impl::cellOf(double v) {
+    // Positions are finite; far-out ones share the border cells, which only
+    // costs a few more distance checks there.
+    double c = std::floor(v / kCell);
+    if (c > 1e15) c = 1e15;
+    if (c < -1e15) c = -1e15;
+    return static_cast<int64_t>(c);
+}
+
+uint64_t impl::cellKey(int64_t x, int64_t y, int64_t z) {
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+void impl::gridAdd(int i, const mgPoint_c& p) { grid[cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z()))].push_back(i); }
+
+void impl::gridRemove(int i, const mgPoint_c& p) {
+    auto it = grid.find(cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z())));
+    if (it == grid.end()) return;
+    auto& v = it->second;
+    auto f = std::find(v.begin(), v.end(), i);
+    if (f != v.end()) v.erase(f);
+    if (v.empty()) grid.erase(it);
+}
+
+void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
+    out->clear();
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()) || !(tol >= 0)) return;
+    double t2 = tol * tol;
+    // A wide search would visit more cells than there are points.
+    if (tol > 16 * kCell) {
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i].alive && points[i].pos.distanceSquared(p) <= t2) out->push_back(static_cast<int>(i));
+        return;
+    }
+    int64_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = cellOf(p[a] - tol);
+        hi[a] = cellOf(p[a] + tol);
+    }
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                auto it = grid.find(cellKey(x, y, z));
+                if (it == grid.end()) continue;
+                for (int i : it->second)
+                    if (points[i].pos.distanceSquared(p) <= t2) out->push_back(i);
+            }
+    // Two cells may share a key: keep each point once, in index order.
+    std::sort(out->begin(), out->end());
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+}
+
+// ---- records ------------------------------------------------------------------
+
+void impl::setPoint(int i, const pointRec_s& r) {
+    pointRec_s& cur = points[i];
+    if (journaling()) {
+        entry_s e{sPoint, i, false, cur, {}, {}, {}};
+        record(std::move(e));
+    }
+    if (cur.alive) gridRemove(i, cur.pos);
+    alive[0] += r.alive - cur.alive;
+    cur = r;
+    if (cur.alive) gridAdd(i, cur.pos);
+}
+
+int impl::appendPoint(const pointRec_s& r) {
+    int i = static_cast<int>(points.size());
+    if (journaling()) record(entry_s{sPoint, i, true, {}, {}, {}, {}});
+    points.push_back(r);
+    alive[0] += r.alive;
+    if (r.alive) gridAdd(i, r.pos);
+    return i;
+}
+
+void impl::setEnt(int type, int i, const entRec_s& r) {
+    entRec_s& cur = ents[type][i];
+    if (journaling()) record(entry_s{type, i, false, {}, cur, {}, {}});
+    alive[type] += r.alive - cur.alive;
+    cur = r;
+}
+
+int impl::appendEnt(int type, const entRec_s& r) {
+    int i = static_cast<int>(ents[type].size());
+    if (journaling()) record(entry_s{type, i, true, {}, {}, {}, {}});
+    ents[type].push_back(r);
+    alive[type] += r.alive;
+    return i;
+}
+
+void impl::setRelation(int i, const sgRelation_s& r) {
+    if (journaling()) record(entry_s{sRelation, i, false, {}, {}, relations[i], {}});
+    relations[i] = r;
+}
+
+int impl::appendRelation(const sgRelation_s& r) {
+    int i = static_cast<int>(relations.size());
+    if (journaling()) record(entry_s{sRelation, i, true, {}, {}, {}, {}});
+    relations.push_back(r);
+    return i;
+}
+
+void impl::setDim(int i, const sgDimension_s& r) {
+    if (journaling()) record(entry_s{sDim, i, false, {}, {}, {}, dims[i]});
+    dims[i] = r;
+}
+
+int impl::appendDim(const sgDimension_s& r) {
+    int i = static_cast<int>(dims.size());
+    if (journaling()) record(entry_s{sDim, i, true, {}, {}, {}, {}});
+    dims.push_back(r);
+    return i;
+}
+
+void impl::setStatus(int s) {
+    if (journaling()) {
+        entry_s e{sStatus, 0, false, {}, {}, {}, {}};
+        e.status = solveStatus;
+        record(std::move(e));
+    }
+    solveStatus = s;
+}
+
+int impl::setFlag(const sgEntHandle& h, int flag, bool on) {
+    if (const pointRec_s* p = pointOf(h)) {
+        pointRec_s r = *p;
+        r.flags = on ? r.flags | flag : r.flags & ~flag;
+        if (r.flags != p->flags) setPoint(h.getIndex(), r);
+        return 1;
+    }
+    if (const entRec_s* e = entOf(h)) {
+        entRec_s r = *e;
+        r.flags = on ? r.flags | flag : r.flags & ~flag;
+        if (r.flags != e->flags) setEnt(h.getType(), h.getIndex(), r);
+        return 1;
+    }
+    return 0;
+}
+
+int impl::setEntStatus(const sgEntHandle& h, int status) {
+    if (const pointRec_s* p = pointOf(h)) {
+        pointRec_s r = *p;
+        r.status = status;
+        setPoint(h.getIndex(), r);
+        return 1;
+    }
+    if (const entRec_s* e = entOf(h)) {
+        entRec_s r = *e;
+        r.status = status;
+        setEnt(h.getType(), h.getIndex(), r);
+        return 1;
+    }
+    return 0;
+}
+
+int impl::setColor(const sgEntHandle& h, int color) {
+    if (const pointRec_s* p = pointOf(h)) {
+        pointRec_s r = *p;
+        r.color = color;
+        setPoint(h.getIndex(), r);
+        return 1;
+    }
+    if (const entRec_s* e = entOf(h)) {
+        entRec_s r = *e;
+        r.color = color;
+        setEnt(h.getType(), h.getIndex(), r);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- uses and references --------------------------------------------------------
+
+void impl::addUse(int point, const use_s& u) {
+    pointRec_s r = points[point];
+    r.uses.push_back(u);
+    setPoint(point, r);
+}
+
+void impl::removeUse(int point, const use_s& u) {
+    if (!pointAlive(point)) return;
+    pointRec_s r = points[point];
+    auto f = std::find(r.uses.begin(), r.uses.end(), u);
+    if (f == r.uses.end()) return;
+    r.uses.erase(f);
+    setPoint(point, r);
+}
+
+void impl::addRelRef(const sgEntHandle& h, int rel, bool add) {
+    auto edit = [&](std::vector<int>& v) {
+        if (add) v.push_back(rel);
+        else v.erase(std::remove(v.begin(), v.end(), rel), v.end());
+    };
+    if (const pointRec_s* p = pointOf(h)) {
+        pointRec_s r = *p;
+        edit(r.rels);
+        setPoint(h.getIndex(), r);
+    } else if (const entRec_s* e = entOf(h)) {
+        entRec_s r = *e;
+        edit(r.rels);
+        setEnt(h.getType(), h.getIndex(), r);
+    }
+}
+
+void impl::addDimRef(const sgEntHandle& h, int dim, bool add) {
+    auto edit = [&](std::vector<int>& v) {
+        if (add) v.push_back(dim);
+        else v.erase(std::remove(v.begin(), v.end(), dim), v.end());
+    };
+    if (const pointRec_s* p = pointOf(h)) {
+        pointRec_s r = *p;
+        edit(r.dims);
+        setPoint(h.getIndex(), r);
+    } else if (const entRec_s* e = entOf(h)) {
+        entRec_s r = *e;
+        edit(r.dims);
+        setEnt(h.getType(), h.getIndex(), r);
+    }
+}
+
+// Marks the relations and dimensions on h deleted and takes them off the
+// other entities they name.
+void impl::dropRelationsAndDims(const sgEntHandle& h) {
+    std::vector<int> rels, ds;
+    if (const pointRec_s* p = pointOf(h)) rels = p->rels, ds = p->dims;
+    else if (const entRec_s* e = entOf(h)) rels = e->rels, ds = e->dims;
+    for (int ri : rels) {
+        if (relations[ri].deleted) continue;
+        sgRelation_s r = relations[ri];
+        r.deleted = 1;
+        setRelation(ri, r);
+        for (int k = 0; k < r.entCount; ++k) addRelRef(r.ents[k], ri, false);
+    }
+    for (int di : ds) {
+        if (dims[di].deleted) continue;
+        sgDimension_s d = dims[di];
+        d.deleted = 1;
+        setDim(di, d);
+        for (int k = 0; k < d.entCount; ++k) addDimRef(d.ents[k], di, false);
+    }
+}
+
+int impl::deleteSegment(int type, int i) {
+    if (!entAlive(type, i)) return 0;
+    dropRelationsAndDims(sgEntHandle(self, i, type));
+    entRec_s r = ents[type][i];
+    if (type == sgEntHandle::typeSpline) {
+        for (size_t k = 0; k < r.pts.size(); ++k)
+            removeUse(r.pts[k], {type, i, k == 0 || k + 1 == r.pts.size() ? 0 : 1});
+    } else {
+        removeUse(r.start, {type, i, 0});
+        removeUse(r.end, {type, i, 0});
+    }
+    r.alive = 0;
+    r.rels.clear();
+    r.dims.clear();
+    setEnt(type, i, r);
+    return 1;
+}
+
+int impl::deletePoint(int i) {
+    if (!pointAlive(i)) return 0;
+    // What is built on the point goes with it.
+    std::vector<use_s> uses = points[i].uses;
+    for (const use_s& u : uses) deleteSegment(u.type, u.index);
+    dropRelationsAndDims(sgEntHandle(self, i, sgEntHandle::typePoint));
+    pointRec_s r = points[i];
+    r.alive = 0;
+    r.uses.clear();
+    r.rels.clear();
+    r.dims.clear();
+    setPoint(i, r);
+    return 1;
+}
+
+bool impl::isHeld(int point) const {
+    if (!pointAlive(point)) return false;
+    for (const use_s& u : points[point].uses)
+        for (int ri : ents[u.type][u.index].rels)
+            if (!relations[ri].deleted && relations[ri].kind == 17) return true;
+    return false;
+}
+
+// The segments of `gone` take `keep` instead; `gone` is deleted.
+int impl::mergePoints(int keep, int gone) {
+    if (!pointAlive(keep) || !pointAlive(gone) || keep == gone) return 0;
+    std::vector<use_s> uses = points[gone].uses;
+    for (const use_s& u : uses) {
+        entRec_s e = ents[u.type][u.index];
+        bool usesKeep = e.start == keep || e.end == keep ||
+                        std::find(e.pts.begin(), e.pts.end(), keep) != e.pts.end();
+        if (usesKeep) {
+            // It would run from the point to itself.
+            deleteSegment(u.type, u.index);
+            continue;
+        }
+        removeUse(gone, u);
+        if (e.start == gone) e.start = keep;
+        if (e.end == gone) e.end = keep;
+        for (int& p : e.pts)
+            if (p == gone) p = keep;
+        setEnt(u.type, u.index, e);
+        addUse(keep, u);
+    }
+    // Relations on the gone point now name the kept one.
+    std::vector<int> rels = points[gone].rels;
+    for (int ri : rels) {
+        sgRelation_s r = relations[ri];
+        if (r.deleted) continue;
+        for (int k = 0; k < r.entCount; ++k)
+            if (r.ents[k].getType() == sgEntHandle::typePoint && r.ents[k].getIndex() == gone)
+                r.ents[k] = sgEntHandle(self, keep, sgEntHandle::typePoint);
+        setRelation(ri, r);
+        addRelRef(sgEntHandle(self, keep, sgEntHandle::typePoint), ri, true);
+    }
+    pointRec_s g = points[gone];
+    g.rels.clear();
+    setPoint(gone, g);
+    deletePoint(gone);
+    return 1;
+}
+
+// ---- journal ------------------------------------------------------------------------
+
+void impl::rollBack(size_t position) {
+    if (position < journalBase) return;
+    replaying = true;
+    while (journalEnd() > position) {
+        entry_s& e = journal.back();
+        switch (e.store) {
+        case sPoint:
+            if (e.appended) {
+                pointRec_s& cur = points.back();
+                if (cur.alive) gridRemove(static_cast<int>(points.size()) - 1, cur.pos);
+                alive[0] -= cur.alive;
+                points.pop_back();
+            } else {
+                setPoint(e.index, e.point);
+            }
+            break;
+        case sLine:
+        case sArc:
+        case sSpline:
+            if (e.appended) {
+                alive[e.store] -= ents[e.store].back().alive;
+                ents[e.store].pop_back();
+            } else {
+                setEnt(e.store, e.index, e.ent);
+            }
+            break;
+        case sRelation:
+            if (e.appended) relations.pop_back();
+            else relations[e.index] = e.rel;
+            break;
+        case sDim:
+            if (e.appended) dims.pop_back();
+            else dims[e.index] = e.dim;
+            break;
+        case sStatus:
+            solveStatus = e.status;
+            break;
+        }
+        journal.pop_back();
+    }
+    replaying = false;
+    // Snapshots taken after this point describe a history that is gone.
+    for (auto it = snapshots.begin(); it != snapshots.end();) {
+        if ((*it)->position() > position) {
+            (*it)->detach();
+            it = snapshots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    trimJournal();
+}
+
+void impl::trimJournal() {
+    if (snapshots.empty()) {
+        journalBase += journal.size();
+        journal.clear();
+        return;
+    }
+    size_t first = journalEnd();
+    for (auto* s : snapshots) first = std::min(first, s->position());
+    while (journalBase < first && !journal.empty()) {
+        journal.pop_front();
+        ++journalBase;
+    }
+}

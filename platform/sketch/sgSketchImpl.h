@@ -1,0 +1,142 @@
+#pragma once
+// The sketch's storage, shared by the sketch and its handles only.
+#include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+struct sgSketch::impl_s {
+    enum flag_e { fConstruction = 1, fExternal = 2, fPermanent = 4, fTempRats = 8, fContour = 16 };
+    // What a journal entry or a slot refers to: 0 points, 1 lines, 2 arcs,
+    // 3 splines, 4 relations, 5 dimensions, 6 the solve status.
+    enum store_e { sPoint = 0, sLine = 1, sArc = 2, sSpline = 3, sRelation = 4, sDim = 5, sStatus = 6 };
+
+    struct use_s {
+        int type;
+        int index;
+        int interior;  // a spline passing through, not ending here
+        bool operator==(const use_s& u) const { return type == u.type && index == u.index && interior == u.interior; }
+    };
+    struct pointRec_s {
+        mgPoint_c pos;
+        int alive = 0;
+        int flags = 0;
+        int ptype = 1;
+        int color = -1;
+        int status = -1;
+        const void* ref = nullptr;
+        std::vector<use_s> uses;
+        std::vector<int> rels;
+        std::vector<int> dims;
+    };
+    struct entRec_s {
+        int alive = 0;
+        int flags = 0;
+        int color = -1;
+        int status = -1;
+        const void* ref = nullptr;
+        int start = -1;
+        int end = -1;
+        mgPoint_c centre;          // arcs
+        mgVector_c normal;         // arcs
+        std::vector<int> pts;      // splines: defining points, start to end
+        mgVector_c tan[2];         // splines: imposed end tangents
+        int tanCond = 0;           // splines: 1 start, 2 end
+        std::vector<int> rels;
+        std::vector<int> dims;
+    };
+    struct entry_s {
+        int store;
+        int index;
+        bool appended;
+        pointRec_s point;
+        entRec_s ent;
+        sgRelation_s rel;
+        sgDimension_s dim;
+        int status = 0;
+    };
+
+    sgSketch* self = nullptr;
+    std::vector<pointRec_s> points;
+    std::vector<entRec_s> ents[4];  // by type 1..3; [0] unused
+    std::vector<sgRelation_s> relations;
+    std::vector<sgDimension_s> dims;
+    int alive[4] = {0, 0, 0, 0};
+    int solveStatus = 0;
+
+    // Hash grid over point positions: cell -> point indexes.
+    static constexpr double kCell = 1e-3;
+    std::unordered_map<uint64_t, std::vector<int>> grid;
+
+    // Journal of changes, kept while snapshots are alive; positions are
+    // absolute (base + offset) so trimming the front keeps them stable.
+    std::deque<entry_s> journal;
+    size_t journalBase = 0;
+    std::vector<sgSketchSnapshot_c*> snapshots;
+    bool replaying = false;
+
+    // ---- records --------------------------------------------------------
+    bool pointAlive(int i) const { return i >= 0 && static_cast<size_t>(i) < points.size() && points[i].alive; }
+    bool entAlive(int type, int i) const {
+        return type >= 1 && type <= 3 && i >= 0 && static_cast<size_t>(i) < ents[type].size() && ents[type][i].alive;
+    }
+    bool handleAlive(const sgEntHandle& h) const;
+    const pointRec_s* pointOf(const sgEntHandle& h) const;
+    const entRec_s* entOf(const sgEntHandle& h) const;
+    // Flags and colour of any live entity, point or segment.
+    int flagsOf(const sgEntHandle& h) const;
+
+    // Every change goes through these, so the journal and the grid stay right.
+    void setPoint(int i, const pointRec_s& r);
+    int appendPoint(const pointRec_s& r);
+    void setEnt(int type, int i, const entRec_s& r);
+    int appendEnt(int type, const entRec_s& r);
+    void setRelation(int i, const sgRelation_s& r);
+    int appendRelation(const sgRelation_s& r);
+    void setDim(int i, const sgDimension_s& r);
+    int appendDim(const sgDimension_s& r);
+    void setStatus(int s);
+    int setFlag(const sgEntHandle& h, int flag, bool on);
+    int setEntStatus(const sgEntHandle& h, int status);
+    int setColor(const sgEntHandle& h, int color);
+
+    // Uses and cross references.
+    void addUse(int point, const use_s& u);
+    void removeUse(int point, const use_s& u);
+    void addRelRef(const sgEntHandle& h, int rel, bool add);
+    void addDimRef(const sgEntHandle& h, int dim, bool add);
+    void dropRelationsAndDims(const sgEntHandle& h);
+    int deleteSegment(int type, int i);
+    int deletePoint(int i);
+    int mergePoints(int keep, int gone);
+    bool isHeld(int point) const;
+
+    // ---- curves (sgCurves.cpp) ---------------------------------------------
+    // Point at t in [0, 1] of a segment, and its tangent (not unit) in the
+    // segment's own sense.
+    mgPoint_c evalSegment(int type, const entRec_s& e, double t, mgVector_c* tangent) const;
+    double segmentLength(int type, const entRec_s& e) const;
+    // Parameter of t nearest to p (by sampling, then refined).
+    double nearestParam(int type, const entRec_s& e, const mgPoint_c& p) const;
+    // Swept angle of an arc, (0, 2 pi].
+    double arcAngle(const entRec_s& e) const;
+    // Chord-length parameters of a spline's defining points.
+    std::vector<double> splineParams(const entRec_s& e) const;
+
+    // ---- grid -------------------------------------------------------------
+    static uint64_t cellKey(int64_t x, int64_t y, int64_t z);
+    static int64_t cellOf(double v);
+    void gridAdd(int i, const mgPoint_c& p);
+    void gridRemove(int i, const mgPoint_c& p);
+    void near(const mgPoint_c& p, double tol, std::vector<int>* out) const;
+
+    // ---- journal ------------------------------------------------------------
+    bool journaling() const { return !snapshots.empty() && !replaying; }
+    size_t journalEnd() const { return journalBase + journal.size(); }
+    void record(entry_s&& e) { journal.push_back(std::move(e)); }
+    void rollBack(size_t position);
+    void trimJournal();
+};

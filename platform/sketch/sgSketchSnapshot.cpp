@@ -1,0 +1,24 @@
+#include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSketchImpl.h"
+#include <algorithm>
+
+sgSketchSnapshot_c::sgSketchSnapshot_c(sgSketch* sketch) : m_sketch(sketch), m_position(0) {
+    if (!m_sketch) return;
+    m_position = m_sketch->impl().journalEnd();
+    m_sketch->impl().snapshots.push_back(this);
+}
+
+sgSketchSnapshot_c::~sgSketchSnapshot_c() {
+    if (!m_sketch) return;
+    auto& s = m_sketch->impl().snapshots;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    m_sketch->impl().trimJournal();
+}
+
+int sgSketchSnapshot_c::restore() {
+    if (!m_sketch) return 0;
+    m_sketch->impl().rollBack(m_position);
+    return 1;
+}
+
+size_t sgSketchSnapshot_c::changesSince() const { return m_sketch ? m_sketch->impl().journalEnd() - m_position : 0; }

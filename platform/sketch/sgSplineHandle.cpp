@@ -1,0 +1,101 @@
+#include "sketch/sgSplineHandle.h"
+#include "sketch/sgSketchImpl.h"
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(sgSplineHandle, sgSegmentHandle)
+
+using impl = sgSketch::impl_s;
+
+namespace {
+const impl::entRec_s* rec(const sgEntHandle& h) { return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr; }
+}  // namespace
+
+sgSplineHandle::sgSplineHandle(const sgEntHandle& h) : sgSegmentHandle(h.getSketch(), h.getIndex(), typeSpline) {
+    if (h.getType() != typeSpline) m_index = -1;
+}
+
+int sgSplineHandle::getPointList(suDynamicArray<sgPointHandle>* out) const {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || !out) return 0;
+    for (int p : e->pts) out->add(sgPointHandle(m_sketch, p));
+    return static_cast<int>(e->pts.size());
+}
+
+std::vector<mgPoint_c> sgSplineHandle::getPoints() const {
+    std::vector<mgPoint_c> v;
+    const impl::entRec_s* e = rec(*this);
+    if (e)
+        for (int p : e->pts) v.push_back(m_sketch->impl().points[p].pos);
+    return v;
+}
+
+int sgSplineHandle::getTanCond() const {
+    const impl::entRec_s* e = rec(*this);
+    return e ? e->tanCond : 0;
+}
+
+mgVector_c sgSplineHandle::getEndTangent(int atEnd) const {
+    const impl::entRec_s* e = rec(*this);
+    int w = atEnd ? 1 : 0;
+    return e && (e->tanCond & (1 << w)) ? e->tan[w] : mgVector_c();
+}
+
+int sgSplineHandle::addTangencyCondition(const sgPointHandle& p, const mgVector_c& tangent, int) {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || !p.isValid() || p.getSketch() != m_sketch || tangent.isZero()) return 0;
+    int w = p.getIndex() == e->start ? 0 : p.getIndex() == e->end ? 1 : -1;
+    if (w < 0) return 0;
+    impl::entRec_s r = *e;
+    r.tan[w] = tangent;
+    r.tanCond |= 1 << w;
+    m_sketch->impl().setEnt(typeSpline, m_index, r);
+    return 1;
+}
+
+int sgSplineHandle::removeTangencyCondition(const sgPointHandle& p) {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || p.getSketch() != m_sketch) return 0;
+    int w = p.getIndex() == e->start ? 0 : p.getIndex() == e->end ? 1 : -1;
+    if (w < 0 || !(e->tanCond & (1 << w))) return 0;
+    impl::entRec_s r = *e;
+    r.tan[w] = mgVector_c();
+    r.tanCond &= ~(1 << w);
+    m_sketch->impl().setEnt(typeSpline, m_index, r);
+    return 1;
+}
+
+int sgSplineHandle::insertSplinePoint(const sgPointHandle& p, int, double t, int) {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || !p.isValid() || p.getSketch() != m_sketch) return 0;
+    if (std::find(e->pts.begin(), e->pts.end(), p.getIndex()) != e->pts.end()) return 0;
+    impl& m = m_sketch->impl();
+    std::vector<double> u = m.splineParams(*e);
+    size_t at = 1;
+    while (at + 1 < u.size() && u[at] <= t) ++at;
+    impl::entRec_s r = *e;
+    r.pts.insert(r.pts.begin() + static_cast<long>(at), p.getIndex());
+    m.setEnt(typeSpline, m_index, r);
+    m.addUse(p.getIndex(), {typeSpline, m_index, 1});
+    return 1;
+}
+
+int sgSplineHandle::removeSplinePoint(const sgPointHandle& p) {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || p.getSketch() != m_sketch || e->pts.size() < 3) return 0;
+    auto it = std::find(e->pts.begin() + 1, e->pts.end() - 1, p.getIndex());
+    if (it == e->pts.end() - 1) return 0;
+    impl::entRec_s r = *e;
+    r.pts.erase(r.pts.begin() + (it - e->pts.begin()));
+    impl& m = m_sketch->impl();
+    m.setEnt(typeSpline, m_index, r);
+    m.removeUse(p.getIndex(), {typeSpline, m_index, 1});
+    return 1;
+}
+
+double sgSplineHandle::getParameterOfPoint(const sgPointHandle& p) const {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || p.getSketch() != m_sketch) return -1.0;
+    auto it = std::find(e->pts.begin(), e->pts.end(), p.getIndex());
+    if (it == e->pts.end()) return -1.0;
+    return m_sketch->impl().splineParams(*e)[static_cast<size_t>(it - e->pts.begin())];
+}

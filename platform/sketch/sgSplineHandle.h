@@ -1,0 +1,38 @@
+#pragma once
+#include "geom/mgVector.h"
+#include "sketch/sgSegmentHandle.h"
+#include <vector>
+
+// A sketch spline through its defining points, start to end, with optional
+// end tangents (tangency conditions).
+class QMLAPI sgSplineHandle : public sgSegmentHandle {
+    DECLARE_DYNAMIC(sgSplineHandle)
+public:
+    enum tanCond_e { tanAtStart = 1, tanAtEnd = 2 };
+
+    sgSplineHandle() { m_type = typeSpline; }
+    sgSplineHandle(const sgSketch* sketch, int index, int = -1) : sgSegmentHandle(sketch, index, typeSpline) {}
+    explicit sgSplineHandle(const sgEntHandle& h);
+
+    // Defining points, start to end.
+    int getPointList(suDynamicArray<sgPointHandle>* out) const;
+    std::vector<mgPoint_c> getPoints() const;
+    // Flags of the tangency conditions set: 1 at the start, 2 at the end.
+    int getTanCond() const;
+    // Tangent imposed at an end (atEnd 0 start, 1 end); zero when none.
+    mgVector_c getEndTangent(int atEnd) const;
+    // Imposes a tangent at the end point p (start or end); 0 when p is not
+    // an end of the spline or the tangent is zero.
+    int addTangencyCondition(const sgPointHandle& p, const mgVector_c& tangent, int = 0);
+    int removeTangencyCondition(const sgPointHandle& p);
+    // Inserts p as a defining point before the first defining point whose
+    // parameter exceeds t; 0 when p is invalid or already used by the spline.
+    int insertSplinePoint(const sgPointHandle& p, int, double t, int = 0);
+    // Removes an interior defining point (never an end).
+    int removeSplinePoint(const sgPointHandle& p);
+    // Chord-length parameter in [0, 1] of a defining point; -1 when p is not one.
+    double getParameterOfPoint(const sgPointHandle& p) const;
+    // The curve is recomputed on every read; kept for callers that ask.
+    int updateSplineCurve(int = 1) { return isValid(); }
+    int reParameterise() { return isValid(); }
+};

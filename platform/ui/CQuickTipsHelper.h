@@ -1,0 +1,24 @@
+#pragma once
+#include "afx/CString.h"
+
+class CObject;
+
+// Where a quick tip points.
+constexpr int eQuickTipPointAt = 1020;
+
+// The host environment's quick-tip object: small tips shown next to what
+// they are about. Logged as "quick tip shown <string id or text>".
+class QMLAPI CQuickTipsHelper {
+public:
+    // The environment's object; null while quick tips are switched off.
+    static CQuickTipsHelper* get();
+    static void setEnabled(bool on);
+    void showScreenQuickTip(int pointAt, int, const CString& title, const CString& text, CObject* about, int,
+                            void* chain, void* node, int);
+    // The host's quick-tip mode (route guides).
+    void setQuickTipMode(unsigned mode);
+    unsigned quickTipMode() const { return m_mode; }
+
+private:
+    unsigned m_mode = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+
+class uiModelDoc_c;
+class uiUndoObject_c;
+
+// A command of the host's command framework. run() hands it to the host's
+// command manager, which keeps it running until it is done or aborted and
+// then frees it; a command that never ran belongs to whoever made it.
+// Subclasses override the i... hooks.
+class QMLAPI uiBaseCommand_c : public CObject {
+    DECLARE_DYNAMIC(uiBaseCommand_c)
+public:
+    explicit uiBaseCommand_c(uiModelDoc_c* doc);
+    ~uiBaseCommand_c() override;
+    uiBaseCommand_c(const uiBaseCommand_c&) = delete;
+    uiBaseCommand_c& operator=(const uiBaseCommand_c&) = delete;
+
+    // Starts the command: it becomes a running command of the host and its
+    // iRun hook runs. A refused run (iRun answers 0) aborts the command.
+    // Answers what iRun answered. Once run, the command may already be freed
+    // when run() returns: callers keep no pointer past a refused run.
+    int run();
+    // Ends the command: iDone, then the undo object from createUndoObject
+    // (if any) is pushed onto the document's undo stack, then the command is
+    // freed.
+    void done();
+    // Ends the command without its result: iAbort, then the command is freed.
+    void abort();
+    // The Escape key: aborts the command when abortCommandWithESC allows.
+    // Answers 1 when the command was aborted.
+    int onEscape();
+
+    uiModelDoc_c* getDocument() const { return m_doc; }
+    int isRunning() const { return m_running; }
+    // The command's state as the host shows it: 1969 while alternatives can
+    // be cycled with Tab, 45633 for a point-to-surface auto route, 0 idle.
+    int getCommandState() const { return m_commandState; }
+    void setCommandState(int s) { m_commandState = s; }
+    // Name used in the host's log: the run-time class name.
+    const char* commandName() const;
+
+    // ---- hooks ----
+    virtual int iRun() { return 1; }
+    virtual void iAbort() {}
+    virtual void iDone() {}
+    // The undo object of a command that changed the model; the host owns it
+    // once returned. Null: nothing to undo.
+    virtual uiUndoObject_c* createUndoObject() { return nullptr; }
+    // Whether Escape may abort the command (1 yes).
+    virtual int abortCommandWithESC() { return 1; }
+    // A key while the command runs; answers 1 when the command used it.
+    virtual int onKeyDown(unsigned key, unsigned repeat, unsigned flags) { return 0; }
+
+private:
+    enum class end_e { none, done, aborted };
+    void finish(end_e how);
+
+    uiModelDoc_c* m_doc;
+    int m_running = 0;
+    int m_commandState = 0;
+    int m_hookDepth = 0;      // hooks of this command running now
+    bool m_ended = false;
+    bool m_freeLater = false;  // ended inside its own hook: freed when it returns
+};

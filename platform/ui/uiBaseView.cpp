@@ -1,0 +1,3 @@
+#include "ui/uiBaseView.h"
+
+IMPLEMENT_DYNAMIC(uiBaseView_c, CObject)

@@ -1,0 +1,19 @@
+#pragma once
+#include "afx/CObject.h"
+
+class uiModelDoc_c;
+class uiModelFrame_c;
+
+// A view of a document inside its frame.
+class QMLAPI uiBaseView_c : public CObject {
+    DECLARE_DYNAMIC(uiBaseView_c)
+public:
+    uiBaseView_c(uiModelDoc_c* doc, uiModelFrame_c* frame) : m_doc(doc), m_frame(frame) {}
+    uiModelDoc_c* GetDocument() const { return m_doc; }
+    // The frame the view sits in (null for a view without one).
+    uiModelFrame_c* GetParentFrame() const { return m_frame; }
+
+private:
+    uiModelDoc_c* m_doc;
+    uiModelFrame_c* m_frame;
+};

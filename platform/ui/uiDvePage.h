@@ -1,0 +1,72 @@
+#pragma once
+#include "afx/CString.h"
+#include "win/messageQueue.h"
+#include <functional>
+
+class dlgClosure_c;
+class uiModelDoc_c;
+class uiModelFrame_c;
+
+// Messages a page's window understands besides the host's own: what a
+// person does on the page, as a script or test posts it.
+constexpr UINT WM_PAGE_CHOOSE = 0x8001;  // wParam: 1-based item of the page's list
+constexpr UINT WM_PAGE_ACTION = 0x8002;  // wParam: the page's own action id
+// Command ids of a page's buttons.
+constexpr unsigned PAGE_IDOK = 1;
+constexpr unsigned PAGE_IDCANCEL = 2;
+
+// A property page shown in the property-page area of a document's frame,
+// built by dlgLoader_c from the page library. The page owns its closure from
+// the moment it is opened and frees it when it closes. What the page does
+// with the user's actions is the page library's: it sets the page's handlers.
+class QMLAPI uiDvePage_c : public CWnd {
+public:
+    uiDvePage_c(int templateId, const CString& module, uiModelDoc_c* doc, dlgClosure_c* closure);
+    ~uiDvePage_c() override;
+    uiDvePage_c(const uiDvePage_c&) = delete;
+    uiDvePage_c& operator=(const uiDvePage_c&) = delete;
+
+    int getTemplateId() const { return m_templateId; }
+    // Pages of the page library name their template by number.
+    int isTemplateByNumber() const { return 1; }
+    const CString& getModule() const { return m_module; }
+    uiModelDoc_c* getDocument() const { return m_doc; }
+    dlgClosure_c* getClosure() const { return m_closure; }
+    // A number no other page of this process has.
+    unsigned serial() const { return m_serial; }
+    // 1 while the page is up.
+    int isShown() const { return m_shown; }
+    // How it closed: PAGE_IDOK, PAGE_IDCANCEL, or 0 while it is up.
+    int getResult() const { return m_result; }
+
+    // Dismissed as by the Escape key: the page closes as cancelled.
+    void onESCHit();
+    // Closes the page with a result (PAGE_IDOK or PAGE_IDCANCEL): logged as
+    // "page closed <id> ok|cancel", the closure is freed, the frame's area
+    // drops the page. Nothing when already closed.
+    void close(int result);
+
+    // Keys meant for the page: Escape dismisses it, Enter closes it with OK.
+    // Answers 1 when the message was used.
+    virtual int PreTranslateMessage(MSG* msg);
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+    // The page library's handlers: an item chosen, an action of the page,
+    // and what the page does just before it closes (result given).
+    std::function<void(uiDvePage_c&, int item)> onChoose;
+    std::function<void(uiDvePage_c&, int action)> onAction;
+    std::function<void(uiDvePage_c&, int result)> onClose;
+
+    // Set by the frame that shows the page.
+    void setFrame(uiModelFrame_c* f) { m_frame = f; }
+
+private:
+    int m_templateId;
+    CString m_module;
+    uiModelDoc_c* m_doc;
+    dlgClosure_c* m_closure;
+    uiModelFrame_c* m_frame = nullptr;
+    unsigned m_serial;
+    int m_shown = 1;
+    int m_result = 0;
+};

@@ -1,0 +1,46 @@
+#include "ui/uiSelectionMan.h"
+#include "app/hostLog.h"
+#include "ui/uoSelectedObj.h"
+#include <algorithm>
+#include <string>
+
+uiSelectionMan_c::~uiSelectionMan_c() {
+    for (auto* i : m_items) delete i;
+}
+
+int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int) {
+    if (!item) return 0;
+    if (!add) {
+        for (auto* i : m_items) delete i;
+        m_items.clear();
+    }
+    m_items.push_back(item);
+    hostLogLine("selection submitted " + std::to_string(item->getSelType()));
+    return 1;
+}
+
+void uiSelectionMan_c::clear(int, int, int, int, int, int) {
+    for (auto* i : m_items) delete i;
+    m_items.clear();
+    hostLogLine("selection cleared");
+}
+
+int uiSelectionMan_c::remove(uoSelectedObj_c* item) {
+    auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (it == m_items.end()) return 0;
+    m_items.erase(it);
+    delete item;
+    return 1;
+}
+
+std::vector<uoSelectedObj_c*> uiSelectionMan_c::getSelectedObjects(int type) const {
+    std::vector<uoSelectedObj_c*> out;
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+        if (type < 0 || (*it)->getSelType() == type) out.push_back(*it);
+    return out;
+}
+
+int uiSelectionMan_c::countOfType(int type) const {
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
+                                          [&](const uoSelectedObj_c* i) { return type < 0 || i->getSelType() == type; }));
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "qmlexport.h"
+#include <vector>
+
+class uiModelDoc_c;
+class uoSelectedObj_c;
+
+// A document's selection: the selected items in the order they were
+// selected. The manager owns the items.
+class QMLAPI uiSelectionMan_c {
+public:
+    explicit uiSelectionMan_c(uiModelDoc_c* doc) : m_doc(doc) {}
+    ~uiSelectionMan_c();
+    uiSelectionMan_c(const uiSelectionMan_c&) = delete;
+    uiSelectionMan_c& operator=(const uiSelectionMan_c&) = delete;
+
+    uiModelDoc_c* getDocument() const { return m_doc; }
+    // Selects an item (ownership passes to the manager). add 1 adds it to
+    // the selection, 0 replaces the selection; notify is the host's redraw
+    // flag. Logged as "selection submitted <type>". Answers 1.
+    int submit(uoSelectedObj_c* item, int add, int notify);
+    // Empties the selection. The six flags are the host's (which kinds of
+    // selection and highlight to drop, whether to redraw); the system passes
+    // 1, 1, 1, 0, 0, 1 before it makes a selection of its own. Logged as
+    // "selection cleared".
+    void clear(int a, int b, int c, int d, int e, int f);
+    // Removes and frees one item; answers 0 when it is not selected.
+    int remove(uoSelectedObj_c* item);
+
+    int getSelectionCount() const { return static_cast<int>(m_items.size()); }
+    // The most recently selected item, or null.
+    uoSelectedObj_c* getLastSelected() const { return m_items.empty() ? nullptr : m_items.back(); }
+    // Items of one selection type (-1: every type), most recent first.
+    std::vector<uoSelectedObj_c*> getSelectedObjects(int type) const;
+    int countOfType(int type) const;
+    // All items, oldest first.
+    const std::vector<uoSelectedObj_c*>& items() const { return m_items; }
+
+private:
+    uiModelDoc_c* m_doc;
+    std::vector<uoSelectedObj_c*> m_items;
+};

@@ -1,0 +1,3 @@
+#include "ui/uiUndoObject.h"
+
+IMPLEMENT_DYNAMIC(uiUndoObject_c, CObject)

@@ -1,0 +1,18 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+
+// One undo step. Subclasses restore what the step changed (a sketch snapshot
+// is enough). The undo stack owns the objects pushed onto it.
+class QMLAPI uiUndoObject_c : public CObject {
+    DECLARE_DYNAMIC(uiUndoObject_c)
+public:
+    explicit uiUndoObject_c(const CString& name) : m_name(name) {}
+    const CString& getName() const { return m_name; }
+    void setName(const CString& n) { m_name = n; }
+    // Restores the state before the step; answers 1 when it did.
+    virtual int undo() { return 1; }
+
+private:
+    CString m_name;
+};

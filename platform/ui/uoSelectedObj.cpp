@@ -1,0 +1,3 @@
+#include "ui/uoSelectedObj.h"
+
+IMPLEMENT_DYNAMIC(uoSelectedObj_c, CObject)

@@ -1,0 +1,36 @@
+#pragma once
+#include "afx/CObject.h"
+
+class uiBaseView_c;
+
+// Selection types of the host that the system asks for.
+enum uoSelType_e {
+    uoSelType_none = 0,
+    uoSelType_sketchPoint = 4,
+    uoSelType_sketchSegment = 10,  // a route segment (line, arc or spline of a sketch)
+    uoSelType_component = 20,
+    uoSelType_connectionPoint = 73,
+    uoSelType_spoolFolder = 233,
+};
+
+// One selected item: its selection type and the object it names (not owned).
+class QMLAPI uoSelectedObj_c : public CObject {
+    DECLARE_DYNAMIC(uoSelectedObj_c)
+public:
+    explicit uoSelectedObj_c(int selType, CObject* object = nullptr, uiBaseView_c* view = nullptr)
+        : m_type(selType), m_object(object), m_view(view) {}
+
+    int getSelType() const { return m_type; }
+    CObject* getObject() const { return m_object; }
+    uiBaseView_c* getView() const { return m_view; }
+    void setView(uiBaseView_c* v) { m_view = v; }
+    // 1 when the item is a component.
+    virtual int isSelComp() const { return m_type == uoSelType_component ? 1 : 0; }
+    // Sketch items name an entity of a sketch.
+    virtual int isSketchItem() const { return m_type == uoSelType_sketchPoint || m_type == uoSelType_sketchSegment; }
+
+private:
+    int m_type;
+    CObject* m_object;
+    uiBaseView_c* m_view;
+};

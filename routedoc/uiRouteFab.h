@@ -1,0 +1,337 @@
+#pragma once
+#include "afx/CString.h"
+#include "afx/suObList.h"
+#include "routedoc/uiRouteBase.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSplineHandle.h"
+#include "sketch/suDynamicArray.h"
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CStringArray;
+class mgPoint_c;
+class mgVector_c;
+class mgXform_c;
+class moChainComponent_c;
+class moConnectionPoint_c;
+class moDisplayDim_c;
+class moFabRouteCompFactory_c;
+class moFabRouteFittingRef_c;
+class moFabRouteInLineFittingRef_c;
+class moFabRoutePipeRef_c;
+class moFabricatedRoute_c;
+class moFeature_c;
+class moFlattenedRoute_c;
+class moJunction_c;
+class moModel_c;
+class moPipeSketchMap_c;
+class rtFixedLengthData_c;
+class rtuiSketchEditHelper_c;
+class RTUIRouteFabObserver;
+class sgSketch;
+class uiBaseView_c;
+class uiFormBoardEditToolsPopup;
+class uoRibbonCablePathManipulator_c;
+class uoSelFabRoute_c;
+class uoSelectedObj_c;
+class utStatus_c;
+class undoObject;
+struct moCoveringData_s;
+struct VARIANT;
+
+// The route document: the document of one route sub-assembly. It holds the
+// route model and is the way through which the host, the add-in and every
+// subsystem of the routing library reach the route.
+//
+// Its virtual operations keep the order below: first its own new
+// operations (the add-in calls isSplicePointSelected, isRibbonCableRoute,
+// showHideFixedLengthManipulators and isDuctingForSketchEntity by their
+// places), then the host's routing hooks in the host's order (the add-in
+// also calls isFixedLengthRoute). Append only; never reorder.
+class QMLAPI uiRouteFab_c : public uiRouteBase_c {
+    DECLARE_DYNAMIC(uiRouteFab_c)
+public:
+    uiRouteFab_c();
+    uiRouteFab_c(moFabricatedRoute_c* route, uiBaseDoc_c* parent);
+    uiRouteFab_c(moFlattenedRoute_c* flat, moComponent_c* comp, int n);
+    uiRouteFab_c(sgSegmentHandle* segment, uiRouteBase_c* unused);
+    uiRouteFab_c(uiBaseView_c* view, CString* name);
+    uiRouteFab_c(uoSelFabRoute_c* sel, int activate);
+    ~uiRouteFab_c() override;
+
+    // ---- new virtual operations, in table order ----
+    virtual moFabricatedRoute_c* getMoFabricatedRoute() const;                              // 1
+    virtual void setMoFabricatedRoute(moFabricatedRoute_c* route);                          // 2
+    virtual void OnSplitRoute();                                                            // 3
+    virtual int addElbowCompToRoute(moComponent_c* comp);                                   // 4
+    virtual int onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_c* route);    // 5
+    virtual int isCpointOkToAdd(moConnectionPoint_c* cp);                                   // 6
+    virtual int isSplicePointSelected();                                                    // 7 (add-in)
+    virtual int isSplicePoint(const sgPointHandle* pt);                                     // 8
+    virtual int isJunctionPoint(const sgPointHandle* pt);                                   // 9
+    virtual void createSpliceAtJunctionPoint(sgPointHandle* pt, moReference_c* splice, sgEntHandle* stub,
+                                             int force);                                    // 10
+    virtual sgLineHandle addSpliceStub(sgPointHandle* pt, double stubLength, int* stubFlag, int dimension,
+                                       moModel_c* splicePart, int direction, int hasRoutePoint);  // 11
+    virtual moJunction_c* getJunction(const sgPointHandle* pt);                             // 12
+    virtual int addSpliceAtJunction(moModel_c* splicePart, uiBaseView_c* view, const CString& config,
+                                    sgPointHandle* pt, int* fixedLength, sgLineHandle* stub, mgXform_c* placement,
+                                    int* stubFlag, moReference_c** ref, int, int direction);  // 13
+    virtual int isRibbonCableRoute();                                                       // 14 (add-in)
+    virtual int isCableTrayRoute();                                                         // 15
+    virtual int isDuctingTrunkingRoute();                                                   // 16
+    virtual int GetSplicesOnRoute(long segmentId, VARIANT* out);                            // 17
+    virtual void createMatedInlineFittingRef(void* first, void* second, void* third, moReference_c* ref);  // 18
+    virtual int replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString* text,
+                               int driving);                                                // 19
+    virtual void produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
+                                           moComponent_c** outTarget);                      // 20
+    virtual double iApiGetLargestComponentWidth();                                          // 21
+    virtual void ClearRibbonCableManipulators(int all);                                     // 22
+    virtual void showHideFixedLengthManipulators(int show);                                 // 23 (add-in)
+    virtual int isDuctingForSketchEntity(const sgEntHandle* ent);                           // 24 (add-in)
+
+    // ---- host routing hooks, in the host's table order ----
+    virtual void onComponentConfigChanged(moComponent_c* comp);
+    virtual moComponent_c* switchEditScope(int a, uiAssemblyDoc_c* doc, const CString& name, int b);
+    virtual int getAllSketchPointsForComp(moComponent_c* comp, suObList& out);
+    virtual int addAllCPointsToRoute();
+    virtual int addAllCompCPointsToRoute(moComponent_c* comp, int);
+    virtual int addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll);
+    virtual int fixCompStubDir(moComponent_c* comp, int);
+    virtual int getDuctCount(int refresh);
+    virtual int startRoute(void* unused, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
+                           moComponent_c* comp, int addAll);
+    virtual int startEmptyRoute();
+    virtual int getRouteTypeForSketchEntity(const sgEntHandle* ent);
+    virtual int getRouteSubTypeForSketchEntity(const sgEntHandle* ent);
+    virtual int updateFabRoute();
+    virtual int updateFlatRoute();
+    virtual void removeFilteredConnectionsDlgAndGuidelines();
+    virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
+                                        moComponent_c* comp);
+    virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
+    virtual void addFittingAtSketchPoint(uoSelectedObj_c* sel);
+    virtual void updateSegmentDataFromStore();
+    virtual int updateRouteFromElectricalStore(int selector);
+    virtual void openCableWireLibrary();
+    virtual void openComponentLibrary();
+    virtual int writeFromToAndWireRouteLists();
+    virtual int isThisConnectionPointConsumed(moConnectionPoint_c* cp, moComponent_c* comp);
+    virtual int hasElectrcialComponents();
+    virtual int isMismatchedProperty(moConnectionPoint_c* cp);
+    virtual void removeRoutingClip(moFabRouteCompFactory_c* clip, void* context);
+    virtual void updateSolidSegmentInfo();
+    virtual void toggleRouteDisplayMode();
+    virtual int isProfileFeatureOfRoute(const CObject* feature);
+    virtual void iPrepareForEditSketch(moFeature_c* feature, moComponent_c* comp);
+    virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
+                                       int page);
+    // (createFittingRotationCustomisation and createFittingTranslationCustomisation: uiRouteBase_c)
+    virtual int penetratePipe(sgEntHandle* ent, int quiet);
+    virtual void removePenetration();
+    virtual void visibilityOfRibbonCableManipulators(int show);
+    virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt);
+    virtual int useCustomPipeConfig(moComponent_c* comp, int n);
+    virtual int dropInLineFitting(moModel_c* part, uiBaseView_c* view, const CString& config, const mgPoint_c* point,
+                                  mgXform_c* placement, moReference_c** ref);
+    virtual void doRealignFittings(moComponent_c* comp);
+    virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
+    virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
+    virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
+    virtual int doCreateBendTables(const CString& path, int n, long* status);
+    virtual int createBendTablesFromDlg(void* outputPage);
+    virtual int doCreatePipeOutputs(const CString& first, const CString& second, long* status);
+    virtual int createPipeOutputsFromDlg(void* outputPage);
+    virtual void reUseRoute();
+    virtual int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp);
+    virtual int getRoutePropertiesForLine(sgLineHandle* line, double* v1, double* v2, double* v3, double* v4,
+                                          double* v5, double* v6, double* v7, int* index, CString* spec,
+                                          CString* routeString, double* v10);
+    virtual int getLineRouteValues(sgLineHandle* line, double* diameter, double* bendRadius);
+    virtual int setRouteValueForSegH(const sgEntHandle* ent, const CString& name, double value, int);
+    virtual int pointHasInLineFitting(const sgPointHandle* pt, CString* name);
+    virtual int getRouteSegmentEntities(const sgEntHandle* ent, suDynamicArray<sgEntHandle>* out,
+                                        unsigned* segmentId = nullptr);
+    virtual int getInlineFittingAtSegmentEnd(const sgSegmentHandle* seg);
+    virtual int doesEntityHaveFitting(const sgEntHandle* ent);
+    virtual void setUpdateMode(int mode);
+    virtual void updateFasteners();
+    virtual void updateSketchMap();
+    virtual int getSpecForClipDiameter(double diameter, moModel_c* model, std::vector<CString>* configs);
+    virtual void setCurrentRoutingPointEnt(const sgPointHandle* pt);
+    virtual int updateWireRouting(int, int refreshProps, unsigned flags);
+    virtual void unRouteWires(void* a, void* b);
+    virtual int doesEntityHaveClip(const sgPointHandle* pt, moFabRouteCompFactory_c** clip = nullptr);
+    virtual int isFixedLengthRoute();  // (add-in)
+    virtual int isFlexibleRoute();
+    virtual void flipSplinePassingThroughClip();
+    virtual int isComponentisAligned(uoSelectedObj_c* sel);
+    virtual int isComponentConstrained(uoSelectedObj_c* sel);
+    virtual int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
+                            moJunction_c** junction, CString unused, undoObject* undo, int quiet);
+    virtual int createSpool(const CString& name, unsigned long color, suObList* segments, suObList* components,
+                            suObList* adjoining, unsigned value, utStatus_c* status, int n);
+    virtual void setIsRouteEditable(moModel_c* model, int editable);
+    virtual int addSlope(const CString& slope, int n, utStatus_c* status);
+    virtual void onEntityDragStarted(uoSelectedObj_c* sel);
+    virtual void updateMultiPinRoutePoints(moComponent_c* comp);
+    virtual int iApiCreateFlattenRoute();
+    virtual int iApiCreateFlatRouteAfterAddingConfig();
+    virtual int iApiSetUpConfig();
+    virtual int iApiCreatePointToPointRoute();
+    virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
+                              double y, double z);
+    virtual int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
+                                              double y, double z, CStringArray* attrNames, CStringArray* attrValues);
+    virtual int iApiShowGuidelines();
+    virtual int iApiDeleteGuidelines();
+    virtual int iApiMergeToBundle();
+    virtual int iApiSelectGuidelines();
+    virtual int iApiConvertToRoute();
+    virtual int iApiSketchPointsAutoRoute();
+    virtual void iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* status);
+    virtual void iApiAddWireData(VARIANT* a, VARIANT* b);
+    // (removeActiveRoute: uiRouteBase_c)
+    virtual void CleanupRouteFabSketchHelper();
+    virtual void updateAddedCableProps(const sgEntHandle* ent);
+    virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
+    virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
+    virtual int getRouteProperty(const sgEntHandle* ent);
+    virtual void updateFlatRouteAnnotation();
+    virtual void OnRouteReadWireFromTo();
+    virtual void OnDisplayXmlRules(CStringArray& names, sgPointHandle& point);
+    virtual int doRemovePipe(const sgEntHandle* line, int flag);
+    virtual void ModifyRouteDiameter(int);
+    virtual void EditWiresOfRoute();
+    // (readRouteComponentData: uiRouteBase_c)
+    virtual void getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second);
+    virtual moFabricatedRoute_c* suppressPropertyDialog(int flag);
+    virtual void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
+                                       suObList* comps);
+    virtual void generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
+                                       suObList* comps);
+    virtual void generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
+                                       suObList* comps);
+    virtual void removeConnectionPoints(suObList* selected);
+    virtual void editBackshellAlignment(uoSelectedObj_c* sel);
+    virtual void moveFittingWithManipulator(uoSelectedObj_c* sel);
+    virtual void editOrDeriveSpool();
+    virtual bool isComponentHiddenForSketchEdit(moComponent_c* comp);
+    virtual void showFormBoardEditToolsPopup();
+    virtual void UpdateFormBoardEditToolsPopup(int tool, double value, int flag);
+    virtual int CreateThreePointSpline(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                                       double y3, double z3, sgSegmentHandle* segment);
+
+    // ---- entity filters for sgPointHandle::getEntitiesUsingPoint ----
+    static int s_isArc(const sgEntHandle& ent, void* context);
+    static int s_isConstruction(const sgEntHandle& ent, void* context);
+    static int s_isCurve(const sgEntHandle& ent, void* context);
+    static int s_isGeometry(const sgEntHandle& ent, void* context);
+    static int s_isLineOrSpline(const sgEntHandle& ent, void* context);
+
+    // ---- route document (plain operations) ----
+    void RegisterRouteErrorManagerAndObserver(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc);
+    // The top document of the host (null when none).
+    static uiAssemblyDoc_c* topDocument();
+    // The open assembly document whose model tree holds the component, or null.
+    static uiAssemblyDoc_c* documentHoldingComponent(const moComponent_c* comp);
+    // The component of an open assembly whose route sub-assembly holds the
+    // route, and the document it is in; null when none is open.
+    static moComponent_c* findRouteComponent(const moFabricatedRoute_c* route, uiAssemblyDoc_c** holder);
+    RTUIRouteFabObserver* getRouteObserver() const { return m_observer; }
+    int isInProfileFeature(uoSketch* sketch) override;
+    void setExcludeFromBOM(moComponent_c* comp, int flag);
+    int getUpdateModeOfRebuild() const { return m_updateMode; }
+    void setUpdateModeOfRebuild(int m) { m_updateMode = m; }
+    moFlattenedRoute_c* getFlattenedRoute() const { return m_flatRoute; }
+    sgSegmentHandle* getConstructionSegment() const { return m_constructionSeg; }
+    rtuiSketchEditHelper_c* getSketchEditHelper() const { return m_sketchHelper; }
+    uiFormBoardEditToolsPopup* getFormBoardPopup() const { return m_formBoardPopup; }
+    int isRebuilding() const { return m_rebuildGuard; }
+
+    // Route sketch queries.
+    sgEntHandle* getEntitiesAtPointExcept(const sgPointHandle* pt, const sgEntHandle* except,
+                                          suDynamicArray<sgEntHandle>* out, suDynamicArray<sgEntHandle>* scratch,
+                                          int withLines);
+    sgEntHandle getEntityAtSketchPoint(const sgPointHandle* pt, int type, int* count = nullptr);
+    sgLineHandle getLineAtSketchPoint(const sgPointHandle* pt, int* count = nullptr);
+    sgSplineHandle getFreeSplineAtPoint(const sgPointHandle* pt, int* count = nullptr);
+    // A new line handle that the caller deletes, or null.
+    sgLineHandle* getCurrentRoutingLine();
+    int getOpenEndPoint(sgPointHandle* out);
+    int getOtherEndPoint(const sgSegmentHandle* seg, const sgPointHandle* pt, sgPointHandle* out);
+    mgVector_c& getLineDirectionAtEndPoint(mgVector_c& out, const sgLineHandle* line, const sgPointHandle* pt);
+    static int findSketchPointIndexAt(const mgPoint_c& position, const sgSketch* sketch);
+    int hasRouteSegmentAtPoint(const sgPointHandle* pt);
+    int isStubFarEndFree(const sgSegmentHandle* seg, const sgPointHandle* pt);
+    static sgEntHandle* getHandleArrayElement(suDynamicArray<sgEntHandle>* array, int index);
+    int checkPointForInLineFitting(const sgPointHandle* pt, CString* name);
+    int findPenetrationAtPoint(const sgPointHandle* pt, moFabRouteCompFactory_c** out);
+    int getSelectedAlignmentLine(uiModelDoc_c* doc, moModel_c* model, const sgPointHandle* pt, sgLineHandle* out);
+    int isPipeOnLineValid(const sgLineHandle* line);
+    CString getFileName(moComponent_c* comp);
+    static moChainComponent_c* getParentComp(moComponent_c* comp);
+    moComponent_c* getSelectionAssembly(uoSelectedObj_c* sel);
+    int openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiModelDoc_c* doc);
+    void updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s* covering);
+
+    // Operations whose subsystems build them on this document.
+    void makeRouteActive(moComponent_c* comp, int n);
+    void makeRouteFromSel(uoSelFabRoute_c* sel, int activate);
+    void closeFilteredGuidelinesDlg();
+    void addPnIDCompToRoute(moComponent_c* comp);
+    void CreateRibbonCableManipulators(uiModelDoc_c* doc);
+    int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
+    void setDuctEntities();
+    static int routeIsRibbonCable(moFabricatedRoute_c* route);
+    void refreshWhatsWrongDlg();
+    int updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed);
+    int findInLineFittingAtPoint(const sgArcHandle* arc, CString* name);
+    void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
+                                  sgLineHandle* line);
+    void iProduceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
+                                    moComponent_c** outTarget);
+    int iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoints, int abortive, int createDriving,
+                               int finishing);
+    int sketchLineAtConnectionPoint(moComponent_c* comp, moConnectionPoint_c* cp, sgSketch* sketch,
+                                    sgLineHandle* out, int n);
+    void checkContoursForBendRadius();
+    void OnFilletJunctions();
+    void reHideAllParts();
+    void addSpliceJunctionPtToFolder(moFeature_c* feature);
+    void unrouteThroughClip(int a, int b, int c);
+    void iGetJunctionDescription(CString* out, moJunction_c* junction);
+    void iGetSpliceComponentList(CStringArray* out);
+    moComponent_c* addPartFileAsComponent(const CString& path, int open, const CString& config, int a, int b);
+    void calcNewPartFolder(CString* folder);
+    void createFixedLengthManipulators(rtFixedLengthData_c* data);
+    void deleteFixedLengthManipulators(int recordId);
+    int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
+    int getLocalTubeFile(const CString& templatePath, const CString& folder, const CString& config,
+                         const CString& empty, CString* outPath, CString* outConfig, int* found, double diameter,
+                         int a, int b);
+    int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
+
+protected:
+    std::map<std::wstring, int> m_newPartVirtualFlags;
+    int m_updateMode = 0;
+    void* m_spareSlot = nullptr;
+    sgSegmentHandle* m_constructionSeg = nullptr;  // not owned
+    moFabricatedRoute_c* m_route = nullptr;        // not owned
+    rtuiSketchEditHelper_c* m_sketchHelper = nullptr;
+    CString m_spareName;
+    int m_configRefresh = 0;
+    int m_rebuildGuard = 0;
+    moFlattenedRoute_c* m_flatRoute = nullptr;  // not owned
+    uiFormBoardEditToolsPopup* m_formBoardPopup = nullptr;
+    RTUIRouteFabObserver* m_observer = nullptr;  // the observer manager owns it
+    suObList m_ductLines;                        // heap copies of sketch entity handles
+    std::map<std::wstring, void*> m_openModels;
+    std::vector<uoRibbonCablePathManipulator_c*> m_ribbonManipulators;
+    std::map<int, int> m_ribbonPointMap;
+};

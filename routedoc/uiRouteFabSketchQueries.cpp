@@ -1,0 +1,569 @@
+// Questions about the route sketch that route building keeps asking: which
+// segments use a point, where the route ends, which fitting sits where,
+// which route values a line carries.
+#include "app/notBuiltYet.h"
+#include "commandmap/ImportElectricalDveClosure.h"
+#include "geom/mgVector.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "win/messageQueue.h"
+#include <memory>
+
+// ---- entity filters -----------------------------------------------------------------
+
+int uiRouteFab_c::s_isArc(const sgEntHandle& e, void*) {
+    return e.isValid() && !e.isConstructionGeom() && e.getType() == sgEntHandle::typeArc ? 1 : 0;
+}
+
+int uiRouteFab_c::s_isConstruction(const sgEntHandle& e, void*) {
+    return e.isValid() && e.isConstructionGeom() ? 1 : 0;
+}
+
+int uiRouteFab_c::s_isCurve(const sgEntHandle& e, void*) {
+    if (!e.isValid()) return 0;
+    int t = e.getType();
+    if (t == sgEntHandle::typeLine) return e.isConstructionGeom() ? 0 : 1;
+    return t == sgEntHandle::typeArc || t == sgEntHandle::typeSpline ? 1 : 0;
+}
+
+int uiRouteFab_c::s_isGeometry(const sgEntHandle& e, void*) {
+    return e.isValid() && !e.isConstructionGeom() ? 1 : 0;
+}
+
+int uiRouteFab_c::s_isLineOrSpline(const sgEntHandle& e, void*) {
+    if (!e.isValid() || e.isConstructionGeom()) return 0;
+    return e.getType() == sgEntHandle::typeLine || e.getType() == sgEntHandle::typeSpline ? 1 : 0;
+}
+
+namespace {
+// Construction entities, valid or not.
+int anyConstruction(const sgEntHandle& e, void*) { return e.isConstructionGeom() ? 1 : 0; }
+
+bool samePoint(const sgPointHandle& a, const sgPointHandle& b) { return a.getIndex() == b.getIndex(); }
+
+// The model's text for its part name (code 53): its file name without the
+// folder and the extension.
+CString partNameText(const moModel_c* m) {
+    std::wstring p = m->pathName().str();
+    size_t slash = p.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) p = p.substr(slash + 1);
+    size_t dot = p.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) p = p.substr(0, dot);
+    return CString(p);
+}
+}  // namespace
+
+// ---- point and segment queries ----------------------------------------------------
+
+sgEntHandle* uiRouteFab_c::getEntitiesAtPointExcept(const sgPointHandle* pt, const sgEntHandle* except,
+                                                    suDynamicArray<sgEntHandle>* out,
+                                                    suDynamicArray<sgEntHandle>* scratch, int withLines) {
+    if (!pt || !scratch) return nullptr;
+    int first = scratch->count();
+    if (pt->getEntitiesUsingPoint(-1, -2, s_isGeometry, scratch) <= 0) return nullptr;
+
+    sgEntHandle* candidate = nullptr;
+    for (int i = first; i < scratch->count(); ++i) {
+        sgEntHandle* e = scratch->getAt(i);
+        if (!e->isValid() || e->isExternal(1) || (except && *e == *except)) continue;
+        bool appended = e->getType() == sgEntHandle::typeSpline || (withLines && e->getType() == sgEntHandle::typeLine);
+        if (appended && out) out->add(*e);
+        if (candidate) candidate = nullptr;
+        else if (appended) candidate = e;
+    }
+    return candidate;
+}
+
+sgEntHandle uiRouteFab_c::getEntityAtSketchPoint(const sgPointHandle* pt, int type, int* count) {
+    if (count) *count = 0;
+    if (!pt) return sgEntHandle();
+    suDynamicArray<sgEntHandle> ents;
+    pt->getEntitiesUsingPoint(-1, -2, nullptr, &ents);
+    int n = 0;
+    const sgEntHandle* last = nullptr;
+    for (const sgEntHandle& e : ents)
+        if (e.isValid() && !e.isConstructionGeom() && e.getType() == type) {
+            ++n;
+            last = &e;
+        }
+    if (count) *count = n;
+    return last ? sgEntHandle(last->getSketch(), last->getIndex(), last->getType()) : sgEntHandle();
+}
+
+sgLineHandle uiRouteFab_c::getLineAtSketchPoint(const sgPointHandle* pt, int* count) {
+    if (count) *count = 0;
+    if (!pt) return sgLineHandle();
+    suDynamicArray<sgEntHandle> ents;
+    pt->getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+    int n = 0;
+    sgLineHandle line;
+    for (const sgEntHandle& e : ents)
+        if (e.isValid() && !e.isConstructionGeom() && e.getType() == sgEntHandle::typeLine && !e.isExternal(1)) {
+            ++n;
+            line = sgLineHandle(e);
+        }
+    if (count) *count = n;
+    return line;
+}
+
+sgSplineHandle uiRouteFab_c::getFreeSplineAtPoint(const sgPointHandle* pt, int* count) {
+    if (count) *count = 0;
+    if (!pt) return sgSplineHandle();
+    suDynamicArray<sgEntHandle> ents;
+    pt->getEntitiesUsingPoint(-1, 8, nullptr, &ents);
+    int n = 0;
+    sgSplineHandle found;
+    for (const sgEntHandle& e : ents) {
+        if (!e.isValid() || e.isConstructionGeom() || e.getType() != sgEntHandle::typeSpline || e.isExternal(1))
+            continue;
+        sgSplineHandle sp(e);
+        int tan = sp.getTanCond();
+        bool freeStart = samePoint(sp.getStartPointHandle(), *pt) && !(tan & sgSplineHandle::tanAtStart);
+        bool freeEnd = samePoint(sp.getEndPointHandle(), *pt) && !(tan & sgSplineHandle::tanAtEnd);
+        if (freeStart || freeEnd) {
+            ++n;
+            found = sp;
+        }
+    }
+    if (count) *count = n;
+    return found;
+}
+
+sgLineHandle* uiRouteFab_c::getCurrentRoutingLine() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    const sgPointHandle* cp = r ? r->getCurrentRoutingPoint() : nullptr;
+    if (!cp) return nullptr;
+    suDynamicArray<sgEntHandle> ents;
+    cp->getEntitiesUsingPoint(-1, -2, nullptr, &ents);
+    for (const sgEntHandle& e : ents)
+        if (e.isValid() && !e.isConstructionGeom() && e.getType() == sgEntHandle::typeLine)
+            return new sgLineHandle(e.getSketch(), e.getIndex(), -1, 0);
+    return nullptr;
+}
+
+int uiRouteFab_c::getOpenEndPoint(sgPointHandle* out) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 0;
+    if (const sgPointHandle* cp = r->getCurrentRoutingPoint(); cp && cp->isValid()) {
+        if (out) *out = *cp;
+        return 1;
+    }
+    const sgSketch* sk = r->getRouteSketch();
+    if (!sk) return 0;
+
+    auto entitiesAt = [](const sgPointHandle& p, suDynamicArray<sgEntHandle>* ents) {
+        ents->removeAll();
+        return p.getEntitiesUsingPoint(-1, -1, nullptr, ents);
+    };
+    suDynamicArray<sgEntHandle> ents;
+    sgPointHandle start;
+    for (sgPointHandle p = sk->pointBegin(); p != sk->pointEnd(); sk->nextHandle(p))
+        if (!p.isNotPermanent() && entitiesAt(p, &ents) == 1) {
+            start = p;
+            break;
+        }
+    if (!start.isValid()) return 0;
+
+    // Every step moves to another point; a walk longer than the sketch has
+    // points goes round a closed loop and has no open end.
+    sgPointHandle current = start, previous = start;
+    for (int steps = sk->slotCount(0) + 1; steps > 0; --steps) {
+        int n = entitiesAt(current, &ents);
+        if (n == 1) {
+            sgSegmentHandle seg(ents[0]);
+            if (!samePoint(current, start)) {
+                if (out) *out = current;
+                return r->findFitting(&current, 1) ? 0 : 1;
+            }
+            sgPointHandle next;
+            if (samePoint(seg.getStartPointHandle(), start)) next = seg.getEndPointHandle();
+            else if (samePoint(seg.getEndPointHandle(), start)) next = seg.getStartPointHandle();
+            else return 0;
+            previous = current;
+            current = next;
+        } else if (n == 2) {
+            sgSegmentHandle a(ents[0]), b(ents[1]);
+            sgPointHandle ends[4] = {a.getStartPointHandle(), a.getEndPointHandle(), b.getStartPointHandle(),
+                                     b.getEndPointHandle()};
+            const sgPointHandle* next = nullptr;
+            for (const sgPointHandle& e : ends)
+                if (!samePoint(e, current) && !samePoint(e, previous)) {
+                    next = &e;
+                    break;
+                }
+            if (!next) return 0;
+            previous = current;
+            current = *next;
+        } else {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int uiRouteFab_c::getOtherEndPoint(const sgSegmentHandle* seg, const sgPointHandle* pt, sgPointHandle* out) {
+    if (!seg || !pt) return 0;
+    sgPointHandle s = seg->getStartPointHandle(), e = seg->getEndPointHandle();
+    if (pt->getIndex() == s.getIndex()) {
+        if (out) *out = e;
+        return 1;
+    }
+    if (pt->getIndex() == e.getIndex()) {
+        if (out) *out = s;
+        return 1;
+    }
+    return 0;
+}
+
+mgVector_c& uiRouteFab_c::getLineDirectionAtEndPoint(mgVector_c& out, const sgLineHandle* line,
+                                                     const sgPointHandle* pt) {
+    out = mgVector_c();
+    if (!line || !line->getSketch() || !pt) return out;
+    if (pt->getIndex() == line->getStartPointHandle().getIndex())
+        out = line->getLineStartPoint() - line->getLineEndPoint();
+    else if (pt->getIndex() == line->getEndPointHandle().getIndex())
+        out = line->getLineEndPoint() - line->getLineStartPoint();
+    return out;
+}
+
+int uiRouteFab_c::findSketchPointIndexAt(const mgPoint_c& position, const sgSketch* sketch) {
+    if (!sketch) return -1;
+    for (sgPointHandle p = sketch->pointBegin(); p != sketch->pointEnd(); sketch->nextHandle(p))
+        if (!p.isNotPermanent() && p.getPoint().distance(position) < 1e-8) return p.getIndex();
+    return -1;
+}
+
+int uiRouteFab_c::hasRouteSegmentAtPoint(const sgPointHandle* pt) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    if (!pt || !map) return 0;
+    suDynamicArray<sgEntHandle> ents;
+    pt->getAttachedEnts(0, 0, &ents);
+    for (const sgEntHandle& e : ents) {
+        if (!e.isValid() || e.isConstructionGeom() || e.isExternal(1)) continue;
+        if (moBaseRouteProperty_c* p = map->getProperty(&e); p && p->isActive()) return 1;
+    }
+    return 0;
+}
+
+int uiRouteFab_c::isStubFarEndFree(const sgSegmentHandle* seg, const sgPointHandle* pt) {
+    // Without a route there is no stub to ask about.
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r || !seg || !pt) return 0;
+    sgPointHandle far =
+        pt->getIndex() == seg->getEndPointHandle().getIndex() ? seg->getStartPointHandle() : seg->getEndPointHandle();
+    int sub = r->getRouteSubType();
+    // A far end held by referenced geometry is not free; a ribbon cable's always is.
+    bool freeEnd = sub == 30 || sub == 60 || (far.isValid() && !far.isExternal(1));
+    if (!freeEnd) return 0;
+    suDynamicArray<sgEntHandle> constr;
+    far.getEntitiesUsingPoint(-1, -2, anyConstruction, &constr);
+    return constr.count() < 2 ? 1 : 0;
+}
+
+sgEntHandle* uiRouteFab_c::getHandleArrayElement(suDynamicArray<sgEntHandle>* array, int index) {
+    if (!array || index < 0 || index + 1 > array->count() || !array->getData()) return nullptr;
+    return array->getAt(index);
+}
+
+// ---- fitting queries ---------------------------------------------------------------
+
+int uiRouteFab_c::checkPointForInLineFitting(const sgPointHandle* pt, CString* name) {
+    // Without a route no fitting can sit anywhere.
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 1;
+    suObArray& con = r->getSkConArray();
+
+    // Fittings that lost their point or their component's point are stale.
+    bool removed = false;
+    for (int i = 0; i < con.GetSize();) {
+        CObject* o = con.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+            auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+            moComponent_c* comp = f->getComponent();
+            if (f->isInLineFitting() && comp &&
+                (!f->getHandle() || !comp->getModel(0) || !f->getCompPointHandle() ||
+                 !f->getCompPointHandle()->isValid())) {
+                con.remove(o, 0);
+                moFabRouteCompFactory_c::Release(f);
+                removed = true;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (removed)
+        if (moPropertySketchMap_c* map = r->getPropertySketchMap()) map->update();
+
+    if (!pt) return 1;
+    for (int i = 0; i < con.GetSize(); ++i) {
+        CObject* o = con.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        sgEntHandle* h = f->getHandle();
+        if (!f->isInLineFitting() || !h || !h->IsKindOf(RUNTIME_CLASS(sgPointHandle)) ||
+            h->getIndex() != pt->getIndex())
+            continue;
+        if (name) {
+            moModel_c* m = f->getComponent() ? f->getComponent()->getModel(0) : nullptr;
+            *name = m ? partNameText(m) : CString();
+        }
+        return 0;
+    }
+    return 1;
+}
+
+int uiRouteFab_c::pointHasInLineFitting(const sgPointHandle* pt, CString* name) {
+    return checkPointForInLineFitting(pt, name) == 0 ? 1 : 0;
+}
+
+int uiRouteFab_c::getInlineFittingAtSegmentEnd(const sgSegmentHandle* seg) {
+    // Without a route no fitting is found.
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r || !seg) return 0;
+    sgPointHandle s = seg->getStartPointHandle(), e = seg->getEndPointHandle();
+    if (r->findFitting(&s, 1)) return 1;
+    if (r->findFitting(&e, 1)) return -1;
+    return 0;
+}
+
+int uiRouteFab_c::findPenetrationAtPoint(const sgPointHandle* pt, moFabRouteCompFactory_c** out) {
+    if (!pt) return 0;
+    suDynamicArray<sgEntHandle> ents;
+    pt->getEntitiesUsingPoint(-1, -2, s_isGeometry, &ents);
+    int lines = 0;
+    for (const sgEntHandle& e : ents)
+        if (e.isValid() && !e.isConstructionGeom() && e.getType() == sgEntHandle::typeLine && ++lines == 2) break;
+    if (lines != 1) return 0;
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 0;
+    if (moFabRouteFittingRef_c* f = r->findFitting(&ents[0], pt)) {
+        if (out) *out = f;
+        return 1;
+    }
+    // Penetrating pipes and tubes carry their own penetration data; they
+    // come with pipe penetration.
+    if (!r->getPipes().empty() || !r->getTubes().empty()) notBuiltYet("rtmoFabRoutePenetratingPipe_c");
+    return 0;
+}
+
+int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c*, const sgPointHandle*, sgLineHandle*) {
+    return notBuiltYet("moRoutingResourceTranslator_c::matchString");
+}
+
+int uiRouteFab_c::isPipeOnLineValid(const sgLineHandle* line) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r || !line) return 1;
+    for (moFabRoutePipeRef_c* p : r->getPipes()) {
+        if (!p->getLineHandle() || p->getLineHandle()->getIndex() != line->getIndex()) continue;
+        moModel_c* m = p->getComponent() ? p->getComponent()->getModel(0) : nullptr;
+        if (m && m->pathName().IsEmpty()) return 0;
+    }
+    return 1;
+}
+
+// ---- route value queries -----------------------------------------------------------
+
+int uiRouteFab_c::getRoutePropertiesForLine(sgLineHandle* line, double* v1, double* v2, double* v3, double* v4,
+                                            double* v5, double* v6, double* v7, int* index, CString* spec,
+                                            CString* routeString, double* v10) {
+    std::unique_ptr<sgLineHandle> current;
+    if (!line) {
+        current.reset(getCurrentRoutingLine());
+        if (current && current->isValid()) line = current.get();
+    }
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 0;
+    using P = moBaseRouteProperty_c;
+    int found = 0;
+    double* values[] = {v1, v2, v3, v4, v5, v6, v7};
+    for (int i = 0; i < 7; ++i) {
+        double v = 0.0;
+        found |= r->getLineValue(line, i, &v);
+        if (values[i]) *values[i] = v;
+    }
+    CString s;
+    found |= r->getLineText(line, P::txtSpecName, &s);
+    if (spec) *spec = s;
+    double last = 0.0;
+    found |= r->getLineValue(line, P::valWeight, &last);
+    if (v10) *v10 = last;
+    // The route string is read on its own; it does not decide the answer.
+    CString rs;
+    r->getLineText(line, P::txtRouteString, &rs);
+    if (routeString) *routeString = rs;
+    if (line && index) *index = r->getLineIndex(line);
+    return found;
+}
+
+int uiRouteFab_c::getLineRouteValues(sgLineHandle* line, double* diameter, double* bendRadius) {
+    std::unique_ptr<sgLineHandle> current;
+    if (!line) {
+        current.reset(getCurrentRoutingLine());
+        if (current && current->isValid()) line = current.get();
+    }
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 0;
+    double d = 0.0, b = 0.0;
+    int found = r->getLineValue(line, moBaseRouteProperty_c::valDiameter, &d);
+    found |= r->getLineValue(line, moBaseRouteProperty_c::valBendRadius, &b);
+    if (diameter) *diameter = d;
+    if (bendRadius) *bendRadius = b;
+    return found;
+}
+
+int uiRouteFab_c::getRouteSegmentEntities(const sgEntHandle* ent, suDynamicArray<sgEntHandle>* out,
+                                          unsigned* segmentId) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!out || !r) return 0;
+    moPropertySketchMap_c* map = r->getPropertySketchMap();
+    moBaseRouteProperty_c* p = map ? map->getPropertyEx(ent) : nullptr;
+    if (p && p->routeSegmentId() != moBaseRouteProperty_c::kNoSegment) {
+        const sgSketch* sk = ent && ent->getSketch() ? ent->getSketch() : r->getRouteSketch();
+        for (auto [type, index] : map->getSketchEntitiesForRouteSegment(p->routeSegmentId(), 0))
+            out->add(sgEntHandle(sk, index, type));
+        if (segmentId) *segmentId = p->routeSegmentId();
+    }
+    return 1;
+}
+
+int uiRouteFab_c::getRouteSubTypeForSketchEntity(const sgEntHandle* ent) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    return r ? r->getRouteSubTypeForSketchEntity(ent) : 0;
+}
+
+int uiRouteFab_c::getSpecForClipDiameter(double diameter, moModel_c* model, std::vector<CString>* configs) {
+    if (diameter < 1e-8 || !model) return 0;
+    (void)configs;
+    return notBuiltYet("moClipDiameterSpecification_c::getMatchingConfigs");
+}
+
+// ---- component queries -------------------------------------------------------------
+
+CString uiRouteFab_c::getFileName(moComponent_c* comp) {
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    return m ? m->pathName() : CString();
+}
+
+moChainComponent_c* uiRouteFab_c::getParentComp(moComponent_c*) {
+    notBuiltYet("moReferenceChain_c::removeTailFromChain");
+    return nullptr;
+}
+
+moComponent_c* uiRouteFab_c::getSelectionAssembly(uoSelectedObj_c*) {
+    notBuiltYet("uiAssemblyDoc_c::getParentAssy");
+    return nullptr;
+}
+
+int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c*, uiModelDoc_c*) {
+    return notBuiltYet("uiModelDoc_c::OpenFileFromSelection");
+}
+
+void uiRouteFab_c::updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s*) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (segmentId == moBaseRouteProperty_c::kNoSegment || !r || !r->getPropertySketchMap()) return;
+    notBuiltYet("uiRouteFab_c::updateColorOfRouteSegment");
+}
+
+// ---- selection and document hooks --------------------------------------------------
+
+void uiRouteFab_c::iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* status) {
+    uiAssemblyDoc_c* top = topDocument();
+    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
+    if (!sel) return;
+    int comps = sel->countOfType(uoSelType_component);
+    int segs = sel->countOfType(uoSelType_sketchSegment) + sel->countOfType(120);
+    if (comps >= 3) {
+        if (status) *status = 1;
+        return;
+    }
+    if (comps > 0 && segs > 0) {
+        if (status) *status = 2;
+        return;
+    }
+    std::vector<unsigned> found;
+    for (uoSelectedObj_c* o : sel->getSelectedObjects(-1)) {
+        int type = o->getSelType();
+        if (type == uoSelType_component && comps > 0) {
+            notBuiltYet("moFabRouteCompFactory_c::getValidConnPoints");
+        } else if ((type == uoSelType_sketchSegment || type == 120) && o->getObject() &&
+                   o->getObject()->IsKindOf(RUNTIME_CLASS(sgEntHandle))) {
+            auto* h = static_cast<sgEntHandle*>(o->getObject());
+            if (type == 120) {
+                found.push_back(static_cast<unsigned>(h->getIndex()));
+            } else {
+                suDynamicArray<sgEntHandle> ents;
+                unsigned id = moBaseRouteProperty_c::kNoSegment;
+                getRouteSegmentEntities(h, &ents, &id);
+                found.push_back(id);
+            }
+        }
+    }
+    if (!found.empty() && ids) *ids = found;
+}
+
+void uiRouteFab_c::onEntityDragStarted(uoSelectedObj_c* sel) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!sel || sel->getSelType() != uoSelType_sketchSegment || !r || !r->isDragAllowed()) return;
+    uiAssemblyDoc_c* top = topDocument();
+    uiSelectionMan_c* man = top ? top->getSelectionMan() : nullptr;
+    if (!man || !top->isAnySketchAvailable()) return;
+    CObject* o = sel->getObject();
+    if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) return;
+    auto* h = static_cast<sgEntHandle*>(o);
+    if (!h->isValid() || h->isConstructionGeom() || h->getType() == sgEntHandle::typeSpline) return;
+    sgSegmentHandle seg(*h);
+    sgPointHandle points[2] = {seg.getStartPointHandle(), seg.getEndPointHandle()};
+    suDynamicArray<sgEntHandle> attached;
+    for (const sgPointHandle& p : points) p.getEntitiesUsingPoint(-1, 1, s_isGeometry, &attached);
+    // Selecting them needs the host's sketch segment selection objects.
+    if (attached.count() > 0) notBuiltYet("uoSelSketchSegment_c::uoSelSketchSegment_c");
+}
+
+void uiRouteFab_c::onComponentConfigChanged(moComponent_c* comp) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!comp || !r) return;
+    moFabRouteCompFactory_c* ref = r->getReference(comp->getModel(0));
+    if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c)))
+        static_cast<moFabRoutePipeRef_c*>(ref)->useCustomConfiguration(1, 0);
+}
+
+void uiRouteFab_c::reUseRoute() {
+    uiAssemblyDoc_c* top = topDocument();
+    if (!top) return;
+    uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp();
+    if (!ctrl) return;
+    CString name;
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (r)
+        if (uiBaseDoc_c* parent = getParentDoc(); parent && modelDocState_c::isAssemblyDoc(parent))
+            name = parent->GetPathName();
+    dlgLoader_c(21774, L"qmlroutingdve", top, new ImportElectricalDveClosure_c(1, name));
+}
+
+int uiRouteFab_c::getRouteProperty(const sgEntHandle* ent) {
+    uiAssemblyDoc_c* top = topDocument();
+    if (top) {
+        uiBaseView_c* view = top->activeBrepView();
+        uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+        if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
+            if (page->getTemplateId() != 14539 && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
+    }
+    (void)ent;
+    notBuiltYet("uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty");
+    return 1;
+}

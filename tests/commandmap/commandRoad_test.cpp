@@ -1,0 +1,127 @@
+#include "commandmap/commandMapFixture.h"
+#include "ui/uiCommandManager.h"
+
+IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
+
+namespace {
+
+class commandRoad : public commandMapFixture {};
+
+// The whole road of one pick: the add-in posts the id, the command map's
+// handler checks, aborts what runs, resets the page area, lets the user
+// choose the route and opens the route-extend page with its closure.
+TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    ASSERT_TRUE(logged("command map installed plant")) << log().text();
+    auto* running = new longRunningCmd_c(doc);
+    ASSERT_EQ(running->run(), 1);
+    answerPage(9683, pageAnswer_s::choose, 1);
+    answerPage(7263, pageAnswer_s::stay);
+    log().clear();
+
+    ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
+
+    EXPECT_TRUE(inOrder({
+        "command posted 43802",
+        "running commands aborted",
+        "command aborted longRunningCmd_c",
+        "property page area unlocked",
+        "property page area reset",
+        "page opened 9683 qmlroutingdve with closure",
+        "page 9683 offers 1 route: Pipe_1-plant (route type 5)",
+        "page 9683 route chosen Pipe_1-plant",
+        "page closed 9683 ok",
+        "page opened 7263 qmlroutingdve with closure",
+        "page 7263 route extend mode 0 auto route 1 keep segment 0",
+    }));
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    EXPECT_EQ(doc->getEditTargetModel(), routeAssembly(doc, "Pipe_1"));
+    // The modeless page stays up with its closure.
+    ASSERT_NE(pageUp(doc), nullptr);
+    EXPECT_EQ(pageUp(doc)->getTemplateId(), 7263);
+    EXPECT_NE(pageUp(doc)->getClosure(), nullptr);
+    EXPECT_EQ(logCount("not built yet"), 0) << log().text();
+}
+
+TEST_F(commandRoad, ADuctingRouteGetsItsOwnRouteExtendPage) {
+    uiAssemblyDoc_c* doc = openPlant({{"Duct_1", 6, 40}});
+    answerPage(9683, pageAnswer_s::choose, 1);
+    ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
+    ASSERT_NE(doc->getActiveRoute(), nullptr) << log().text();
+    EXPECT_TRUE(inOrder({"page 9683 route chosen Duct_1-plant", "page opened 22118 qmlroutingdve with closure",
+                         "page 22118 route extend mode 0 auto route 1 keep segment 0"}));
+    EXPECT_FALSE(logged("page opened 7263 qmlroutingdve with closure"));
+}
+
+// A refused pick leaves the running command and the open page as they were.
+TEST_F(commandRoad, TheEditTestsStopTheCommandBeforeAnythingIsAborted) {
+    struct case_s {
+        void (*spoil)(moModel_c*);
+        const char* message;
+    } cases[] = {
+        {[](moModel_c* m) { m->setEditState(1); }, "message box 12603 style 0x00 answered 1: "},
+        {[](moModel_c* m) { m->setEditRestriction(1); }, "message box 25270 style 0x00 answered 1: "},
+    };
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        answerPage(5100, pageAnswer_s::stay);
+        dlgLoader_c other(5100, L"qmlroutingdve", doc, nullptr);
+        auto* running = new longRunningCmd_c(doc);
+        running->run();
+        c.spoil(doc->getEditTargetModel());
+        log().clear();
+
+        call(L"OnAutoRoute");
+
+        EXPECT_EQ(logCount(c.message), 1) << log().text();
+        EXPECT_FALSE(logged("running commands aborted"));
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), running);
+        ASSERT_NE(pageUp(doc), nullptr);
+        EXPECT_EQ(pageUp(doc)->getTemplateId(), 5100);
+        EXPECT_EQ(logCount("page opened"), 0);
+        running->abort();
+        doc->getEditTargetModel()->setEditState(2);
+        doc->getEditTargetModel()->setEditRestriction(0);
+    }
+}
+
+TEST_F(commandRoad, AnEditedRouteNeedsNoSelectRoutePage) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}, {"Tube_1", 1}});
+    editInPlace(doc, "Tube_1");
+    log().clear();
+    call(L"OnAutoRoute");
+    EXPECT_FALSE(logged("page opened 9683 qmlroutingdve with closure"));
+    EXPECT_TRUE(inOrder({"property page area reset", "page opened 7263 qmlroutingdve with closure"}));
+}
+
+// Without a route to choose and none edited there is no route sketch to
+// extend: the handler ends after its checks.
+TEST_F(commandRoad, AnAssemblyWithoutRoutesOpensNoPage) {
+    openPlant({});
+    log().clear();
+    call(L"OnAutoRoute");
+    EXPECT_TRUE(inOrder({"command posted 43802", "running commands aborted", "property page area reset"}));
+    EXPECT_EQ(logCount("page opened"), 0) << log().text();
+}
+
+// The assembly open before the routing library loads and the one opened
+// after it both route their commands to a command map of their own.
+TEST_F(commandRoad, EveryAssemblyGetsItsCommandMap) {
+    writeRouteAssembly(L"C:\\plant\\routes\\Pipe_1.qmlasm", 2);
+    writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Pipe_1-plant", "routes\\Pipe_1.qmlasm"}});
+    writeAssembly(L"C:\\plant\\skid.qmlasm", {});
+    open(L"C:\\plant\\plant.qmlasm");
+    EXPECT_FALSE(logged("command map installed plant"));
+    ASSERT_EQ(startAddin(), 20000000);
+    EXPECT_TRUE(inOrder({"module loaded qmlrtu", "export looked up qmlrtu!createRouteUIMap",
+                         "command map installed plant"}));
+    uiModelDoc_c* skid = open(L"C:\\plant\\skid.qmlasm");
+    EXPECT_TRUE(logged("command map installed skid"));
+    ASSERT_EQ(skid->commandTargets().size(), 1u);
+    log().clear();
+    post(58259);  // handled, does nothing
+    EXPECT_FALSE(logged("command not handled 58259"));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "commandmap/commandMapFixture.h"
+#include <set>
+
+namespace {
+
+struct route_s {
+    unsigned id;
+    const char* command;
+    const char* effect;  // what its handler leaves in the log; empty: nothing
+};
+// Every id of the command map and what its own handler does. Handlers whose
+// commands land with later work say so through the shared helper; twin ids
+// run the handler of their twin.
+const route_s kRoutes[] = {
+    {20620, "OnPipingRouteGuide", "not built yet qmlRoutingUIMap_c::OnPipingRouteGuide"},
+    {20578, "OnCreatePipingRtbyDragDrop", "not built yet qmlRoutingUIMap_c::OnCreatePipingRtbyDragDrop"},
+    {20626, "OnCreatePipingRtOnFly", "not built yet qmlRoutingUIMap_c::OnCreatePipingRtOnFly"},
+    {20761, "OnAddFitting", "not built yet qmlRoutingUIMap_c::OnAddFitting"},
+    {23728, "OnEndPipingRtOnFly", "not built yet qmlRoutingUIMap_c::OnEndPipingRtOnFly"},
+    {5100, "OnAddSlope", "not built yet qmlRoutingUIMap_c::OnAddSlope"},
+    {58694, "OnWeldGap", "not built yet qmlRoutingUIMap_c::OnWeldGap"},
+    {20569, "OnEditExistingPipingRt", "not built yet qmlRoutingUIMap_c::OnEditExistingPipingRt"},
+    {20571, "OnPipingRtProperties", "not built yet qmlRoutingUIMap_c::OnPipingRtProperties"},
+    {59151, "OnDeriveSpool", "not built yet qmlRoutingUIMap_c::OnDeriveSpool"},
+    {58284, "OnIsoDrawPipeDirect", "not built yet qmlRoutingUIMap_c::OnIsoDrawPipeDirect"},
+    {58288, "OnIsoDrawPipe", "not built yet qmlRoutingUIMap_c::OnIsoDrawPipe"},
+    {58127, "OnCreatePipingRtbyPnID", "not built yet qmlRoutingUIMap_c::OnCreatePipingRtbyPnID"},
+    {20624, "OnFlexTubingRouteGuide", "not built yet qmlRoutingUIMap_c::OnFlexTubingRouteGuide"},
+    {20582, "OnCreateFlexTubingRtbyDragDrop", "not built yet qmlRoutingUIMap_c::OnCreateFlexTubingRtbyDragDrop"},
+    {20628, "OnCreateFlexTubingRtOnFly", "not built yet qmlRoutingUIMap_c::OnCreateFlexTubingRtOnFly"},
+    {20763, "OnStandardTube", "not built yet qmlRoutingUIMap_c::OnStandardTube"},
+    {23729, "OnEndFlexTubingRtOnFly", "not built yet qmlRoutingUIMap_c::OnEndFlexTubingRtOnFly"},
+    {20570, "OnEditExistingFlexTubingRt", "not built yet qmlRoutingUIMap_c::OnEditExistingFlexTubingRt"},
+    {20572, "OnFlexTubingRtProperties", "not built yet qmlRoutingUIMap_c::OnFlexTubingRtProperties"},
+    {10833, "OnIsoDrawTubeDirect", "not built yet qmlRoutingUIMap_c::OnIsoDrawTubeDirect"},
+    {10834, "OnIsoDrawTube", "not built yet qmlRoutingUIMap_c::OnIsoDrawTube"},
+    {20622, "OnElecRouteGuide", "not built yet qmlRoutingUIMap_c::OnElecRouteGuide"},
+    {20566, "OnCreateElecRtbyFromToImport", "not built yet qmlRoutingUIMap_c::OnCreateElecRtbyFromToImport"},
+    {20580, "OnCreateElecRtbyDragDrop", "not built yet qmlRoutingUIMap_c::OnCreateElecRtbyDragDrop"},
+    {20630, "OnCreateElecRtOnFly", "not built yet qmlRoutingUIMap_c::OnCreateElecRtOnFly"},
+    {20765, "OnStandardCable", "not built yet qmlRoutingUIMap_c::OnStandardCable"},
+    {24722, "OnReimportFromToLst", "not built yet qmlRoutingUIMap_c::OnReimportFromToLst"},
+    {54769, "OnInsertConnector", "not built yet qmlRoutingUIMap_c::OnInsertConnector"},
+    {23730, "OnEndElecRtOnFly", "not built yet qmlRoutingUIMap_c::OnEndElecRtOnFly"},
+    {20618, "OnAddBends", "not built yet qmlRoutingUIMap_c::OnAddBends"},
+    {59314, "OnAddSplice", "not built yet qmlRoutingUIMap_c::OnAddSplice"},
+    {20574, "OnElecRtEditWire", "not built yet qmlRoutingUIMap_c::OnElecRtEditWire"},
+    {28821, "OnElecRtEditConnector", "not built yet qmlRoutingUIMap_c::OnElecRtEditConnector"},
+    {20568, "OnEditExistingElecRt", "not built yet qmlRoutingUIMap_c::OnEditExistingElecRt"},
+    {20573, "OnElecRtProperties", "not built yet qmlRoutingUIMap_c::OnElecRtProperties"},
+    {55477, "OnElectricalAttributes", "not built yet qmlRoutingUIMap_c::OnElectricalAttributes"},
+    {31818, "OnEndViewCreation", "not built yet qmlRoutingUIMap_c::OnEndViewCreation"},
+    {20669, "OnRouteFlatten", "not built yet qmlRoutingUIMap_c::OnRouteFlatten"},
+    {20667, "OnSelectRouteToFlatten", "not built yet qmlRoutingUIMap_c::OnSelectRouteToFlatten"},
+    {55868, "OnIsoDrawElectrical", "not built yet qmlRoutingUIMap_c::OnIsoDrawElectrical"},
+    {31370, "OnIsoDrawElecRoute", "not built yet qmlRoutingUIMap_c::OnIsoDrawElecRoute"},
+    {49037, "OnReUseRoute", "not built yet qmlRoutingUIMap_c::OnReUseRoute"},
+    {20586, "OnWizardFromTo", "not built yet qmlRoutingUIMap_c::OnWizardFromTo"},
+    {29775, "OnCreateUserdefinedRtbyDragDrop", "not built yet qmlRoutingUIMap_c::OnCreateUserdefinedRtbyDragDrop"},
+    {29776, "OnCreateUserdefinedRtOnFly", "not built yet qmlRoutingUIMap_c::OnCreateUserdefinedRtOnFly"},
+    {30524, "OnAddUserdefinedFitting", "not built yet qmlRoutingUIMap_c::OnAddUserdefinedFitting"},
+    {29777, "OnEndUserdefinedRtOnFly", "not built yet qmlRoutingUIMap_c::OnEndUserdefinedRtOnFly"},
+    {29779, "OnEditExistingUserdefinedRt", "not built yet qmlRoutingUIMap_c::OnEditExistingUserdefinedRt"},
+    {29770, "OnUserdefinedRtProperties", "not built yet qmlRoutingUIMap_c::OnUserdefinedRtProperties"},
+    {25709, "OnCreateSimpleRt", "not built yet qmlRoutingUIMap_c::OnCreateSimpleRt"},
+    {20813, "OnConnectionPoint", "not built yet qmlRoutingUIMap_c::OnConnectionPoint"},
+    {20814, "OnRoutePoint", "not built yet qmlRoutingUIMap_c::OnRoutePoint"},
+    {42662, "OnViewEditCPointParams", "not built yet qmlRoutingUIMap_c::OnViewEditCPointParams"},
+    {43802, "OnAutoRoute", "page opened 7263 qmlroutingdve with closure"},
+    {38363, "OnRouteExtend", "not built yet qmlRoutingUIMap_c::OnRouteExtend"},
+    {40747, "OnRouteExtendEx", "not built yet qmlRoutingUIMap_c::OnRouteExtend"},
+    {58697, "OnShowGuidelines", "not built yet qmlRoutingUIMap_c::OnShowGuidelines"},
+    {20759, "OnAddCovering", "not built yet qmlRoutingUIMap_c::OnAddCovering"},
+    {52570, "OnAddFixedLengthCovering", "not built yet qmlRoutingUIMap_c::OnAddFixedLengthCovering"},
+    {37450, "OnRotateClip", "not built yet qmlRoutingUIMap_c::OnRotateClip"},
+    {40748, "OnRotateClipEx", "not built yet qmlRoutingUIMap_c::OnRotateClip"},
+    {20614, "OnRotateThrough", "not built yet qmlRoutingUIMap_c::OnRotateThrough"},
+    {40749, "OnNoOpCommand", ""},
+    {19492, "OnUnhookFrom", "not built yet qmlRoutingUIMap_c::OnUnhookFrom"},
+    {40750, "OnUnhookFromEx", "not built yet qmlRoutingUIMap_c::OnUnhookFrom"},
+    {20757, "OnChngRouteDia", "not built yet qmlRoutingUIMap_c::OnChngRouteDia"},
+    {20632, "OnRepairRoute", "not built yet qmlRoutingUIMap_c::OnRepairRoute"},
+    {19196, "OnSplitRoute", "not built yet qmlRoutingUIMap_c::OnSplitRoute"},
+    {40828, "OnSplitRouteDirect", "not built yet qmlRoutingUIMap_c::OnSplitRouteDirect"},
+    {40751, "OnSplitRouteEx", "not built yet qmlRoutingUIMap_c::OnSplitRoute"},
+    {43656, "OnFixedLengthRoute", "not built yet qmlRoutingUIMap_c::OnFixedLengthRoute"},
+    {29618, "OnShowHideFixedLengthRouteManipulators", "not built yet qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators"},
+    {18781, "OnHilightRouteFixedDia", "not built yet qmlRoutingUIMap_c::OnHilightRouteFixedDia"},
+    {20703, "OnLaunchRoutingOptions", "not built yet qmlRoutingUIMap_c::OnLaunchRoutingOptions"},
+    {40745, "OnPipingRouteGuideEx", "not built yet qmlRoutingUIMap_c::OnPipingRouteGuide"},
+    {49041, "OnEditPipeSlope", "not built yet qmlRoutingUIMap_c::OnEditPipeSlope"},
+    {49062, "OnRemovePipeSlope", "not built yet qmlRoutingUIMap_c::OnRemovePipeSlope"},
+    {40746, "OnElecRouteGuideEx", "not built yet qmlRoutingUIMap_c::OnElecRouteGuide"},
+    {21818, "OnClearRouteUniqueId", "not built yet qmlRoutingUIMap_c::OnClearRouteUniqueId"},
+    {38475, "OnEditRouteInContext", "not built yet qmlRoutingUIMap_c::OnEditRouteInContext"},
+    {59341, "OnAddSpliceEx", "not built yet qmlRoutingUIMap_c::OnAddSplice"},
+    {58259, "OnEmptyCommand", ""},
+    {23026, "OnEditFlattenRoute", "not built yet qmlRoutingUIMap_c::OnEditFlattenRoute"},
+    {20601, "OnFinishRouteChanges", "not built yet qmlRoutingUIMap_c::OnFinishRouteChanges"},
+    {19535, "OnAddBendsAtPoints", "not built yet qmlRoutingUIMap_c::OnAddBendsAtPoints"},
+    {19566, "OnRepairSelectedSegments", "not built yet qmlRoutingUIMap_c::OnRepairSelectedSegments"},
+    {20845, "OnWzdComponentLibrary", "not built yet qmlRoutingUIMap_c::OnWzdComponentLibrary"},
+    {20846, "OnWzdCableWireLibrary", "not built yet qmlRoutingUIMap_c::OnWzdCableWireLibrary"},
+    {18577, "OnImportElectricalCabData", "not built yet qmlRoutingUIMap_c::OnImportElectricalCabData"},
+    {18578, "OnImportElectricalCompData", "not built yet qmlRoutingUIMap_c::OnImportElectricalCompData"},
+    {38471, "OnOpenCableWireLibrary", "not built yet qmlRoutingUIMap_c::OnOpenCableWireLibrary"},
+    {38472, "OnOpenComponentLibrary", "not built yet qmlRoutingUIMap_c::OnOpenComponentLibrary"},
+    {20551, "OnRouteGuide", "not built yet qmlRoutingUIMap_c::OnRouteGuide"},
+    {59815, "OnSuspendRouteErrors", "not built yet qmlRoutingUIMap_c::OnSuspendRouteErrors"},
+    {59816, "OnResumeRouteErrors", "not built yet qmlRoutingUIMap_c::OnResumeRouteErrors"},
+    {25846, "OnReHideAllParts", "not built yet qmlRoutingUIMap_c::OnReHideAllParts"},
+    {30820, "OnHighlightFlatRouteComponent", "not built yet qmlRoutingUIMap_c::OnHighlightFlatRouteComponent"},
+    {30821, "OnHighlightFlatRouteSegment", "not built yet qmlRoutingUIMap_c::OnHighlightFlatRouteSegment"},
+    {31065, "OnMoveCopyFlatRouteSegments", "not built yet qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments"},
+    {37992, "OnMergeToBundle", "not built yet qmlRoutingUIMap_c::OnMergeToBundle"},
+    {37991, "OnConvertToRoute", "not built yet qmlRoutingUIMap_c::OnConvertToRoute"},
+    {37993, "OnJoinToBundle", "not built yet qmlRoutingUIMap_c::OnJoinToBundle"},
+    {54896, "OnDisplayGuidelines", "not built yet qmlRoutingUIMap_c::OnDisplayGuidelines"},
+    {54879, "OnCloseFilteredGuidelinesDlg", "not built yet qmlRoutingUIMap_c::OnCloseFilteredGuidelinesDlg"},
+    {58717, "OnDeleteGuidelines", "not built yet qmlRoutingUIMap_c::OnDeleteGuidelines"},
+    {59459, "OnJunctionPointManipulator", "not built yet qmlRoutingUIMap_c::OnJunctionPointManipulator"},
+    {59512, "OnFlipSplineThroughClip", "not built yet qmlRoutingUIMap_c::OnFlipSplineThroughClip"},
+    {59166, "OnTubeProperties", "not built yet qmlRoutingUIMap_c::OnTubeProperties"},
+    {59298, "OnTubePropertiesEx", "not built yet qmlRoutingUIMap_c::OnTubeProperties"},
+    {44091, "OnElbowAngles", "not built yet qmlRoutingUIMap_c::OnElbowAngles"},
+    {59220, "OnEditSpool", "not built yet qmlRoutingUIMap_c::OnEditSpool"},
+    {51347, "OnUpdateRibbonCableManipulators", "not built yet qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators"},
+    {49003, "OnPruneRibbonCableManipulators", "not built yet qmlRoutingUIMap_c::OnPruneRibbonCableManipulators"},
+    {49004, "OnShowRibbonCableManipulators", "not built yet qmlRoutingUIMap_c::OnShowRibbonCableManipulators"},
+    {49005, "OnHideRibbonCableManipulators", "not built yet qmlRoutingUIMap_c::OnHideRibbonCableManipulators"},
+    {17689, "OnUpdateRibbonCable", "not built yet qmlRoutingUIMap_c::OnUpdateRibbonCable"},
+    {12630, "OnAbortSketchCommandInRoute", "not built yet qmlRoutingUIMap_c::OnAbortSketchCommandInRoute"},
+    {5101, "OnEditFixedLengthRoute", "not built yet qmlRoutingUIMap_c::OnEditFixedLengthRoute"},
+    {5103, "OnUpdateFixedLengthManipulators", "not built yet qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators"},
+    {32190, "OnDeleteSplice", "not built yet qmlRoutingUIMap_c::OnDeleteSplice"},
+    {48173, "OnDeleteRouteAlignments", "not built yet qmlRoutingUIMap_c::OnDeleteRouteAlignments"},
+    {48541, "OnRemoveWireFromDiscreteBundle", "not built yet qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle"},
+    {31292, "OnRouteExtendFromSegment", "not built yet qmlRoutingUIMap_c::OnRouteExtendFromSegment"},
+};
+
+class commandTable : public commandMapFixture {};
+
+TEST_F(commandTable, EveryCommandIdReachesItsOwnHandler) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    editInPlace(doc, "Pipe_1");  // no select-route page in the way
+    std::set<unsigned> seen;
+    for (const auto& r : kRoutes) {
+        SCOPED_TRACE(std::to_string(r.id) + " " + r.command);
+        EXPECT_TRUE(seen.insert(r.id).second) << "id twice in the table";
+        log().clear();
+        post(r.id);
+        EXPECT_FALSE(logged("command not handled " + std::to_string(r.id))) << log().text();
+        if (*r.effect) EXPECT_EQ(logCount(r.effect), 1) << log().text();
+        else EXPECT_EQ(logCount("not built yet"), 0) << log().text();
+        // Only its own handler ran.
+        EXPECT_EQ(logCount("not built yet"), *r.effect && std::string(r.effect).rfind("not built yet", 0) == 0 ? 1 : 0)
+            << log().text();
+    }
+    EXPECT_EQ(seen.size(), 124u);
+}
+
+TEST_F(commandTable, AnIdOutsideTheTableReachesNoHandler) {
+    openPlant({{"Pipe_1", 2}});
+    log().clear();
+    post(43803);
+    EXPECT_TRUE(logged("command not handled 43803"));
+    EXPECT_EQ(logCount("not built yet"), 0);
+}
+
+// Route-editing handlers start with the editing checks: a refused check
+// keeps their own work from running.
+TEST_F(commandTable, EditingHandlersCheckTheEditedModelFirst) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    doc->getEditTargetModel()->setEditState(0);
+    for (unsigned id : {20761u, 20618u, 19492u, 40751u, 59512u, 31292u}) {
+        log().clear();
+        post(id);
+        EXPECT_EQ(logCount("message box 12603 "), 1) << id;
+        EXPECT_EQ(logCount("not built yet"), 0) << id;
+    }
+    // A handler without the checks goes on.
+    log().clear();
+    post(20620);
+    EXPECT_EQ(logCount("message box 12603 "), 0);
+    EXPECT_TRUE(logged("not built yet qmlRoutingUIMap_c::OnPipingRouteGuide"));
+}
+
+TEST_F(commandTable, WizardHandlersWaitForTheComponentWizard) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    doc->setRouteCompWizDlgActive(1);
+    log().clear();
+    post(20614);  // rotate through: wizard form
+    EXPECT_EQ(logCount("not built yet"), 0);
+    EXPECT_FALSE(logged("running commands aborted"));
+    post(20761);  // add fitting: no wizard check
+    EXPECT_TRUE(logged("not built yet qmlRoutingUIMap_c::OnAddFitting"));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "commandmap/commandMapFixture.h"
+#include <functional>
+
+namespace {
+
+// While the select-route page is up the auto-route handler waits in a
+// nested loop on the host's messages. Here the person's next action comes
+// only when the loop has run out of messages and waits.
+class pageLoop : public commandMapFixture {
+protected:
+    void SetUp() override {
+        commandMapFixture::SetUp();
+        m_doc = openPlant({{"Pipe_1", 2}});
+        answerPage(9683, pageAnswer_s::stay);
+    }
+    void TearDown() override {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        commandMapFixture::TearDown();
+    }
+    // The next thing the person does, once, when the loop waits.
+    void whenIdle(std::function<void()> f) {
+        auto once = std::make_shared<bool>(false);
+        messageQueue_c::get().setIdleSupplier([f, once] {
+            if (*once) return false;
+            *once = true;
+            f();
+            return true;
+        });
+    }
+    // Picks auto route; its posted id runs in the host's main loop.
+    void pickAutoRoute() {
+        log().clear();
+        ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
+    }
+    int messagesPosted(UINT msg) { return logCount("message posted " + std::to_string(msg)); }
+    uiAssemblyDoc_c* m_doc = nullptr;
+};
+
+// The loop waits for the person instead of giving up on an empty queue.
+TEST_F(pageLoop, WaitsForThePersonWhenNoMessageIsQueued) {
+    whenIdle([this] { pageRegistry_c::postAnswer(*pageUp(m_doc), pageAnswer_s{pageAnswer_s::choose, 1}); });
+    pickAutoRoute();
+    EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "page 9683 route chosen Pipe_1-plant",
+                         "page closed 9683 ok", "page opened 7263 qmlroutingdve with closure"}));
+}
+
+// A quit message that arrives while the page is up is not lost: the page
+// goes as by Escape and the quit message stays for the host's own loop.
+TEST_F(pageLoop, AQuitMessageEndsTheLoopAndIsPostedAgain) {
+    whenIdle([] { PostQuitMessage(0); });
+    pickAutoRoute();
+    EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "page escaped 9683", "page closed 9683 cancel"}));
+    EXPECT_EQ(messagesPosted(WM_QUIT), 2) << log().text();
+    MSG m{};
+    ASSERT_TRUE(messageQueue_c::get().peek(&m));
+    EXPECT_EQ(m.message, WM_QUIT);
+    messageQueue_c::get().clear();
+}
+
+// Closing the main window (its close command or its close box) while the
+// page is up dismisses the page and lets the close go on to the window.
+TEST_F(pageLoop, ACloseOfTheMainWindowDismissesThePageAndGoesOn) {
+    struct case_s {
+        UINT msg;
+        WPARAM wp;
+    } cases[] = {{WM_SYSCOMMAND, SC_CLOSE}, {WM_COMMAND, SC_CLOSE}, {WM_NCLBUTTONDOWN, HTCLOSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.msg);
+        answerPage(9683, pageAnswer_s::stay);
+        whenIdle([c] { PostMessageW(AfxGetMainWnd(), c.msg, c.wp, 0); });
+        log().clear();
+        // The posted close is still queued when the handler returns.
+        PostMessageW(AfxGetMainWnd(), WM_COMMAND, 43802, 0);
+        MSG m{};
+        ASSERT_EQ(GetMessageW(&m, nullptr, 0, 0), 1);
+        DispatchMessageW(&m);
+        EXPECT_TRUE(inOrder({"page escaped 9683", "page closed 9683 cancel"}));
+        ASSERT_TRUE(messageQueue_c::get().peek(&m)) << log().text();
+        EXPECT_EQ(m.message, c.msg);
+        EXPECT_EQ(m.wParam, c.wp);
+        EXPECT_EQ(m.hwnd, AfxGetMainWnd());
+        messageQueue_c::get().clear();
+    }
+}
+
+// Nothing more will come: the page goes as by Escape instead of the loop
+// spinning on an empty queue.
+TEST_F(pageLoop, AStarvedLoopEndsAsEscapeDoes) {
+    pickAutoRoute();
+    EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "message loop starved", "page escaped 9683",
+                         "page closed 9683 cancel"}));
+}
+
+TEST_F(pageLoop, ALoopThatNeverSeesThePageCloseStopsAtItsBound) {
+    messageQueue_c::get().setLoopBound(25);
+    int supplied = 0;
+    messageQueue_c::get().setIdleSupplier([&] {
+        PostMessageW(AfxGetMainWnd(), WM_NULL, 0, 0);
+        return ++supplied < 1000;
+    });
+    pickAutoRoute();
+    EXPECT_TRUE(inOrder({"nested loop bound reached 9683", "page escaped 9683", "page closed 9683 cancel"}));
+    EXPECT_LE(supplied, 26);
+}
+
+// The page's own keys go to the page before anything is dispatched.
+TEST_F(pageLoop, EscapeOnThePageEndsTheLoop) {
+    whenIdle([this] { pageRegistry_c::postAnswer(*pageUp(m_doc), pageAnswer_s{pageAnswer_s::escape, 0}); });
+    pickAutoRoute();
+    EXPECT_TRUE(inOrder({"page escaped 9683", "page closed 9683 cancel"}));
+    EXPECT_FALSE(logged("message loop starved"));
+}
+
+// A message of the loop may close the document the page belongs to; the
+// loop ends without touching what went with it.
+TEST_F(pageLoop, ClosingTheDocumentDuringTheLoopEndsIt) {
+    whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+    pickAutoRoute();
+    EXPECT_TRUE(logged("document closed plant")) << log().text();
+    EXPECT_FALSE(logged("page opened 7263 qmlroutingdve with closure"));
+    m_doc = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "afx/suPtrArray.h"
+#include "app/uiEnvironment.h"
+#include "commandmap/uiRouteDocCreator.h"
+#include "model/moConnectionPoint.h"
+#include "model/moRouteAssembly.h"
+#include "rebuild/rtErrorManager.h"
+#include "routedoc/RTUIRouteFabObserver.h"
+#include "routedoc/rtPipeConfigLock.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/ABaseError.h"
+#include "routing/RTMoRouteObserverManager.h"
+#include "routing/baseRouteErrorManager.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uoSelRoute.h"
+#include <functional>
+#include <memory>
+
+using namespace Quellmarin::Routing::Errors;
+
+namespace {
+RTMoRouteObserverManager& observers() { return *RTMoRouteObserverManager::Instance(); }
+
+bool isRtManager(const baseRouteErrorManager* m) { return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)); }
+}  // namespace
+
+class routeDocTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly();
+    }
+    uiRouteDocCreator_c creator;
+};
+
+// Each of the six ways the host builds a route document: what it holds and
+// what it registers, and that deleting it leaves nothing registered.
+TEST_F(routeDocTest, SixWaysOfBuildingHoldAndRegisterAndFree) {
+    moFabricatedRoute_c* r = route();
+    moFlattenedRoute_c flat(r);
+    uoSelFabRoute_c sel(r);
+    sgLineHandle seg;
+    CString name(L"Pipe1");
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+
+    struct case_s {
+        const char* way;
+        std::function<uiBaseDoc_c*()> make;
+        bool holdsRoute;
+        bool registers;
+        bool parentIsTop;
+    };
+    const case_s cases[] = {
+        {"flattened route", [&] { return creator.newUiRouteFab_c(&flat, comp, 0); }, true, true, true},
+        {"route and parent", [&] { return creator.newUiRouteFab_c(r, top()); }, true, false, true},
+        {"selection", [&] { return creator.newUiRouteFab_c(&sel, 1); }, true, true, true},
+        {"segment", [&] { return creator.newUiRouteFab_c(&seg, nullptr); }, false, false, false},
+        {"view and name", [&] { return creator.newUiRouteFab_c(static_cast<uiBaseView_c*>(nullptr), &name); }, false, false, false},
+        {"no arguments", [&] { return creator.newUiRouteFab_c(); }, false, false, false},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.way);
+        r->Register(nullptr);
+        std::unique_ptr<uiBaseDoc_c> doc(c.make());
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->IsKindOf(AfxFindRuntimeClass("uiRouteFab_c")));
+        ASSERT_TRUE(doc->IsKindOf(AfxFindRuntimeClass("uiRouteBase_c")));
+        auto* rd = static_cast<uiRouteFab_c*>(doc.get());
+        EXPECT_EQ(rd->getMoFabricatedRoute(), c.holdsRoute ? r : nullptr);
+        EXPECT_EQ(rd->getParentDoc(), c.parentIsTop ? top() : nullptr);
+        EXPECT_EQ(isRtManager(r->getRouteErrorManager()), c.registers);
+        EXPECT_EQ(observers().countFor(r), c.registers ? 1 : 0);
+        doc.reset();
+        EXPECT_EQ(observers().countFor(r), 0);
+        EXPECT_EQ(observers().count(), 0);
+        // The manager belongs to the route and stays with it.
+        EXPECT_EQ(isRtManager(r->getRouteErrorManager()), c.registers);
+    }
+}
+
+TEST_F(routeDocTest, ConstructorArgumentsAreKeptAndFactoriesMakeDistinctDocuments) {
+    CString name(L"Pipe1");
+    sgLineHandle seg;
+    std::unique_ptr<uiBaseDoc_c> s(creator.newUiRouteFab_c(&seg, nullptr));
+    EXPECT_EQ(static_cast<uiRouteFab_c*>(s.get())->getConstructionSegment(), &seg);
+    std::unique_ptr<uiBaseDoc_c> a(creator.newUiRouteFab_c(nullptr, &name));
+    std::unique_ptr<uiBaseDoc_c> b(creator.newUiRouteFab_c(static_cast<uiBaseView_c*>(nullptr), nullptr));
+    std::unique_ptr<uiBaseDoc_c> c(creator.newUiRouteFab_c());
+    EXPECT_EQ(static_cast<uiRouteFab_c*>(a.get())->getRouteName(), CString(L"Pipe1"));
+    EXPECT_EQ(static_cast<uiRouteFab_c*>(b.get())->getRouteName(), CString());
+    EXPECT_NE(a.get(), c.get());
+    EXPECT_NE(b.get(), c.get());
+}
+
+// A document without a route answers every small operation with nothing.
+TEST_F(routeDocTest, DocumentWithoutRouteAnswersZero) {
+    uiRouteFab_c doc;
+    sgPointHandle p(sketch(), point(0, 0, 0));
+    suObList pts;
+    EXPECT_EQ(doc.getMoFabricatedRoute(), nullptr);
+    EXPECT_EQ(doc.getParentDoc(), nullptr);
+    EXPECT_EQ(doc.getAllSketchPointsForComp(nullptr, pts), 0);
+    EXPECT_EQ(doc.doesEntityHaveFitting(&p), 0);
+    EXPECT_EQ(doc.isMismatchedProperty(nullptr), 0);
+    EXPECT_EQ(doc.isThisConnectionPointConsumed(nullptr, nullptr), 0);
+    EXPECT_EQ(doc.isProfileFeatureOfRoute(sketch()), 0);
+    EXPECT_EQ(doc.suppressPropertyDialog(1), nullptr);
+    EXPECT_EQ(doc.isRibbonCableRoute(), 0);
+    EXPECT_EQ(doc.isDuctingForSketchEntity(nullptr), 0);
+    EXPECT_EQ(doc.getRouteTypeForSketchEntity(nullptr), 2);
+    EXPECT_EQ(doc.getRouteSubTypeForSketchEntity(nullptr), 0);
+    doc.setUpdateMode(1);
+    doc.setCurrentRoutingPointEnt(&p);
+    EXPECT_EQ(route()->getUpdateMode(), 0);
+    EXPECT_EQ(route()->getCurrentRoutingPoint(), nullptr);
+}
+
+// The small operations reach the route model.
+TEST_F(routeDocTest, SmallOperationsForwardToTheRoute) {
+    uiRouteFab_c doc(route(), top());
+    sgPointHandle p(sketch(), point(1, 0, 0));
+    doc.setUpdateMode(1);
+    EXPECT_EQ(route()->getUpdateMode(), 1);
+    EXPECT_EQ(doc.suppressPropertyDialog(1), route());
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
+    doc.setCurrentRoutingPointEnt(&p);
+    ASSERT_NE(route()->getCurrentRoutingPoint(), nullptr);
+    EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), p.getIndex());
+    EXPECT_EQ(doc.isProfileFeatureOfRoute(sketch()), 1);
+    EXPECT_EQ(doc.isProfileFeatureOfRoute(top()), 0);
+    doc.setIsRouteEditable(routeAssembly(), 0);
+    EXPECT_EQ(route()->isEditable(), 0);
+    doc.setIsRouteEditable(top()->getModel(), 1);  // no route object there
+    EXPECT_EQ(route()->isEditable(), 0);
+    // The document's own update mode of the rebuild is another value.
+    EXPECT_EQ(doc.getUpdateModeOfRebuild(), 0);
+    EXPECT_EQ(doc.useCustomPipeConfig(nullptr, 0), 0);
+    EXPECT_EQ(doc.getUpdateModeOfRebuild(), 0);
+    route()->setDisplayState(0);
+    doc.toggleRouteDisplayMode();
+    EXPECT_EQ(route()->getDisplayState(), 2);
+    doc.toggleRouteDisplayMode();
+    EXPECT_EQ(route()->getDisplayState(), 1);
+}
+
+// Registering twice for the same route leaves one observer, so a later
+// notice cannot reach a document through a forgotten one.
+TEST_F(routeDocTest, SettingTheRouteAgainReplacesTheObserver) {
+    auto doc = std::make_unique<uiRouteFab_c>(route(), top());
+    doc->setMoFabricatedRoute(route());
+    RTUIRouteFabObserver* first = doc->getRouteObserver();
+    doc->setMoFabricatedRoute(route());
+    EXPECT_EQ(observers().countFor(route()), 1);
+    EXPECT_NE(doc->getRouteObserver(), nullptr);
+    EXPECT_FALSE(observers().isRegistered(first) && first != doc->getRouteObserver());
+    doc.reset();
+    EXPECT_EQ(observers().count(), 0);
+    // The route goes away after its document: nobody is called back.
+    routeAssembly()->setRoute(nullptr);
+}
+
+TEST_F(routeDocTest, RouteGoingAwayClearsTheDocumentsRoute) {
+    auto doc = std::make_unique<uiRouteFab_c>(route(), top());
+    doc->setMoFabricatedRoute(route());
+    routeAssembly()->setRoute(nullptr);
+    EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
+    EXPECT_EQ(doc->isRibbonCableRoute(), 0);
+    doc.reset();
+    EXPECT_EQ(observers().count(), 0);
+}
+
+// A document that moved on to another route keeps it when the old one goes;
+// with null the old observer stays until the document goes, and harms nothing.
+TEST_F(routeDocTest, ObserverClearsOnlyTheDepartingRoute) {
+    auto other = std::make_unique<moFabricatedRoute_c>(2);
+    auto doc = std::make_unique<uiRouteFab_c>(route(), top());
+    doc->setMoFabricatedRoute(route());
+    doc->setMoFabricatedRoute(other.get());
+    EXPECT_EQ(observers().countFor(route()), 0);
+    EXPECT_EQ(observers().countFor(other.get()), 1);
+    routeAssembly()->setRoute(nullptr);
+    EXPECT_EQ(doc->getMoFabricatedRoute(), other.get());
+
+    doc->setMoFabricatedRoute(nullptr);
+    EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
+    other.reset();  // its observer is called and finds the document on no route
+    EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
+    doc.reset();
+    EXPECT_EQ(observers().count(), 0);
+}
+
+TEST_F(routeDocTest, ObserversCompareByDocument) {
+    uiRouteFab_c a, b;
+    RTUIRouteFabObserver a1(&a, route()), a2(&a, nullptr), b1(&b, route());
+    struct {
+        const Quellmarin::Routing::Observers::RTObserver* other;
+        int same;
+    } cases[] = {{&a2, 1}, {&a1, 1}, {&b1, 0}, {nullptr, 0}};
+    for (auto& c : cases) EXPECT_EQ(a1.isSameDocument(c.other), c.same);
+}
+
+// Error manager registration: a given top document keeps a present manager,
+// no top document makes a new one each time, the host's plain manager is
+// wrapped with its records, and switched-off errors register nothing.
+TEST_F(routeDocTest, ErrorManagerRegistration) {
+    uiRouteFab_c doc(route(), top());
+    doc.setMoFabricatedRoute(route());
+    baseRouteErrorManager* first = route()->getRouteErrorManager();
+    ASSERT_TRUE(isRtManager(first));
+    EXPECT_EQ(static_cast<rtErrorManager*>(first)->topDocument(), top());
+    doc.setMoFabricatedRoute(route());
+    EXPECT_EQ(route()->getRouteErrorManager(), first);
+
+    first->addError(new ABaseError(12345, CString(L"gap")));
+    doc.RegisterRouteErrorManagerAndObserver(route(), nullptr);
+    ASSERT_NE(route()->getRouteErrorManager(), first);
+    EXPECT_EQ(route()->getRouteErrorManager()->errors().size(), 1u);
+
+    auto* plain = new baseRouteErrorManager(route());
+    plain->addError(new ABaseError(1, CString(L"one")));
+    route()->Register(plain);
+    doc.setMoFabricatedRoute(route());
+    ASSERT_TRUE(isRtManager(route()->getRouteErrorManager()));
+    EXPECT_EQ(route()->getRouteErrorManager()->errors().size(), 1u);
+
+    ABaseError::setEnabled(0);
+    route()->Register(nullptr);
+    doc.setMoFabricatedRoute(route());
+    EXPECT_EQ(route()->getRouteErrorManager(), nullptr);
+    ABaseError::setEnabled(1);
+}
+
+TEST_F(routeDocTest, SelectionConstructorShowsTheCallouts) {
+    uiRouteFab_c first(route(), top());
+    first.setMoFabricatedRoute(route());
+    auto* mgr = static_cast<rtErrorManager*>(route()->getRouteErrorManager());
+    mgr->addError(new ABaseError(7, CString(L"short")));
+    mgr->setCalloutsHidden(1);
+    route()->setNeedsExtFileUpdate(1);
+    uoSelFabRoute_c sel(route());
+    uiRouteFab_c doc(&sel, 0);
+    auto* now = static_cast<rtErrorManager*>(route()->getRouteErrorManager());
+    EXPECT_EQ(now->areCalloutsHidden(), 0);
+    ASSERT_EQ(now->errors().size(), 1u);
+    EXPECT_EQ(now->errors()[0]->isCalloutHidden(), 0);
+    EXPECT_EQ(route()->errorHandlerUpdates(), 1);
+    EXPECT_EQ(route()->wireUpdates(), 1);
+}
+
+// Destruction hands the route's user-favours value back to the host and
+// clears the route's errors while the route still has its sketch.
+TEST_F(routeDocTest, DestructionRestoresUserFavoursAndClearsErrors) {
+    auto doc = std::make_unique<uiRouteFab_c>(route(), top());
+    doc->setMoFabricatedRoute(route());
+    route()->getRouteErrorManager()->addError(new ABaseError(3, CString(L"e")));
+    route()->setUserFavors(1);
+    uiEnvironment_c::get()->setUserFavorsOn(0);
+    doc.reset();
+    EXPECT_EQ(uiEnvironment_c::get()->isUserFavorsOn(), 1);
+    EXPECT_TRUE(route()->getRouteErrorManager()->errors().empty());
+}
+
+TEST_F(routeDocTest, PipeConfigLockLocksOnlyAPipeOnALine) {
+    moFabRoutePipeRef_c onLine(route(), nullptr), noLine(route(), nullptr);
+    onLine.setLineHandle(new sgLineHandle(sketch(), line(point(0, 0, 0), point(1, 0, 0))));
+    noLine.lockCustomConfig();  // held by somebody else
+    {
+        rtPipeConfigLock_c a(route(), &onLine), b(route(), &noLine), c(route(), nullptr);
+        EXPECT_EQ(onLine.isCustomConfigLocked(), 1);
+    }
+    EXPECT_EQ(onLine.isCustomConfigLocked(), 0);
+    EXPECT_EQ(noLine.isCustomConfigLocked(), 1);
+}
+
+TEST_F(routeDocTest, RefreshFirstConnectionPointAnswersItsUpdate) {
+    uiRouteFab_c doc(route(), top());
+    moConnectionPoint_c first(CString(L"CP1"), mgPoint_c(0, 0, 0), mgUnitVector_c(mgVector_c(1, 0, 0)), 0.05, 2);
+    moConnectionPoint_c second(CString(L"CP2"), mgPoint_c(1, 0, 0), mgUnitVector_c(mgVector_c(1, 0, 0)), 0.05, 2);
+    suPtrArray none, points;
+    points.Add(&first);
+    points.Add(&second);
+    second.setUpdateAnswer(0);
+    EXPECT_EQ(doc.refreshFirstConnectionPoint(nullptr), 0);
+    EXPECT_EQ(doc.refreshFirstConnectionPoint(&none), 0);
+    EXPECT_EQ(doc.refreshFirstConnectionPoint(&points), 1);
+    first.setUpdateAnswer(0);
+    EXPECT_EQ(doc.refreshFirstConnectionPoint(&points), 0);
+}

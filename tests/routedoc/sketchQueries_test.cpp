@@ -1,0 +1,335 @@
+#include "geom/mgVector.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include <memory>
+
+class sketchQueryTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly();
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+    }
+    void TearDown() override {
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    sgPointHandle pt(int i) { return sgPointHandle(sketch(), i); }
+    sgLineHandle ln(int i) { return sgLineHandle(sketch(), i); }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+
+TEST_F(sketchQueryTest, EntityFilters) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(1, 1, 0), m = point(0.5, 0.2, 0);
+    sgEntHandle lineH(sketch(), line(a, b), 1), cLine(sketch(), line(b, c, 1), 1);
+    sgEntHandle arcH(sketch(), arc(a, c, mgPoint_c(1, 0, 0)), 2), cArc(sketch(), arc(c, a, mgPoint_c(1, 0, 0), 1), 2);
+    sgEntHandle splineH(sketch(), spline(a, m, c), 3), cSpline(sketch(), spline(c, m, b, 1), 3);
+    sgEntHandle invalid;
+    using F = int (*)(const sgEntHandle&, void*);
+    struct {
+        const char* name;
+        F f;
+        int expect[7];  // line, construction line, arc, construction arc, spline, construction spline, invalid
+    } cases[] = {
+        {"s_isArc", uiRouteFab_c::s_isArc, {0, 0, 1, 0, 0, 0, 0}},
+        {"s_isConstruction", uiRouteFab_c::s_isConstruction, {0, 1, 0, 1, 0, 1, 0}},
+        {"s_isCurve", uiRouteFab_c::s_isCurve, {1, 0, 1, 1, 1, 1, 0}},
+        {"s_isGeometry", uiRouteFab_c::s_isGeometry, {1, 0, 1, 0, 1, 0, 0}},
+        {"s_isLineOrSpline", uiRouteFab_c::s_isLineOrSpline, {1, 0, 0, 0, 1, 0, 0}},
+    };
+    const sgEntHandle* ents[] = {&lineH, &cLine, &arcH, &cArc, &splineH, &cSpline, &invalid};
+    for (auto& c : cases)
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(c.f(*ents[i], nullptr), c.expect[i]) << c.name << " entity " << i;
+}
+
+TEST_F(sketchQueryTest, EntitiesAtPointExceptOne) {
+    // Each case: what meets at the shared point after the excepted line, in
+    // the order it was drawn; the answer and how many were appended.
+    enum kind_e { L, A, S };
+    struct {
+        const char* name;
+        std::vector<kind_e> others;
+        int withLines;
+        int answer;  // index into others, -1 null
+        int appended;
+    } cases[] = {
+        {"one spline", {S}, 1, 0, 1},          {"two splines", {S, S}, 1, -1, 2},
+        {"arc then spline", {A, S}, 1, 1, 1},  {"spline then arc", {S, A}, 1, -1, 1},
+        {"line then spline, no lines", {L, S}, 0, 1, 1}, {"three splines", {S, S, S}, 1, 2, 3},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        route()->setRouteSketch(new sgSketch());
+        int p = point(0, 0, 0);
+        sgEntHandle except(sketch(), line(point(-1, 0, 0), p), 1);
+        std::vector<sgEntHandle> made;
+        for (size_t i = 0; i < c.others.size(); ++i) {
+            double y = 1.0 + static_cast<double>(i);
+            int q = point(1, y, 0);
+            if (c.others[i] == L) made.emplace_back(sketch(), line(p, q), 1);
+            if (c.others[i] == A) made.emplace_back(sketch(), arc(p, q, mgPoint_c(0, y / 2, 0)), 2);
+            if (c.others[i] == S) made.emplace_back(sketch(), spline(p, point(0.5, y + 0.3, 0), q), 3);
+        }
+        sgPointHandle ph = pt(p);
+        suDynamicArray<sgEntHandle> out, scratch;
+        sgEntHandle* got = doc->getEntitiesAtPointExcept(&ph, &except, &out, &scratch, c.withLines);
+        if (c.answer < 0) EXPECT_EQ(got, nullptr);
+        else {
+            ASSERT_NE(got, nullptr);
+            EXPECT_TRUE(*got == made[static_cast<size_t>(c.answer)]);
+        }
+        EXPECT_EQ(out.count(), c.appended);
+    }
+}
+
+TEST_F(sketchQueryTest, EntityAndLineAndFreeSplineAtPoint) {
+    int p = point(0, 0, 0);
+    int a1 = arc(p, point(2, 0, 0), mgPoint_c(1, 0, 0));
+    int a2 = arc(point(0, 2, 0), p, mgPoint_c(0, 1, 0));
+    line(p, point(0, 0, 1), 1);  // construction: not counted
+    int l = line(p, point(-1, 0, 0));
+    int s = spline(p, point(-0.5, -0.7, 0), point(-1, -1, 0));
+    sgPointHandle ph = pt(p);
+    int count = -1;
+    sgEntHandle e = doc->getEntityAtSketchPoint(&ph, 2, &count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(e.getIndex(), a2);
+    EXPECT_NE(a1, a2);
+    EXPECT_FALSE(doc->getEntityAtSketchPoint(nullptr, 2, &count).isValid());
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(doc->getLineAtSketchPoint(&ph, &count).getIndex(), l);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(doc->getFreeSplineAtPoint(&ph, &count).getIndex(), s);
+    EXPECT_EQ(count, 1);
+    sgSplineHandle(sketch(), s).addTangencyCondition(ph, mgVector_c(-1, 0, 0));
+    EXPECT_FALSE(doc->getFreeSplineAtPoint(&ph, &count).isValid());
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(sketchQueryTest, OpenEndOfTheRoute) {
+    int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1, 1, 0), p3 = point(1, 1, 1);
+    line(p0, p1);
+    line(p1, p2);
+    line(p3, p2);
+    sgPointHandle out;
+    EXPECT_EQ(doc->getOpenEndPoint(&out), 1);
+    EXPECT_EQ(out.getIndex(), p3);
+
+    // A fitting on the far end: the end is found but not open.
+    inLineFitting(p3, L"C:\\lib\\cap.qmlprt");
+    out = sgPointHandle();
+    EXPECT_EQ(doc->getOpenEndPoint(&out), 0);
+    EXPECT_EQ(out.getIndex(), p3);
+
+    // The current routing point is the open end while there is one.
+    sgPointHandle cur = pt(p1);
+    doc->setCurrentRoutingPointEnt(&cur);
+    EXPECT_EQ(doc->getOpenEndPoint(&out), 1);
+    EXPECT_EQ(out.getIndex(), p1);
+}
+
+TEST_F(sketchQueryTest, OpenEndStopsAtAJunctionAndOnALoop) {
+    int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(2, 0, 0), p3 = point(1, 1, 0);
+    line(p0, p1);
+    line(p1, p2);
+    line(p1, p3);
+    sgPointHandle out(sketch(), p2);
+    EXPECT_EQ(doc->getOpenEndPoint(&out), 0);
+    EXPECT_EQ(out.getIndex(), p2);  // untouched
+
+    route()->setRouteSketch(new sgSketch());
+    int q0 = point(0, 0, 0), q1 = point(1, 0, 0), q2 = point(1, 1, 0);
+    line(q0, q1);
+    line(q1, q2);
+    line(q2, q0);
+    EXPECT_EQ(doc->getOpenEndPoint(&out), 0);  // no point with one entity
+}
+
+TEST_F(sketchQueryTest, EndPointsDirectionsAndPointLookUp) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(5, 5, 5);
+    sgLineHandle l = ln(line(a, b));
+    sgPointHandle pa = pt(a), pb = pt(b), pc = pt(c), out;
+    struct {
+        sgPointHandle* p;
+        int answer;
+        int other;
+        mgVector_c dir;
+    } cases[] = {{&pa, 1, b, {-1, 0, 0}}, {&pb, 1, a, {1, 0, 0}}, {&pc, 0, c, {0, 0, 0}}};
+    for (auto& k : cases) {
+        out = pc;
+        EXPECT_EQ(doc->getOtherEndPoint(&l, k.p, &out), k.answer);
+        EXPECT_EQ(out.getIndex(), k.other);
+        mgVector_c v(9, 9, 9);
+        EXPECT_EQ(doc->getLineDirectionAtEndPoint(v, &l, k.p), k.dir);
+    }
+    EXPECT_EQ(uiRouteFab_c::findSketchPointIndexAt(mgPoint_c(1 + 0.5e-8, 0, 0), sketch()), b);
+    EXPECT_EQ(uiRouteFab_c::findSketchPointIndexAt(mgPoint_c(1 + 2e-8, 0, 0), sketch()), -1);
+    // Points not yet made permanent are not looked at.
+    sketch()->addNewPoint(mgPoint_c(7, 0, 0));
+    EXPECT_EQ(uiRouteFab_c::findSketchPointIndexAt(mgPoint_c(7, 0, 0), sketch()), -1);
+}
+
+TEST_F(sketchQueryTest, InLineFittingsAtPointsAndSegmentEnds) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    sgLineHandle ab = ln(line(a, b)), bc = ln(line(b, c));
+    inLineFitting(b, L"C:\\lib\\valve.qmlprt");
+    sgPointHandle pa = pt(a), pb = pt(b);
+    CString name;
+    EXPECT_EQ(doc->checkPointForInLineFitting(&pb, &name), 0);
+    EXPECT_EQ(name, CString(L"valve"));
+    EXPECT_EQ(doc->pointHasInLineFitting(&pb, nullptr), 1);
+    EXPECT_EQ(doc->pointHasInLineFitting(&pa, nullptr), 0);
+    EXPECT_EQ(doc->getInlineFittingAtSegmentEnd(&ab), -1);
+    EXPECT_EQ(doc->getInlineFittingAtSegmentEnd(&bc), 1);
+    EXPECT_EQ(doc->doesEntityHaveFitting(&pb), 1);
+    EXPECT_EQ(doc->doesEntityHaveFitting(&ab), 0);
+
+    // A fitting whose component point went away is stale: it is taken out
+    // and the property map is updated.
+    moFabRouteInLineFittingRef_c* stale = inLineFitting(a, L"C:\\lib\\flange.qmlprt");
+    stale->setCompPointHandle(nullptr);
+    int updates = route()->getPropertySketchMap()->updateCount();
+    EXPECT_EQ(doc->checkPointForInLineFitting(&pa, &name), 1);
+    EXPECT_EQ(route()->getSkConArray().GetSize(), 1);
+    EXPECT_EQ(route()->getPropertySketchMap()->updateCount(), updates + 1);
+}
+
+// Without a route model these answer "nothing found" instead of reaching
+// through a null route; a negative index finds no element.
+TEST_F(sketchQueryTest, QueriesWithoutARouteFindNothing) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    sgLineHandle ab = ln(line(a, b));
+    sgPointHandle pa = pt(a);
+    uiRouteFab_c none;
+    CString name(L"kept");
+    EXPECT_EQ(none.getInlineFittingAtSegmentEnd(&ab), 0);
+    EXPECT_EQ(none.checkPointForInLineFitting(&pa, &name), 1);
+    EXPECT_EQ(name, CString(L"kept"));
+    EXPECT_EQ(none.isStubFarEndFree(&ab, &pa), 0);
+    EXPECT_EQ(none.getOpenEndPoint(&pa), 0);
+    EXPECT_EQ(none.getCurrentRoutingLine(), nullptr);
+    EXPECT_EQ(none.getRoutePropertiesForLine(&ab, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr),
+              0);
+
+    suDynamicArray<sgEntHandle> arr;
+    arr.add(ab);
+    struct {
+        suDynamicArray<sgEntHandle>* a;
+        int index;
+        bool found;
+    } cases[] = {{&arr, 0, true}, {&arr, 1, false}, {&arr, -1, false}, {nullptr, 0, false}};
+    for (auto& c : cases) EXPECT_EQ(uiRouteFab_c::getHandleArrayElement(c.a, c.index) != nullptr, c.found);
+}
+
+TEST_F(sketchQueryTest, StubFarEnd) {
+    int a = point(0, 0, 0), b = point(0, 0, 1);
+    sgLineHandle stub = ln(line(a, b));
+    sgPointHandle pa = pt(a);
+    EXPECT_EQ(doc->isStubFarEndFree(&stub, &pa), 1);
+    line(b, point(1, 0, 1), 1);
+    EXPECT_EQ(doc->isStubFarEndFree(&stub, &pa), 1);
+    line(b, point(0, 1, 1), 1);
+    EXPECT_EQ(doc->isStubFarEndFree(&stub, &pa), 0);  // two construction entities hold it
+}
+
+TEST_F(sketchQueryTest, RouteValuesAndSegments) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0), d = point(3, 0, 0);
+    int l1 = line(a, b), l2 = line(b, c), l3 = line(c, d);
+    lineProperty(l1, 7, 0.0483, 0.0724);
+    lineProperty(l2, 7, 0.0483, 0.0724);
+    lineProperty(l3, 8, 0.0334, 0.05);
+
+    double v[7] = {}, last = -1;
+    int index = -1;
+    CString spec, routeString;
+    sgLineHandle h1 = ln(l1);
+    EXPECT_EQ(doc->getRoutePropertiesForLine(&h1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &index, &spec,
+                                             &routeString, &last),
+              1);
+    EXPECT_DOUBLE_EQ(v[0], 0.0483);
+    EXPECT_DOUBLE_EQ(v[2], 0.0724);
+    EXPECT_EQ(index, 0);
+
+    // With no line the current routing line is used; without one, the
+    // route's default values.
+    sgPointHandle pd = pt(d);
+    doc->setCurrentRoutingPointEnt(&pd);
+    double diameter = 0, bend = 0;
+    EXPECT_EQ(doc->getLineRouteValues(nullptr, &diameter, &bend), 1);
+    EXPECT_DOUBLE_EQ(diameter, 0.0334);
+    doc->setCurrentRoutingPointEnt(nullptr);
+    EXPECT_EQ(doc->getLineRouteValues(nullptr, &diameter, &bend), 1);
+    EXPECT_DOUBLE_EQ(diameter, 0.0603);
+    EXPECT_DOUBLE_EQ(bend, 0.1);
+
+    suDynamicArray<sgEntHandle> ents;
+    unsigned id = 0;
+    EXPECT_EQ(doc->getRouteSegmentEntities(&h1, &ents, &id), 1);
+    EXPECT_EQ(id, 7u);
+    ASSERT_EQ(ents.count(), 2);
+    EXPECT_EQ(ents[0].getIndex(), l1);
+    EXPECT_EQ(ents[1].getIndex(), l2);
+    EXPECT_EQ(doc->getRouteSegmentEntities(&h1, nullptr, &id), 0);
+
+    sgPointHandle pa = pt(a), lone = pt(point(9, 9, 9));
+    EXPECT_EQ(doc->hasRouteSegmentAtPoint(&pa), 1);
+    EXPECT_EQ(doc->hasRouteSegmentAtPoint(&lone), 0);
+}
+
+TEST_F(sketchQueryTest, RouteKindsOfTheRouteAndItsEntities) {
+    int l = line(point(0, 0, 0), point(1, 0, 0));
+    sgLineHandle h = ln(l);
+    auto* p = lineProperty(l, 1, 0.01, 0.02);
+    p->setSubType(40);
+    route()->setRouteSubType(30);
+    EXPECT_EQ(doc->getRouteSubTypeForSketchEntity(nullptr), 30);
+    EXPECT_EQ(doc->getRouteSubTypeForSketchEntity(&h), 40);
+    EXPECT_EQ(doc->isRibbonCableRoute(), 1);
+    EXPECT_EQ(doc->isDuctingForSketchEntity(&h), 1);
+    EXPECT_EQ(doc->isDuctingForSketchEntity(nullptr), 0);
+    route()->setDuctingValue(3);
+    EXPECT_EQ(doc->isDuctingForSketchEntity(nullptr), 3);
+    EXPECT_EQ(doc->getRouteTypeForSketchEntity(nullptr), 2);
+}
+
+TEST_F(sketchQueryTest, SegmentsAtTheSelection) {
+    int l1 = line(point(0, 0, 0), point(1, 0, 0));
+    lineProperty(l1, 7, 0.05, 0.1);
+    sgEntHandle seg(sketch(), l1, 1);
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    struct {
+        const char* name;
+        int comps;
+        int segments;
+        int status;
+        std::vector<unsigned> ids;
+    } cases[] = {
+        {"three components", 3, 0, 1, {99}},
+        {"a component and a segment", 1, 1, 2, {99}},
+        {"two segments", 0, 2, 0, {7, 7}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (int i = 0; i < c.comps; ++i) sel->submit(new uoSelectedObj_c(uoSelType_component, comp), 1, 0);
+        for (int i = 0; i < c.segments; ++i) sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &seg), 1, 0);
+        std::vector<unsigned> ids{99};
+        int status = 0;
+        doc->iGetSegmentsAtSelectedComps(&ids, &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(ids, c.ids);
+    }
+    sel->clear(1, 1, 1, 0, 0, 1);
+}

@@ -1,0 +1,118 @@
+// Snapshots put a sketch back exactly, at the cost of what changed since.
+#include "sketchSupport.h"
+#include "sketch/sgSketchSnapshot.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+// Route-like geometry: a chain of n lines with a relation and a dimension
+// on every tenth.
+void buildChain(sgSketch& sk, int n) {
+    int prev = permanentPoint(sk, 0, 0, 0);
+    for (int i = 1; i <= n; ++i) {
+        int p = permanentPoint(sk, i * 0.1, (i % 2) * 0.05, 0);
+        sgLineHandle l(&sk, permanentLine(sk, prev, p));
+        if (i % 10 == 0) {
+            sk.addConstraint(64, &l);
+            sgPointHandle a(&sk, prev), b(&sk, p);
+            sk.addDisplayDim(sgDimension_s::distance, &a, &b, 0.1, 1, l.findMidPoint());
+        }
+        prev = p;
+    }
+}
+
+// One step of every kind of change a route edit makes.
+void editEverything(sgSketch& sk) {
+    int a = sk.addNewPoint({5, 5, 5});
+    int b = sk.addNewPoint({6, 5, 5});
+    sgLineHandle l(&sk, sk.addLine(a, b));
+    l.makeSelfPermanent();
+    sgPointHandle(&sk, 3).set({0.3, 0.7, 0.1});
+    sgLineHandle(&sk, 1).makeConstructGeom();
+    sgLineHandle(&sk, 2).setColor(24);
+    sgLineHandle(&sk, 4).doDelete();
+    sgPointHandle(&sk, 8).doDelete();
+    sgLineHandle l9(&sk, 9), l11(&sk, 11);
+    sk.removeConstraint(64, &l9);
+    sk.addConstraint(7, &l11, &l);
+    sk.setDimValue(0, 0.25);
+    sk.setDimDriving(0, 0);
+    sk.deleteDispDim(1);
+    sk.addLightWeightSpline({{7, 0, 0}, {8, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}, -1.0, 0.0057, nullptr);
+    sk.addFillet(sgLineHandle(&sk, 12), sgLineHandle(&sk, 13), 0.01);
+    sgPointHandle x(&sk, 20), y(&sk, 30);
+    sk.addConstraint(42, &x, &y);
+    sk.setSolveStatus(2);
+    sk.setEntityStatus(l, 1);
+}
+}  // namespace
+
+TEST(sketchSnapshot, RestoreGivesBackExactlyWhatWasThere) {
+    sgSketch sk;
+    buildChain(sk, 40);
+    const std::string before = dumpSketch(sk);
+    std::unique_ptr<sgSketchSnapshot_c> snap(sk.takeSnapshot());
+    editEverything(sk);
+    ASSERT_NE(dumpSketch(sk), before);
+    ASSERT_EQ(snap->restore(), 1);
+    EXPECT_EQ(dumpSketch(sk), before);
+    // Look-ups see the restored points: the moved one is back, the new ones gone.
+    int index = -1;
+    EXPECT_EQ(sk.pointExists({0.3, 0.05, 0}, &index), 1);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(sk.pointExists({5, 5, 5}, &index), 0);
+    EXPECT_EQ(sk.pointExists({0.8, 0, 0}, &index), 1);
+    EXPECT_EQ(index, 8);
+    // The snapshot stays usable: edit and restore again.
+    editEverything(sk);
+    ASSERT_EQ(snap->restore(), 1);
+    EXPECT_EQ(dumpSketch(sk), before);
+    // New entities after a restore take the indexes the undone ones had.
+    EXPECT_EQ(sk.addLine(0, 2), 40);
+}
+
+TEST(sketchSnapshot, NestedSnapshotsUndoStepByStep) {
+    sgSketch sk;
+    buildChain(sk, 20);
+    const std::string s0 = dumpSketch(sk);
+    std::unique_ptr<sgSketchSnapshot_c> first(sk.takeSnapshot());
+    sgLineHandle(&sk, 3).doDelete();
+    const std::string s1 = dumpSketch(sk);
+    std::unique_ptr<sgSketchSnapshot_c> second(sk.takeSnapshot());
+    sk.addLine(0, 5);
+    EXPECT_EQ(second->restore(), 1);
+    EXPECT_EQ(dumpSketch(sk), s1);
+    EXPECT_EQ(first->restore(), 1);
+    EXPECT_EQ(dumpSketch(sk), s0);
+    // Going back past a snapshot invalidates it: its history is gone.
+    EXPECT_EQ(second->isValid(), 0);
+    EXPECT_EQ(second->restore(), 0);
+    EXPECT_EQ(dumpSketch(sk), s0);
+}
+
+TEST(sketchSnapshot, CostFollowsTheChangeNotTheSketch) {
+    sgSketch small, big;
+    buildChain(small, 100);
+    buildChain(big, 10000);
+    for (sgSketch* sk : {&small, &big}) {
+        std::unique_ptr<sgSketchSnapshot_c> snap(sk->takeSnapshot());
+        int a = sk->addNewPoint({1, 2, 3}), b = sk->addNewPoint({1, 2, 4});
+        sk->addLine(a, b);
+        // The same few records in either sketch.
+        EXPECT_EQ(snap->changesSince(), 5u);
+        snap->restore();
+        EXPECT_EQ(snap->changesSince(), 0u);
+    }
+    // Without snapshots nothing is journalled.
+    big.addNewPoint({0, 0, 9});
+    EXPECT_EQ(big.journalSize(), 0u);
+}
+
+TEST(sketchSnapshot, ASnapshotOutlivingItsSketchIsHarmless) {
+    auto sk = std::make_unique<sgSketch>();
+    buildChain(*sk, 5);
+    std::unique_ptr<sgSketchSnapshot_c> snap(sk->takeSnapshot());
+    sk.reset();
+    EXPECT_EQ(snap->isValid(), 0);
+    EXPECT_EQ(snap->restore(), 0);
+}

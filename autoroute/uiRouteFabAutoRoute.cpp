@@ -21,6 +21,9 @@ void uiRouteFab_c::generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, s
 void uiRouteFab_c::generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>*, suObList*) {
     notBuiltYet("uiRouteFab_c::generatePnIDTubeLinks");
 }
+int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle*, sgLineHandle*) {
+    return notBuiltYet("uiRouteFab_c::autoRouteAddEndTangency");
+}
 // No filtered-guidelines dialog can exist before guidelines do.
 void uiRouteFab_c::closeFilteredGuidelinesDlg() {}
 void uiRouteFab_c::addPnIDCompToRoute(moComponent_c*) { notBuiltYet("uiRouteFab_c::addPnIDCompToRoute"); }

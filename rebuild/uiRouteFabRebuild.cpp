@@ -1,5 +1,7 @@
 // The route rebuild and the part-making operations of the route document.
 #include "app/notBuiltYet.h"
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -50,10 +52,9 @@ int uiRouteFab_c::useCustomPipeConfig(moComponent_c*, int) {
 
 void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle*, int) { notBuiltYet("uiRouteFab_c::freezeRemovedPipeLength"); }
 
-bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c*) {
-    if (!m_sketchHelper) return false;
-    notBuiltYet("rtuiFabRouteDisplaySwitcher_c::isComponentHidden");
-    return false;
+bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c* comp) {
+    rtuiDisplaySwitcher_c* switcher = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr;
+    return switcher && switcher->isComponentHidden(comp);
 }
 
 int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {

@@ -128,7 +128,7 @@ public:
     virtual void updateSolidSegmentInfo();
     virtual void toggleRouteDisplayMode();
     virtual int isProfileFeatureOfRoute(const CObject* feature);
-    virtual void iPrepareForEditSketch(moFeature_c* feature, moComponent_c* comp);
+    virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp);
     virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
                                        int page);
     // (createFittingRotationCustomisation and createFittingTranslationCustomisation: uiRouteBase_c)
@@ -284,6 +284,9 @@ public:
     void makeRouteActive(moComponent_c* comp, int n);
     void makeRouteFromSel(uoSelFabRoute_c* sel, int activate);
     void closeFilteredGuidelinesDlg();
+    // Makes the route spline that ends at the point tangent to the port line
+    // there; answers 0.
+    int autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* portLine);
     void addPnIDCompToRoute(moComponent_c* comp);
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
     int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
@@ -298,8 +301,39 @@ public:
                                     moComponent_c** outTarget);
     int iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoints, int abortive, int createDriving,
                                int finishing);
+    // The permanent route line at the connection point (out); with outPoint,
+    // also the fitting's sketch point at an end of it. 1 when found.
     int sketchLineAtConnectionPoint(moComponent_c* comp, moConnectionPoint_c* cp, sgSketch* sketch,
-                                    sgLineHandle* out, int n);
+                                    sgLineHandle* out, sgPointHandle* outPoint = nullptr);
+    // Route-on-drop mode of a component: 0 never, 1 ask, 2 always.
+    int iRouteOnDropMode(moComponent_c* comp);
+    // Number of piping connection points of a P&ID in-line fitting handed on.
+    int iAddPnIDCompCPoints(moComponent_c* comp, int abortive, int createDriving);
+    // Files the component into the route's feature folder (kind 1 or 2).
+    void addCompToFeatureFolder(moComponent_c* ref, int kind);
+    // Whether a part fits a route: its connection points against its route
+    // point; 0 with the message text to show in *message (or none).
+    int isCpointsAndRoutePointsValid(uiModelDoc_c* partDoc, int required, CString* message);
+    // 0 and *mode 2 when the first key of the map that the reference text
+    // contains lists the connection-point name; 1 when none does.
+    static int isCpointListedInFromTo(const std::map<CString, std::vector<CString>>& map, const CString& refName,
+                                      const CString& cpName, int* mode);
+    int iCountCompRoutePoints(moComponent_c* ref);
+
+    // Starting a route.
+    // The new route sketch (a 3D profile feature), or null.
+    sgSketch* make3DRouteSketch();
+    int createRouteStartUndo(uiAssemblyDoc_c* topDoc);
+    int hasSeveralCPointComps();
+    void drawLineThroughCompRoutePoints(moComponent_c* ref, sgLineHandle* out);
+    void drawPointAtCompRoutePoint(moComponent_c* ref, sgPointHandle* out);
+    bool hasMultipleRoutePoints(moComponent_c* ref);
+
+    // Editing a selected route.
+    void preventLogicalDimFlipping(sgSketch* sketch);
+    sgEntHandle* retrieveRefAxisNames(const sgEntHandle* axis, uoSelectedObj_c* sel, int* found);
+    void substituteValueDims(sgEntHandle from, sgEntHandle to);
+    double retrieveLengthInDefaultUnits(double length);
     void checkContoursForBendRadius();
     void OnFilletJunctions();
     void reHideAllParts();

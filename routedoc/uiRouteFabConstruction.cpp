@@ -11,7 +11,6 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c*) { return notBuiltYet("uiRo
 int uiRouteFab_c::onRealignInLineFitting(moComponent_c*, moFabricatedRoute_c*) {
     return notBuiltYet("uiRouteFab_c::onRealignInLineFitting");
 }
-int uiRouteFab_c::isCpointOkToAdd(moConnectionPoint_c*) { return notBuiltYet("uiRouteFab_c::isCpointOkToAdd"); }
 void uiRouteFab_c::createSpliceAtJunctionPoint(sgPointHandle*, moReference_c*, sgEntHandle*, int) {
     notBuiltYet("uiRouteFab_c::createSpliceAtJunctionPoint");
 }
@@ -35,28 +34,8 @@ void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c*
                                              moComponent_c** outTarget) {
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
 }
-void uiRouteFab_c::iProduceChainAndCompTarget(moComponent_c*, moComponent_c*, moChainComponent_c** chain,
-                                              moComponent_c** outTarget) {
-    if (chain) *chain = nullptr;
-    if (outTarget) *outTarget = nullptr;
-    notBuiltYet("uiRouteFab_c::iProduceChainAndCompTarget");
-}
 
-int uiRouteFab_c::addAllCPointsToRoute() { return notBuiltYet("uiRouteFab_c::addAllCPointsToRoute"); }
-int uiRouteFab_c::addAllCompCPointsToRoute(moComponent_c*, int) {
-    return notBuiltYet("uiRouteFab_c::addAllCompCPointsToRoute");
-}
-int uiRouteFab_c::addCompCPointsToRoute(moComponent_c*, int, int, int) {
-    return notBuiltYet("uiRouteFab_c::addCompCPointsToRoute");
-}
 int uiRouteFab_c::fixCompStubDir(moComponent_c*, int) { return notBuiltYet("uiRouteFab_c::fixCompStubDir"); }
-int uiRouteFab_c::startRoute(void*, suPtrArray*, CObject*, CObject*, moComponent_c*, int) {
-    return notBuiltYet("uiRouteFab_c::startRoute");
-}
-int uiRouteFab_c::startEmptyRoute() { return notBuiltYet("uiRouteFab_c::startEmptyRoute"); }
-int uiRouteFab_c::startRouteFromSelection(void*, suPtrArray*, CObject*, CObject*, moComponent_c*) {
-    return notBuiltYet("uiRouteFab_c::startRouteFromSelection");
-}
 int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c*, moConnectionPoint_c*, int, int, int) {
     return notBuiltYet("uiRouteFab_c::addInLineFittingAtCPoint");
 }
@@ -70,9 +49,6 @@ void uiRouteFab_c::toggleRouteDisplayMode() {
     else if (s == 2) r->setDisplayState(1);
 }
 
-void uiRouteFab_c::iPrepareForEditSketch(moFeature_c*, moComponent_c*) {
-    notBuiltYet("uiRouteFab_c::iPrepareForEditSketch");
-}
 int uiRouteFab_c::penetratePipe(sgEntHandle*, int) { return notBuiltYet("uiRouteFab_c::penetratePipe"); }
 void uiRouteFab_c::removePenetration() { notBuiltYet("uiRouteFab_c::removePenetration"); }
 int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
@@ -95,35 +71,14 @@ int uiRouteFab_c::OnAddSplice(CString, CString, CString, int, int, moJunction_c*
     return notBuiltYet("uiRouteFab_c::OnAddSplice");
 }
 
-void uiRouteFab_c::CleanupRouteFabSketchHelper() {
-    if (!m_sketchHelper) return;
-    notBuiltYet("rtuiSketchEditHelper_c::endEdit");
-    delete m_sketchHelper;
-    m_sketchHelper = nullptr;
-}
-
 int uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(suObList*, std::vector<double>*) {
     return notBuiltYet("uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities");
 }
-void uiRouteFab_c::removeConnectionPoints(suObList*) { notBuiltYet("uiRouteFab_c::removeConnectionPoints"); }
 void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c*) { notBuiltYet("uiRouteFab_c::editBackshellAlignment"); }
 void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int) {
-    m_selectionSlot = nullptr;
-    m_spareSlot = nullptr;
-    m_constructionSeg = nullptr;
-    // Binding the document to the selected route and its parent document is
-    // all that is done until editing a selected route arrives.
-    if (sel) m_route = sel->getRoute();
-    uiAssemblyDoc_c* holder = nullptr;
-    if (findRouteComponent(m_route, &holder)) setParentDoc(holder);
-    notBuiltYet("uiRouteFab_c::makeRouteFromSel");
-}
-
-void uiRouteFab_c::refreshWhatsWrongDlg() { notBuiltYet("uiRouteFab_c::refreshWhatsWrongDlg"); }
 int uiRouteFab_c::findInLineFittingAtPoint(const sgArcHandle*, CString*) {
     notBuiltYet("uiRouteFab_c::findInLineFittingAtPoint");
     return 1;
@@ -131,13 +86,6 @@ int uiRouteFab_c::findInLineFittingAtPoint(const sgArcHandle*, CString*) {
 void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
     notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");
 }
-int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c*, suPtrArray*, int, int, int) {
-    return notBuiltYet("uiRouteFab_c::iAddCompCPointsToRoute");
-}
-int uiRouteFab_c::sketchLineAtConnectionPoint(moComponent_c*, moConnectionPoint_c*, sgSketch*, sgLineHandle*, int) {
-    return notBuiltYet("uiRouteFab_c::sketchLineAtConnectionPoint");
-}
 void uiRouteFab_c::checkContoursForBendRadius() { notBuiltYet("uiRouteFab_c::checkContoursForBendRadius"); }
 void uiRouteFab_c::OnFilletJunctions() { notBuiltYet("uiRouteFab_c::OnFilletJunctions"); }
-void uiRouteFab_c::reHideAllParts() { notBuiltYet("uiRouteFab_c::reHideAllParts"); }
 void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) { notBuiltYet("uiRouteFab_c::addSpliceJunctionPtToFolder"); }

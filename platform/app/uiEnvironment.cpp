@@ -11,6 +11,7 @@ void uiEnvironment_c::reset() {
     m_bools.clear();
     m_ints.clear();
     m_strings.clear();
+    m_session.clear();
     m_guidelinesShown = 0;
     // Host defaults that differ from off: command groups allowed, route error
     // callouts and automatic route error callouts shown.

@@ -14,6 +14,12 @@ public:
     void setString(int id, const CString& v) { m_strings[id] = v; }
     // Back to the host's defaults.
     void reset();
+    // Session variables of the host (not preferences: not logged, off by default).
+    int getSessionEnvBOOL(int id) const {
+        auto it = m_session.find(id);
+        return it == m_session.end() ? 0 : it->second;
+    }
+    void setSessionEnvBOOL(int id, int v) { m_session[id] = v ? 1 : 0; }
 
     // Guidelines-shown flag: 0 off, nonzero on.
     int m_guidelinesShown = 0;
@@ -27,4 +33,5 @@ private:
     std::map<int, int> m_bools;
     std::map<int, int> m_ints;
     std::map<int, CString> m_strings;
+    std::map<int, int> m_session;
 };

@@ -1,5 +1,6 @@
 #include "model/documentReader.h"
 #include "app/hostLog.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -237,7 +238,7 @@ moFabricatedRoute_c* newRouteModel(int type, int subType, const double values[3]
     auto* r = new moFabricatedRoute_c(type);
     r->setRouteSubType(subType);
     r->setRouteValues(values[0], values[1], values[2]);
-    r->setRouteSketch(new sgSketch());
+    r->setRouteSketch(new mo3DProfileFeature_c());
     auto* map = new moPropertySketchMap_c(r);
     auto* p = new moBaseRouteProperty_c();
     p->setRouteType(type);
@@ -259,6 +260,9 @@ int documentTypeOfPath(const std::wstring& path) {
     };
     if (ends(L".qmlprt")) return 1;
     if (ends(L".qmlasm")) return 2;
+    // Templates of new documents: a part template and an assembly template.
+    if (ends(L".prtdot")) return 1;
+    if (ends(L".asmdot")) return 2;
     if (ends(L".qmldrw")) return 3;
     return 0;
 }
@@ -315,10 +319,13 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             const json& rv = j["routeValues"];
             if (!rv.is_object()) return fail(why, "\"routeValues\" must be an object");
             const char* keys[] = {"stubLength", "bendRadius", "pipeDiameter"};
-            for (auto& [k, v] : rv.items())
+            for (auto& item : rv.items()) {
+                // clang 14 (the fuzz build) cannot capture a structured binding.
+                const std::string& k = item.key();
                 if (std::find_if(std::begin(keys), std::end(keys), [&](const char* x) { return k == x; }) ==
                     std::end(keys))
                     return fail(why, "unknown route value " + inQuotes(k));
+            }
             for (int i = 0; i < 3; ++i) {
                 if (!readNumber(rv, keys[i], &routeValues[i], "route value", why)) return false;
                 if (routeValues[i] < 0 || routeValues[i] > kMaxCoordinate)

@@ -15,7 +15,8 @@ struct docData_s {
     bool editLDR = false;
 };
 
-// Type of a document path by its extension; 0 when it is none of the three.
+// Type of a document path by its extension; 0 when it is none of the three
+// (templates: ".prtdot" a part, ".asmdot" an assembly).
 QMLAPI int documentTypeOfPath(const std::wstring& path);
 
 // Parses document bytes. On failure answers false, *why says what is wrong

@@ -1,5 +1,6 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "app/hostLog.h"
 
 mgXform_c moComponent_c::getTotalTransform() const {
     mgXform_c x = m_xform;
@@ -12,4 +13,11 @@ mgXform_c moComponent_c::getTotalTransform() const {
         parent = c->parent();
     }
     return x;
+}
+
+void moComponent_c::setTemporarilyHidden(int hidden) {
+    hidden = hidden ? 1 : 0;
+    if (hidden == m_tempHidden) return;
+    m_tempHidden = hidden;
+    hostLogLine((hidden ? "component hidden " : "component shown ") + toUtf8(m_name.str()));
 }

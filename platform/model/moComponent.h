@@ -35,6 +35,20 @@ public:
     // The component's model does not belong to it (a model's self component).
     void setOwnsModel(bool owns) { m_ownsModel = owns; }
 
+    // ---- display in the graphics area ----
+    // Hidden for a while (a route sketch edit shows tubes instead); logged
+    // as "component hidden <name>" and "component shown <name>" on change.
+    int isTemporarilyHidden() const { return m_tempHidden; }
+    void setTemporarilyHidden(int hidden);
+    // Display flags of the component's instance (the host's visual
+    // properties); 0 by default.
+    int getVizProp() const { return m_vizProp; }
+    void setVizProp(int flags) { m_vizProp = flags; }
+    // Shown (1) or hidden (0) by the user; the trailing arguments are the
+    // host's and not used.
+    int getVisibility() const { return m_visible; }
+    void setVisibility(int visible, int = 0, int = 0, void* = nullptr) { m_visible = visible ? 1 : 0; }
+
 private:
     CString m_name;
     CString m_file;
@@ -42,4 +56,7 @@ private:
     moModel_c* m_parent = nullptr;
     mgXform_c m_xform;
     bool m_ownsModel = true;
+    int m_tempHidden = 0;
+    int m_vizProp = 0;
+    int m_visible = 1;
 };

@@ -33,6 +33,10 @@ public:
     void setStubLength(double l) { m_stubLength = l; }
     int isSuppressed() const { return m_suppressed ? 1 : 0; }
     void setSuppressed(bool s) { m_suppressed = s; }
+    // The host flag that keeps the point on its route: such a point cannot
+    // be taken out of the route (0 by default).
+    int isRouteLocked() const { return m_routeLocked; }
+    void setRouteLocked(int v) { m_routeLocked = v ? 1 : 0; }
     // Brings the point up to date with its model; answers 1 unless a test
     // set another answer.
     virtual int update() { return m_updateAnswer; }
@@ -45,5 +49,6 @@ private:
     int m_subType = 0;
     double m_stubLength = 0.0;
     bool m_suppressed = false;
+    int m_routeLocked = 0;
     int m_updateAnswer = 1;
 };

@@ -1,7 +1,9 @@
 #include "model/moAssembly.h"
+#include <algorithm>
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "model/moRouteAssembly.h"
@@ -20,7 +22,28 @@ moModel_c::~moModel_c() {
     for (auto* c : m_components) delete c;
     for (auto* cp : m_connectionPoints) delete cp;
     for (auto* rp : m_routePoints) delete rp;
+    for (auto* f : m_folders) delete f;
     delete m_selfComponent;
+}
+
+void moModel_c::addFeatureFolder(moFtrFolder_c* f) {
+    if (f) m_folders.push_back(f);
+}
+
+int moModel_c::removeComponent(moComponent_c* c) {
+    auto it = std::find(m_components.begin(), m_components.end(), c);
+    if (!c || it == m_components.end()) return 0;
+    m_components.erase(it);
+    c->setParent(nullptr);
+    return 1;
+}
+
+int moModel_c::getRouteCompType() const {
+    if (m_routeCompType >= 0) return m_routeCompType;
+    if (!m_connectionPoints.empty()) return 2;
+    for (const moComponent_c* c : m_components)
+        if (const moModel_c* m = c->getModel(0); m && m->getRouteCompType() != 0) return 5;
+    return 0;
 }
 
 void moModel_c::addComponent(moComponent_c* c) {

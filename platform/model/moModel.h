@@ -10,6 +10,7 @@ class moComponent_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
 class moConfigurationMgr_c;
+class moFtrFolder_c;
 
 // A model of the host: part, assembly or drawing sheet set. Assemblies hold
 // components; each component refers to a model of its own.
@@ -49,6 +50,17 @@ public:
     const std::vector<moComponent_c*>& getComponents() const { return m_components; }
     // Takes ownership.
     void addComponent(moComponent_c* c);
+    // Takes the component out of the model without freeing it (the caller
+    // owns it afterwards); 1 when it was there.
+    int removeComponent(moComponent_c* c);
+    // The host's classification of a component of this model in routing:
+    // 2 a part with connection points (a fitting, flange or connector), 5 an
+    // assembly whose parts have connection points, 0 none of these. A test
+    // may set another kind; -1 goes back to the classification.
+    int getRouteCompType() const;
+    void setRouteCompType(int t) { m_routeCompType = t; }
+    // The next id of a display object (dimension) of the model; counts up.
+    int nextDispObjID() { return m_dispObjIds++; }
 
     // The component that holds this model in its assembly; null for a
     // document's own model.
@@ -66,6 +78,11 @@ public:
     void addRoutePoint(moRoutePoint_c* rp);
     // By name (case-insensitive); null when none.
     moConnectionPoint_c* findConnectionPoint(const CString& name) const;
+
+    // Folders of the model's feature tree, in tree order; the model owns them.
+    const std::vector<moFtrFolder_c*>& getFeatureFolders() const { return m_folders; }
+    // Takes ownership.
+    void addFeatureFolder(moFtrFolder_c* f);
 
     // Custom properties (name -> text) of the model; names are
     // case-insensitive. 1 and *value set when the property exists.
@@ -91,6 +108,9 @@ private:
     moComponent_c* m_selfComponent = nullptr;
     std::vector<moConnectionPoint_c*> m_connectionPoints;
     std::vector<moRoutePoint_c*> m_routePoints;
+    std::vector<moFtrFolder_c*> m_folders;
+    int m_routeCompType = -1;
+    int m_dispObjIds = 1;
     std::map<std::wstring, std::wstring> m_properties;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
 };

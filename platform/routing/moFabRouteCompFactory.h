@@ -24,8 +24,13 @@ public:
     void setComponent(moComponent_c* c) { m_comp = c; }
     // In-line fitting query.
     virtual int isInLineFitting() const { return 0; }
+    // Whether the record stands for one given connection point of its
+    // component (1 by default) or for the component as a whole.
+    int usesSpecificConnectionPoint() const { return m_specificCp; }
+    void setUsesSpecificConnectionPoint(int v) { m_specificCp = v; }
 
 private:
     moFabricatedRoute_c* m_route;
     moComponent_c* m_comp;
+    int m_specificCp = 1;
 };

@@ -15,6 +15,14 @@ public:
     sgEntHandle* getHandle() const { return m_handle; }
     // Takes ownership.
     void setHandle(sgEntHandle* h);
+    // A copy of the record that owns copies of what the record owns; the
+    // sketch undo of a route puts copies back. Kinds with state of their
+    // own override it.
+    virtual moFabRouteFittingRef_c* clone() const;
+
+protected:
+    // Copies this record's own fields into a copy of a derived kind.
+    void copyFittingInto(moFabRouteFittingRef_c* to) const;
 
 private:
     sgEntHandle* m_handle = nullptr;

@@ -1,23 +1,105 @@
 #pragma once
 #include "routing/moFabRouteFittingRef.h"
+#include <utility>
+#include <vector>
 
+class moConnectionPoint_c;
+class moRoutePoint_c;
+class sgLineHandle;
 class sgPointHandle;
 
 // An in-line fitting of the route: a component sitting at a sketch point of
 // the route, fixed there by one of its connection points.
+//
+// A driving fitting is one whose component places the route sketch (the
+// sketch point follows the component); a driven one follows the sketch. The
+// fitting keeps the stub lines that join its connection points to the route.
 class QMLAPI moFabRouteInLineFittingRef_c : public moFabRouteFittingRef_c {
     DECLARE_DYNAMIC(moFabRouteInLineFittingRef_c)
 public:
     moFabRouteInLineFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp)
         : moFabRouteFittingRef_c(route, comp) {}
+    // For one connection point of the component (null: the component as a whole).
+    moFabRouteInLineFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp, moConnectionPoint_c* cp)
+        : moFabRouteFittingRef_c(route, comp), m_cp(cp) {}
     ~moFabRouteInLineFittingRef_c() override;
 
     int isInLineFitting() const override { return 1; }
+    moFabRouteFittingRef_c* clone() const override;
     // The handle of the component's connection point, or null.
     sgPointHandle* getCompPointHandle() const { return m_compPoint; }
     // Takes ownership.
     void setCompPointHandle(sgPointHandle* h);
 
+    // The route sketch point of the fitting: a new handle the caller deletes,
+    // null when the fitting has none or its point is gone from the sketch.
+    sgPointHandle* getSketchPoint() const;
+    // Puts the fitting on a route sketch point; the component is the self
+    // component of the model being edited, kept, not owned.
+    void setHandle(const sgPointHandle& point, moComponent_c* editTarget);
+    using moFabRouteFittingRef_c::setHandle;
+    moComponent_c* getEditTargetComponent() const { return m_editTarget; }
+
+    moConnectionPoint_c* getConnectionPoint() const { return m_cp; }
+    // The component is positioned in the context of the model being edited.
+    int isInContext() const { return m_inContext; }
+    void setInContext(int v) { m_inContext = v; }
+
+    // Driving state.
+    int isDriving() const { return m_driving; }
+    void makeDriving() { m_driving = 1; }
+    // A driving fitting is told the route sketch point and the connection
+    // point that sits on it.
+    void setPointAndConnectionPoint(const sgPointHandle& point, moConnectionPoint_c* cp);
+    // What ties the fitting's sketch point to the component: one of its
+    // connection points, or one of its route points.
+    moConnectionPoint_c* getSketchConstrainingPoint() const { return m_constrainingCp; }
+    void setSketchConstrainingPoint(moConnectionPoint_c* cp) { m_constrainingCp = cp; }
+    moRoutePoint_c* getSketchConstrainingRoutePoint() const { return m_constrainingRp; }
+    void setSketchConstrainingRoutePoint(moRoutePoint_c* rp) { m_constrainingRp = rp; }
+
+    // Whether the route properties of the fitting's connection points still
+    // need setting (1 for a new fitting).
+    int needsPropertyPass() const { return m_needsProps; }
+    void setNeedsPropertyPass(int v) { m_needsProps = v; }
+
+    // Stub lines. A driving stub follows the component: the fitting keeps it
+    // for its connection point (the int is the host's finishing option).
+    void setDrivingStub(const sgLineHandle& line, int finishing);
+    // Ties a stub to the fitting's sketch point by a route-point relation
+    // (kind 9); 1 when the relation was added.
+    int constrainStubLine(const sgLineHandle& line, moConnectionPoint_c* cp, int);
+    // Keeps the stub for that connection point.
+    void attachStubLine(const sgLineHandle& line, moConnectionPoint_c* cp);
+    // The line of the route that ends at the fitting's point.
+    void passSketchLine(const sgLineHandle& line);
+    int getPointLineIndex() const { return m_pointLine; }
+    // Second driving query: the fitting wants stubs that join it driven
+    // (0 unless a test sets it); then it is told of each such stub.
+    int wantsDrivenStubs() const { return m_wantsDriven; }
+    void setWantsDrivenStubs(int v) { m_wantsDriven = v; }
+    void setDrivenStub(const sgLineHandle& line);
+    int drivenStubCount() const { return static_cast<int>(m_drivenStubs.size()); }
+
+    // Line indexes of the stubs kept for a connection point whose lines are
+    // still in the route sketch.
+    std::vector<int> getStubLines(const moConnectionPoint_c* cp) const;
+    int isDrivingStub(int lineIndex) const;
+    // The line is one of the fitting's stubs or its point line.
+    int usesLine(int lineIndex) const;
+
 private:
     sgPointHandle* m_compPoint = nullptr;
+    moConnectionPoint_c* m_cp = nullptr;
+    moComponent_c* m_editTarget = nullptr;
+    int m_inContext = 0;
+    int m_driving = 0;
+    moConnectionPoint_c* m_constrainingCp = nullptr;
+    moRoutePoint_c* m_constrainingRp = nullptr;
+    int m_needsProps = 1;
+    int m_pointLine = -1;
+    int m_wantsDriven = 0;
+    std::vector<std::pair<const moConnectionPoint_c*, int>> m_stubs;  // (point, line index)
+    std::vector<int> m_drivingStubs;
+    std::vector<int> m_drivenStubs;
 };

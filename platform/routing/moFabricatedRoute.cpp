@@ -1,5 +1,6 @@
 #include "routing/moFabricatedRoute.h"
 #include "afx/suObList.h"
+#include "app/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/baseRouteErrorManager.h"
@@ -9,12 +10,33 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteOptions.h"
 #include "sketch/sgSketch.h"
 #include <algorithm>
 
 using Quellmarin::Routing::Errors::baseRouteErrorManager;
 
 moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {}
+
+moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c* target, moConnectionPoint_c* start,
+                                         const moBaseRouteProperty_c* property, const moRouteOptions_c* options,
+                                         const CString& path)
+    : m_type(property && property->routeType() >= 0 ? property->routeType() : 2), m_startPoint(start),
+      m_target(target), m_path(path) {
+    if (options) m_options = std::make_unique<moRouteOptions_c>(*options);
+    auto* map = new moPropertySketchMap_c(this);
+    if (property) {
+        m_subType = property->subType() >= 0 ? property->subType() : 0;
+        setRouteValues(property->value(moBaseRouteProperty_c::valStubLength), property->bendRadius(),
+                       property->diameter());
+        map->setDefaultProperty(new moBaseRouteProperty_c(*property));
+    }
+    setPropertySketchMap(map);
+}
+
+void moFabricatedRoute_c::addClipConstrainedEnt(sgEntHandle* e) {
+    if (e) m_clipConstrained.push_back(e);
+}
 
 moFabricatedRoute_c::~moFabricatedRoute_c() {
     // Observers first: they may still ask the route about itself.
@@ -25,6 +47,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     for (auto* p : m_pipes) delete p;
     for (auto* t : m_tubes) delete t;
     delete m_currentPoint;
+    for (auto* e : m_clipConstrained) delete e;
     delete m_errors;
     delete m_propMap;
     delete m_sketch;
@@ -96,6 +119,75 @@ void moFabricatedRoute_c::setPropertySketchMap(moPropertySketchMap_c* m) {
 
 void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
     if (f && m_conArray.find(f) < 0) m_conArray.Add(f);
+}
+
+int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
+    int i = f ? m_conArray.find(f) : -1;
+    if (i < 0) return 0;
+    m_conArray.RemoveAt(i);
+    return 1;
+}
+
+std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const {
+    std::vector<moFabRouteFittingRef_c*> out;
+    for (int i = 0; i < m_conArray.GetSize(); ++i) {
+        auto* o = m_conArray.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+            out.push_back(static_cast<moFabRouteFittingRef_c*>(o)->clone());
+    }
+    return out;
+}
+
+void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef_c*>& copies) {
+    for (int i = m_conArray.GetSize() - 1; i >= 0; --i) {
+        auto* o = m_conArray.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
+            m_conArray.RemoveAt(i);
+            delete o;
+        }
+    }
+    for (auto* c : copies)
+        if (c) m_conArray.Add(c->clone());
+}
+
+int moFabricatedRoute_c::getLineUseCount(const sgEntHandle* line) const {
+    if (!line || !line->isValid()) return 0;
+    int n = 0;
+    for (int i = 0; i < m_conArray.GetSize(); ++i) {
+        auto* o = m_conArray.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        n += static_cast<moFabRouteInLineFittingRef_c*>(o)->usesLine(line->getIndex());
+    }
+    return n;
+}
+
+void moFabricatedRoute_c::setFromToList(const std::vector<moFromToEntry_s>& list) {
+    m_fromTo = std::make_unique<std::vector<moFromToEntry_s>>(list);
+    m_fromToLoaded = 1;
+}
+
+void moFabricatedRoute_c::setRoutingStreamFromTo(const std::vector<moFromToEntry_s>& list) {
+    m_fromToStream = std::make_unique<std::vector<moFromToEntry_s>>(list);
+}
+
+int moFabricatedRoute_c::readWriteRoutingOLEStream(int write, int kind) {
+    hostLogLine(std::string("routing stream ") + (write ? "written " : "read ") + std::to_string(kind));
+    if (write || kind != 8) return 1;
+    if (m_fromToStream) m_fromTo = std::make_unique<std::vector<moFromToEntry_s>>(*m_fromToStream);
+    m_fromToLoaded = 1;
+    return 1;
+}
+
+void moFabricatedRoute_c::getRibbonRouteDetails(double* first, double* second, double* third) const {
+    if (first) *first = m_ribbon[0];
+    if (second) *second = m_ribbon[1];
+    if (third) *third = m_ribbon[2];
+}
+
+void moFabricatedRoute_c::setRibbonRouteDetails(double first, double second, double third) {
+    m_ribbon[0] = first;
+    m_ribbon[1] = second;
+    m_ribbon[2] = third;
 }
 
 moFabRouteFittingRef_c* moFabricatedRoute_c::findFitting(const sgEntHandle* ent, int) const {

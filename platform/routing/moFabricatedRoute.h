@@ -3,11 +3,14 @@
 #include "afx/CString.h"
 #include "afx/suObArray.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moFromToEntry.h"
+#include <memory>
 #include <vector>
 
 class moBaseRouteProperty_c;
 class moComponent_c;
 class moConnectionPoint_c;
+class moRouteOptions_c;
 class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
 class moFabRoutePipeRef_c;
@@ -31,6 +34,15 @@ class QMLAPI moFabricatedRoute_c : public CObject {
     DECLARE_DYNAMIC(moFabricatedRoute_c)
 public:
     explicit moFabricatedRoute_c(int routeType = 2);
+    // A new route started at a component: its kind and route values (stub
+    // length, bend radius, pipe diameter) come from the route property, whose
+    // copy becomes the default property of a new property map; the options
+    // are copied. The start connection point and the target component are
+    // kept, not owned (either may be null); the first argument is the host's
+    // and not used. The route has no sketch until it is given its profile
+    // feature (setRouteSketch).
+    moFabricatedRoute_c(CObject*, moComponent_c* target, moConnectionPoint_c* start,
+                        const moBaseRouteProperty_c* property, const moRouteOptions_c* options, const CString& path);
     ~moFabricatedRoute_c() override;
     moFabricatedRoute_c(const moFabricatedRoute_c&) = delete;
     moFabricatedRoute_c& operator=(const moFabricatedRoute_c&) = delete;
@@ -80,6 +92,15 @@ public:
     suObArray& getSkConArray() { return m_conArray; }
     // Takes ownership.
     void addFitting(moFabRouteFittingRef_c* f);
+    // Takes the fitting out of the connection array (not freed); 1 when it was there.
+    int removeFitting(moFabRouteCompFactory_c* f);
+    // Copies of the fitting records (the caller owns them), and the records
+    // put back from such copies (copies of the copies; the current records
+    // are freed). A sketch undo of the route keeps them with its snapshot.
+    std::vector<moFabRouteFittingRef_c*> cloneFittings() const;
+    void replaceFittings(const std::vector<moFabRouteFittingRef_c*>& copies);
+    // How many fittings keep the line as a stub or point line.
+    int getLineUseCount(const sgEntHandle* line) const;
     // Fitting at a sketch entity (its own handle, or for a point the fitting
     // whose point it is); null when none.
     moFabRouteFittingRef_c* findFitting(const sgEntHandle* ent, int) const;
@@ -104,6 +125,19 @@ public:
     void setConnectionPointConsumed(const moConnectionPoint_c* cp, int consumed);
     int isMismatchedProperty(const moConnectionPoint_c* cp) const;
     void setMismatchedProperty(const moConnectionPoint_c* cp, int mismatched);
+
+    // The from-to list (electrical routes), null until loaded or when the
+    // route has none. readWriteRoutingOLEStream(0, 8) loads it from the
+    // document's routing stream (what setRoutingStreamFromTo put there).
+    const std::vector<moFromToEntry_s>* getFromToList() const { return m_fromTo.get(); }
+    void setFromToList(const std::vector<moFromToEntry_s>& list);
+    int isFromToLoaded() const { return m_fromToLoaded; }
+    int readWriteRoutingOLEStream(int write, int kind);
+    void setRoutingStreamFromTo(const std::vector<moFromToEntry_s>& list);
+
+    // Ribbon-cable values of the route (three values, 0 until set).
+    void getRibbonRouteDetails(double* first, double* second, double* third) const;
+    void setRibbonRouteDetails(double first, double second, double third);
 
     // Current routing point (owned copy), null when none.
     sgPointHandle* getCurrentRoutingPoint() const { return m_currentPoint; }
@@ -150,6 +184,27 @@ public:
     moFlattenedRoute_c* getFlattenedRoute() const { return m_flat; }
     void setFlattenedRoute(moFlattenedRoute_c* f);
 
+    // ---- what a route start and a route-sketch edit use ----
+    // The route's options (owned copy), null for a route not started with any.
+    const moRouteOptions_c* getRouteOptions() const { return m_options.get(); }
+    moConnectionPoint_c* getStartConnectionPoint() const { return m_startPoint; }
+    moComponent_c* getTargetComponent() const { return m_target; }
+    const CString& getPathName() const { return m_path; }
+    // Set while the route sketch is in edit (the route model clears it).
+    int getSketchEditFlag() const { return m_sketchEdit; }
+    void setSketchEditFlag(int f) { m_sketchEdit = f; }
+    // The route changed since its routing stream was last written.
+    int isModified() const { return m_modified; }
+    void setModified(int m) { m_modified = m; }
+    // Sketch entities held by routing clips (copies); none by default.
+    const std::vector<sgEntHandle*>& getClipConstrainedEntList() const { return m_clipConstrained; }
+    // Takes ownership.
+    void addClipConstrainedEnt(sgEntHandle* e);
+    // Number of entries of the route's host count query (component entries
+    // still to be placed); 0 unless a test sets another.
+    int getEntryCount() const { return m_entryCount; }
+    void setEntryCount(int n) { m_entryCount = n; }
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -178,4 +233,16 @@ private:
     moFlattenedRoute_c* m_flat = nullptr;
     int m_needsExtUpdate = 0;
     int m_wireUpdates = 0;
+    std::unique_ptr<std::vector<moFromToEntry_s>> m_fromTo;
+    std::unique_ptr<std::vector<moFromToEntry_s>> m_fromToStream;
+    int m_fromToLoaded = 0;
+    double m_ribbon[3] = {0.0, 0.0, 0.0};
+    std::unique_ptr<moRouteOptions_c> m_options;
+    moConnectionPoint_c* m_startPoint = nullptr;
+    moComponent_c* m_target = nullptr;
+    CString m_path;
+    int m_sketchEdit = 0;
+    int m_modified = 0;
+    std::vector<sgEntHandle*> m_clipConstrained;
+    int m_entryCount = 0;
 };

@@ -3,7 +3,9 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include <algorithm>
 #include <string>
 
 IMPLEMENT_DYNAMIC(moPropertySketchMap_c, CObject)
@@ -96,4 +98,49 @@ std::vector<std::pair<int, int>> moPropertySketchMap_c::getSketchEntitiesForRout
     for (auto& [k, p] : m_props)
         if (k.first >= 1 && p->routeSegmentId() == segmentId) out.push_back(k);
     return out;
+}
+
+namespace {
+template <class F>
+void forEachInLineFitting(moFabricatedRoute_c* route, F f) {
+    if (!route) return;
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (auto* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
+            f(static_cast<moFabRouteInLineFittingRef_c*>(o));
+}
+}  // namespace
+
+int moPropertySketchMap_c::isConnectionPointAlreadyUtilised(const moConnectionPoint_c* cp, const moComponent_c*) const {
+    // A connection point belongs to one component's model, so the point
+    // alone names the joint.
+    int used = 0;
+    if (!cp) return 0;
+    forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
+        if (!f->getStubLines(cp).empty()) used = 1;
+    });
+    return used;
+}
+
+int moPropertySketchMap_c::getEntitiesForAlreadyUtilisedConnectionPoint(const moConnectionPoint_c* cp,
+                                                                        const moComponent_c*,
+                                                                        std::vector<sgEntHandle*>* out) const {
+    int n = 0;
+    if (!cp || !m_route) return 0;
+    sgSketch* sk = m_route->getRouteSketch();
+    std::vector<int> seen;
+    forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
+        for (int index : f->getStubLines(cp)) {
+            if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+            seen.push_back(index);
+            if (out) out->push_back(new sgLineHandle(sk, index));
+            ++n;
+        }
+    });
+    return n;
+}
+
+void moPropertySketchMap_c::addInlineFittingsToList() {
+    m_inlineList.clear();
+    forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) { m_inlineList.push_back(f); });
 }

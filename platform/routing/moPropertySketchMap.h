@@ -6,6 +6,8 @@
 #include <vector>
 
 class moBaseRouteProperty_c;
+class moComponent_c;
+class moConnectionPoint_c;
 class moFabricatedRoute_c;
 class moFabRouteInLineFittingRef_c;
 class moJunction_c;
@@ -49,6 +51,21 @@ public:
     // Sketch entities (type, index) of a route segment, in sketch order.
     std::vector<std::pair<int, int>> getSketchEntitiesForRouteSegment(unsigned segmentId, int) const;
 
+    // A connection point already joins the route: a fitting of the route
+    // keeps a stub line for it that is still in the route sketch. The
+    // component (a chain form or the component itself) may be null.
+    int isConnectionPointAlreadyUtilised(const moConnectionPoint_c* cp, const moComponent_c* comp) const;
+    // Appends the route sketch entities (stub lines) that join the
+    // connection point to the route, as new handles the caller deletes;
+    // answers how many.
+    int getEntitiesForAlreadyUtilisedConnectionPoint(const moConnectionPoint_c* cp, const moComponent_c* comp,
+                                                     std::vector<sgEntHandle*>* out) const;
+    // The in-line fittings the map looks at in its next update: taken from
+    // the route, and dropped again.
+    void addInlineFittingsToList();
+    void clearInlineFittingList() { m_inlineList.clear(); }
+    const std::vector<moFabRouteInLineFittingRef_c*>& inlineFittingList() const { return m_inlineList; }
+
     // Refreshes the map after a change of the route.
     void update() { ++m_updates; }
     int updateCount() const { return m_updates; }
@@ -59,4 +76,5 @@ private:
     moBaseRouteProperty_c* m_default = nullptr;
     std::map<int, moJunction_c*> m_junctions;
     int m_updates = 0;
+    std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
 };

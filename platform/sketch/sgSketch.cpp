@@ -128,9 +128,31 @@ utStatus_c sgSketch::addFillet(const sgSegmentHandle& first, const sgSegmentHand
     int c = -1;
     if (a->start == b->start || a->start == b->end) c = a->start;
     else if (a->end == b->start || a->end == b->end) c = a->end;
-    if (c < 0) return utStatus_c(utStatus_c::badInput);
-    int farA = a->start == c ? a->end : a->start, farB = b->start == c ? b->end : b->start;
-    mgPoint_c C = m->points[c].pos;
+    int farA = -1, farB = -1, nearA = -1, nearB = -1;
+    mgPoint_c C;
+    if (c >= 0) {
+        farA = a->start == c ? a->end : a->start;
+        farB = b->start == c ? b->end : b->start;
+        C = m->points[c].pos;
+    } else {
+        // Lines that do not touch meet where their lines cross: the end of
+        // each nearer that point is moved there and the two become one corner.
+        mgPoint_c a0 = m->points[a->start].pos, a1 = m->points[a->end].pos;
+        mgPoint_c b0 = m->points[b->start].pos, b1 = m->points[b->end].pos;
+        mgVector_c u = a1 - a0, v = b1 - b0, w = a0 - b0;
+        mgVector_c n = u.cross(v);
+        double nn = n.lengthSquared();
+        if (!(nn > 0) || n.length() <= mgVector_c::kParallelSin * u.length() * v.length())
+            return utStatus_c(utStatus_c::badInput);
+        double s = v.cross(w).dot(n) / nn, t = u.cross(w).dot(n) / nn;
+        mgPoint_c onA = a0 + u * s, onB = b0 + v * t;
+        if (!onA.isSame(onB)) return utStatus_c(utStatus_c::badInput);  // skew lines
+        C = onA;
+        nearA = a0.distanceSquared(C) <= a1.distanceSquared(C) ? a->start : a->end;
+        nearB = b0.distanceSquared(C) <= b1.distanceSquared(C) ? b->start : b->end;
+        farA = nearA == a->start ? a->end : a->start;
+        farB = nearB == b->start ? b->end : b->start;
+    }
     mgVector_c dA = m->points[farA].pos - C, dB = m->points[farB].pos - C;
     double lenA = dA.length(), lenB = dB.length();
     if (dA.isParallelTo(dB)) return utStatus_c(utStatus_c::badInput);
@@ -145,6 +167,15 @@ utStatus_c sgSketch::addFillet(const sgSegmentHandle& first, const sgSegmentHand
 
     bool permanent = (a->flags & impl::fPermanent) != 0;
     int lineA = first.getIndex(), lineB = second.getIndex();
+    if (c < 0) {
+        for (int p : {nearA, nearB}) {
+            impl::pointRec_s r = m->points[p];
+            r.pos = C;
+            m->setPoint(p, r);
+        }
+        m->mergePoints(nearA, nearB);
+        c = nearA;
+    }
     // A line used up by the fillet goes; the arc then starts at its far end.
     auto trim = [&](int line, int farEnd, double len, const mgPoint_c& t) -> int {
         if (len - d <= 1e-10) {

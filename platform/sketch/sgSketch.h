@@ -40,6 +40,9 @@ public:
     // The object the sketch belongs to (its feature); not owned.
     CObject* getOwner() const { return m_owner; }
     void setOwner(CObject* owner) { m_owner = owner; }
+    // A 3D sketch (route sketches are); 2D only when a caller says so.
+    int is3D() const { return m_is3D; }
+    void set3D(int v) { m_is3D = v ? 1 : 0; }
 
     // ---- building -------------------------------------------------------------
     // A new point (not permanent until made so); its index, or -1 for a
@@ -64,8 +67,10 @@ public:
                              double, int* splineIndex);
     // Rounds the corner between two lines that share an end point: both lines
     // are trimmed back to the tangent points and an arc of the radius joins
-    // them; the corner point goes when nothing else uses it. Collinear lines
-    // and lines too short for the radius are refused (nothing changes).
+    // them; the corner point goes when nothing else uses it. Two lines that
+    // do not touch are first joined where their lines cross (the nearer end
+    // of each moves there). Parallel or skew lines and lines too short for
+    // the radius are refused (nothing changes).
     utStatus_c addFillet(const sgSegmentHandle& first, const sgSegmentHandle& second, double radius, int = 1,
                          sgArcHandle* outArc = nullptr, void* outDim = nullptr, const mgPoint_c* = nullptr, int = 0,
                          int = 0);
@@ -171,4 +176,5 @@ public:
 private:
     std::unique_ptr<impl_s> m;
     CObject* m_owner = nullptr;
+    int m_is3D = 1;
 };

@@ -35,7 +35,7 @@ int uiBaseCommand_c::run() {
     return r;
 }
 
-void uiBaseCommand_c::done() { finish(end_e::done); }
+int uiBaseCommand_c::done() { return finish(end_e::done); }
 void uiBaseCommand_c::abort() { finish(end_e::aborted); }
 
 int uiBaseCommand_c::onEscape() {
@@ -45,8 +45,8 @@ int uiBaseCommand_c::onEscape() {
     return 1;
 }
 
-void uiBaseCommand_c::finish(end_e how) {
-    if (m_ended) return;
+int uiBaseCommand_c::finish(end_e how) {
+    if (m_ended) return 0;
     m_ended = true;
     ++m_hookDepth;
     if (how == end_e::done) {
@@ -60,6 +60,7 @@ void uiBaseCommand_c::finish(end_e how) {
     }
     --m_hookDepth;
     hostLogLine(std::string(how == end_e::done ? "command done " : "command aborted ") + commandName());
+    const int result = how == end_e::done ? m_doneResult : 0;
     bool wasRunning = m_running != 0;
     if (wasRunning) {
         uiCommandManager_c::get().remove(this);
@@ -67,7 +68,8 @@ void uiBaseCommand_c::finish(end_e how) {
     }
     // The host frees the commands it ran; one that ends inside one of its
     // own hooks is freed when the hook returns.
-    if (!wasRunning) return;
+    if (!wasRunning) return result;
     if (m_hookDepth > 0) m_freeLater = true;
     else delete this;
+    return result;
 }

@@ -24,8 +24,9 @@ public:
     int run();
     // Ends the command: iDone, then the undo object from createUndoObject
     // (if any) is pushed onto the document's undo stack, then the command is
-    // freed.
-    void done();
+    // freed. Answers the result its done step left (setDoneResult; 1 when
+    // it left none), 0 when the command had already ended.
+    int done();
     // Ends the command without its result: iAbort, then the command is freed.
     void abort();
     // The Escape key: aborts the command when abortCommandWithESC allows.
@@ -53,9 +54,14 @@ public:
     // A key while the command runs; answers 1 when the command used it.
     virtual int onKeyDown(unsigned key, unsigned repeat, unsigned flags) { return 0; }
 
+protected:
+    // The answer of done(); the done step of a command whose callers read
+    // it sets it.
+    void setDoneResult(int r) { m_doneResult = r; }
+
 private:
     enum class end_e { none, done, aborted };
-    void finish(end_e how);
+    int finish(end_e how);
 
     uiModelDoc_c* m_doc;
     int m_running = 0;
@@ -63,4 +69,5 @@ private:
     int m_hookDepth = 0;      // hooks of this command running now
     bool m_ended = false;
     bool m_freeLater = false;  // ended inside its own hook: freed when it returns
+    int m_doneResult = 1;
 };

@@ -12,8 +12,13 @@ public:
     uiModelDoc_c* GetDocument() const { return m_doc; }
     // The frame the view sits in (null for a view without one).
     uiModelFrame_c* GetParentFrame() const { return m_frame; }
+    // Quality of the hidden-line display: 0 the host's normal, 1 the fast
+    // display used while a route sketch is edited.
+    int getHlrDisplayQuality() const { return m_hlrQuality; }
+    void setHlrDisplayQuality(int q) { m_hlrQuality = q; }
 
 private:
     uiModelDoc_c* m_doc;
     uiModelFrame_c* m_frame;
+    int m_hlrQuality = 0;
 };

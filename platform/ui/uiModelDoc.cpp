@@ -1,5 +1,8 @@
 #include "ui/uiModelDoc.h"
 #include "app/hostLog.h"
+#include "afx/suPtrArray.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "ui/uiBaseView.h"
@@ -8,6 +11,9 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
+#include "app/hostRouteHooks.h"
+#include "sketch/sgSketch.h"
 #include "win/moduleLoader.h"
 #include "app/CAmApp.h"
 #include <algorithm>
@@ -37,10 +43,29 @@ void uiModelDoc_c::closeUserInterface() {
         m_view = nullptr;
         delete frame;
     }
+    delete m_sketchInProgress;
+    m_sketchInProgress = nullptr;
     delete m_selection;
     m_selection = nullptr;
     delete m_undo;
     m_undo = nullptr;
+}
+
+void uiModelDoc_c::setSketchInProgress(uoSketch* s) {
+    if (s == m_sketchInProgress) return;
+    delete m_sketchInProgress;
+    m_sketchInProgress = s;
+}
+
+void uiModelDoc_c::OnViewMoveManipulator() {
+    ++m_moveManipulators;
+    hostLogLine("move manipulator started");
+}
+
+void uiModelDoc_c::destroyMoveManipulator(int) {
+    if (!m_moveManipulators) return;
+    m_moveManipulators = 0;
+    hostLogLine("move manipulator destroyed");
 }
 
 moModel_c* uiModelDoc_c::getEditTargetModel() const { return m_editTarget ? m_editTarget : m_model; }
@@ -126,6 +151,53 @@ int uiAssemblyDoc_c::attachRoutingUIMap() {
     addCommandTarget(map);
     if (!m_routeApp) m_routeApp = new uiRouteAppCtrl_c(this);
     hostLogLine("command map installed " + toUtf8(GetTitle().str()));
+    return 1;
+}
+
+namespace {
+int appendConpoints(const moModel_c* model, int routeType, suPtrArray* out, bool inside, int depth) {
+    if (!model || depth > 32) return 0;
+    int n = 0;
+    for (moConnectionPoint_c* cp : model->getConnectionPoints()) {
+        if (routeType != 7 && routeType != 5 && cp->getRouteType() != routeType) continue;
+        if (out) out->Add(cp);
+        ++n;
+    }
+    if (inside)
+        for (moComponent_c* c : model->getComponents()) n += appendConpoints(c->getModel(0), routeType, out, true, depth + 1);
+    return n;
+}
+}  // namespace
+
+int uiAssemblyDoc_c::getConpointFromComp(const moComponent_c* comp, int routeType, suPtrArray* out) const {
+    return comp ? appendConpoints(comp->getModel(0), routeType, out, false, 0) : 0;
+}
+
+int uiAssemblyDoc_c::getAssemblyConpointFromComp(const moComponent_c* comp, int routeType, suPtrArray* out) const {
+    return comp ? appendConpoints(comp->getModel(0), routeType, out, true, 0) : 0;
+}
+
+int uiAssemblyDoc_c::isRouteComp(const moComponent_c* comp) const {
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    return m ? m->getRouteCompType() : 0;
+}
+
+int uiAssemblyDoc_c::iDoEditSketch(moComponent_c* editComp, sgSketch* feature, int, int) {
+    if (!feature) return 0;
+    setSketchInProgress(new uoSketch(this, editComp, feature));
+    hostLogLine("sketch edit started");
+    if (uiAssemblyDoc_c* route = getActiveRoute()) hostRouteHooks_c::prepareForEditSketch(route, feature, editComp);
+    return 1;
+}
+
+int uiAssemblyDoc_c::endSketchEdit(int rebuild) {
+    if (!getSketchInProgress()) return 0;
+    setSketchInProgress(nullptr);
+    hostLogLine("sketch edit ended");
+    if (uiAssemblyDoc_c* route = getActiveRoute()) {
+        if (rebuild) hostRouteHooks_c::updateFabRoute(route);
+        hostRouteHooks_c::cleanupSketchHelper(route);
+    }
     return 1;
 }
 

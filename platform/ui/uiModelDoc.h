@@ -11,6 +11,13 @@ class uiSelectionMan_c;
 class uiUndoStack_c;
 class uiRouteAppCtrl_c;
 class CCmdTarget;
+class uoSketch;
+class sgSketch;
+class moComponent_c;
+class PnIDData_c;
+class rtRouteCompData_c;
+class StdCableData_c;
+class suPtrArray;
 
 // A model document: part (1), assembly (2) or drawing (3).
 class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
@@ -56,6 +63,8 @@ public:
     moModel_c* getEditTargetModel() const;
     // null: back to the document's own model. Logged as "edit target set <title>".
     void setEditTargetModel(moModel_c* m);
+    // A model other than the document's own is being edited in place.
+    int hasValidEditTarget() const { return m_editTarget ? 1 : 0; }
     // The document's view (in its frame with the property-page area); made
     // on first use, freed with the document.
     uiBaseView_c* activeBrepView();
@@ -71,7 +80,24 @@ public:
     // dropped. Runs when the document closes.
     void closeUserInterface();
 
+    // The sketch being edited in the document (owned), or null. Setting one
+    // frees the one before.
+    uoSketch* getSketchInProgress() const { return m_sketchInProgress; }
+    void setSketchInProgress(uoSketch* s);
+    // Move manipulators shown on the document's selection. Starting one is
+    // logged as "move manipulator started", removing them as "move
+    // manipulator destroyed"; the int is the host's.
+    int getMoveManipulatorCount() const { return m_moveManipulators; }
+    void OnViewMoveManipulator();
+    void destroyMoveManipulator(int);
+    // Set while the document deletes components.
+    int getDeletingComps() const { return m_deletingComps; }
+    void setDeletingComps(int v) { m_deletingComps = v; }
+
 private:
+    uoSketch* m_sketchInProgress = nullptr;
+    int m_moveManipulators = 0;
+    int m_deletingComps = 0;
     moModel_c* m_editTarget = nullptr;  // not owned; null: the own model
     uiBaseView_c* m_view = nullptr;
     uiSelectionMan_c* m_selection = nullptr;
@@ -126,7 +152,43 @@ public:
     int hasGuidelineData() const { return m_guidelineData; }
     void setGuidelineData(int v) { m_guidelineData = v; }
 
+    // The standard cable being added (not owned), or null.
+    StdCableData_c* getAddingStandardCable() const { return m_stdCable; }
+    void setAddingStandardCable(StdCableData_c* c) { m_stdCable = c; }
+    // Routing panel assembly type: 0 no panel; 8 places equipment on duct lines.
+    int getRoutingPanelAssemblyType() const { return m_panelType; }
+    void setRoutingPanelAssemblyType(int t) { m_panelType = t; }
+    // Route component data of equipment routing (not owned), or null.
+    rtRouteCompData_c* getRouteCompUtils() const { return m_routeCompData; }
+    void setRouteCompUtils(rtRouteCompData_c* d) { m_routeCompData = d; }
+    // P&ID data of the document (not owned), or null.
+    PnIDData_c* getPnIDData() const { return m_pnid; }
+    void setPnIDData(PnIDData_c* d) { m_pnid = d; }
+    // Appends the connection points of the component's model with the route
+    // type (7 or 5: every type), in the model's order; answers how many. The
+    // assembly form also takes the points of the parts inside an assembly.
+    int getConpointFromComp(const moComponent_c* comp, int routeType, suPtrArray* out) const;
+    int getAssemblyConpointFromComp(const moComponent_c* comp, int routeType, suPtrArray* out) const;
+    // The host's classification of a component in routing
+    // (moModel_c::getRouteCompType of its model); 0 without a model.
+    int isRouteComp(const moComponent_c* comp) const;
+    // Starts editing a sketch of the model edited through the component
+    // (the two ints are the host's): the sketch becomes the document's
+    // sketch in progress, and when it is the sketch of the active route, the
+    // route document prepares for the edit (its iPrepareForEditSketch hook).
+    // Logged as "sketch edit started". Answers 0 without a sketch.
+    int iDoEditSketch(moComponent_c* editComp, sgSketch* feature, int, int);
+    // Ends the sketch edit: the sketch in progress goes, and the active route
+    // document rebuilds its route (updateFabRoute hook, when rebuild is 1)
+    // and ends its route-sketch edit (CleanupRouteFabSketchHelper hook).
+    // Logged as "sketch edit ended". Answers 0 when no sketch was in edit.
+    int endSketchEdit(int rebuild);
+
 private:
+    StdCableData_c* m_stdCable = nullptr;
+    int m_panelType = 0;
+    rtRouteCompData_c* m_routeCompData = nullptr;
+    PnIDData_c* m_pnid = nullptr;
     uiAssemblyDoc_c* m_activeRoute = nullptr;
     int m_editLDR = 0;
     uiRouteAppCtrl_c* m_routeApp = nullptr;

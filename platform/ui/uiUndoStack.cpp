@@ -6,6 +6,11 @@ uiUndoStack_c::~uiUndoStack_c() { clear(); }
 
 void uiUndoStack_c::push(uiUndoObject_c* u) {
     if (!u) return;
+    if (m_notSupported > 0) {
+        hostLogLine("undo not recorded " + toUtf8(u->getName().str()));
+        delete u;
+        return;
+    }
     m_steps.push_back(u);
     hostLogLine("undo pushed " + toUtf8(u->getName().str()));
 }
@@ -17,6 +22,15 @@ int uiUndoStack_c::pop() {
     u->undo();
     delete u;
     hostLogLine("undo popped");
+    return 1;
+}
+
+int uiUndoStack_c::discardTop() {
+    if (m_steps.empty()) return 0;
+    uiUndoObject_c* u = m_steps.back();
+    m_steps.pop_back();
+    hostLogLine("undo discarded " + toUtf8(u->getName().str()));
+    delete u;
     return 1;
 }
 

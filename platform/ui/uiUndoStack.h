@@ -21,7 +21,16 @@ public:
     uiUndoObject_c* top() const { return m_steps.empty() ? nullptr : m_steps.back(); }
     int size() const { return static_cast<int>(m_steps.size()); }
     void clear();
+    // Frees the newest step without undoing it; answers 0 when there is
+    // none. Logged as "undo discarded <name>".
+    int discardTop();
+    // While an operation holds the list (uiUndoNotSupported_c), the steps
+    // pushed meanwhile are not recorded: they are freed at once, logged as
+    // "undo not recorded <name>".
+    void holdNotSupported(int hold) { m_notSupported += hold ? 1 : -1; }
+    int isNotSupportedHeld() const { return m_notSupported > 0; }
 
 private:
     std::vector<uiUndoObject_c*> m_steps;
+    int m_notSupported = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 
+class moComponent_c;
 class uiBaseView_c;
 
 // Selection types of the host that the system asks for.
@@ -28,9 +29,22 @@ public:
     virtual int isSelComp() const { return m_type == uoSelType_component ? 1 : 0; }
     // Sketch items name an entity of a sketch.
     virtual int isSketchItem() const { return m_type == uoSelType_sketchPoint || m_type == uoSelType_sketchSegment; }
+    // 1 when the item is a connection point (its object a moConnectionPoint_c).
+    int isConnectionPoint() const { return m_type == uoSelType_connectionPoint ? 1 : 0; }
+    // The component the selected item belongs to in the assembly that holds
+    // it, and the occurrence it was picked through (a chain component, or
+    // the same component); null when not set.
+    moComponent_c* getLocaleComponent() const { return m_locale; }
+    moComponent_c* getEditComponent() const { return m_edit ? m_edit : m_locale; }
+    void setComponents(moComponent_c* locale, moComponent_c* edit = nullptr) {
+        m_locale = locale;
+        m_edit = edit;
+    }
 
 private:
     int m_type;
     CObject* m_object;
     uiBaseView_c* m_view;
+    moComponent_c* m_locale = nullptr;  // not owned
+    moComponent_c* m_edit = nullptr;    // not owned
 };

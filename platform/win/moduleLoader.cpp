@@ -67,12 +67,21 @@ HMODULE moduleLoader_c::find(const std::wstring& name) {
     for (auto* m : m_modules)
         if (m->name == n) return m;
     // A library linked by import is in the process without having been loaded
-    // by name; it counts as loaded.
+    // by name; it counts as loaded, and like the system loader we attach it
+    // the first time it is seen (also again after a host shutdown detached it).
     std::string path = pathFor(n);
     if (path.empty()) return nullptr;
     void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!h) return nullptr;
     auto* m = new winModule_s{n, path, h, true};
+    if (auto fn = reinterpret_cast<dllMainFn_t>(ownSymbol(h, path, "DllMain"))) {
+        if (!fn(m, DLL_PROCESS_ATTACH, nullptr)) {
+            hostLogLine("module attach failed " + n);
+            dlclose(h);
+            delete m;
+            return nullptr;
+        }
+    }
     m_modules.push_back(m);
     hostLogLine("module found linked " + n);
     auto listeners = m_listeners;

@@ -1,0 +1,24 @@
+#include "autoroute/uiAutoRouteFactory.h"
+#include "autoroute/uiCircRouteFactory.h"
+#include "autoroute/uiRectRouteFactory.h"
+#include "routedoc/uiRouteFab.h"
+
+uiAutoRouteFactory::uiAutoRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
+    : assemblyDoc(assemblyDoc), routeDoc(routeDoc) {}
+
+uiAutoRouteFactory::~uiAutoRouteFactory() = default;
+
+uiAutoRouteGenerator* uiAutoRouteFactory::getOrthRoute() { return nullptr; }
+uiAutoRouteGenerator* uiAutoRouteFactory::getFlexRoute() { return nullptr; }
+uiAutoRouteGenerator* uiAutoRouteFactory::getShortestRoute() { return nullptr; }
+
+uiAutoRouteFactory* makeAutoRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc) {
+    // A route document without a route model is a piping route.
+    int type = routeDoc ? routeDoc->getRouteTypeForSketchEntity(nullptr) : 2;
+    if (type == 5) return nullptr;
+    if (type == 6) {
+        int subType = routeDoc->getRouteSubTypeForSketchEntity(nullptr);
+        if (subType == 30 || subType == 60) return new uiRectRouteFactory(assemblyDoc, routeDoc);
+    }
+    return new uiCircRouteFactory(assemblyDoc, routeDoc);
+}

@@ -1,0 +1,91 @@
+// The generator base: documents, flags and the look-ups every generator
+// uses to find port lines and read their route values.
+#include "autoroute/uiAutoRouteGenerator.h"
+#include "afx/CString.h"
+#include "editing/sketchEntityId.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
+
+uiAutoRouteGenerator::uiAutoRouteGenerator(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
+    : assemblyDoc(assemblyDoc), routeDoc(routeDoc), modifiedSketch(1) {
+    route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
+    sketch = route ? route->getRouteSketch() : nullptr;
+}
+
+uiAutoRouteGenerator::uiAutoRouteGenerator() = default;
+
+uiAutoRouteGenerator::~uiAutoRouteGenerator() = default;
+
+int uiAutoRouteGenerator::generate(sgSegmentHandle*) { return 0; }
+int uiAutoRouteGenerator::generate(sgPointHandle*, sgPointHandle*, bool) { return 0; }
+int uiAutoRouteGenerator::isRoutable() { return routable; }
+int uiAutoRouteGenerator::isOrthogonal() { return 0; }
+int uiAutoRouteGenerator::hasModifiedSketch() { return modifiedSketch; }
+int uiAutoRouteGenerator::isErrorReported() { return errorReported; }
+int uiAutoRouteGenerator::isFlexible() { return 0; }
+void uiAutoRouteGenerator::setIsRoutable(int r) { routable = r; }
+
+int isRouteSketchLineUsable(const sgEntHandle& entity, void*) {
+    return entity.getType() == sgEntHandle::typeLine && !entity.isConstructionGeom() && !entity.isExternal(1) ? 1 : 0;
+}
+
+sgLineHandle* uiAutoRouteGenerator::findLineAtPoint(sgLineHandle* outLine, sgPointHandle* point, int* lineCount,
+                                                    int* otherCount) {
+    int lines = 0, others = 0;
+    if (outLine) *outLine = sgLineHandle();
+    if (point) {
+        suDynamicArray<sgEntHandle> ents;
+        point->getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
+        for (const sgEntHandle& e : ents) {
+            if (!e.isValid()) continue;
+            if (e.getType() == sgEntHandle::typeLine) {
+                ++lines;
+                if (outLine) *outLine = sgLineHandle(e);
+            } else {
+                ++others;
+            }
+        }
+    }
+    if (lineCount) *lineCount = lines;
+    if (otherCount) *otherCount = others;
+    return outLine;
+}
+
+int uiAutoRouteGenerator::findSingleLineAtPoint(sgPointHandle* point, sgLineHandle* outLine) {
+    if (outLine) *outLine = sgLineHandle();
+    if (!point) return 0;
+    suDynamicArray<sgEntHandle> ents;
+    point->getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
+    int lines = 0;
+    for (const sgEntHandle& e : ents) {
+        if (!e.isValid() || e.getType() != sgEntHandle::typeLine) continue;
+        if (++lines == 1 && outLine) *outLine = sgLineHandle(e);
+    }
+    return lines == 1 ? 1 : 0;
+}
+
+void uiAutoRouteGenerator::getOtherEndPosition(sgLineHandle* line, sgPointHandle* point, mgPoint_c* out) {
+    if (!line || !point || !out || !line->isValid()) return;
+    if (line->getStartPointHandle().getIndex() == point->getIndex()) *out = line->getLineEndPoint();
+    else if (line->getEndPointHandle().getIndex() == point->getIndex()) *out = line->getLineStartPoint();
+}
+
+mgVector_c uiAutoRouteGenerator::getLineVector(sgLineHandle line) {
+    return line.getLineEndPoint() - line.getLineStartPoint();
+}
+
+int uiAutoRouteGenerator::readRouteProperties(sgPointHandle* point) {
+    if (!routeDoc || !point) return 0;
+    sgLineHandle line;
+    findLineAtPoint(&line, point, nullptr, nullptr);
+    if (!line.isValid()) return 0;
+    double* v = lineProps.values;
+    int index = -1;
+    CString spec, routeString;
+    int found = routeDoc->getRoutePropertiesForLine(&line, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                                                    &lineProps.seventh, &index, &spec, &routeString,
+                                                    &lineProps.eighth);
+    return found && bendRadius() >= 1e-8 ? 1 : 0;
+}

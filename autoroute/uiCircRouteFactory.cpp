@@ -1,0 +1,20 @@
+#include "autoroute/uiCircRouteFactory.h"
+#include "autoroute/uiCircFlexRoute.h"
+#include "autoroute/uiCircOrthRoute.h"
+#include "autoroute/uiCircShortestRoute.h"
+#include "routedoc/uiRouteFab.h"
+
+uiCircRouteFactory::uiCircRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
+    : uiAutoRouteFactory(assemblyDoc, routeDoc) {}
+
+uiCircRouteFactory::~uiCircRouteFactory() = default;
+
+uiAutoRouteGenerator* uiCircRouteFactory::getOrthRoute() { return new uiCircOrthRoute(assemblyDoc, routeDoc); }
+
+uiAutoRouteGenerator* uiCircRouteFactory::getFlexRoute() {
+    // Pipes do not bend freely.
+    if (!routeDoc || routeDoc->getRouteTypeForSketchEntity(nullptr) == 2) return nullptr;
+    return new uiCircFlexRoute(assemblyDoc, routeDoc);
+}
+
+uiAutoRouteGenerator* uiCircRouteFactory::getShortestRoute() { return new uiCircShortestRoute(); }

@@ -1,0 +1,127 @@
+#include "autoroute/uiCoplanarRoute.h"
+#include "app/messageBox.h"
+#include "autoroute/rtFixedConstraintGuard.h"
+#include "geom/mgLine.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "sketch/sgSketch.h"
+#include <cmath>
+
+namespace {
+// The host's relations between two lines.
+constexpr int kParallel = 7;
+constexpr int kPerpendicular = 8;
+
+enum meet_e { meetCollinear = 0, meetParallel = 1, meetAtPoint = 2, meetNone = 3 };
+
+// How the line through p1 along d1 and the line through p2 along d2 meet;
+// the meeting point in *x for meetAtPoint.
+int lineIntLine(const mgPoint_c& p1, const mgVector_c& d1, const mgPoint_c& p2, const mgVector_c& d2, double tol,
+                mgPoint_c* x) {
+    if (d1.isZero() || d2.isZero()) return meetNone;
+    if (d1.isParallelTo(d2)) return mgLine_c(p1, d1).distToPoint(p2) <= tol ? meetCollinear : meetParallel;
+    mgVector_c n = d1.cross(d2), w = p1 - p2;
+    double nn = n.lengthSquared();
+    double s = d2.cross(w).dot(n) / nn, t = d1.cross(w).dot(n) / nn;
+    mgPoint_c on1 = p1 + d1 * s, on2 = p2 + d2 * t;
+    if (!on1.isSame(on2, tol)) return meetNone;
+    *x = on1;
+    return meetAtPoint;
+}
+
+// The direction in which the line leaves at its end point p.
+mgVector_c outwardAt(const sgLineHandle& line, const sgPointHandle& p) {
+    if (line.getEndPointHandle().getIndex() == p.getIndex()) return line.getDirectionAtEnd(1);
+    return -line.getDirectionAtEnd(0);
+}
+}  // namespace
+
+uiCoplanarRoute::uiCoplanarRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
+    : uiOrthRoute(assemblyDoc, routeDoc) {}
+
+uiCoplanarRoute::~uiCoplanarRoute() = default;
+
+int uiCoplanarRoute::checkIntermediatePoints() {
+    for (double d : offset)
+        if (std::fabs(d) <= 1e-8) return 1;
+    return 0;
+}
+
+int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
+    if (!start || !end) return 0;
+    // A generator without documents has no sketch to work in.
+    if (!routeDoc || !sketch) return 0;
+    setEndPoints(start, end);
+    modifiedSketch = 1;
+    if ((!readRouteProperties(start) && !readRouteProperties(end)) || !checkIntermediatePoints()) {
+        setIsRoutable(0);
+        modifiedSketch = 0;
+        return 0;
+    }
+    sgPointHandle s = getStartPointHandle(), e = getEndPointHandle();
+    mgPoint_c ps = s.getPoint(), pe = e.getPoint();
+    sgLineHandle l1, l2;
+    if (!findSingleLineAtPoint(&s, &l1) || !findSingleLineAtPoint(&e, &l2)) return 0;
+    mgVector_c d1 = outwardAt(l1, s), d2 = outwardAt(l2, e);
+
+    mgPoint_c x;
+    int kind = lineIntLine(ps, d1, pe, d2, 1e-8, &x);
+    // Collinear port lines need no bend: the caller has nothing to add.
+    if (kind == meetCollinear) errorReported = 1;
+
+    int result = 0;
+    if (kind == meetAtPoint) {
+        if (x == pe || x == ps) return 0;
+        mgVector_c w1 = (x - ps).normalised(), w2 = (x - pe).normalised();
+        if (w1.isOppositeDirection(d1) || w2.isOppositeDirection(d2)) {
+            // The port lines meet behind a port: two legs parallel to them.
+            mgPoint_c k;
+            if (lineIntLine(ps, d2, pe, d1, 1e-8, &k) != meetAtPoint) return 0;
+            sgPointHandle corner = sketch->addNewPointH(k, 1);
+            corner.makeSelfPermanent();
+            sgLineHandle a, b;
+            if (addLineBetweenPoints(&s, &corner, &a, 1) && addLineBetweenPoints(&e, &corner, &b, 1) &&
+                addBendFillet(&l1, &a, 1, 1) && addBendFillet(&a, &b, 1, 1) && addBendFillet(&b, &l2, 1, 1)) {
+                sketch->addConstraint(kParallel, &b, &l1);
+                sketch->addConstraint(kParallel, &a, &l2);
+                result = 1;
+            }
+        } else {
+            // One fillet where the port lines meet; its answer is the result.
+            result = addBendFillet(&l1, &l2, 0, 0);
+        }
+    } else if (kind == meetParallel) {
+        rtFixedConstraintGuard_c hold1(l1, sketch), hold2(l2, sketch);
+        sgLineHandle m;
+        if (addLineBetweenPoints(&s, &e, &m, 1)) {
+            sketch->addConstraint(kPerpendicular, &l1, &m);
+            sketch->addConstraint(kPerpendicular, &l2, &m);
+            sketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+            sgLineHandle scratch;
+            int lines = 0;
+            findLineAtPoint(&scratch, &s, &lines, nullptr);
+            int filletStart = lines <= 2 ? addBendFillet(&l1, &m, 0, 0) : 1;
+            findLineAtPoint(&scratch, &e, &lines, nullptr);
+            int filletEnd = lines <= 2 ? addBendFillet(&m, &l2, 0, 0) : 1;
+            if (!filletStart || !filletEnd) {
+                // The lines stay; the user learns which radius did not fit.
+                CString radius;
+                radius.Format(L"%gmm", bendRadius() * 1000.0);
+                ui_MessageBox(ut_FormatString1(25641, radius), MB_ICONEXCLAMATION);
+            }
+            result = 1;
+        }
+    } else if (kind == meetCollinear) {
+        sgPointHandle t1, t2;
+        if (routeDoc->getOtherEndPoint(&l1, &s, &t1) && routeDoc->getOtherEndPoint(&l2, &e, &t2)) {
+            int i = sketch->addLine(t2, t1);
+            if (i >= 0) {
+                sgLineHandle(sketch, i).makeSelfPermanent();
+                l1.makeConstructGeom();
+                l2.makeConstructGeom();
+                result = 1;
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "autoroute/uiOrthRoute.h"
+
+// For two ends whose offset lies in a plane of two sketch axes, where three
+// legs cannot work: the port lines are joined directly. Where their lines
+// meet ahead of both ports, by one fillet; where they meet behind one, by
+// two legs parallel to the port lines; parallel port lines by a middle line
+// across; collinear ones by one line between their far ends.
+class QMLAPI uiCoplanarRoute : public uiOrthRoute {
+public:
+    uiCoplanarRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc);
+    ~uiCoplanarRoute() override;
+
+    // correctBendRadius is not read.
+    int generate(sgPointHandle* start, sgPointHandle* end, bool correctBendRadius) override;
+    // 1 when the offset has no extent along one of the axes.
+    virtual int checkIntermediatePoints();
+};

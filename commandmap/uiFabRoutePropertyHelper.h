@@ -1,0 +1,38 @@
+#pragma once
+#include "qmlexport.h"
+
+class moFabricatedRoute_c;
+class moFabRouteInLineFittingRef_c;
+class uiAssemblyDoc_c;
+
+// Route property helper of a route model and a document. One process-wide
+// re-entrancy count goes with it: a helper raises it while it lives, and
+// callers that set connection-point properties without a helper of their
+// own raise it around the call. The property setting acts only at count 1,
+// so a nested property flow leaves the fittings to the outer one.
+class QMLAPI uiFabRoutePropertyHelper_c {
+public:
+    uiFabRoutePropertyHelper_c(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc);
+    ~uiFabRoutePropertyHelper_c();
+    uiFabRoutePropertyHelper_c(const uiFabRoutePropertyHelper_c&) = delete;
+    uiFabRoutePropertyHelper_c& operator=(const uiFabRoutePropertyHelper_c&) = delete;
+
+    moFabricatedRoute_c* getRoute() const { return m_route; }
+    uiAssemblyDoc_c* getDocument() const { return m_doc; }
+
+    static int depth();
+    static void raiseDepth();
+    static void lowerDepth();
+
+    // Sets the route properties of the fitting's connection points when they
+    // are still incomplete: the route's default property applies without the
+    // route-properties page. *changed becomes 1 when the fitting got them.
+    // Nothing without a route or a fitting component, or at a count other
+    // than 1. The two ints are the host's and not used.
+    static void setPropsForConnPoints(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc,
+                                      moFabRouteInLineFittingRef_c* fitting, int, int* changed, int);
+
+private:
+    moFabricatedRoute_c* m_route;
+    uiAssemblyDoc_c* m_doc;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "qmlexport.h"
+
+class CObject;
+class moComponent_c;
+class sgSketch;
+class suObList;
+class suPtrArray;
+class uiAssemblyDoc_c;
+class uiBaseDoc_c;
+
+// The host's calls of the routing hooks of a route document: the host's
+// document, sketch-edit and drag-and-drop frameworks call these overridden
+// operations of the routing library's route document through its table of
+// virtual operations. Each answers 0 (does nothing) when the document is not
+// a route document.
+class QMLAPI hostRouteHooks_c {
+public:
+    // 1 when the document is a route document of the loaded routing library.
+    static int isRouteDocument(const uiBaseDoc_c* doc);
+    static int startRoute(uiAssemblyDoc_c* routeDoc, suPtrArray* cpoints, CObject* routeProperty,
+                          CObject* routeOptions, moComponent_c* comp, int addAll);
+    static int prepareForEditSketch(uiAssemblyDoc_c* routeDoc, sgSketch* feature, moComponent_c* comp);
+    static int updateFabRoute(uiAssemblyDoc_c* routeDoc);
+    static int cleanupSketchHelper(uiAssemblyDoc_c* routeDoc);
+    static int addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp, int addAll);
+    static int removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList* selected);
+};

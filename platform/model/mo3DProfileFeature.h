@@ -1,0 +1,57 @@
+#pragma once
+#include "geom/mgPlane.h"
+#include "sketch/sgSketch.h"
+
+class moComponent_c;
+class moFabricatedRoute_c;
+class moModel_c;
+class moSolidSegmentInfo_c;
+
+// A 3D profile feature: the feature of a model that holds a 3D sketch on a
+// reference plane. In the stand-in the feature and its sketch are one
+// object, so a route's sketch is its profile feature. While a route sketch
+// is edited the feature is in its route-edit state and may show temporary
+// segment graphics (tubes along the sketch segments).
+class QMLAPI mo3DProfileFeature_c : public sgSketch {
+    DECLARE_DYNAMIC(mo3DProfileFeature_c)
+public:
+    mo3DProfileFeature_c() = default;
+    explicit mo3DProfileFeature_c(const mgPlane_c& plane) : m_plane(plane) {}
+    ~mo3DProfileFeature_c() override;
+
+    // A new feature in the model on the plane (the component and the int are
+    // the host's and not used); null when the model is missing or does not
+    // allow route sketches (moModel_c::allowsRouteSketch). Logged as
+    // "3D profile feature created" or "3D profile feature refused".
+    static mo3DProfileFeature_c* create3DProfileFeature(moModel_c* model, moComponent_c* comp, const mgPlane_c* plane,
+                                                        int);
+    const mgPlane_c& getPlane() const { return m_plane; }
+
+    // ---- route-edit state: the three operations the route document opens
+    // it with (1, route), (1), (size, route) and closes it with (0, null),
+    // (0), (0, null) ----
+    void setEditRoute(int on, moFabricatedRoute_c* route);
+    void setRouteEditMode(int on) { m_routeEditMode = on ? 1 : 0; }
+    void setEditRouteSize(double size, moFabricatedRoute_c* route);
+    moFabricatedRoute_c* getEditRoute() const { return m_editRoute; }
+    int isInRouteEdit() const { return m_routeEditMode; }
+    double getEditRouteSize() const { return m_editSize; }
+
+    // ---- temporary segment graphics ----
+    // on 1: shows tubes of the radius along the segments, drawn from the
+    // segment information (the feature keeps a use of it); on 0: removes
+    // them. Logged as "temporary segment graphics on <radius>" and
+    // "temporary segment graphics off".
+    void displayTempSegments(int on, double radius, moSolidSegmentInfo_c* info);
+    int isShowingTempSegments() const { return m_tempInfo ? 1 : 0; }
+    double getTempSegmentRadius() const { return m_tempRadius; }
+    moSolidSegmentInfo_c* getTempSegmentInfo() const { return m_tempInfo; }
+
+private:
+    mgPlane_c m_plane{mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1)};
+    moFabricatedRoute_c* m_editRoute = nullptr;  // not owned
+    int m_routeEditMode = 0;
+    double m_editSize = 0.0;
+    moSolidSegmentInfo_c* m_tempInfo = nullptr;  // one use held
+    double m_tempRadius = 0.0;
+};

@@ -1,0 +1,89 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
+#include "sketch/sgDimension.h"
+
+class moModel_c;
+class sgSketch;
+struct moRefEntityTag;
+
+// A display dimension: the object the user interface holds for one
+// dimension record of a sketch (sgDimension_s), with what the record does
+// not carry (name, quadrant, display setting, owner). A reference dimension
+// of a model is made outside any sketch (makeRefDimTwoEnt) and can then be
+// put into one.
+class QMLAPI moDisplayDim_c : public CObject {
+    DECLARE_DYNAMIC(moDisplayDim_c)
+public:
+    // Host dimension types.
+    enum dtype_e { dtLength = 1, dtDistance = 2, dtRadius = 4, dtAngle = 5 };
+
+    // The dimension of the record at index in the sketch.
+    moDisplayDim_c(sgSketch* sketch, int index, const CString& name);
+    // A reference dimension of a model between two entities; in no sketch yet.
+    moDisplayDim_c(moModel_c* model, const sgDimension_s& record);
+    moDisplayDim_c(const moDisplayDim_c&) = delete;
+    moDisplayDim_c& operator=(const moDisplayDim_c&) = delete;
+
+    // The sketch the dimension lives in and its record there (null, -1 when
+    // in none).
+    sgSketch* getSketch() const { return m_sketch; }
+    int getIndex() const { return m_index; }
+    // The record: the sketch's while in one, else the dimension's own.
+    const sgDimension_s* getRecord() const;
+    // The model of a reference dimension, null for a sketch dimension.
+    moModel_c* getRefModel() const { return m_refModel; }
+    int isReference() const { return m_refModel ? 1 : 0; }
+
+    const CString& getName() const { return m_name; }
+    // The int is the host's and not used.
+    void setName(const CString& name, int = 1) { m_name = name; }
+    // Host dimension type, from the record (dtype_e).
+    int getDType() const;
+    int getQuadrant() const { return m_quadrant; }
+    void setQuadrant(int q) { m_quadrant = q; }
+    // The parameter (value) of the dimension.
+    double getParameter() const;
+    // Makes the dimension take the value of a parameter it shares.
+    void useSharedParameter(double value);
+    // Real-valued display setting (the size of its text); the ints are the
+    // host's and not used.
+    double getDisplaySetting(int) const { return m_display; }
+    void setDisplaySetting(double v, int, int) { m_display = v; }
+    int getDispObjID() const { return m_dispId; }
+    void setDispObjID(int id) { m_dispId = id; }
+    CObject* getFeatureOwner() const { return m_owner; }
+    void setFeatureOwner(CObject* owner, int) { m_owner = owner; }
+    // The sketch dimension a reference dimension stands for in a 3D sketch.
+    void set3DSketchDim(const sgDimension_s& d) { m_3d = d; m_has3d = 1; }
+    int has3DSketchDim() const { return m_has3d; }
+
+    // Puts the dimension into the sketch as a new record (a reference
+    // dimension keeps its model); 1 done.
+    int addToSketch(sgSketch* sketch);
+    // Takes the dimension's record out of its sketch (deleted there); 1 done.
+    int detachFromSketch();
+
+private:
+    sgSketch* m_sketch = nullptr;
+    int m_index = -1;
+    moModel_c* m_refModel = nullptr;
+    sgDimension_s m_own;  // the record while in no sketch
+    CString m_name;
+    int m_quadrant = 0;
+    double m_display = 1.0;
+    int m_dispId = 0;
+    CObject* m_owner = nullptr;
+    sgDimension_s m_3d;
+    int m_has3d = 0;
+};
+
+// The host's maker of a reference dimension of a model between two tagged
+// entities, placed from the plain display dimension it replaces: answers 1
+// and the new dimension (owned by the caller) when both tags name live
+// entities of one sketch. Logged as "reference dimension made <d-type>
+// pass <n>", n the pass-through int.
+QMLAPI int makeRefDimTwoEnt(moModel_c* model, const moRefEntityTag& first, const moRefEntityTag& second,
+                            const mgPoint_c& textPoint, const moDisplayDim_c* plain, int passThrough,
+                            moDisplayDim_c** out);

@@ -1,0 +1,30 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+#include <vector>
+
+class moComponent_c;
+
+// A folder of a model's feature tree. Features and components up to its end
+// tag lie inside it.
+class QMLAPI moFtrFolder_c : public CObject {
+    DECLARE_DYNAMIC(moFtrFolder_c)
+public:
+    explicit moFtrFolder_c(const CString& name) : m_name(name) {}
+
+    const CString& getName() const { return m_name; }
+    void setName(const CString& n) { m_name = n; }
+    // A folder without end tag is empty.
+    int hasEndTag() const { return m_endTag; }
+    void setEndTag(int v) { m_endTag = v; }
+    // The components inside the folder, in tree order (not owned).
+    const std::vector<moComponent_c*>& getIncludedComponents() const { return m_components; }
+    // Moves the component to the folder's end tag: it is then inside the
+    // folder. Logged as "component <name> filed in folder <folder>".
+    void moveToEndTag(moComponent_c* comp);
+
+private:
+    CString m_name;
+    int m_endTag = 1;
+    std::vector<moComponent_c*> m_components;
+};

@@ -1,0 +1,3 @@
+#include "routing/moRouteOptions.h"
+
+IMPLEMENT_DYNAMIC(moRouteOptions_c, CObject)

@@ -1,0 +1,38 @@
+#include "ui/skUndoObject.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSketchSnapshot.h"
+
+IMPLEMENT_DYNAMIC(skUndoObject, uiUndoObject_c)
+
+namespace {
+moFabricatedRoute_c* routeOf(const sgSketch* sketch) {
+    CObject* owner = sketch ? sketch->getOwner() : nullptr;
+    if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return nullptr;
+    auto* r = static_cast<moFabricatedRoute_c*>(owner);
+    return r->getRouteSketch() == sketch ? r : nullptr;
+}
+}  // namespace
+
+skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void*, int)
+    : uiUndoObject_c(name), m_doc(doc), m_snapshot(sketch ? sketch->takeSnapshot() : nullptr) {
+    if (moFabricatedRoute_c* r = routeOf(sketch)) {
+        m_routeSketch = true;
+        m_fittings = r->cloneFittings();
+    }
+}
+
+skUndoObject::~skUndoObject() {
+    delete m_snapshot;
+    for (auto* f : m_fittings) delete f;
+}
+
+sgSketch* skUndoObject::getSketch() const { return m_snapshot ? m_snapshot->sketch() : nullptr; }
+
+int skUndoObject::undo() {
+    if (!m_snapshot || !m_snapshot->restore()) return 0;
+    if (m_routeSketch)
+        if (moFabricatedRoute_c* r = routeOf(m_snapshot->sketch())) r->replaceFittings(m_fittings);
+    return 1;
+}

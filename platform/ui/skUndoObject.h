@@ -1,0 +1,33 @@
+#pragma once
+#include "ui/uiUndoObject.h"
+#include <vector>
+
+class moFabRouteFittingRef_c;
+class sgSketch;
+class sgSketchSnapshot_c;
+class uiModelDoc_c;
+
+// The undo step of a change to a sketch: made before the change, it takes a
+// snapshot of the sketch; undoing puts the sketch back exactly as it was.
+// For a route sketch it also keeps copies of the route's fitting records,
+// which name points and lines of the sketch, and puts them back with it.
+class QMLAPI skUndoObject : public uiUndoObject_c {
+    DECLARE_DYNAMIC(skUndoObject)
+public:
+    // The two ints and the list are the host's and not used.
+    skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void* list, int);
+    ~skUndoObject() override;
+    skUndoObject(const skUndoObject&) = delete;
+    skUndoObject& operator=(const skUndoObject&) = delete;
+
+    uiModelDoc_c* getDocument() const { return m_doc; }
+    sgSketch* getSketch() const;
+    // 0 when the sketch is gone.
+    int undo() override;
+
+private:
+    uiModelDoc_c* m_doc;
+    sgSketchSnapshot_c* m_snapshot;
+    bool m_routeSketch = false;
+    std::vector<moFabRouteFittingRef_c*> m_fittings;  // owned copies
+};

@@ -1,0 +1,61 @@
+#include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
+#include "model/mo3DProfileFeature.h"
+#include "routedoc/rtuiFabRouteDisplaySwitcher.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "ui/uiModelDoc.h"
+
+namespace {
+mo3DProfileFeature_c* asProfileFeature(CObject* feature) {
+    return feature && feature->IsKindOf(RUNTIME_CLASS(mo3DProfileFeature_c)) ? static_cast<mo3DProfileFeature_c*>(feature)
+                                                                               : nullptr;
+}
+}  // namespace
+
+rtuiFabricatedRouteSketchEditHelper_c::rtuiFabricatedRouteSketchEditHelper_c(uiModelDoc_c* top, uiRouteFab_c* doc,
+                                                                             CObject* feature, moComponent_c* comp)
+    : rtuiSketchEditHelper_c(top, doc, feature, comp) {}
+
+rtuiFabricatedRouteSketchEditHelper_c::~rtuiFabricatedRouteSketchEditHelper_c() { delete m_switcher; }
+
+int rtuiFabricatedRouteSketchEditHelper_c::beginEdit() {
+    moFabricatedRoute_c* route = m_doc ? m_doc->getMoFabricatedRoute() : nullptr;
+    if (m_editing || m_cancelled || !route || !m_comp) return 0;
+    delete m_switcher;
+    m_switcher = new rtuiFabRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, route, m_comp,
+                                                   nullptr);
+    m_switcher->switchToTempGraphics();
+    route->suspendUpdate(2, 1);
+    if (mo3DProfileFeature_c* f = asProfileFeature(m_feature)) {
+        f->setEditRoute(1, route);
+        f->setRouteEditMode(1);
+        f->setEditRouteSize(route->getPipeDiameter(0), route);
+    }
+    m_editing = 1;
+    return 1;
+}
+
+int rtuiFabricatedRouteSketchEditHelper_c::endEdit(int switchBack, int save) {
+    if (!m_editing || m_cancelled || !m_comp) return 0;
+    if (switchBack && m_switcher) m_switcher->switchToComponentGraphics();
+    if (mo3DProfileFeature_c* f = asProfileFeature(m_feature)) {
+        f->setEditRoute(0, nullptr);
+        f->setRouteEditMode(0);
+        f->setEditRouteSize(0.0, nullptr);
+    }
+    moFabricatedRoute_c* route = m_doc ? m_doc->getMoFabricatedRoute() : nullptr;
+    if (!route) return 0;
+    route->suspendUpdate(0, 0);
+    m_editing = 0;
+    if (save && route->isModified()) route->readWriteRoutingOLEStream(1, 317);
+    return 1;
+}
+
+int rtuiFabricatedRouteSketchEditHelper_c::cancelEdit() {
+    int ended = endEdit(0, 0);
+    m_editing = 0;
+    m_cancelled = 1;
+    return ended;
+}
+
+rtuiDisplaySwitcher_c* rtuiFabricatedRouteSketchEditHelper_c::getDisplaySwitcher() { return m_switcher; }

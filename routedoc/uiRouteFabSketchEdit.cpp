@@ -1,0 +1,152 @@
+// The route sketch edit bracket of the route document: what happens when the
+// host starts editing a route sketch and when the edit ends.
+#include "app/CAmApp.h"
+#include "app/notBuiltYet.h"
+#include "app/uiEnvironment.h"
+#include "model/moChainComponent.h"
+#include "model/moModel.h"
+#include "resources/stringTable.h"
+#include "routedoc/rtuiFabRouteDisplaySwitcher.h"
+#include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
+#include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "sketch/sgSketch.h"
+#include "ui/CMainFrame.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiUndoStack.h"
+#include "win/messageQueue.h"
+
+namespace {
+constexpr unsigned kRouteExtendCmd = 38363;
+constexpr unsigned kShowGuidelinesCmd = 58697;
+constexpr int kNewRoutePropertiesPage = 14520;
+constexpr int kRoutePropertiesPage = 9683;
+constexpr int kGuidelinesShownPref = 520;
+constexpr int kRemoveClipsUndoText = 19492;
+
+// The text of an undo name: what follows its first line break, or all of it.
+CString undoName(int id) {
+    CString text = ut_LoadString(id);
+    int nl = text.Find(L'\n');
+    return nl < 0 ? text : text.Mid(nl + 1);
+}
+
+int postToMainWindow(unsigned id) {
+    CWnd* w = AfxGetMainWnd();
+    return w ? PostMessageW(w, WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
+}
+
+uiDvePage_c* pageShownIn(uiModelDoc_c* doc) {
+    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
+    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+    return frame ? frame->getActiveDVEDialog() : nullptr;
+}
+}  // namespace
+
+void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    int routeType = route ? route->getRouteTypeForSketchEntity(nullptr) : 5;
+    uiAssemblyDoc_c* top = topDocument();
+
+    if (!route || !isProfileFeatureOfRoute(feature)) {
+        // Only the sketch of an electrical route's flattened copy is helped.
+        if (routeType != 6 || !feature || !feature->IsKindOf(RUNTIME_CLASS(sgSketch))) return;
+        CObject* owner = static_cast<sgSketch*>(feature)->getOwner();
+        if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFlattenedRoute_c))) return;
+        m_flatRoute = static_cast<moFlattenedRoute_c*>(owner);
+        if (m_sketchHelper) {
+            m_sketchHelper->cancelEdit();
+            delete m_sketchHelper;
+            m_sketchHelper = nullptr;
+        }
+        auto* helper = new rtuiFlattenedRouteSketchEditHelper_c(top, this, feature, comp);
+        if (!helper->beginEdit()) {
+            delete helper;
+            return;
+        }
+        m_sketchHelper = helper;
+        if (uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr) ctrl->setAmFlattening(1);
+        return;
+    }
+
+    if (top && top->getMoveManipulatorCount() > 0) top->destroyMoveManipulator(0);
+
+    // Fittings that lost their part go; the stand-in's components are never
+    // lightweight, so none needs resolving.
+    suObList stale(10);
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
+        moComponent_c* c = static_cast<moFabRouteCompFactory_c*>(o)->getComponent();
+        if (!c || !c->getModel(0)) stale.AddTail(o);
+    }
+    if (!stale.IsEmpty()) notBuiltYet("uiRouteFab_c::deleteFittings");
+
+    moChainComponent_c* copy = moChainComponent_c::chainOf(comp);
+    notBuiltYet("uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate");
+    route->setSketchEditFlag(1);
+
+    if (m_sketchHelper) {
+        m_sketchHelper->endEdit(0, 0);
+        delete m_sketchHelper;
+        m_sketchHelper = nullptr;
+    }
+    auto* helper = new rtuiFabricatedRouteSketchEditHelper_c(top, this, feature, copy);
+    delete copy;
+    if (helper->beginEdit()) {
+        m_sketchHelper = helper;
+        if (uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr) ctrl->setAmRouting(1);
+        if (!route->getClipConstrainedEntList().empty() && top) {
+            top->getUndoStack()->push(
+                new skUndoObject(top, route->getRouteSketch(), undoName(kRemoveClipsUndoText), 0, nullptr, 1));
+            reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
+        }
+        int subType = route->getRouteSubType();
+        if (routeType == 6 && (subType == 30 || subType == 60)) {
+            int post = 1;
+            uiDvePage_c* page = pageShownIn(top);
+            if (page && page->getTemplateId() == kNewRoutePropertiesPage) post = 0;
+            uiModelDoc_c* manipDoc = page ? page->getDocument() : top;
+            int keptCount = 0;  // the route properties page keeps no item list in the stand-in
+            (void)kRoutePropertiesPage;
+            CreateRibbonCableManipulators(manipDoc);
+            if ((top && top->getDeletingComps()) || keptCount == 5 || subType == 60) post = 0;
+            if (post) postToMainWindow(kRouteExtendCmd);
+        }
+    } else {
+        delete helper;
+    }
+
+    if (uiEnvironment_c::get()->getInt(kGuidelinesShownPref)) {
+        uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+        if (modelDocState_c::isAssemblyDoc(active) && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+            uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(active), 0);
+            postToMainWindow(kShowGuidelinesCmd);
+        }
+    }
+}
+
+void uiRouteFab_c::CleanupRouteFabSketchHelper() {
+    if (!m_sketchHelper) return;
+    m_sketchHelper->endEdit(1, 0);
+    delete m_sketchHelper;
+    m_sketchHelper = nullptr;
+}
+
+void uiRouteFab_c::reHideAllParts() {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    if (!route || !active) return;
+    moModel_c* target = active->getEditTargetModel();
+    rtuiFabRouteDisplaySwitcher_c switcher(active->activeBrepView(), route->getRouteSketch(), route,
+                                           target ? target->getOwnerComponent() : nullptr, nullptr);
+    switcher.switchToTempGraphics();
+}

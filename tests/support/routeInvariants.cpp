@@ -1,0 +1,171 @@
+#include "support/routeInvariants.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
+#include <cmath>
+#include <cstdio>
+
+namespace {
+int usable(const sgEntHandle& e, void*) { return e.isSegment() && !e.isConstructionGeom() && !e.isExternal(1); }
+
+std::vector<sgEntHandle> usableAt(const sgSketch& sketch, int point) {
+    suDynamicArray<sgEntHandle> ents;
+    sgPointHandle(&sketch, point).getEntitiesUsingPoint(-1, 0, usable, &ents);
+    return std::vector<sgEntHandle>(ents.begin(), ents.end());
+}
+
+std::string fmt(const char* f, double a = 0, double b = 0, double c = 0) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+std::string name(const sgEntHandle& e) {
+    static const char* kinds[] = {"point", "line", "arc", "spline"};
+    int t = e.getType();
+    return std::string(t >= 0 && t <= 3 ? kinds[t] : "entity") + " " + std::to_string(e.getIndex());
+}
+
+// Travel direction (unit) at the start (atEnd 0) or end (1) of segment i of
+// the path, in the sense the route runs.
+mgVector_c travel(const routePath_s& path, size_t i, int atEnd) {
+    sgSegmentHandle s(path.segments[i]);
+    bool forward = s.getStartPointHandle().getIndex() == path.points[i];
+    int end = forward ? atEnd : 1 - atEnd;
+    mgVector_c d = s.getDirectionAtEnd(end);
+    return forward ? d : -d;
+}
+}  // namespace
+
+routePath_s traceRoutePath(const sgSketch& sketch, int from, int to) {
+    routePath_s path;
+    if (!sgPointHandle(&sketch, from).isValid() || !sgPointHandle(&sketch, to).isValid()) {
+        path.error = "an end point of the route does not exist";
+        return path;
+    }
+    std::vector<sgEntHandle> first = usableAt(sketch, from);
+    if (first.size() != 1) {
+        path.error = "the route's first point has " + std::to_string(first.size()) + " segments, not 1";
+        return path;
+    }
+    path.points.push_back(from);
+    sgEntHandle cur = first[0];
+    int at = from;
+    for (int guard = 0; guard < 100000; ++guard) {
+        sgSegmentHandle seg(cur);
+        sgPointHandle next = seg.getOtherEndPointHandle(sgPointHandle(&sketch, at));
+        if (!next.isValid()) {
+            path.error = name(cur) + " does not run on from point " + std::to_string(at);
+            return path;
+        }
+        path.segments.push_back(cur);
+        at = next.getIndex();
+        path.points.push_back(at);
+        std::vector<sgEntHandle> here = usableAt(sketch, at);
+        if (at == to) {
+            if (here.size() != 1)
+                path.error = "the route's last point has " + std::to_string(here.size()) + " segments, not 1";
+            return path;
+        }
+        if (here.size() != 2) {
+            path.error = "point " + std::to_string(at) + " joins " + std::to_string(here.size()) + " segments, not 2";
+            return path;
+        }
+        cur = here[0] == cur ? here[1] : here[0];
+    }
+    path.error = "the route does not end";
+    return path;
+}
+
+std::string checkRoutePath(const sgSketch& sketch, const routePath_s& path, const routeInvariants_s& inv) {
+    if (!path.error.empty()) return path.error;
+    if (path.segments.empty()) return "the route has no segment";
+    const double tol = inv.tol;
+    for (size_t i = 0; i < path.segments.size(); ++i) {
+        const sgEntHandle& e = path.segments[i];
+        sgSegmentHandle s(e);
+        if (!(s.getLength() > tol)) return name(e) + " has no length";
+        if (e.getType() == sgEntHandle::typeLine && inv.axisParallelLines) {
+            mgVector_c d = s.getEndPoint() - s.getStartPoint();
+            double l = d.length();
+            int along = 0;
+            for (int a = 0; a < 3; ++a) along += std::fabs(std::fabs(d[a]) - l) <= tol ? 1 : 0;
+            if (!along) return name(e) + fmt(" runs along no axis (%g %g %g)", d.x(), d.y(), d.z());
+        }
+        if (e.getType() == sgEntHandle::typeArc) {
+            sgArcHandle a(e);
+            if (std::fabs(a.getRadius() - inv.bendRadius) > tol)
+                return name(e) + fmt(" has radius %.12g, not the bend radius %.12g", a.getRadius(), inv.bendRadius);
+            if (!(a.getAngle() < 3.14159265358979 - 1e-9)) return name(e) + fmt(" turns by %g", a.getAngle());
+        }
+        if (e.getType() == sgEntHandle::typeSpline && !inv.allowSplines) return name(e) + " in an orthogonal route";
+    }
+    for (size_t i = 0; i + 1 < path.segments.size(); ++i) {
+        mgVector_c out = travel(path, i, 1), in = travel(path, i + 1, 0);
+        if ((out - in).length() > 1e-7)
+            return "the route turns without a bend at point " + std::to_string(path.points[i + 1]) + " between " +
+                   name(path.segments[i]) + " and " + name(path.segments[i + 1]);
+    }
+    // Each leg, from corner to corner, must hold the fillets at both ends.
+    std::vector<mgPoint_c> corners;
+    std::vector<double> trims;
+    corners.push_back(sgPointHandle(&sketch, path.points.front()).getPoint());
+    trims.push_back(0.0);
+    for (size_t i = 0; i < path.segments.size(); ++i) {
+        if (path.segments[i].getType() != sgEntHandle::typeArc) continue;
+        sgArcHandle a(path.segments[i]);
+        double t = a.getRadius() * std::tan(a.getAngle() / 2);
+        corners.push_back(sgPointHandle(&sketch, path.points[i]).getPoint() + travel(path, i, 0) * t);
+        trims.push_back(t);
+    }
+    corners.push_back(sgPointHandle(&sketch, path.points.back()).getPoint());
+    trims.push_back(0.0);
+    for (size_t k = 0; k + 1 < corners.size(); ++k)
+        if (corners[k].distance(corners[k + 1]) + tol < trims[k] + trims[k + 1])
+            return fmt("a leg of length %.12g is shorter than its fillets need (%.12g)",
+                       corners[k].distance(corners[k + 1]), trims[k] + trims[k + 1]);
+    return "";
+}
+
+std::string checkFilletedRoute(const sgSketch& sketch, int from, int to, const routeInvariants_s& inv) {
+    return checkRoutePath(sketch, traceRoutePath(sketch, from, to), inv);
+}
+
+std::vector<mgPoint_c> withoutStraightPoints(const std::vector<mgPoint_c>& points) {
+    std::vector<mgPoint_c> out;
+    for (const mgPoint_c& p : points) {
+        if (!out.empty() && out.back().isSame(p, 1e-12)) continue;
+        if (out.size() >= 2) {
+            mgVector_c a = out.back() - out[out.size() - 2], b = p - out.back();
+            if (a.isSameDirection(b)) out.pop_back();
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<mgPoint_c> routeCorners(const sgSketch& sketch, const routePath_s& path) {
+    std::vector<mgPoint_c> pts;
+    if (path.points.empty()) return pts;
+    pts.push_back(sgPointHandle(&sketch, path.points.front()).getPoint());
+    for (size_t i = 0; i < path.segments.size(); ++i) {
+        if (path.segments[i].getType() != sgEntHandle::typeArc) continue;
+        sgArcHandle a(path.segments[i]);
+        double t = a.getRadius() * std::tan(a.getAngle() / 2);
+        pts.push_back(sgPointHandle(&sketch, path.points[i]).getPoint() + travel(path, i, 0) * t);
+    }
+    pts.push_back(sgPointHandle(&sketch, path.points.back()).getPoint());
+    return withoutStraightPoints(pts);
+}
+
+std::string comparePolylines(const std::vector<mgPoint_c>& got, const std::vector<mgPoint_c>& want, double tol) {
+    auto text = [](const std::vector<mgPoint_c>& v) {
+        std::string s;
+        for (const mgPoint_c& p : v) s += fmt("(%.9g %.9g %.9g) ", p.x(), p.y(), p.z());
+        return s;
+    };
+    bool same = got.size() == want.size();
+    for (size_t i = 0; same && i < got.size(); ++i) same = got[i].isSame(want[i], tol);
+    return same ? "" : "got " + text(got) + "want " + text(want);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Geometric invariants of routes laid in a route sketch, checked on the
+// sketch itself: what the route looks like, not how it was made.
+#include "geom/mgPoint.h"
+#include "sketch/sgEntHandle.h"
+#include <string>
+#include <vector>
+
+class sgSketch;
+
+// A route as it runs through a sketch: its usable segments (neither
+// construction nor external) in travel order, and the points it passes.
+struct routePath_s {
+    std::vector<sgEntHandle> segments;
+    std::vector<int> points;  // segments.size() + 1 points, first to last
+    std::string error;        // why no path could be followed; empty when it was
+};
+
+// Follows the route from the point `from` to the point `to`: one usable
+// segment at each end, two at every point between.
+routePath_s traceRoutePath(const sgSketch& sketch, int from, int to);
+
+struct routeInvariants_s {
+    // Radius every arc of the route must have.
+    double bendRadius = 0.0;
+    // Every line runs along the sketch's X, Y or Z axis.
+    bool axisParallelLines = true;
+    // Splines are allowed (flexible routes); otherwise only lines and arcs.
+    bool allowSplines = false;
+    double tol = 1e-9;
+};
+
+// Checks a followed route: every segment of positive length; lines along
+// an axis when asked; every arc of the bend radius and less than a half
+// turn; the direction of travel continuous at every joint (so each bend is
+// an arc tangent to the legs on both sides, and consecutive lines are
+// collinear); every leg between two bends long enough for the fillets at
+// its ends. Answers "" when all hold, else the first violation.
+std::string checkRoutePath(const sgSketch& sketch, const routePath_s& path, const routeInvariants_s& inv);
+
+// traceRoutePath, then checkRoutePath.
+std::string checkFilletedRoute(const sgSketch& sketch, int from, int to, const routeInvariants_s& inv);
+
+// The route with its fillets taken out: its first point, the corner of
+// every arc (where the tangents at its ends meet) and its last point,
+// without the points where the route runs straight on.
+std::vector<mgPoint_c> routeCorners(const sgSketch& sketch, const routePath_s& path);
+
+// Drops from a polyline the points where it runs straight on.
+std::vector<mgPoint_c> withoutStraightPoints(const std::vector<mgPoint_c>& points);
+
+// "" when the two polylines agree point by point within tol, else where not.
+std::string comparePolylines(const std::vector<mgPoint_c>& got, const std::vector<mgPoint_c>& want, double tol = 1e-9);

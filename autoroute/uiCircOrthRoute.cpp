@@ -72,9 +72,12 @@ int uiCircOrthRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
     findLineAtPoint(&startPort, start, nullptr, nullptr);
     findLineAtPoint(&endPort, end, nullptr, nullptr);
     if (!directMode) {
-        // The host's solver settles the port lines while they are held.
-        for (sgLineHandle* port : {&startPort, &endPort})
-            if (port->isValid()) rtFixedConstraintGuard_c hold(*port, sketch);
+        // Each port line is held for a moment: the sketch settles it where
+        // it is before the legs are laid.
+        for (sgLineHandle* port : {&startPort, &endPort}) {
+            if (!port->isValid()) continue;
+            rtFixedConstraintGuard_c hold(*port, sketch);
+        }
     }
 
     sgLineHandle prevLine = startPort;

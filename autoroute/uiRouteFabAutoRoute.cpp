@@ -1,17 +1,81 @@
 // Auto-routing and guideline operations of the route document.
+#include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
+#include "autoroute/rtuiARConversionCmd.h"
 #include "routedoc/uiRouteFab.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
+
+namespace {
+// The running auto-route command (a route-through-clip command passes too),
+// or null.
+rtuiARConversionCmd_c* runningAutoRouteCommand() {
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    return running && running->IsKindOf(RUNTIME_CLASS(rtuiARConversionCmd_c))
+               ? static_cast<rtuiARConversionCmd_c*>(running)
+               : nullptr;
+}
+}  // namespace
+
+void uiRouteFab_c::runAutoRouteCommand() {
+    uiModelDoc_c* active = am_GetApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    if (!active || !active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return;
+    auto* assembly = static_cast<uiAssemblyDoc_c*>(active);
+    uiRouteAppCtrl_c* app = assembly->getActiveRouteApp();
+    if (!app || !app->getActiveRoute() || runningAutoRouteCommand()) return;
+    (new rtuiARConversionCmd_c(assembly, this, nullptr, nullptr))->run();
+}
+
+// Each hook makes sure an auto-route command runs, then asks it.
+int uiRouteFab_c::iApiCreatePointToPointRoute(int mode) {
+    runAutoRouteCommand();
+    rtuiARConversionCmd_c* cmd = runningAutoRouteCommand();
+    return cmd ? cmd->createPointToPointRouteForAPI(mode) : 0;
+}
+
+int uiRouteFab_c::iApiShowGuidelines() {
+    runAutoRouteCommand();
+    rtuiARConversionCmd_c* cmd = runningAutoRouteCommand();
+    if (!cmd) return 0;
+    cmd->showGuidelines();
+    return cmd->SelectGuidelinesForAPI(1);
+}
+
+int uiRouteFab_c::iApiDeleteGuidelines() {
+    runAutoRouteCommand();
+    if (rtuiARConversionCmd_c* cmd = runningAutoRouteCommand()) cmd->deleteGuidelines();
+    return 0;
+}
+
+int uiRouteFab_c::iApiMergeToBundle() {
+    runAutoRouteCommand();
+    rtuiARConversionCmd_c* cmd = runningAutoRouteCommand();
+    return cmd ? cmd->mergeToBundle(true) : 0;
+}
+
+int uiRouteFab_c::iApiSelectGuidelines() {
+    runAutoRouteCommand();
+    rtuiARConversionCmd_c* cmd = runningAutoRouteCommand();
+    return cmd ? cmd->SelectGuidelinesForAPI(0) : 0;
+}
+
+int uiRouteFab_c::iApiConvertToRoute() {
+    runAutoRouteCommand();
+    rtuiARConversionCmd_c* cmd = runningAutoRouteCommand();
+    return cmd ? cmd->convertToRoute() : 0;
+}
+
+int uiRouteFab_c::iApiSketchPointsAutoRoute(long type, long option, std::vector<long>& types,
+                                            std::vector<long>& indices) {
+    runAutoRouteCommand();
+    rtuiARConversionCmd_c* cmd = runningAutoRouteCommand();
+    return cmd ? cmd->createAutoRouteThroughSketchPoints(type, option, types, indices) : 0;
+}
 
 void uiRouteFab_c::removeFilteredConnectionsDlgAndGuidelines() {
     notBuiltYet("uiRouteFab_c::removeFilteredConnectionsDlgAndGuidelines");
 }
-int uiRouteFab_c::iApiCreatePointToPointRoute() { return notBuiltYet("uiRouteFab_c::iApiCreatePointToPointRoute"); }
-int uiRouteFab_c::iApiShowGuidelines() { return notBuiltYet("uiRouteFab_c::iApiShowGuidelines"); }
-int uiRouteFab_c::iApiDeleteGuidelines() { return notBuiltYet("uiRouteFab_c::iApiDeleteGuidelines"); }
-int uiRouteFab_c::iApiMergeToBundle() { return notBuiltYet("uiRouteFab_c::iApiMergeToBundle"); }
-int uiRouteFab_c::iApiSelectGuidelines() { return notBuiltYet("uiRouteFab_c::iApiSelectGuidelines"); }
-int uiRouteFab_c::iApiConvertToRoute() { return notBuiltYet("uiRouteFab_c::iApiConvertToRoute"); }
-int uiRouteFab_c::iApiSketchPointsAutoRoute() { return notBuiltYet("uiRouteFab_c::iApiSketchPointsAutoRoute"); }
 void uiRouteFab_c::generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>*, suObList*) {
     notBuiltYet("uiRouteFab_c::generateRatsNestLinks");
 }

@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "commandmap/dveRouteExtendClosure.h"
+#include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -11,6 +12,9 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -438,10 +442,7 @@ void qmlRoutingUIMap_c::OnViewEditCPointParams() {
     notBuiltYet("qmlRoutingUIMap_c::OnViewEditCPointParams");
 }
 
-void qmlRoutingUIMap_c::OnRouteExtend() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnRouteExtend");
-}
+void qmlRoutingUIMap_c::OnRouteExtend() { openRouteExtendPage(0, 0); }
 
 void qmlRoutingUIMap_c::OnRouteExtendEx() {
     OnRouteExtend();
@@ -469,8 +470,20 @@ void qmlRoutingUIMap_c::OnRotateClipEx() {
 }
 
 void qmlRoutingUIMap_c::OnRotateThrough() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnRotateThrough");
+    uiModelDoc_c* doc = editingPrologue(1);
+    if (!doc) return;
+    if (!selectElectricalRoute(0, 1, 1, 0, 0, nullptr)) {
+        std::vector<int> tubing{1};
+        manageRouteAssemSelection(&tubing, 1, 1, 0, nullptr);
+    }
+    // The select-route page ran a message loop: the document may be gone.
+    if (!stillOpen(doc)) return;
+    uoSketch* sketch = doc->getSketchInProgress();
+    moModel_c* model = doc->getEditTargetModel();
+    if (!sketch || sketch->isBeingEditedInAssemContext() || !model || !model->allowsRouteSketch()) return;
+    // The page owns the closure from here on.
+    auto* closure = new (std::nothrow) dveRouteExtendClosure_c(1, 1, 0);
+    dlgLoader_c page(52284, L"qmlroutingdve", doc, closure);
 }
 
 void qmlRoutingUIMap_c::OnUnhookFrom() {
@@ -704,6 +717,20 @@ void qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle() {
 }
 
 void qmlRoutingUIMap_c::OnRouteExtendFromSegment() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnRouteExtendFromSegment");
+    // The segment selected first is selected again once the page is up: the
+    // page's start resets the selection.
+    uoSelSketchSegment_c* again = nullptr;
+    uiModelDoc_c* active = activeDocument();
+    if (uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr) {
+        std::vector<uoSelectedObj_c*> segs = sel->getSelectedObjects(uoSelType_sketchSegment);
+        uoSelectedObj_c* first = segs.empty() ? nullptr : segs.back();
+        CObject* o = first ? first->getObject() : nullptr;
+        if (first && first->isSketchItem() && o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) && active &&
+            active->getSketchInProgress())
+            again = new uoSelSketchSegment_c(*static_cast<sgEntHandle*>(o), first->getView());
+    }
+    openRouteExtendPage(0, 1);
+    if (!again) return;
+    if (stillOpen(m_doc)) m_doc->getSelectionMan()->submit(again, 1, 0);
+    else delete again;
 }

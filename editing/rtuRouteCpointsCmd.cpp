@@ -93,7 +93,10 @@ void rtuRouteCpointsCmd_c::iDone() {
     const int added = addCpointsToRouteAlongDirection();
     const int removed = removeCpointsFromRoute();
 
-    if ((added || removed) && top) top->getUndoStack()->push(undo);
+    // Only a pass that had work changed the route: an empty pass answering
+    // 1 does not make an undo step.
+    const bool changed = (addWork && added) || (removeWork && removed);
+    if (changed && top) top->getUndoStack()->push(undo);
     else delete undo;
 
     if (map) {

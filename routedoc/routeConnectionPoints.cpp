@@ -13,6 +13,7 @@
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moContextChainComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -33,6 +34,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
 #include <algorithm>
@@ -207,7 +209,8 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
 
     if (route && model)
         if (CObject* f = route->getReference(model)) {
-            notBuiltYet("uiRouteFab_c::createJunctionSplice");
+            // Splices sit only at junctions of electrical routes.
+            if (route->isElectricalRoute()) notBuiltYet("uiRouteFab_c::createJunctionSplice");
             if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) addCompToFeatureFolder(reference, 1);
         }
     if (finishing == 1 && route && route->getRouteSketch()) route->getRouteSketch()->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
@@ -309,7 +312,17 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
     addCompToFeatureFolder(reference, 1);
     if (model && route->getReference(model)) return 1;
     if (routeIsRibbonCable(route)) return 1;
-    if (uiEnvironment_c::get()->getBOOL(761)) notBuiltYet("uiRouteFab_c::addCompCPointsToRoute move manipulator");
+    // A dropped component that did not join is left to the user with the
+    // move manipulator, as after a route start.
+    if (route->getEntryCount() == 0 && reference && uiEnvironment_c::get()->getBOOL(761)) {
+        uiSelectionMan_c* sel = top->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        sel->submit(new uoSelectedObj_c(uoSelType_component, reference, top->activeBrepView()), 1, 1);
+        top->OnViewMoveManipulator();
+        // While the route sketch is edited the manipulator stays only on a
+        // component that sits at a point of the sketch, and this one does not.
+        if (top->getSketchInProgress()) top->destroyMoveManipulator(0);
+    }
     return 1;
 }
 

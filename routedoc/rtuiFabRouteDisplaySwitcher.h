@@ -10,7 +10,7 @@ class uiBaseView_c;
 // pipes and tubes and draws tubes of half the route's size along the route
 // sketch instead, with the view's hidden-line display set to its fast
 // quality meanwhile.
-class QMLAPI rtuiFabRouteDisplaySwitcher_c : public rtuiDisplaySwitcher_c {
+class QMLAPI rtuiFabRouteDisplaySwitcher_c final : public rtuiDisplaySwitcher_c {
 public:
     // The component is copied; segment information, when given, is shared.
     rtuiFabRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, moFabricatedRoute_c* route,

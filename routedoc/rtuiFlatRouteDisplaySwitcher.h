@@ -8,7 +8,7 @@ class uiBaseView_c;
 
 // The display switcher of a flattened route: hides its tubes and coverings
 // and draws tubes along the flattened sketch instead.
-class QMLAPI rtuiFlatRouteDisplaySwitcher_c : public rtuiDisplaySwitcher_c {
+class QMLAPI rtuiFlatRouteDisplaySwitcher_c final : public rtuiDisplaySwitcher_c {
 public:
     rtuiFlatRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, moFlattenedRoute_c* route,
                                    moComponent_c* comp, moSolidSegmentInfo_c* info);

@@ -101,15 +101,15 @@ public:
     virtual int getAllSketchPointsForComp(moComponent_c* comp, suObList& out);
     virtual int addAllCPointsToRoute();
     virtual int addAllCompCPointsToRoute(moComponent_c* comp, int);
-    virtual int addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll);
+    int addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll) override;
     virtual int fixCompStubDir(moComponent_c* comp, int);
     virtual int getDuctCount(int refresh);
-    virtual int startRoute(void* unused, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
-                           moComponent_c* comp, int addAll);
+    int startRoute(void* unused, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
+                   moComponent_c* comp, int addAll) override;
     virtual int startEmptyRoute();
     virtual int getRouteTypeForSketchEntity(const sgEntHandle* ent);
     virtual int getRouteSubTypeForSketchEntity(const sgEntHandle* ent);
-    virtual int updateFabRoute();
+    int updateFabRoute() override;
     virtual int updateFlatRoute();
     virtual void removeFilteredConnectionsDlgAndGuidelines();
     virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
@@ -128,7 +128,7 @@ public:
     virtual void updateSolidSegmentInfo();
     virtual void toggleRouteDisplayMode();
     virtual int isProfileFeatureOfRoute(const CObject* feature);
-    virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp);
+    void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) override;
     virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
                                        int page);
     // (createFittingRotationCustomisation and createFittingTranslationCustomisation: uiRouteBase_c)
@@ -183,7 +183,7 @@ public:
     virtual int iApiCreateFlattenRoute();
     virtual int iApiCreateFlatRouteAfterAddingConfig();
     virtual int iApiSetUpConfig();
-    virtual int iApiCreatePointToPointRoute();
+    virtual int iApiCreatePointToPointRoute(int mode);
     virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
                               double y, double z);
     virtual int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
@@ -193,11 +193,12 @@ public:
     virtual int iApiMergeToBundle();
     virtual int iApiSelectGuidelines();
     virtual int iApiConvertToRoute();
-    virtual int iApiSketchPointsAutoRoute();
+    virtual int iApiSketchPointsAutoRoute(long type, long option, std::vector<long>& types,
+                                          std::vector<long>& indices);
     virtual void iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* status);
     virtual void iApiAddWireData(VARIANT* a, VARIANT* b);
     // (removeActiveRoute: uiRouteBase_c)
-    virtual void CleanupRouteFabSketchHelper();
+    void CleanupRouteFabSketchHelper() override;
     virtual void updateAddedCableProps(const sgEntHandle* ent);
     virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
     virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
@@ -217,7 +218,7 @@ public:
                                        suObList* comps);
     virtual void generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
                                        suObList* comps);
-    virtual void removeConnectionPoints(suObList* selected);
+    void removeConnectionPoints(suObList* selected) override;
     virtual void editBackshellAlignment(uoSelectedObj_c* sel);
     virtual void moveFittingWithManipulator(uoSelectedObj_c* sel);
     virtual void editOrDeriveSpool();
@@ -287,6 +288,9 @@ public:
     // Makes the route spline that ends at the point tangent to the port line
     // there; answers 0.
     int autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* portLine);
+    // Starts an auto-route command for this route on the active document
+    // unless one runs already (the automation hooks call it first).
+    void runAutoRouteCommand();
     void addPnIDCompToRoute(moComponent_c* comp);
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
     int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
@@ -331,7 +335,6 @@ public:
 
     // Editing a selected route.
     void preventLogicalDimFlipping(sgSketch* sketch);
-    sgEntHandle* retrieveRefAxisNames(const sgEntHandle* axis, uoSelectedObj_c* sel, int* found);
     void substituteValueDims(sgEntHandle from, sgEntHandle to);
     double retrieveLengthInDefaultUnits(double length);
     void checkContoursForBendRadius();

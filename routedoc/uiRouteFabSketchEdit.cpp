@@ -27,7 +27,6 @@ namespace {
 constexpr unsigned kRouteExtendCmd = 38363;
 constexpr unsigned kShowGuidelinesCmd = 58697;
 constexpr int kNewRoutePropertiesPage = 14520;
-constexpr int kRoutePropertiesPage = 9683;
 constexpr int kGuidelinesShownPref = 520;
 constexpr int kRemoveClipsUndoText = 19492;
 
@@ -115,8 +114,9 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
             uiDvePage_c* page = pageShownIn(top);
             if (page && page->getTemplateId() == kNewRoutePropertiesPage) post = 0;
             uiModelDoc_c* manipDoc = page ? page->getDocument() : top;
-            int keptCount = 0;  // the route properties page keeps no item list in the stand-in
-            (void)kRoutePropertiesPage;
+            // The item count the route properties page (9683) keeps: its
+            // stand-in page keeps no item list.
+            const int keptCount = 0;
             CreateRibbonCableManipulators(manipDoc);
             if ((top && top->getDeletingComps()) || keptCount == 5 || subType == 60) post = 0;
             if (post) postToMainWindow(kRouteExtendCmd);

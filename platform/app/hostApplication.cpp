@@ -144,21 +144,9 @@ HRESULT hostApplication_c::GetOpenDocumentByName(const wchar_t* fileName, IQmlDo
     return S_OK;
 }
 
-HRESULT hostApplication_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
-    if (!cp) return E_POINTER;
-    *cp = nullptr;
-    if (iid != DIID_QmlAppEvents) return CONNECT_E_NOCONNECTION;
-    m_events.AddRef();
-    *cp = &m_events;
-    return S_OK;
-}
+HRESULT hostApplication_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) { return m_events.findConnectionPoint(iid, cp); }
 
-HRESULT hostApplication_c::GetGUID(uint32_t kind, GUID* out) {
-    if (!out) return E_POINTER;
-    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
-    *out = DIID_QmlAppEvents;
-    return S_OK;
-}
+HRESULT hostApplication_c::GetGUID(uint32_t kind, GUID* out) { return m_events.defaultSourceGuid(kind, out); }
 
 HRESULT hostApplication_c::callAddin(const wchar_t* method, VARIANT* result, VARIANT* args, unsigned argCount) {
     if (m_addins.empty()) return E_FAIL;

@@ -87,18 +87,6 @@ HRESULT hostDocument_c::OpenNamedStorage(const wchar_t* name, int, IStream** out
 
 HRESULT hostDocument_c::ReleaseNamedStorage(const wchar_t*) { return S_OK; }
 
-HRESULT hostDocument_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
-    if (!cp) return E_POINTER;
-    *cp = nullptr;
-    if (iid != m_events.iid()) return CONNECT_E_NOCONNECTION;
-    m_events.AddRef();
-    *cp = &m_events;
-    return S_OK;
-}
+HRESULT hostDocument_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) { return m_events.findConnectionPoint(iid, cp); }
 
-HRESULT hostDocument_c::GetGUID(uint32_t kind, GUID* out) {
-    if (!out) return E_POINTER;
-    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
-    *out = m_events.iid();
-    return S_OK;
-}
+HRESULT hostDocument_c::GetGUID(uint32_t kind, GUID* out) { return m_events.defaultSourceGuid(kind, out); }

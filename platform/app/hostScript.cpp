@@ -2,7 +2,9 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
+#include "app/hostKeys.h"
 #include "app/hostLog.h"
+#include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
@@ -176,6 +178,12 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             {"stay", pageAnswer_s::stay, false},     {"choose", pageAnswer_s::choose, true},
             {"action", pageAnswer_s::action, true},
         };
+        if (what == "pick") {
+            step->kind = pageAnswer_s::pick;
+            if (rest.empty()) return "page pick needs at least one name";
+            step->text = std::string(rest);
+            return {};
+        }
         for (const auto& a : answers) {
             if (what != a.word) continue;
             step->kind = a.kind;
@@ -186,10 +194,48 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             }
             return noMore("the page answer");
         }
-        return "page answer must be ok, cancel, escape, close, stay, choose N or action N";
+        return "page answer must be ok, cancel, escape, close, stay, choose N, action N or pick NAME...";
+    }
+    if (verb == "key") {
+        step->verb = v::key;
+        sv k = nextWord(rest);
+        step->value = static_cast<int>(hostKeys_c::keyCode(std::string(k)));
+        if (!step->value) return "key must be tab, enter or escape";
+        return noMore("the key");
     }
     if (verb == "start") { step->verb = v::start; return noMore("start"); }
     if (verb == "quit") { step->verb = v::quit; return noMore("quit"); }
+    if (verb == "expect-last-log") {
+        step->verb = v::expectLastLog;
+        if (rest.empty()) return "expect-last-log needs the text of a log line";
+        step->text = std::string(rest);
+        return {};
+    }
+    if (verb == "undo") { step->verb = v::undo; return noMore("undo"); }
+    if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch") {
+        step->verb = verb == "add-cpoints" ? v::addCpoints : verb == "remove-cpoints" ? v::removeCpoints : v::sketch;
+        sv n = nextWord(rest);
+        if (n.empty()) return std::string(verb) + " needs a component name";
+        step->name = std::string(n);
+        return noMore("the name");
+    }
+    if (verb == "start-route") {
+        step->verb = v::startRoute;
+        sv n = nextWord(rest), stub = nextWord(rest), bend = nextWord(rest);
+        if (n.empty() || stub.empty() || bend.empty())
+            return "start-route needs a component name, a stub length, a bend radius and a template path";
+        step->name = std::string(n);
+        sv nums[2] = {stub, bend};
+        for (int i = 0; i < 2; ++i) {
+            double d = 0;
+            auto [p, ec] = std::from_chars(nums[i].data(), nums[i].data() + nums[i].size(), d);
+            if (ec != std::errc() || p != nums[i].data() + nums[i].size() || !(d > 0) || d > 1e3)
+                return std::string(i ? "bend radius " : "stub length ") + quoted(nums[i]) +
+                       " is not a length in metres";
+            step->numbers[i] = d;
+        }
+        return path("start-route", false);
+    }
     if (verb == "expect-log" || verb == "expect-no-log") {
         step->verb = verb == "expect-log" ? v::expectLog : v::expectNoLog;
         if (rest.empty()) return std::string(verb) + " needs the text of a log line";
@@ -378,9 +424,17 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::playback: app->setPlayBack(s.value != 0); return 1;
     case v::regression: app->setRegressionTest(s.value != 0); return 1;
     case v::answer: messageBoxResponder_c::get().queueAnswer(s.value); return 1;
-    case v::page:
-        pageRegistry_c::get().queueAnswer(s.id, pageAnswer_s{static_cast<pageAnswer_s::kind_e>(s.kind), s.value});
+    case v::page: {
+        pageAnswer_s answer{static_cast<pageAnswer_s::kind_e>(s.kind), s.value, {}};
+        for (sv names = s.text; answer.kind == pageAnswer_s::pick;) {
+            sv n = nextWord(names);
+            if (n.empty()) break;
+            answer.names.push_back(CString(fromUtf8(std::string(n))));
+        }
+        pageRegistry_c::get().queueAnswer(s.id, answer);
         return 1;
+    }
+    case v::key: hostKeys_c::press(static_cast<unsigned>(s.value)); return 1;
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";
@@ -396,6 +450,30 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         *why = "the log holds the line \"" + s.text + "\"";
         return 0;
     case v::quit: qmlHost_c::get().shutdown(); return 1;
+    case v::expectLastLog: {
+        const auto& lines = hostLog_c::get().lines();
+        if (!lines.empty() && lines.back() == s.text) return 1;
+        *why = "the newest log line is \"" + (lines.empty() ? std::string() : lines.back()) + "\", not \"" + s.text + "\"";
+        return 0;
+    }
+    case v::startRoute:
+    case v::addCpoints:
+    case v::removeCpoints:
+    case v::undo:
+    case v::sketch: {
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        if (!top) {
+            *why = "no top assembly";
+            return 0;
+        }
+        CString name(fromUtf8(s.name));
+        if (s.verb == v::startRoute)
+            return hostRouting_c::startRoute(top, name, s.numbers[0], s.numbers[1], CString(fromUtf8(s.text)), why);
+        if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
+        if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
+        if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        return hostRouting_c::undo(top, why);
+    }
     }
     *why = "unknown step";
     return 0;

@@ -23,8 +23,23 @@
 //                              template ID: ok, cancel, escape, close (its
 //                              close box), stay, choose N (item N, then OK) or
 //                              action N; without one a page is done at once
+//   page ID pick NAME...       queues picks for the next page of template ID:
+//                              the page picks what each NAME stands for on it
+//                              and stays up
 //   expect-log TEXT            the event log must hold a line equal to TEXT
 //   expect-no-log TEXT         the event log must hold no such line
+//   expect-last-log TEXT       the newest line of the event log must equal TEXT
+//   start-route NAME STUB BEND TEMPLATE
+//                              drop component NAME of the top assembly to start
+//                              a route (stub length and bend radius in metres;
+//                              TEMPLATE the route assembly template's path)
+//   add-cpoints NAME           drop component NAME into the route being edited
+//   remove-cpoints NAME        select NAME's connection points and remove them
+//                              from the route being edited
+//   undo                       undo the newest step of the top assembly
+//   sketch NAME                log the route sketch of route sub-assembly NAME
+//   key tab|enter|escape       a key pressed: the page that is up takes Enter
+//                              and Escape, the running command the rest
 //   quit                       end of the script: the host shuts down
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
@@ -38,7 +53,8 @@
 
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
-    playback, regression, answer, start, expectLog, expectNoLog, quit, page
+    playback, regression, answer, start, expectLog, expectNoLog, quit, page,
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key
 };
 
 struct hostScriptStep_s {
@@ -48,6 +64,8 @@ struct hostScriptStep_s {
     int id = 0;        // preference id, page template id
     int value = 0;     // int value, on/off as 1/0, expected state, answer, page item
     int kind = 0;      // page answer kind (pageAnswer_s::kind_e)
+    std::string name;  // component or route name
+    double numbers[2] = {0.0, 0.0};  // stub length and bend radius of a route start
 };
 
 class QMLAPI hostScript_c {

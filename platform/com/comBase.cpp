@@ -123,3 +123,19 @@ int comEventSource_c::fire(DISPID id, const std::vector<CComVariant>& args) {
     }
     return reached;
 }
+
+HRESULT comEventSource_c::findConnectionPoint(REFIID iid, IConnectionPoint** cp) {
+    if (!cp) return E_POINTER;
+    *cp = nullptr;
+    if (iid != m_iid) return CONNECT_E_NOCONNECTION;
+    AddRef();
+    *cp = this;
+    return S_OK;
+}
+
+HRESULT comEventSource_c::defaultSourceGuid(uint32_t kind, GUID* out) const {
+    if (!out) return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    *out = m_iid;
+    return S_OK;
+}

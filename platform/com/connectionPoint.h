@@ -47,6 +47,10 @@ public:
     // arguments (natural order). Answers the number of sinks reached.
     int fire(DISPID id, const std::vector<CComVariant>& args = {});
     int sinkCount() const { return static_cast<int>(m_sinks.size()); }
+    // What a host object's container and class information answer for its
+    // one event interface.
+    HRESULT findConnectionPoint(REFIID iid, IConnectionPoint** cp);
+    HRESULT defaultSourceGuid(uint32_t kind, GUID* out) const;
     const IID& iid() const { return m_iid; }
 
 private:

@@ -52,3 +52,10 @@ int moConfigurationMgr_c::getConfigProperty(const CString& config, const CString
     if (value) *value = CString(it->second);
     return 1;
 }
+
+int moConfigurationMgr_c::setConfigFlags(const CString& name, int flags) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].flags = flags;
+    return 1;
+}

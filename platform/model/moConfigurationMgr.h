@@ -12,6 +12,9 @@ public:
     struct configuration_s {
         CString name;
         std::map<std::wstring, std::wstring> properties;
+        // The host's flag word of the configuration (0x20000: a configuration
+        // whose routes may not be edited).
+        int flags = 0;
     };
 
     moConfigurationMgr_c() = default;
@@ -30,6 +33,8 @@ public:
     CString getActiveName() const;
     int getActiveIndex() const { return m_configs.empty() ? -1 : m_active; }
     int setCurConfig(const CString& name);
+    // Sets the flag word of the named configuration; 0 when there is none.
+    int setConfigFlags(const CString& name, int flags);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
     // A property of the named configuration (empty name: the active one).
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "model/moLengthUnit.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ public:
     void setRouteCompType(int t) { m_routeCompType = t; }
     // The next id of a display object (dimension) of the model; counts up.
     int nextDispObjID() { return m_dispObjIds++; }
+    // The unit lengths of the model are shown in: metres with eight
+    // decimals unless set.
+    const moLengthUnit_c& getDefaultLengthUnit() const { return m_lengthUnit; }
+    void setDefaultLengthUnit(const moLengthUnit_c& u) { m_lengthUnit = u; }
 
     // The component that holds this model in its assembly; null for a
     // document's own model.
@@ -111,6 +116,7 @@ private:
     std::vector<moFtrFolder_c*> m_folders;
     int m_routeCompType = -1;
     int m_dispObjIds = 1;
+    moLengthUnit_c m_lengthUnit;
     std::map<std::wstring, std::wstring> m_properties;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
 };

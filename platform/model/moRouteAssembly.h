@@ -18,12 +18,18 @@ public:
     moFabricatedRoute_c* getRoute() const { return m_route; }
     // Takes ownership.
     void setRoute(moFabricatedRoute_c* r);
+    // The host's text of the route sub-assembly: empty for a route built
+    // from components; a route assembly with a text takes no connection
+    // points when its route starts.
+    const CString& getRouteText() const { return m_text; }
+    void setRouteText(const CString& t) { m_text = t; }
 
 private:
     CString m_name;
     int m_arg1 = 0;
     int m_arg2 = 0;
     moFabricatedRoute_c* m_route = nullptr;
+    CString m_text;
 };
 
 // Route-assembly test of the host.

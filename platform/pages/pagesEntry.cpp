@@ -8,6 +8,14 @@
 #include "app/hostLog.h"
 #include "commandmap/dveRouteExtendClosure.h"
 #include "commandmap/uiSelRouteClosure.h"
+#include "autoroute/rtuiARConversionCmd.h"
+#include "model/moConnectionPoint.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -16,7 +24,9 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "win/moduleLoader.h"
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,11 +89,121 @@ void selectRoutePage(uiDvePage_c& page) {
     answerOrClose(page);
 }
 
+// ---- the route-extend page in auto-route mode ----------------------------------
+
+// The page's action that routes between the ends picked on it.
+constexpr int kRouteBetweenPicks = 1001;
+
+moComponent_c* findComponent(const moModel_c* model, const CString& name, int depth = 0) {
+    if (!model || depth > 32) return nullptr;
+    for (moComponent_c* c : model->getComponents())
+        if (c->name().CompareNoCase(name) == 0) return c;
+    for (moComponent_c* c : model->getComponents())
+        if (moComponent_c* found = findComponent(c->getModel(0), name, depth + 1)) return found;
+    return nullptr;
+}
+
+// The free end of the stub at the component's connection point: the end of
+// the route line there that is away from the connection point.
+sgPointHandle stubEndOf(uiRouteFab_c* routeDoc, sgSketch* sketch, moComponent_c* comp) {
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part) return sgPointHandle();
+    for (moConnectionPoint_c* cp : part->getConnectionPoints()) {
+        sgLineHandle stub;
+        if (!routeDoc->sketchLineAtConnectionPoint(comp, cp, sketch, &stub)) continue;
+        const mgPoint_c at = comp->getTransform().transform(cp->getPoint());
+        sgPointHandle s = stub.getStartPointHandle(), e = stub.getEndPointHandle();
+        return (s.getPoint() - at).length() > (e.getPoint() - at).length() ? s : e;
+    }
+    return sgPointHandle();
+}
+
+struct autoRoutePage_s {
+    rtuiARConversionCmd_c* cmd = nullptr;  // the host's once it runs
+    std::vector<CString> picks;
+    // The command while it still runs (the host frees it when it ends).
+    rtuiARConversionCmd_c* live() const {
+        for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
+            if (c == cmd) return cmd;
+        return nullptr;
+    }
+};
+
+// The ends named by the picks are selected and routed orthogonally.
+void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
+    rtuiARConversionCmd_c* cmd = state.live();
+    uiAssemblyDoc_c* a = cmd ? cmd->getAssemblyDoc() : nullptr;
+    uiRouteFab_c* routeDoc = cmd ? cmd->getRouteDoc() : nullptr;
+    moFabricatedRoute_c* route = cmd ? cmd->getRouteModel() : nullptr;
+    sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
+    uiSelectionMan_c* sel = a ? a->getSelectionMan() : nullptr;
+    if (!routeDoc || !sketch || !sel) return;
+    sel->clear(1, 1, 1, 0, 0, 1);
+    for (const CString& name : state.picks) {
+        sgPointHandle end = stubEndOf(routeDoc, sketch, findComponent(a->getModel(), name));
+        if (!end.isValid()) {
+            hostLogLine("page " + idOf(page) + " finds no stub end at " + toUtf8(name.str()));
+            return;
+        }
+        hostLogLine("page " + idOf(page) + " picked the stub end at " + toUtf8(name.str()));
+        sel->submit(new uoSelSketchPoint_c(end, a->activeBrepView()), 1, 0);
+    }
+    int made = cmd->generateOrthRoute();
+    hostLogLine("page " + idOf(page) + " auto route answered " + std::to_string(made));
+}
+
+// In auto-route mode the page builds the auto-route command and drives it:
+// the ends picked on the page are routed, Tab offers the alternatives, OK
+// keeps the route on show, Cancel or Escape takes it back.
+std::shared_ptr<autoRoutePage_s> startAutoRoute(uiDvePage_c& page) {
+    uiModelDoc_c* doc = page.getDocument();
+    if (!doc || !modelDocState_c::isAssemblyDoc(doc)) return nullptr;
+    auto* asmDoc = static_cast<uiAssemblyDoc_c*>(doc);
+    uiAssemblyDoc_c* route = asmDoc->getActiveRoute();
+    if (!route || !route->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) {
+        hostLogLine("page " + idOf(page) + " has no route to work on");
+        return nullptr;
+    }
+    auto state = std::make_shared<autoRoutePage_s>();
+    state->cmd = new rtuiARConversionCmd_c(asmDoc, route, &page, nullptr);
+    // The page ends the command itself: OK accepts, Escape abandons.
+    state->cmd->setExternallyDriven(1);
+    if (!state->cmd->run()) return nullptr;
+    page.onAction = [state](uiDvePage_c& p, int action) {
+        if (action == kRouteBetweenPicks) routeBetweenPicks(p, *state);
+    };
+    page.onClose = [state](uiDvePage_c&, int result) {
+        rtuiARConversionCmd_c* cmd = state->live();
+        if (!cmd) return;
+        if (result == PAGE_IDOK) {
+            cmd->onOk();
+            cmd->done();
+        } else {
+            cmd->onEscape();
+        }
+    };
+    return state;
+}
+
 void routeExtendPage(uiDvePage_c& page) {
-    if (auto* c = static_cast<dveRouteExtendClosure_c*>(page.getClosure()))
+    auto* c = static_cast<dveRouteExtendClosure_c*>(page.getClosure());
+    if (c)
         hostLogLine("page " + idOf(page) + " route extend mode " + std::to_string(c->m_mode) + " auto route " +
                     std::to_string(c->m_autoRoute) + " keep segment " + std::to_string(c->m_keepSegment));
-    answerOrClose(page);
+    std::shared_ptr<autoRoutePage_s> autoRoute;
+    if (c && c->m_mode == 0 && c->m_autoRoute && page.getTemplateId() != 52284) autoRoute = startAutoRoute(page);
+    pageAnswer_s a;
+    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
+        page.close(PAGE_IDOK);
+        return;
+    }
+    if (a.kind == pageAnswer_s::pick && autoRoute) {
+        // The picks reach the page as the person makes them: once it is up.
+        autoRoute->picks = a.names;
+        PostMessageW(&page, WM_PAGE_ACTION, kRouteBetweenPicks, 0);
+        return;
+    }
+    pageRegistry_c::postAnswer(page, a);
 }
 
 }  // namespace

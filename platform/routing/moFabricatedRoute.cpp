@@ -18,11 +18,10 @@ using Quellmarin::Routing::Errors::baseRouteErrorManager;
 
 moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {}
 
-moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c* target, moConnectionPoint_c* start,
+moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionPoint_c* start,
                                          const moBaseRouteProperty_c* property, const moRouteOptions_c* options,
                                          const CString& path)
-    : m_type(property && property->routeType() >= 0 ? property->routeType() : 2), m_startPoint(start),
-      m_target(target), m_path(path) {
+    : m_type(property && property->routeType() >= 0 ? property->routeType() : 2), m_startPoint(start), m_path(path) {
     if (options) m_options = std::make_unique<moRouteOptions_c>(*options);
     auto* map = new moPropertySketchMap_c(this);
     if (property) {
@@ -303,3 +302,29 @@ void moFabricatedRoute_c::setFlattenedRoute(moFlattenedRoute_c* f) {
 }
 
 const CObject* moFabricatedRoute_c::getProfileFeature() const { return m_sketch; }
+
+void moFabricatedRoute_c::addConnectionForFittingRotation(int first, int second) {
+    m_fittingPairs.emplace_back(first, second);
+}
+
+int moFabricatedRoute_c::removeConnectionForFittingRotation(const sgPointHandle& first, const sgPointHandle& second) {
+    int a = first.getIndex(), b = second.getIndex();
+    auto it = std::find_if(m_fittingPairs.begin(), m_fittingPairs.end(), [&](const std::pair<int, int>& p) {
+        return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+    });
+    if (it == m_fittingPairs.end()) return 0;
+    m_fittingPairs.erase(it);
+    return 1;
+}
+
+int moFabricatedRoute_c::isCommonSegmentExists(const sgPointHandle& first, const sgPointHandle& second) const {
+    if (!first.isValid() || !second.isValid() || first.isSame(second)) return 0;
+    suDynamicArray<sgEntHandle> at;
+    first.getEntitiesUsingPoint(-1, 0, nullptr, &at);
+    for (int i = 0; i < at.count(); ++i) {
+        sgSegmentHandle seg(at[i]);
+        if (!seg.isValid() || seg.isConstructionGeom()) continue;
+        if (seg.getStartPointHandle().isSame(second) || seg.getEndPointHandle().isSame(second)) return 1;
+    }
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
 #include <memory>
+#include <utility>
 #include <vector>
 
 class moBaseRouteProperty_c;
@@ -37,10 +38,10 @@ public:
     // A new route started at a component: its kind and route values (stub
     // length, bend radius, pipe diameter) come from the route property, whose
     // copy becomes the default property of a new property map; the options
-    // are copied. The start connection point and the target component are
-    // kept, not owned (either may be null); the first argument is the host's
-    // and not used. The route has no sketch until it is given its profile
-    // feature (setRouteSketch).
+    // are copied. The start connection point is kept, not owned (null for a
+    // route that keeps none); the target component (where the route is
+    // built) and the first argument are the host's and not used. The route
+    // has no sketch until it is given its profile feature (setRouteSketch).
     moFabricatedRoute_c(CObject*, moComponent_c* target, moConnectionPoint_c* start,
                         const moBaseRouteProperty_c* property, const moRouteOptions_c* options, const CString& path);
     ~moFabricatedRoute_c() override;
@@ -188,7 +189,6 @@ public:
     // The route's options (owned copy), null for a route not started with any.
     const moRouteOptions_c* getRouteOptions() const { return m_options.get(); }
     moConnectionPoint_c* getStartConnectionPoint() const { return m_startPoint; }
-    moComponent_c* getTargetComponent() const { return m_target; }
     const CString& getPathName() const { return m_path; }
     // Set while the route sketch is in edit (the route model clears it).
     int getSketchEditFlag() const { return m_sketchEdit; }
@@ -204,6 +204,17 @@ public:
     // still to be placed); 0 unless a test sets another.
     int getEntryCount() const { return m_entryCount; }
     void setEntryCount(int n) { m_entryCount = n; }
+
+    // ---- what auto-routing uses ----
+    // Pairs of route sketch points (by index) that are still to be joined for
+    // fitting movement; a pair that has been routed is taken off.
+    const std::vector<std::pair<int, int>>& getConnectioListForFittingMovement() const { return m_fittingPairs; }
+    void addConnectionForFittingRotation(int first, int second);
+    // Takes the pair of the two points (either order) off; 1 when it was there.
+    int removeConnectionForFittingRotation(const sgPointHandle& first, const sgPointHandle& second);
+    // 1 when one segment of the route sketch that is not construction
+    // geometry joins the two points.
+    int isCommonSegmentExists(const sgPointHandle& first, const sgPointHandle& second) const;
 
 private:
     friend class moFlattenedRoute_c;
@@ -239,10 +250,10 @@ private:
     double m_ribbon[3] = {0.0, 0.0, 0.0};
     std::unique_ptr<moRouteOptions_c> m_options;
     moConnectionPoint_c* m_startPoint = nullptr;
-    moComponent_c* m_target = nullptr;
     CString m_path;
     int m_sketchEdit = 0;
     int m_modified = 0;
     std::vector<sgEntHandle*> m_clipConstrained;
     int m_entryCount = 0;
+    std::vector<std::pair<int, int>> m_fittingPairs;
 };

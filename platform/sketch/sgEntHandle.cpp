@@ -1,4 +1,5 @@
 #include "sketch/sgEntHandle.h"
+#include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -24,6 +25,7 @@ sgEntHandle* sgEntHandle::clone() const {
     case typeLine: return new sgLineHandle(m_sketch, m_index);
     case typeArc: return new sgArcHandle(m_sketch, m_index);
     case typeSpline: return new sgSplineHandle(m_sketch, m_index);
+    case typePlane: return new sg3DPlaneHandle(m_sketch, m_index);
     default: return new sgEntHandle(*this);
     }
 }

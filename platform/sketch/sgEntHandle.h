@@ -5,14 +5,15 @@ class sgSketch;
 class sgPointHandle;
 
 // Names one entity of a sketch: a point (type 0), line (1), arc (2) or
-// spline (3) by its index among the entities of its type. A small value: it
+// spline (3), or a plane brought into a 3D sketch (8), by its index among
+// the entities of its type. A small value: it
 // does not own the entity, and it may be invalid (no sketch, index out of
 // range, deleted slot, or a different type there); every query on an invalid
 // handle answers nothing (0, an invalid handle, a zero value).
 class QMLAPI sgEntHandle : public CObject {
     DECLARE_DYNAMIC(sgEntHandle)
 public:
-    enum type_e { typeNone = -1, typePoint = 0, typeLine = 1, typeArc = 2, typeSpline = 3 };
+    enum type_e { typeNone = -1, typePoint = 0, typeLine = 1, typeArc = 2, typeSpline = 3, typePlane = 8 };
 
     sgEntHandle() = default;
     sgEntHandle(const sgSketch* sketch, int index, int type);

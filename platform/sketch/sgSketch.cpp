@@ -232,6 +232,18 @@ int sgSketch::addExternalLine(const mgPoint_c& start, const mgPoint_c& end, cons
     return i;
 }
 
+int sgSketch::addPlane(const mgPlane_c& plane, const void* reference) {
+    const mgPoint_c& o = plane.origin();
+    if (!std::isfinite(o.x()) || !std::isfinite(o.y()) || !std::isfinite(o.z())) return -1;
+    impl::entRec_s r;
+    r.alive = 1;
+    r.flags = impl::fExternal | impl::fPermanent;
+    r.ref = reference;
+    r.centre = o;
+    r.normal = plane.normal();
+    return m->appendEnt(sgEntHandle::typePlane, r);
+}
+
 const void* sgSketch::getExternalReference(const sgEntHandle& h) const {
     if (const auto* p = m->pointOf(h)) return p->ref;
     if (const auto* e = m->entOf(h)) return e->ref;
@@ -261,16 +273,25 @@ int sgSketch::applyXform(const mgXform_c& x) {
             r.tan[1] = x.transform(r.tan[1]);
             m->setEnt(t, static_cast<int>(i), r);
         }
+    for (size_t i = 0; i < m->ents[sgEntHandle::typePlane].size(); ++i) {
+        if (!m->ents[sgEntHandle::typePlane][i].alive) continue;
+        impl::entRec_s r = m->ents[sgEntHandle::typePlane][i];
+        r.centre = x.transform(r.centre);
+        r.normal = x.transform(r.normal);
+        m->setEnt(sgEntHandle::typePlane, static_cast<int>(i), r);
+    }
     return 1;
 }
 
 // ---- reading ------------------------------------------------------------------------
 
-int sgSketch::count(int type) const { return type >= 0 && type <= 3 ? m->alive[type] : 0; }
+int sgSketch::count(int type) const {
+    return (type >= 0 && type <= 3) || type == sgEntHandle::typePlane ? m->alive[type] : 0;
+}
 
 int sgSketch::slotCount(int type) const {
     if (type == sgEntHandle::typePoint) return static_cast<int>(m->points.size());
-    return type >= 1 && type <= 3 ? static_cast<int>(m->ents[type].size()) : 0;
+    return (type >= 1 && type <= 3) || type == sgEntHandle::typePlane ? static_cast<int>(m->ents[type].size()) : 0;
 }
 
 int sgSketch::isEmpty() const { return m->alive[1] + m->alive[2] + m->alive[3] == 0 ? 1 : 0; }
@@ -410,6 +431,22 @@ int sgSketch::removeConstraint(int kind, const sgEntHandle* e1, const sgEntHandl
     return 1;
 }
 
+int sgSketch::setRelationState(int index, int state) {
+    if (index < 0 || static_cast<size_t>(index) >= m->relations.size() || m->relations[index].deleted) return 0;
+    sgRelation_s r = m->relations[index];
+    r.state = state;
+    m->setRelation(index, r);
+    return 1;
+}
+
+int sgSketch::setRelationStopRoutingFlipping(int index, int on) {
+    if (index < 0 || static_cast<size_t>(index) >= m->relations.size() || m->relations[index].deleted) return 0;
+    sgRelation_s r = m->relations[index];
+    r.stopRoutingFlipping = on ? 1 : 0;
+    m->setRelation(index, r);
+    return 1;
+}
+
 int sgSketch::getConstraints(const sgEntHandle& h, std::vector<int>* out) const {
     if (!m->handleAlive(h)) return 0;
     const auto* p = m->pointOf(h);
@@ -452,6 +489,19 @@ int sgSketch::addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* 
 
 int sgSketch::displayDimCount() const { return static_cast<int>(m->dims.size()); }
 
+int sgSketch::getDisplayDims(const sgEntHandle& h, std::vector<int>* out) const {
+    if (!m->handleAlive(h)) return 0;
+    const auto* p = m->pointOf(h);
+    const auto& ds = p ? p->dims : m->entOf(h)->dims;
+    int n = 0;
+    for (int di : ds) {
+        if (m->dims[di].deleted) continue;
+        if (out) out->push_back(di);
+        ++n;
+    }
+    return n;
+}
+
 const sgDimension_s* sgSketch::getDisplayDim(int i) const {
     return i >= 0 && static_cast<size_t>(i) < m->dims.size() ? &m->dims[i] : nullptr;
 }
@@ -481,6 +531,32 @@ int sgSketch::setDimDriving(int i, int driving) {
     return 1;
 }
 
+int sgSketch::getDimensions(const sgEntHandle& h, std::vector<int>* out) const {
+    if (!m->handleAlive(h)) return 0;
+    const auto* p = m->pointOf(h);
+    const auto& dims = p ? p->dims : m->entOf(h)->dims;
+    int n = 0;
+    for (int di : dims) {
+        if (m->dims[di].deleted) continue;
+        if (out) out->push_back(di);
+        ++n;
+    }
+    return n;
+}
+
+int sgSketch::substituteDimGeom(int i, const sgEntHandle& from, const sgEntHandle& to) {
+    if (i < 0 || static_cast<size_t>(i) >= m->dims.size() || m->dims[i].deleted || !m->handleAlive(to)) return 0;
+    sgDimension_s d = m->dims[i];
+    int k = 0;
+    while (k < d.entCount && !(d.ents[k].getType() == from.getType() && d.ents[k].getIndex() == from.getIndex())) ++k;
+    if (k == d.entCount) return 0;
+    m->addDimRef(d.ents[k], i, false);
+    d.ents[k] = sgEntHandle(this, to.getIndex(), to.getType());
+    m->setDim(i, d);
+    m->addDimRef(to, i, true);
+    return 1;
+}
+
 double sgSketch::measureDim(int i) const {
     const sgDimension_s* d = getDisplayDim(i);
     if (!d || d->deleted) return 0.0;
@@ -490,7 +566,7 @@ double sgSketch::measureDim(int i) const {
     if (d->entCount == 1) {
         const sgEntHandle& h = d->ents[0];
         if (h.getType() == sgEntHandle::typeArc) return m->points[m->ents[2][h.getIndex()].start].pos.distance(m->ents[2][h.getIndex()].centre);
-        if (h.getType() >= sgEntHandle::typeLine) return m->segmentLength(h.getType(), m->ents[h.getType()][h.getIndex()]);
+        if (h.getType() >= sgEntHandle::typeLine && h.getType() <= sgEntHandle::typeSpline) return m->segmentLength(h.getType(), m->ents[h.getType()][h.getIndex()]);
         return 0.0;
     }
     const sgEntHandle &a = d->ents[0], &b = d->ents[1];
@@ -500,6 +576,13 @@ double sgSketch::measureDim(int i) const {
         const auto &la = m->ents[1][a.getIndex()], &lb = m->ents[1][b.getIndex()];
         return (m->points[la.end].pos - m->points[la.start].pos).angleTo(m->points[lb.end].pos - m->points[lb.start].pos);
     }
+    // A point and a plane: the distance to the plane.
+    bool qa = a.getType() == sgEntHandle::typePlane, qb = b.getType() == sgEntHandle::typePlane;
+    if ((pa && qb) || (qa && pb)) {
+        const auto& pl = m->ents[sgEntHandle::typePlane][(qa ? a : b).getIndex()];
+        return std::fabs(mgPlane_c(pl.centre, pl.normal).signedDistance(pos(pa ? a : b)));
+    }
+    if (qa || qb) return 0.0;
     // A point and a segment: the distance to its nearest point.
     if (pa != pb) {
         const sgEntHandle& p = pa ? a : b;

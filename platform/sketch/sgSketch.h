@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "geom/mgPlane.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
 #include "sketch/sgArcHandle.h"
@@ -79,6 +80,10 @@ public:
     int addExternalPoint(const mgPoint_c& position, const void* reference = nullptr);
     int addExternalLine(const mgPoint_c& start, const mgPoint_c& end, const void* reference = nullptr);
     const void* getExternalReference(const sgEntHandle& h) const;
+    // A plane of the model brought into the sketch (a reference plane or a
+    // planar face), external and permanent; its index (type 8), or -1 for a
+    // zero normal or an origin that is not finite.
+    int addPlane(const mgPlane_c& plane, const void* reference = nullptr);
     // Deletes an entity (see sgEntHandle::doDelete). Relations and dimensions
     // that use it are marked deleted.
     int deleteEntity(const sgEntHandle& h);
@@ -138,6 +143,10 @@ public:
     int relationCount() const;
     // Null for an index out of range; deleted relations stay, marked.
     const sgRelation_s* getRelation(int index) const;
+    // The host state and the stop-flipping mark of a relation; 0 for a
+    // relation that is deleted or out of range.
+    int setRelationState(int index, int state);
+    int setRelationStopRoutingFlipping(int index, int on);
 
     // ---- dimensions -----------------------------------------------------------
     // A display dimension on one or two entities; its index, -1 when an
@@ -145,12 +154,21 @@ public:
     int addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* e2, double value, int driving,
                       const mgPoint_c& textPoint);
     int displayDimCount() const;
+    // Indexes of the live display dimensions on h, in the order they were
+    // made; answers their number.
+    int getDisplayDims(const sgEntHandle& h, std::vector<int>* out) const;
     const sgDimension_s* getDisplayDim(int index) const;
     int deleteDispDim(int index);
     int setDimValue(int index, double value);
     int setDimDriving(int index, int driving);
+    // Indexes of the live dimensions that measure h; answers their number.
+    int getDimensions(const sgEntHandle& h, std::vector<int>* out) const;
+    // Makes the dimension measure `to` where it measured `from`; 0 when the
+    // dimension does not use `from` or `to` is not a live entity.
+    int substituteDimGeom(int index, const sgEntHandle& from, const sgEntHandle& to);
     // What the geometry measures now: the distance between two points, a
-    // line's length, point to line, an arc's radius; 0 when not measurable.
+    // line's length, point to line or plane, an arc's radius; 0 when not
+    // measurable.
     double measureDim(int index) const;
 
     // ---- solving --------------------------------------------------------------

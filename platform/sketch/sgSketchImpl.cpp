@@ -376,6 +376,7 @@ void impl::rollBack(size_t position) {
         case sLine:
         case sArc:
         case sSpline:
+        case sPlane:
             if (e.appended) {
                 alive[e.store] -= ents[e.store].back().alive;
                 ents[e.store].pop_back();

@@ -11,8 +11,8 @@
 struct sgSketch::impl_s {
     enum flag_e { fConstruction = 1, fExternal = 2, fPermanent = 4, fTempRats = 8, fContour = 16 };
     // What a journal entry or a slot refers to: 0 points, 1 lines, 2 arcs,
-    // 3 splines, 4 relations, 5 dimensions, 6 the solve status.
-    enum store_e { sPoint = 0, sLine = 1, sArc = 2, sSpline = 3, sRelation = 4, sDim = 5, sStatus = 6 };
+    // 3 splines, 4 relations, 5 dimensions, 6 the solve status, 8 planes.
+    enum store_e { sPoint = 0, sLine = 1, sArc = 2, sSpline = 3, sRelation = 4, sDim = 5, sStatus = 6, sPlane = 8 };
 
     struct use_s {
         int type;
@@ -40,8 +40,8 @@ struct sgSketch::impl_s {
         const void* ref = nullptr;
         int start = -1;
         int end = -1;
-        mgPoint_c centre;          // arcs
-        mgVector_c normal;         // arcs
+        mgPoint_c centre;          // arcs; planes: their origin
+        mgVector_c normal;         // arcs, planes
         std::vector<int> pts;      // splines: defining points, start to end
         mgVector_c tan[2];         // splines: imposed end tangents
         int tanCond = 0;           // splines: 1 start, 2 end
@@ -61,10 +61,10 @@ struct sgSketch::impl_s {
 
     sgSketch* self = nullptr;
     std::vector<pointRec_s> points;
-    std::vector<entRec_s> ents[4];  // by type 1..3; [0] unused
+    std::vector<entRec_s> ents[9];  // by type 1..3 and 8; the others unused
     std::vector<sgRelation_s> relations;
     std::vector<sgDimension_s> dims;
-    int alive[4] = {0, 0, 0, 0};
+    int alive[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int solveStatus = 0;
 
     // Hash grid over point positions: cell -> point indexes.
@@ -81,7 +81,8 @@ struct sgSketch::impl_s {
     // ---- records --------------------------------------------------------
     bool pointAlive(int i) const { return i >= 0 && static_cast<size_t>(i) < points.size() && points[i].alive; }
     bool entAlive(int type, int i) const {
-        return type >= 1 && type <= 3 && i >= 0 && static_cast<size_t>(i) < ents[type].size() && ents[type][i].alive;
+        return ((type >= 1 && type <= 3) || type == sPlane) && i >= 0 && static_cast<size_t>(i) < ents[type].size() &&
+               ents[type][i].alive;
     }
     bool handleAlive(const sgEntHandle& h) const;
     const pointRec_s* pointOf(const sgEntHandle& h) const;

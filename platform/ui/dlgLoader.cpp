@@ -58,7 +58,8 @@ void pageRegistry_c::postAnswer(uiDvePage_c& page, const pageAnswer_s& a) {
         PostMessageW(&page, WM_COMMAND, PAGE_IDOK, 0);
         break;
     case pageAnswer_s::action: PostMessageW(&page, WM_PAGE_ACTION, static_cast<WPARAM>(a.value), 0); break;
-    case pageAnswer_s::stay: break;
+    case pageAnswer_s::stay:
+    case pageAnswer_s::pick: break;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class uiBaseDoc_c;
 class uiDvePage_c;
@@ -33,9 +35,13 @@ struct pageAnswer_s {
         choose,    // picks item `value` (1-based) of the page's list, then OK
         action,    // the page's own action `value`, the page stays up
         stay,      // nothing: the page stays up until something closes it
+        pick,      // picks `names` in the graphics area for the page (what a
+                   // name stands for is the page's); the page stays up
     };
-    kind_e kind = ok;
-    int value = 0;
+    pageAnswer_s(kind_e k = ok, int v = 0, std::vector<CString> n = {}) : kind(k), value(v), names(std::move(n)) {}
+    kind_e kind;
+    int value;
+    std::vector<CString> names;
 };
 
 class QMLAPI pageRegistry_c {

@@ -7,6 +7,7 @@
 class moModel_c;
 class hostDocument_c;
 class uiBaseView_c;
+class suObList;
 class uiSelectionMan_c;
 class uiUndoStack_c;
 class uiRouteAppCtrl_c;
@@ -132,6 +133,19 @@ public:
     ~uiAssemblyDoc_c() override;
     // With a document: makes it the top document; answers the top document.
     static uiAssemblyDoc_c* getOrSetTop(uiBaseView_c* view, uiAssemblyDoc_c* doc, int flag);
+    // Routing hooks that the host's document, sketch-edit and drop frameworks
+    // call; a route document of the routing library overrides them. A plain
+    // assembly does nothing and answers 0.
+    virtual int addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll) { return 0; }
+    virtual int startRoute(void* unused, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
+                           moComponent_c* comp, int addAll) {
+        return 0;
+    }
+    virtual int updateFabRoute() { return 0; }
+    virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {}
+    virtual void CleanupRouteFabSketchHelper() {}
+    virtual void removeConnectionPoints(suObList* selected) {}
+
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }
     void setActiveRoute(uiAssemblyDoc_c* r) { m_activeRoute = r; }

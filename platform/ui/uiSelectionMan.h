@@ -35,8 +35,13 @@ public:
     int countOfType(int type) const;
     // All items, oldest first.
     const std::vector<uoSelectedObj_c*>& items() const { return m_items; }
+    // A flag of the host's that a route start sets when it selects the
+    // component whose connection points the user is to pick.
+    int getHostFlag() const { return m_hostFlag; }
+    void setHostFlag(int f) { m_hostFlag = f; }
 
 private:
     uiModelDoc_c* m_doc;
     std::vector<uoSelectedObj_c*> m_items;
+    int m_hostFlag = 0;
 };

@@ -7,6 +7,10 @@ class uiBaseView_c;
 // Selection types of the host that the system asks for.
 enum uoSelType_e {
     uoSelType_none = 0,
+    uoSelType_edge = 1,        // an edge of a body
+    uoSelType_face = 2,        // a face of a body (its object a moFace_c)
+    uoSelType_datumAxis = 5,   // a reference axis (its object a moCompRefAxis_c)
+    uoSelType_datumPlane = 6,  // a reference plane (its object a moRefPlane_c)
     uoSelType_sketchPoint = 4,
     uoSelType_sketchSegment = 10,  // a route segment (line, arc or spline of a sketch)
     uoSelType_component = 20,

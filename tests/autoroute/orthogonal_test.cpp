@@ -29,6 +29,10 @@ const int kAxisTag[3] = {64, 65, 50};
 
 class orthogonalTest : public autoRouteFixture {
 protected:
+    void SetUp() override {
+        autoRouteFixture::SetUp();
+        openRoute();
+    }
     // The start port runs along +X from (0,0,0) to S = (0.3,0,0); the end
     // port from endConnection to E. Bend radius 0.1.
     void ports(const mgPoint_c& end, const mgPoint_c& endConnection) {
@@ -83,6 +87,7 @@ TEST_F(orthogonalTest, EveryAxisOrderIsFilletedOrSkipped) {
         for (const order_s& o : kOrders) {
             SCOPED_TRACE(o.name);
             bool feasible = std::string(c.feasible).find(o.name) != std::string::npos;
+            std::vector<mgPoint_c> planned = plannedCorners(o);
             std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
             std::unique_ptr<uiAutoRouteGenerator> g(o.make(top(), doc.get()));
             sgPointHandle s = pt(startPort.end), e = pt(endPort.end);
@@ -90,7 +95,7 @@ TEST_F(orthogonalTest, EveryAxisOrderIsFilletedOrSkipped) {
             if (feasible) {
                 routePath_s path = traceRoutePath(*sketch(), startPort.connection, endPort.connection);
                 EXPECT_EQ(checkRoutePath(*sketch(), path, inv), "");
-                EXPECT_EQ(comparePolylines(routeCorners(*sketch(), path), plannedCorners(o)), "");
+                EXPECT_EQ(comparePolylines(routeCorners(*sketch(), path), planned), "");
                 // New legs are held along their axes.
                 for (const sgEntHandle& seg : path.segments) {
                     if (seg.getType() != 1 || seg.getIndex() < linesBefore) continue;

@@ -1,5 +1,9 @@
 #include "commandmap/commandMapFixture.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 
 IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
 
@@ -9,7 +13,8 @@ class commandRoad : public commandMapFixture {};
 
 // The whole road of one pick: the add-in posts the id, the command map's
 // handler checks, aborts what runs, resets the page area, lets the user
-// choose the route and opens the route-extend page with its closure.
+// choose the route and opens the route-extend page with its closure; the
+// page builds the auto-route command.
 TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
     ASSERT_TRUE(logged("command map installed plant")) << log().text();
@@ -34,7 +39,11 @@ TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
         "page opened 7263 qmlroutingdve with closure",
         "page 7263 route extend mode 0 auto route 1 keep segment 0",
     }));
-    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    // The page built the auto-route command and runs it.
+    uiBaseCommand_c* autoRoute = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(autoRoute, nullptr);
+    EXPECT_TRUE(autoRoute->IsKindOf(AfxFindRuntimeClass("rtuiARConversionCmd_c")));
+    EXPECT_TRUE(logged("command started rtuiARConversionCmd_c"));
     EXPECT_EQ(doc->getEditTargetModel(), routeAssembly(doc, "Pipe_1"));
     // The modeless page stays up with its closure.
     ASSERT_NE(pageUp(doc), nullptr);
@@ -84,6 +93,37 @@ TEST_F(commandRoad, TheEditTestsStopTheCommandBeforeAnythingIsAborted) {
         doc->getEditTargetModel()->setEditState(2);
         doc->getEditTargetModel()->setEditRestriction(0);
     }
+}
+
+// Route extend from a segment opens the page keeping the segment, and the
+// segment selected first is the one selected again once the page is up;
+// rotate through opens its own page in auto-route mode.
+TEST_F(commandRoad, RouteExtendFromASegmentAndRotateThroughOpenTheirPages) {
+    uiAssemblyDoc_c* doc = openPlant({{"Tube_1", 1}});
+    editInPlace(doc, "Tube_1");
+    sgSketch* sk = route(doc, "Tube_1")->getRouteSketch();
+    ASSERT_NE(sk, nullptr);
+    doc->setSketchInProgress(new uoSketch(doc, nullptr, sk));
+    int p[3];
+    for (int i = 0; i < 3; ++i) p[i] = sk->addNewPoint(mgPoint_c(0.1 * i, 0, 0));
+    sgLineHandle first(sk, sk->addLine(p[0], p[1])), second(sk, sk->addLine(p[1], p[2]));
+    doc->getSelectionMan()->submit(new uoSelSketchSegment_c(first), 1, 0);
+    doc->getSelectionMan()->submit(new uoSelSketchSegment_c(second), 1, 0);
+    answerPage(7263, pageAnswer_s::stay);
+    log().clear();
+    post(31292);
+    EXPECT_TRUE(inOrder({"running commands aborted", "page opened 7263 qmlroutingdve with closure",
+                         "page 7263 route extend mode 0 auto route 0 keep segment 1", "selection submitted 10"}));
+    uoSelectedObj_c* last = doc->getSelectionMan()->getLastSelected();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(*static_cast<sgEntHandle*>(last->getObject()), first);
+
+    answerPage(52284, pageAnswer_s::stay);
+    log().clear();
+    post(20614);
+    EXPECT_TRUE(inOrder({"running commands aborted", "page opened 52284 qmlroutingdve with closure",
+                         "page 52284 route extend mode 1 auto route 1 keep segment 0"}));
+    EXPECT_EQ(logCount("not built yet"), 0) << log().text();
 }
 
 TEST_F(commandRoad, AnEditedRouteNeedsNoSelectRoutePage) {

@@ -67,14 +67,14 @@ const route_s kRoutes[] = {
     {20814, "OnRoutePoint", "not built yet qmlRoutingUIMap_c::OnRoutePoint"},
     {42662, "OnViewEditCPointParams", "not built yet qmlRoutingUIMap_c::OnViewEditCPointParams"},
     {43802, "OnAutoRoute", "page opened 7263 qmlroutingdve with closure"},
-    {38363, "OnRouteExtend", "not built yet qmlRoutingUIMap_c::OnRouteExtend"},
-    {40747, "OnRouteExtendEx", "not built yet qmlRoutingUIMap_c::OnRouteExtend"},
+    {38363, "OnRouteExtend", "page 7263 route extend mode 0 auto route 0 keep segment 0"},
+    {40747, "OnRouteExtendEx", "page 7263 route extend mode 0 auto route 0 keep segment 0"},
     {58697, "OnShowGuidelines", "not built yet qmlRoutingUIMap_c::OnShowGuidelines"},
     {20759, "OnAddCovering", "not built yet qmlRoutingUIMap_c::OnAddCovering"},
     {52570, "OnAddFixedLengthCovering", "not built yet qmlRoutingUIMap_c::OnAddFixedLengthCovering"},
     {37450, "OnRotateClip", "not built yet qmlRoutingUIMap_c::OnRotateClip"},
     {40748, "OnRotateClipEx", "not built yet qmlRoutingUIMap_c::OnRotateClip"},
-    {20614, "OnRotateThrough", "not built yet qmlRoutingUIMap_c::OnRotateThrough"},
+    {20614, "OnRotateThrough", ""},
     {40749, "OnNoOpCommand", ""},
     {19492, "OnUnhookFrom", "not built yet qmlRoutingUIMap_c::OnUnhookFrom"},
     {40750, "OnUnhookFromEx", "not built yet qmlRoutingUIMap_c::OnUnhookFrom"},
@@ -135,7 +135,7 @@ const route_s kRoutes[] = {
     {32190, "OnDeleteSplice", "not built yet qmlRoutingUIMap_c::OnDeleteSplice"},
     {48173, "OnDeleteRouteAlignments", "not built yet qmlRoutingUIMap_c::OnDeleteRouteAlignments"},
     {48541, "OnRemoveWireFromDiscreteBundle", "not built yet qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle"},
-    {31292, "OnRouteExtendFromSegment", "not built yet qmlRoutingUIMap_c::OnRouteExtendFromSegment"},
+    {31292, "OnRouteExtendFromSegment", "page 7263 route extend mode 0 auto route 0 keep segment 1"},
 };
 
 class commandTable : public commandMapFixture {};

@@ -10,10 +10,12 @@
 inline std::string dumpSketch(const sgSketch& sk) {
     std::string s;
     char buf[256];
-    auto flags = [&](const sgEntHandle& h) {
-        std::snprintf(buf, sizeof buf, " c%d x%d np%d t%d k%d col%d st%d", h.isConstructionGeom(), h.isExternal(1),
+    // Its own buffer: callers append the flags to text still held in buf.
+    auto flags = [](const sgEntHandle& h) {
+        char fb[128];
+        std::snprintf(fb, sizeof fb, " c%d x%d np%d t%d k%d col%d st%d", h.isConstructionGeom(), h.isExternal(1),
                       h.isNotPermanent(), h.isTempRatsEnt(), h.isContour(), h.getColor(), h.getConstraintStatus());
-        return std::string(buf);
+        return std::string(fb);
     };
     for (int i = 0; i < sk.slotCount(0); ++i) {
         sgPointHandle p(&sk, i);
@@ -23,7 +25,7 @@ inline std::string dumpSketch(const sgSketch& sk) {
         }
         mgPoint_c q = p.getPoint();
         std::snprintf(buf, sizeof buf, "p%d (%.17g %.17g %.17g) type %d", i, q.x(), q.y(), q.z(), p.getPointType());
-        s += buf + flags(p) + " uses";
+        s += std::string(buf) + flags(p) + " uses";
         suDynamicArray<sgEntHandle> ents;
         p.getEntitiesUsingPoint(-1, 8, nullptr, &ents);
         for (const auto& e : ents) s += " " + std::to_string(e.getType()) + ":" + std::to_string(e.getIndex());

@@ -1,0 +1,3 @@
+#include "autoroute/rtuiRouteCompRatsData.h"
+
+rtuiRouteCompRatsData_c::~rtuiRouteCompRatsData_c() = default;

@@ -1,0 +1,43 @@
+#include "app/hostKeys.h"
+#include "app/CAmApp.h"
+#include "app/hostLog.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
+#include "win/messageQueue.h"
+#include <algorithm>
+#include <cctype>
+
+namespace {
+const struct {
+    const char* name;
+    unsigned vk;
+} kKeys[] = {{"tab", VK_TAB}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+}  // namespace
+
+unsigned hostKeys_c::keyCode(const std::string& name) {
+    std::string n = name;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& k : kKeys)
+        if (n == k.name) return k.vk;
+    return 0;
+}
+
+int hostKeys_c::press(unsigned vk) {
+    const char* name = "?";
+    for (const auto& k : kKeys)
+        if (k.vk == vk) name = k.name;
+    hostLogLine(std::string("key ") + name);
+    uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
+    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
+    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+    if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr) {
+        MSG msg{page, WM_KEYDOWN, static_cast<WPARAM>(vk), 0};
+        if (page->PreTranslateMessage(&msg)) return 1;
+    }
+    if (uiCommandManager_c::get().getRunningCommand() && uiCommandManager_c::get().onKeyDown(vk, 1, 0)) return 1;
+    hostLogLine(std::string("key ") + name + " not taken");
+    return 0;
+}

@@ -1,0 +1,263 @@
+#include "app/hostRouting.h"
+#include "afx/suObList.h"
+#include "app/CAmApp.h"
+#include "app/appRouteDocCreator.h"
+#include "app/hostLog.h"
+#include "app/hostRouteHooks.h"
+#include "model/documentReader.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moRouteOptions.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelectedObj.h"
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+namespace {
+std::string utf8(const CString& s) { return toUtf8(s.str()); }
+
+moComponent_c* findComponent(const moModel_c* model, const CString& name, int depth = 0) {
+    if (!model || depth > 32) return nullptr;
+    for (moComponent_c* c : model->getComponents())
+        if (c->name().CompareNoCase(name) == 0) return c;
+    for (moComponent_c* c : model->getComponents())
+        if (moComponent_c* found = findComponent(c->getModel(0), name, depth + 1)) return found;
+    return nullptr;
+}
+
+uiAssemblyDoc_c* activeRoute(uiAssemblyDoc_c* top, std::string* why) {
+    uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;
+    if (!route && why) *why = "no route is being edited";
+    return route;
+}
+
+}  // namespace
+
+std::string hostRouting_c::describeSketch(const sgSketch& sk) {
+    std::string s;
+    char buf[160];
+    auto flags = [](const sgEntHandle& h) {
+        char f[64];
+        std::snprintf(f, sizeof f, " %d%d%d%d%d %d", h.isConstructionGeom(), h.isExternal(1), h.isNotPermanent(),
+                      h.isTempRatsEnt(), h.isContour(), h.getColor());
+        return std::string(f);
+    };
+    for (int i = 0; i < sk.slotCount(0); ++i) {
+        sgPointHandle p(&sk, i);
+        if (!p.isValid()) {
+            s += "p-\n";
+            continue;
+        }
+        mgPoint_c q = p.getPoint();
+        std::snprintf(buf, sizeof buf, "p %.17g %.17g %.17g %d", q.x(), q.y(), q.z(), p.getPointType());
+        s += std::string(buf) + flags(p) + "\n";
+    }
+    for (int t = 1; t <= 3; ++t)
+        for (int i = 0; i < sk.slotCount(t); ++i) {
+            sgSegmentHandle e(sgEntHandle(&sk, i, t));
+            if (!e.isValid()) {
+                s += "e-\n";
+                continue;
+            }
+            s += "e" + std::to_string(t) + " " + std::to_string(e.getStartPointHandle().getIndex()) + " " +
+                 std::to_string(e.getEndPointHandle().getIndex()) + flags(e) + "\n";
+        }
+    for (int i = 0; i < sk.relationCount(); ++i) {
+        const sgRelation_s* r = sk.getRelation(i);
+        s += "r " + std::to_string(r->kind) + " " + std::to_string(r->deleted) + " " + std::to_string(r->state) + " " +
+             std::to_string(r->stopRoutingFlipping);
+        for (int k = 0; k < r->entCount; ++k)
+            s += " " + std::to_string(r->ents[k].getType()) + ":" + std::to_string(r->ents[k].getIndex());
+        s += "\n";
+    }
+    for (int i = 0; i < sk.displayDimCount(); ++i) {
+        const sgDimension_s* d = sk.getDisplayDim(i);
+        std::snprintf(buf, sizeof buf, "d %d %.17g %d %d", d->kind, d->value, d->driving, d->deleted);
+        s += buf;
+        for (int k = 0; k < d->entCount; ++k)
+            s += " " + std::to_string(d->ents[k].getType()) + ":" + std::to_string(d->ents[k].getIndex());
+        s += "\n";
+    }
+    return s;
+}
+
+namespace {
+uint32_t fnv1a(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+}  // namespace
+
+int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, double stubLength, double bendRadius,
+                              const CString& templatePath, std::string* why) {
+    moModel_c* own = top ? top->getModel() : nullptr;
+    moComponent_c* comp = nullptr;
+    if (own)
+        for (moComponent_c* c : own->getComponents())
+            if (c->name().CompareNoCase(compName) == 0) comp = c;
+    if (!comp) {
+        *why = "no component " + utf8(compName) + " in the assembly";
+        return 0;
+    }
+    moModel_c* part = comp->getModel(0);
+    if (!part || part->getConnectionPoints().empty()) {
+        *why = "component " + utf8(compName) + " has no connection points";
+        return 0;
+    }
+    uiAssemblyDoc_c* routeDoc = prepareRouteStart(top, comp, templatePath, why);
+    if (!routeDoc) return 0;
+    const moConnectionPoint_c* cp = part->getConnectionPoints().front();
+    moBaseRouteProperty_c property;
+    property.setRouteType(cp->getRouteType());
+    property.setSubType(cp->getRouteSubType());
+    property.setValue(moBaseRouteProperty_c::valDiameter, cp->getDiameter());
+    property.setValue(moBaseRouteProperty_c::valStubLength, stubLength);
+    property.setValue(moBaseRouteProperty_c::valBendRadius, bendRadius);
+    moRouteOptions_c options;
+    int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
+    hostLogLine("route start answered " + std::to_string(started));
+    if (!started) *why = "the route start was refused";
+    return started;
+}
+
+uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moComponent_c* comp,
+                                                  const CString& templatePath, std::string* why) {
+    moModel_c* own = top ? top->getModel() : nullptr;
+    if (!own || !comp || comp->parent() != own) {
+        *why = "no component of the assembly to start at";
+        return nullptr;
+    }
+    uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp();
+    if (!ctrl || !CAmApp::routeDocCreator) {
+        *why = "routing is not loaded for the assembly";
+        return nullptr;
+    }
+    docData_s tmpl;
+    std::string readWhy;
+    if (!loadDocumentFile(templatePath.str(), &tmpl, &readWhy)) {
+        *why = "route template not read: " + readWhy;
+        return nullptr;
+    }
+    if (!isRouteAssembly(tmpl.model) || static_cast<moRouteAssembly_c*>(tmpl.model)->getRoute()) {
+        delete tmpl.model;
+        *why = "the template is no route assembly without a route";
+        return nullptr;
+    }
+
+    // The new route sub-assembly, named after the first free "Route<n>".
+    CString name;
+    for (int n = 1; name.IsEmpty(); ++n) {
+        CString candidate(L"Route" + std::to_wstring(n));
+        bool taken = false;
+        for (moComponent_c* c : own->getComponents()) taken = taken || c->name().CompareNoCase(candidate) == 0;
+        if (!taken) name = candidate;
+    }
+    CString folder = top->GetPathName();
+    int slash = folder.ReverseFind(L'\\');
+    folder = slash >= 0 ? folder.Left(slash + 1) : CString();
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(tmpl.model);
+    routeAsm->setPathName(folder + name + L".qmlasm");
+    auto* routeComp = new moComponent_c(name, routeAsm->pathName());
+    routeComp->setModel(routeAsm);
+    own->addComponent(routeComp);
+    hostLogLine("route assembly placed " + utf8(name));
+    // The dropped component goes into the route sub-assembly; the route
+    // sub-assembly sits at the assembly's origin, so the component stays
+    // where it was.
+    own->removeComponent(comp);
+    routeAsm->addComponent(comp);
+    top->setEditTargetModel(routeAsm);
+    routeAsm->setEditedInPlace(1);
+
+    uiBaseDoc_c* made = CAmApp::routeDocCreator->newUiRouteFab_c(static_cast<moFabricatedRoute_c*>(nullptr), top);
+    if (!made || !made->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+        delete made;
+        *why = "no route document";
+        return nullptr;
+    }
+    auto* routeDoc = static_cast<uiAssemblyDoc_c*>(made);
+    ctrl->setActiveRoute(routeDoc, 1);
+    return routeDoc;
+}
+
+int hostRouting_c::addConnectionPoints(uiAssemblyDoc_c* top, const CString& compName, std::string* why) {
+    uiAssemblyDoc_c* route = activeRoute(top, why);
+    if (!route) return 0;
+    moComponent_c* comp = findComponent(top->getModel(), compName);
+    if (!comp) {
+        *why = "no component " + utf8(compName) + " in the assembly";
+        return 0;
+    }
+    int added = hostRouteHooks_c::addCompCPointsToRoute(route, comp, 0);
+    hostLogLine("connection points added answered " + std::to_string(added));
+    if (!added) *why = "the route took no connection points of " + utf8(compName);
+    return added;
+}
+
+int hostRouting_c::removeConnectionPoints(uiAssemblyDoc_c* top, const CString& compName, std::string* why) {
+    uiAssemblyDoc_c* route = activeRoute(top, why);
+    if (!route) return 0;
+    moComponent_c* comp = findComponent(top->getModel(), compName);
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part || part->getConnectionPoints().empty()) {
+        *why = "no component " + utf8(compName) + " with connection points in the assembly";
+        return 0;
+    }
+    uiSelectionMan_c* sel = top->getSelectionMan();
+    sel->clear(1, 1, 1, 0, 0, 1);
+    suObList picked(10);
+    for (moConnectionPoint_c* cp : part->getConnectionPoints()) {
+        auto* item = new uoSelectedObj_c(uoSelType_connectionPoint, cp, top->activeBrepView());
+        item->setComponents(comp, comp);
+        sel->submit(item, 1, 1);
+        picked.AddTail(item);
+    }
+    hostRouteHooks_c::removeConnectionPoints(route, &picked);
+    sel->clear(1, 1, 1, 0, 0, 1);
+    return 1;
+}
+
+int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
+    if (!top || !top->getUndoStack()->pop()) {
+        *why = "nothing to undo";
+        return 0;
+    }
+    return 1;
+}
+
+int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+    moComponent_c* comp = top ? findComponent(top->getModel(), routeName) : nullptr;
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) {
+        *why = "no route sketch in " + utf8(routeName);
+        return 0;
+    }
+    int relations = 0, dims = 0;
+    for (int i = 0; i < sk->relationCount(); ++i) relations += sk->getRelation(i)->deleted ? 0 : 1;
+    for (int i = 0; i < sk->displayDimCount(); ++i) dims += sk->getDisplayDim(i)->deleted ? 0 : 1;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "route sketch %s: %d points, %d lines, %d arcs, %d splines, %d relations, %d dimensions, digest %08x",
+                  utf8(comp->name()).c_str(), sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations, dims,
+                  fnv1a(describeSketch(*sk)));
+    hostLogLine(line);
+    return 1;
+}

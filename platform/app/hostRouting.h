@@ -1,0 +1,51 @@
+#pragma once
+#include "afx/CString.h"
+#include <string>
+
+class moComponent_c;
+class sgSketch;
+class uiAssemblyDoc_c;
+
+// What a person does with routes in the host, as the headless host plays it
+// from a script: dropping a component to start a route, dropping another
+// into the route, removing a component's connection points from the route,
+// undoing, and a look at the route sketch. Each answers 1 when done, else 0
+// with the reason in *why.
+class QMLAPI hostRouting_c {
+public:
+    // Starts a route at a component of the top assembly, as when it is
+    // dropped with routing on: the host places a new route sub-assembly
+    // ("Route<n>", made from the template) in the assembly, moves the
+    // component into it, edits it in place, makes its route document (the
+    // active route) and calls the route document's start hook with the
+    // route's property (the component's first connection point gives the
+    // route type and diameter; stub length and bend radius are given) and
+    // route options. Logged as "route assembly placed <name>" and "route
+    // start answered <n>".
+    static int startRoute(uiAssemblyDoc_c* top, const CString& compName, double stubLength, double bendRadius,
+                          const CString& templatePath, std::string* why);
+    // The host's part of a route start before the start hook runs: the route
+    // sub-assembly placed and edited in place with the component in it, and
+    // the active route document, which is answered (null with *why).
+    static uiAssemblyDoc_c* prepareRouteStart(uiAssemblyDoc_c* top, moComponent_c* comp, const CString& templatePath,
+                                              std::string* why);
+    // The active route takes the component's connection points, as when the
+    // component is dropped into the route being edited (the route document's
+    // addCompCPointsToRoute hook). Logged as "connection points added
+    // answered <n>".
+    static int addConnectionPoints(uiAssemblyDoc_c* top, const CString& compName, std::string* why);
+    // The component's connection points are selected and the active route
+    // removes them (its removeConnectionPoints hook).
+    static int removeConnectionPoints(uiAssemblyDoc_c* top, const CString& compName, std::string* why);
+    // Undoes the newest step of the document's undo list.
+    static int undo(uiAssemblyDoc_c* top, std::string* why);
+    // Logs the route sketch of a route sub-assembly: "route sketch <name>: <n>
+    // points, <n> lines, <n> arcs, <n> splines, <n> relations, <n>
+    // dimensions, digest <hex>". Live entities are counted; the digest
+    // changes with any change of the sketch's geometry, flags, relations or
+    // dimensions.
+    static int logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // Everything a sketch holds, slot by slot (positions, flags, relations,
+    // dimensions): the text the digest is made of. Equal texts, equal sketches.
+    static std::string describeSketch(const sgSketch& sk);
+};

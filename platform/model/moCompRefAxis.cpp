@@ -1,0 +1,3 @@
+#include "model/moCompRefAxis.h"
+
+IMPLEMENT_DYNAMIC(moCompRefAxis_c, CObject)

@@ -1,0 +1,30 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+#include "geom/mgLine.h"
+
+class moComponent_c;
+
+// A reference axis as it is selected: a straight axis shown between two
+// points, and the component whose model holds it (a clip's axis, say), null
+// for an axis of the assembly itself.
+class QMLAPI moCompRefAxis_c : public CObject {
+    DECLARE_DYNAMIC(moCompRefAxis_c)
+public:
+    moCompRefAxis_c(const CString& name, const mgPoint_c& start, const mgPoint_c& end, moComponent_c* comp = nullptr)
+        : m_name(name), m_start(start), m_end(end), m_comp(comp) {}
+
+    const CString& getName() const { return m_name; }
+    const mgPoint_c& getStart() const { return m_start; }
+    const mgPoint_c& getEnd() const { return m_end; }
+    mgLine_c getLine() const { return mgLine_c(m_start, m_end - m_start); }
+    moComponent_c* getComponent() const { return m_comp; }
+    // A component's reference axis (not one of the assembly itself).
+    int isRefAxis() const { return m_comp ? 1 : 0; }
+
+private:
+    CString m_name;
+    mgPoint_c m_start;
+    mgPoint_c m_end;
+    moComponent_c* m_comp;  // not owned
+};

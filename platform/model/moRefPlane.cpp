@@ -1,0 +1,3 @@
+#include "model/moRefPlane.h"
+
+IMPLEMENT_DYNAMIC(moRefPlane_c, CObject)

@@ -1,0 +1,386 @@
+// Starting a route at a component: the route's 3D sketch, its route model,
+// the start connection point and the start undo step; and the sketch
+// geometry made at a component's route points.
+#include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "model/mo3DProfileFeature.h"
+#include "model/moChainComponent.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "rebuild/rtErrorManager.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/StdCableData.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteOptions.h"
+#include "sketch/sgSketch.h"
+#include "ui/CMainFrame.h"
+#include "ui/asmRouteCompAndSketchUndoObject.h"
+#include "ui/asmRouteCompUndoObject.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoNotSupported.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+#include "win/messageQueue.h"
+#include <memory>
+
+using Quellmarin::Routing::Errors::rtErrorManager;
+
+namespace {
+constexpr int kSketchNotMade = 12501;
+constexpr int kStartAndSketchUndo = 24962;
+constexpr int kCpointsUndo = 58331;
+constexpr unsigned kSelectCpointsCmd = 52226;
+constexpr unsigned kRouteExtendCmd = 38363;
+constexpr unsigned kAfterStartCmd = 8266;
+constexpr int kNewRoutePropertiesPage = 14520;
+constexpr int kMoveAfterDropPref = 761;
+constexpr int kAnyRouteType = 7;
+const wchar_t kStartRouteUndo[] = L"Start Route";
+
+moComponent_c* editTargetComponent(uiModelDoc_c* doc) {
+    moModel_c* m = doc && doc->hasValidEditTarget() ? doc->getEditTargetModel() : nullptr;
+    return m ? m->getOwnerComponent() : nullptr;
+}
+
+// The component at the top of the document's model above comp (comp itself
+// when it lies in the document's own model); null when comp is not in it.
+moComponent_c* topLevelComponent(uiModelDoc_c* doc, moComponent_c* comp) {
+    std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
+    if (!doc || !chain || chain->links().empty()) return nullptr;
+    moComponent_c* first = chain->links().front();
+    return first->parent() == doc->getModel() ? first : nullptr;
+}
+
+moComponent_c* referenceOf(moComponent_c* comp) {
+    if (comp && comp->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
+        return static_cast<moChainComponent_c*>(comp)->getReference();
+    return comp;
+}
+
+// The model test of routing commands (they refuse with 25270 when it fails).
+bool passesModelTest(const moModel_c* m) { return m && m->getEditRestriction() == 0; }
+
+// Commands for after a start go to the main window, which hands them to
+// the active document (the stand-in's views have no window of their own).
+int postCommand(unsigned id) {
+    CWnd* w = AfxGetMainWnd();
+    return w ? PostMessageW(w, WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
+}
+
+uiDvePage_c* pageShownIn(uiModelDoc_c* doc) {
+    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
+    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+    return frame ? frame->getActiveDVEDialog() : nullptr;
+}
+
+// What every start ends with: the route-extend command of a ribbon cable,
+// the move manipulator on the dropped component. 0 without a route model.
+int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* comp) {
+    moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
+    if (!route) return 0;
+    if (route->getRouteSubType() == 30) {
+        uiDvePage_c* page = pageShownIn(top);
+        if (!page || page->getTemplateId() == kNewRoutePropertiesPage) postCommand(kRouteExtendCmd);
+    }
+    moComponent_c* reference = referenceOf(comp);
+    moModel_c* model = reference ? reference->getModel(0) : nullptr;
+    if (top && model && uiEnvironment_c::get()->getBOOL(kMoveAfterDropPref) && !isRouteAssembly(model) &&
+        !uiRouteFab_c::routeIsRibbonCable(route) && route->getEntryCount() == 0) {
+        uiSelectionMan_c* sel = top->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        sel->submit(new uoSelectedObj_c(uoSelType_component, reference, top->activeBrepView()), 1, 1);
+        top->OnViewMoveManipulator();
+        // While the route sketch is edited the manipulator stays only on a
+        // component that sits at a point of the sketch.
+        if (top->getSketchInProgress()) {
+            CObject* record = route->getReference(model);
+            sgEntHandle* at = record && record->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))
+                                  ? static_cast<moFabRouteFittingRef_c*>(record)->getHandle()
+                                  : nullptr;
+            if (!at || !at->isPoint()) top->destroyMoveManipulator(0);
+        }
+    }
+    return 1;
+}
+}  // namespace
+
+// ---- the start hooks -----------------------------------------------------------------
+
+int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
+                             moComponent_c* comp, int addAll) {
+    uiBaseDoc_c* parent = getParentDoc();
+    if (!comp || !parent || !modelDocState_c::isAssemblyDoc(parent)) return 0;
+    auto* parentDoc = static_cast<uiAssemblyDoc_c*>(parent);
+    uiAssemblyDoc_c* top = topDocument();
+    moModel_c* model = parentDoc->getEditTargetModel();
+    if (!model || !routeProperty || !routeProperty->IsKindOf(RUNTIME_CLASS(moBaseRouteProperty_c)) || !routeOptions ||
+        !routeOptions->IsKindOf(RUNTIME_CLASS(moRouteOptions_c)))
+        return 0;
+    auto* property = static_cast<moBaseRouteProperty_c*>(routeProperty);
+    auto* options = static_cast<moRouteOptions_c*>(routeOptions);
+
+    const int kind = parentDoc->isRouteComp(comp);
+    if (kind != 2 && kind != 5 && !cpoints) return finishRouteStart(this, top, comp);
+
+    uiRouteAppCtrl_c* topCtrl = top ? top->getActiveRouteApp() : nullptr;
+    if (topCtrl) topCtrl->setAmRouting(1);
+    // A refused start leaves routing as it was before the start.
+    auto refuse = [&]() {
+        if (topCtrl) topCtrl->setAmRouting(0);
+        return 0;
+    };
+    // A route sub-assembly holds one route: a second one would take the
+    // place of the first.
+    if (!isRouteAssembly(model) || static_cast<moRouteAssembly_c*>(model)->getRoute()) return refuse();
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(model);
+
+    moConnectionPoint_c* start = nullptr;
+    if (!cpoints) {
+        suPtrArray points;
+        parentDoc->getConpointFromComp(comp, kAnyRouteType, &points);
+        for (int i = 0; i < points.GetSize() && !start; ++i)
+            if (isCpointOkToAdd(static_cast<moConnectionPoint_c*>(points.GetAt(i))))
+                start = static_cast<moConnectionPoint_c*>(points.GetAt(i));
+        if (points.GetSize() > 0 && !start) return refuse();
+    } else {
+        StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
+        suPtrArray points;
+        parentDoc->getConpointFromComp(comp, cable ? cable->m_routeType : kAnyRouteType, &points);
+        if (points.GetSize() > 1 && cpoints->GetSize() > 0 &&
+            isCpointOkToAdd(static_cast<moConnectionPoint_c*>(cpoints->GetAt(0))))
+            start = static_cast<moConnectionPoint_c*>(cpoints->GetAt(0));
+        for (int i = 0; i < points.GetSize() && !start; ++i)
+            if (isCpointOkToAdd(static_cast<moConnectionPoint_c*>(points.GetAt(i))))
+                start = static_cast<moConnectionPoint_c*>(points.GetAt(i));
+        if (!start) return refuse();
+    }
+
+    if (top) top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+
+    StdCableData_c* ownCable = getAddingStandardCable();
+    int mode = 0;
+    int electricalStart = 0;
+    if (!start) {
+        // Nothing is built when the sketch cannot be made.
+        sgSketch* feature = make3DRouteSketch();
+        if (!feature) {
+            ui_MessageBoxId(kSketchNotMade, MB_ICONEXCLAMATION);
+            return refuse();
+        }
+        auto* route = new moFabricatedRoute_c();
+        setMoFabricatedRoute(route);
+        route->setRouteSketch(feature);
+        electricalStart = property->routeType() == 6 || parentDoc->getAddingStandardCable() ? 1 : 0;
+        route->suspendUpdate(4, 0);
+        routeAsm->setRoute(route);
+    } else {
+        // The sketch comes first: a start whose sketch cannot be made leaves
+        // no route model, no edit and routing off.
+        sgSketch* feature = make3DRouteSketch();
+        if (!feature) {
+            ui_MessageBoxId(kSketchNotMade, MB_ICONEXCLAMATION);
+            return refuse();
+        }
+        moComponent_c* editComp = top ? editTargetComponent(top) : nullptr;
+        moChainComponent_c* chain = nullptr;
+        moComponent_c* target = editComp;
+        iProduceChainAndCompTarget(comp, editComp, &chain, &target);
+        auto* route = new moFabricatedRoute_c(nullptr, target, cpoints ? start : nullptr, property, options,
+                                              parentDoc->GetPathName());
+        if (target != editComp) delete target;
+        setMoFabricatedRoute(route);
+        if (auto* mgr = route->getRouteErrorManager(); mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager)))
+            static_cast<rtErrorManager*>(mgr)->setCalloutsHidden(0);
+        delete chain;
+        route->setRouteSketch(feature);
+        electricalStart = property->routeType() == 6 || parentDoc->getAddingStandardCable() ? 1 : 0;
+        route->suspendUpdate(4, 0);
+        routeAsm->setRoute(route);
+        if (ownCable && route->getPropertySketchMap())
+            route->getPropertySketchMap()->setDefaultProperty(new moBaseRouteProperty_c(*property));
+        route->suspendUpdate(0, 0);
+        if (top) top->iDoEditSketch(editComp, feature, 1, 0);
+
+        {
+            uiUndoNotSupported_c marker(top, CString());
+            mode = iRouteOnDropMode(comp);
+            if (mode == 0 && cpoints && cpoints->GetSize() == 0) mode = 1;
+            else if (mode == 1 && cpoints) mode = cpoints->GetSize() > 0 ? 2 : 1;
+            // A component of a model that routing may change is handed on in
+            // its chain form.
+            std::unique_ptr<moChainComponent_c> chainForm;
+            moComponent_c* reference = referenceOf(comp);
+            if (reference && passesModelTest(reference->parent())) {
+                chainForm.reset(moChainComponent_c::chainOf(comp));
+                comp = chainForm.get();
+            }
+            if (routeAsm->getRouteText().IsEmpty()) {
+                if (mode == 0 || addAll == 1) {
+                    iAddCompCPointsToRoute(comp, cpoints, 1, 1, 1);
+                } else if (mode == 2) {
+                    iAddCompCPointsToRoute(comp, cpoints, 0, 1, 1);
+                } else if (comp && !iAddPnIDCompCPoints(comp, 0, 1)) {
+                    moModel_c* m = referenceOf(comp) ? referenceOf(comp)->getModel(0) : nullptr;
+                    uiBaseView_c* view = top ? top->activeBrepView() : nullptr;
+                    if (m && !m->getConnectionPoints().empty() && view) {
+                        if (!route->isFromToLoaded()) route->readWriteRoutingOLEStream(0, 8);
+                        if (!route->getFromToList()) {
+                            uiSelectionMan_c* sel = parentDoc->getSelectionMan();
+                            sel->submit(new uoSelectedObj_c(uoSelType_component, referenceOf(comp), view), 1, 1);
+                            sel->setHostFlag(1);
+                            postCommand(kSelectCpointsCmd);
+                        }
+                    }
+                }
+            }
+            comp = chainForm ? referenceOf(comp) : comp;
+        }
+    }
+
+    if (topCtrl) topCtrl->setAmRouting(1);
+    if (mode != 1 && electricalStart && top) postCommand(kAfterStartCmd);
+
+    moComponent_c* reference = referenceOf(comp);
+    if (reference && reference->parent() == routeAsm && top) {
+        addCompToFeatureFolder(reference, 1);
+        createRouteStartUndo(top);
+    }
+    return finishRouteStart(this, top, comp);
+}
+
+int uiRouteFab_c::startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
+                                          moComponent_c* comp) {
+    uiAssemblyDoc_c* top = topDocument();
+    if (!top) return 0;
+    // The arguments come from the selection in the other order.
+    int started = startRoute(b, static_cast<suPtrArray*>(a), routeProperty, routeOptions, comp, 0);
+    top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    return started;
+}
+
+int uiRouteFab_c::startEmptyRoute() {
+    uiBaseDoc_c* parent = getParentDoc();
+    moModel_c* model = modelDocState_c::isAssemblyDoc(parent) ? static_cast<uiModelDoc_c*>(parent)->getEditTargetModel()
+                                                              : nullptr;
+    if (!model || !isRouteAssembly(model) || static_cast<moRouteAssembly_c*>(model)->getRoute()) return 0;
+    sgSketch* feature = make3DRouteSketch();
+    if (!feature) return 0;
+    auto* route = new moFabricatedRoute_c();
+    setMoFabricatedRoute(route);
+    route->setRouteSketch(feature);
+    route->suspendUpdate(4, 0);
+    static_cast<moRouteAssembly_c*>(model)->setRoute(route);
+    return 1;
+}
+
+sgSketch* uiRouteFab_c::make3DRouteSketch() {
+    uiBaseDoc_c* parent = getParentDoc();
+    if (!modelDocState_c::isAssemblyDoc(parent)) return nullptr;
+    auto* doc = static_cast<uiModelDoc_c*>(parent);
+    moModel_c* model = doc->getEditTargetModel();
+    if (!model) return nullptr;
+    mgPlane_c plane = uoSketch::createRefPlane(doc, 0);
+    mo3DProfileFeature_c* feature =
+        mo3DProfileFeature_c::create3DProfileFeature(model, model->getSelfComponent(), &plane, 0);
+    if (feature) feature->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    return feature;
+}
+
+// ---- the start undo step -----------------------------------------------------------------
+
+int uiRouteFab_c::createRouteStartUndo(uiAssemblyDoc_c* topDoc) {
+    if (!topDoc) return 0;
+    moComponent_c* editComp = editTargetComponent(topDoc);
+    moComponent_c* topLevel = topLevelComponent(topDoc, editComp);
+    const CString startAndSketch = ut_LoadString(kStartAndSketchUndo);
+    if (!editComp || editComp->name().IsEmpty()) return 0;
+    uiUndoStack_c* undo = topDoc->getUndoStack();
+    if (!hasSeveralCPointComps()) {
+        // The route's first component: its placement is the start, and a step
+        // left by the work before (other than the connection points' own) goes.
+        const CString cpointsText = ut_LoadString(kCpointsUndo);
+        if (uiUndoObject_c* last = undo->top(); last && last->getName().CompareNoCase(cpointsText) != 0)
+            undo->discardTop();
+        undo->push(new asmRouteCompUndoObject(topDoc, topLevel, kStartRouteUndo, editComp->name(), topLevel));
+    } else {
+        undo->push(new asmRouteCompAndSketchUndoObject(topDoc, getMoFabricatedRoute(), startAndSketch, editComp->name(),
+                                                       nullptr, nullptr));
+    }
+    return 1;
+}
+
+int uiRouteFab_c::hasSeveralCPointComps() {
+    uiAssemblyDoc_c* top = topDocument();
+    if (!top || !top->hasValidEditTarget()) return 1;
+    int withPoints = 0;
+    for (moComponent_c* c : top->getEditTargetModel()->getComponents()) {
+        moModel_c* m = c->getModel(0);
+        if (!m) return 1;
+        if (!m->getConnectionPoints().empty() && ++withPoints > 1) return 1;
+    }
+    return 0;
+}
+
+// ---- sketch geometry at a component's route points -------------------------------------
+
+namespace {
+// Model space of the component's model into the space of the route sketch
+// (the top model's).
+mgXform_c placementOf(const moComponent_c* comp) {
+    if (comp->IsKindOf(RUNTIME_CLASS(moChainComponent_c))) return comp->getTransform();
+    return comp->getTotalTransform();
+}
+}  // namespace
+
+bool uiRouteFab_c::hasMultipleRoutePoints(moComponent_c* ref) {
+    moModel_c* m = ref ? ref->getModel(0) : nullptr;
+    return m && m->getRoutePoints().size() > 1;
+}
+
+void uiRouteFab_c::drawLineThroughCompRoutePoints(moComponent_c* ref, sgLineHandle* out) {
+    if (!out || !hasMultipleRoutePoints(ref)) return;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return;
+    const auto& rps = ref->getModel(0)->getRoutePoints();
+    const mgXform_c x = placementOf(ref);
+    sgPointHandle ends[2];
+    for (int i = 0; i < 2; ++i) {
+        ends[i] = sk->addNewPointH(rps[i]->getPoint() * x);
+        ends[i].makeSelfPermanent();
+    }
+    int line = sk->addLine(ends[0], ends[1]);
+    if (line < 0) return;
+    *out = sgLineHandle(sk, line);
+    // Each end is tied to its route point, which the sketch references.
+    for (int i = 0; i < 2; ++i) {
+        int ext = sk->addExternalPoint(rps[i]->getPoint() * x, rps[i]);
+        if (ext < 0) continue;
+        sgPointHandle extPoint(sk, ext);
+        sk->addConstraint(9, &ends[i], &extPoint);
+    }
+}
+
+void uiRouteFab_c::drawPointAtCompRoutePoint(moComponent_c* ref, sgPointHandle* out) {
+    moModel_c* m = ref ? ref->getModel(0) : nullptr;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!out || !sk || !m || m->getRoutePoints().size() != 1) return;
+    *out = sk->addNewPointH(m->getRoutePoints().front()->getPoint() * placementOf(ref));
+    out->makeSelfPermanent();
+}

@@ -1,0 +1,80 @@
+#include "arCommandFixture.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiRouteAppCtrl.h"
+
+class apiTest : public arCommandFixture {
+protected:
+    void SetUp() override {
+        arCommandFixture::SetUp();
+        openForEdit(1);  // tubing: the command has a flexible generator
+        startPort = port(mgPoint_c(0, 0, 0), mgPoint_c(0.3, 0, 0));
+        endPort = port(mgPoint_c(1.3, 1, 0), mgPoint_c(1, 1, 0));
+    }
+    void TearDown() override {
+        // A command the hooks started belongs to the host.
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        arCommandFixture::TearDown();
+    }
+    // The splines of the sketch as "start-end" point indexes.
+    std::vector<std::string> splines() const {
+        std::vector<std::string> v;
+        for (sgEntHandle h = sketch()->splineBegin(); h != sketch()->splineEnd(); sketch()->nextHandle(h)) {
+            sgSplineHandle s(h);
+            v.push_back(std::to_string(s.getStartPointHandle().getIndex()) + "-" +
+                        std::to_string(s.getEndPointHandle().getIndex()));
+        }
+        return v;
+    }
+    std::string span(int a, int b) const { return std::to_string(a) + "-" + std::to_string(b); }
+
+    port_s startPort, endPort;
+};
+
+// Type 1 routes a flexible spline between each pair of the chain that no
+// segment joins yet, one undo step each; a line of the chain enters at its
+// end nearer the chain.
+TEST_F(apiTest, FlexibleRouteThroughSketchPoints) {
+    struct {
+        const char* name;
+        std::vector<long> types, indices;
+    } cases[] = {
+        {"two points", {0, 0}, {startPort.end, endPort.end}},
+        // The port line gives its connection point, then its free end; the
+        // port line itself joins that pair.
+        {"the start port's line, then a point", {1, 0}, {startPort.line, endPort.end}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sgSketchSnapshot_c fresh(sketch());
+        newCommand();
+        std::vector<long> types = c.types, indices = c.indices;
+        EXPECT_EQ(cmd->createAutoRouteThroughSketchPoints(1, 0, types, indices), 0);
+        EXPECT_EQ(splines(), std::vector<std::string>{span(startPort.end, endPort.end)});
+        EXPECT_EQ(undoSteps(), 1);
+        EXPECT_EQ(sel()->getSelectionCount(), 0);
+        top()->getUndoStack()->clear();
+        fresh.restore();
+    }
+}
+
+// The hooks start an auto-route command on the active assembly when none
+// runs, and ask it; guidelines are the flagged splines of the route sketch.
+TEST_F(apiTest, GuidelineHooksCountAndSelect) {
+    for (int i = 0; i < 3; ++i) {
+        int s = sketch()->addSpline({point(i, 2, 0), point(i + 0.5, 2.5, 0), point(i + 1, 2, 0)}, 1);
+        sgEntHandle h(sketch(), s, sgEntHandle::typeSpline);
+        h.makeSelfPermanent();
+        if (i < 2) h.setTempRatsEnt(1);
+    }
+    // Without an active route on the document no command starts.
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    EXPECT_EQ(doc->iApiSelectGuidelines(), 0);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+
+    top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+    EXPECT_EQ(doc->iApiShowGuidelines(), 2);
+    EXPECT_EQ(sel()->getSelectionCount(), 0);
+    EXPECT_EQ(doc->iApiSelectGuidelines(), 2);
+    EXPECT_EQ(sel()->countOfType(uoSelType_sketchSegment), 2);
+    EXPECT_EQ(logCount("command started rtuiARConversionCmd_c"), 1);
+}

@@ -1,0 +1,169 @@
+#include "autoRouteFixture.h"
+#include "autoroute/uiAutoRouteFactory.h"
+#include "autoroute/uiCircFlexRoute.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sketchSupport.h"
+#include "support/routeInvariants.h"
+#include "sketch/sgSketchSnapshot.h"
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<int> pointIndexes(const sgSplineHandle& sp) {
+    suDynamicArray<sgPointHandle> pts;
+    sp.getPointList(&pts);
+    std::vector<int> v;
+    for (const auto& p : pts) v.push_back(p.getIndex());
+    return v;
+}
+bool sameDirection(const mgVector_c& a, const mgVector_c& b) { return (a.normalised() - b.normalised()).length() < 1e-12; }
+}  // namespace
+
+// Tubing route, bend radius 0.1: the start port runs along +X from
+// (-0.5,0,0) to S = (0,0,0), the end port from (1,1.5,0) down to E = (1,1,0).
+class flexibleTest : public autoRouteFixture {
+protected:
+    void SetUp() override {
+        autoRouteFixture::SetUp();
+        openRoute(1);
+        start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
+        end = port(mgPoint_c(1, 1.5, 0), mgPoint_c(1, 1, 0));
+        std::unique_ptr<uiAutoRouteFactory> f(makeAutoRouteFactory(top(), doc.get()));
+        gen.reset(static_cast<uiCircFlexRoute*>(f->getFlexRoute()));
+    }
+    int generate(bool correctBendRadius = false) {
+        sgPointHandle s = pt(start.end), e = pt(end.end);
+        return gen->generate(&s, &e, correctBendRadius);
+    }
+    port_s start, end;
+    std::unique_ptr<uiCircFlexRoute> gen;
+};
+
+TEST_F(flexibleTest, TubeSplineLeavesAndEntersAlongThePorts) {
+    ASSERT_EQ(gen->isFlexible(), 1);
+    ASSERT_EQ(generate(), 1);
+    sgSplineHandle* sp = gen->getCreatedSpline();
+    ASSERT_NE(sp, nullptr);
+    // Through S and E only: the two tangent points are gone again.
+    EXPECT_EQ(pointIndexes(*sp), (std::vector<int>{start.end, end.end}));
+    EXPECT_EQ(sketch()->count(0), 4);
+    EXPECT_EQ(sp->isNotPermanent(), 0);
+    // Leaves S along +X, the start port's direction; enters E along +Y,
+    // into the end port.
+    EXPECT_TRUE(sameDirection(sp->getDirectionAtEnd(0), mgVector_c(1, 0, 0)));
+    EXPECT_TRUE(sameDirection(sp->getDirectionAtEnd(1), mgVector_c(0, 1, 0)));
+    sgLineHandle startLine = ln(start.line), endLine = ln(end.line);
+    EXPECT_GE(sketch()->findConstraint(6, sp, &startLine), 0);
+    EXPECT_GE(sketch()->findConstraint(6, sp, &endLine), 0);
+    routeInvariants_s inv;
+    inv.axisParallelLines = false;
+    inv.allowSplines = true;
+    EXPECT_EQ(checkFilletedRoute(*sketch(), start.connection, end.connection, inv), "");
+}
+
+TEST_F(flexibleTest, GuidelinePointsAreFollowedFromStartToEnd) {
+    int nearStart = point(0.4, 0.1, 0), nearEnd = point(0.8, 0.5, 0), elsewhere = point(0, -1, 0);
+    struct {
+        const char* name;
+        std::vector<int> guide;  // construction spline through these points
+        std::vector<int> want;   // the route spline's points
+    } cases[] = {
+        {"drawn from the start", {start.end, nearStart, nearEnd, end.end}, {start.end, nearStart, nearEnd, end.end}},
+        {"drawn from the end", {end.end, nearEnd, nearStart, start.end}, {start.end, nearStart, nearEnd, end.end}},
+        {"touching the start only: no guideline", {start.end, nearStart, elsewhere}, {start.end, end.end}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
+        ASSERT_GE(sketch()->addSpline(c.guide, 1), 0);
+        ASSERT_EQ(generate(), 1);
+        EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), c.want);
+        snap->restore();
+    }
+}
+
+TEST_F(flexibleTest, SplinesThatCannotBeMadeFail) {
+    // One line joins both points: start and end geometry are one entity.
+    int a = point(2, 0, 0), b = point(3, 1, 0);
+    sgLineHandle(sketch(), line(a, b)).makeSelfPermanent();
+    std::string before = dumpSketch(*sketch());
+    sgPointHandle pa = pt(a), pb = pt(b);
+    EXPECT_EQ(gen->generate(&pa, &pb, false), 0);
+    EXPECT_TRUE(logged("message box 17571 style 0x30 answered 1: The route cannot be made tangent to the geometry at "
+                       "its ends."));
+    EXPECT_EQ(dumpSketch(*sketch()), before);
+    // Two ends at one place: the spline would have no curve. It is not
+    // kept, and the generate says it failed.
+    port_s p = port(mgPoint_c(4, -0.5, 0), mgPoint_c(4, 0, 0)), q = port(mgPoint_c(4.5, 0, 0), mgPoint_c(4, 0, 0));
+    int splines = sketch()->count(3), points = sketch()->count(0);
+    sgPointHandle ps = pt(p.end), qs = pt(q.end);
+    EXPECT_EQ(gen->generate(&ps, &qs, false), 0);
+    EXPECT_EQ(gen->getCreatedSpline(), nullptr);
+    EXPECT_EQ(logCount("message box 18260 style 0x30"), 1);
+    EXPECT_EQ(sketch()->count(3), splines);
+    EXPECT_EQ(sketch()->count(0), points);
+    // A point is no route.
+    EXPECT_EQ(gen->generate(&ps, &ps, false), 0);
+}
+
+TEST_F(flexibleTest, BendRadiusCorrectionOfTwoPointSplines) {
+    ASSERT_EQ(generate(true), 1);
+    EXPECT_EQ(logCount("not built yet uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities"), 1);
+    EXPECT_EQ(route()->getUpdateMode(), 1);
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
+    // A spline along a guideline keeps its shape.
+    hostLog_c::get().clear();
+    route()->setRouteSketch(new sgSketch());
+    start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
+    end = port(mgPoint_c(1, 1.5, 0), mgPoint_c(1, 1, 0));
+    sketch()->addSpline({start.end, point(0.5, 0.2, 0), end.end}, 1);
+    ASSERT_EQ(generate(true), 1);
+    EXPECT_EQ(logCount("not built yet uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities"), 0);
+}
+
+TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
+    gen->directMode = 1;
+    int a = point(2, 0, 0), b = point(3, 1, 0);
+    sgPointHandle pa = pt(a), pb = pt(b);
+    ASSERT_EQ(gen->generate(&pa, &pb, true), 1);
+    EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{a, b}));
+    EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 0);
+    EXPECT_EQ(route()->getUpdateMode(), 1);
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
+    EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
+    // With port lines at both ends, the route document is asked to make
+    // the ends tangent to them.
+    ASSERT_EQ(generate(), 1);
+    EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
+    EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 2);
+    EXPECT_EQ(gen->generate(&pa, &pa, true), 0);
+}
+
+// A ribbon cable: a two-point spline, whatever lies at its ends.
+TEST_F(autoRouteFixture, CableSplineOfARibbonRoute) {
+    openRoute(6, 30);
+    port_s start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
+    port_s end = port(mgPoint_c(1, 1.5, 0), mgPoint_c(1, 1, 0));
+    std::unique_ptr<uiAutoRouteFactory> f(makeAutoRouteFactory(top(), doc.get()));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(!std::unique_ptr<uiAutoRouteGenerator>(f->getOrthRoute()));
+    EXPECT_TRUE(!std::unique_ptr<uiAutoRouteGenerator>(f->getShortestRoute()));
+    std::unique_ptr<uiAutoRouteGenerator> g(f->getFlexRoute());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->isFlexible(), 1);
+    sgPointHandle s = pt(start.end), e = pt(end.end);
+    ASSERT_EQ(g->generate(&s, &e, true), 1);
+    ASSERT_EQ(sketch()->count(3), 1);
+    sgSplineHandle sp = sketch()->splineBegin();
+    EXPECT_EQ(pointIndexes(sp), (std::vector<int>{start.end, end.end}));
+    EXPECT_EQ(sp.getTanCond(), 0);
+    EXPECT_EQ(sp.isNotPermanent(), 0);
+    EXPECT_NEAR(sp.getLength(), std::sqrt(2.0), 1e-9);
+    // Two ends at one place give no cable.
+    port_s q = port(mgPoint_c(0, -0.5, 0), mgPoint_c(0, 0, 0));
+    sgPointHandle qs = pt(q.end);
+    EXPECT_EQ(g->generate(&s, &qs, true), 0);
+    EXPECT_EQ(sketch()->count(3), 1);
+    EXPECT_EQ(logCount("message box 18260 style 0x30"), 1);
+}

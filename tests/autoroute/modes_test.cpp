@@ -1,0 +1,170 @@
+#include "arCommandFixture.h"
+#include "autoroute/uiOrthRoute.h"
+#include "model/moDisplayDistanceDim.h"
+#include "model/moRefPlane.h"
+#include "sketch/sgDimension.h"
+#include <cmath>
+#include <functional>
+
+class modesTest : public arCommandFixture {
+protected:
+    void SetUp() override {
+        arCommandFixture::SetUp();
+        openForEdit();
+        startPort = port(mgPoint_c(0, 0, 0), mgPoint_c(0.3, 0, 0));
+        endPort = port(mgPoint_c(1.3, 2, 3.3), mgPoint_c(1.3, 2, 3));
+        probeA = pt(startPort.end);
+        probeB = pt(endPort.end);
+    }
+    // What a queued generator is: "flex", "shortest", "coplanar", or the
+    // axis order of its legs between two points offset along every axis.
+    std::string kindOf(uiAutoRouteGenerator* g) {
+        if (g->isFlexible()) return "flex";
+        if (!g->isOrthogonal()) return "shortest";
+        auto* orth = static_cast<uiOrthRoute*>(g);
+        orth->setEndPoints(&probeA, &probeB);
+        if (!orth->getIntermediatePoints() || orth->getCorners().size() != 3) return "coplanar";
+        std::string order;
+        mgPoint_c at = orth->getStartPosition();
+        for (const auto& c : orth->getCorners()) {
+            mgVector_c leg = c.position - at;
+            order += std::fabs(leg.x()) > 0 ? 'X' : std::fabs(leg.y()) > 0 ? 'Y' : 'Z';
+            at = c.position;
+        }
+        return order;
+    }
+    std::vector<std::string> queued() {
+        std::vector<std::string> v;
+        for (uiAutoRouteGenerator* g : cmd->queue()) v.push_back(kindOf(g));
+        return v;
+    }
+
+    port_s startPort, endPort;
+    sgPointHandle probeA, probeB;
+    moRefPlane_c facingPlane{L"Facing", mgPlane_c(mgPoint_c(0, 0, 1), mgVector_c(0, 0, -1))};
+};
+
+// Each request fills the queue in its fixed order (nothing is selected, so
+// no generator runs and the queue stays as filled), and keeps the command
+// waiting for Tab or ends it.
+TEST_F(modesTest, EachRequestQueuesItsGeneratorsInOrder) {
+    using modes_t = std::vector<converionModeType_e>;
+    auto byModes = [&](modes_t m) { return [this, m]() mutable { return cmd->generateRoute(m); }; };
+    const std::vector<std::string> orders{"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"};
+    struct {
+        const char* name;
+        std::function<int()> request;
+        std::vector<std::string> queue;
+        int commandState;
+        bool ended;
+    } cases[] = {
+        {"orthogonal", [&] { return cmd->generateOrthRoute(); }, orders, 0, false},
+        {"modes {orthogonal}: coplanar first, no X-Y-Z", byModes({convModeOrthogonal}),
+         {"coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"}, 0, true},
+        {"modes {flexible, shortest}", byModes({convModeFlexible, convModeShortest}), {"flex", "shortest"}, 1969,
+         false},
+        {"modes {shortest, 7, orthogonal}: 7 queues nothing",
+         byModes({convModeShortest, converionModeType_e(7), convModeOrthogonal}),
+         {"shortest", "coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"}, 1969, false},
+        {"point to surface: eight, none run", [&] { return cmd->generatePointToSurfaceRoute(); },
+         {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "coplanar", "shortest"}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostLog_c::get().clear();
+        newCommand();
+        EXPECT_EQ(c.request(), 0);
+        EXPECT_EQ(queued(), c.queue);
+        EXPECT_EQ(cmd->getCommandState(), c.commandState);
+        EXPECT_EQ(logged("command done rtuiARConversionCmd_c"), c.ended);
+    }
+}
+
+// Ends that resolve but a mode that queues nothing: message 28698, the
+// command ends, and the sketch keeps no trace of the attempt.
+TEST_F(modesTest, ModeThatQueuesNothingEndsTheCommand) {
+    const std::string before = state();
+    selectPoint(startPort.end);
+    selectPoint(endPort.end);
+    std::vector<converionModeType_e> modes{converionModeType_e(7)};
+    EXPECT_EQ(cmd->generateRoute(modes), 0);
+    EXPECT_EQ(logCount("message box 28698 style 0x30"), 1);
+    EXPECT_TRUE(logged("command done rtuiARConversionCmd_c"));
+    EXPECT_EQ(cmd->getState(), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+// Tab on a point-to-surface route moves the routed point to the same offset
+// on the other side of the plane and dimensions it again; a point on the
+// plane (offset 0) stays finite and keeps its place.
+TEST_F(modesTest, DistanceDimensionFlip) {
+    struct {
+        const char* name;
+        double offsetBuilt, offsetAtTab;
+        double zBuilt, zFlipped;
+    } cases[] = {
+        {"offset 0.005", 0.005, 0.005, 0.995, 1.005},
+        {"offset 0: the point is on the plane", 0.0, 0.0, 1.0, 1.0},
+        {"on the plane, then offset 0.01: against the normal", 0.0, 0.01, 1.0, 1.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sgSketchSnapshot_c fresh(sketch());
+        newCommand();
+        cmd->setOffsetValue(c.offsetBuilt);
+        selectPoint(startPort.end);
+        selectObject(uoSelType_datumPlane, &facingPlane);
+        ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+        EXPECT_EQ(cmd->getCommandState(), 45633);
+        EXPECT_EQ(cmd->getState(), 5);
+        sgPointHandle routed(sketch(), cmd->getCurrentSurfacePoint());
+        expectAt(routed.getPoint(), mgPoint_c(0.3, 0, c.zBuilt), "built");
+        // The leg reaches the port's end and is filleted into it.
+        EXPECT_EQ(sketch()->count(sgEntHandle::typeArc), 1);
+        ASSERT_NE(cmd->getDimension(), nullptr);
+        EXPECT_NEAR(sketch()->measureDim(cmd->getDimension()->getIndex()), c.offsetBuilt, 1e-12);
+        const int oldDim = cmd->getDimension()->getIndex();
+
+        cmd->setOffsetValue(c.offsetAtTab);
+        cmd->onKeyDown(9, 1, 0);
+        const mgPoint_c p = routed.getPoint();
+        ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+        expectAt(p, mgPoint_c(0.3, 0, c.zFlipped), "flipped");
+        EXPECT_TRUE(sketch()->getDisplayDim(oldDim)->deleted);
+        ASSERT_NE(cmd->getDimension(), nullptr);
+        const sgDimension_s* d = sketch()->getDisplayDim(cmd->getDimension()->getIndex());
+        EXPECT_EQ(d->ents[0].getIndex(), routed.getIndex());
+        EXPECT_EQ(d->ents[1].getType(), sgEntHandle::typePlane);
+        EXPECT_NEAR(d->value, c.offsetAtTab, 1e-12);
+        EXPECT_NEAR(sketch()->measureDim(cmd->getDimension()->getIndex()), c.offsetAtTab, 1e-12);
+        sel()->clear(1, 1, 1, 0, 0, 1);
+        top()->getUndoStack()->clear();
+        fresh.restore();
+    }
+}
+
+// A second request to the same plane from the routed point adds nothing:
+// the existing dimension takes the new distance.
+TEST_F(modesTest, LegToTheSameSurfaceOnlyTakesTheNewDistance) {
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    const int routed = cmd->getCurrentSurfacePoint();
+    const int dim = cmd->getDimension()->getIndex();
+    const int points = sketch()->count(0), lines = sketch()->count(1), planes = sketch()->count(8);
+    const int steps = undoSteps();
+    sel()->clear(1, 1, 1, 0, 0, 1);
+
+    newCommand();
+    cmd->setOffsetValue(0.02);
+    selectPoint(routed);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    EXPECT_EQ(cmd->generatePointToSurfaceRoute(), 0);
+    EXPECT_EQ(sketch()->count(0), points);
+    EXPECT_EQ(sketch()->count(1), lines);
+    EXPECT_EQ(sketch()->count(8), planes);
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_NEAR(sketch()->getDisplayDim(dim)->value, 0.02, 1e-12);
+    EXPECT_NEAR(cmd->getOffsetValue(), 0.02, 1e-12);
+}

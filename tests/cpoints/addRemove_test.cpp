@@ -1,0 +1,129 @@
+// A second flange joins a route and leaves it again, each as one undo step
+// that puts the sketch back exactly.
+#include "afx/suObList.h"
+#include "plantFixture.h"
+#include "sketch/sketchSupport.h"
+#include "ui/uoSelectedObj.h"
+
+namespace {
+// Flange B faces flange A across the route, 2 m along x and 0.5 m aside.
+const char kFacingA[] = R"({"rotation":[[-1,0,0],[0,-1,0],[0,0,1]],"translation":[2,0.5,0]})";
+}  // namespace
+
+class addRemoveTest : public plantFixture {
+protected:
+    void SetUp() override {
+        plantFixture::SetUp();
+        writeFlange();
+        openPlant({{"FlangeA", "flange.qmlprt", ""}, {"FlangeB", "flange.qmlprt", kFacingA}});
+    }
+    // Removing a component's connection point as the user does: the point
+    // selected on its component.
+    void removeSelected(moConnectionPoint_c* point, moComponent_c* owner) {
+        suObList sel;
+        auto* s = new uoSelectedObj_c(uoSelType_connectionPoint, point);
+        s->setComponents(owner);
+        sel.AddTail(s);
+        doc->removeConnectionPoints(&sel);
+        sel.deleteAll();
+    }
+};
+
+TEST_F(addRemoveTest, SecondFlangeJoinsAndLeavesAsOneUndoStepEach) {
+    // A's stub, as the start of a route makes it: from A's route point (the
+    // flange face) through its connection point, 0.3 m (the route's stub
+    // length, above bend radius + diameter = 0.1603) past it: 0.35 m long.
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    ASSERT_EQ(sketch->count(sgEntHandle::typeLine), 1);
+    sgLineHandle stubA(sketch, fittingsOf(comp("FlangeA")).at(0)->getStubLines(cp("FlangeA")).at(0));
+    EXPECT_TRUE(stubA.getStartPoint().isSame({0, 0, 0}));
+    EXPECT_TRUE(stubA.getEndPoint().isSame({0.35, 0, 0}));
+    const std::string withA = dumpSketch(*sketch);
+    const int steps = undoSteps();
+
+    // B's connection points join: one undo step, and a pure add answers 1.
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, sketch->isEmpty(), 1), 1);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(logCount("undo pushed Add Connection Points"), 2);
+
+    // B's stub: from B's route point (2, 0.5, 0) along B's direction -x,
+    // through its connection point (1.95, 0.5, 0), 0.3 m past it.
+    auto fb = fittingsOf(comp("FlangeB"));
+    ASSERT_EQ(fb.size(), 1u);
+    ASSERT_EQ(fb[0]->getStubLines(cp("FlangeB")).size(), 1u);
+    sgLineHandle stub(sketch, fb[0]->getStubLines(cp("FlangeB"))[0]);
+    sgPointHandle start = stub.getStartPointHandle(), end = stub.getEndPointHandle();
+    EXPECT_TRUE(start.getPoint().isSame({2, 0.5, 0}));
+    EXPECT_TRUE(end.getPoint().isSame({1.65, 0.5, 0}, 1e-12));
+    EXPECT_NEAR(end.getPoint().distance({1.95, 0.5, 0}), 0.3, 1e-12);
+    EXPECT_TRUE((end.getPoint() - start.getPoint()).isSameDirection({-1, 0, 0}));
+    EXPECT_FALSE(stub.isNotPermanent());
+    // Its length dimension, its relation along x, and the fitting that ties
+    // its start to B: B's route point, held by B's one connection point.
+    const sgDimension_s* dim = dimBetween(start, end);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_NEAR(dim->value, 0.35, 1e-12);
+    EXPECT_EQ(relations(64, stub), 1);
+    std::unique_ptr<sgPointHandle> fittingPoint(fb[0]->getSketchPoint());
+    ASSERT_TRUE(fittingPoint);
+    EXPECT_TRUE(fittingPoint->isSame(start));
+    EXPECT_EQ(fb[0]->getSketchConstrainingPoint(), cp("FlangeB"));
+    EXPECT_EQ(fb[0]->isDriving(), 0);
+    const std::string withB = dumpSketch(*sketch);
+
+    // Joining B again changes nothing: no stub, no undo step, answer 0.
+    EXPECT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 0);
+    EXPECT_EQ(dumpSketch(*sketch), withB);
+    EXPECT_EQ(undoSteps(), steps + 1);
+
+    // Removing B's point takes the stub, its points, dimension and relation
+    // away, and the fitting left without its point; one more undo step.
+    removeSelected(cp("FlangeB"), comp("FlangeB"));
+    EXPECT_EQ(undoSteps(), steps + 2);
+    EXPECT_FALSE(stub.isValid());
+    EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 1);
+    EXPECT_EQ(sketch->count(sgEntHandle::typePoint), 2);
+    EXPECT_EQ(liveDims(), 1);
+    EXPECT_EQ(liveRelations(), 0);
+    EXPECT_TRUE(fittingsOf(comp("FlangeB")).empty());
+
+    // Undo puts back exactly what was there, the route's fittings with it.
+    ASSERT_EQ(top->getUndoStack()->pop(), 1);
+    EXPECT_EQ(dumpSketch(*sketch), withB);
+    EXPECT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+    ASSERT_EQ(top->getUndoStack()->pop(), 1);
+    EXPECT_EQ(dumpSketch(*sketch), withA);
+    EXPECT_TRUE(fittingsOf(comp("FlangeB")).empty());
+    EXPECT_EQ(fittingsOf(comp("FlangeA")).size(), 1u);
+
+    // And B can join again as before.
+    EXPECT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
+    EXPECT_EQ(dumpSketch(*sketch), withB);
+}
+
+TEST_F(addRemoveTest, LockedPointsStayAndTwoComponentsRemoveNothing) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
+    const std::string both = dumpSketch(*sketch);
+    const int steps = undoSteps();
+
+    // A selection over two components removes nothing and says nothing.
+    suObList sel;
+    for (const char* name : {"FlangeA", "FlangeB"}) {
+        auto* s = new uoSelectedObj_c(uoSelType_connectionPoint, cp(name));
+        s->setComponents(comp(name));
+        sel.AddTail(s);
+    }
+    doc->removeConnectionPoints(&sel);
+    sel.deleteAll();
+    EXPECT_EQ(dumpSketch(*sketch), both);
+    EXPECT_EQ(logCount("message box 25670"), 0);
+
+    // A point the host keeps on its route stays; the user is told once.
+    cp("FlangeB")->setRouteLocked(1);
+    removeSelected(cp("FlangeB"), comp("FlangeB"));
+    EXPECT_EQ(dumpSketch(*sketch), both);
+    EXPECT_EQ(logCount("message box 25670 style 0x30"), 1);
+    // Nothing changed, so no undo step either.
+    EXPECT_EQ(undoSteps(), steps);
+}

@@ -1,0 +1,73 @@
+// The adders the host calls: a dropped component by its route-on-drop mode,
+// and all components of the route assembly as the route's from-to list says.
+#include "plantFixture.h"
+#include "routing/moFromToEntry.h"
+
+class addersTest : public plantFixture {
+protected:
+    // A flange with the given "RouteOnDrop" value, placed at y along the route.
+    static comp_s flangeAt(const char* name, double y) {
+        return {name, std::string(name) + ".qmlprt", "{\"translation\":[0," + std::to_string(y) + ",0]}"};
+    }
+    void writeFlangeWith(const char* name, const char* routeOnDrop) {
+        writePartFile(std::string(name) + ".qmlprt",
+                      R"([{"name":"C1","position":[0.05,0,0],"direction":[1,0,0],"diameter":0.0603,"routeType":2}])",
+                      R"([{"name":"RP1","position":[0,0,0]}])",
+                      std::string(R"({"RouteOnDrop":")") + routeOnDrop + "\"}");
+    }
+    bool joined(const char* name) { return !fittingsOf(comp(name)).empty(); }
+};
+
+TEST_F(addersTest, DroppedComponentFollowsItsRouteOnDropMode) {
+    struct {
+        const char *name, *routeOnDrop;
+        int addAll;
+        int expect;
+        bool joins, asks;
+    } cases[] = {
+        {"Never", "No", 0, 0, false, false},
+        {"Always", "Yes", 0, 1, true, false},
+        {"Ask", "Ask me", 0, 1, false, true},
+        {"NeverEvenWithAddAll", "No", 1, 0, false, false},
+    };
+    std::vector<comp_s> comps;
+    double y = 0;
+    for (auto& c : cases) {
+        writeFlangeWith(c.name, c.routeOnDrop);
+        comps.push_back(flangeAt(c.name, y += 0.5));
+    }
+    openPlant(comps);
+    for (auto& c : cases) {
+        const int pages = logCount("page not opened 16407") + logCount("page opened 16407");
+        EXPECT_EQ(doc->addCompCPointsToRoute(comp(c.name), 0, 0, c.addAll), c.expect) << c.name;
+        EXPECT_EQ(joined(c.name), c.joins) << c.name;
+        EXPECT_EQ(logCount("page not opened 16407") + logCount("page opened 16407") - pages, c.asks ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(addersTest, AllComponentsJoinAsTheFromToListSays) {
+    writeFlange();
+    openPlant({{"FlangeA", "flange.qmlprt", ""},
+               {"FlangeB", "flange.qmlprt", R"({"rotation":[[-1,0,0],[0,-1,0],[0,0,1]],"translation":[2,0.5,0]})"}});
+    // The list names B's point only: A stays out.
+    moFromToEntry_s e;
+    e.refName[0] = L"FlangeB";
+    e.cpointName[0] = L"C1";
+    e.refName[1] = L"Panel";
+    e.cpointName[1] = L"J1";
+    route->setFromToList({e});
+    route->setUpdateMode(0, 1);
+    EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
+    EXPECT_TRUE(fittingsOf(comp("FlangeA")).empty());
+    EXPECT_FALSE(fittingsOf(comp("FlangeB")).empty());
+    EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 1);
+    EXPECT_TRUE(logged("status prompt Adding the connection points of FlangeB to the route"));
+    EXPECT_EQ(route->getUpdateMode(), 0);
+    EXPECT_EQ(route->getSuppressPropertyDialog(), 0);
+
+    // A list without entries restricts nothing: A joins, B is joined already.
+    route->setFromToList({});
+    EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
+    EXPECT_FALSE(fittingsOf(comp("FlangeA")).empty());
+    EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 2);
+}

@@ -1,0 +1,103 @@
+// The rules that decide a stub's length, a component's route-on-drop mode
+// and whether a connection point may start a route.
+#include "editing/rtuRouteCpointsCmd.h"
+#include "model/moRoutePoint.h"
+#include "plantFixture.h"
+#include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moPropertySketchMap.h"
+
+class rulesTest : public plantFixture {
+protected:
+    void SetUp() override {
+        plantFixture::SetUp();
+        writeFlange();
+        openPlant({{"FlangeA", "flange.qmlprt", ""}});
+    }
+};
+
+TEST_F(rulesTest, StubLength) {
+    // b: the route's minimum stub, r: its bend radius, d: the point's
+    // diameter; with a route point 0.05 m behind, that distance is added.
+    struct {
+        const char* name;
+        int type, subType;
+        double b, r, d, own;
+        bool withRoutePoint;
+        double expect;
+    } cases[] = {
+        {"own stub length, unrounded", 2, 0, 0.3, 0.1, 0.0603, 0.123456789123, false, 0.123456789123},
+        {"minimum stub above r + d", 2, 0, 0.3, 0.1, 0.0603, 0, false, 0.3},
+        {"plus the route point's distance", 2, 0, 0.3, 0.1, 0.0603, 0, true, 0.35},
+        {"r + d above the minimum", 2, 0, 0.01, 0.1, 0.0603, 0, false, 0.1603},
+        {"tiny diameter is 5 mm, no radius 1.5 d", 2, 0, 0.01, 0, 1e-7, 0, false, 0.0125},
+        {"radius and minimum unset", 2, 0, -1, -1, 0.02, 0, false, 0.05},
+        {"rounded to the document unit", 2, 0, 0, 0.1, 0.0603000004, 0, false, 0.1603},
+        {"electrical: minimum plus distance", 6, 0, 0.05, 0.02, 0.01, 0, true, 0.1},
+        {"ribbon cable: 2.2 x width + thickness", 6, 30, 0.3, 0.1, 0.02, 0, false, 0.026},
+    };
+    route->setRibbonRouteDetails(0.004, 0.01, 0);
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
+    moRoutePoint_c rp(L"RP", mgPoint_c(0, 0, 0));
+    for (auto& c : cases) {
+        route->setRouteType(c.type);
+        route->setRouteValues(c.b, c.r, 0.0603);
+        route->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valBendRadius, c.r);
+        moConnectionPoint_c point(L"C", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), c.d, c.type, c.subType);
+        point.setStubLength(c.own);
+        EXPECT_DOUBLE_EQ(cmd.calcStubLength(nullptr, &point, c.withRoutePoint ? &rp : nullptr, 1), c.expect) << c.name;
+    }
+}
+
+TEST_F(rulesTest, RouteOnDropMode) {
+    const CString second = ut_LoadString(22912);
+    struct {
+        const wchar_t *routeOnDrop, *localised;  // null: property absent
+        int expect;
+    } cases[] = {
+        {nullptr, nullptr, 2}, {L"No", nullptr, 0},   {L"nO", nullptr, 0},  {L"Yes", nullptr, 2},
+        {L"YES", nullptr, 2},  {L"maybe", nullptr, 1}, {L"Yes", L"No", 0},  {L"No", L"", 0},
+        {nullptr, L"yes", 2},  {L"", nullptr, 1},
+    };
+    for (auto& c : cases) {
+        moComponent_c part(L"P", L"p.qmlprt");
+        part.setModel(new moModel_c());
+        if (c.routeOnDrop) part.getModel(0)->setCustomProperty(L"RouteOnDrop", c.routeOnDrop);
+        if (c.localised) part.getModel(0)->setCustomProperty(second, c.localised);
+        EXPECT_EQ(doc->iRouteOnDropMode(&part), c.expect)
+            << (c.routeOnDrop ? toUtf8(c.routeOnDrop) : "-") << " / " << (c.localised ? toUtf8(c.localised) : "-");
+    }
+    EXPECT_EQ(doc->iRouteOnDropMode(nullptr), 1);
+    // On a ribbon cable every component joins.
+    moComponent_c part(L"P", L"p.qmlprt");
+    part.setModel(new moModel_c());
+    part.getModel(0)->setCustomProperty(L"RouteOnDrop", L"No");
+    route->setRouteSubType(30);
+    EXPECT_EQ(doc->iRouteOnDropMode(&part), 2);
+}
+
+TEST_F(rulesTest, ConnectionPointThatFacesItsRoutePointsStartsNoRoute) {
+    // The point at the origin faces +x; the route points of its part.
+    struct {
+        const char* name;
+        std::vector<mgPoint_c> routePoints;
+        int restriction;
+        int expect;
+    } cases[] = {
+        {"no route point", {}, 0, 1},
+        {"route point behind", {{-0.1, 0, 0}}, 0, 1},
+        {"route point ahead", {{0.1, 0, 0}}, 0, 0},
+        {"one ahead, one aside", {{0.1, 0, 0}, {0.1, 0.1, 0}}, 0, 1},
+        {"ahead, on a locked model", {{0.1, 0, 0}}, 1, 1},
+    };
+    for (auto& c : cases) {
+        moModel_c part;
+        part.setEditRestriction(c.restriction);
+        auto* point = new moConnectionPoint_c(L"C", mgPoint_c(0, 0, 0), mgUnitVector_c(1, 0, 0), 0.02, 2);
+        part.addConnectionPoint(point);
+        for (const mgPoint_c& p : c.routePoints) part.addRoutePoint(new moRoutePoint_c(L"R", p));
+        EXPECT_EQ(doc->isCpointOkToAdd(point), c.expect) << c.name;
+    }
+    moConnectionPoint_c loose(L"C", mgPoint_c(0, 0, 0), mgUnitVector_c(1, 0, 0), 0.02, 2);
+    EXPECT_EQ(doc->isCpointOkToAdd(&loose), 0);
+}

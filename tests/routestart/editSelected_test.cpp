@@ -1,0 +1,176 @@
+// Editing a selected route: the document becomes the active route and edits
+// the route sketch; a refused edit leaves the route controller as it was;
+// route lines tied to a driving fitting's axis are kept from flipping.
+#include "app/uiEnvironment.h"
+#include "commandmap/uiRouteDocCreator.h"
+#include "model/moAssembly.h"
+#include "model/moConfigurationMgr.h"
+#include "routedoc/rtuiSketchEditHelper.h"
+#include "routestart/routeStartFixture.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
+#include "ui/uoSelRoute.h"
+#include "ui/uoSketch.h"
+#include <memory>
+#include <ostream>
+
+class editSelectedTest : public routeStartFixture {
+protected:
+    // A route started at FlangeA whose edit has ended; its start document is
+    // still the active route, with routing on.
+    void SetUp() override {
+        routeStartFixture::SetUp();
+        openPair();
+        std::string why;
+        ASSERT_EQ(hostRouting_c::startRoute(top(), L"FlangeA", 0.1, 0.0762, kTemplate, &why), 1) << why;
+        startDoc = top()->getActiveRoute();
+        top()->endSketchEdit(0);
+        top()->setEditTargetModel(nullptr);
+    }
+    uiAssemblyDoc_c* startDoc = nullptr;
+    uiRouteDocCreator_c creator;
+};
+
+TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
+    uoSelFabRoute_c sel(route());
+    ctrl()->setAmRouting(0);
+    uiBaseDoc_c* made = creator.newUiRouteFab_c(&sel, 1);
+    ASSERT_NE(made, nullptr);
+    auto* doc = static_cast<uiRouteFab_c*>(made);
+    EXPECT_EQ(ctrl()->getActiveRoute(), doc);
+    EXPECT_TRUE(ctrl()->isAmRouting());
+    EXPECT_EQ(doc->getMoFabricatedRoute(), route());
+    EXPECT_EQ(doc->getParentDoc(), top());
+    ASSERT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(top()->getSketchInProgress()->getSketch(), sketch());
+    ASSERT_NE(doc->getSketchEditHelper(), nullptr);
+    EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
+    EXPECT_EQ(uiEnvironment_c::get()->getBOOL(555), 0);
+
+    // Bound only: no edit, no active route.
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+    std::unique_ptr<uiBaseDoc_c> bound(creator.newUiRouteFab_c(&sel, 0));
+    EXPECT_EQ(ctrl()->getActiveRoute(), nullptr);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(static_cast<uiRouteFab_c*>(bound.get())->getMoFabricatedRoute(), route());
+}
+
+// A refused edit shows why and leaves the controller with the route it had
+// active and routing as it was.
+struct refusedEdit_s {
+    const char* what;
+    int message;
+    unsigned style;
+};
+void PrintTo(const refusedEdit_s& c, std::ostream* os) { *os << c.what; }
+class refusedEditTest : public editSelectedTest, public ::testing::WithParamInterface<refusedEdit_s> {};
+
+TEST_P(refusedEditTest, ControllerAsBefore) {
+    const refusedEdit_s& c = GetParam();
+    moFabricatedRoute_c loose;
+    moFabricatedRoute_c* edited = route();
+    if (c.message == 12704) edited = &loose;
+    if (c.message == 10146) {
+        // The route sub-assembly inside a skid that is edited in place.
+        moComponent_c* routeComp = comp(L"Route1");
+        top()->getModel()->removeComponent(routeComp);
+        auto* skid = new moComponent_c(L"Skid", L"C:\\plant\\skid.qmlasm");
+        skid->setModel(new moAssembly_c());
+        skid->getModel(0)->addComponent(routeComp);
+        top()->getModel()->addComponent(skid);
+        skid->getModel(0)->setEditedInPlace(1);
+    }
+    if (c.message == 58852) {
+        moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
+        ASSERT_TRUE(configs->addConfiguration(L"Default"));
+        ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
+    }
+    uoSelFabRoute_c sel(edited);
+    std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
+    char box[64];
+    std::snprintf(box, sizeof box, "message box %d style 0x%02X answered 1: ", c.message, c.style);
+    EXPECT_EQ(log().count(box), 1);
+    EXPECT_EQ(ctrl()->getActiveRoute(), startDoc);
+    EXPECT_TRUE(ctrl()->isAmRouting());
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,
+                         ::testing::Values(refusedEdit_s{"route in no assembly", 12704, 0x10},
+                                           refusedEdit_s{"edited in an assembly's context", 10146, 0x10},
+                                           refusedEdit_s{"configuration not editable", 58852, 0x30}),
+                         [](const auto& i) { return std::to_string(i.index); });
+
+// Route lines that run from a driving fitting's point along its axis are
+// marked so that solving does not flip them; lines the other way, too
+// short, tied to a held next line, or at a driven fitting are not.
+TEST_F(editSelectedTest, RouteLinesAlongADrivingFittingsAxisAreMarked) {
+    sgSketch* sk = sketch();
+    uiBaseDoc_c* made = nullptr;
+    struct case_s {
+        const char* what;
+        double length;     // of the route line, along +Z
+        double axisSense;  // +1 the axis runs the same way, -1 the other way
+        bool driving;
+        bool nextHeld;
+        bool marked;
+    };
+    const case_s cases[] = {
+        {"along the axis", 0.2, 1, true, false, true},
+        {"against the axis", 0.2, -1, true, false, false},
+        {"shorter than 1e-5", 5e-6, 1, true, false, false},
+        {"at a driven fitting", 0.2, 1, false, false, false},
+        {"next line held", 0.2, 1, true, true, false},
+    };
+    std::vector<int> relations;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const case_s& c = cases[i];
+        const mgPoint_c a(1.0 + i, 0, 0), b(1.0 + i, 0, c.length);
+        sgPointHandle pa = sk->addNewPointH(a), pb = sk->addNewPointH(b);
+        sgLineHandle routeLine(sk, sk->addLine(pa, pb));
+        sgPointHandle routePoint(sk, sk->addExternalPoint(a));
+        sk->addConstraint(9, &pa, &routePoint);
+        sgLineHandle axis(sk, sk->addExternalLine(a, a + mgVector_c(0, 0, 0.1 * c.axisSense)));
+        sk->addConstraint(27, &routeLine, &axis);
+        sgPointHandle pc = sk->addNewPointH(b + mgVector_c(0.3, 0, 0));
+        sgLineHandle next(sk, sk->addLine(pb, pc));
+        sk->addConstraint(9, &pb, &next);
+        if (c.nextHeld) sk->addConstraint(17, &next);
+        auto* fitting = new moFabRouteInLineFittingRef_c(route(), comp(L"FlangeA"));
+        fitting->setHandle(new sgPointHandle(pa));
+        if (c.driving) fitting->makeDriving();
+        route()->addFitting(fitting);
+        relations.push_back(sk->findConstraint(27, &routeLine, &axis));
+    }
+    uoSelFabRoute_c sel(route());
+    made = creator.newUiRouteFab_c(&sel, 1);
+    ASSERT_NE(made, nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(sk->getRelation(relations[i])->stopRoutingFlipping, cases[i].marked ? 1 : 0);
+    }
+}
+
+// Value dimensions move from one entity to another; a length comes back as
+// the model's unit shows it.
+TEST_F(editSelectedTest, ValueDimensionsMoveAndLengthsRoundToTheUnit) {
+    auto* doc = static_cast<uiRouteFab_c*>(startDoc);
+    sgSketch* sk = sketch();
+    sgPointHandle p = sk->addNewPointH(mgPoint_c(2, 0, 0)), q = sk->addNewPointH(mgPoint_c(2, 0, 1)),
+                  r = sk->addNewPointH(mgPoint_c(2, 1, 0));
+    sgLineHandle line(sk, sk->addLine(p, q));
+    int between = sk->addDisplayDim(sgDimension_s::distance, &p, &q, 1.0, 1, mgPoint_c());
+    int length = sk->addDisplayDim(sgDimension_s::length, &line, nullptr, 1.0, 1, mgPoint_c());
+    doc->substituteValueDims(p, r);
+    EXPECT_EQ(sk->getDisplayDim(between)->ents[0].getIndex(), r.getIndex());
+    EXPECT_EQ(sk->getDisplayDim(between)->ents[1].getIndex(), q.getIndex());
+    EXPECT_EQ(sk->getDimensions(p, nullptr), 0);
+    EXPECT_EQ(sk->getDimensions(r, nullptr), 1);
+    EXPECT_EQ(sk->getDisplayDim(length)->ents[0].getIndex(), line.getIndex());
+
+    EXPECT_DOUBLE_EQ(doc->retrieveLengthInDefaultUnits(0.123456789123), 0.12345679);
+    top()->getModel()->setDefaultLengthUnit(moLengthUnit_c(1000.0, 2));
+    EXPECT_DOUBLE_EQ(doc->retrieveLengthInDefaultUnits(0.123456789), 0.12346);
+}

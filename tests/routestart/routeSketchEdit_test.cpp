@@ -1,0 +1,221 @@
+// The route sketch edit bracket: temporary segment graphics while the route
+// sketch is edited, and what the end of the edit writes back.
+#include "app/uiEnvironment.h"
+#include "gfx/moSolidSegmentInfo.h"
+#include "model/mo3DProfileFeature.h"
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
+#include "routedoc/rtuiSketchEditHelper.h"
+#include "routestart/routeStartFixture.h"
+#include "routing/moFlattenedRoute.h"
+#include "ui/uiBaseView.h"
+#include "ui/uoSketch.h"
+#include "ui/uiUndoObject.h"
+
+namespace {
+mo3DProfileFeature_c* featureOf(sgSketch* sk) { return static_cast<mo3DProfileFeature_c*>(sk); }
+}  // namespace
+
+class sketchEditTest : public routeStartFixture {
+protected:
+    // A route started at FlangeA, its edit ended: FlangeA is a fitting of
+    // the route and the route sketch is out of edit.
+    uiRouteFab_c* startedRoute() {
+        openPair();
+        std::string why;
+        EXPECT_EQ(hostRouting_c::startRoute(top(), L"FlangeA", 0.1, 0.0762, kTemplate, &why), 1) << why;
+        auto* doc = static_cast<uiRouteFab_c*>(top()->getActiveRoute());
+        doc->CleanupRouteFabSketchHelper();
+        top()->setSketchInProgress(nullptr);
+        return doc;
+    }
+    void editRouteSketch() { top()->iDoEditSketch(comp(L"Route1"), sketch(), 0, 0); }
+};
+
+// While the sketch is edited the flange is hidden behind tubes of half the
+// route's size, the route's updates are held and the view draws fast; the
+// end of the edit shows the flange, removes the tubes, lets the updates go
+// and, when asked to save a changed route, writes its routing stream.
+TEST_F(sketchEditTest, TemporaryGraphicsWhileEditedAndTheEndWritesBack) {
+    uiRouteFab_c* doc = startedRoute();
+    moComponent_c* flange = comp(L"FlangeA");
+    uiBaseView_c* view = top()->activeBrepView();
+    ASSERT_FALSE(flange->isTemporarilyHidden());
+
+    editRouteSketch();
+    rtuiSketchEditHelper_c* helper = doc->getSketchEditHelper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(helper->isEditing());
+    EXPECT_TRUE(flange->isTemporarilyHidden());
+    EXPECT_TRUE(doc->isComponentHiddenForSketchEdit(flange));
+    EXPECT_TRUE(logged("component hidden FlangeA"));
+    EXPECT_TRUE(logged("segment graphics created radius 0.03015 segments 1 colour 0xc000c0"));
+    EXPECT_TRUE(logged("temporary segment graphics on 0.03015"));
+    EXPECT_TRUE(featureOf(sketch())->isShowingTempSegments());
+    EXPECT_TRUE(featureOf(sketch())->isInRouteEdit());
+    EXPECT_EQ(featureOf(sketch())->getEditRoute(), route());
+    EXPECT_DOUBLE_EQ(featureOf(sketch())->getEditRouteSize(), 0.0603);
+    EXPECT_EQ(route()->updateSuspendKind(), 2);
+    EXPECT_EQ(route()->getSketchEditFlag(), 1);
+    EXPECT_EQ(view->getHlrDisplayQuality(), 1);
+    EXPECT_TRUE(ctrl()->isAmRouting());
+
+    route()->setModified(1);
+    ASSERT_EQ(helper->endEdit(1, 1), 1);
+    EXPECT_TRUE(logged("routing stream written 317"));
+    EXPECT_FALSE(flange->isTemporarilyHidden());
+    EXPECT_TRUE(logged("component shown FlangeA"));
+    EXPECT_FALSE(featureOf(sketch())->isShowingTempSegments());
+    EXPECT_TRUE(logged("temporary segment graphics off"));
+    EXPECT_FALSE(featureOf(sketch())->isInRouteEdit());
+    EXPECT_EQ(route()->updateSuspendKind(), 0);
+    EXPECT_EQ(view->getHlrDisplayQuality(), 0);
+    // An ended helper ends no more; the document's end of the edit frees it
+    // and the graphics with it.
+    EXPECT_EQ(helper->endEdit(1, 1), 0);
+    doc->CleanupRouteFabSketchHelper();
+    EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
+    EXPECT_EQ(moSolidSegmentInfo_c::liveCount(), 0);
+    EXPECT_TRUE(logged("segment graphics removed"));
+}
+
+// The end of the edit through the document (what the rebuild calls): no
+// routing stream; the route's display state decides whether the tubes stay.
+TEST_F(sketchEditTest, DisplayStateDecidesWhetherTubesStay) {
+    uiRouteFab_c* doc = startedRoute();
+    const struct {
+        int state;
+        bool tubesStay;
+    } cases[] = {{1, true}, {2, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        route()->setDisplayState(c.state);
+        route()->setModified(1);
+        editRouteSketch();
+        doc->CleanupRouteFabSketchHelper();
+        EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
+        EXPECT_EQ(featureOf(sketch())->isShowingTempSegments(), c.tubesStay);
+        EXPECT_FALSE(comp(L"FlangeA")->isTemporarilyHidden());
+        EXPECT_EQ(route()->updateSuspendKind(), 0);
+        top()->setSketchInProgress(nullptr);
+    }
+    EXPECT_FALSE(logged("routing stream written 317"));
+    // The toggle: 0 and 1 become 2, 2 becomes 1.
+    const int toggled[][2] = {{0, 2}, {1, 2}, {2, 1}};
+    for (const auto& t : toggled) {
+        route()->setDisplayState(t[0]);
+        doc->toggleRouteDisplayMode();
+        EXPECT_EQ(route()->getDisplayState(), t[1]);
+    }
+    // Without a helper the end does nothing.
+    doc->CleanupRouteFabSketchHelper();
+}
+
+// A second start of an edit replaces the helper without showing the
+// components in between; a cancelled helper neither begins nor ends.
+TEST_F(sketchEditTest, OneHelperAtATimeAndCancelledHelpersStayIdle) {
+    uiRouteFab_c* doc = startedRoute();
+    editRouteSketch();
+    const int shownBefore = log().count("component shown FlangeA");
+    const int graphicsBefore = log().count("segment graphics created");
+    editRouteSketch();
+    EXPECT_EQ(log().count("segment graphics created"), graphicsBefore + 1);
+    EXPECT_EQ(log().count("component shown FlangeA"), shownBefore);
+    EXPECT_TRUE(comp(L"FlangeA")->isTemporarilyHidden());
+    EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
+
+    rtuiFabricatedRouteSketchEditHelper_c spare(top(), doc, sketch(), comp(L"Route1"));
+    spare.cancelEdit();
+    EXPECT_TRUE(spare.isCancelled());
+    EXPECT_EQ(spare.beginEdit(), 0);
+    EXPECT_EQ(spare.endEdit(1, 0), 0);
+    // A helper without a component copy cannot begin.
+    rtuiFabricatedRouteSketchEditHelper_c noComponent(top(), doc, sketch(), nullptr);
+    EXPECT_EQ(noComponent.beginEdit(), 0);
+}
+
+// The switcher finds a hidden component by its model's name, in any case.
+TEST_F(sketchEditTest, HiddenComponentFoundByModelNameInAnyCase) {
+    uiRouteFab_c* doc = startedRoute();
+    editRouteSketch();
+    moComponent_c other(L"Other", L"c:\\LIBRARY\\piping\\flanges\\WELDING NECK FLANGE NPS 2 CLASS 150 RF.qmlprt");
+    auto* m = new moModel_c();
+    m->setPathName(CString(L"c:\\LIBRARY\\piping\\flanges\\WELDING NECK FLANGE NPS 2 CLASS 150 RF.qmlprt"));
+    other.setModel(m);
+    EXPECT_TRUE(doc->isComponentHiddenForSketchEdit(&other));
+    // FlangeB is the same part: hidden by name too. Another part is not.
+    EXPECT_TRUE(doc->isComponentHiddenForSketchEdit(comp(L"FlangeB")));
+    moComponent_c elbow(L"Elbow", L"C:\\library\\elbow.qmlprt");
+    auto* em = new moModel_c();
+    em->setPathName(CString(L"C:\\library\\elbow.qmlprt"));
+    elbow.setModel(em);
+    EXPECT_FALSE(doc->isComponentHiddenForSketchEdit(&elbow));
+    EXPECT_FALSE(doc->isComponentHiddenForSketchEdit(nullptr));
+}
+
+// The sketch of an electrical route's flattened copy gets the flattened
+// helper and makes the document's flattened route; other routes' foreign
+// sketches get nothing.
+TEST_F(sketchEditTest, FlattenedRouteSketch) {
+    uiRouteFab_c* doc = startedRoute();
+    moFlattenedRoute_c flat(route());
+    sgSketch flatSketch;
+    flatSketch.setOwner(&flat);
+    doc->CleanupRouteFabSketchHelper();
+    doc->iPrepareForEditSketch(&flatSketch, comp(L"Route1"));
+    EXPECT_EQ(doc->getSketchEditHelper(), nullptr);  // a pipe route
+
+    route()->setRouteType(6);
+    doc->iPrepareForEditSketch(&flatSketch, comp(L"Route1"));
+    ASSERT_NE(doc->getSketchEditHelper(), nullptr);
+    EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
+    EXPECT_EQ(doc->getFlattenedRoute(), &flat);
+    EXPECT_TRUE(ctrl()->isAmFlattening());
+    doc->CleanupRouteFabSketchHelper();
+    EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
+}
+
+// What the start of an edit asks for afterwards: the route-extend command
+// of a ribbon cable (not for sub-type 60, nor while components are being
+// deleted), the guidelines when they are shown; a route held by clips first
+// gets an undo step and is rerouted without them.
+TEST_F(sketchEditTest, CommandsPostedAndClipsReleasedAtTheStartOfAnEdit) {
+    uiRouteFab_c* doc = startedRoute();
+    const struct {
+        const char* what;
+        int type, subType, deleting, guidelines;
+        const char* posted;  // null: nothing
+    } cases[] = {
+        {"pipe route", 2, 0, 0, 0, nullptr},
+        {"ribbon cable", 6, 30, 0, 0, "command posted 38363"},
+        {"ribbon cable of sub-type 60", 6, 60, 0, 0, nullptr},
+        {"ribbon cable while components are deleted", 6, 30, 1, 0, nullptr},
+        {"guidelines shown", 2, 0, 0, 1, "command posted 58697"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        route()->setRouteType(c.type);
+        route()->setRouteSubType(c.subType);
+        top()->setDeletingComps(c.deleting);
+        uiEnvironment_c::get()->setInt(520, c.guidelines);
+        const int before = log().count("command posted");
+        editRouteSketch();
+        EXPECT_EQ(log().count("command posted"), before + (c.posted ? 1 : 0));
+        if (c.posted) {
+            EXPECT_EQ(log().count(c.posted), 1);
+        }
+        doc->CleanupRouteFabSketchHelper();
+        pump();
+    }
+    top()->setDeletingComps(0);
+    uiEnvironment_c::get()->setInt(520, 0);
+    route()->setRouteType(2);
+    route()->setRouteSubType(0);
+
+    route()->addClipConstrainedEnt(new sgLineHandle(sketch()->lineBegin()));
+    const int steps = undo()->size();
+    editRouteSketch();
+    ASSERT_EQ(undo()->size(), steps + 1);
+    EXPECT_EQ(undo()->top()->getName(), CString(L"Remove route clips"));
+    EXPECT_TRUE(logged("not built yet uiRouteFab_c::reRouteOnRemoveClipFromRoute"));
+}

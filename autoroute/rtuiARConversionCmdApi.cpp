@@ -93,8 +93,8 @@ int rtuiARConversionCmd_c::convertToRoute() {
         } else if (a == kRouteTubing && b == kRouteTubing) {
             routeType = kRouteTubing;
         } else if ((a == kRouteTubing && b == kRoutePiping) || (a == kRoutePiping && b == kRouteTubing)) {
-            int answer = ui_MessageBox(CString(L"Ends don't match. <Yes> for Pipe, <No> for tube and <cancel> for do nothing"),
-                                       MB_YESNOCANCEL);
+            int answer = ui_MessageBox(
+                CString(L"Ends don't match. <Yes> for Pipe, <No> for tube and <cancel> for do nothing"), MB_YESNOCANCEL);
             if (answer == IDYES) routeType = kRoutePiping;
             else if (answer == IDNO) routeType = kRouteTubing;
             else return 0;
@@ -274,7 +274,8 @@ int rtuiARConversionCmd_c::routeFlexBetweenSelectedPoints() {
     std::unique_ptr<skUndoObject> undo(made);
     if (!resolved) return 0;
     if (!undo)
-        undo.reset(new skUndoObject(m_assemblyDoc, route->getRouteSketch(), undoName(kAutoRouteUndoText), 0, nullptr, 1));
+        undo.reset(
+            new skUndoObject(m_assemblyDoc, route->getRouteSketch(), undoName(kAutoRouteUndoText), 0, nullptr, 1));
     // The earlier point of the pair was selected first: the route runs
     // from it to the later one.
     if (!m_flexRoute->generate(&end, &start, true)) {

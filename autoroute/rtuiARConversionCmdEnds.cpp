@@ -86,7 +86,8 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
     std::unique_ptr<skUndoObject> attempt;
     // Made before the first change to the sketch.
     auto beginChange = [&] {
-        if (!attempt) attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, undoName(kAutoRouteUndoText), 0, nullptr, 1));
+        if (!attempt)
+            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, undoName(kAutoRouteUndoText), 0, nullptr, 1));
     };
     auto resolved = [&] {
         if (undo) *undo = attempt.release();
@@ -196,7 +197,8 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
             int madeLine = 0;
             if (!found && m_assemblyDoc->getEditTargetModel()) {
                 beginChange();
-                std::unique_ptr<sgEntHandle> made(uiSketchAddConstraintCommand_c::doConvertSelection(edit, axes.front()));
+                std::unique_ptr<sgEntHandle> made(
+                    uiSketchAddConstraintCommand_c::doConvertSelection(edit, axes.front()));
                 if (made) {
                     endLine = sgLineHandle(*made);
                     keepRouteLine(&endLine);
@@ -205,7 +207,9 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
             }
             if (found || madeLine) {
                 sgPointHandle clipStart;
-                getClipLineStartPoint(clipStart, &guideSpline, endLine.isValid() ? &endLine : nullptr, flag);
+                sgPointHandle answered =
+                    getClipLineStartPoint(clipStart, &guideSpline, endLine.isValid() ? &endLine : nullptr, flag);
+                if (!clipStart.isValid()) clipStart = answered;
                 if (clipStart.isValid()) start = clipStart;
             }
         }
@@ -354,7 +358,8 @@ void rtuiARConversionCmd_c::collectSelectedSketchItems(suObList& selected, std::
         types.push_back(e->getType());
         indices.push_back(e->getIndex());
     }
-    if (uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr) sel->clear(1, 1, 1, 0, 0, 1);
+    if (uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr)
+        sel->clear(1, 1, 1, 0, 0, 1);
 }
 
 void rtuiARConversionCmd_c::collectSegmentsAtSplineEnds(suDynamicArray<sgEntHandle>* out) {

@@ -1,6 +1,5 @@
 // The kinds of auto-route request: which generators fill the queue, in
 // which order, and the point-to-surface route with its distance dimension.
-#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
@@ -25,10 +24,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
-#include "ui/uiBaseView.h"
-#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
@@ -42,8 +38,6 @@ constexpr unsigned kMbExclamation = 0x30;
 constexpr int kStatePointToSurface = 5;
 constexpr int kAlternativesWait = 1969;
 constexpr int kPointToSurfaceShown = 45633;
-// The guideline page: guidelines are drawn again when a request ends on it.
-constexpr int kGuidelinePage = 6862;
 // Host sketch relation that joins two points into one.
 constexpr int kRelationMergePoints = 42;
 // Points closer than this are one (auto-routing's tolerance).
@@ -53,14 +47,6 @@ CString undoName(int id) {
     CString text = ut_LoadString(id);
     int nl = text.Find(L'\n');
     return nl >= 0 ? text.Mid(nl + 1) : text;
-}
-
-int isGuidelinePageUp() {
-    uiModelDoc_c* doc = am_GetApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
-    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
-    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
-    uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
-    return page && page->getTemplateId() == kGuidelinePage ? 1 : 0;
 }
 
 template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) { return new T(a, r); }
@@ -108,9 +94,9 @@ int rtuiARConversionCmd_c::generateRoute(std::vector<converionModeType_e>& modes
         setCommandState(kAlternativesWait);
         return made;
     }
-    // No guideline object exists until guidelines are built, so none asks
-    // for its guidelines to be drawn again.
-    (void)isGuidelinePageUp;
+    // The guidelines would be drawn again here for a guideline object that
+    // asks for it while the guideline page is up; none exists until
+    // guidelines are built.
     m_state = 0;
     setCommandState(0);
     // Ends (and may free) the command: nothing of it is touched afterwards.
@@ -299,7 +285,8 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
     // Only the most recently selected segment is routed, and only when it
     // is a spline (a guideline). The route model keeps no discrete wire
     // bundles, so a flexible route never runs through a clip's bundle here.
-    std::vector<uoSelectedObj_c*> segments = m_assemblyDoc->getSelectionMan()->getSelectedObjects(uoSelType_sketchSegment);
+    std::vector<uoSelectedObj_c*> segments =
+        m_assemblyDoc->getSelectionMan()->getSelectedObjects(uoSelType_sketchSegment);
     std::vector<sgEntHandle> guidelines;
     if (!segments.empty()) {
         CObject* o = segments.front()->getObject();

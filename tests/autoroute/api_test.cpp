@@ -1,4 +1,6 @@
 #include "arCommandFixture.h"
+#include "app/messageBox.h"
+#include "routing/moBaseRouteProperty.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiRouteAppCtrl.h"
 
@@ -77,4 +79,40 @@ TEST_F(apiTest, GuidelineHooksCountAndSelect) {
     EXPECT_EQ(doc->iApiSelectGuidelines(), 2);
     EXPECT_EQ(sel()->countOfType(uoSelType_sketchSegment), 2);
     EXPECT_EQ(logCount("command started rtuiARConversionCmd_c"), 1);
+}
+
+// One guideline between a piping end and a tubing end asks which route to
+// make; Cancel converts nothing and the command stays. Ends of one kind ask
+// nothing.
+TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
+    int g = sketch()->addSpline({startPort.end, point(0.6, 0.6, 0), endPort.end}, 1);
+    sgEntHandle guide(sketch(), g, sgEntHandle::typeSpline);
+    guide.makeSelfPermanent();
+    guide.setTempRatsEnt(1);
+    moBaseRouteProperty_c* endProperty = lineProperty(endPort.line, 2, 0.0127, 0.05);
+    lineProperty(startPort.line, 1, 0.0603, 0.1)->setRouteType(2);
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+    struct {
+        const char* name;
+        int endType;
+        int questions;
+    } cases[] = {{"piping to tubing", 1, 1}, {"piping to piping", 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        endProperty->setRouteType(c.endType);
+        hostLog_c::get().clear();
+        newCommand();
+        selectSegment(guide);
+        messageBoxResponder_c::get().queueAnswer(IDCANCEL);
+        const std::string before = state();
+        EXPECT_EQ(cmd->convertToRoute(), 0);
+        EXPECT_EQ(logCount("message box"), c.questions);
+        if (c.questions) {
+            EXPECT_FALSE(logged("command done rtuiARConversionCmd_c"));
+        }
+        EXPECT_EQ(state(), before);
+        messageBoxResponder_c::get().clear();
+        sel()->clear(1, 1, 1, 0, 0, 1);
+    }
 }

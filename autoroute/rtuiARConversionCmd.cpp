@@ -13,6 +13,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiUndoObject.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
@@ -37,12 +38,6 @@ constexpr int kStateOneLeft = 3;
 constexpr int kStatePointToSurface = 5;
 constexpr int kStatePageTab = 6;
 
-// An undo step is named by the text after the first line break.
-CString undoName(int id) {
-    CString text = ut_LoadString(id);
-    int nl = text.Find(L'\n');
-    return nl >= 0 ? text.Mid(nl + 1) : text;
-}
 }  // namespace
 
 rtuiARConversionCmd_c::rtuiARConversionCmd_c(uiAssemblyDoc_c* assembly, uiAssemblyDoc_c* routeDoc,
@@ -239,7 +234,7 @@ int rtuiARConversionCmd_c::takeBackShownAttempt() {
     uiUndoStack_c* undo = m_assemblyDoc ? m_assemblyDoc->getUndoStack() : nullptr;
     // Only this command's own step, and only while nothing came after it: a
     // newer step of another operation stays, and so does ours under it.
-    if (!shown || !undo || undo->top() != shown || !(undo->top()->getName() == undoName(kAutoRouteUndoText))) return 0;
+    if (!shown || !undo || undo->top() != shown || !(undo->top()->getName() == uiUndoObject_c::nameOfString(kAutoRouteUndoText))) return 0;
     return undo->pop();
 }
 
@@ -265,7 +260,7 @@ int rtuiARConversionCmd_c::handleGeneratorQueue() {
         if (!undo) {
             uoSketch* edit = m_assemblyDoc ? m_assemblyDoc->getSketchInProgress() : nullptr;
             sgSketch* sketch = edit ? edit->getSketch() : route ? route->getRouteSketch() : nullptr;
-            undo = new skUndoObject(m_assemblyDoc, sketch, undoName(kAutoRouteUndoText), 0, nullptr, 1);
+            undo = new skUndoObject(m_assemblyDoc, sketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1);
         }
         if (m_queue.size() < 2) m_state = kStateOneLeft;
         if (m_queue.empty()) {

@@ -11,6 +11,7 @@
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
@@ -34,24 +35,14 @@ constexpr int kRouteTubing = 1;
 constexpr int kRoutePiping = 2;
 constexpr int kRouteOther = 6;
 
-CString undoName(int id) {
-    CString text = ut_LoadString(id);
-    int nl = text.Find(L'\n');
-    return nl >= 0 ? text.Mid(nl + 1) : text;
-}
 
-sgEntHandle* sketchEntity(uoSelectedObj_c* item) {
-    CObject* o = item ? item->getObject() : nullptr;
-    return item && item->isSketchItem() && o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) ? static_cast<sgEntHandle*>(o)
-                                                                                         : nullptr;
-}
 
 // Selected guideline splines, most recent first.
 std::vector<sgEntHandle> selectedGuidelines(uiSelectionMan_c* sel) {
     std::vector<sgEntHandle> out;
     if (!sel) return out;
     for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_sketchSegment)) {
-        sgEntHandle* e = sketchEntity(o);
+        sgEntHandle* e = uoSelectedObj_c::sketchEntityOf(o);
         if (e && e->getType() == sgEntHandle::typeSpline && e->isTempRatsEnt()) out.push_back(*e);
     }
     return out;
@@ -75,14 +66,14 @@ int rtuiARConversionCmd_c::convertToRoute() {
     if (segments.empty()) return 0;
     uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                                        undoName(kAutoRouteUndoText), 0, nullptr, 1));
+                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
 
     // One guideline between two route ends of one kind becomes route of
     // that kind; ends of piping and tubing ask which.
     int routeType = kRouteOther;
     uiRouteAppCtrl_c* app = m_assemblyDoc->getActiveRouteApp();
     uiAssemblyDoc_c* active = app ? app->getActiveRoute() : nullptr;
-    sgEntHandle* only = segments.size() == 1 ? sketchEntity(segments.front()) : nullptr;
+    sgEntHandle* only = segments.size() == 1 ? uoSelectedObj_c::sketchEntityOf(segments.front()) : nullptr;
     if (only && only->getType() == sgEntHandle::typeSpline && active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) {
         auto* routeDoc = static_cast<uiRouteFab_c*>(active);
         sgSegmentHandle spline(*only);
@@ -103,7 +94,7 @@ int rtuiARConversionCmd_c::convertToRoute() {
     suObList splines(10);
     std::vector<sgEntHandle*> listed;
     for (uoSelectedObj_c* o : segments) {
-        sgEntHandle* e = sketchEntity(o);
+        sgEntHandle* e = uoSelectedObj_c::sketchEntityOf(o);
         if (!e || e->getType() != sgEntHandle::typeSpline) continue;
         bool seen = false;
         for (sgEntHandle* l : listed) seen = seen || *l == *e;
@@ -136,10 +127,10 @@ int rtuiARConversionCmd_c::joinToBundle() {
     if (!sel) return 0;
     std::vector<sgEntHandle> guidelines = selectedGuidelines(sel);
     std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_sketchPoint);
-    if (points.empty() || !sketchEntity(points.front())) return 0;
+    if (points.empty() || !uoSelectedObj_c::sketchEntityOf(points.front())) return 0;
     uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                                        undoName(kAutoRouteUndoText), 0, nullptr, 1));
+                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     // The guideline object joins the guidelines at the picked point; none
     // exists until guidelines are built, so the join is refused.
     const int joined = notBuiltYet("rtuiRouteCompRats_c::joinToBundle");
@@ -162,7 +153,7 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
     std::unique_ptr<skUndoObject> undo;
     if (makeUndo) {
         uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
-        undo.reset(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr, undoName(kAutoRouteUndoText), 0,
+        undo.reset(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0,
                                     nullptr, 1));
     }
     setStatusPrompt(kMergingPrompt, CString());
@@ -226,7 +217,7 @@ int rtuiARConversionCmd_c::createAutoRouteThroughSketchPoints(long type, long op
     if (sel->countOfType(uoSelType_sketchSegment) + sel->countOfType(uoSelType_sketchPoint) > 0) {
         suObList picked(10);
         for (uoSelectedObj_c* o : sel->items())
-            if (sketchEntity(o)) picked.AddTail(o);
+            if (uoSelectedObj_c::sketchEntityOf(o)) picked.AddTail(o);
         collectSelectedSketchItems(picked, types, indices);
     }
     std::vector<sgPointHandle> chain;
@@ -275,7 +266,7 @@ int rtuiARConversionCmd_c::routeFlexBetweenSelectedPoints() {
     if (!resolved) return 0;
     if (!undo)
         undo.reset(
-            new skUndoObject(m_assemblyDoc, route->getRouteSketch(), undoName(kAutoRouteUndoText), 0, nullptr, 1));
+            new skUndoObject(m_assemblyDoc, route->getRouteSketch(), uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     // The earlier point of the pair was selected first: the route runs
     // from it to the later one.
     if (!m_flexRoute->generate(&end, &start, true)) {

@@ -17,6 +17,7 @@
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
@@ -37,26 +38,14 @@ constexpr double kLegLength = 0.2;
 constexpr int kRelationSquareToSurface = 8;
 constexpr int kRelationOffset = 7;
 
-// An undo step is named by the text after the first line break.
-CString undoName(int id) {
-    CString text = ut_LoadString(id);
-    int nl = text.Find(L'\n');
-    return nl >= 0 ? text.Mid(nl + 1) : text;
-}
 
-// The sketch entity a selected sketch item names, or null.
-sgEntHandle* sketchEntity(uoSelectedObj_c* item) {
-    CObject* o = item ? item->getObject() : nullptr;
-    return item && item->isSketchItem() && o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) ? static_cast<sgEntHandle*>(o)
-                                                                                         : nullptr;
-}
 
 // Selected sketch items (points and segments), most recent first.
 std::vector<uoSelectedObj_c*> selectedSketchItems(uiSelectionMan_c* sel) {
     std::vector<uoSelectedObj_c*> out;
     if (!sel) return out;
     for (uoSelectedObj_c* o : sel->getSelectedObjects(-1))
-        if (sketchEntity(o)) out.push_back(o);
+        if (uoSelectedObj_c::sketchEntityOf(o)) out.push_back(o);
     return out;
 }
 
@@ -87,7 +76,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
     // Made before the first change to the sketch.
     auto beginChange = [&] {
         if (!attempt)
-            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, undoName(kAutoRouteUndoText), 0, nullptr, 1));
+            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     };
     auto resolved = [&] {
         if (undo) *undo = attempt.release();
@@ -107,7 +96,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         uoSelectedObj_c* newest = items.front();
         std::vector<uoSelectedObj_c*> kept;
         for (uoSelectedObj_c* o : items) {
-            if (o != newest && sketchEntity(o)->getType() == sgEntHandle::typeSpline) {
+            if (o != newest && uoSelectedObj_c::sketchEntityOf(o)->getType() == sgEntHandle::typeSpline) {
                 sel->remove(o);
                 onExtraSplineDeselected();
             } else {
@@ -119,7 +108,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
 
     sgSplineHandle guideSpline;
     if (!items.empty() || (given && given->isValid())) {
-        sgEntHandle* e = given && given->isValid() ? given : sketchEntity(items.front());
+        sgEntHandle* e = given && given->isValid() ? given : uoSelectedObj_c::sketchEntityOf(items.front());
         if (e->getType() == sgEntHandle::typeSpline) guideSpline = sgSplineHandle(*e);
         if (e->isTempRatsEnt()) {
             sgSegmentHandle guideline(*e);
@@ -146,7 +135,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         if (r == 2) return 0;
         return failed();
     }
-    if (sgEntHandle* seg = newestType == uoSelType_sketchSegment ? sketchEntity(newest) : nullptr) {
+    if (sgEntHandle* seg = newestType == uoSelType_sketchSegment ? uoSelectedObj_c::sketchEntityOf(newest) : nullptr) {
         if (seg->getSketch() != editSketch) {
             // A line of another sketch is brought into the sketch being edited.
             if (seg->getType() != sgEntHandle::typeLine) return failed();
@@ -168,12 +157,12 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
 
     std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_sketchPoint);
     if (points.size() == 2) {
-        start = sgPointHandle(*sketchEntity(points[0]));
-        end = sgPointHandle(*sketchEntity(points[1]));
+        start = sgPointHandle(*uoSelectedObj_c::sketchEntityOf(points[0]));
+        end = sgPointHandle(*uoSelectedObj_c::sketchEntityOf(points[1]));
         if (!isAcceptableRoutePoint(start) || !isAcceptableRoutePoint(end)) return failed();
         return resolved();
     }
-    if (points.size() == 1) start = sgPointHandle(*sketchEntity(points[0]));
+    if (points.size() == 1) start = sgPointHandle(*uoSelectedObj_c::sketchEntityOf(points[0]));
 
     std::vector<uoSelectedObj_c*> axes = sel->getSelectedObjects(uoSelType_datumAxis);
     if (!axes.empty()) {
@@ -232,7 +221,7 @@ int rtuiARConversionCmd_c::resolvePointToSurface(sgPointHandle& start, sgPointHa
 
     std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_sketchPoint);
     if (!points.empty()) {
-        sgEntHandle* p = sketchEntity(points.front());
+        sgEntHandle* p = uoSelectedObj_c::sketchEntityOf(points.front());
         start = sgPointHandle(p->getSketch(), m_lastSurfacePoint != -2 ? m_lastSurfacePoint : p->getIndex());
     }
 
@@ -353,7 +342,7 @@ void rtuiARConversionCmd_c::collectSelectedSketchItems(suObList& selected, std::
     for (POSITION pos = selected.GetHeadPosition(); pos;) {
         CObject* o = selected.GetNext(pos);
         auto* item = o && o->IsKindOf(RUNTIME_CLASS(uoSelectedObj_c)) ? static_cast<uoSelectedObj_c*>(o) : nullptr;
-        sgEntHandle* e = sketchEntity(item);
+        sgEntHandle* e = uoSelectedObj_c::sketchEntityOf(item);
         if (!e || e->getType() < sgEntHandle::typePoint || e->getType() > sgEntHandle::typeSpline) continue;
         types.push_back(e->getType());
         indices.push_back(e->getIndex());
@@ -366,7 +355,7 @@ void rtuiARConversionCmd_c::collectSegmentsAtSplineEnds(suDynamicArray<sgEntHand
     if (!out || !isRouteThroughClipCmd() || !m_assemblyDoc) return;
     std::vector<uoSelectedObj_c*> items = selectedSketchItems(m_assemblyDoc->getSelectionMan());
     if (items.empty()) return;
-    sgSplineHandle spline(*sketchEntity(items.front()));
+    sgSplineHandle spline(*uoSelectedObj_c::sketchEntityOf(items.front()));
     if (!spline.isValid()) return;
     for (const sgPointHandle& p : {spline.getStartPointHandle(), spline.getEndPointHandle()}) {
         suDynamicArray<sgEntHandle> at;

@@ -22,6 +22,7 @@
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
@@ -43,11 +44,6 @@ constexpr int kRelationMergePoints = 42;
 // Points closer than this are one (auto-routing's tolerance).
 constexpr double kSamePoint = 1e-8;
 
-CString undoName(int id) {
-    CString text = ut_LoadString(id);
-    int nl = text.Find(L'\n');
-    return nl >= 0 ? text.Mid(nl + 1) : text;
-}
 
 template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) { return new T(a, r); }
 }  // namespace
@@ -141,7 +137,7 @@ int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
     moFabricatedRoute_c* route = getRouteModel();
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (!attempt)
-        attempt.reset(new skUndoObject(m_assemblyDoc, routeSketch, undoName(kAutoRouteUndoText), 0, nullptr, 1));
+        attempt.reset(new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     const bool lastAlternative = m_queue.size() == 1;
 
     // The leg's outer end becomes the start: the leg now reaches the route.
@@ -277,7 +273,7 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (!route || !m_assemblyDoc) return 0;
     std::unique_ptr<skUndoObject> undo(
-        new skUndoObject(m_assemblyDoc, routeSketch, undoName(kAutoRouteUndoText), 0, nullptr, 1));
+        new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
 
     suDynamicArray<sgEntHandle> atSplineEnds;
     collectSegmentsAtSplineEnds(&atSplineEnds);

@@ -79,10 +79,7 @@ bool passesEditTests(moModel_c* model) {
     return true;
 }
 
-uiModelFrame_c* frameOf(uiModelDoc_c* doc) {
-    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
-    return view ? view->GetParentFrame() : nullptr;
-}
+uiModelFrame_c* frameOf(uiModelDoc_c* doc) { return doc ? doc->activeFrame() : nullptr; }
 
 // Opens the select-route page with an owned copy of the candidates.
 void openSelectRoutePage(uiModelDoc_c* doc, suObList* candidates, const selectFlags_s& f, int routeType, int flag11) {

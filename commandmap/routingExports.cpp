@@ -36,9 +36,7 @@ moRouteAssembly_c* editedRouteAssembly() {
 // it is up.
 int waitForSelectRoutePage() {
     uiModelDoc_c* doc = activeDoc();
-    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
-    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
-    uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
+    uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
     if (page && page->isTemplateByNumber() && page->getTemplateId() == 9683) return runPageMessageLoop(doc, 9683);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiUndoObject.h"
 #include "ui/CMainFrame.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
@@ -30,23 +31,8 @@ constexpr int kNewRoutePropertiesPage = 14520;
 constexpr int kGuidelinesShownPref = 520;
 constexpr int kRemoveClipsUndoText = 19492;
 
-// The text of an undo name: what follows its first line break, or all of it.
-CString undoName(int id) {
-    CString text = ut_LoadString(id);
-    int nl = text.Find(L'\n');
-    return nl < 0 ? text : text.Mid(nl + 1);
-}
 
-int postToMainWindow(unsigned id) {
-    CWnd* w = AfxGetMainWnd();
-    return w ? PostMessageW(w, WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
-}
 
-uiDvePage_c* pageShownIn(uiModelDoc_c* doc) {
-    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
-    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
-    return frame ? frame->getActiveDVEDialog() : nullptr;
-}
 }  // namespace
 
 void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {
@@ -105,13 +91,13 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         if (uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr) ctrl->setAmRouting(1);
         if (!route->getClipConstrainedEntList().empty() && top) {
             top->getUndoStack()->push(
-                new skUndoObject(top, route->getRouteSketch(), undoName(kRemoveClipsUndoText), 0, nullptr, 1));
+                new skUndoObject(top, route->getRouteSketch(), uiUndoObject_c::nameOfString(kRemoveClipsUndoText), 0, nullptr, 1));
             reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
         }
         int subType = route->getRouteSubType();
         if (routeType == 6 && (subType == 30 || subType == 60)) {
             int post = 1;
-            uiDvePage_c* page = pageShownIn(top);
+            uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
             if (page && page->getTemplateId() == kNewRoutePropertiesPage) post = 0;
             uiModelDoc_c* manipDoc = page ? page->getDocument() : top;
             // The item count the route properties page (9683) keeps: its
@@ -119,7 +105,7 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
             const int keptCount = 0;
             CreateRibbonCableManipulators(manipDoc);
             if ((top && top->getDeletingComps()) || keptCount == 5 || subType == 60) post = 0;
-            if (post) postToMainWindow(kRouteExtendCmd);
+            if (post) postCommandToMainWindow(kRouteExtendCmd);
         }
     } else {
         delete helper;
@@ -129,7 +115,7 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
         if (modelDocState_c::isAssemblyDoc(active) && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
             uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(active), 0);
-            postToMainWindow(kShowGuidelinesCmd);
+            postCommandToMainWindow(kShowGuidelinesCmd);
         }
     }
 }

@@ -75,18 +75,7 @@ moComponent_c* referenceOf(moComponent_c* comp) {
 // The model test of routing commands (they refuse with 25270 when it fails).
 bool passesModelTest(const moModel_c* m) { return m && m->getEditRestriction() == 0; }
 
-// Commands for after a start go to the main window, which hands them to
-// the active document (the stand-in's views have no window of their own).
-int postCommand(unsigned id) {
-    CWnd* w = AfxGetMainWnd();
-    return w ? PostMessageW(w, WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
-}
 
-uiDvePage_c* pageShownIn(uiModelDoc_c* doc) {
-    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
-    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
-    return frame ? frame->getActiveDVEDialog() : nullptr;
-}
 
 // What every start ends with: the route-extend command of a ribbon cable,
 // the move manipulator on the dropped component. 0 without a route model.
@@ -94,8 +83,8 @@ int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* com
     moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
     if (!route) return 0;
     if (route->getRouteSubType() == 30) {
-        uiDvePage_c* page = pageShownIn(top);
-        if (!page || page->getTemplateId() == kNewRoutePropertiesPage) postCommand(kRouteExtendCmd);
+        uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
+        if (!page || page->getTemplateId() == kNewRoutePropertiesPage) postCommandToMainWindow(kRouteExtendCmd);
     }
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
@@ -243,7 +232,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
                             uiSelectionMan_c* sel = parentDoc->getSelectionMan();
                             sel->submit(new uoSelectedObj_c(uoSelType_component, referenceOf(comp), view), 1, 1);
                             sel->setHostFlag(1);
-                            postCommand(kSelectCpointsCmd);
+                            postCommandToMainWindow(kSelectCpointsCmd);
                         }
                     }
                 }
@@ -253,7 +242,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     }
 
     if (topCtrl) topCtrl->setAmRouting(1);
-    if (mode != 1 && electricalStart && top) postCommand(kAfterStartCmd);
+    if (mode != 1 && electricalStart && top) postCommandToMainWindow(kAfterStartCmd);
 
     moComponent_c* reference = referenceOf(comp);
     if (reference && reference->parent() == routeAsm && top) {

@@ -28,14 +28,6 @@
 namespace {
 std::string utf8(const CString& s) { return toUtf8(s.str()); }
 
-moComponent_c* findComponent(const moModel_c* model, const CString& name, int depth = 0) {
-    if (!model || depth > 32) return nullptr;
-    for (moComponent_c* c : model->getComponents())
-        if (c->name().CompareNoCase(name) == 0) return c;
-    for (moComponent_c* c : model->getComponents())
-        if (moComponent_c* found = findComponent(c->getModel(0), name, depth + 1)) return found;
-    return nullptr;
-}
 
 uiAssemblyDoc_c* activeRoute(uiAssemblyDoc_c* top, std::string* why) {
     uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;
@@ -199,7 +191,7 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
 int hostRouting_c::addConnectionPoints(uiAssemblyDoc_c* top, const CString& compName, std::string* why) {
     uiAssemblyDoc_c* route = activeRoute(top, why);
     if (!route) return 0;
-    moComponent_c* comp = findComponent(top->getModel(), compName);
+    moComponent_c* comp = top->findComponentByName(compName);
     if (!comp) {
         *why = "no component " + utf8(compName) + " in the assembly";
         return 0;
@@ -213,7 +205,7 @@ int hostRouting_c::addConnectionPoints(uiAssemblyDoc_c* top, const CString& comp
 int hostRouting_c::removeConnectionPoints(uiAssemblyDoc_c* top, const CString& compName, std::string* why) {
     uiAssemblyDoc_c* route = activeRoute(top, why);
     if (!route) return 0;
-    moComponent_c* comp = findComponent(top->getModel(), compName);
+    moComponent_c* comp = top->findComponentByName(compName);
     moModel_c* part = comp ? comp->getModel(0) : nullptr;
     if (!part || part->getConnectionPoints().empty()) {
         *why = "no component " + utf8(compName) + " with connection points in the assembly";
@@ -242,7 +234,7 @@ int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
 }
 
 int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
-    moComponent_c* comp = top ? findComponent(top->getModel(), routeName) : nullptr;
+    moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
     moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;

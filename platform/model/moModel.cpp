@@ -72,3 +72,19 @@ void moComponent_c::setModel(moModel_c* m) {
     m_model = m;
     if (m && m_ownsModel) m->setOwnerComponent(this);
 }
+
+moComponent_c* moModel_c::findComponentByName(const CString& name) const {
+    // Nesting is bounded by the document reader; the depth guard keeps a
+    // model built in code from looping.
+    struct walk_s {
+        static moComponent_c* find(const moModel_c* m, const CString& n, int depth) {
+            if (!m || depth > 32) return nullptr;
+            for (moComponent_c* c : m->getComponents())
+                if (c->name().CompareNoCase(n) == 0) return c;
+            for (moComponent_c* c : m->getComponents())
+                if (moComponent_c* f = find(c->getModel(0), n, depth + 1)) return f;
+            return nullptr;
+        }
+    };
+    return walk_s::find(this, name, 0);
+}

@@ -49,6 +49,9 @@ public:
 
     // The model's components (no class filter), in order.
     const std::vector<moComponent_c*>& getComponents() const { return m_components; }
+    // A component by name (no case), searched level by level down the
+    // resolved components; null when none has it.
+    moComponent_c* findComponentByName(const CString& name) const;
     // Takes ownership.
     void addComponent(moComponent_c* c);
     // Takes the component out of the model without freeing it (the caller

@@ -94,14 +94,6 @@ void selectRoutePage(uiDvePage_c& page) {
 // The page's action that routes between the ends picked on it.
 constexpr int kRouteBetweenPicks = 1001;
 
-moComponent_c* findComponent(const moModel_c* model, const CString& name, int depth = 0) {
-    if (!model || depth > 32) return nullptr;
-    for (moComponent_c* c : model->getComponents())
-        if (c->name().CompareNoCase(name) == 0) return c;
-    for (moComponent_c* c : model->getComponents())
-        if (moComponent_c* found = findComponent(c->getModel(0), name, depth + 1)) return found;
-    return nullptr;
-}
 
 // The free end of the stub at the component's connection point: the end of
 // the route line there that is away from the connection point.
@@ -140,7 +132,7 @@ void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
     if (!routeDoc || !sketch || !sel) return;
     sel->clear(1, 1, 1, 0, 0, 1);
     for (const CString& name : state.picks) {
-        sgPointHandle end = stubEndOf(routeDoc, sketch, findComponent(a->getModel(), name));
+        sgPointHandle end = stubEndOf(routeDoc, sketch, a->findComponentByName(name));
         if (!end.isValid()) {
             hostLogLine("page " + idOf(page) + " finds no stub end at " + toUtf8(name.str()));
             return;

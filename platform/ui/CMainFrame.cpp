@@ -19,3 +19,8 @@ void CMainFrame::ShowHelpContext(const CString& helpFile, unsigned context) {
 
 CMainFrame* ui_GetMainFrame() { return am_HasApp() ? am_GetApp()->mainFrame() : nullptr; }
 CWnd* AfxGetMainWnd() { return ui_GetMainFrame(); }
+
+int postCommandToMainWindow(unsigned id) {
+    CWnd* w = AfxGetMainWnd();
+    return w ? PostMessageW(w, WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
+}

@@ -12,3 +12,5 @@ public:
 QMLAPI CMainFrame* ui_GetMainFrame();
 // Main window of the current thread; null once the host has shut its frame.
 QMLAPI CWnd* AfxGetMainWnd();
+// Posts a command id to the main window (0 when the host has none).
+QMLAPI int postCommandToMainWindow(unsigned id);

@@ -233,3 +233,17 @@ const bool g_routingHook = [] {
     return true;
 }();
 }  // namespace
+
+uiModelFrame_c* uiModelDoc_c::activeFrame() {
+    uiBaseView_c* view = activeBrepView();
+    return view ? view->GetParentFrame() : nullptr;
+}
+
+uiDvePage_c* uiModelDoc_c::activeDvePage() {
+    uiModelFrame_c* frame = activeFrame();
+    return frame ? frame->getActiveDVEDialog() : nullptr;
+}
+
+moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
+    return m_model ? m_model->findComponentByName(name) : nullptr;
+}

@@ -7,6 +7,8 @@
 class moModel_c;
 class hostDocument_c;
 class uiBaseView_c;
+class uiDvePage_c;
+class uiModelFrame_c;
 class suObList;
 class uiSelectionMan_c;
 class uiUndoStack_c;
@@ -32,6 +34,8 @@ public:
     int isAssemblyDoc() const { return m_docType == 2; }
     int isDrawingDoc() const { return m_docType == 3; }
     moModel_c* getModel() const { return m_model; }
+    // A component of the document's model by name (no case), or null.
+    moComponent_c* findComponentByName(const CString& name) const;
     // Takes ownership.
     void setModel(moModel_c* m);
 
@@ -69,6 +73,9 @@ public:
     // The document's view (in its frame with the property-page area); made
     // on first use, freed with the document.
     uiBaseView_c* activeBrepView();
+    // The frame of the active view and the property page shown in it, or null.
+    uiModelFrame_c* activeFrame();
+    uiDvePage_c* activeDvePage();
     uiSelectionMan_c* getSelectionMan();
     uiUndoStack_c* getUndoStack();
     // Whether a sketch is available to work in: by default when the edit

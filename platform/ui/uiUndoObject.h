@@ -8,6 +8,9 @@ class QMLAPI uiUndoObject_c : public CObject {
     DECLARE_DYNAMIC(uiUndoObject_c)
 public:
     explicit uiUndoObject_c(const CString& name) : m_name(name) {}
+    // An undo step named by a string id takes the text after its first line
+    // break (the text before it is the command's title).
+    static CString nameOfString(int id);
     const CString& getName() const { return m_name; }
     void setName(const CString& n) { m_name = n; }
     // Restores the state before the step; answers 1 when it did.

@@ -1,3 +1,9 @@
 #include "ui/uoSelectedObj.h"
+#include "sketch/sgEntHandle.h"
 
 IMPLEMENT_DYNAMIC(uoSelectedObj_c, CObject)
+
+sgEntHandle* uoSelectedObj_c::getSketchEntity() const {
+    if (!isSketchItem() || !m_object || !m_object->IsKindOf(RUNTIME_CLASS(sgEntHandle))) return nullptr;
+    return static_cast<sgEntHandle*>(m_object);
+}

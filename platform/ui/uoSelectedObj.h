@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 
 class moComponent_c;
+class sgEntHandle;
 class uiBaseView_c;
 
 // Selection types of the host that the system asks for.
@@ -33,6 +34,9 @@ public:
     virtual int isSelComp() const { return m_type == uoSelType_component ? 1 : 0; }
     // Sketch items name an entity of a sketch.
     virtual int isSketchItem() const { return m_type == uoSelType_sketchPoint || m_type == uoSelType_sketchSegment; }
+    // The sketch entity a sketch item names, or null.
+    sgEntHandle* getSketchEntity() const;
+    static sgEntHandle* sketchEntityOf(const uoSelectedObj_c* item) { return item ? item->getSketchEntity() : nullptr; }
     // 1 when the item is a connection point (its object a moConnectionPoint_c).
     int isConnectionPoint() const { return m_type == uoSelType_connectionPoint ? 1 : 0; }
     // The component the selected item belongs to in the assembly that holds

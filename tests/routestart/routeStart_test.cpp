@@ -30,7 +30,7 @@ int liveDims(const sgSketch& sk, double* value = nullptr) {
 }
 }  // namespace
 
-// The route of the issue: started at FlangeA, FlangeB's point added and
+// The flange-pair route: started at FlangeA, FlangeB's point added and
 // removed; each change one undo step, each undo the sketch exactly as it
 // was; undoing the start takes the route sub-assembly away.
 TEST_F(routeStartFixture, FlangePairStubsEachOneUndoStep) {

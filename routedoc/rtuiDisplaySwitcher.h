@@ -1,26 +1,57 @@
 #pragma once
+#include "afx/suObList.h"
 #include "qmlexport.h"
 
+class CObject;
 class moComponent_c;
+class moFabricatedRoute_c;
 class moSolidSegmentInfo_c;
+class mo3DProfileFeature_c;
+class uiBaseView_c;
 
 // Switches a route between its component graphics and temporary segment
-// graphics while its sketch is edited. A switcher is destroyed through its
-// own class, never through this interface.
+// graphics while its sketch is edited: the route's components are hidden
+// and tubes of half the route's size are drawn along the sketch, with the
+// view's hidden-line display at its fast quality meanwhile. The kinds of
+// route differ in which components they hide and how they redraw after.
 class QMLAPI rtuiDisplaySwitcher_c {
 public:
-    // Hides the route's components and shows tubes along the sketch
-    // segments; 0 when nothing was switched.
-    virtual int switchToTempGraphics() = 0;
-    // The reverse; 0 when nothing was switched.
-    virtual int switchToComponentGraphics() = 0;
-    virtual void hideComponent(int hide, moComponent_c* comp) = 0;
-    virtual moSolidSegmentInfo_c* getSolidSegmentInfo() = 0;
-    virtual int isComponentHidden(moComponent_c* comp) = 0;
-
-protected:
-    rtuiDisplaySwitcher_c() = default;
-    ~rtuiDisplaySwitcher_c() = default;
+    virtual ~rtuiDisplaySwitcher_c();
     rtuiDisplaySwitcher_c(const rtuiDisplaySwitcher_c&) = delete;
     rtuiDisplaySwitcher_c& operator=(const rtuiDisplaySwitcher_c&) = delete;
+
+    // Hides the route's components and shows tubes along the sketch
+    // segments; 0 when nothing was switched.
+    int switchToTempGraphics();
+    // The reverse; 0 when nothing was switched.
+    int switchToComponentGraphics();
+    virtual void hideComponent(int hide, moComponent_c* comp) = 0;
+    moSolidSegmentInfo_c* getSolidSegmentInfo() { return m_info; }
+    virtual int isComponentHidden(moComponent_c* comp) = 0;
+    int isShowingComponents() const { return m_showingComponents; }
+
+protected:
+    // The component is copied; segment information, when given, is shared.
+    // The segments are those of the fabricated route `segmentRoute`.
+    rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, bool routeGiven, moFabricatedRoute_c* segmentRoute,
+                          moComponent_c* comp, moSolidSegmentInfo_c* info, unsigned long tubeColour);
+    double tubeRadius() const;
+    // Hides the route's components, listing them in m_hidden.
+    virtual void hideRouteComponents() = 0;
+    // Shows the components of m_hidden again.
+    virtual void showHiddenComponents() = 0;
+    // The temporary segments once the components are back.
+    virtual void redrawSegmentsAfterEdit(mo3DProfileFeature_c* feature);
+
+    suObList m_hidden{10};  // components hidden by the switcher (not owned)
+    CObject* m_feature;
+    moFabricatedRoute_c* m_segmentRoute;
+    unsigned long m_tubeColour;
+
+private:
+    moComponent_c* m_comp;  // owned copy
+    int m_showingComponents = 1;
+    moSolidSegmentInfo_c* m_info = nullptr;  // one use held
+    uiBaseView_c* m_view = nullptr;
+    int m_savedQuality = 1;
 };

@@ -2,21 +2,15 @@
 #include "gfx/moRouteDispatcherUtility.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/mo3DProfileFeature.h"
-#include "model/moChainComponent.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "ui/uiBaseView.h"
 #include <vector>
 
 namespace {
 constexpr unsigned long kTubeColour = 0xc000c0;
-
-mo3DProfileFeature_c* asProfileFeature(CObject* feature) {
-    return feature && feature->IsKindOf(RUNTIME_CLASS(mo3DProfileFeature_c)) ? static_cast<mo3DProfileFeature_c*>(feature)
-                                                                               : nullptr;
-}
 
 // The route's generated components: its fittings, pipes and tubes.
 std::vector<moComponent_c*> routeComponents(moFabricatedRoute_c* route) {
@@ -38,46 +32,19 @@ std::vector<moComponent_c*> routeComponents(moFabricatedRoute_c* route) {
 rtuiFabRouteDisplaySwitcher_c::rtuiFabRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature,
                                                              moFabricatedRoute_c* route, moComponent_c* comp,
                                                              moSolidSegmentInfo_c* info)
-    : m_route(route), m_feature(feature), m_comp(moChainComponent_c::chainOf(comp)) {
-    if (!feature || !route || !view) return;
-    m_view = view;
-    if (info) {
-        info->addRef();
-        m_info = info;
-    } else {
-        m_info = moRouteDispatcherUtility_c::createSegmentInfo(feature, route, tubeRadius(), kTubeColour);
+    : rtuiDisplaySwitcher_c(view, feature, route != nullptr, route, comp, info, kTubeColour) {}
+
+void rtuiFabRouteDisplaySwitcher_c::hideRouteComponents() {
+    if (!m_segmentRoute) return;
+    for (moComponent_c* c : routeComponents(m_segmentRoute)) {
+        if (!c->getModel(0)) continue;
+        c->setVizProp(c->getVizProp() | 0x11);
+        c->setTemporarilyHidden(1);
+        m_hidden.AddTail(c);
     }
 }
 
-rtuiFabRouteDisplaySwitcher_c::~rtuiFabRouteDisplaySwitcher_c() {
-    delete m_comp;
-    if (m_info) m_info->release();
-    m_hidden.RemoveAll();
-}
-
-double rtuiFabRouteDisplaySwitcher_c::tubeRadius() const { return m_route ? m_route->getPipeDiameter(0) / 2.0 : 0.0; }
-
-int rtuiFabRouteDisplaySwitcher_c::switchToTempGraphics() {
-    if (!m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
-    m_hidden.RemoveAll();
-    if (m_route)
-        for (moComponent_c* c : routeComponents(m_route)) {
-            if (!c->getModel(0)) continue;
-            c->setVizProp(c->getVizProp() | 0x11);
-            c->setTemporarilyHidden(1);
-            m_hidden.AddTail(c);
-        }
-    if (m_view) {
-        m_savedQuality = m_view->getHlrDisplayQuality();
-        m_view->setHlrDisplayQuality(1);
-    }
-    if (mo3DProfileFeature_c* f = asProfileFeature(m_feature)) f->displayTempSegments(1, tubeRadius(), m_info);
-    m_showingComponents = 0;
-    return 1;
-}
-
-int rtuiFabRouteDisplaySwitcher_c::switchToComponentGraphics() {
-    if (m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
+void rtuiFabRouteDisplaySwitcher_c::showHiddenComponents() {
     for (POSITION pos = m_hidden.GetHeadPosition(); pos;) {
         auto* c = static_cast<moComponent_c*>(m_hidden.GetNext(pos));
         if (!c->getModel(0)) continue;
@@ -85,24 +52,19 @@ int rtuiFabRouteDisplaySwitcher_c::switchToComponentGraphics() {
         c->setTemporarilyHidden(0);
         c->setVisibility(1, 0, 0, nullptr);
     }
-    m_hidden.RemoveAll();
-    if (!m_feature) return 0;
-    if (m_view) m_view->setHlrDisplayQuality(m_savedQuality);
-    mo3DProfileFeature_c* f = asProfileFeature(m_feature);
-    if (m_route && m_route->getDisplayState() == 1) {
+}
+
+void rtuiFabRouteDisplaySwitcher_c::redrawSegmentsAfterEdit(mo3DProfileFeature_c* f) {
+    if (m_segmentRoute && m_segmentRoute->getDisplayState() == 1) {
         // The route keeps its tubes on: fresh graphics for the current sketch.
         if (moSolidSegmentInfo_c* fresh =
-                moRouteDispatcherUtility_c::createSegmentInfo(m_feature, m_route, tubeRadius(), kTubeColour)) {
+                moRouteDispatcherUtility_c::createSegmentInfo(m_feature, m_segmentRoute, tubeRadius(), m_tubeColour)) {
             if (f) f->displayTempSegments(1, tubeRadius(), fresh);
             fresh->release();
         }
-    } else if (f) {
-        f->displayTempSegments(0, 0.0, nullptr);
+    } else {
+        rtuiDisplaySwitcher_c::redrawSegmentsAfterEdit(f);
     }
-    // A feature that lost its owner cannot be redrawn with its assembly.
-    if (m_view && f && !f->getOwner()) return 0;
-    m_showingComponents = 1;
-    return 1;
 }
 
 void rtuiFabRouteDisplaySwitcher_c::hideComponent(int hide, moComponent_c* comp) {

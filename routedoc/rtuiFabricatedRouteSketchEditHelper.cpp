@@ -5,13 +5,6 @@
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiModelDoc.h"
 
-namespace {
-mo3DProfileFeature_c* asProfileFeature(CObject* feature) {
-    return feature && feature->IsKindOf(RUNTIME_CLASS(mo3DProfileFeature_c)) ? static_cast<mo3DProfileFeature_c*>(feature)
-                                                                               : nullptr;
-}
-}  // namespace
-
 rtuiFabricatedRouteSketchEditHelper_c::rtuiFabricatedRouteSketchEditHelper_c(uiModelDoc_c* top, uiRouteFab_c* doc,
                                                                              CObject* feature, moComponent_c* comp)
     : rtuiSketchEditHelper_c(top, doc, feature, comp) {}
@@ -26,7 +19,7 @@ int rtuiFabricatedRouteSketchEditHelper_c::beginEdit() {
                                                    nullptr);
     m_switcher->switchToTempGraphics();
     route->suspendUpdate(2, 1);
-    if (mo3DProfileFeature_c* f = asProfileFeature(m_feature)) {
+    if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) {
         f->setEditRoute(1, route);
         f->setRouteEditMode(1);
         f->setEditRouteSize(route->getPipeDiameter(0), route);
@@ -38,7 +31,7 @@ int rtuiFabricatedRouteSketchEditHelper_c::beginEdit() {
 int rtuiFabricatedRouteSketchEditHelper_c::endEdit(int switchBack, int save) {
     if (!m_editing || m_cancelled || !m_comp) return 0;
     if (switchBack && m_switcher) m_switcher->switchToComponentGraphics();
-    if (mo3DProfileFeature_c* f = asProfileFeature(m_feature)) {
+    if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) {
         f->setEditRoute(0, nullptr);
         f->setRouteEditMode(0);
         f->setEditRouteSize(0.0, nullptr);

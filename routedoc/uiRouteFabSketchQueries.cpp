@@ -448,8 +448,10 @@ int uiRouteFab_c::getRouteSubTypeForSketchEntity(const sgEntHandle* ent) {
 
 int uiRouteFab_c::getSpecForClipDiameter(double diameter, moModel_c* model, std::vector<CString>* configs) {
     if (diameter < 1e-8 || !model) return 0;
+    // Matching the clip configurations of a model to a diameter needs the
+    // host's clip diameter matcher, which this host has not got yet.
     (void)configs;
-    return notBuiltYet("moClipDiameterSpecification_c::getMatchingConfigs");
+    return notBuiltYet("uiRouteFab_c::getSpecForClipDiameter");
 }
 
 // ---- component queries -------------------------------------------------------------

@@ -23,6 +23,10 @@ public:
     // the host's and not used); null when the model is missing or does not
     // allow route sketches (moModel_c::allowsRouteSketch). Logged as
     // "3D profile feature created" or "3D profile feature refused".
+    // The object as a route profile feature, or null when it is none.
+    static mo3DProfileFeature_c* cast(CObject* o) {
+        return o && o->IsKindOf(RUNTIME_CLASS(mo3DProfileFeature_c)) ? static_cast<mo3DProfileFeature_c*>(o) : nullptr;
+    }
     static mo3DProfileFeature_c* create3DProfileFeature(moModel_c* model, moComponent_c* comp, const mgPlane_c* plane,
                                                         int);
     const mgPlane_c& getPlane() const { return m_plane; }

@@ -21,8 +21,7 @@ uoSketch::uoSketch(uiModelDoc_c* doc, moComponent_c* editComp, sgSketch* sketch,
 uoSketch::~uoSketch() { m_dims.deleteAll(); }
 
 mo3DProfileFeature_c* uoSketch::getProfileFeatureInterface() const {
-    if (!m_sketch || !m_sketch->IsKindOf(RUNTIME_CLASS(mo3DProfileFeature_c))) return nullptr;
-    return static_cast<mo3DProfileFeature_c*>(m_sketch);
+    return mo3DProfileFeature_c::cast(m_sketch);
 }
 
 void uoSketch::getSketchXform(mgXform_c* out, int) const {

@@ -3,21 +3,23 @@
 #include "app/hostLog.h"
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 namespace {
 // dlsym on a handle also searches the library's dependencies; a Windows
 // export look-up finds only the module's own exports.
-void* ownSymbol(void* handle, const std::string& path, const char* name) {
+// The object that defines the symbol must be the module's own (same link
+// map), which costs no file-system look-up on the state-poll road.
+void* ownSymbol(void* handle, const std::string&, const char* name) {
     void* p = dlsym(handle, name);
     if (!p) return nullptr;
     Dl_info info{};
-    if (!dladdr(p, &info) || !info.dli_fname) return nullptr;
-    char a[4096], b[4096];
-    if (!realpath(info.dli_fname, a) || !realpath(path.c_str(), b)) return nullptr;
-    return std::string(a) == b ? p : nullptr;
+    link_map* defining = nullptr;
+    link_map* own = nullptr;
+    if (!dladdr1(p, &info, reinterpret_cast<void**>(&defining), RTLD_DL_LINKMAP) || !defining) return nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 || !own) return nullptr;
+    return defining == own ? p : nullptr;
 }
 }  // namespace
 
@@ -49,6 +51,14 @@ std::string moduleLoader_c::normalise(const std::wstring& name) {
 }
 
 std::string moduleLoader_c::pathFor(const std::string& normalisedName) {
+    auto known = m_paths.find(normalisedName);
+    if (known != m_paths.end()) return known->second;
+    std::string found = scanFolderFor(normalisedName);
+    m_paths[normalisedName] = found;
+    return found;
+}
+
+std::string moduleLoader_c::scanFolderFor(const std::string& normalisedName) {
     const std::string& dir = moduleFolder();
     DIR* d = opendir(dir.c_str());
     if (!d) return {};

@@ -1,6 +1,7 @@
 #pragma once
 #include "qmlexport.h"
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ class QMLAPI moduleLoader_c {
 public:
     static moduleLoader_c& get();
     // Folder that holds the shared objects; by default the folder of qmlhost.
-    void setModuleFolder(const std::string& dir) { m_folder = dir; }
+    void setModuleFolder(const std::string& dir) {
+        m_folder = dir;
+        m_paths.clear();
+    }
     const std::string& moduleFolder();
     // "QmlRTU.DLL" -> "qmlrtu"; known build-variant names map to their module.
     static std::string normalise(const std::wstring& name);
@@ -55,7 +59,11 @@ public:
     void addLoadListener(std::function<void(const winModule_s&)> f) { m_listeners.push_back(std::move(f)); }
 
 private:
+    std::string scanFolderFor(const std::string& normalisedName);
     std::string m_folder;
+    // Shared object of each module name asked for (empty: none): look-ups
+    // come with every state poll, the folder is read once per name.
+    std::map<std::string, std::string> m_paths;
     std::vector<winModule_s*> m_modules;
     std::string m_failAttach;
     std::vector<std::function<void(const winModule_s&)>> m_listeners;

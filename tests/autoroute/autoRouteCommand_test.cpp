@@ -69,20 +69,7 @@ protected:
     }
     // The three legs of an order without fillets, as corners from the start
     // port's connection to the end port's.
-    std::vector<mgPoint_c> planned(const order_s& o) const {
-        const mgPoint_c s = at[1], e = at[2];
-        mgVector_c d = e - s;
-        std::vector<mgPoint_c> v{at[0], s};
-        mgPoint_c c = s;
-        for (int a : o.axes) {
-            double leg[3] = {0, 0, 0};
-            leg[a] = d[a];
-            c = c + mgVector_c(leg[0], leg[1], leg[2]);
-            v.push_back(c);
-        }
-        v.push_back(at[3]);
-        return withoutStraightPoints(v);
-    }
+    std::vector<mgPoint_c> planned(const order_s& o) const { return orthogonalCorners(at[0], at[1], at[2], at[3], o.axes); }
     // The order whose layout is on show, after checking the route's
     // invariants and that the sketch holds nothing besides it (no leftovers
     // of failed or taken-back attempts). "" when no route is on show.

@@ -42,18 +42,8 @@ protected:
     // What the order's three legs would be without fillets: connection,
     // start, three corners, connection, straight-through points dropped.
     std::vector<mgPoint_c> plannedCorners(const order_s& o) const {
-        mgPoint_c s = pt(startPort.end).getPoint(), e = pt(endPort.end).getPoint();
-        mgVector_c d = e - s;
-        std::vector<mgPoint_c> v{pt(startPort.connection).getPoint(), s};
-        mgPoint_c c = s;
-        for (int a : o.axes) {
-            double leg[3] = {0, 0, 0};
-            leg[a] = d[a];
-            c = c + mgVector_c(leg[0], leg[1], leg[2]);
-            v.push_back(c);
-        }
-        v.push_back(pt(endPort.connection).getPoint());
-        return withoutStraightPoints(v);
+        return orthogonalCorners(pt(startPort.connection).getPoint(), pt(startPort.end).getPoint(),
+                                 pt(endPort.end).getPoint(), pt(endPort.connection).getPoint(), o.axes);
     }
     port_s startPort, endPort;
 };

@@ -169,3 +169,18 @@ std::string comparePolylines(const std::vector<mgPoint_c>& got, const std::vecto
     for (size_t i = 0; same && i < got.size(); ++i) same = got[i].isSame(want[i], tol);
     return same ? "" : "got " + text(got) + "want " + text(want);
 }
+
+std::vector<mgPoint_c> orthogonalCorners(const mgPoint_c& startConnection, const mgPoint_c& s, const mgPoint_c& e,
+                                         const mgPoint_c& endConnection, const int axes[3]) {
+    mgVector_c d = e - s;
+    std::vector<mgPoint_c> v{startConnection, s};
+    mgPoint_c c = s;
+    for (int k = 0; k < 3; ++k) {
+        double leg[3] = {0, 0, 0};
+        leg[axes[k]] = d[axes[k]];
+        c = c + mgVector_c(leg[0], leg[1], leg[2]);
+        v.push_back(c);
+    }
+    v.push_back(endConnection);
+    return withoutStraightPoints(v);
+}

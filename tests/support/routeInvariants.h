@@ -49,5 +49,11 @@ std::vector<mgPoint_c> routeCorners(const sgSketch& sketch, const routePath_s& p
 // Drops from a polyline the points where it runs straight on.
 std::vector<mgPoint_c> withoutStraightPoints(const std::vector<mgPoint_c>& points);
 
+// The corners of an orthogonal route without fillets: from the start port's
+// connection through its stub end s, one leg along each axis of `axes`
+// (0 X, 1 Y, 2 Z) to the end port's stub end e, to that port's connection.
+std::vector<mgPoint_c> orthogonalCorners(const mgPoint_c& startConnection, const mgPoint_c& s, const mgPoint_c& e,
+                                         const mgPoint_c& endConnection, const int axes[3]);
+
 // "" when the two polylines agree point by point within tol, else where not.
 std::string comparePolylines(const std::vector<mgPoint_c>& got, const std::vector<mgPoint_c>& want, double tol = 1e-9);

@@ -1,0 +1,63 @@
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "gfx/moRouteDispatcherUtility.h"
+#include "gfx/moSolidSegmentInfo.h"
+#include "model/mo3DProfileFeature.h"
+#include "model/moChainComponent.h"
+#include "routing/moFabricatedRoute.h"
+#include "ui/uiBaseView.h"
+
+rtuiDisplaySwitcher_c::rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, bool routeGiven,
+                                             moFabricatedRoute_c* segmentRoute, moComponent_c* comp,
+                                             moSolidSegmentInfo_c* info, unsigned long tubeColour)
+    : m_feature(feature), m_segmentRoute(segmentRoute), m_tubeColour(tubeColour),
+      m_comp(moChainComponent_c::chainOf(comp)) {
+    if (!feature || !routeGiven || !view) return;
+    m_view = view;
+    if (info) {
+        info->addRef();
+        m_info = info;
+    } else {
+        m_info = moRouteDispatcherUtility_c::createSegmentInfo(feature, segmentRoute, tubeRadius(), tubeColour);
+    }
+}
+
+rtuiDisplaySwitcher_c::~rtuiDisplaySwitcher_c() {
+    delete m_comp;
+    if (m_info) m_info->release();
+    m_hidden.RemoveAll();
+}
+
+double rtuiDisplaySwitcher_c::tubeRadius() const {
+    return m_segmentRoute ? m_segmentRoute->getPipeDiameter(0) / 2.0 : 0.0;
+}
+
+int rtuiDisplaySwitcher_c::switchToTempGraphics() {
+    if (!m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
+    m_hidden.RemoveAll();
+    hideRouteComponents();
+    if (m_view) {
+        m_savedQuality = m_view->getHlrDisplayQuality();
+        m_view->setHlrDisplayQuality(1);
+    }
+    if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) f->displayTempSegments(1, tubeRadius(), m_info);
+    m_showingComponents = 0;
+    return 1;
+}
+
+int rtuiDisplaySwitcher_c::switchToComponentGraphics() {
+    if (m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
+    showHiddenComponents();
+    m_hidden.RemoveAll();
+    if (!m_feature) return 0;
+    if (m_view) m_view->setHlrDisplayQuality(m_savedQuality);
+    mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature);
+    redrawSegmentsAfterEdit(f);
+    // A feature that lost its owner cannot be redrawn with its assembly.
+    if (m_view && f && !f->getOwner()) return 0;
+    m_showingComponents = 1;
+    return 1;
+}
+
+void rtuiDisplaySwitcher_c::redrawSegmentsAfterEdit(mo3DProfileFeature_c* feature) {
+    if (feature) feature->displayTempSegments(0, 0.0, nullptr);
+}

@@ -39,7 +39,8 @@ int routeDocIsSplicePointSelected(uiAssemblyDoc_c* doc) {
     return route ? route->isSplicePointSelected() : 0;
 }
 int getSketchEditedRouteType(uiAssemblyDoc_c* doc) {
-    // No route sketch can be edited before route-sketch editing arrives.
+    // The edited-route guards of the command states land with the state
+    // methods; until then no edited route sketch is reported.
     (void)doc;
     return -1;
 }

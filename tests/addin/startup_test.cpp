@@ -144,7 +144,6 @@ TEST_F(startup, ShutdownByDestroyEventThenDetach) {
     startAddin();
     log().clear();
     stopHost(true);
-    const auto& l = log().lines();
     int disconnect = log().find("session route-function interface cleared");
     int pnid = log().find("P&ID tab destroyed", disconnect);
     int typeLib = log().find("type library reference removed qmroutinglib.tlb", pnid);
@@ -155,7 +154,6 @@ TEST_F(startup, ShutdownByDestroyEventThenDetach) {
     EXPECT_GT(term, typeLib);
     EXPECT_EQ(logCount("type library reference removed"), 1);
     EXPECT_EQ(logCount("P&ID tab destroyed"), 1);
-    (void)l;
 }
 
 TEST_F(startup, ShutdownByDetachWithoutDestroyEvent) {

@@ -79,6 +79,7 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
     sgLineHandle l1, l2;
     if (!findSingleLineAtPoint(&s, &l1) || !findSingleLineAtPoint(&e, &l2)) return 0;
     mgVector_c d1 = outwardAt(l1, s), d2 = outwardAt(l2, e);
+    noteConnectionPoints(&s, &e);
 
     mgPoint_c x;
     int kind = lineIntLine(ps, d1, pe, d2, 1e-8, &x);
@@ -160,5 +161,5 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
             }
         }
     }
-    return result;
+    return refuseBendsInComponents(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "geom/mgUnitVector.h"
 #include "model/moSketchPntFeat.h"
+#include "routing/moRouteType.h"
 
 // A connection point of a part: where a route meets the part, the direction
 // in which the route leaves it, the pipe or cable diameter there, and the

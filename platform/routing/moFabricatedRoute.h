@@ -4,6 +4,7 @@
 #include "afx/suObArray.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moRouteType.h"
 #include <memory>
 #include <utility>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "geom/mgPlane.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"

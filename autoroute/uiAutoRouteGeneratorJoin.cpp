@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace {
-// The host's sketch constraint that makes two points one.
-constexpr int kJoinPoints = 42;
-
 // The new line from `far` to `to` takes over from the one from `far` to
 // `from`: the length dimensions of the old line now measure the new one.
 void carryLengthDimensions(sgSketch& sketch, const sgPointHandle& far, const sgPointHandle& from,
@@ -129,7 +126,7 @@ int uiAutoRouteGenerator::mergePoints(sgPointHandle* from, sgPointHandle* to) {
     // Route editing reacts to every sketch change; not to this one.
     int editState = route ? route->updateSuspendKind() : 0;
     if (route) route->suspendUpdate(0, 0);
-    int done = growToLine ? sketch->addConstraint(kJoinPoints, to, from) : sketch->addConstraint(kJoinPoints, from, to);
+    int done = growToLine ? sketch->addConstraint(sgConstraintMergePoints, to, from) : sketch->addConstraint(sgConstraintMergePoints, from, to);
     hold.reset();
     if (route) route->suspendUpdate(editState, 0);
     return done ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "autoRouteFixture.h"
 #include "autoroute/uiCoplanarRoute.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
@@ -82,8 +83,8 @@ TEST_F(coplanarTest, PortLinesJoinedInTheirPlane) {
         }
         EXPECT_EQ(sketch()->count(1), c.lines);
         EXPECT_EQ(sketch()->count(2), c.arcs);
-        EXPECT_EQ(liveRelations(*sketch(), 7), c.parallels);
-        EXPECT_EQ(liveRelations(*sketch(), 8), c.perpendiculars);
+        EXPECT_EQ(liveRelations(*sketch(), sgConstraintParallel), c.parallels);
+        EXPECT_EQ(liveRelations(*sketch(), sgConstraintPerpendicular), c.perpendiculars);
         EXPECT_EQ(logCount("message box 25641 style 0x30"), c.radiusMessages);
         if (c.radiusMessages) {
             EXPECT_TRUE(logged("message box 25641 style 0x30 answered 1: Some bends could not be filleted with the "
@@ -117,7 +118,10 @@ TEST_F(coplanarTest, TheRouteChecksSeeARelationThatDoesNotHold) {
         int kind;
         sgLineHandle first, second;
         bool holds;
-    } cases[] = {{7, a, b, true}, {8, a, across, false}, {64, a, {}, true}, {65, across, {}, false}};
+    } cases[] = {{sgConstraintParallel, a, b, true},
+                 {sgConstraintPerpendicular, a, across, false},
+                 {sgConstraintAlongX, a, {}, true},
+                 {sgConstraintAlongY, across, {}, false}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_EQ(sketch()->addConstraint(c.kind, &c.first, c.second.isValid() ? &c.second : nullptr), 1);

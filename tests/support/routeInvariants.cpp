@@ -1,5 +1,6 @@
 #include "support/routeInvariants.h"
 #include "sketch/sgArcHandle.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
@@ -154,7 +155,7 @@ std::string relationBroken(const sgRelation_s& r, double tol) {
         return true;
     };
     switch (r.kind) {
-    case 6: {
+    case sgConstraintTangent: {
         if (r.entCount != 2 || !r.ents[0].isSegment() || !r.ents[1].isSegment()) return "";
         sgSegmentHandle a(r.ents[0]), b(r.ents[1]);
         int shared = -1;
@@ -165,21 +166,23 @@ std::string relationBroken(const sgRelation_s& r, double tol) {
                    ? name(r.ents[0]) + " is not tangent to " + name(r.ents[1])
                    : "";
     }
-    case 7:
-    case 8:
-    case 27: {
+    case sgConstraintParallel:
+    case sgConstraintPerpendicular:
+    case sgConstraintCollinear: {
         if (!lines(2)) return "";
         mgVector_c a = lineDirection(r.ents[0]), b = lineDirection(r.ents[1]);
-        const char* what = r.kind == 8 ? " is not perpendicular to " : r.kind == 7 ? " is not parallel to "
-                                                                                    : " is not collinear with ";
-        bool holds = r.kind == 8 ? std::fabs(a.dot(b)) <= tol : a.cross(b).length() <= tol;
-        if (holds && r.kind == 27) {
+        const bool square = r.kind == sgConstraintPerpendicular;
+        const char* what = square                             ? " is not perpendicular to "
+                           : r.kind == sgConstraintParallel ? " is not parallel to "
+                                                            : " is not collinear with ";
+        bool holds = square ? std::fabs(a.dot(b)) <= tol : a.cross(b).length() <= tol;
+        if (holds && r.kind == sgConstraintCollinear) {
             sgSegmentHandle l0(r.ents[0]), l1(r.ents[1]);
             holds = a.cross(l1.getStartPoint() - l0.getStartPoint()).length() <= tol;
         }
         return holds ? "" : name(r.ents[0]) + what + name(r.ents[1]);
     }
-    case 9: {
+    case sgConstraintCoincident: {
         if (r.entCount != 2) return "";
         const sgEntHandle& l = r.ents[0].getType() == sgEntHandle::typeLine ? r.ents[0] : r.ents[1];
         const sgEntHandle& p = r.ents[0].getType() == sgEntHandle::typePoint ? r.ents[0] : r.ents[1];
@@ -189,13 +192,16 @@ std::string relationBroken(const sgRelation_s& r, double tol) {
         mgVector_c off = sgPointHandle(p).getPoint() - sgSegmentHandle(l).getStartPoint();
         return lineDirection(l).cross(off).length() > tol ? name(p) + " is off " + name(l) : "";
     }
-    case 50:
-    case 64:
-    case 65: {
+    case sgConstraintAlongZ:
+    case sgConstraintAlongX:
+    case sgConstraintAlongY: {
         if (!lines(1)) return "";
-        const int axis = r.kind == 64 ? 0 : r.kind == 65 ? 1 : 2;
+        const int axis = r.kind == sgConstraintAlongX ? 0 : r.kind == sgConstraintAlongY ? 1 : 2;
         mgVector_c d = lineDirection(r.ents[0]);
-        return std::fabs(std::fabs(d[axis]) - 1.0) > tol ? name(r.ents[0]) + " does not run along its axis" : "";
+        double across = 0;
+        for (int k = 0; k < 3; ++k)
+            if (k != axis) across += d[k] * d[k];
+        return std::sqrt(across) > tol ? name(r.ents[0]) + " does not run along its axis" : "";
     }
     default: return "";
     }

@@ -40,9 +40,9 @@ struct routeInvariants_s {
 std::string checkRoutePath(const sgSketch& sketch, const routePath_s& path, const routeInvariants_s& inv);
 
 // Checks that the relations recorded in the sketch hold within tol:
-// tangent (6: the arc or spline meets the line where both go the same way),
-// parallel (7), perpendicular (8), a point on a line (9), collinear (27) and
-// along Z, X or Y (50, 64, 65). Relations of other kinds are not looked at.
+// tangent (the arc or spline meets the line where both go the same way),
+// parallel, perpendicular, coincident (a point on a line), collinear and
+// along X, Y or Z. Relations of other kinds are not looked at.
 // Answers "" when all hold, else the first that does not.
 std::string checkRecordedRelations(const sgSketch& sketch, double tol = 1e-9);
 

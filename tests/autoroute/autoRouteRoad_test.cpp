@@ -86,16 +86,22 @@ protected:
         }
         return traceRoutePath(*sk, b, a);
     }
-    // The route, checked; its corners as text, "" when they are not joined.
-    std::string checkedRoute() {
+    // The route, checked (its lines along the axes when asked); its corners,
+    // none when the route points are not joined.
+    std::vector<mgPoint_c> checkedCorners(bool axisParallelLines = true) {
         sgSketch* sk = routeSketch();
         routePath_s path = routePath();
-        if (!path.error.empty()) return "";
+        if (!path.error.empty()) return {};
         routeInvariants_s inv;
         inv.bendRadius = 0.0762;
+        inv.axisParallelLines = axisParallelLines;
         EXPECT_EQ(checkRoutePath(*sk, path, inv), "");
+        return routeCorners(*sk, path);
+    }
+    // The same corners as text, "" when they are not joined.
+    std::string checkedRoute() {
         std::ostringstream s;
-        for (const mgPoint_c& p : routeCorners(*sk, path)) s << p.x() << " " << p.y() << " " << p.z() << "; ";
+        for (const mgPoint_c& p : checkedCorners()) s << p.x() << " " << p.y() << " " << p.z() << "; ";
         return s.str();
     }
     // "" when the sketch holds two dimensions and each stub of the route
@@ -194,3 +200,47 @@ TEST_F(autoRouteRoadTest, StubDimensionsStayOnTheStubsThroughEveryAlternative) {
     ASSERT_EQ(topDoc()->getUndoStack()->pop(), 1);
     EXPECT_EQ(hostRouting_c::describeSketch(*routeSketch()), before);
 }
+
+// Flanges that face each other with their offset in one plane of the axes
+// leave the orders of three legs nothing: the route-extend page asks for the
+// routes in that plane and gets one on the first try, without message 28698.
+// Its lines run along the axes and every alternative Tab shows is a sound
+// route too; with stub length dimensions on, every one keeps both.
+struct facingCase_s {
+    const char* script;
+    std::vector<mgPoint_c> firstRoute;  // corners, from FlangeB's route point
+    bool stubDimensions;
+};
+
+void PrintTo(const facingCase_s& c, std::ostream* os) { *os << c.script; }
+
+class facingFlangesTest : public autoRouteRoadTest, public testing::WithParamInterface<facingCase_s> {};
+
+TEST_P(facingFlangesTest, ARouteOnTheFirstTryAndSoundAlternatives) {
+    const facingCase_s& c = GetParam();
+    std::vector<std::string> steps = pieces(c.script);
+    ASSERT_EQ(steps.size(), 6u);
+    play(steps[0]);
+    play(steps[1]);
+    EXPECT_EQ(comparePolylines(checkedCorners(), c.firstRoute), "");
+    EXPECT_FALSE(logged("message box 28698 style 0x30 answered 1: No route could be made between the selected points."));
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 1) play(steps[i]);
+        EXPECT_NE(checkedCorners(false).size(), 0u);
+        if (c.stubDimensions) {
+            EXPECT_EQ(stubDimensionsHeld(), "");
+        }
+    }
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    EXPECT_EQ(topDoc()->getUndoStack()->top()->getName(), L"auto-route");
+}
+
+// On one axis: one line joins the two route points. Offset 0.3 across: each
+// stub runs on to half way between the stub ends (z 0.1985 and 0.8015), where
+// the middle line crosses.
+INSTANTIATE_TEST_SUITE_P(
+    flanges, facingFlangesTest,
+    testing::Values(facingCase_s{"facing-on-axis.script", {{0, 0, 1}, {0, 0, 0}}, false},
+                    facingCase_s{"facing-offset.script", {{0.3, 0, 1}, {0.3, 0, 0.5}, {0, 0, 0.5}, {0, 0, 0}}, true}),
+    [](const testing::TestParamInfo<facingCase_s>& info) { return info.index == 0 ? "OnOneAxis" : "OffsetInAPlane"; });

@@ -20,6 +20,7 @@
 #include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
@@ -125,8 +126,12 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         int r = resolvePointToSurface(start, end, targets);
         if (r == 1) return resolved();
         // An earlier leg to the same surface took the new distance: that
-        // change stays, and nothing is left to generate.
-        if (r == 2) return 0;
+        // change stays, as a step of its own that undo takes back, and
+        // nothing is left to generate.
+        if (r == 2) {
+            if (undo && !m_skipUndoPush && attempt) m_assemblyDoc->getUndoStack()->push(attempt.release());
+            return 0;
+        }
         return failed();
     }
     if (sgEntHandle* seg = newestType == uoSelType_sketchSegment ? uoSelectedObj_c::sketchEntityOf(newest) : nullptr) {

@@ -24,12 +24,6 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c*, uiBaseView_c*, const CString&,
     return notBuiltYet("uiRouteFab_c::addSpliceAtJunction");
 }
 int uiRouteFab_c::GetSplicesOnRoute(long, VARIANT*) { return notBuiltYet("uiRouteFab_c::GetSplicesOnRoute"); }
-void uiRouteFab_c::createMatedInlineFittingRef(void*, void*, void*, moReference_c*) {
-    notBuiltYet("uiRouteFab_c::createMatedInlineFittingRef");
-}
-int uiRouteFab_c::replaceFitting(moReference_c*, const CString&, moModel_c*, CString*, int) {
-    return notBuiltYet("uiRouteFab_c::replaceFitting");
-}
 void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                              moComponent_c** outTarget) {
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
@@ -53,11 +47,6 @@ int uiRouteFab_c::penetratePipe(sgEntHandle*, int) { return notBuiltYet("uiRoute
 void uiRouteFab_c::removePenetration() { notBuiltYet("uiRouteFab_c::removePenetration"); }
 int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
     return notBuiltYet("uiRouteFab_c::isPenetrationPresent");
-}
-int uiRouteFab_c::dropInLineFitting(moModel_c*, uiBaseView_c*, const CString&, const mgPoint_c*, mgXform_c*,
-                                    moReference_c** ref) {
-    if (ref) *ref = nullptr;
-    return notBuiltYet("uiRouteFab_c::dropInLineFitting");
 }
 void uiRouteFab_c::doRealignFittings(moComponent_c*) { notBuiltYet("uiRouteFab_c::doRealignFittings"); }
 int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) { return notBuiltYet("uiRouteFab_c::autoRouteOnDrop"); }

@@ -38,6 +38,8 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   drop NAME X Y Z PATH       drop library part PATH as component NAME at
+//                              (X, Y, Z) of the route sketch being edited
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
 //   quit                       end of the script: the host shuts down
@@ -54,7 +56,8 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
+    drop
 };
 
 struct hostScriptStep_s {
@@ -66,6 +69,7 @@ struct hostScriptStep_s {
     int kind = 0;      // page answer kind (pageAnswer_s::kind_e)
     std::string name;  // component or route name
     double numbers[2] = {0.0, 0.0};  // stub length and bend radius of a route start
+    double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped
 };
 
 class QMLAPI hostScript_c {

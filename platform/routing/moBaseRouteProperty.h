@@ -56,6 +56,11 @@ public:
     // property record until the map is updated).
     int isActive() const { return m_active; }
     void setActive(int a) { m_active = a; }
+    // The pipe spool the segment belongs to (empty: none) and its colour.
+    const CString& getSpoolName() const { return m_spoolName; }
+    void setSpoolName(const CString& n) { m_spoolName = n; }
+    unsigned long getSpoolColor() const { return m_spoolColor; }
+    void setSpoolColor(unsigned long c) { m_spoolColor = c; }
 
 private:
     int m_routeType = -1;
@@ -70,4 +75,6 @@ private:
     int m_flexible = 0;
     int m_bendKind = 0;
     int m_active = 1;
+    CString m_spoolName;
+    unsigned long m_spoolColor = 0xffffff;
 };

@@ -1,8 +1,12 @@
 #pragma once
 #include "afx/CObject.h"
+#include <vector>
 
 class moComponent_c;
 class moFabricatedRoute_c;
+class moConnectionPoint_c;
+class moModel_c;
+class moRoutePoint_c;
 
 // A component record of the route model: a fitting, a pipe or a tube of
 // the route. The route model owns its records; one taken out of the route
@@ -14,6 +18,11 @@ public:
     ~moFabRouteCompFactory_c() override = default;
     moFabRouteCompFactory_c(const moFabRouteCompFactory_c&) = delete;
     moFabRouteCompFactory_c& operator=(const moFabRouteCompFactory_c&) = delete;
+
+    // The connection points of a part that a route can use (those not
+    // suppressed) and its route points, in the model's order; their count.
+    static int getValidConnPoints(const moModel_c* model, std::vector<moConnectionPoint_c*>* out = nullptr);
+    static int getValidRoutePoints(const moModel_c* model, std::vector<moRoutePoint_c*>* out = nullptr);
 
     // Frees a record taken out of the route model.
     static void Release(moFabRouteCompFactory_c* ref);

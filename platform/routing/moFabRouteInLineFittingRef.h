@@ -1,11 +1,11 @@
 #pragma once
 #include "routing/moFabRouteFittingRef.h"
+#include "sketch/sgLineHandle.h"
 #include <utility>
 #include <vector>
 
 class moConnectionPoint_c;
 class moRoutePoint_c;
-class sgLineHandle;
 class sgPointHandle;
 
 // An in-line fitting of the route: a component sitting at a sketch point of
@@ -48,6 +48,7 @@ public:
     // Driving state.
     int isDriving() const { return m_driving; }
     void makeDriving() { m_driving = 1; }
+    void setNewDrivingState(int driving) { m_driving = driving ? 1 : 0; }
     // A driving fitting is told the route sketch point and the connection
     // point that sits on it.
     void setPointAndConnectionPoint(const sgPointHandle& point, moConnectionPoint_c* cp);
@@ -81,6 +82,10 @@ public:
     void setDrivenStub(const sgLineHandle& line);
     int drivenStubCount() const { return static_cast<int>(m_drivenStubs.size()); }
 
+    // The alignment line of a fitting dropped on a route (invalid: none).
+    const sgLineHandle& getAlignmentLine() const { return m_alignmentLine; }
+    void setAlignmentLine(const sgLineHandle& line) { m_alignmentLine = line; }
+
     // Line indexes of the stubs kept for a connection point whose lines are
     // still in the route sketch.
     std::vector<int> getStubLines(const moConnectionPoint_c* cp) const;
@@ -88,7 +93,12 @@ public:
     // The line is one of the fitting's stubs or its point line.
     int usesLine(int lineIndex) const;
 
+protected:
+    // Copies this record's in-line fields into a copy of a derived kind.
+    void copyInLineInto(moFabRouteInLineFittingRef_c* to) const;
+
 private:
+    sgLineHandle m_alignmentLine;
     sgPointHandle* m_compPoint = nullptr;
     moConnectionPoint_c* m_cp = nullptr;
     moComponent_c* m_editTarget = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "geom/mgXform.h"
 
 class uiModelDoc_c;
 class uiModelFrame_c;
@@ -16,9 +17,13 @@ public:
     // display used while a route sketch is edited.
     int getHlrDisplayQuality() const { return m_hlrQuality; }
     void setHlrDisplayQuality(int q) { m_hlrQuality = q; }
+    // The view's orientation (model to view); the identity unless set.
+    const mgXform_c& getXform() const { return m_xform; }
+    void setXform(const mgXform_c& x) { m_xform = x; }
 
 private:
     uiModelDoc_c* m_doc;
     uiModelFrame_c* m_frame;
     int m_hlrQuality = 0;
+    mgXform_c m_xform;
 };

@@ -1,0 +1,28 @@
+#include "ui/uiDropFittingUndoObject.h"
+#include "app/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(uiDropFittingUndoObject_c, skUndoObject)
+
+uiDropFittingUndoObject_c::uiDropFittingUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch, moModel_c* model,
+                                                     const CString& name)
+    : skUndoObject(doc, sketch, name, 0, nullptr, 1), m_model(model) {
+    if (m_model) m_before = m_model->getComponents();
+}
+
+int uiDropFittingUndoObject_c::undo() {
+    // The fitting records go back first: none of them names a component
+    // that is about to be freed.
+    int done = skUndoObject::undo();
+    if (!m_model) return done;
+    std::vector<moComponent_c*> now = m_model->getComponents();
+    for (moComponent_c* c : now) {
+        if (std::find(m_before.begin(), m_before.end(), c) != m_before.end()) continue;
+        m_model->removeComponent(c);
+        hostLogLine("component removed " + toUtf8(c->name().str()));
+        delete c;
+    }
+    return done;
+}

@@ -9,6 +9,9 @@
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -44,6 +47,59 @@ mgVector_c routeDirectionAt(const sgPointHandle& pt) {
             if (rel->ents[k].isSegment()) return sgSegmentHandle(rel->ents[k]).getTangentAtLoc(pt.getPoint());
     }
     return mgVector_c();
+}
+// The in-line fitting the route made for the component, or null (olets and
+// fittings without connection points keep their own stubs).
+moFabRouteInLineFittingRef_c* inLineFittingOf(moFabricatedRoute_c* route, const moComponent_c* comp) {
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
+            o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)) ||
+            o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c)))
+            continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        if (f->getComponent() == comp) return f;
+    }
+    return nullptr;
+}
+
+// The fitting's stubs: a route line that leaves its point along a
+// connection point is that point's stub; a connection point that no line
+// leaves along gets a new line from the point out to a stub length beyond it.
+void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
+    moFabRouteInLineFittingRef_c* f = inLineFittingOf(route, comp);
+    sgSketch* sk = route->getRouteSketch();
+    const sgEntHandle* h = f ? f->getHandle() : nullptr;
+    if (!sk || !h || !h->isPoint() || !comp->getModel(0)) return;
+    const sgPointHandle P(*h);
+    for (moConnectionPoint_c* cp : comp->getModel(0)->getConnectionPoints()) {
+        const mgVector_c u = comp->getTransform().transform(mgVector_c(cp->getDirection()).normalised());
+        suDynamicArray<sgEntHandle> segs;
+        P.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &segs);
+        sgLineHandle along, first;
+        for (int i = 0; i < segs.count(); ++i) {
+            if (segs[i].isConstructionGeom()) continue;
+            sgLineHandle l(segs[i]);
+            if (!first.isValid()) first = l;
+            const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
+            if ((other - P.getPoint()).isSameDirection(u)) along = l;
+        }
+        if (!along.isValid()) {
+            const mgPoint_c q = comp->getTransform().transform(cp->getPoint()) + u * route->getStubLength(0);
+            sgPointHandle end = sk->addNewPointH(q, 1);
+            end.makeSelfPermanent();
+            along = sgLineHandle(sk, sk->addLine(P, end));
+            along.makeSelfPermanent();
+            if (first.isValid()) {
+                const mgVector_c run = first.getEndPoint() - first.getStartPoint();
+                if (std::fabs(run.normalised().dot(u)) < 1e-8) sk->addConstraint(sgConstraintPerpendicular, &along, &first);
+                else if (run.isParallelTo(u)) sk->addConstraint(sgConstraintCollinear, &along, &first);
+            }
+            hostLogLine("stub drawn for " + toUtf8(comp->name().str()) + " " + toUtf8(cp->getName().str()));
+        }
+        f->attachStubLine(along, cp);
+    }
 }
 }  // namespace
 
@@ -129,6 +185,7 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
         *why = answer != 0 ? "the route refused the part" : "the route took no part";
         return 0;
     }
+    attachStubs(route, ref);
     top->getUndoStack()->push(undo);
     return 1;
 }

@@ -20,7 +20,10 @@ public:
     // point. It turns the part so that its first connection point (or its
     // axis) runs along the route there (an olet's stands square to it) with
     // its route point at the position, and calls the route document's drop
-    // hook. The drop is one undo step; a refused drop leaves the route as it
+    // hook. The in-line fitting made keeps, for each of its connection
+    // points, the route line that leaves its point that way as its stub, or
+    // a new line out to a stub length beyond the connection point (a tee's
+    // branch). The drop is one undo step; a refused drop leaves the route as it
     // was. Logged as "fitting dropped answered <n>". 1 when the route took
     // the part, else 0 with *why.
     static int dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,

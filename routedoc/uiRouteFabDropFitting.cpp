@@ -281,6 +281,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, branch, nullptr, nullptr,
                                                            view ? view->getXform() : mgXform_c());
         }
+        fitting->setCompPointHandle(new sgPointHandle(P));
         fitting->setAlignmentLine(alignment);
         route->addFitting(fitting);
         if (split && sk) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
@@ -289,9 +290,14 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     // A stub drawn at the connection point is the fitting's line.
     if (stubAtConnectionPoint) {
         if (!sk) return failWithoutSketch();
-        if (validCps.size() > 1 && validRps.size() == 1 && fitting && stubLine != -2) {
-            fitting->attachStubLine(sgLineHandle(sk, stubLine), validCps.front());
-            fitting->setSketchConstrainingRoutePoint(validRps.front());
+        // The component's own points: the dropped model is the caller's.
+        std::vector<moConnectionPoint_c*> cps;
+        std::vector<moRoutePoint_c*> rps;
+        moFabRouteCompFactory_c::getValidConnPoints(ref->getModel(0), &cps);
+        moFabRouteCompFactory_c::getValidRoutePoints(ref->getModel(0), &rps);
+        if (cps.size() > 1 && rps.size() == 1 && fitting && stubLine != -2) {
+            fitting->attachStubLine(sgLineHandle(sk, stubLine), cps.front());
+            fitting->setSketchConstrainingRoutePoint(rps.front());
             fixCompStubDir(ref, 0);
         }
     }

@@ -5,6 +5,9 @@
 const messageText_s* messageTexts() {
     static const messageText_s table[] = {
         {10820, L"The function %1 was not found in the routing library."},
+        {23373, L"The fitting can only be dropped on a point of the route."},
+        {12653, L"The fitting %1 is already at this point of the route."},
+        {59324, L"The component is added to the spool of the route segment."},
         {12501, L"The route sketch could not be created."},
         {12704, L"The route assembly of the selected route cannot be found."},
         {10146, L"The route cannot be edited while its assembly is edited in the context of another assembly."},

@@ -168,16 +168,15 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         return -1;
     };
 
+    // The route point match, as the component's own route point: the
+    // dropped model stays the caller's.
     moRoutePoint_c* match = nullptr;
-    if (Rn == 1) {
-        match = routePoints.front();
-    } else if (Rn >= 2) {
-        for (moRoutePoint_c* rp : routePoints)
-            if (placement.transform(rp->getPoint()).distance(drop.getPoint()) <= 1e-8) {
-                match = rp;
-                break;
-            }
-    }
+    const auto& ownRoutePoints = ref->getModel(0) ? ref->getModel(0)->getRoutePoints() : routePoints;
+    for (int i = 0; i < Rn && static_cast<size_t>(i) < ownRoutePoints.size(); ++i)
+        if (Rn == 1 || placement.transform(routePoints[i]->getPoint()).distance(drop.getPoint()) <= 1e-8) {
+            match = ownRoutePoints[i];
+            break;
+        }
 
     if (axisOnly) {
         dropSplitOrMiddleFitting(ref, Rn, match, drop, top, route);

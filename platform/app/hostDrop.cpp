@@ -83,7 +83,9 @@ void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
             sgLineHandle l(segs[i]);
             if (!first.isValid()) first = l;
             const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
-            if ((other - P.getPoint()).isSameDirection(u)) along = l;
+            // A line that leaves roughly along the connection point (a
+            // straightened spline end bends away a little) is its stub.
+            if ((other - P.getPoint()).normalised().dot(u) > 0.7) along = l;
         }
         if (!along.isValid()) {
             const mgPoint_c q = comp->getTransform().transform(cp->getPoint()) + u * route->getStubLength(0);

@@ -2,7 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
-#include "commandmap/dveRouteExtendClosure.h"
+#include "pagedata/dveRouteExtendClosure.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "model/moModel.h"

@@ -5,7 +5,7 @@
 #include "app/messageBox.h"
 #include "commandmap/filterRouteAssem.h"
 #include "commandmap/routingExports.h"
-#include "commandmap/uiSelRouteClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"

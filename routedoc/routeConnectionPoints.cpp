@@ -8,7 +8,7 @@
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/editRouteCpointsClosure.h"
+#include "pagedata/editRouteCpointsClosure.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"

@@ -1,7 +1,7 @@
 #include "commandmap/routeSelectionFlow.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "commandmap/filterRouteAssem.h"
 #include "commandmap/routingExports.h"

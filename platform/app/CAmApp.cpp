@@ -2,7 +2,7 @@
 #include "app/appRouteDocCreator.h"
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "model/documentReader.h"
 #include "model/moModel.h"

@@ -3,7 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/hostKeys.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"

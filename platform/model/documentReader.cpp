@@ -1,5 +1,5 @@
 #include "model/documentReader.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"

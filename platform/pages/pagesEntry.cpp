@@ -5,7 +5,7 @@
 #include "afx/CObject.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "pagedata/dveRouteExtendClosure.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "autoroute/rtuiARConversionCmd.h"

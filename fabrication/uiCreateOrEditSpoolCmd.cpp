@@ -1,5 +1,5 @@
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"

@@ -5,7 +5,7 @@
 #include "model/moChainComponent.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
-#include "routedoc/AlignFittingClosure.h"
+#include "pagedata/AlignFittingClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineMiddleFittingRef.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"

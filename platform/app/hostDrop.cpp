@@ -1,5 +1,5 @@
 #include "app/hostDrop.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/hostRouteHooks.h"
 #include "geom/mgXform.h"
 #include "model/documentReader.h"

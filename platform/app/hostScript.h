@@ -68,8 +68,9 @@ struct hostScriptStep_s {
     int value = 0;     // int value, on/off as 1/0, expected state, answer, page item
     int kind = 0;      // page answer kind (pageAnswer_s::kind_e)
     std::string name;  // component or route name
-    double numbers[2] = {0.0, 0.0};  // stub length and bend radius of a route start
-    double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped
+    double stubLength = 0.0;  // of a route start, metres
+    double bendRadius = 0.0;  // of a route start, metres
+    double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
 };
 
 class QMLAPI hostScript_c {

@@ -1,6 +1,6 @@
 // Insertion of a model as a new component of the edited model.
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moModel.h"
 #include "model/moReference.h"

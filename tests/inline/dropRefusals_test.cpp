@@ -101,7 +101,7 @@ TEST_F(inlineFixture, EndFittingGetsAStubOnlyWhereNoLineLeavesAlongItsConnection
     EXPECT_EQ(fitting()->getComponent(), ref);
 
     // Facing away from the line: a stub of 0.099 collinear with it.
-    route->getSkConArray().RemoveAll();
+    clearFittings();
     ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F2"), P, placed(P.getPoint(), mgVector_c(-1, 0, 0)), &ref), 0);
     std::vector<sgEntHandle> at = segmentsAt(0, 0, 0, sgEntHandle::typeLine);
     ASSERT_EQ(at.size(), 2u);
@@ -177,4 +177,35 @@ TEST_F(inlineFixture, ElbowTestOfPartDocuments) {
     }
     EXPECT_EQ(doc->isElbowPartModel(top, nullptr), 0);
     EXPECT_EQ(doc->isElbowPartModel(nullptr, nullptr), 0);
+}
+
+TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
+    openRoute();
+    const int P = point(0, 0, 0);
+    line(P, point(1, 0, 0));
+    const int c1 = sketch->addLine(P, point(0, 1, 0), 1);
+    writeFile(L"C:\\plant\\aligned.qmlprt",
+              R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,-0.05],"direction":[0,0,-1],)"
+              R"("diameter":0.0603,"routeType":2},{"name":"C2","position":[0,0,0.05],"direction":[0,0,1],)"
+              R"("diameter":0.0603,"routeType":2}],"routePoints":[{"name":"R1","position":[0,0,0]}],)"
+              R"("referenceAxes":[{"name":"Alignment1","start":[0,0,0],"end":[0,1,0]}]})");
+    std::unique_ptr<moModel_c> part = partModel(L"C:\\plant\\aligned.qmlprt");
+    const sgPointHandle at(sketch, P);
+
+    // One construction line: it is the fitting's alignment line.
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A1"), at, mgXform_c(), &ref), 0);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getAlignmentLine().getIndex(), c1);
+
+    // Two: no way to tell, the drop is refused and nothing changes.
+    clearFittings();
+    sketch->addLine(P, point(0, -1, 1), 1);
+    const std::string before = sketchText();
+    const size_t comps = routeAsm->getComponents().size();
+    EXPECT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A2"), at, mgXform_c(), &ref), -1);
+    EXPECT_GT(logCount("message box 15612 style 0x30"), 0);
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(routeAsm->getComponents().size(), comps);
+    EXPECT_EQ(fittingCount(), 0);
 }

@@ -64,6 +64,14 @@ protected:
         return done;
     }
     std::string sketchText() const { return hostRouting_c::describeSketch(*sketch); }
+    // Takes every fitting record off the route.
+    void clearFittings() {
+        while (route->getSkConArray().GetSize() > 0) {
+            auto* f = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(0));
+            route->removeFitting(f);
+            moFabRouteCompFactory_c::Release(f);
+        }
+    }
     int fittingCount() const { return route->getSkConArray().GetSize(); }
     moFabRouteInLineFittingRef_c* fitting(int i = 0) const {
         return static_cast<moFabRouteInLineFittingRef_c*>(route->getSkConArray().GetAt(i));

@@ -369,6 +369,9 @@ public:
                          int a, int b);
     int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
 
+    // The rebuild's step for in-line fittings and connectors; answers 1.
+    int updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, int* changed);
+
     // Dropping in-line fittings.
     // 1 when the part document's model is an elbow; *reducing (when given)
     // becomes 1 for an elbow whose two connection diameters differ.

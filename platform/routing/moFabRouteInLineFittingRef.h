@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/moFabRouteFittingRef.h"
+#include "geom/mgPoint.h"
 #include "sketch/sgLineHandle.h"
 #include <utility>
 #include <vector>
@@ -81,6 +82,29 @@ public:
     void setWantsDrivenStubs(int v) { m_wantsDriven = v; }
     void setDrivenStub(const sgLineHandle& line);
     int drivenStubCount() const { return static_cast<int>(m_drivenStubs.size()); }
+
+    // ---- the rebuild ----
+    int isHandledKind() const override { return 1; }
+    // Placed: its point is in the sketch, a route line runs from it, and
+    // the component's route point (else its constraining connection point)
+    // sits on it.
+    int isPlaced() const override;
+    // Keeps its stub lines in the map.
+    void reRegister(moPipeSketchMap_c* map) override;
+    // Moves the component so that its route point sits on the fitting's
+    // point and its first connection point runs along the first route line
+    // there.
+    int updateFitting(moPipeSketchMap_c* map, int* changed, int, int, int, int) override;
+    // A fitting that fails stays in the assembly as a plain component.
+    int keepsComponent() const override { return 1; }
+    // A point that went: the sketch point where the component's route point
+    // is now, if any.
+    int repairInvalidPointCompRef() override;
+    // Some route line still runs from the fitting's point.
+    int verifyFittingAlignmentPoints(moFabricatedRoute_c* route) const;
+    // Where the component's route point (else its constraining connection
+    // point, else its origin) is, in the route's coordinates.
+    mgPoint_c getCompAnchor() const;
 
     // The alignment line of a fitting dropped on a route (invalid: none).
     const sgLineHandle& getAlignmentLine() const { return m_alignmentLine; }

@@ -4,14 +4,14 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "ui/uiModelDoc.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(uiCreateOrEditSpoolCmd_c, uiBaseCommand_c)
 IMPLEMENT_DYNAMIC(moRoutingSpoolFolder_c, moFtrFolder_c)
 
 namespace {
-template <class T>
-bool listed(const std::vector<T*>& v, const T* x) {
+template <class T> bool listed(const std::vector<T*>& v, const T* x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
 }  // namespace
@@ -66,6 +66,5 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
     f->setSegments(m_segments);
     f->setColor(m_color);
     hostLogLine("spool " + toUtf8(m_name.str()) + " updated: " + std::to_string(m_segments.size()) + " segments, " +
-                std::to_string(m_spool.size()) + " components, " + std::to_string(m_adjoining.size()) +
-                " adjoining");
+                std::to_string(m_spool.size()) + " components, " + std::to_string(m_adjoining.size()) + " adjoining");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "ui/uiBaseCommand.h"
+
 #include <vector>
 
 class moBaseRouteProperty_c;

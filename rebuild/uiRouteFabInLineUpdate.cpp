@@ -52,10 +52,9 @@ int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, 
         if (!ref->getComponent()) continue;
         bool failed = false;
         if (!ref->isPlaced()) {
-            const bool aligned =
-                ref->repairInvalidPointCompRef() &&
-                (!ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
-                 static_cast<moFabRouteInLineFittingRef_c*>(ref)->verifyFittingAlignmentPoints(route));
+            const bool aligned = ref->repairInvalidPointCompRef() &&
+                                 (!ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
+                                  static_cast<moFabRouteInLineFittingRef_c*>(ref)->verifyFittingAlignmentPoints(route));
             failed = !aligned;
         }
         if (!failed) {

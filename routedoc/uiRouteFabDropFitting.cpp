@@ -12,6 +12,7 @@
 #include "model/moReference.h"
 #include "model/moRoutePoint.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
@@ -20,7 +21,6 @@
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "resources/stringTable.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
@@ -28,6 +28,7 @@
 #include "ui/uiModelDocRouteCompTypeGetter.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiSelectionMan.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -63,7 +64,9 @@ double dropStubLength(const moFabricatedRoute_c* route) {
     return L;
 }
 
-sgEntHandle* element(suDynamicArray<sgEntHandle>& a, int i) { return &a[i]; }
+sgEntHandle* element(suDynamicArray<sgEntHandle>& a, int i) {
+    return &a[i];
+}
 }  // namespace
 
 int uiRouteFab_c::isElbowModel(const moModel_c* model, int* reducing) {

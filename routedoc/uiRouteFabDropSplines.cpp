@@ -11,6 +11,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -27,8 +28,12 @@ moConnectionPoint_c* connectionPointById(const moModel_c* model, int id) {
     const auto& cps = model->getConnectionPoints();
     return id >= 1 && static_cast<size_t>(id) <= cps.size() ? cps[static_cast<size_t>(id) - 1] : nullptr;
 }
-void note(std::map<unsigned, int>& map, const sgEntHandle& e, int cpId) { map.emplace(sketchEntityId(e), cpId); }
-bool listed(const std::map<unsigned, int>& map, const sgEntHandle& e) { return map.count(sketchEntityId(e)) != 0; }
+void note(std::map<unsigned, int>& map, const sgEntHandle& e, int cpId) {
+    map.emplace(sketchEntityId(e), cpId);
+}
+bool listed(const std::map<unsigned, int>& map, const sgEntHandle& e) {
+    return map.count(sketchEntityId(e)) != 0;
+}
 }  // namespace
 
 int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moModel_c* model, const mgXform_c& placement,
@@ -108,7 +113,8 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
             moConnectionPoint_c* ce = connectionPointById(model, cpOf[sketchEntityId(e)]);
             moConnectionPoint_c* cf = connectionPointById(model, cpOf[sketchEntityId(f)]);
             if (!ce || !cf) continue;
-            const double c = mgVector_c(ce->getDirection()).normalised().dot(mgVector_c(cf->getDirection()).normalised());
+            const double c =
+                mgVector_c(ce->getDirection()).normalised().dot(mgVector_c(cf->getDirection()).normalised());
             if (std::fabs(c) > 0.99999999) {
                 sk->addConstraint(sgConstraintCollinear, &e, &f);
                 continue;

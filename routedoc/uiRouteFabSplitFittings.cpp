@@ -8,14 +8,15 @@
 #include "pagedata/AlignFittingClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineMiddleFittingRef.h"
-#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,8 @@ void uiRouteFab_c::dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints,
             if (placed) {
                 sgSegmentHandle piece(*N);
                 if (piece.getStartPoint().distance(at) <= 1e-8) Q.reset(new sgPointHandle(piece.getStartPointHandle()));
-                else if (piece.getEndPoint().distance(at) <= 1e-8) Q.reset(new sgPointHandle(piece.getEndPointHandle()));
+                else if (piece.getEndPoint().distance(at) <= 1e-8)
+                    Q.reset(new sgPointHandle(piece.getEndPointHandle()));
                 else Q.reset(new sgPointHandle(sk, index));
             }
             // The pieces are no longer joined.

@@ -1,7 +1,7 @@
 #include "app/hostDrop.h"
-#include "log/hostLog.h"
 #include "app/hostRouteHooks.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -20,11 +20,14 @@
 #include "ui/uiModelDocRouteCompTypeGetter.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiUndoStack.h"
+
 #include <cmath>
 #include <memory>
 
 namespace {
-bool axisOnly(const moModel_c* part) { return part->getConnectionPoints().empty() && !part->getRefAxes().empty(); }
+bool axisOnly(const moModel_c* part) {
+    return part->getConnectionPoints().empty() && !part->getRefAxes().empty();
+}
 
 // The route's direction at the point: along the first route segment that
 // uses it, away from it, or along the segment it is held on.
@@ -95,7 +98,8 @@ void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
             along.makeSelfPermanent();
             if (first.isValid()) {
                 const mgVector_c run = first.getEndPoint() - first.getStartPoint();
-                if (std::fabs(run.normalised().dot(u)) < 1e-8) sk->addConstraint(sgConstraintPerpendicular, &along, &first);
+                if (std::fabs(run.normalised().dot(u)) < 1e-8)
+                    sk->addConstraint(sgConstraintPerpendicular, &along, &first);
                 else if (run.isParallelTo(u)) sk->addConstraint(sgConstraintCollinear, &along, &first);
             }
             hostLogLine("stub drawn for " + toUtf8(comp->name().str()) + " " + toUtf8(cp->getName().str()));
@@ -108,7 +112,8 @@ void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
 mgXform_c hostDrop_c::placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at) {
     mgVector_c a;
     if (!part->getConnectionPoints().empty()) a = part->getConnectionPoints().front()->getDirection();
-    else if (!part->getRefAxes().empty()) a = part->getRefAxes().front()->getEnd() - part->getRefAxes().front()->getStart();
+    else if (!part->getRefAxes().empty())
+        a = part->getRefAxes().front()->getEnd() - part->getRefAxes().front()->getStart();
     mgPoint_c anchor;
     if (!part->getRoutePoints().empty()) anchor = part->getRoutePoints().front()->getPoint();
     else if (!part->getRefAxes().empty()) anchor = part->getRefAxes().front()->getStart();
@@ -139,7 +144,8 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
                          std::string* why) {
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    moFabricatedRoute_c* route =
+        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
     if (!routeDoc || !route) {
         *why = "no route is being edited";
         return 0;
@@ -178,8 +184,8 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
     }
 
     moReference_c* ref = nullptr;
-    int answer = hostRouteHooks_c::dropInLineFitting(routeDoc, part.get(), name, point, placementAt(part.get(), point, at),
-                                                     &ref);
+    int answer = hostRouteHooks_c::dropInLineFitting(routeDoc, part.get(), name, point,
+                                                     placementAt(part.get(), point, at), &ref);
     hostLogLine("fitting dropped answered " + std::to_string(answer));
     if (answer != 0 || !ref) {
         undo->undo();

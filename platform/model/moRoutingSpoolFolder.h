@@ -1,5 +1,6 @@
 #pragma once
 #include "model/moFtrFolder.h"
+
 #include <vector>
 
 class moBaseRouteProperty_c;
@@ -22,8 +23,8 @@ public:
     void setColor(unsigned long c) { m_color = c; }
 
 private:
-    std::vector<moComponent_c*> m_spool;      // not owned
-    std::vector<moComponent_c*> m_adjoining;  // not owned
+    std::vector<moComponent_c*> m_spool;             // not owned
+    std::vector<moComponent_c*> m_adjoining;         // not owned
     std::vector<moBaseRouteProperty_c*> m_segments;  // not owned
     unsigned long m_color = 0xffffff;
 };

@@ -11,6 +11,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>

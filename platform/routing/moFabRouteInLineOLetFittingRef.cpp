@@ -18,7 +18,9 @@ moFabRouteInLineOLetFittingRef_c::moFabRouteInLineOLetFittingRef_c(moFabricatedR
     setHandle(point, nullptr);
 }
 
-moFabRouteInLineOLetFittingRef_c::~moFabRouteInLineOLetFittingRef_c() { delete m_branch; }
+moFabRouteInLineOLetFittingRef_c::~moFabRouteInLineOLetFittingRef_c() {
+    delete m_branch;
+}
 
 moFabRouteFittingRef_c* moFabRouteInLineOLetFittingRef_c::clone() const {
     auto* c = new moFabRouteInLineOLetFittingRef_c(getRoute(), getComponent(), sgPointHandle(), nullptr, nullptr);

@@ -9,8 +9,8 @@ class QMLAPI moFabRouteInLineOLetFittingRef_c : public moFabRouteInLineFittingRe
     DECLARE_DYNAMIC(moFabRouteInLineOLetFittingRef_c)
 public:
     // The point is copied; the two nulls are the host's.
-    moFabRouteInLineOLetFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgPointHandle& point,
-                                     void*, void*);
+    moFabRouteInLineOLetFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgPointHandle& point, void*,
+                                     void*);
     // With the branch entity (copied) and the view transform.
     moFabRouteInLineOLetFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgPointHandle& point,
                                      const sgEntHandle* branch, void*, void*, const mgXform_c& view);

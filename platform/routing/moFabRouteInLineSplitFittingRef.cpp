@@ -4,14 +4,14 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/suDynamicArray.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(moFabRouteInLineSplitFittingRef_c, moFabRouteInLineFittingRef_c)
 IMPLEMENT_DYNAMIC(moFabRouteInLineMiddleFittingRef_c, moFabRouteInLineSplitFittingRef_c)
 
 moFabRouteInLineSplitFittingRef_c::moFabRouteInLineSplitFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp,
-                                                                     const sgPointHandle* point,
-                                                                     moComponent_c* target,
+                                                                     const sgPointHandle* point, moComponent_c* target,
                                                                      moRoutePoint_c* routePoint)
     : moFabRouteInLineFittingRef_c(route, comp), m_routePoint(routePoint) {
     if (!point || !point->isValid()) return;
@@ -35,7 +35,7 @@ void moFabRouteInLineSplitFittingRef_c::moveSegment(const sgEntHandle& from, con
 }
 
 void moFabRouteInLineSplitFittingRef_c::FindConnectedInlineSplitFittings(moFabricatedRoute_c* route,
-                                                                        const sgEntHandle& seg, suObList* out) {
+                                                                         const sgEntHandle& seg, suObList* out) {
     if (!route || !out) return;
     suObArray& a = route->getSkConArray();
     for (int i = 0; i < a.GetSize(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/moFabRouteInLineFittingRef.h"
+
 #include <vector>
 
 class moRoutePoint_c;

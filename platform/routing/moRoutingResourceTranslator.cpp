@@ -1,4 +1,5 @@
 #include "routing/moRoutingResourceTranslator.h"
+
 #include <cwctype>
 
 CString moRoutingResourceTranslator_c::getString(int id) {

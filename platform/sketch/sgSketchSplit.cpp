@@ -52,8 +52,7 @@ int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
         }
     };
     auto addUses = [&](const std::vector<int>& pts, int i) {
-        for (size_t k = 0; k < pts.size(); ++k)
-            m->addUse(pts[k], {type, i, k == 0 || k + 1 == pts.size() ? 0 : 1});
+        for (size_t k = 0; k < pts.size(); ++k) m->addUse(pts[k], {type, i, k == 0 || k + 1 == pts.size() ? 0 : 1});
     };
     dropUses(old, index);
 

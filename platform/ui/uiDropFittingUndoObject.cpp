@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(uiDropFittingUndoObject_c, skUndoObject)

@@ -12,9 +12,13 @@ int hasKind(const moModel_c* model, const wchar_t* kind) {
 }
 }  // namespace
 
-int uiRoutingDropAligner_c::checkDocIsOLet(const moModel_c* model) { return hasKind(model, L"Olet"); }
+int uiRoutingDropAligner_c::checkDocIsOLet(const moModel_c* model) {
+    return hasKind(model, L"Olet");
+}
 
-int uiModelDocRouteCompTypeGetter_c::isAnElbowModel(const moModel_c* model) { return hasKind(model, L"Elbow"); }
+int uiModelDocRouteCompTypeGetter_c::isAnElbowModel(const moModel_c* model) {
+    return hasKind(model, L"Elbow");
+}
 
 int uiModelDocRouteCompTypeGetter_c::isAnElbowModel(const uiModelDoc_c* doc) {
     return doc ? isAnElbowModel(doc->getModel()) : 0;

@@ -117,12 +117,10 @@ TEST_F(inlineFixture, LibraryInLineFittingsCarryTheirKindAndIsogenProperties) {
         ASSERT_EQ(static_cast<int>(m->getConnectionPoints().size()), p.cpoints) << p.file;
         EXPECT_EQ(m->getRoutePoints().size(), 1u) << p.file;
         if (p.span > 0) {
-            EXPECT_NEAR(m->getConnectionPoints()[0]->getPoint().distance(m->getConnectionPoints()[1]->getPoint()), p.span,
-                        1e-9)
+            EXPECT_NEAR(m->getConnectionPoints()[0]->getPoint().distance(m->getConnectionPoints()[1]->getPoint()),
+                        p.span, 1e-9)
                 << p.file;
         }
-        if (p.cpoints == 0) {
-            EXPECT_EQ(m->getRefAxes().size(), 1u);
-        }
+        if (p.cpoints == 0) { EXPECT_EQ(m->getRefAxes().size(), 1u); }
     }
 }

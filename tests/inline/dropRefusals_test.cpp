@@ -2,8 +2,9 @@
 // calls it: refusals, stubs of end fittings, the spool hand-off.
 #include "inline/inlineFixture.h"
 #include "model/moRoutingSpoolFolder.h"
-#include "ui/uiModelDoc.h"
 #include "routing/moBaseRouteProperty.h"
+#include "ui/uiModelDoc.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -44,7 +45,8 @@ TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
         const char* message;  // start of the logged message box line; empty: none
     } cases[] = {
         {"point no route segment uses", v.get(), free, 23373, "message box 23373 style 0x30"},
-        {"point that holds a valve", tee.get(), b, 12653, "message box 12653 style 0x10 answered 1: The fitting gate valve NPS 2 class 150 RF is"},
+        {"point that holds a valve", tee.get(), b, 12653,
+         "message box 12653 style 0x10 answered 1: The fitting gate valve NPS 2 class 150 RF is"},
         {"part file gone", gone.get(), a, 2, ""},
     };
     for (const auto& c : cases) {
@@ -53,14 +55,12 @@ TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
         const int fittings = fittingCount();
         log().clear();
         moReference_c* ref = reinterpret_cast<moReference_c*>(1);
-        EXPECT_EQ(doc->dropInLineFitting(c.part, nullptr, CString(L"X1"), sgPointHandle(sketch, c.pointIndex),
-                                         placed(sgPointHandle(sketch, c.pointIndex).getPoint(), mgVector_c(1, 0, 0)),
-                                         &ref),
-                  c.answer)
+        EXPECT_EQ(
+            doc->dropInLineFitting(c.part, nullptr, CString(L"X1"), sgPointHandle(sketch, c.pointIndex),
+                                   placed(sgPointHandle(sketch, c.pointIndex).getPoint(), mgVector_c(1, 0, 0)), &ref),
+            c.answer)
             << c.what;
-        if (*c.message) {
-            EXPECT_GT(log().count(c.message), 0) << c.what;
-        }
+        if (*c.message) { EXPECT_GT(log().count(c.message), 0) << c.what; }
         EXPECT_EQ(sketchText(), before) << c.what;
         EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
         EXPECT_EQ(fittingCount(), fittings) << c.what;
@@ -95,14 +95,18 @@ TEST_F(inlineFixture, EndFittingGetsAStubOnlyWhereNoLineLeavesAlongItsConnection
 
     // Facing along the line: nothing to draw.
     moReference_c* ref = nullptr;
-    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F1"), P, placed(P.getPoint(), mgVector_c(1, 0, 0)), &ref), 0);
+    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F1"), P,
+                                     placed(P.getPoint(), mgVector_c(1, 0, 0)), &ref),
+              0);
     EXPECT_EQ(sketch->count(1), 1);
     ASSERT_EQ(fittingCount(), 1);
     EXPECT_EQ(fitting()->getComponent(), ref);
 
     // Facing away from the line: a stub of 0.099 collinear with it.
     clearFittings();
-    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F2"), P, placed(P.getPoint(), mgVector_c(-1, 0, 0)), &ref), 0);
+    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F2"), P,
+                                     placed(P.getPoint(), mgVector_c(-1, 0, 0)), &ref),
+              0);
     std::vector<sgEntHandle> at = segmentsAt(0, 0, 0, sgEntHandle::typeLine);
     ASSERT_EQ(at.size(), 2u);
     EXPECT_NEAR(sgLineHandle(at[1]).getLength(), 0.099, 1e-12);

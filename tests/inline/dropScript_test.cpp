@@ -1,11 +1,13 @@
 // The routehost line that drops a library part on the route.
 #include "app/hostScript.h"
+
 #include <gtest/gtest.h>
 
 TEST(dropScriptLine, ReadsNamePointAndPathOrSaysWhatIsWrong) {
     hostScript_c s;
     std::string error;
-    ASSERT_EQ(s.read("drop V1 0 -0.5 1e-1 C:\\library\\piping\\valves\\gate valve NPS 2 class 150 RF.qmlprt\n", &error), 1)
+    ASSERT_EQ(s.read("drop V1 0 -0.5 1e-1 C:\\library\\piping\\valves\\gate valve NPS 2 class 150 RF.qmlprt\n", &error),
+              1)
         << error;
     const hostScriptStep_s& st = s.steps().back();
     EXPECT_EQ(st.verb, hostScriptVerb_e::drop);

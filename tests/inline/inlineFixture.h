@@ -10,9 +10,10 @@
 #include "model/documentReader.h"
 #include "model/moReference.h"
 #include "model/moRoutePoint.h"
-#include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabRouteInLineMiddleFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moPropertySketchMap.h"
+
 #include <fstream>
 #include <sstream>
 

@@ -2,6 +2,7 @@
 // one whose line moved follows it, one whose line went leaves the route.
 #include "inline/inlineFixture.h"
 #include "routing/moPipeSketchMap.h"
+
 #include <cmath>
 
 class inlineRebuildTest : public inlineFixture {

@@ -115,7 +115,8 @@ TEST_F(inlineFixture, MatedFittingNeedsItsFirstArgumentAndAComponent) {
     writeFile(L"C:\\plant\\clamp.qmlprt", R"({"type":"part"})");
     std::unique_ptr<moModel_c> clamp = partModel(L"C:\\plant\\clamp.qmlprt");
     moReference_c* ref = nullptr;
-    ASSERT_EQ(top->getSelectionMan()->insertComponent(clamp.get(), nullptr, 0, CString(L"C1"), 0, &ref, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(
+        top->getSelectionMan()->insertComponent(clamp.get(), nullptr, 0, CString(L"C1"), 0, &ref, 0, 0, 0, 0, 0, 0), 0);
     int any = 0;
     doc->createMatedInlineFittingRef(nullptr, nullptr, nullptr, ref);
     doc->createMatedInlineFittingRef(&any, nullptr, nullptr, nullptr);

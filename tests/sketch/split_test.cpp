@@ -2,6 +2,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -19,6 +19,11 @@ public:
     void setSpoolComponents(const std::vector<moComponent_c*>& v) { m_spool = v; }
     void setAdjoiningComponents(const std::vector<moComponent_c*>& v) { m_adjoining = v; }
     void setSegments(const std::vector<moBaseRouteProperty_c*>& v) { m_segments = v; }
+    void removeComponent(const moComponent_c* comp) override {
+        moFtrFolder_c::removeComponent(comp);
+        std::erase(m_spool, comp);
+        std::erase(m_adjoining, comp);
+    }
     unsigned long getColor() const { return m_color; }
     void setColor(unsigned long c) { m_color = c; }
 

@@ -1,7 +1,9 @@
 #include "ui/uiDropFittingUndoObject.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "ui/uiModelDoc.h"
 
 #include <algorithm>
 
@@ -22,6 +24,9 @@ int uiDropFittingUndoObject_c::undo() {
     for (moComponent_c* c : now) {
         if (std::find(m_before.begin(), m_before.end(), c) != m_before.end()) continue;
         m_model->removeComponent(c);
+        // Folders of the document that filed it (a spool) let it go too.
+        if (moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr)
+            for (moFtrFolder_c* f : own->getFeatureFolders()) f->removeComponent(c);
         hostLogLine("component removed " + toUtf8(c->name().str()));
         delete c;
     }

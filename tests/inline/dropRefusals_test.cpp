@@ -152,6 +152,10 @@ TEST_F(inlineFixture, ValveJoinsTheSpoolOfItsSegmentWhoseFolderDiffersInCase) {
     EXPECT_EQ(folder->getColor(), 0x00ff00u);
     EXPECT_EQ(top->getModel()->getFeatureFolders().size(), 1u);
     EXPECT_EQ(undoSteps(), before + 1);
+    // Undone, the valve leaves the spool with the route.
+    ASSERT_TRUE(top->getUndoStack()->pop());
+    EXPECT_TRUE(folder->getIncludedComponents().empty());
+    EXPECT_TRUE(folder->getSpoolComponents().empty());
 }
 
 TEST_F(inlineFixture, ElbowTestOfPartDocuments) {

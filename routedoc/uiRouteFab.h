@@ -313,7 +313,9 @@ public:
     static int routeIsRibbonCable(moFabricatedRoute_c* route);
     void refreshWhatsWrongDlg();
     int updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed);
-    int findInLineFittingAtPoint(const sgArcHandle* arc, CString* name);
+    // 0 and the fitting's name when an in-line fitting of the route sits at
+    // either end of the segment; 1 (name untouched) otherwise.
+    int findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name);
     void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
                                   sgLineHandle* line);
     void iProduceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,

@@ -68,10 +68,6 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-int uiRouteFab_c::findInLineFittingAtPoint(const sgArcHandle*, CString*) {
-    notBuiltYet("uiRouteFab_c::findInLineFittingAtPoint");
-    return 1;
-}
 void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
     notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");
 }

@@ -370,6 +370,18 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     return 0;
 }
 
+int uiRouteFab_c::findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name) {
+    if (!seg || !seg->isValid()) return 1;
+    for (const sgPointHandle& end : {seg->getStartPointHandle(), seg->getEndPointHandle()}) {
+        CString found;
+        if (!checkPointForInLineFitting(&end, &found)) {
+            if (name) *name = found;
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int uiRouteFab_c::replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString*, int driving) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !ref) return 1;

@@ -217,3 +217,16 @@ TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
     EXPECT_EQ(routeAsm->getComponents().size(), comps);
     EXPECT_EQ(fittingCount(), 0);
 }
+
+TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {
+    openRoute();
+    const int run = line(point(0, 0, 0), point(1, 0, 0));
+    const int other = line(point(1, 0, 0), point(1, 1, 0));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    CString name = L"unchanged";
+    const sgLineHandle otherLine(sketch, other), runLine(sketch, run);
+    EXPECT_EQ(doc->findInLineFittingAtPoint(&otherLine, &name), 1);
+    EXPECT_EQ(toUtf8(name.str()), "unchanged");
+    EXPECT_EQ(doc->findInLineFittingAtPoint(&runLine, &name), 0);
+    EXPECT_EQ(toUtf8(name.str()), "gate valve NPS 2 class 150 RF");
+}

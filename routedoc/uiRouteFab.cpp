@@ -76,6 +76,8 @@ uiRouteFab_c::uiRouteFab_c() = default;
 
 uiRouteFab_c::uiRouteFab_c(moFabricatedRoute_c* route, uiBaseDoc_c* parent) : uiRouteBase_c(parent) {
     m_route = route;
+    // No error manager here, but the document must hear when the route goes.
+    registerRouteObserver(route);
 }
 
 uiRouteFab_c::uiRouteFab_c(moFlattenedRoute_c* flat, moComponent_c* comp, int n) {
@@ -156,7 +158,14 @@ void uiRouteFab_c::setMoFabricatedRoute(moFabricatedRoute_c* route) {
 }
 
 void uiRouteFab_c::RegisterRouteErrorManagerAndObserver(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc) {
-    if (!ABaseError::isEnabled() || !route) return;
+    if (!route) return;
+    if (ABaseError::isEnabled()) registerRouteErrorManager(route, topDoc);
+    // Whatever became of the error manager, a document holding a route must
+    // hear when it goes, or it keeps a pointer to freed memory.
+    registerRouteObserver(route);
+}
+
+void uiRouteFab_c::registerRouteErrorManager(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc) {
     moFabricatedRoute_c* own = getMoFabricatedRoute();
     baseRouteErrorManager* current = own ? own->getRouteErrorManager() : nullptr;
 
@@ -181,7 +190,10 @@ void uiRouteFab_c::RegisterRouteErrorManagerAndObserver(moFabricatedRoute_c* rou
         auto* mgr = new rtErrorManager(current, topDoc);
         route->Register(mgr);
     }
+}
 
+void uiRouteFab_c::registerRouteObserver(moFabricatedRoute_c* route) {
+    if (!route) return;
     // One observer per document: the one registered before goes first, so
     // no notice can reach this document through a forgotten observer.
     if (m_observer) RTMoRouteObserverManager::Instance()->removeObserver(m_observer);

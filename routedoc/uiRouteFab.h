@@ -371,4 +371,8 @@ protected:
     std::map<std::wstring, void*> m_openModels;
     std::vector<uoRibbonCablePathManipulator_c*> m_ribbonManipulators;
     std::map<int, int> m_ribbonPointMap;
+
+private:
+    void registerRouteErrorManager(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc);
+    void registerRouteObserver(moFabricatedRoute_c* route);
 };

@@ -50,7 +50,7 @@ TEST_F(routeDocTest, SixWaysOfBuildingHoldAndRegisterAndFree) {
         const char* way;
         std::function<uiBaseDoc_c*()> make;
         bool holdsRoute;
-        bool registers;
+        bool registers;  // an error manager
         bool parentIsTop;
     };
     const case_s cases[] = {
@@ -72,7 +72,8 @@ TEST_F(routeDocTest, SixWaysOfBuildingHoldAndRegisterAndFree) {
         EXPECT_EQ(rd->getMoFabricatedRoute(), c.holdsRoute ? r : nullptr);
         EXPECT_EQ(rd->getParentDoc(), c.parentIsTop ? top() : nullptr);
         EXPECT_EQ(isRtManager(r->getRouteErrorManager()), c.registers);
-        EXPECT_EQ(observers().countFor(r), c.registers ? 1 : 0);
+        // Every document that holds a route watches it.
+        EXPECT_EQ(observers().countFor(r), c.holdsRoute ? 1 : 0);
         doc.reset();
         EXPECT_EQ(observers().countFor(r), 0);
         EXPECT_EQ(observers().count(), 0);
@@ -190,6 +191,53 @@ TEST_F(routeDocTest, ObserverClearsOnlyTheDepartingRoute) {
     EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
     doc.reset();
     EXPECT_EQ(observers().count(), 0);
+}
+
+// A document that outlives its route lets go of it, on every road that
+// gives it one: the route-and-parent constructor, and every road while route
+// errors are switched off. Its end then touches nothing of the freed route.
+TEST_F(routeDocTest, DocumentOutlivingItsRouteLetsGoOfIt) {
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    std::unique_ptr<moFlattenedRoute_c> flat;
+    struct case_s {
+        const char* way;
+        int errorsOn;
+        std::function<uiRouteFab_c*(moFabricatedRoute_c*)> make;
+    };
+    const case_s cases[] = {
+        {"route and parent", 1, [&](moFabricatedRoute_c* r) { return new uiRouteFab_c(r, top()); }},
+        {"route and parent, errors off", 0, [&](moFabricatedRoute_c* r) { return new uiRouteFab_c(r, top()); }},
+        {"flattened route, errors off", 0,
+         [&](moFabricatedRoute_c* r) {
+             flat = std::make_unique<moFlattenedRoute_c>(r);
+             return new uiRouteFab_c(flat.get(), comp, 0);
+         }},
+        {"selection, errors off", 0,
+         [&](moFabricatedRoute_c* r) {
+             uoSelFabRoute_c sel(r);
+             return new uiRouteFab_c(&sel, 0);
+         }},
+        {"route set later, errors off", 0,
+         [&](moFabricatedRoute_c* r) {
+             auto* d = new uiRouteFab_c();
+             d->setMoFabricatedRoute(r);
+             return d;
+         }},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.way);
+        ABaseError::setEnabled(c.errorsOn);
+        auto* r = new moFabricatedRoute_c(2);
+        r->setRouteSketch(new sgSketch());
+        std::unique_ptr<uiRouteFab_c> doc(c.make(r));
+        ASSERT_EQ(doc->getMoFabricatedRoute(), r);
+        delete r;
+        EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
+        doc.reset();
+        flat.reset();
+        EXPECT_EQ(observers().count(), 0);
+    }
+    ABaseError::setEnabled(1);
 }
 
 TEST_F(routeDocTest, ObserversCompareByDocument) {

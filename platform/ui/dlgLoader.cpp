@@ -1,6 +1,7 @@
 #include "ui/dlgLoader.h"
 #include "app/hostLog.h"
 #include "ui/uiBaseDoc.h"
+#include "ui/dlgClosureHold.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -21,10 +22,11 @@ void pageRegistry_c::open(const pageRequest_s& r) {
         it->second(r);
         return;
     }
-    // No page behaviour known: the page keeps its closure until it closes,
+    // No page behaviour known: the page holds its closure until it closes,
     // which in play-back is at once.
     hostLogLine("page closed " + std::to_string(r.templateId));
-    delete r.closure;
+    dlgClosureHold_c::take(r.closure);
+    dlgClosureHold_c::drop(r.closure);
 }
 
 void pageRegistry_c::show(uiDvePage_c& page) {
@@ -66,10 +68,11 @@ void pageRegistry_c::postAnswer(uiDvePage_c& page, const pageAnswer_s& a) {
 dlgLoader_c::dlgLoader_c(int templateId, const wchar_t* module, uiBaseDoc_c* doc, dlgClosure_c* closure) : m_doc(doc) {
     std::string mod = toUtf8(module ? module : L"");
     if (!GetModuleHandleW(module ? module : L"")) {
-        // Without its library the page cannot be built; the closure is the
-        // loader's to free then.
+        // Without its library the page cannot be built; the loader lets go of
+        // the closure as the page would have (a builder's reference stays).
         hostLogLine("page not opened " + std::to_string(templateId) + " " + mod + ": page library not loaded");
-        delete closure;
+        dlgClosureHold_c::take(closure);
+        dlgClosureHold_c::drop(closure);
         return;
     }
     hostLogLine("page opened " + std::to_string(templateId) + " " + mod + (closure ? " with closure" : ""));

@@ -16,7 +16,7 @@ struct pageRequest_s {
     int templateId;
     CString module;
     uiBaseDoc_c* doc;
-    dlgClosure_c* closure;  // handed to the page, which owns it from now on
+    dlgClosure_c* closure;  // handed to the page, which lets go of it (dlgClosureHold_c)
 };
 using pageHandler_t = std::function<void(const pageRequest_s&)>;
 // A page's behaviour: called with the page object just shown; the page owns
@@ -47,7 +47,8 @@ struct pageAnswer_s {
 class QMLAPI pageRegistry_c {
 public:
     static pageRegistry_c& get();
-    // A handler that takes the page over completely (it frees the closure).
+    // A handler that takes the page over completely (it lets go of the
+    // closure: take and drop through dlgClosureHold_c).
     void registerPage(int templateId, pageHandler_t h) { m_pages[templateId] = std::move(h); }
     // The page library's behaviour for a template; the fallback serves the
     // templates without one of their own.

@@ -3,6 +3,11 @@
 #include "commandmap/createSimpleRouteClosure.h"
 #include "commandmap/dveRoutingPropClosure.h"
 #include "commandmap/uiSelRouteClosure.h"
+#include "support/hostFixture.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "win/moduleLoader.h"
 #include <memory>
 
 namespace {
@@ -59,6 +64,57 @@ TEST(closures, TheLastHolderFreesAReferenceCountedClosure) {
         c->m_cancelled = 1;  // the page still writes its result
         EXPECT_EQ(c->release(), 0);
         EXPECT_EQ(deaths, 2);
+    }
+}
+
+// The host's pages honour the count: a builder that holds a reference
+// across the loader reads the closure after the page has closed, and the
+// last one to let go frees it, whether the page closes at once, stays up
+// past the builder, or could not be opened at all.
+class closurePages : public hostFixture {};
+
+TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
+    startHost();
+    writeAssembly(L"C:\\work\\top.qmlasm", {});
+    uiModelDoc_c* doc = open(L"C:\\work\\top.qmlasm");
+    const struct {
+        const char* road;
+        bool library;
+        bool pageStays;
+        bool builderHolds;
+        int freedByLoader;  // closures freed by the time the loader returns
+    } cases[] = {
+        {"page library not loaded", false, false, true, 0},
+        {"no builder hold, no page library", false, false, false, 1},
+        {"page closes at once", true, false, true, 0},
+        {"page stays up past the builder", true, true, true, 0},
+        {"no builder hold, page closes", true, false, false, 1},
+    };  // once loaded, the page library stays
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        if (c.library) {
+            ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
+        }
+        if (c.pageStays) pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::stay, 0});
+        int deaths = 0;
+        auto* closure = new countedPropClosure(&deaths, nullptr, nullptr, 0);
+        if (c.builderHolds) closure->addRef();
+        uiDvePage_c* up = nullptr;
+        {
+            dlgLoader_c loader(14520, L"qmlroutingdve", doc, closure);
+            up = loader.askDialog();
+        }
+        EXPECT_EQ(deaths, c.freedByLoader);
+        if (!c.builderHolds) continue;
+        closure->m_cancelled = 1;  // the builder reads and writes its closure
+        EXPECT_EQ(closure->release(), c.pageStays ? 1 : 0);
+        EXPECT_EQ(deaths, c.pageStays ? 0 : 1);
+        if (c.pageStays) {
+            ASSERT_NE(up, nullptr);
+            EXPECT_EQ(static_cast<countedPropClosure*>(up->getClosure())->m_cancelled, 1);
+            up->close(PAGE_IDCANCEL);
+            EXPECT_EQ(deaths, 1);
+        }
     }
 }
 

@@ -17,6 +17,7 @@ class mgPoint_c;
 class mgVector_c;
 class mgXform_c;
 class moChainComponent_c;
+class moCompRefAxis_c;
 class moConnectionPoint_c;
 class moDisplayDim_c;
 class moFabRouteCompFactory_c;
@@ -335,6 +336,10 @@ public:
 
     // Editing a selected route.
     void preventLogicalDimFlipping(sgSketch* sketch);
+    // The route-sketch entity that a relation ties to the reference axis of
+    // the selected component (the last such relation wins): a new handle the
+    // caller deletes, *found set to 1; null and *found unchanged when none.
+    sgEntHandle* retrieveRefAxisNames(moCompRefAxis_c* axis, uoSelectedObj_c* sel, int* found);
     void substituteValueDims(sgEntHandle from, sgEntHandle to);
     double retrieveLengthInDefaultUnits(double length);
     void checkContoursForBendRadius();

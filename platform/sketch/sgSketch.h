@@ -80,6 +80,9 @@ public:
     int addExternalPoint(const mgPoint_c& position, const void* reference = nullptr);
     int addExternalLine(const mgPoint_c& start, const mgPoint_c& end, const void* reference = nullptr);
     const void* getExternalReference(const sgEntHandle& h) const;
+    // Records a reference an external entity was brought in by (see
+    // sgEntHandle::getRefWrappers); 0 for an entity that is not external.
+    int addRefWrapper(const sgEntHandle& h, CObject* component, CObject* object);
     // A plane of the model brought into the sketch (a reference plane or a
     // planar face), external and permanent; its index (type 8), or -1 for a
     // zero normal or an origin that is not finite.

@@ -19,6 +19,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uoSketch.h"
 #include <functional>
 
 using Quellmarin::Routing::Errors::ABaseError;
@@ -229,7 +230,9 @@ int uiRouteFab_c::isProfileFeatureOfRoute(const CObject* feature) {
     return r->getProfileFeature() == feature ? 1 : 0;
 }
 
-int uiRouteFab_c::isInProfileFeature(uoSketch*) { return notBuiltYet("uiRouteFab_c::isInProfileFeature"); }
+int uiRouteFab_c::isInProfileFeature(uoSketch* sketch) {
+    return sketch && sketch->getProfileFeatureInterface() ? 1 : 0;
+}
 
 void uiRouteFab_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
     if (moFabricatedRoute_c* r = getMoFabricatedRoute()) r->setCurrentRoutingPointEnt(pt);

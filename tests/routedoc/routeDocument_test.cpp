@@ -15,7 +15,9 @@
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "model/mo3DProfileFeature.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uoSketch.h"
 #include <functional>
 #include <memory>
 
@@ -145,6 +147,19 @@ TEST_F(routeDocTest, SmallOperationsForwardToTheRoute) {
     EXPECT_EQ(route()->getDisplayState(), 2);
     doc.toggleRouteDisplayMode();
     EXPECT_EQ(route()->getDisplayState(), 1);
+}
+
+// A sketch being edited is in a profile feature when its sketch is one; the
+// base document never says so.
+TEST_F(routeDocTest, SketchInAProfileFeature) {
+    uiRouteFab_c doc;
+    mo3DProfileFeature_c feature;
+    sgSketch plain;
+    uoSketch inFeature(top(), nullptr, &feature), inPlain(top(), nullptr, &plain);
+    EXPECT_EQ(doc.isInProfileFeature(&inFeature), 1);
+    EXPECT_EQ(doc.isInProfileFeature(&inPlain), 0);
+    EXPECT_EQ(doc.isInProfileFeature(nullptr), 0);
+    EXPECT_EQ(doc.uiRouteBase_c::isInProfileFeature(&inFeature), 0);
 }
 
 // Registering twice for the same route leaves one observer, so a later

@@ -36,6 +36,7 @@ class RTUIRouteFabObserver;
 class sgSketch;
 class uiBaseView_c;
 class uiFormBoardEditToolsPopup;
+class uiPickFilter_c;
 class uoRibbonCablePathManipulator_c;
 class uoSelFabRoute_c;
 class uoSelectedObj_c;
@@ -324,6 +325,11 @@ public:
     static int isCpointListedInFromTo(const std::map<CString, std::vector<CString>>& map, const CString& refName,
                                       const CString& cpName, int* mode);
     int iCountCompRoutePoints(moComponent_c* ref);
+    // Picks at a point of the parent document (mapped into the space of its
+    // model being edited) through the filter; *out gets the picked object,
+    // and stays as it was when nothing was picked.
+    void iPickAtPoint(uiModelDoc_c* doc, const mgPoint_c& point, uiPickFilter_c* filter, const CString& name,
+                      CObject** out, int flag);
 
     // Starting a route.
     // The new route sketch (a 3D profile feature), or null.

@@ -16,6 +16,9 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "model/mo3DProfileFeature.h"
+#include "geom/mgXform.h"
+#include "model/moComponent.h"
+#include "ui/uiPickFilter.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSketch.h"
 #include <functional>
@@ -27,6 +30,25 @@ namespace {
 RTMoRouteObserverManager& observers() { return *RTMoRouteObserverManager::Instance(); }
 
 bool isRtManager(const baseRouteErrorManager* m) { return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)); }
+
+// A pick filter that notes what it was asked and picks what it is given.
+class notingFilter_c : public uiPickFilter_c {
+public:
+    CObject* pickAt(uiModelDoc_c* doc, const mgPoint_c& at, const CString& name, int flag) override {
+        ++calls;
+        askedDoc = doc;
+        askedAt = at;
+        askedName = name;
+        askedFlag = flag;
+        return answer;
+    }
+    CObject* answer = nullptr;
+    int calls = 0;
+    uiModelDoc_c* askedDoc = nullptr;
+    mgPoint_c askedAt;
+    CString askedName;
+    int askedFlag = -1;
+};
 }  // namespace
 
 class routeDocTest : public routeFixture {
@@ -160,6 +182,48 @@ TEST_F(routeDocTest, SketchInAProfileFeature) {
     EXPECT_EQ(doc.isInProfileFeature(&inPlain), 0);
     EXPECT_EQ(doc.isInProfileFeature(nullptr), 0);
     EXPECT_EQ(doc.uiRouteBase_c::isInProfileFeature(&inFeature), 0);
+}
+
+// A pick at a point goes to the parent document's selection, in the space of
+// the model edited in place there; what the filter picks comes back, and
+// nothing picked leaves the caller's object alone.
+TEST_F(routeDocTest, PickAtAPointOfTheParentDocument) {
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    routeComp->setTransform(mgXform_c::translation(mgVector_c(1, 2, 3)));
+    moComponent_c thing(L"Picked", L"C:\\plant\\picked.qmlprt");
+    const struct {
+        const char* what;
+        bool parent, editInPlace, picks;
+        mgPoint_c expectedAt;
+    } cases[] = {
+        {"route assembly edited in place", true, true, true, {0, 0, 0}},
+        {"top assembly edited", true, false, true, {1, 2, 3}},
+        {"nothing at the point", true, true, false, {0, 0, 0}},
+        {"no parent document", false, true, true, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        top()->setEditTargetModel(c.editInPlace ? routeAssembly() : nullptr);
+        uiRouteFab_c doc(route(), c.parent ? top() : nullptr);
+        notingFilter_c filter;
+        filter.answer = c.picks ? &thing : nullptr;
+        CObject* out = reinterpret_cast<CObject*>(0x8);
+        doc.iPickAtPoint(top(), mgPoint_c(1, 2, 3), &filter, CString(L"Default"), &out, 1);
+        if (!c.parent) {
+            EXPECT_EQ(filter.calls, 0);
+            EXPECT_EQ(out, reinterpret_cast<CObject*>(0x8));
+            continue;
+        }
+        ASSERT_EQ(filter.calls, 1);
+        EXPECT_EQ(filter.askedDoc, top());
+        EXPECT_LT(filter.askedAt.distance(c.expectedAt), 1e-12);
+        EXPECT_EQ(filter.askedName, CString(L"Default"));
+        EXPECT_EQ(filter.askedFlag, 1);
+        EXPECT_EQ(out, c.picks ? static_cast<CObject*>(&thing) : reinterpret_cast<CObject*>(0x8));
+    }
+    EXPECT_TRUE(logged("pick at 0 0 0 picked"));
+    EXPECT_TRUE(logged("pick at 1 2 3 picked"));
+    EXPECT_TRUE(logged("pick at 0 0 0 nothing"));
 }
 
 // Registering twice for the same route leaves one observer, so a later

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/routeEditScope.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "model/moComponent.h"
@@ -253,9 +254,8 @@ void uiRouteFab_c::setIsRouteEditable(moModel_c* model, int editable) {
     if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(model)->getRoute()) r->setEditable(editable);
 }
 
-moComponent_c* uiRouteFab_c::switchEditScope(int, uiAssemblyDoc_c*, const CString&, int) {
-    notBuiltYet("setupEditScopeByChain");
-    return nullptr;
+moComponent_c* uiRouteFab_c::switchEditScope(int kind, uiAssemblyDoc_c* doc, const CString& prefix, int returnOnly) {
+    return setupEditScopeByChain(kind, doc, prefix, returnOnly);
 }
 
 void uiRouteFab_c::setExcludeFromBOM(moComponent_c*, int) { notBuiltYet("uiRouteFab_c::setExcludeFromBOM"); }

@@ -1,7 +1,10 @@
 #include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/routeEditScope.h"
 #include "commandmap/uiRouteDocCreator.h"
 #include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rtErrorManager.h"
 #include "routedoc/RTUIRouteFabObserver.h"
@@ -224,6 +227,60 @@ TEST_F(routeDocTest, PickAtAPointOfTheParentDocument) {
     EXPECT_TRUE(logged("pick at 0 0 0 picked"));
     EXPECT_TRUE(logged("pick at 1 2 3 picked"));
     EXPECT_TRUE(logged("pick at 0 0 0 nothing"));
+}
+
+// The edit scope moves down into a route sub-assembly (the last one, or the
+// first whose name starts with the prefix) and up to the assembly above,
+// through the chain of what is edited; asked only, it names the component
+// and leaves the scope as it is.
+TEST_F(routeDocTest, EditScopeMovesDownToARouteAndUpAgain) {
+    const std::string route = R"({"type":"assembly","routeAssembly":true,"routeType":2})";
+    writeFile(L"C:\\plant\\drain.qmlasm", route);
+    writeFile(L"C:\\plant\\steam.qmlasm", route);
+    writeAssembly(L"C:\\plant\\sub.qmlasm", {{"Drain1", "drain.qmlasm"}, {"Steam1", "steam.qmlasm"}});
+    writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Sub", "sub.qmlasm"}});
+    auto* plant = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\plant.qmlasm"));
+    ASSERT_EQ(am_GetApp()->activeRecipeDoc(), plant);
+    moComponent_c* sub = plant->getModel()->getComponents()[0];
+    moModel_c* subModel = sub->getModel(0);
+    uiRouteFab_c doc;
+    auto asked = [&](int kind, const wchar_t* prefix) {
+        std::unique_ptr<moComponent_c> c(doc.switchEditScope(kind, plant, CString(prefix), 1));
+        return c ? c->getModel(0) : nullptr;
+    };
+    auto modelNamed = [&](const wchar_t* name) {
+        for (moComponent_c* c : subModel->getComponents())
+            if (c->name() == name) return c->getModel(0);
+        return static_cast<moModel_c*>(nullptr);
+    };
+
+    // From the top: no route sub-assembly right below it.
+    EXPECT_EQ(asked(routeEditScopeDown, L""), nullptr);
+    plant->setEditTargetModel(subModel);
+    EXPECT_EQ(asked(routeEditScopeDown, L""), modelNamed(L"Steam1"));
+    EXPECT_EQ(asked(routeEditScopeDown, L"drain"), modelNamed(L"Drain1"));
+    EXPECT_EQ(asked(routeEditScopeDown, L"Pipe"), nullptr);
+    EXPECT_EQ(asked(routeEditScopeUp, L""), plant->getModel());
+    EXPECT_EQ(plant->getEditTargetModel(), subModel);  // asking changes nothing
+
+    EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, plant, CString(L"DRAIN"), 0), nullptr);
+    EXPECT_EQ(plant->getEditTargetModel(), modelNamed(L"Drain1"));
+    EXPECT_TRUE(logged("edit scope set Drain1"));
+    EXPECT_EQ(asked(routeEditScopeUp, L""), subModel);
+    doc.switchEditScope(routeEditScopeUp, plant, CString(), 0);
+    EXPECT_EQ(plant->getEditTargetModel(), subModel);
+    doc.switchEditScope(routeEditScopeUp, plant, CString(), 0);
+    EXPECT_EQ(plant->getEditTargetModel(), plant->getModel());
+    EXPECT_EQ(plant->hasValidEditTarget(), 0);
+
+    // Nothing for another kind, without a document, or when the document's
+    // routing-panel assembly type is already the kind.
+    plant->setEditTargetModel(subModel);
+    EXPECT_EQ(asked(5, L""), nullptr);
+    EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, nullptr, CString(), 1), nullptr);
+    plant->setRoutingPanelAssemblyType(routeEditScopeDown);
+    EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, plant, CString(), 0), nullptr);
+    EXPECT_EQ(plant->getEditTargetModel(), subModel);
 }
 
 // Registering twice for the same route leaves one observer, so a later

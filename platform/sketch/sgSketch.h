@@ -191,11 +191,18 @@ public:
     // Number of changes in the journal (for tests of snapshot cost).
     size_t journalSize() const;
 
+    // The sketch's slot for one line lent to it while a pick is finished: a
+    // construction line in the slot may be picked like any other (the
+    // lender keeps the handle; null clears the slot).
+    void setLentLine(const sgLineHandle* line) { m_lentLine = line; }
+    const sgLineHandle* getLentLine() const { return m_lentLine; }
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 
 private:
     std::unique_ptr<impl_s> m;
     CObject* m_owner = nullptr;
+    const sgLineHandle* m_lentLine = nullptr;  // not owned
     int m_is3D = 1;
 };

@@ -363,7 +363,7 @@ TEST_F(routeDocTest, DocumentOutlivingItsRouteLetsGoOfIt) {
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.way);
         ABaseError::setEnabled(c.errorsOn);
-        auto* r = new moFabricatedRoute_c(2);
+        auto* r = new moFabricatedRoute_c(moRoutePiping);
         r->setRouteSketch(new sgSketch());
         std::unique_ptr<uiRouteFab_c> doc(c.make(r));
         ASSERT_EQ(doc->getMoFabricatedRoute(), r);

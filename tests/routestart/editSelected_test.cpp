@@ -181,12 +181,12 @@ TEST_F(editSelectedTest, RouteLineTiedToAComponentsAxisIsFoundByName) {
     sgLineHandle plainExternal(sk, sk->addExternalLine({0, 0, 0}, {0, 0, 1}));
     sgLineHandle first = routeLine(1), second = routeLine(2), passed = routeLine(3), toOther = routeLine(4),
                  toPlain = routeLine(5);
-    sk->addConstraint(7, &axisLine, &first);
-    sk->addConstraint(27, &axisLine, &second);
-    sk->addConstraint(7, &axisLine, &passed);
-    sk->setRelationState(sk->findConstraint(7, &axisLine, &passed), 1);
-    sk->addConstraint(7, &otherLine, &toOther);
-    sk->addConstraint(7, &plainExternal, &toPlain);
+    sk->addConstraint(sgConstraintParallel, &axisLine, &first);
+    sk->addConstraint(sgConstraintCollinear, &axisLine, &second);
+    sk->addConstraint(sgConstraintParallel, &axisLine, &passed);
+    sk->setRelationState(sk->findConstraint(sgConstraintParallel, &axisLine, &passed), 1);
+    sk->addConstraint(sgConstraintParallel, &otherLine, &toOther);
+    sk->addConstraint(sgConstraintParallel, &plainExternal, &toPlain);
 
     uoSelectedObj_c onFlange(uoSelType_component, flange), onOther(uoSelType_component, comp(L"FlangeB"));
     onFlange.setComponents(flange);

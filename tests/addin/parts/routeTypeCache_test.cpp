@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "routing/moRouteType.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include <vector>
@@ -21,9 +22,9 @@ protected:
 };
 
 TEST_F(routeTypeCache, WalkFindsEveryRouteInOrderAndSkipsWhatCannotBeRead) {
-    writeRoute(L"C:\\plant\\pipe.qmlasm", 2);
-    writeRoute(L"C:\\plant\\tube.qmlasm", 1);
-    writeRoute(L"C:\\plant\\cable.qmlasm", 6);
+    writeRoute(L"C:\\plant\\pipe.qmlasm", moRoutePiping);
+    writeRoute(L"C:\\plant\\tube.qmlasm", moRouteTubing);
+    writeRoute(L"C:\\plant\\cable.qmlasm", moRouteElectrical);
     writeRoute(L"C:\\plant\\empty.qmlasm", 0);  // no route object
     writeFile(L"C:\\plant\\busy.qmlasm", R"({"type":"assembly","ready":false,"components":[)"
                                          R"({"name":"Cable1","file":"cable.qmlasm"}]})");
@@ -37,17 +38,17 @@ TEST_F(routeTypeCache, WalkFindsEveryRouteInOrderAndSkipsWhatCannotBeRead) {
     ASSERT_EQ(am_GetApp()->activeRecipeDoc(), plant);
 
     refreshRouteTypeCache(nullptr, 1);
-    EXPECT_EQ(cache(), (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(cache(), (std::vector<int>{moRoutePiping, moRoutePiping, moRouteTubing}));
     // Without clearing, a walk of a model adds to what is there.
     refreshRouteTypeCache(plant->getModel()->getComponents()[0]->getModel(0), 0);
-    EXPECT_EQ(cache(), (std::vector<int>{2, 2, 1, 2, 2}));
+    EXPECT_EQ(cache(), (std::vector<int>{moRoutePiping, moRoutePiping, moRouteTubing, moRoutePiping, moRoutePiping}));
     refreshRouteTypeCache(nullptr, 1);
-    EXPECT_EQ(cache(), (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(cache(), (std::vector<int>{moRoutePiping, moRoutePiping, moRouteTubing}));
 
     // A route sub-assembly open on its own gives its own type only.
     open(L"C:\\plant\\cable.qmlasm");
     refreshRouteTypeCache(nullptr, 1);
-    EXPECT_EQ(cache(), (std::vector<int>{6}));
+    EXPECT_EQ(cache(), (std::vector<int>{moRouteElectrical}));
     // A part active: nothing.
     writePart(L"C:\\plant\\bracket.qmlprt");
     open(L"C:\\plant\\bracket.qmlprt");
@@ -62,7 +63,12 @@ TEST_F(routeTypeCache, AskingForATypeAndForAny) {
         int asked;
         int cached;
     } cases[] = {
-        {{}, 5, 0}, {{}, 2, 0}, {{6}, 5, 1}, {{6}, 6, 1}, {{6}, 2, 0}, {{2, 1}, 1, 1},
+        {{}, moRouteAny, 0},
+        {{}, moRoutePiping, 0},
+        {{moRouteElectrical}, moRouteAny, 1},
+        {{moRouteElectrical}, moRouteElectrical, 1},
+        {{moRouteElectrical}, moRoutePiping, 0},
+        {{moRoutePiping, moRouteTubing}, moRouteTubing, 1},
     };
     for (const auto& c : cases) {
         std::vector<std::pair<std::string, std::string>> comps;

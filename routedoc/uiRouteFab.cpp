@@ -1,11 +1,11 @@
 #include "routedoc/uiRouteFab.h"
 #include "app/CAmApp.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/routeEditScope.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rtErrorManager.h"
@@ -258,4 +258,11 @@ moComponent_c* uiRouteFab_c::switchEditScope(int kind, uiAssemblyDoc_c* doc, con
     return setupEditScopeByChain(kind, doc, prefix, returnOnly);
 }
 
-void uiRouteFab_c::setExcludeFromBOM(moComponent_c*, int) { notBuiltYet("uiRouteFab_c::setExcludeFromBOM"); }
+void uiRouteFab_c::setExcludeFromBOM(moComponent_c* comp, int flag) {
+    // Only a component filed in a route sub-assembly, in its active
+    // configuration.
+    moModel_c* owner = comp ? comp->parent() : nullptr;
+    moConfigurationMgr_c* configs = isRouteAssembly(owner) ? owner->configurationMgr() : nullptr;
+    if (!configs || configs->getActiveIndex() < 0) return;
+    configs->setExcludeFromBOM(configs->getActiveIndex(), comp->name(), flag);
+}

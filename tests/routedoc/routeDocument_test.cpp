@@ -3,6 +3,7 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/routeEditScope.h"
 #include "commandmap/uiRouteDocCreator.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -281,6 +282,35 @@ TEST_F(routeDocTest, EditScopeMovesDownToARouteAndUpAgain) {
     plant->setRoutingPanelAssemblyType(routeEditScopeDown);
     EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, plant, CString(), 0), nullptr);
     EXPECT_EQ(plant->getEditTargetModel(), subModel);
+}
+
+// A component filed in the route sub-assembly is left out of the bill of
+// materials of the active configuration only; components elsewhere are not
+// touched.
+TEST_F(routeDocTest, ExcludeFromBillOfMaterialsInTheActiveConfiguration) {
+    uiRouteFab_c doc(route(), top());
+    auto* elbow = new moComponent_c(CString(L"Elbow1"), CString(L"C:\\plant\\elbow.qmlprt"));
+    routeAssembly()->addComponent(elbow);
+    doc.setExcludeFromBOM(elbow, 1);  // no configurations yet: nothing to mark
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    configs->addConfiguration(CString(L"Default"));
+    configs->addConfiguration(CString(L"Long"));
+    configs->setCurConfig(CString(L"Long"));
+    const int active = configs->getActiveIndex(), other = configs->getConfigFromList(CString(L"Default"));
+
+    doc.setExcludeFromBOM(elbow, 1);
+    EXPECT_EQ(configs->isExcludedFromBOM(active, CString(L"ELBOW1")), 1);
+    EXPECT_EQ(configs->isExcludedFromBOM(other, CString(L"Elbow1")), 0);
+    doc.setExcludeFromBOM(elbow, 0);
+    EXPECT_EQ(configs->isExcludedFromBOM(active, CString(L"Elbow1")), 0);
+
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    moConfigurationMgr_c* topConfigs = top()->getModel()->configurationMgr();
+    topConfigs->addConfiguration(CString(L"Default"));
+    doc.setExcludeFromBOM(routeComp, 1);
+    EXPECT_EQ(topConfigs->isExcludedFromBOM(topConfigs->getActiveIndex(), routeComp->name()), 0);
+    doc.setExcludeFromBOM(nullptr, 1);
 }
 
 // Registering twice for the same route leaves one observer, so a later

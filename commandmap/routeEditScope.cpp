@@ -5,6 +5,7 @@
 #include "model/moRouteAssembly.h"
 #include "ui/uiEditScope.h"
 #include "ui/uiModelDoc.h"
+
 #include <memory>
 #include <vector>
 

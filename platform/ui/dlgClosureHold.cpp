@@ -1,5 +1,6 @@
 #include "ui/dlgClosureHold.h"
 #include "ui/dlgClosure.h"
+
 #include <unordered_map>
 
 namespace {
@@ -18,9 +19,13 @@ void dlgClosureHold_c::enrol(dlgClosure_c* closure, int* refCount) {
     if (closure && refCount) counts()[closure] = refCount;
 }
 
-void dlgClosureHold_c::withdraw(const dlgClosure_c* closure) { counts().erase(closure); }
+void dlgClosureHold_c::withdraw(const dlgClosure_c* closure) {
+    counts().erase(closure);
+}
 
-int dlgClosureHold_c::isCounted(const dlgClosure_c* closure) { return countOf(closure) ? 1 : 0; }
+int dlgClosureHold_c::isCounted(const dlgClosure_c* closure) {
+    return countOf(closure) ? 1 : 0;
+}
 
 void dlgClosureHold_c::take(dlgClosure_c* closure) {
     if (int* n = countOf(closure)) ++*n;

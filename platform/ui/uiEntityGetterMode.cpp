@@ -1,5 +1,5 @@
 #include "ui/uiEntityGetterMode.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -11,6 +11,7 @@
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -32,7 +33,9 @@ screenPoint_s onScreen(const uiBaseView_c* view, const mgPoint_c& p) {
     return s;
 }
 
-double distance(const screenPoint_s& a, const screenPoint_s& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(const screenPoint_s& a, const screenPoint_s& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 double distanceToSegment(const screenPoint_s& p, const screenPoint_s& a, const screenPoint_s& b) {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
@@ -41,7 +44,9 @@ double distanceToSegment(const screenPoint_s& p, const screenPoint_s& a, const s
     return distance(p, {a.x + t * dx, a.y + t * dy});
 }
 
-bool wants(const std::vector<int>& types, int type) { return std::find(types.begin(), types.end(), type) != types.end(); }
+bool wants(const std::vector<int>& types, int type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
 
 // Components of a model and of its sub-assemblies, depth first.
 void eachComponent(const moModel_c* model, const std::function<void(moComponent_c*)>& visit, int depth = 0) {
@@ -97,8 +102,8 @@ uoSelectedObj_c* uiEntityGetterMode_c::getEntityAt(uiBaseView_c* view, int x, in
     sgSketch* sk = editing ? editing->getSketch() : nullptr;
     if (sk) {
         // The sketch is drawn in the space of the component it is edited in.
-        const mgXform_c place = editing->getEditComponent() ? editing->getEditComponent()->getTotalTransform()
-                                                            : mgXform_c::identity();
+        const mgXform_c place =
+            editing->getEditComponent() ? editing->getEditComponent()->getTotalTransform() : mgXform_c::identity();
         auto at = [&](const mgPoint_c& p) { return onScreen(view, place.transform(p)); };
         if (wants(types, uoSelType_sketchPoint))
             for (sgPointHandle p = sk->pointBegin(); p != sk->pointEnd(); sk->nextHandle(p))
@@ -131,8 +136,8 @@ int uiEntityGetterMode_c::finishPick(uiBaseView_c* view, uoSelectedObj_c* item) 
     std::unique_ptr<uoSelectedObj_c> held(item);
     uiModelDoc_c* doc = view ? view->GetDocument() : nullptr;
     if (!doc || !item) return 0;
-    if (const sgEntHandle* e = item->getSketchEntity(); e && e->getSketch() &&
-                                                         isConstructionPick(*e, e->getSketch()->getLentLine())) {
+    if (const sgEntHandle* e = item->getSketchEntity();
+        e && e->getSketch() && isConstructionPick(*e, e->getSketch()->getLentLine())) {
         hostLogLine("pick refused " + std::to_string(item->getSelType()));
         return 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/uiMode.h"
+
 #include <vector>
 
 class moComponent_c;

@@ -1,11 +1,12 @@
 #include "ui/uiSelectionMan.h"
-#include "app/hostLog.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "log/hostLog.h"
 #include "ui/uiPickFilter.h"
 #include "ui/uoSelectedObj.h"
-#include <cstdio>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 uiSelectionMan_c::~uiSelectionMan_c() {

@@ -53,8 +53,8 @@ TEST_F(conversionModePicks, ConstructionLinesArePickedDirectlyOrThroughTheirOwnE
         SCOPED_TRACE(k.what);
         for (uiEntityGetterMode_c* m : {&host, static_cast<uiEntityGetterMode_c*>(mode)}) {
             sel()->clear(1, 1, 1, 0, 0, 1);
-            uoSelectedObj_c* item = uiEntityGetterMode_c::getEntityAt(
-                view, k.x, k.y, {uoSelType_sketchPoint, uoSelType_sketchSegment});
+            uoSelectedObj_c* item =
+                uiEntityGetterMode_c::getEntityAt(view, k.x, k.y, {uoSelType_sketchPoint, uoSelType_sketchSegment});
             ASSERT_NE(item, nullptr);
             ASSERT_EQ(item->getSelType(), k.type);
             EXPECT_EQ(item->getSketchEntity()->getIndex(), k.index);

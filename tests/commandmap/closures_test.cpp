@@ -1,13 +1,14 @@
 #include "afx/suObList.h"
-#include <gtest/gtest.h>
-#include "commandmap/createSimpleRouteClosure.h"
-#include "commandmap/dveRoutingPropClosure.h"
-#include "commandmap/uiSelRouteClosure.h"
+#include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "support/hostFixture.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "win/moduleLoader.h"
+
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -26,7 +27,8 @@ TEST(closures, KindsAndEditedPropertyTellThePagesApart) {
     const int choices[] = {0, 2, 4};
     std::unique_ptr<dveRoutingClosure_c> plain(new dveRoutingClosure_c);
     std::unique_ptr<dveRoutingClosure_c> simple(new createSimpleRouteClosure_c);
-    std::unique_ptr<dveRoutingClosure_c> prop(new dveRoutingPropClosure_c(nullptr, nullptr, property, nullptr, 3, choices));
+    std::unique_ptr<dveRoutingClosure_c> prop(
+        new dveRoutingPropClosure_c(nullptr, nullptr, property, nullptr, 3, choices));
     EXPECT_EQ(plain->getClosureKind(), 1);
     EXPECT_EQ(simple->getClosureKind(), 1);
     EXPECT_EQ(prop->getClosureKind(), 3);
@@ -92,9 +94,7 @@ TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
     };  // once loaded, the page library stays
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
-        if (c.library) {
-            ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
-        }
+        if (c.library) { ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr); }
         if (c.pageStays) pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::stay, 0});
         int deaths = 0;
         auto* closure = new countedPropClosure(&deaths, nullptr, nullptr, 0);

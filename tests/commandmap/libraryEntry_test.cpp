@@ -7,6 +7,7 @@
 #include "support/hostFixture.h"
 #include "ui/uiBaseDoc.h"
 #include "win/moduleLoader.h"
+
 #include <memory>
 
 namespace {

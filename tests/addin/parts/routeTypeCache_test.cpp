@@ -7,6 +7,7 @@
 #include "routing/moRouteType.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+
 #include <vector>
 
 namespace {
@@ -30,10 +31,10 @@ TEST_F(routeTypeCache, WalkFindsEveryRouteInOrderAndSkipsWhatCannotBeRead) {
                                          R"({"name":"Cable1","file":"cable.qmlasm"}]})");
     writeAssembly(L"C:\\plant\\sub.qmlasm", {{"Pipe1", "pipe.qmlasm"}, {"Pipe2", "pipe.qmlasm"}});
     writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Sub", "sub.qmlasm"},
-                                                {"Empty", "empty.qmlasm"},
-                                                {"Missing", "missing.qmlasm"},
-                                                {"Busy", "busy.qmlasm"},
-                                                {"Tube1", "tube.qmlasm"}});
+                                               {"Empty", "empty.qmlasm"},
+                                               {"Missing", "missing.qmlasm"},
+                                               {"Busy", "busy.qmlasm"},
+                                               {"Tube1", "tube.qmlasm"}});
     uiModelDoc_c* plant = open(L"C:\\plant\\plant.qmlasm");
     ASSERT_EQ(am_GetApp()->activeRecipeDoc(), plant);
 

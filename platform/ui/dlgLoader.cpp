@@ -17,15 +17,12 @@ pageRegistry_c& pageRegistry_c::get() {
 }
 
 void pageRegistry_c::open(const pageRequest_s& r) {
-    auto it = m_pages.find(r.templateId);
-    if (it != m_pages.end()) {
-        it->second(r);
-        return;
-    }
-    // No page behaviour known: the page holds its closure until it closes,
-    // which in play-back is at once.
-    hostLogLine("page closed " + std::to_string(r.templateId));
+    // The page holds its closure while the handler runs, and lets go of it
+    // when it is done, which in play-back is at once.
     dlgClosureHold_c::take(r.closure);
+    auto it = m_pages.find(r.templateId);
+    if (it != m_pages.end()) it->second(r);
+    else hostLogLine("page closed " + std::to_string(r.templateId));
     dlgClosureHold_c::drop(r.closure);
 }
 

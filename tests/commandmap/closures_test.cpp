@@ -79,30 +79,45 @@ TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
     startHost();
     writeAssembly(L"C:\\work\\top.qmlasm", {});
     uiModelDoc_c* doc = open(L"C:\\work\\top.qmlasm");
+    // A page that does all its work while it is opened (a page taken over
+    // by a handler) sees its own hold beside the builder's.
+    constexpr int kHandledPage = 16986;
+    int heldWhileHandled = -1;
+    pageRegistry_c::get().registerPage(kHandledPage, [&](const pageRequest_s& r) {
+        heldWhileHandled = static_cast<dveRoutingClosure_c*>(r.closure)->m_refCount;
+    });
     const struct {
         const char* road;
+        int page;
         bool library;
         bool pageStays;
         bool builderHolds;
         int freedByLoader;  // closures freed by the time the loader returns
     } cases[] = {
-        {"page library not loaded", false, false, true, 0},
-        {"no builder hold, no page library", false, false, false, 1},
-        {"page closes at once", true, false, true, 0},
-        {"page stays up past the builder", true, true, true, 0},
-        {"no builder hold, page closes", true, false, false, 1},
+        {"page library not loaded", 14520, false, false, true, 0},
+        {"no builder hold, no page library", 14520, false, false, false, 1},
+        {"page closes at once", 14520, true, false, true, 0},
+        {"page stays up past the builder", 14520, true, true, true, 0},
+        {"no builder hold, page closes", 14520, true, false, false, 1},
+        {"page handled while opened", kHandledPage, true, false, true, 0},
+        {"no builder hold, page handled", kHandledPage, true, false, false, 1},
     };  // once loaded, the page library stays
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
-        if (c.library) { ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr); }
-        if (c.pageStays) pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::stay, 0});
+        if (c.library) {
+            ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
+        }
+        if (c.pageStays) pageRegistry_c::get().queueAnswer(c.page, pageAnswer_s{pageAnswer_s::stay, 0});
         int deaths = 0;
         auto* closure = new countedPropClosure(&deaths, nullptr, nullptr, 0);
         if (c.builderHolds) closure->addRef();
         uiDvePage_c* up = nullptr;
         {
-            dlgLoader_c loader(14520, L"qmlroutingdve", doc, closure);
+            dlgLoader_c loader(c.page, L"qmlroutingdve", doc, closure);
             up = loader.askDialog();
+        }
+        if (c.page == kHandledPage) {
+            EXPECT_EQ(heldWhileHandled, c.builderHolds ? 2 : 1);
         }
         EXPECT_EQ(deaths, c.freedByLoader);
         if (!c.builderHolds) continue;

@@ -1,4 +1,5 @@
 #include "afx/suObList.h"
+#include "pagedata/ElbowAnglesDlgClosure.h"
 #include "pagedata/createSimpleRouteClosure.h"
 #include "pagedata/dveRoutingPropClosure.h"
 #include "pagedata/uiSelRouteClosure.h"
@@ -73,12 +74,25 @@ TEST(closures, TheLastHolderFreesAReferenceCountedClosure) {
 // across the loader reads the closure after the page has closed, and the
 // last one to let go frees it, whether the page closes at once, stays up
 // past the builder, or could not be opened at all.
-class closurePages : public hostFixture {};
+class closurePages : public hostFixture {
+protected:
+    uiModelDoc_c* document() {
+        startHost();
+        writeAssembly(L"C:\\work\\top.qmlasm", {});
+        return open(L"C:\\work\\top.qmlasm");
+    }
+};
+
+// A closure its builder keeps: counts its own destruction.
+class countedElbowClosure : public ElbowAnglesDlgClosure_c {
+public:
+    explicit countedElbowClosure(int* deaths) : m_deaths(deaths) {}
+    ~countedElbowClosure() override { ++*m_deaths; }
+    int* m_deaths;
+};
 
 TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
-    startHost();
-    writeAssembly(L"C:\\work\\top.qmlasm", {});
-    uiModelDoc_c* doc = open(L"C:\\work\\top.qmlasm");
+    uiModelDoc_c* doc = document();
     // A page that does all its work while it is opened (a page taken over
     // by a handler) sees its own hold beside the builder's.
     constexpr int kHandledPage = 16986;
@@ -130,6 +144,42 @@ TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
             up->close(PAGE_IDCANCEL);
             EXPECT_EQ(deaths, 1);
         }
+    }
+}
+
+// A closure that stays its builder's (on its stack, or freed by it when the
+// loader returns) is read by the page during the loader call and never freed
+// by the page, whether the page library is there, the page closes at once or
+// it stays up until closed.
+TEST_F(closurePages, ABuildersOwnClosureIsNeverFreedByThePage) {
+    uiModelDoc_c* doc = document();
+    const struct {
+        const char* road;
+        bool library, pageStays;
+    } cases[] = {
+        {"page library not loaded", false, false},
+        {"page closes at once", true, false},
+        {"page stays up", true, true},
+    };  // once loaded, the page library stays
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        if (c.library) {
+            ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
+        }
+        int deaths = 0;
+        {
+            countedElbowClosure onStack(&deaths);
+            if (c.pageStays) pageRegistry_c::get().queueAnswer(55009, pageAnswer_s{pageAnswer_s::stay, 0});
+            dlgLoader_c loader(55009, L"qmlroutingdve", doc, &onStack);
+            if (uiDvePage_c* up = loader.askDialog()) up->close(PAGE_IDOK);
+            EXPECT_EQ(deaths, 0);
+        }
+        EXPECT_EQ(deaths, 1);
+        auto* onHeap = new countedElbowClosure(&deaths);
+        { dlgLoader_c loader(55009, L"qmlroutingdve", doc, onHeap); }
+        EXPECT_EQ(deaths, 1);
+        delete onHeap;  // the builder frees it when the loader returns
+        EXPECT_EQ(deaths, 2);
     }
 }
 

@@ -48,10 +48,10 @@ struct VARIANT;
 // Where the operations of the route document are defined:
 //   routedoc/uiRouteFab.cpp              the route model, its observer and error manager, edit scope, document queries
 //   routedoc/uiRouteFabStart.cpp         starting a route at a component, the start undo step, route-point geometry
-//   routedoc/uiRouteFabEditSelected.cpp  editing a selected route, keeping it from flipping over
+//   routedoc/uiRouteFabEditSelected.cpp  editing a selected route, keeping it from flipping over, lines tied to an axis
 //   routedoc/uiRouteFabSketchEdit.cpp    entering and leaving the route sketch edit
 //   routedoc/uiRouteFabSketchQueries.cpp questions about the route sketch, route values of a line
-//   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points
+//   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points, a pick at a point
 //   routedoc/uiRouteFabConstruction.cpp  fittings, elbows, splices and splits during construction
 //   rebuild/uiRouteFabRebuild.cpp        the route rebuild, part files, fixed-length manipulators
 //   rebuild/routeWireFromTo.cpp          reading a wire from-to list

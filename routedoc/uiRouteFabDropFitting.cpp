@@ -281,7 +281,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         } else {
             uiBaseView_c* view = top->activeBrepView();
             fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, branch, nullptr, nullptr,
-                                                           view ? view->getXform() : mgXform_c());
+                                                           view ? view->getOrientation() : mgXform_c());
         }
         fitting->setCompPointHandle(new sgPointHandle(P));
         fitting->setAlignmentLine(alignment);

@@ -7,6 +7,8 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiSelectionMan.h"
 
+#include <cmath>
+
 TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     openRoute();
     const int P = point(0, 0, 0);
@@ -126,4 +128,31 @@ TEST_F(inlineFixture, MatedFittingNeedsItsFirstArgumentAndAComponent) {
     EXPECT_TRUE(fitting()->IsKindOf(RUNTIME_CLASS(moFabRouteMatedInlineFittingRef)));
     EXPECT_EQ(fitting()->getComponent(), ref);
     EXPECT_EQ(logCount("page not opened 52600") + logCount("page opened 52600"), 1);
+}
+
+TEST_F(inlineFixture, TeeWhereASplineRunAndBranchMeetTiesRunLinesCollinearAndBranchSquare) {
+    openRoute();
+    const int P = point(0, 0, 0);
+    spline(point(-1, 0, 0), point(-0.5, 0.02, 0), P);
+    spline(P, point(0.5, 0.02, 0), point(1, 0, 0));
+    spline(P, point(0.02, 0.5, 0), point(0, 1, 0));
+    std::unique_ptr<moModel_c> tee = partModel(libraryPart("tees/equal tee NPS 2 BW.qmlprt"));
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(tee.get(), nullptr, CString(L"T1"), sgPointHandle(sketch, P), mgXform_c(), &ref),
+              0);
+    std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+    ASSERT_EQ(at.size(), 3u);
+    sgEntHandle run[2], branch;
+    int runs = 0;
+    for (const sgEntHandle& e : at) {
+        ASSERT_EQ(e.getType(), sgEntHandle::typeLine);
+        const sgLineHandle l(e);
+        const mgVector_c d = l.getEndPoint() - l.getStartPoint();
+        if (std::fabs(d.normalised().dot(mgVector_c(1, 0, 0))) > 0.9) run[runs++ % 2] = e;
+        else branch = e;
+    }
+    ASSERT_EQ(runs, 2);
+    EXPECT_TRUE(relationBetween(sgConstraintCollinear, run[0], run[1]));
+    EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[0], branch));
+    EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[1], branch));
 }

@@ -103,27 +103,36 @@ void shutdownRouteFunction() {
     am_GetApp()->destroyPnIDTab();
 }
 
-QML_EXTERN_C int callRoutingUIExport(const char* name, void* arg) {
+namespace {
+// fromCommand: a command asked, so a missing export may be told to the user
+// (once per name); a state poll never shows a box, it runs many times a
+// second while menus and toolbars refresh.
+int callExport(const char* name, void* arg, bool fromCommand) {
     HMODULE rtu = GetModuleHandleW(L"qmlrtu");
     if (!rtu) return 0;
     using exportFn_t = int (*)(void*);
     auto fn = reinterpret_cast<exportFn_t>(GetProcAddress(rtu, name));
     if (!fn) {
-        // State polls ask many times a second: tell the user once per name.
         static std::set<std::string> told;
-        if (told.insert(name).second) ui_MessageBox(ut_FormatString1(10820, CString(fromUtf8(name))), 48);
+        if (fromCommand && told.insert(name).second)
+            ui_MessageBox(ut_FormatString1(10820, CString(fromUtf8(name))), MB_ICONEXCLAMATION);
         return 0;
     }
     return fn(arg);
 }
+}  // namespace
+
+QML_EXTERN_C int callRoutingUIExport(const char* name, void* arg) { return callExport(name, arg, true); }
+
+int askRoutingUIExport(const char* name, void* arg) { return callExport(name, arg, false); }
 
 int isDuctingRouteActive(uiModelDoc_c* doc) {
     if (!doc) doc = am_GetApp()->activeRecipeDoc();
-    if (!doc) return callRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
+    if (!doc) return askRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
     if (modelDocState_c::isAssemblyDoc(doc))
         if (uiAssemblyDoc_c* route = static_cast<uiAssemblyDoc_c*>(doc)->getActiveRoute())
             return routeDocIsDuctingForSketchEntity(route) > 0;
-    return callRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
+    return askRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
 }
 
 int isSpecialDuctingRoute(uiModelDoc_c* doc) {

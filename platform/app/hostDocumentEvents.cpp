@@ -15,7 +15,6 @@ int fail(std::string* why, const std::string& text) {
 
 void hostDocumentEvents_c::componentAddedOrRemoved(uiModelDoc_c* doc, int added) {
     if (!doc || !doc->comObject()) return;
-    hostLogLine("document event 14 " + toUtf8(doc->GetTitle().str()));
     doc->comObject()->events().fire(14, {CComVariant(static_cast<IDispatch*>(nullptr)),
                                          CComVariant(static_cast<int32_t>(added ? 1 : 0))});
 }
@@ -30,8 +29,8 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
             if (c->name().CompareNoCase(name) == 0) comp = c;
         }
     if (!comp || newName.IsEmpty()) return fail(why, "no component " + toUtf8(name.str()) + " to rename");
+    hostLogLine("component renamed " + toUtf8(comp->name().str()) + " to " + toUtf8(newName.str()));
     comp->setName(newName);
-    hostLogLine("document event 20 " + toUtf8(doc->GetTitle().str()));
     if (doc->comObject())
         doc->comObject()->events().fire(20, {CComVariant(static_cast<int32_t>(1)), CComVariant(newName.str().c_str())});
     return 1;
@@ -40,7 +39,7 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
 int hostDocumentEvents_c::setConfiguration(uiModelDoc_c* doc, const CString& name, std::string* why) {
     moModel_c* m = doc ? doc->getModel() : nullptr;
     if (!m || !m->configurationMgr()->setCurConfig(name)) return fail(why, "no configuration " + toUtf8(name.str()));
-    hostLogLine("document event 29 " + toUtf8(doc->GetTitle().str()));
+    hostLogLine("configuration activated " + toUtf8(name.str()));
     if (doc->comObject()) doc->comObject()->events().fire(29, {CComVariant(static_cast<IDispatch*>(nullptr))});
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "app/hostCommandManager.h"
 #include "app/uiEnvironment.h"
 #include "app/uiToolBarManager.h"
+#include "resources/stringTable.h"
 #include "support/hostFixture.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMenu.h"
@@ -149,4 +150,18 @@ TEST_F(commandGroups, TogglesSwapRouteTypeToolbarsInPlace) {
     EXPECT_EQ(electrical->rect.left, tubingPlace.left);
     EXPECT_EQ(electrical->rect.top, tubingPlace.top);
     EXPECT_EQ(tb->getTBVisibility(59545), 1);
+}
+
+// Blanks and "&" of a title are left out of the icon file names.
+TEST_F(commandGroups, IconFileNamesFromTitles) {
+    openPlant();
+    setStringText(24282, CString(L"Pipe & Fit"));
+    ASSERT_EQ(startAddin(), 20000000);
+    hostCommandGroup_c* piping = manager()->findGroup(59546);
+    ASSERT_NE(piping, nullptr);
+    EXPECT_EQ(piping->title(), L"&Routing\\&Pipe & Fit");
+    std::wstring temp = winFiles_c::get().tempFolder();
+    EXPECT_EQ(piping->mainIconFiles().front(), temp + L"PipeFitMainIcon_1.bmp");
+    EXPECT_EQ(piping->toolbarIconFiles().back(), temp + L"PipeFitToolbar_6.bmp");
+    setStringText(24282, CString());
 }

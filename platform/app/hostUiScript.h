@@ -17,5 +17,5 @@
 //   rename-component NAME NEW  renames a component of the active document
 //   configuration NAME         activates a configuration of the active document
 // Answers true when the verb is one of these; *error is set when the line is bad.
-bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error);
-int runHostUiStep(const hostScriptStep_s& s, std::string* why);
+QMLAPI bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error);
+QMLAPI int runHostUiStep(const hostScriptStep_s& s, std::string* why);

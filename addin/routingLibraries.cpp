@@ -24,6 +24,9 @@ namespace {
 // never cleared: it registers once per process.
 bool g_registered = false;
 std::vector<int> g_routeTypes;
+// The distinct types of the cache: polls ask many times a second, so a
+// look-up must not walk every route of a large assembly.
+std::set<int> g_routeTypeSet;
 
 // The module loader opens modules from the host's module folder by absolute
 // path only, never through a search path.
@@ -42,7 +45,10 @@ void addFromComponentModel(moModel_c* m) {
         collectRouteTypes(m, false);
         return;
     }
-    if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute()) g_routeTypes.push_back(r->getRouteType(0));
+    if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute()) {
+        g_routeTypes.push_back(r->getRouteType(0));
+        g_routeTypeSet.insert(r->getRouteType(0));
+    }
 }
 
 void collectRouteTypes(moModel_c* model, bool ownOnly) {
@@ -147,13 +153,14 @@ int isSpecialDuctingRoute(uiModelDoc_c* doc) {
 int isRouteTypeCached(int type) {
     if (g_routeTypes.empty()) return 0;
     if (type == 5) return 1;
-    for (int t : g_routeTypes)
-        if (t == type) return 1;
-    return 0;
+    return g_routeTypeSet.count(type) ? 1 : 0;
 }
 
 void refreshRouteTypeCache(moModel_c* model, int clear) {
-    if (clear) g_routeTypes.clear();
+    if (clear) {
+        g_routeTypes.clear();
+        g_routeTypeSet.clear();
+    }
     if (model) {
         collectRouteTypes(model, false);
         return;

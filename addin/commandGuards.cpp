@@ -103,7 +103,7 @@ int isElectricalRouteSketchEdited() {
     uiModelDoc_c* doc = activeDoc();
     if (!modelDocSketch_c::moSketchInProgr(doc)) return 0;
     moRouteAssembly_c* route = editedRouteAssembly(doc);
-    return route && route->routeKind() == routeKindElectrical && isRouteSketchInEdit(doc, route) ? 1 : 0;
+    return route && route->routeKind() == moRouteElectrical && isRouteSketchInEdit(doc, route) ? 1 : 0;
 }
 
 int isElectricalRouteSketchReady() {
@@ -171,7 +171,7 @@ int routePropertiesState(int kind) {
     int edited = routeKindNone;
     if (!getSketchEditedRouteType(&edited)) return 1;
     if (edited != kind) return 0;
-    int key = kind == routeKindPiping ? 43644 : kind == routeKindTubing ? 43634 : kind == routeKindElectrical ? 43618 : 43506;
+    int key = kind == moRoutePiping ? 43644 : kind == moRouteTubing ? 43634 : kind == moRouteElectrical ? 43618 : 43506;
     setMenuItemText(key, askRoutingUIExport("isValidRouteSegmentSelection", nullptr), 20555, 25930);
     return 1;
 }

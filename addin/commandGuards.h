@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "routing/moRouteType.h"
 
 class uiModelDoc_c;
 
@@ -7,9 +8,8 @@ class uiModelDoc_c;
 // current state: the active document, its edit target, the route sketch in
 // edit, the property page that is up and the route-type cache.
 
-// Route kinds as the guards give them.
-enum routeKind_e { routeKindNone = -1, routeKindTubing = 1, routeKindPiping = 2, routeKindAny = 5,
-                   routeKindElectrical = 6, routeKindUserDefined = 9 };
+// Route kinds are moRouteType_e values; no route kind at all is this.
+constexpr int routeKindNone = -1;
 
 int isRoutingCommandAvailable();
 int isDocModifyBlocked(uiModelDoc_c* doc);

@@ -64,7 +64,7 @@ void routingAddinObject::toggleRouteTypeToolbar(int toolbar, int guideId) {
 
 void routingAddinObject::setHighlightMenuEntry(int flag) {
     if (!isEditTargetUnlocked()) return;
-    int on = uiEnvironment_c::get()->getBOOL(545);
+    int on = uiEnvironment_c::get()->getBOOL(prefHighlightFixedDiameter);
     setMenuItemText(43599, flag ? !on : on, 18781, 18783);
 }
 

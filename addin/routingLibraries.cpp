@@ -91,7 +91,7 @@ void rtuiApplicationManager_c::loadRoutingLibraries() {
         app->createPnIDTab();
 
     try {
-        int connect = (QMXFenwaldMgr_c::get()->isOn() && !uiEnvironment_c::get()->getBOOL(1624)) ? 1 : 0;
+        int connect = (QMXFenwaldMgr_c::get()->isOn() && !uiEnvironment_c::get()->getBOOL(prefNoRouteFunctionConnect)) ? 1 : 0;
         if (QmlConduvia_c* c = QmlSession_c::get()->QmlConduvia()) c->ConnectToQM(connect);
         if (CWnd* w = AfxGetMainWnd()) w->SetFocus();
     } catch (...) {
@@ -152,7 +152,7 @@ int isSpecialDuctingRoute(uiModelDoc_c* doc) {
 
 int isRouteTypeCached(int type) {
     if (g_routeTypes.empty()) return 0;
-    if (type == 5) return 1;
+    if (type == moRouteAny) return 1;
     return g_routeTypeSet.count(type) ? 1 : 0;
 }
 

@@ -127,7 +127,7 @@ void rtuiApplicationManager_c::removeTypeLibReference() {
 }
 
 void rtuiApplicationManager_c::createToolbars() {
-    if (!uiEnvironment_c::get()->getBOOL(3)) return;
+    if (!uiEnvironment_c::get()->getBOOL(prefCommandGroups)) return;
     rtuiApiToolbar_c* groups[] = {new rtuiRoutingMainToolbar_c(m_app), new rtuiPipingToolbar_c(m_app),
                                   new rtuiTubingToolbar_c(m_app),      new rtuiElectricalToolbar_c(m_app),
                                   new rtuiUserDefinedRouteToolbar_c(m_app), new rtuiRoutingToolsToolbar_c(m_app)};
@@ -223,7 +223,7 @@ int rtuiApplicationManager_c::OnActiveDocChanged() {
         auto* a = static_cast<uiAssemblyDoc_c*>(doc);
         uiAssemblyDoc_c::getOrSetTop(nullptr, a, 0);
         if (getSketchEditedRouteType(nullptr)) {
-            int show = uiEnvironment_c::get()->getBOOL(1229);
+            int show = uiEnvironment_c::get()->getBOOL(prefFixedLengthManipulators);
             if (uiAssemblyDoc_c* route = a->getActiveRoute()) routeDocShowHideFixedLengthManipulators(route, show);
         }
     }

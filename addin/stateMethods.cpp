@@ -54,7 +54,7 @@ int editedKind() {
 bool noRouteOrCheckedElectrical() {
     int kind = routeKindNone;
     if (!getEditedRouteType(&kind)) return true;
-    return kind == routeKindElectrical && passesElectricalRouteCheck();
+    return kind == moRouteElectrical && passesElectricalRouteCheck();
 }
 
 // The edit target's component refers to a route sub-assembly.
@@ -88,16 +88,16 @@ int insertPointState(int blockedId) {
 }  // namespace
 
 int routingAddinObject::OnPipingToolbarUpdate() {
-    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarPiping, routeKindPiping);
+    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarPiping, moRoutePiping);
 }
 int routingAddinObject::OnTubingToolbarUpdate() {
-    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarTubing, routeKindTubing);
+    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarTubing, moRouteTubing);
 }
 int routingAddinObject::OnElectricalToolbarUpdate() {
-    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarElectrical, routeKindElectrical);
+    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarElectrical, moRouteElectrical);
 }
 int routingAddinObject::OnUserDefinedRouteToolbarUpdate() {
-    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarUserDefinedRoute, routeKindUserDefined);
+    return routeTypeToolbarState(rtuiApiToolbar_c::toolbarUserDefinedRoute, moRouteUserDefined);
 }
 int routingAddinObject::OnRoutingToolsToolbarUpdate() {
     return rtuiApiToolbar_c::readToolbarState(rtuiApiToolbar_c::toolbarRoutingTools);
@@ -125,49 +125,50 @@ int routingAddinObject::OnCreateElecRtOnFlyUpdate() { return OnCreateElecRtbyFro
 int routingAddinObject::OnStandardCableUpdate() { return OnCreateElecRtbyFromToImportUpdate(); }
 
 int routingAddinObject::OnAddFittingUpdate() {
-    return on(A() && ((TE(routeKindPiping) && !U()) || (TE(routeKindTubing) && !U())));
+    return on(A() && ((TE(moRoutePiping) && !U()) || (TE(moRouteTubing) && !U())));
 }
-int routingAddinObject::OnAddUserdefinedFittingUpdate() { return on(A() && TE(routeKindUserDefined) && !U()); }
-int routingAddinObject::OnInsertConnectorUpdate() { return on(A() && TE(routeKindElectrical) && !U()); }
-int routingAddinObject::OnEndPipingRtOnFlyUpdate() { return on(A() && (TE(routeKindPiping) || TE(routeKindTubing))); }
+int routingAddinObject::OnAddUserdefinedFittingUpdate() { return on(A() && TE(moRouteUserDefined) && !U()); }
+int routingAddinObject::OnInsertConnectorUpdate() { return on(A() && TE(moRouteElectrical) && !U()); }
+int routingAddinObject::OnEndPipingRtOnFlyUpdate() { return on(A() && (TE(moRoutePiping) || TE(moRouteTubing))); }
 int routingAddinObject::OnEndFlexTubingRtOnFlyUpdate() { return OnEndPipingRtOnFlyUpdate(); }
-int routingAddinObject::OnEndElecRtOnFlyUpdate() { return on(A() && TE(routeKindElectrical)); }
-int routingAddinObject::OnEndUserdefinedRtOnFlyUpdate() { return on(A() && TE(routeKindUserDefined)); }
-int routingAddinObject::OnAddSlopeUpdate() { return on(A() && isRouteTypeAvailable(routeKindPiping, 1, routeKindTubing)); }
+int routingAddinObject::OnEndElecRtOnFlyUpdate() { return on(A() && TE(moRouteElectrical)); }
+int routingAddinObject::OnEndUserdefinedRtOnFlyUpdate() { return on(A() && TE(moRouteUserDefined)); }
+int routingAddinObject::OnAddSlopeUpdate() { return on(A() && isRouteTypeAvailable(moRoutePiping, 1, moRouteTubing)); }
 int routingAddinObject::OnWeldGapUpdate() { return OnAddSlopeUpdate(); }
 
-int routingAddinObject::OnEditExistingPipingRtUpdate() { return on(A() && T(routeKindPiping) && !S()); }
-int routingAddinObject::OnEditExistingFlexTubingRtUpdate() { return on(A() && T(routeKindTubing) && !S()); }
-int routingAddinObject::OnEditExistingElecRtUpdate() { return on(A() && T(routeKindElectrical) && !S()); }
-int routingAddinObject::OnEditExistingUserdefinedRtUpdate() { return on(A() && T(routeKindUserDefined) && !S()); }
+int routingAddinObject::OnEditExistingPipingRtUpdate() { return on(A() && T(moRoutePiping) && !S()); }
+int routingAddinObject::OnEditExistingFlexTubingRtUpdate() { return on(A() && T(moRouteTubing) && !S()); }
+int routingAddinObject::OnEditExistingElecRtUpdate() { return on(A() && T(moRouteElectrical) && !S()); }
+int routingAddinObject::OnEditExistingUserdefinedRtUpdate() { return on(A() && T(moRouteUserDefined) && !S()); }
 
-int routingAddinObject::OnPipingRtPropertiesUpdate() { return on(A() && routePropertiesState(routeKindPiping)); }
-int routingAddinObject::OnFlexTubingRtPropertiesUpdate() { return on(A() && routePropertiesState(routeKindTubing)); }
-int routingAddinObject::OnElecRtPropertiesUpdate() { return on(A() && routePropertiesState(routeKindElectrical)); }
+int routingAddinObject::OnPipingRtPropertiesUpdate() { return on(A() && routePropertiesState(moRoutePiping)); }
+int routingAddinObject::OnFlexTubingRtPropertiesUpdate() { return on(A() && routePropertiesState(moRouteTubing)); }
+int routingAddinObject::OnElecRtPropertiesUpdate() { return on(A() && routePropertiesState(moRouteElectrical)); }
 int routingAddinObject::OnUserdefinedRtPropertiesUpdate() {
-    return on(A() && routePropertiesState(routeKindUserDefined));
+    return on(A() && routePropertiesState(moRouteUserDefined));
 }
 
 int routingAddinObject::OnDeriveSpoolUpdate() {
-    if (!(A() && (TE(routeKindPiping) || TE(routeKindTubing)))) return kDisabled;
+    if (!(A() && (TE(moRoutePiping) || TE(moRouteTubing)))) return kDisabled;
     renameSpool(43643);
     return kEnabled;
 }
 int routingAddinObject::OnDeriveSpoolTubeUpdate() {
-    if (!(A() && (TE(routeKindTubing) || TE(routeKindPiping)))) return kDisabled;
+    if (!(A() && (TE(moRouteTubing) || TE(moRoutePiping)))) return kDisabled;
     renameSpool(43633);
     return kEnabled;
 }
-int routingAddinObject::OnIsoDrawPipeUpdate() { return on(A() && TE(routeKindPiping)); }
-int routingAddinObject::OnIsoDrawTubeUpdate() { return on(A() && TE(routeKindTubing)); }
+int routingAddinObject::OnIsoDrawPipeUpdate() { return on(A() && TE(moRoutePiping)); }
+int routingAddinObject::OnIsoDrawTubeUpdate() { return on(A() && TE(moRouteTubing)); }
 
-int routingAddinObject::OnReimportFromToLstUpdate() { return on(A() && TE(routeKindElectrical) && !R() && !D() && !U()); }
+int routingAddinObject::OnReimportFromToLstUpdate() { return on(A() && TE(moRouteElectrical) && !R() && !D() && !U()); }
 int routingAddinObject::OnAddBendsUpdate() {
-    return on(A() && TE(routeKindElectrical) && !R() && noRouteOrCheckedElectrical());
+    return on(A() && TE(moRouteElectrical) && !R() && noRouteOrCheckedElectrical());
 }
 int routingAddinObject::OnAddSpliceUpdate() {
-    std::vector<int> subTypes{0, 1, 3, 40, 50};
-    int answer = A() && TE(routeKindElectrical) ? askRoutingUIExport("hasAtLeastOneRouteAssemSubType", &subTypes) : 0;
+    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3, moRouteSubTypeDucting,
+                              moRouteSubTypeCableTray};
+    int answer = A() && TE(moRouteElectrical) ? askRoutingUIExport("hasAtLeastOneRouteAssemSubType", &subTypes) : 0;
     bool ok = answer && noRouteOrCheckedElectrical() && activeDoc() && !R() && !D2() && !U();
     uiModelDoc_c* doc = activeDoc();
     uiAssemblyDoc_c* route =
@@ -176,12 +177,12 @@ int routingAddinObject::OnAddSpliceUpdate() {
     return ok ? answer : kDisabled;
 }
 int routingAddinObject::OnElecRtEditWireUpdate() {
-    return on(A() && TE(routeKindElectrical) && !R() && isElectricalRouteSketchEdited() &&
+    return on(A() && TE(moRouteElectrical) && !R() && isElectricalRouteSketchEdited() &&
               isElectricalRouteSketchReady());
 }
 int routingAddinObject::OnElecRtEditConnectorUpdate() { return OnElecRtEditWireUpdate(); }
 int routingAddinObject::OnElectricalAttributesUpdate() {
-    return A() || isFlattenedRouteEdited() ? TE(routeKindElectrical) : kDisabled;
+    return A() || isFlattenedRouteEdited() ? TE(moRouteElectrical) : kDisabled;
 }
 
 int routingAddinObject::OnEndViewCreationUpdate() {
@@ -200,7 +201,7 @@ int routingAddinObject::OnRouteFlattenUpdate() {
         if (!isFlattenedRouteEdited()) return kDisabled;
         if (modelDocState_c::isAssemblyDoc(doc) && static_cast<uiAssemblyDoc_c*>(doc)->isEditLDR()) return kDisabled;
     }
-    int r = TE(routeKindElectrical);
+    int r = TE(moRouteElectrical);
     if (r && (D() || askRoutingUIExport("hasElectricalConduitAssem", nullptr))) return kDisabled;
     if (!doc) return kDisabled;
     if (modelDocState_c::isAssemblyDoc(doc) && modelDocSketch_c::moSketchInProgr(doc))
@@ -248,7 +249,7 @@ int routingAddinObject::OnImportElectricalCabDataUpdate() {
 int routingAddinObject::OnImportElectricalCompDataUpdate() { return OnImportElectricalCabDataUpdate(); }
 
 int routingAddinObject::OnHarnessCommandsSectionUpdate() {
-    return on(A() && isRouteTypeCached(routeKindElectrical) && !D());
+    return on(A() && isRouteTypeCached(moRouteElectrical) && !D());
 }
 
 int routingAddinObject::OnCreateSimpleRtUpdate() {
@@ -272,13 +273,13 @@ int routingAddinObject::OnViewEditCPointParamsUpdate() {
     return modelDocState_c::isAssemblyDoc(activeDoc()) ? kDisabled : kEnabled;
 }
 
-int routingAddinObject::OnAutoRouteUpdate() { return on(A() && T(routeKindAny)); }
+int routingAddinObject::OnAutoRouteUpdate() { return on(A() && T(moRouteAny)); }
 int routingAddinObject::OnSplitRouteUpdate() { return OnAutoRouteUpdate(); }
 
 int routingAddinObject::OnShowGuidelinesUpdate() {
     if (!A()) return kDisabled;
     uiEnvironment_c* env = uiEnvironment_c::get();
-    if (T(routeKindAny) || P() == 7263) {
+    if (T(moRouteAny) || P() == 7263) {
         if (!S() || D()) return kDisabled;
         return env->m_guidelinesShown ? kChecked : kEnabled;
     }
@@ -286,31 +287,31 @@ int routingAddinObject::OnShowGuidelinesUpdate() {
     return kDisabled;
 }
 
-int routingAddinObject::OnAddCoveringUpdate() { return on(A() && T(routeKindAny) && !R() && !U()); }
+int routingAddinObject::OnAddCoveringUpdate() { return on(A() && T(moRouteAny) && !R() && !U()); }
 int routingAddinObject::OnAddFixedLengthCoveringUpdate() {
-    return on(A() && T(routeKindAny) && !R() && !D() && !U());
+    return on(A() && T(moRouteAny) && !R() && !D() && !U());
 }
 
 int routingAddinObject::OnRotateClipUpdate() {
-    return on(A() && ((TE(routeKindElectrical) && isElectricalRouteSketchReady()) || TE(routeKindTubing)) && activeDoc() &&
+    return on(A() && ((TE(moRouteElectrical) && isElectricalRouteSketchReady()) || TE(moRouteTubing)) && activeDoc() &&
               !R() && !D2());
 }
 int routingAddinObject::OnRotateThroughUpdate() { return OnRotateClipUpdate(); }
 int routingAddinObject::OnUnhookFromUpdate() { return OnRotateClipUpdate(); }
 
 int routingAddinObject::OnChngRouteDiaUpdate() {
-    return on(A() && (TE(routeKindPiping) || TE(routeKindTubing)) && !D() && !U());
+    return on(A() && (TE(moRoutePiping) || TE(moRouteTubing)) && !D() && !U());
 }
 
 int routingAddinObject::OnRepairRouteUpdate() {
-    if (!(A() && (TE(routeKindElectrical) || TE(routeKindTubing)) && !R())) return kDisabled;
+    if (!(A() && (TE(moRouteElectrical) || TE(moRouteTubing)) && !R())) return kDisabled;
     int kind = routeKindNone;
-    if (!getEditedRouteType(&kind) || kind != routeKindElectrical) return kEnabled;
+    if (!getEditedRouteType(&kind) || kind != moRouteElectrical) return kEnabled;
     return on(passesElectricalRouteCheck());
 }
 
 int routingAddinObject::OnFixedLengthRouteUpdate() {
-    if (!(A() && T(routeKindAny)) || editedKind() == routeKindUserDefined) return kDisabled;
+    if (!(A() && T(moRouteAny)) || editedKind() == moRouteUserDefined) return kDisabled;
     uiModelDoc_c* doc = activeDoc();
     uiAssemblyDoc_c* route =
         modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc)->getActiveRoute() : nullptr;
@@ -320,11 +321,11 @@ int routingAddinObject::OnFixedLengthRouteUpdate() {
 int routingAddinObject::OnShowHideFixedLengthRouteManipulatorsUpdate() {
     if (!A()) return kDisabled;
     uiEnvironment_c* env = uiEnvironment_c::get();
-    if (T(routeKindAny)) {
+    if (T(moRouteAny)) {
         if (!S() || D()) return kDisabled;
-        return env->getBOOL(1229) ? kChecked : kEnabled;
+        return env->getBOOL(prefFixedLengthManipulators) ? kChecked : kEnabled;
     }
-    env->setBOOL(1229, 0);
+    env->setBOOL(prefFixedLengthManipulators, 0);
     return kDisabled;
 }
 
@@ -336,7 +337,7 @@ int routingAddinObject::OnHilightRouteFixedDiaUpdate() {
         setHighlightMenuEntry(0);
         g_highlightFirstPoll = 0;
     }
-    return uiEnvironment_c::get()->getBOOL(545) ? kChecked : kEnabled;
+    return uiEnvironment_c::get()->getBOOL(prefHighlightFixedDiameter) ? kChecked : kEnabled;
 }
 
 int routingAddinObject::OnLaunchRoutingOptionsUpdate() {

@@ -65,12 +65,11 @@ void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {
 int moRouteAssembly_c::routeKind() const {
     if (!m_route) return -1;
     int t = m_route->getRouteType(0);
-    return t == 2 || t == 1 || t == 6 || t == 9 ? t : -1;
+    return t == moRoutePiping || t == moRouteTubing || t == moRouteElectrical || t == moRouteUserDefined ? t : -1;
 }
 
 int moRouteAssembly_c::isRibbonCable() const {
-    int st = m_route ? m_route->getRouteSubType() : 0;
-    return st == 30 || st == 60 ? 1 : 0;
+    return m_route ? moIsRibbonSubType(m_route->getRouteSubType()) : 0;
 }
 
 int moRouteAssembly_c::isFlattened(int) const { return m_flattened || (m_route && m_route->getFlattenedRoute()) ? 1 : 0; }

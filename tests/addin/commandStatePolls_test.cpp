@@ -61,7 +61,7 @@ class noCommandGroups : public commandStatePolls, public ::testing::WithParamInt
 TEST_P(noCommandGroups, GivesNothing) {
     openPlant();
     if (GetParam() == 0) am_GetApp()->hostApplication()->setCommandManagerAvailable(false);
-    else uiEnvironment_c::get()->setBOOL(3, 0);
+    else uiEnvironment_c::get()->setBOOL(prefCommandGroups, 0);
     log().clear();
     ASSERT_EQ(startAddin(), 20000000);
     EXPECT_EQ(logCount("command group"), 0) << log().text();

@@ -130,19 +130,19 @@ const stateCase_s kCases[] = {
      [](C& t) {
          t.plant({1, 6});
          t.editRouteSketch(1);
-         uiEnvironment_c::get()->setBOOL(1229, 1);
+         uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
          uiEnvironment_c::get()->m_guidelinesShown = 1;
      },
      {{L"OnShowHideFixedLengthRouteManipulatorsUpdate", 3}, {L"OnShowGuidelinesUpdate", 3}}},
     {"NoRouteTypeClearsGuidelinesAndManipulators",
      [](C& t) {
          t.plant({});
-         uiEnvironment_c::get()->setBOOL(1229, 1);
+         uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
          uiEnvironment_c::get()->m_guidelinesShown = 1;
      },
      {{L"OnShowHideFixedLengthRouteManipulatorsUpdate", 0}, {L"OnShowGuidelinesUpdate", 0}},
      [](C& t) {
-         EXPECT_EQ(uiEnvironment_c::get()->getBOOL(1229), 0);
+         EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefFixedLengthManipulators), 0);
          EXPECT_EQ(uiEnvironment_c::get()->m_guidelinesShown, 0);
      }},
     {"ElectricalSketchEdited",
@@ -156,7 +156,7 @@ const stateCase_s kCases[] = {
      // The first poll past the guards names the entry; later polls leave it.
      [](C& t) {
          EXPECT_EQ(t.logCount("menu entry 43599 renamed"), 1);
-         uiEnvironment_c::get()->setBOOL(545, 1);
+         uiEnvironment_c::get()->setBOOL(prefHighlightFixedDiameter, 1);
          EXPECT_EQ(t.state(L"OnHilightRouteFixedDiaUpdate"), 3);
      }},
     {"ElectricalCheckFails",

@@ -76,17 +76,17 @@ TEST_F(routingMenus, RenamingTwiceAndFlipped) {
     ASSERT_EQ(startAddin(), 20000000);
     const std::string highlight = toUtf8(ut_LoadString(18781).str()), remove = toUtf8(ut_LoadString(18783).str());
     EXPECT_EQ(textOf(43599), highlight);
-    uiEnvironment_c::get()->setBOOL(545, 0);
+    uiEnvironment_c::get()->setBOOL(prefHighlightFixedDiameter, 0);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(call(L"OnHilightRouteFixedDia"), S_OK);
         EXPECT_EQ(textOf(43599), remove);
     }
-    uiEnvironment_c::get()->setBOOL(545, 1);
+    uiEnvironment_c::get()->setBOOL(prefHighlightFixedDiameter, 1);
     EXPECT_EQ(call(L"OnHilightRouteFixedDia"), S_OK);
     EXPECT_EQ(textOf(43599), highlight);
     // A locked edit target leaves the text alone.
     am_GetApp()->activeRecipeDoc()->getModel()->setLocked(true);
-    uiEnvironment_c::get()->setBOOL(545, 0);
+    uiEnvironment_c::get()->setBOOL(prefHighlightFixedDiameter, 0);
     EXPECT_EQ(call(L"OnHilightRouteFixedDia"), S_OK);
     EXPECT_EQ(textOf(43599), highlight);
 }

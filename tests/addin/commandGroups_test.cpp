@@ -80,6 +80,15 @@ TEST_F(commandGroups, SixGroupsWithTitlesPositionsItemsAndIcons) {
         EXPECT_EQ(udr.imageIndex, newIcons ? 3 : -1);
         EXPECT_EQ(udr.option, newIcons ? 2 : 0);
         EXPECT_EQ(udr.stateMethod, L"OnUserDefinedRouteToolbarUpdate");
+        const commandItem_s& cable = manager()->groups()[3]->items()[3];
+        EXPECT_EQ(cable.key, 43627);
+        EXPECT_EQ(cable.imageIndex, newIcons ? 3 : -1);
+        EXPECT_EQ(cable.option, newIcons ? 3 : 1);
+        const commandItem_s& options = manager()->groups()[5]->items()[17];
+        EXPECT_EQ(options.key, 43598);
+        EXPECT_EQ(options.imageIndex, newIcons ? 17 : -1);
+        EXPECT_EQ(options.option, newIcons ? 3 : 1);
+        EXPECT_EQ(options.commandId, 20703);
         EXPECT_EQ(logCount("icon refused"), 0);
 
         std::vector<std::wstring> files = manager()->groups()[3]->toolbarIconFiles();
@@ -164,4 +173,20 @@ TEST_F(commandGroups, IconFileNamesFromTitles) {
     EXPECT_EQ(piping->mainIconFiles().front(), temp + L"PipeFitMainIcon_1.bmp");
     EXPECT_EQ(piping->toolbarIconFiles().back(), temp + L"PipeFitToolbar_6.bmp");
     setStringText(24282, CString());
+}
+
+// Detached without the destroy event, the add-in removes its toolbars from
+// the host and its icon files go with the groups.
+TEST_F(commandGroups, RemovalAtDetachRemovesToolbarsAndFiles) {
+    openPlant();
+    ASSERT_EQ(startAddin(), 20000000);
+    std::vector<std::wstring> files;
+    for (auto* g : manager()->groups())
+        for (const auto* list : {&g->mainIconFiles(), &g->toolbarIconFiles()}) files.insert(files.end(), list->begin(), list->end());
+    ASSERT_EQ(files.size(), 72u);
+    log().clear();
+    stopHost(false);
+    for (const group_s& g : kGroups) EXPECT_TRUE(logged("toolbar removed " + std::to_string(g.userId))) << g.userId;
+    EXPECT_EQ(logCount("file deleted "), 72);
+    for (const std::wstring& f : files) EXPECT_FALSE(exists(f));
 }

@@ -190,6 +190,15 @@ const stateCase_s kCases[] = {
          t.hostState("editLDR", 1);
      },
      {{L"OnEditFlattenRouteUpdate", 0}, {L"OnRouteFlattenUpdate", 0}}},
+    // Flattening while a sketch is in edit only when the host pretends to edit it.
+    {"SketchInEditNotPretended", [](C& t) { t.plant({6}); t.editRouteSketch(6); }, {{L"OnRouteFlattenUpdate", 0}}},
+    {"PretendedSketchInEdit",
+     [](C& t) {
+         t.plant({6});
+         t.editRouteSketch(6);
+         t.hostState("pretendSketch", 1);
+     },
+     {{L"OnRouteFlattenUpdate", 1}, {L"OnIsoDrawElectricalUpdate", 1}}},
     {"Block33568", [](C& t) { t.plant({2}); t.hostState("block33568", 1); },
      {{L"OnConnectionPointUpdate", 0}, {L"OnRoutePointUpdate", 1}}},
     {"Block33567", [](C& t) { t.plant({2}); t.hostState("block33567", 1); },

@@ -199,6 +199,8 @@ const stateCase_s kCases[] = {
          t.hostState("pretendSketch", 1);
      },
      {{L"OnRouteFlattenUpdate", 1}, {L"OnIsoDrawElectricalUpdate", 1}}},
+    {"StatesFromTheDocumentFile", [](C& t) { t.plant({2}, 0, R"(,"hostState":{"blockModify":1,"block33568":1})"); },
+     {{L"OnAutoRouteUpdate", 0}, {L"OnConnectionPointUpdate", 0}, {L"OnRoutePointUpdate", 1}}},
     {"Block33568", [](C& t) { t.plant({2}); t.hostState("block33568", 1); },
      {{L"OnConnectionPointUpdate", 0}, {L"OnRoutePointUpdate", 1}}},
     {"Block33567", [](C& t) { t.plant({2}); t.hostState("block33567", 1); },

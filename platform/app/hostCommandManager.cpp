@@ -30,8 +30,9 @@ std::vector<std::wstring> splitPath(const std::wstring& path) {
     return parts;
 }
 
-std::wstring withoutAmpersand(std::wstring s) {
-    s.erase(std::remove(s.begin(), s.end(), L'&'), s.end());
+// A menu title without its leading mnemonic mark.
+std::wstring withoutMnemonic(std::wstring s) {
+    if (!s.empty() && s.front() == L'&') s.erase(0, 1);
     return s;
 }
 
@@ -45,7 +46,7 @@ std::vector<std::wstring> namesOf(const VARIANT* v) {
 }  // namespace
 
 hostCommandGroup_c::hostCommandGroup_c(hostApplication_c* app, int userId, const std::wstring& title, int position)
-    : m_app(app), m_userId(userId), m_title(title), m_name(withoutAmpersand(splitPath(title).back())),
+    : m_app(app), m_userId(userId), m_title(title), m_name(withoutMnemonic(splitPath(title).back())),
       m_position(position) {}
 
 HRESULT hostCommandGroup_c::QueryInterface(REFIID iid, void** out) {

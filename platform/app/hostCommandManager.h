@@ -53,7 +53,7 @@ public:
 
     int userId() const { return m_userId; }
     const std::wstring& title() const { return m_title; }
-    // The last part of the title path, without "&": the group's name.
+    // The last part of the title path, without its leading "&": the group's name.
     const std::wstring& name() const { return m_name; }
     int position() const { return m_position; }
     const std::vector<commandItem_s>& items() const { return m_items; }

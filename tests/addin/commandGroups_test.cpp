@@ -172,6 +172,9 @@ TEST_F(commandGroups, IconFileNamesFromTitles) {
     std::wstring temp = winFiles_c::get().tempFolder();
     EXPECT_EQ(piping->mainIconFiles().front(), temp + L"PipeFitMainIcon_1.bmp");
     EXPECT_EQ(piping->toolbarIconFiles().back(), temp + L"PipeFitToolbar_6.bmp");
+    // Its toolbar is found by the title as well.
+    EXPECT_EQ(call(L"OnPipingToolbar"), S_OK);
+    EXPECT_TRUE(logged("toolbar shown Pipe & Fit at 384,0 dock 59419")) << log().text();
     setStringText(24282, CString());
 }
 

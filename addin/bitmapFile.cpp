@@ -1,6 +1,7 @@
 #include "addin/bitmapFile.h"
 #include "win/fileHandles.h"
 #include "win/files.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -58,4 +59,3 @@ int saveBitmapFile(const std::wstring& file, HBITMAP bitmap) {
     ReleaseDC(nullptr, dc);
     return ok;
 }
-

@@ -1,5 +1,6 @@
 #pragma once
 #include "gfx/gdi.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -15,11 +15,14 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace {
-uiModelDoc_c* activeDoc() { return am_GetApp()->activeRecipeDoc(); }
+uiModelDoc_c* activeDoc() {
+    return am_GetApp()->activeRecipeDoc();
+}
 
 // The edit-target model of the active document when that is an assembly.
 moModel_c* editTargetOfAssembly(uiModelDoc_c* doc) {
@@ -38,7 +41,9 @@ int isRouteSketchInEdit(uiModelDoc_c* doc, const moRouteAssembly_c* route) {
     return s && r && r->getRouteSketch() && s->getSketch() == r->getRouteSketch() ? 1 : 0;
 }
 
-bool oneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+bool oneOf(int v, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), v) != set.end();
+}
 }  // namespace
 
 int isDocModifyBlocked(uiModelDoc_c* doc) {
@@ -161,7 +166,8 @@ int isRouteTypeAvailable(int type, int checkEditedRoute, int altType) {
 int canStartNewRoute() {
     uiModelDoc_c* doc = activeDoc();
     moModel_c* model = modelDocInterface_c::getModel(doc);
-    if (!modelDocState_c::isAssemblyDoc(doc) || !model || model->getEditRestriction() || isRouteAssembly(model)) return 0;
+    if (!modelDocState_c::isAssemblyDoc(doc) || !model || model->getEditRestriction() || isRouteAssembly(model))
+        return 0;
     if (oneOf(getActiveRoutePageId(), {7263, 7508, 9683, 14520, 14539, 15711, 16986, 19196, 28501})) return 0;
     return getSketchEditedRouteType(nullptr) ? 0 : 1;
 }

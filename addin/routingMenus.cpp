@@ -52,7 +52,8 @@ void enableMenuItemsByText(int disable, int textId) {
     for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
         CString t = menuText(sub, i);
         if (!t.IsEmpty() && t.Find(text.str().c_str()) >= 0)
-            sub->EnableMenuItem(static_cast<unsigned>(i), MF_BYPOSITION | (disable ? MF_DISABLED | MF_GRAYED : MF_ENABLED));
+            sub->EnableMenuItem(static_cast<unsigned>(i),
+                                MF_BYPOSITION | (disable ? MF_DISABLED | MF_GRAYED : MF_ENABLED));
     }
 }
 
@@ -81,8 +82,8 @@ void setMenuItemText(int commandId, int flag, int offId, int onId) {
     loc.commandId = commandId;
     locateMenuItem(mainMenu(), &loc);
     if (loc.menu)
-        loc.menu->ModifyMenuW(static_cast<unsigned>(commandId), MF_BYCOMMAND | MF_STRING, static_cast<unsigned>(commandId),
-                              text.str().c_str());
+        loc.menu->ModifyMenuW(static_cast<unsigned>(commandId), MF_BYCOMMAND | MF_STRING,
+                              static_cast<unsigned>(commandId), text.str().c_str());
 }
 
 void rtuiApplicationManager_c::updateRoutingMenus() {

@@ -21,7 +21,9 @@ int g_toolbarShown[rtuiApiToolbar_c::toolbarCount] = {};
 // Positions of the groups after the main one; only grows.
 int g_nextPosition = 0;
 
-bool isToolbar(int toolbar) { return toolbar >= 0 && toolbar < rtuiApiToolbar_c::toolbarCount; }
+bool isToolbar(int toolbar) {
+    return toolbar >= 0 && toolbar < rtuiApiToolbar_c::toolbarCount;
+}
 
 uiToolBarManager_c* toolbarManager() {
     CMainFrame* f = ui_GetMainFrame();
@@ -80,7 +82,9 @@ rtuiApiToolbar_c::~rtuiApiToolbar_c() {
     if (m_app) m_app->Release();
 }
 
-int rtuiApiToolbar_c::getPosition() { return g_nextPosition++; }
+int rtuiApiToolbar_c::getPosition() {
+    return g_nextPosition++;
+}
 
 int rtuiApiToolbar_c::create() {
     ICommandGroup* group = nullptr;
@@ -112,7 +116,8 @@ int rtuiApiToolbar_c::createCommandGroup(int userId, int titleId, int hintId, in
         title = CString(L"&") + ut_LoadString(getParentTitleId()) + CString(L"\\") + title;
     CString hint = ut_LoadString(hintId), tip = ut_LoadString(tooltipId);
     int position = getPosition();
-    HRESULT hr = cm->CreateCommandGroup(userId, title.str().c_str(), hint.str().c_str(), tip.str().c_str(), position, group);
+    HRESULT hr =
+        cm->CreateCommandGroup(userId, title.str().c_str(), hint.str().c_str(), tip.str().c_str(), position, group);
     if (hr == S_OK && *group) {
         BSTR name = nullptr;
         if (SUCCEEDED((*group)->get_Name(&name)) && name) m_groupName.assign(name, SysStringLen(name));
@@ -185,9 +190,13 @@ int rtuiApiToolbar_c::addItems(ICommandGroup* group, const item_s* items, int co
     return 1;
 }
 
-int rtuiApiToolbar_c::addCommandItems(ICommandGroup*) { return 1; }
+int rtuiApiToolbar_c::addCommandItems(ICommandGroup*) {
+    return 1;
+}
 
-int rtuiApiToolbar_c::isToolbarShown(int toolbar) { return isToolbar(toolbar) ? g_toolbarShown[toolbar] : 0; }
+int rtuiApiToolbar_c::isToolbarShown(int toolbar) {
+    return isToolbar(toolbar) ? g_toolbarShown[toolbar] : 0;
+}
 
 void rtuiApiToolbar_c::setToolbarShown(int toolbar, int shown) {
     if (isToolbar(toolbar)) g_toolbarShown[toolbar] = shown ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ public:
     int createCommandGroup(int userId, int titleId, int hintId, int tooltipId, ICommandGroup** group);
     int setGroupIcons(ICommandGroup* group);
     // The host's index of the new item, or -1 when it was not added.
-    int addCommandItem(ICommandGroup* group, int key, int nameId, int hintId, int tooltipId, int imageIndex,
-                       int option, int commandId);
+    int addCommandItem(ICommandGroup* group, int key, int nameId, int hintId, int tooltipId, int imageIndex, int option,
+                       int commandId);
     // One row of a group's item table; the image index and option of the
     // old icon set are used when the new-icons flag is clear.
     struct item_s {

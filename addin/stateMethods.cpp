@@ -1,9 +1,9 @@
 #include "addin/commandGuards.h"
+#include "addin/routeDocCalls.h"
 #include "addin/routingAddinObject.h"
 #include "addin/routingLibraries.h"
 #include "addin/routingMenus.h"
 #include "addin/rtuiApiToolbar.h"
-#include "addin/routeDocCalls.h"
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
@@ -15,6 +15,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
 #include "win/moduleLoader.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -28,18 +29,42 @@ constexpr int kDisabled = 0;
 constexpr int kEnabled = 1;
 constexpr int kChecked = 3;
 
-uiModelDoc_c* activeDoc() { return am_GetApp()->activeRecipeDoc(); }
-int A() { return isRoutingCommandAvailable(); }
-int T(int kind) { return isRouteTypeAvailable(kind, 0, -1); }
-int TE(int kind) { return isRouteTypeAvailable(kind, 1, -1); }
-int S() { return getSketchEditedRouteType(nullptr); }
-int R() { return isRibbonCableRouteActive(nullptr); }
-int D() { return isDuctingRouteActive(nullptr); }
-int D2() { return isSpecialDuctingRoute(nullptr); }
-int U() { return getEditTargetUniqId(activeDoc()).IsEmpty() ? 0 : 1; }
-int P() { return getActiveRoutePageId(); }
-int on(bool b) { return b ? kEnabled : kDisabled; }
-bool pageIn(std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), P()) != ids.end(); }
+uiModelDoc_c* activeDoc() {
+    return am_GetApp()->activeRecipeDoc();
+}
+int A() {
+    return isRoutingCommandAvailable();
+}
+int T(int kind) {
+    return isRouteTypeAvailable(kind, 0, -1);
+}
+int TE(int kind) {
+    return isRouteTypeAvailable(kind, 1, -1);
+}
+int S() {
+    return getSketchEditedRouteType(nullptr);
+}
+int R() {
+    return isRibbonCableRouteActive(nullptr);
+}
+int D() {
+    return isDuctingRouteActive(nullptr);
+}
+int D2() {
+    return isSpecialDuctingRoute(nullptr);
+}
+int U() {
+    return getEditTargetUniqId(activeDoc()).IsEmpty() ? 0 : 1;
+}
+int P() {
+    return getActiveRoutePageId();
+}
+int on(bool b) {
+    return b ? kEnabled : kDisabled;
+}
+bool pageIn(std::initializer_list<int> ids) {
+    return std::find(ids.begin(), ids.end(), P()) != ids.end();
+}
 
 // Set at load; cleared by the first highlight poll that gets past its guards.
 int g_highlightFirstPoll = 1;
@@ -108,42 +133,100 @@ int routingAddinObject::OnPipingRouteGuideUpdate() {
     return on(doc && !modelDocState_c::isAssemblyDoc(doc) && !doc->isAbbrViewActive(1) &&
               !modelDocState_c::isShrinkWrap(doc) && !isEditingShrinkWrapSubassembly());
 }
-int routingAddinObject::OnFlexTubingRouteGuideUpdate() { return on(A()); }
-int routingAddinObject::OnElecRouteGuideUpdate() { return OnFlexTubingRouteGuideUpdate(); }
-int routingAddinObject::OnCreatePipingRtbyPnIDUpdate() { return OnFlexTubingRouteGuideUpdate(); }
+int routingAddinObject::OnFlexTubingRouteGuideUpdate() {
+    return on(A());
+}
+int routingAddinObject::OnElecRouteGuideUpdate() {
+    return OnFlexTubingRouteGuideUpdate();
+}
+int routingAddinObject::OnCreatePipingRtbyPnIDUpdate() {
+    return OnFlexTubingRouteGuideUpdate();
+}
 
-int routingAddinObject::OnCreatePipingRtbyDragDropUpdate() { return on(A() && canStartNewRoute()); }
-int routingAddinObject::OnCreatePipingRtOnFlyUpdate() { return OnCreatePipingRtbyDragDropUpdate(); }
-int routingAddinObject::OnCreateFlexTubingRtbyDragDropUpdate() { return OnCreatePipingRtbyDragDropUpdate(); }
-int routingAddinObject::OnCreateFlexTubingRtOnFlyUpdate() { return OnCreatePipingRtbyDragDropUpdate(); }
-int routingAddinObject::OnCreateStandardTubeUpdate() { return OnCreatePipingRtbyDragDropUpdate(); }
-int routingAddinObject::OnCreateUserdefinedRtbyDragDropUpdate() { return OnCreatePipingRtbyDragDropUpdate(); }
-int routingAddinObject::OnCreateUserdefinedRtOnFlyUpdate() { return OnCreatePipingRtbyDragDropUpdate(); }
-int routingAddinObject::OnCreateElecRtbyFromToImportUpdate() { return on(A() && canStartNewRoute()); }
-int routingAddinObject::OnCreateElecRtbyDragDropUpdate() { return OnCreateElecRtbyFromToImportUpdate(); }
-int routingAddinObject::OnCreateElecRtOnFlyUpdate() { return OnCreateElecRtbyFromToImportUpdate(); }
-int routingAddinObject::OnStandardCableUpdate() { return OnCreateElecRtbyFromToImportUpdate(); }
+int routingAddinObject::OnCreatePipingRtbyDragDropUpdate() {
+    return on(A() && canStartNewRoute());
+}
+int routingAddinObject::OnCreatePipingRtOnFlyUpdate() {
+    return OnCreatePipingRtbyDragDropUpdate();
+}
+int routingAddinObject::OnCreateFlexTubingRtbyDragDropUpdate() {
+    return OnCreatePipingRtbyDragDropUpdate();
+}
+int routingAddinObject::OnCreateFlexTubingRtOnFlyUpdate() {
+    return OnCreatePipingRtbyDragDropUpdate();
+}
+int routingAddinObject::OnCreateStandardTubeUpdate() {
+    return OnCreatePipingRtbyDragDropUpdate();
+}
+int routingAddinObject::OnCreateUserdefinedRtbyDragDropUpdate() {
+    return OnCreatePipingRtbyDragDropUpdate();
+}
+int routingAddinObject::OnCreateUserdefinedRtOnFlyUpdate() {
+    return OnCreatePipingRtbyDragDropUpdate();
+}
+int routingAddinObject::OnCreateElecRtbyFromToImportUpdate() {
+    return on(A() && canStartNewRoute());
+}
+int routingAddinObject::OnCreateElecRtbyDragDropUpdate() {
+    return OnCreateElecRtbyFromToImportUpdate();
+}
+int routingAddinObject::OnCreateElecRtOnFlyUpdate() {
+    return OnCreateElecRtbyFromToImportUpdate();
+}
+int routingAddinObject::OnStandardCableUpdate() {
+    return OnCreateElecRtbyFromToImportUpdate();
+}
 
 int routingAddinObject::OnAddFittingUpdate() {
     return on(A() && ((TE(moRoutePiping) && !U()) || (TE(moRouteTubing) && !U())));
 }
-int routingAddinObject::OnAddUserdefinedFittingUpdate() { return on(A() && TE(moRouteUserDefined) && !U()); }
-int routingAddinObject::OnInsertConnectorUpdate() { return on(A() && TE(moRouteElectrical) && !U()); }
-int routingAddinObject::OnEndPipingRtOnFlyUpdate() { return on(A() && (TE(moRoutePiping) || TE(moRouteTubing))); }
-int routingAddinObject::OnEndFlexTubingRtOnFlyUpdate() { return OnEndPipingRtOnFlyUpdate(); }
-int routingAddinObject::OnEndElecRtOnFlyUpdate() { return on(A() && TE(moRouteElectrical)); }
-int routingAddinObject::OnEndUserdefinedRtOnFlyUpdate() { return on(A() && TE(moRouteUserDefined)); }
-int routingAddinObject::OnAddSlopeUpdate() { return on(A() && isRouteTypeAvailable(moRoutePiping, 1, moRouteTubing)); }
-int routingAddinObject::OnWeldGapUpdate() { return OnAddSlopeUpdate(); }
+int routingAddinObject::OnAddUserdefinedFittingUpdate() {
+    return on(A() && TE(moRouteUserDefined) && !U());
+}
+int routingAddinObject::OnInsertConnectorUpdate() {
+    return on(A() && TE(moRouteElectrical) && !U());
+}
+int routingAddinObject::OnEndPipingRtOnFlyUpdate() {
+    return on(A() && (TE(moRoutePiping) || TE(moRouteTubing)));
+}
+int routingAddinObject::OnEndFlexTubingRtOnFlyUpdate() {
+    return OnEndPipingRtOnFlyUpdate();
+}
+int routingAddinObject::OnEndElecRtOnFlyUpdate() {
+    return on(A() && TE(moRouteElectrical));
+}
+int routingAddinObject::OnEndUserdefinedRtOnFlyUpdate() {
+    return on(A() && TE(moRouteUserDefined));
+}
+int routingAddinObject::OnAddSlopeUpdate() {
+    return on(A() && isRouteTypeAvailable(moRoutePiping, 1, moRouteTubing));
+}
+int routingAddinObject::OnWeldGapUpdate() {
+    return OnAddSlopeUpdate();
+}
 
-int routingAddinObject::OnEditExistingPipingRtUpdate() { return on(A() && T(moRoutePiping) && !S()); }
-int routingAddinObject::OnEditExistingFlexTubingRtUpdate() { return on(A() && T(moRouteTubing) && !S()); }
-int routingAddinObject::OnEditExistingElecRtUpdate() { return on(A() && T(moRouteElectrical) && !S()); }
-int routingAddinObject::OnEditExistingUserdefinedRtUpdate() { return on(A() && T(moRouteUserDefined) && !S()); }
+int routingAddinObject::OnEditExistingPipingRtUpdate() {
+    return on(A() && T(moRoutePiping) && !S());
+}
+int routingAddinObject::OnEditExistingFlexTubingRtUpdate() {
+    return on(A() && T(moRouteTubing) && !S());
+}
+int routingAddinObject::OnEditExistingElecRtUpdate() {
+    return on(A() && T(moRouteElectrical) && !S());
+}
+int routingAddinObject::OnEditExistingUserdefinedRtUpdate() {
+    return on(A() && T(moRouteUserDefined) && !S());
+}
 
-int routingAddinObject::OnPipingRtPropertiesUpdate() { return on(A() && routePropertiesState(moRoutePiping)); }
-int routingAddinObject::OnFlexTubingRtPropertiesUpdate() { return on(A() && routePropertiesState(moRouteTubing)); }
-int routingAddinObject::OnElecRtPropertiesUpdate() { return on(A() && routePropertiesState(moRouteElectrical)); }
+int routingAddinObject::OnPipingRtPropertiesUpdate() {
+    return on(A() && routePropertiesState(moRoutePiping));
+}
+int routingAddinObject::OnFlexTubingRtPropertiesUpdate() {
+    return on(A() && routePropertiesState(moRouteTubing));
+}
+int routingAddinObject::OnElecRtPropertiesUpdate() {
+    return on(A() && routePropertiesState(moRouteElectrical));
+}
 int routingAddinObject::OnUserdefinedRtPropertiesUpdate() {
     return on(A() && routePropertiesState(moRouteUserDefined));
 }
@@ -158,16 +241,22 @@ int routingAddinObject::OnDeriveSpoolTubeUpdate() {
     renameSpool(43633);
     return kEnabled;
 }
-int routingAddinObject::OnIsoDrawPipeUpdate() { return on(A() && TE(moRoutePiping)); }
-int routingAddinObject::OnIsoDrawTubeUpdate() { return on(A() && TE(moRouteTubing)); }
+int routingAddinObject::OnIsoDrawPipeUpdate() {
+    return on(A() && TE(moRoutePiping));
+}
+int routingAddinObject::OnIsoDrawTubeUpdate() {
+    return on(A() && TE(moRouteTubing));
+}
 
-int routingAddinObject::OnReimportFromToLstUpdate() { return on(A() && TE(moRouteElectrical) && !R() && !D() && !U()); }
+int routingAddinObject::OnReimportFromToLstUpdate() {
+    return on(A() && TE(moRouteElectrical) && !R() && !D() && !U());
+}
 int routingAddinObject::OnAddBendsUpdate() {
     return on(A() && TE(moRouteElectrical) && !R() && noRouteOrCheckedElectrical());
 }
 int routingAddinObject::OnAddSpliceUpdate() {
-    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3, moRouteSubTypeDucting,
-                              moRouteSubTypeCableTray};
+    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3,
+                              moRouteSubTypeDucting, moRouteSubTypeCableTray};
     int answer = A() && TE(moRouteElectrical) ? askRoutingUIExport("hasAtLeastOneRouteAssemSubType", &subTypes) : 0;
     bool ok = answer && noRouteOrCheckedElectrical() && activeDoc() && !R() && !D2() && !U();
     uiModelDoc_c* doc = activeDoc();
@@ -180,7 +269,9 @@ int routingAddinObject::OnElecRtEditWireUpdate() {
     return on(A() && TE(moRouteElectrical) && !R() && isElectricalRouteSketchEdited() &&
               isElectricalRouteSketchReady());
 }
-int routingAddinObject::OnElecRtEditConnectorUpdate() { return OnElecRtEditWireUpdate(); }
+int routingAddinObject::OnElecRtEditConnectorUpdate() {
+    return OnElecRtEditWireUpdate();
+}
 int routingAddinObject::OnElectricalAttributesUpdate() {
     return A() || isFlattenedRouteEdited() ? TE(moRouteElectrical) : kDisabled;
 }
@@ -208,12 +299,15 @@ int routingAddinObject::OnRouteFlattenUpdate() {
         return modelDocSketch_c::moSketchInProgr(doc) == uoSketch::getPretendEditingSketch() ? r : kDisabled;
     return r;
 }
-int routingAddinObject::OnIsoDrawElectricalUpdate() { return OnRouteFlattenUpdate(); }
+int routingAddinObject::OnIsoDrawElectricalUpdate() {
+    return OnRouteFlattenUpdate();
+}
 
 int routingAddinObject::OnEditFlattenRouteUpdate() {
     if (!isFlattenedRouteEdited()) return kDisabled;
     uiModelDoc_c* doc = activeDoc();
-    return modelDocState_c::isAssemblyDoc(doc) && static_cast<uiAssemblyDoc_c*>(doc)->isEditLDR() ? kDisabled : kEnabled;
+    return modelDocState_c::isAssemblyDoc(doc) && static_cast<uiAssemblyDoc_c*>(doc)->isEditLDR() ? kDisabled
+                                                                                                  : kEnabled;
 }
 
 int routingAddinObject::OnReUseRouteUpdate() {
@@ -233,20 +327,30 @@ int routingAddinObject::OnShowHideFlattenRouteItemsUpdate() {
     return static_cast<moDrawing_c*>(m)->getFlattenAnnotations()->getShowHideState();
 }
 
-int routingAddinObject::OnWizardFromToUpdate() { return on(A() && !pageIn({7508, 14520, 14539}) && !D()); }
+int routingAddinObject::OnWizardFromToUpdate() {
+    return on(A() && !pageIn({7508, 14520, 14539}) && !D());
+}
 
 int routingAddinObject::OnWzdComponentLibraryUpdate() {
     uiModelDoc_c* doc = activeDoc();
     return on(A() && doc && !doc->isRouteCompWizDlgActive() && !pageIn({14539, 7508, 14520}));
 }
-int routingAddinObject::OnWzdCableWireLibraryUpdate() { return OnWzdComponentLibraryUpdate(); }
-int routingAddinObject::OnOpenCableWireLibraryUpdate() { return OnWzdComponentLibraryUpdate(); }
-int routingAddinObject::OnOpenComponentLibraryUpdate() { return OnWzdComponentLibraryUpdate(); }
+int routingAddinObject::OnWzdCableWireLibraryUpdate() {
+    return OnWzdComponentLibraryUpdate();
+}
+int routingAddinObject::OnOpenCableWireLibraryUpdate() {
+    return OnWzdComponentLibraryUpdate();
+}
+int routingAddinObject::OnOpenComponentLibraryUpdate() {
+    return OnWzdComponentLibraryUpdate();
+}
 
 int routingAddinObject::OnImportElectricalCabDataUpdate() {
     return A() && !pageIn({14539, 14520}) ? isEditTargetUnlocked() : kDisabled;
 }
-int routingAddinObject::OnImportElectricalCompDataUpdate() { return OnImportElectricalCabDataUpdate(); }
+int routingAddinObject::OnImportElectricalCompDataUpdate() {
+    return OnImportElectricalCabDataUpdate();
+}
 
 int routingAddinObject::OnHarnessCommandsSectionUpdate() {
     return on(A() && isRouteTypeCached(moRouteElectrical) && !D());
@@ -266,15 +370,23 @@ int routingAddinObject::OnLaunchCompWizUpdate() {
     return fn && fn() ? kDisabled : kEnabled;
 }
 
-int routingAddinObject::OnConnectionPointUpdate() { return insertPointState(33568); }
-int routingAddinObject::OnRoutePointUpdate() { return insertPointState(33567); }
+int routingAddinObject::OnConnectionPointUpdate() {
+    return insertPointState(33568);
+}
+int routingAddinObject::OnRoutePointUpdate() {
+    return insertPointState(33567);
+}
 
 int routingAddinObject::OnViewEditCPointParamsUpdate() {
     return modelDocState_c::isAssemblyDoc(activeDoc()) ? kDisabled : kEnabled;
 }
 
-int routingAddinObject::OnAutoRouteUpdate() { return on(A() && T(moRouteAny)); }
-int routingAddinObject::OnSplitRouteUpdate() { return OnAutoRouteUpdate(); }
+int routingAddinObject::OnAutoRouteUpdate() {
+    return on(A() && T(moRouteAny));
+}
+int routingAddinObject::OnSplitRouteUpdate() {
+    return OnAutoRouteUpdate();
+}
 
 int routingAddinObject::OnShowGuidelinesUpdate() {
     if (!A()) return kDisabled;
@@ -287,7 +399,9 @@ int routingAddinObject::OnShowGuidelinesUpdate() {
     return kDisabled;
 }
 
-int routingAddinObject::OnAddCoveringUpdate() { return on(A() && T(moRouteAny) && !R() && !U()); }
+int routingAddinObject::OnAddCoveringUpdate() {
+    return on(A() && T(moRouteAny) && !R() && !U());
+}
 int routingAddinObject::OnAddFixedLengthCoveringUpdate() {
     return on(A() && T(moRouteAny) && !R() && !D() && !U());
 }
@@ -296,8 +410,12 @@ int routingAddinObject::OnRotateClipUpdate() {
     return on(A() && ((TE(moRouteElectrical) && isElectricalRouteSketchReady()) || TE(moRouteTubing)) && activeDoc() &&
               !R() && !D2());
 }
-int routingAddinObject::OnRotateThroughUpdate() { return OnRotateClipUpdate(); }
-int routingAddinObject::OnUnhookFromUpdate() { return OnRotateClipUpdate(); }
+int routingAddinObject::OnRotateThroughUpdate() {
+    return OnRotateClipUpdate();
+}
+int routingAddinObject::OnUnhookFromUpdate() {
+    return OnRotateClipUpdate();
+}
 
 int routingAddinObject::OnChngRouteDiaUpdate() {
     return on(A() && (TE(moRoutePiping) || TE(moRouteTubing)) && !D() && !U());

@@ -6,6 +6,7 @@
 #include "resources/stringTable.h"
 #include "win/fileHandles.h"
 #include "win/files.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -23,9 +24,19 @@ struct iconNames_s {
 const iconNames_s kIcons[] = {
     {24262, L"PNG_QMADDIN_ROUTING", L"PNG_ROUTING_MAIN_TOOLBAR", true, {0, 0}, false, {9704, 9705}},
     {24282, L"PNG_ROUTING_PIPING_MAINICON", L"PNG_ROUTING_PIPING_TOOLBAR", false, {17011, 16415}, false, {9698, 9699}},
-    {30629, L"PNG_ROUTING_FLEXIBLE_TUBE_MAINICON", L"PNG_ROUTING_FLEXIBLE_TUBE_TOOLBAR", false, {17013, 16417}, false,
+    {30629,
+     L"PNG_ROUTING_FLEXIBLE_TUBE_MAINICON",
+     L"PNG_ROUTING_FLEXIBLE_TUBE_TOOLBAR",
+     false,
+     {17013, 16417},
+     false,
      {9700, 9701}},
-    {24281, L"PNG_ROUTING_ELECTRICAL_MAINICON", L"PNG_ROUTING_ELECTRICAL_TOOLBAR", false, {17015, 16419}, false,
+    {24281,
+     L"PNG_ROUTING_ELECTRICAL_MAINICON",
+     L"PNG_ROUTING_ELECTRICAL_TOOLBAR",
+     false,
+     {17015, 16419},
+     false,
      {9696, 9697}},
     {29778, L"PNG_ROUTING_USER_DEFINED_MAINICON", L"PNG_ROUTING_USER_DEFINED_TOOLBAR", true, {0, 0}, true, {0, 0}},
     {30434, L"PNG_ROUTING_TOOLS_MAINICON", L"PNG_ROUTING_TOOLS_TOOLBAR", false, {17012, 16421}, false, {9702, 9703}},
@@ -89,8 +100,8 @@ int writeIconFiles(const std::vector<std::wstring>& names, const std::vector<int
         int saved = saveBitmapFile(name, bmp);
         DeleteObject(bmp);
         if (!saved) return 0;
-        (*handles)[i] = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+        (*handles)[i] =
+            CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "gfx/gdi.h"
+
 #include <string>
 #include <vector>
 

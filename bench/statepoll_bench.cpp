@@ -5,9 +5,9 @@
 #include "addin/routingCallbackNames.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
-#include "app/hostLog.h"
 #include "app/qmlHost.h"
 #include "com/variant.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
@@ -15,6 +15,7 @@
 #include "ui/uoSketch.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
+
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,8 @@ struct pollHost_s {
         for (int n : {10, 100, 1000}) writePlant(n);
         qmlHost_c::get().loadAddin(L"qmlrtadd");
         for (int n : {10, 100, 1000})
-            plants[n] = am_GetApp()->openDocument(CString((L"C:\\plant\\plant" + std::to_wstring(n) + L".qmlasm").c_str()));
+            plants[n] =
+                am_GetApp()->openDocument(CString((L"C:\\plant\\plant" + std::to_wstring(n) + L".qmlasm").c_str()));
         messageQueue_c::get().pumpAll();
         for (const routingCallbackName_s& e : g_routingCallbackNames) {
             std::wstring names(e.names);

@@ -2,11 +2,12 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
-#include "app/hostLog.h"
 #include "app/uiToolBarManager.h"
 #include "gfx/bmpFile.h"
+#include "log/hostLog.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMenu.h"
+
 #include <algorithm>
 
 const IID IID_ICommandGroup = {0x6A1E2C01, 0x51B0, 0x4D7E, {0x9A, 0x10, 0x3C, 0x55, 0x21, 0x7E, 0x00, 0x01}};
@@ -15,7 +16,7 @@ const IID IID_ICommandGroup2 = {0x6A1E2C01, 0x51B0, 0x4D7E, {0x9A, 0x10, 0x3C, 0
 namespace {
 const IID IID_ICommandManager = {0x6A1E2C01, 0x51B0, 0x4D7E, {0x9A, 0x10, 0x3C, 0x55, 0x21, 0x7E, 0x00, 0x02}};
 // The host's failure codes for icons it cannot use.
-constexpr HRESULT E_ICON_FILE = static_cast<HRESULT>(0x80070002);  // missing file
+constexpr HRESULT E_ICON_FILE = static_cast<HRESULT>(0x80070002);    // missing file
 constexpr HRESULT E_ICON_FORMAT = static_cast<HRESULT>(0x8007000D);  // not a usable picture
 
 std::vector<std::wstring> splitPath(const std::wstring& path) {
@@ -72,9 +73,18 @@ HRESULT hostCommandGroup_c::get_Name(BSTR* out) {
     return S_OK;
 }
 
-HRESULT hostCommandGroup_c::put_LayoutOption(int v) { m_props[0] = v; return S_OK; }
-HRESULT hostCommandGroup_c::put_HasToolbar(int v) { m_props[1] = v; return S_OK; }
-HRESULT hostCommandGroup_c::put_HasMenu(int v) { m_props[2] = v; return S_OK; }
+HRESULT hostCommandGroup_c::put_LayoutOption(int v) {
+    m_props[0] = v;
+    return S_OK;
+}
+HRESULT hostCommandGroup_c::put_HasToolbar(int v) {
+    m_props[1] = v;
+    return S_OK;
+}
+HRESULT hostCommandGroup_c::put_HasMenu(int v) {
+    m_props[2] = v;
+    return S_OK;
+}
 
 // Every file must be a sound bitmap; a strip is a row of square images, the
 // same number in every size, a main icon one square image.
@@ -104,8 +114,12 @@ HRESULT hostCommandGroup_c::takeIcons(const std::vector<std::wstring>& files, bo
     return S_OK;
 }
 
-HRESULT hostCommandGroup_c::put_MainIconList(const VARIANT* files) { return takeIcons(namesOf(files), false, &m_mainIcons); }
-HRESULT hostCommandGroup_c::put_IconList(const VARIANT* files) { return takeIcons(namesOf(files), true, &m_toolbarIcons); }
+HRESULT hostCommandGroup_c::put_MainIconList(const VARIANT* files) {
+    return takeIcons(namesOf(files), false, &m_mainIcons);
+}
+HRESULT hostCommandGroup_c::put_IconList(const VARIANT* files) {
+    return takeIcons(namesOf(files), true, &m_toolbarIcons);
+}
 
 HRESULT hostCommandGroup_c::put_SmallMainIcon(const wchar_t* file) {
     std::vector<std::wstring> one{file ? file : L""};
@@ -147,9 +161,11 @@ HRESULT hostCommandGroup_c::AddCommandItem2(int key, const wchar_t* name, int po
                     std::to_string(imageIndex) + " of " + std::to_string(m_stripImages));
         return E_INVALIDARG;
     }
-    commandItem_s item{key,     name ? name : L"", hint ? hint : L"", tooltip ? tooltip : L"", imageIndex,
-                       commandMethod, stateMethod, commandId, option};
-    size_t at = position < 0 || position > static_cast<int>(m_items.size()) ? m_items.size() : static_cast<size_t>(position);
+    commandItem_s item{key,        name ? name : L"", hint ? hint : L"", tooltip ? tooltip : L"",
+                       imageIndex, commandMethod,     stateMethod,       commandId,
+                       option};
+    size_t at =
+        position < 0 || position > static_cast<int>(m_items.size()) ? m_items.size() : static_cast<size_t>(position);
     m_items.insert(m_items.begin() + static_cast<long>(at), item);
     if (index) *index = static_cast<int>(at);
     return S_OK;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/hostInterfaces.h"
+
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "app/hostDocumentEvents.h"
 #include "app/hostDocument.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -15,8 +15,8 @@ int fail(std::string* why, const std::string& text) {
 
 void hostDocumentEvents_c::componentAddedOrRemoved(uiModelDoc_c* doc, int added) {
     if (!doc || !doc->comObject()) return;
-    doc->comObject()->events().fire(14, {CComVariant(static_cast<IDispatch*>(nullptr)),
-                                         CComVariant(static_cast<int32_t>(added ? 1 : 0))});
+    doc->comObject()->events().fire(
+        14, {CComVariant(static_cast<IDispatch*>(nullptr)), CComVariant(static_cast<int32_t>(added ? 1 : 0))});
 }
 
 int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name, const CString& newName,
@@ -25,7 +25,8 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
     moComponent_c* comp = nullptr;
     if (m)
         for (moComponent_c* c : m->getComponents()) {
-            if (c->name().CompareNoCase(newName) == 0) return fail(why, "a component is named " + toUtf8(newName.str()));
+            if (c->name().CompareNoCase(newName) == 0)
+                return fail(why, "a component is named " + toUtf8(newName.str()));
             if (c->name().CompareNoCase(name) == 0) comp = c;
         }
     if (!comp || newName.IsEmpty()) return fail(why, "no component " + toUtf8(name.str()) + " to rename");

@@ -1,10 +1,11 @@
 #include "app/hostGuards.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+
 #include <memory>
 
 namespace {
@@ -35,7 +36,8 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
     moModel_c* target = doc->getEditTargetModel();
     auto* route = isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target) : nullptr;
     bool on = value != 0;
-    if (name == "blockModify") doc->blockMan().setBlockState(on ? uiBlockMan_c::BS_MODIFY_BLOCK : uiBlockMan_c::BS_NONE);
+    if (name == "blockModify")
+        doc->blockMan().setBlockState(on ? uiBlockMan_c::BS_MODIFY_BLOCK : uiBlockMan_c::BS_NONE);
     else if (name == "block33567") doc->blockMan().setBlockedId(33567, on);
     else if (name == "block33568") doc->blockMan().setBlockedId(33568, on);
     else if (name == "viewOnly") doc->m_openedViewOnly = on;

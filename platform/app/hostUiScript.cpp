@@ -5,15 +5,16 @@
 #include "app/hostCommandManager.h"
 #include "app/hostDocumentEvents.h"
 #include "app/hostGuards.h"
-#include "app/hostLog.h"
 #include "app/qmlHost.h"
 #include "app/uiToolBarManager.h"
+#include "log/hostLog.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMenu.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "win/files.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +39,13 @@ std::string restOf(std::istringstream& in) {
     return r;
 }
 
-const char* stateText(int s) { return s == 3 ? "checked" : s == 1 ? "enabled" : s == 0 ? "disabled" : "failed"; }
+const char* stateText(int s) {
+    return s == 3 ? "checked" : s == 1 ? "enabled" : s == 0 ? "disabled" : "failed";
+}
 
-hostCommandManager_c* commandManager() { return am_GetApp()->hostApplication()->commandManager(); }
+hostCommandManager_c* commandManager() {
+    return am_GetApp()->hostApplication()->commandManager();
+}
 
 // The state of a menu entry: an item of a command group is polled as its
 // toolbar button is; another entry shows what the menu holds.
@@ -63,8 +68,8 @@ int fail(std::string* why, const std::string& text) {
 }  // namespace
 
 bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    static const char* const verbs[] = {"toolbar",   "menu",      "save-icons",       "icons",        "host-state",
-                                        "page-up",   "page-down", "rename-component", "configuration"};
+    static const char* const verbs[] = {"toolbar", "menu",      "save-icons",       "icons",        "host-state",
+                                        "page-up", "page-down", "rename-component", "configuration"};
     bool ours = false;
     for (const char* v : verbs) ours = ours || verb == v;
     if (!ours) return false;
@@ -90,7 +95,8 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
             step->kind = w == "name" ? 1 : 2;
             step->text = restOf(in);
             if (step->text.empty()) *error = "page-up " + w + " needs a text";
-        } else if (!toInt(w, &step->id) || step->id <= 0) *error = "page-up needs a template id, name NAME or addin TITLE";
+        } else if (!toInt(w, &step->id) || step->id <= 0)
+            *error = "page-up needs a template id, name NAME or addin TITLE";
     } else if (verb == "rename-component") {
         step->text = word(in);
         step->name = verb + " " + word(in);
@@ -192,8 +198,9 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     if (verb == "rename-component")
-        return hostDocumentEvents_c::renameComponent(doc, CString(fromUtf8(s.text)),
-                                                     CString(fromUtf8(s.name.substr(std::string("rename-component ").size()))), why);
+        return hostDocumentEvents_c::renameComponent(
+            doc, CString(fromUtf8(s.text)), CString(fromUtf8(s.name.substr(std::string("rename-component ").size()))),
+            why);
     if (verb == "configuration") return hostDocumentEvents_c::setConfiguration(doc, CString(fromUtf8(s.text)), why);
     return fail(why, "unknown step " + verb);
 }

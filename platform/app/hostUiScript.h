@@ -1,5 +1,6 @@
 #pragma once
 #include "app/hostScript.h"
+
 #include <string>
 
 // Script lines about the host's menus and toolbars and the host states that
@@ -17,5 +18,6 @@
 //   rename-component NAME NEW  renames a component of the active document
 //   configuration NAME         activates a configuration of the active document
 // Answers true when the verb is one of these; *error is set when the line is bad.
-QMLAPI bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error);
+QMLAPI bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
+                            std::string* error);
 QMLAPI int runHostUiStep(const hostScriptStep_s& s, std::string* why);

@@ -1,5 +1,5 @@
 #include "app/uiToolBarManager.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 
 namespace {
 // Width of a toolbar on the dock bar: room for a row of 16 buttons.

@@ -1,7 +1,8 @@
 #pragma once
 #include "afx/CString.h"
-#include <string>
+
 #include <list>
+#include <string>
 
 struct RECT {
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -1,5 +1,6 @@
 #include "gfx/bmpFile.h"
 #include "win/files.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -31,7 +32,8 @@ int readBmpFileInfo(const std::wstring& winPath, bmpFileInfo_s* out, std::string
     uint32_t compression = u32(b, 30), imageSize = u32(b, 34), colours = u32(b, 46);
     if (width <= 0 || height <= 0 || width > 65536 || height > 65536 || planes != 1 || compression != 0)
         return fail(why, "bad bitmap header");
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return fail(why, "bad bit count");
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return fail(why, "bad bit count");
     if (bits < 24 && colours != (1u << bits)) return fail(why, "palette size does not match");
     uint64_t rowBytes = ((uint64_t{bits} * static_cast<uint64_t>(width) + 31) / 32) * 4;
     if (imageSize != rowBytes * static_cast<uint64_t>(height)) return fail(why, "image size does not match");

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // What the host reads of a ".bmp" file handed to it as an icon.

@@ -1,4 +1,5 @@
 #include "gfx/gdi.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,7 +51,9 @@ HDC GetDC(CWnd*) {
     return &screen;
 }
 
-int ReleaseDC(CWnd*, HDC dc) { return dc ? 1 : 0; }
+int ReleaseDC(CWnd*, HDC dc) {
+    return dc ? 1 : 0;
+}
 
 int GetDIBits(HDC dc, HBITMAP bmp, unsigned start, unsigned lines, void* bits, BITMAPINFO* info, unsigned) {
     if (!dc || !bmp || !info || info->bmiHeader.biBitCount != bmp->bitsPixel) return 0;

@@ -11,8 +11,8 @@ inline uint32_t iconGlyphPixel(int group, int image, int x, int y, int size) {
     uint32_t b = static_cast<uint32_t>(120 + (image * 37) % 130);
     int bars = image % 8 + 1;
     int cell = size / (bars + 1);
-    bool mark = cell > 0 && y > size / 4 && y < size - size / 4 && x % cell == cell / 2 && x / cell >= 1 &&
-                x / cell <= bars;
+    bool mark =
+        cell > 0 && y > size / 4 && y < size - size / 4 && x % cell == cell / 2 && x / cell >= 1 && x / cell <= bars;
     if (mark) return 0xFFFFFFFFu;
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }

@@ -1,11 +1,12 @@
 #include "gfx/qmCMImgMgr.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "win/moduleLoader.h"
-#include <png.h>
+
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <png.h>
 #include <vector>
 
 qmCMImgMgr* qmCMImgMgr::get() {

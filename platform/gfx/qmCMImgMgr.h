@@ -1,5 +1,6 @@
 #pragma once
 #include "gfx/gdi.h"
+
 #include <string>
 
 // The host's image manager: its own pictures, PNG resources by name, decoded

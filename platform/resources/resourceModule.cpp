@@ -1,4 +1,5 @@
 #include "resources/resourceModule.h"
+
 #include <vector>
 
 namespace {
@@ -8,7 +9,9 @@ bitmapFn_t bitmapEntry(HMODULE module) {
     return module ? reinterpret_cast<bitmapFn_t>(GetProcAddress(module, "qmlres1Bitmap")) : nullptr;
 }
 
-int idOf(const wchar_t* id) { return static_cast<int>(reinterpret_cast<uintptr_t>(id)); }
+int idOf(const wchar_t* id) {
+    return static_cast<int>(reinterpret_cast<uintptr_t>(id));
+}
 }  // namespace
 
 HRSRC FindResourceW(HMODULE module, const wchar_t* id, const wchar_t* type) {

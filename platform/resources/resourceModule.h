@@ -4,7 +4,9 @@
 
 // Resources of a host module by id: bitmaps of the old icon set.
 using HRSRC = const void*;
-inline const wchar_t* MAKEINTRESOURCEW(int id) { return reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(id)); }
+inline const wchar_t* MAKEINTRESOURCEW(int id) {
+    return reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(id));
+}
 inline const wchar_t* const RT_BITMAP = MAKEINTRESOURCEW(2);
 
 // Null when the module has no resource of that id and type.

@@ -3,7 +3,7 @@
 #include "resources/stringTable.h"
 #include "ui/CMenu.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
 #include <iterator>
 #include <string>

@@ -1,5 +1,5 @@
 #include "ui/CMenu.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 
 CMenu::item_s* CMenu::find(unsigned item, unsigned flags) {
     if (flags & MF_BYPOSITION) return item < m_items.size() ? &m_items[item] : nullptr;
@@ -61,7 +61,9 @@ void CMenu::appendItem(const std::wstring& text, unsigned id, unsigned state) {
     m_items.push_back(std::move(i));
 }
 
-void CMenu::appendSeparator() { m_items.emplace_back(); }
+void CMenu::appendSeparator() {
+    m_items.emplace_back();
+}
 
 CMenu* CMenu::findPopup(const std::wstring& text) const {
     for (const item_s& i : m_items)
@@ -78,4 +80,6 @@ int CMenu::removePopup(const CMenu* sub) {
     return 0;
 }
 
-unsigned CMenu::stateAt(int pos) const { return pos >= 0 && pos < GetMenuItemCount() ? m_items[pos].state : 0; }
+unsigned CMenu::stateAt(int pos) const {
+    return pos >= 0 && pos < GetMenuItemCount() ? m_items[pos].state : 0;
+}

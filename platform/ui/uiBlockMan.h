@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <set>
 
 // The block manager of a document: what the host refuses on it just now (a

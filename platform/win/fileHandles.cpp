@@ -1,7 +1,8 @@
 #include "win/fileHandles.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "win/files.h"
+
 #include <cstdio>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace {
 bool g_writesFail = false;
 }
 
-void setFileWritesFail(bool fail) { g_writesFail = fail; }
+void setFileWritesFail(bool fail) {
+    g_writesFail = fail;
+}
 
 HANDLE CreateFileW(const wchar_t* path, uint32_t access, uint32_t, void*, uint32_t disposition, uint32_t, HANDLE) {
     if (!path) return INVALID_HANDLE_VALUE;

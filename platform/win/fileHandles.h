@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <cstdint>
 
 // Open files by handle, with Windows path rules (see files.h).

@@ -1,8 +1,9 @@
 // Writes the host's PNG pictures into a folder: pnggen <folder>.
 #include "gfx/iconGlyphs.h"
 #include "resources/iconResources.h"
-#include <png.h>
+
 #include <cstdio>
+#include <png.h>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "gfx/iconGlyphs.h"
 #include "qmlexport.h"
 #include "resources/iconResources.h"
+
 #include <cstdint>
 
 // Answers 1 and the bitmap's size for a known id; fills the pixel indices

@@ -20,6 +20,7 @@ public:
     static moComponent_c* createComponent(moReference_c* ref, int);
 
     const CString& name() const { return m_name; }
+    void setName(const CString& n) { m_name = n; }
     const CString& file() const { return m_file; }
     // Resolved test: the referenced model is loaded.
     int isResolved() const { return m_model ? 1 : 0; }

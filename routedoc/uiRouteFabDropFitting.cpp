@@ -14,6 +14,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -34,9 +35,6 @@
 #include <vector>
 
 namespace {
-constexpr int kNoSegmentAtPoint = 23373;
-constexpr int kFittingAtPoint = 12653;
-constexpr int kAddedToSpool = 59324;
 constexpr int kWireFlags = 38;
 
 // Switches the route's property-map suppression on for its life.

@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "app/messageBox.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "model/moRefAxis.h"
 #include "routing/moBaseRouteProperty.h"
@@ -381,7 +382,7 @@ int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, cons
         if (out) out->assign(construction[0]);
         return 0;
     }
-    ui_MessageBoxId(15612, MB_ICONEXCLAMATION);
+    ui_MessageBoxId(kNoAlignmentLine, MB_ICONEXCLAMATION);
     return -1;
 }
 

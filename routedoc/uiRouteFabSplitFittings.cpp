@@ -7,6 +7,7 @@
 #include "model/moReference.h"
 #include "pagedata/AlignFittingClosure.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routing/moFabRouteInLineMiddleFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-constexpr int kAlignFittingPage = 52600;
-constexpr int kAfterRulesDisplay = 31576;
 
 // The component of the document's edited model (its self component for
 // the document's own model).

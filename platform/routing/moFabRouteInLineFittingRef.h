@@ -102,6 +102,11 @@ public:
     int repairInvalidPointCompRef() override;
     // Some route line still runs from the fitting's point.
     int verifyFittingAlignmentPoints(moFabricatedRoute_c* route) const;
+    // What the fitting takes of a route line that leaves its point: the
+    // distance from the point to the connection point that faces along the
+    // line (the pipe on the line starts there); 0 when the line does not
+    // leave the fitting's point or no connection point faces along it.
+    double getTakeOut(const sgLineHandle& line) const;
     // Where the component's route point (else its constraining connection
     // point, else its origin) is, in the route's coordinates.
     mgPoint_c getCompAnchor() const;

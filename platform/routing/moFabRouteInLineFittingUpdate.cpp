@@ -100,3 +100,20 @@ int moFabRouteInLineFittingRef_c::updateFitting(moPipeSketchMap_c*, int* changed
     }
     return 1;
 }
+
+double moFabRouteInLineFittingRef_c::getTakeOut(const sgLineHandle& line) const {
+    std::unique_ptr<sgPointHandle> p(getSketchPoint());
+    moComponent_c* c = getComponent();
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    if (!p || !p->isValid() || !m || !line.isValid()) return 0.0;
+    mgPoint_c other;
+    if (line.getStartPointHandle().isSame(*p)) other = line.getEndPoint();
+    else if (line.getEndPointHandle().isSame(*p)) other = line.getStartPoint();
+    else return 0.0;
+    const mgVector_c along = (other - p->getPoint()).normalised();
+    for (moConnectionPoint_c* cp : m->getConnectionPoints()) {
+        const mgVector_c d = c->getTransform().transform(mgVector_c(cp->getDirection())).normalised();
+        if (d.dot(along) > 1.0 - 1e-9) return (c->getTransform().transform(cp->getPoint()) - p->getPoint()).dot(along);
+    }
+    return 0.0;
+}

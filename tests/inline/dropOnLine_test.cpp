@@ -43,6 +43,8 @@ TEST_F(inlineFixture, ValveOnALineSplitsItAndUndoGivesTheLineBack) {
     EXPECT_NEAR(sgPointHandle(*f->getHandle()).getPoint().distance(mgPoint_c(0.5, 0, 0)), 0, kTol);
     EXPECT_EQ(f->getSketchConstrainingRoutePoint(), v->getModel(0)->getRoutePoints().front());
     for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints()) EXPECT_EQ(f->getStubLines(c).size(), 1u);
+    // Each piece gives the valve half its face to face.
+    for (const sgEntHandle& e : at) EXPECT_NEAR(f->getTakeOut(sgLineHandle(e)), 0.089, kTol);
     EXPECT_EQ(undoSteps(), 1);
 
     // One undo: the single line exactly as it was, no valve, no fitting.

@@ -17,7 +17,6 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uiModelDocRouteCompTypeGetter.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiUndoStack.h"
 

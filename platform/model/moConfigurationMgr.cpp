@@ -7,7 +7,9 @@ bool sameName(const CString& a, const CString& b) { return lowerW(a.str()) == lo
 
 int moConfigurationMgr_c::addConfiguration(const CString& name) {
     if (name.str().empty() || getConfigFromList(name) >= 0) return 0;
-    m_configs.push_back({name, {}});
+    configuration_s c;
+    c.name = name;
+    m_configs.push_back(std::move(c));
     return 1;
 }
 
@@ -58,4 +60,32 @@ int moConfigurationMgr_c::setConfigFlags(const CString& name, int flags) {
     if (i < 0) return 0;
     m_configs[static_cast<size_t>(i)].flags = flags;
     return 1;
+}
+
+int moConfigurationMgr_c::setAlternateName(const CString& name, const CString& alternate) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].alternateName = alternate;
+    return 1;
+}
+
+int moConfigurationMgr_c::removeConfig(const CString& name) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    CString active = getActiveName();
+    m_configs.erase(m_configs.begin() + i);
+    m_active = 0;
+    if (!sameName(active, name)) setCurConfig(active);
+    return 1;
+}
+
+int moConfigurationMgr_c::prune(const CString& keep) {
+    int i = getConfigFromList(keep);
+    if (i < 0) return -1;
+    int removed = count() - 1;
+    configuration_s kept = m_configs[static_cast<size_t>(i)];
+    m_configs.clear();
+    m_configs.push_back(std::move(kept));
+    m_active = 0;
+    return removed;
 }

@@ -15,6 +15,9 @@ public:
         // The host's flag word of the configuration (0x20000: a configuration
         // whose routes may not be edited).
         int flags = 0;
+        // The name the configuration shows in lists and bills of materials
+        // when bit 0 of its flags is set.
+        CString alternateName;
     };
 
     moConfigurationMgr_c() = default;
@@ -35,6 +38,16 @@ public:
     int setCurConfig(const CString& name);
     // Sets the flag word of the named configuration; 0 when there is none.
     int setConfigFlags(const CString& name, int flags);
+    int setAlternateName(const CString& name, const CString& alternate);
+    // More than one configuration (the kind is the host's and not used).
+    int hasMultipleConfigurations(int kind) const { return count() > 1 ? 1 : 0; }
+    // Removes the named configuration with its properties; the active one
+    // stays active unless it is the one removed (then the first is). 0 when
+    // there is none.
+    int removeConfig(const CString& name);
+    // Keeps only the named configuration and makes it active; answers how
+    // many were removed, -1 when there is no such configuration.
+    int prune(const CString& keep);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
     // A property of the named configuration (empty name: the active one).
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;

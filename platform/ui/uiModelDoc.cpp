@@ -1,6 +1,7 @@
 #include "ui/uiModelDoc.h"
 #include "app/hostLog.h"
 #include "afx/suPtrArray.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -14,6 +15,7 @@
 #include "ui/uoSketch.h"
 #include "app/hostRouteHooks.h"
 #include "sketch/sgSketch.h"
+#include "win/files.h"
 #include "win/moduleLoader.h"
 #include "app/CAmApp.h"
 #include <algorithm>
@@ -246,4 +248,45 @@ uiDvePage_c* uiModelDoc_c::activeDvePage() {
 
 moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
     return m_model ? m_model->findComponentByName(name) : nullptr;
+}
+
+namespace {
+std::wstring stemOf(const std::wstring& path) {
+    std::wstring f = path.substr(path.find_last_of(L"\\/") + 1);
+    return f.substr(0, f.rfind(L'.'));
+}
+
+int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
+              bool editLDR, const CString& path) {
+    if (path.IsEmpty()) return 0;
+    docData_s data;
+    data.type = type;
+    data.title = title;
+    data.model = model;
+    data.storages = storages;
+    data.editLDR = editLDR;
+    std::string why;
+    int ok = saveDocumentFile(path.str(), data, &why) ? 1 : 0;
+    data.model = nullptr;
+    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(winFiles_c::get().absolute(path.str())) +
+                (ok ? std::string() : ": " + why));
+    return ok;
+}
+}  // namespace
+
+int uiModelDoc_c::saveCopyAs(const CString& path) {
+    bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
+    return saveModel(m_model, m_docType, GetTitle(), m_storages, ldr, path);
+}
+
+int uiModelDoc_c::save() {
+    if (GetPathName().IsEmpty()) return 0;
+    if (m_model)
+        for (moComponent_c* c : m_model->getComponents()) {
+            moModel_c* sub = c->getModel(0);
+            if (!isRouteAssembly(sub)) continue;
+            CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
+            if (!saveModel(sub, 2, CString(stemOf(file.str())), {}, false, file)) return 0;
+        }
+    return saveCopyAs(GetPathName());
 }

@@ -49,9 +49,8 @@ std::wstring winFiles_c::absolute(const std::wstring& in) const {
     return out;
 }
 
-std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
-    std::wstring p = absolute(winPathIn);
-    std::string cur = m_root;
+std::string winFiles_c::resolve(const std::string& base, const std::wstring& p) const {
+    std::string cur = base;
     if (p[0] != L'C') cur += "/" + toUtf8(std::wstring(1, p[0]));
     size_t i = 3;
     while (i < p.size()) {
@@ -71,6 +70,55 @@ std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
     return cur;
 }
 
+std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
+    std::wstring p = absolute(winPathIn);
+    if (m_out.empty()) return resolve(m_root, p);
+    std::string written = resolve(m_out, p);
+    std::error_code ec;
+    if (fs::exists(written, ec) || isDeletedHere(p)) return written;
+    return resolve(m_root, p);
+}
+
+std::string winFiles_c::hostPathInRoot(const std::wstring& winPath) const { return resolve(m_root, absolute(winPath)); }
+
+std::string winFiles_c::hostPathForWrite(const std::wstring& winPathIn) const {
+    std::wstring p = absolute(winPathIn);
+    std::string hp = resolve(m_out.empty() ? m_root : m_out, p);
+    if (!m_out.empty()) {
+        // The folders above exist for the host when the root has them.
+        std::wstring parent = p.substr(0, p.find_last_of(L'\\'));
+        std::error_code ec;
+        if (parent.size() > 2 && fs::is_directory(hostPath(parent), ec))
+            fs::create_directories(fs::path(hp).parent_path(), ec);
+    }
+    return hp;
+}
+
+void winFiles_c::setOutputRoot(const std::string& dir) {
+    m_deleted.clear();
+    if (dir.empty()) {
+        m_out.clear();
+        return;
+    }
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    m_out = ec ? dir : p.lexically_normal().string();
+    while (m_out.size() > 1 && m_out.back() == '/') m_out.pop_back();
+}
+
+bool winFiles_c::isDeletedHere(const std::wstring& winPath) const {
+    std::wstring key = lowerW(absolute(winPath));
+    return std::find(m_deleted.begin(), m_deleted.end(), key) != m_deleted.end();
+}
+
+void winFiles_c::markDeleted(const std::wstring& winPath, bool deleted) {
+    if (m_out.empty()) return;
+    std::wstring key = lowerW(absolute(winPath));
+    auto it = std::find(m_deleted.begin(), m_deleted.end(), key);
+    if (deleted && it == m_deleted.end()) m_deleted.push_back(key);
+    if (!deleted && it != m_deleted.end()) m_deleted.erase(it);
+}
+
 std::wstring winFiles_c::winPath(const std::string& host) const {
     std::error_code ec;
     std::string abs = fs::absolute(host, ec).lexically_normal().string();
@@ -86,12 +134,23 @@ std::wstring winFiles_c::winPath(const std::string& host) const {
 std::wstring winFiles_c::tempFolder() {
     std::wstring t = L"C:\\Temp\\qmlhost-" + fromUtf8(m_instance) + L"\\";
     std::error_code ec;
-    fs::create_directories(hostPath(t), ec);
+    fs::create_directories(resolve(m_out.empty() ? m_root : m_out, absolute(t)), ec);
     return t;
 }
 
+int winFiles_c::removeTempFolder() {
+    std::wstring t = absolute(L"C:\\Temp\\qmlhost-" + fromUtf8(m_instance));
+    std::string hp = resolve(m_out.empty() ? m_root : m_out, t);
+    std::error_code ec;
+    if (!fs::is_directory(hp, ec)) return 0;
+    fs::remove_all(hp, ec);
+    // An empty "Temp" that only the host made goes too.
+    fs::remove(fs::path(hp).parent_path(), ec);
+    return 1;
+}
+
 uint32_t GetFileAttributesW(const wchar_t* path) {
-    if (!path) return INVALID_FILE_ATTRIBUTES;
+    if (!path || winFiles_c::get().isDeletedHere(path)) return INVALID_FILE_ATTRIBUTES;
     struct stat st{};
     if (stat(winFiles_c::get().hostPath(path).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
     uint32_t a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
@@ -101,18 +160,33 @@ uint32_t GetFileAttributesW(const wchar_t* path) {
 
 int CreateDirectoryW(const wchar_t* path, void*) {
     if (!path) return 0;
-    std::string hp = winFiles_c::get().hostPath(path);
+    auto& f = winFiles_c::get();
     std::error_code ec;
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) return 0;
+    std::wstring abs = f.absolute(path);
+    std::wstring parent = abs.substr(0, abs.find_last_of(L'\\'));
+    if (parent.size() > 2 && !(GetFileAttributesW(parent.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    if (parent.size() > 2 && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
+    std::string hp = f.hostPathForWrite(path);
     if (!fs::create_directory(hp, ec)) return 0;
+    f.markDeleted(path, false);
     hostLogLine("folder created " + toUtf8(winFiles_c::get().absolute(path)));
     return 1;
 }
 
 int DeleteFileW(const wchar_t* path) {
     if (!path) return 0;
-    std::string hp = winFiles_c::get().hostPath(path);
+    auto& f = winFiles_c::get();
+    if (f.isDeletedHere(path)) return 0;
+    std::string hp = f.hostPath(path);
     std::error_code ec;
-    if (!fs::is_regular_file(hp, ec) || !fs::remove(hp, ec)) return 0;
+    if (!fs::is_regular_file(hp, ec)) return 0;
+    if (!f.outputRoot().empty() && hp.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) {
+        // A file of the root: gone for this host, kept on disk.
+        f.markDeleted(path, true);
+    } else if (!fs::remove(hp, ec)) {
+        return 0;
+    }
     hostLogLine("file deleted " + toUtf8(winFiles_c::get().absolute(path)));
     return 1;
 }
@@ -121,10 +195,51 @@ int CopyFileW(const wchar_t* from, const wchar_t* to, int failIfExists) {
     if (!from || !to) return 0;
     auto& f = winFiles_c::get();
     std::error_code ec;
-    auto opt = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-    if (!fs::copy_file(f.hostPath(from), f.hostPath(to), opt, ec)) return 0;
+    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES || (GetFileAttributesW(from) & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    if (failIfExists && GetFileAttributesW(to) != INVALID_FILE_ATTRIBUTES) return 0;
+    std::string source = f.hostPath(from), target = f.hostPathForWrite(to);
+    if (fs::equivalent(source, target, ec)) return 0;
+    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return 0;
+    f.markDeleted(to, false);
     hostLogLine("file copied " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
     return 1;
+}
+
+int SetFileAttributesW(const wchar_t* path, uint32_t attributes) {
+    uint32_t now = path ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+    if (now == INVALID_FILE_ATTRIBUTES) return 0;
+    auto& f = winFiles_c::get();
+    std::string hp = f.hostPath(path);
+    if (!f.outputRoot().empty() && hp.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) return 0;
+    std::error_code ec;
+    // Read-only is the owner's write permission taken away; normal gives it back.
+    fs::permissions(hp, fs::perms::owner_write,
+                    (attributes & FILE_ATTRIBUTE_READONLY) ? fs::perm_options::remove : fs::perm_options::add, ec);
+    return ec ? 0 : 1;
+}
+
+int MoveFileReplaceW(const wchar_t* from, const wchar_t* to) {
+    if (!from || !to) return 0;
+    auto& f = winFiles_c::get();
+    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES) return 0;
+    std::string source = f.hostPath(from);
+    if (!f.outputRoot().empty() && source.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) return 0;
+    std::string target = f.hostPathForWrite(to);
+    std::error_code ec;
+    fs::rename(source, target, ec);
+    if (ec) return 0;
+    f.markDeleted(to, false);
+    hostLogLine("file moved " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
+    return 1;
+}
+
+long long fileSizeOf(const std::wstring& winPath) {
+    uint32_t a = GetFileAttributesW(winPath.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+    std::error_code ec;
+    auto n = fs::file_size(winFiles_c::get().hostPath(winPath), ec);
+    return ec ? -1 : static_cast<long long>(n);
 }
 
 unsigned GetCurrentDirectoryW(unsigned size, wchar_t* buf) {
@@ -163,22 +278,35 @@ bool wildcardMatchNoCase(const std::wstring& pattern, const std::wstring& name) 
     return pi == p.size();
 }
 
-std::vector<std::wstring> findFiles(const std::wstring& folder, const std::wstring& pattern) {
+std::vector<std::wstring> findFiles(const std::wstring& folderIn, const std::wstring& pattern) {
+    auto& f = winFiles_c::get();
     std::vector<std::wstring> out;
-    std::string hp = winFiles_c::get().hostPath(folder);
-    if (DIR* d = opendir(hp.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::wstring n = fromUtf8(e->d_name);
-            if (n == L"." || n == L"..") continue;
-            if (wildcardMatchNoCase(pattern, n)) out.push_back(n);
+    std::wstring folder = f.absolute(folderIn);
+    std::wstring prefix = folder + (folder.back() == L'\\' ? L"" : L"\\");
+    // The output folder's names first, then the root's that it does not hide.
+    std::vector<std::string> places;
+    if (!f.outputRoot().empty()) places.push_back(f.hostPathForWrite(folder));
+    places.push_back(f.hostPathInRoot(folder));
+    for (const std::string& hp : places) {
+        if (hp.empty()) continue;
+        if (DIR* d = opendir(hp.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::wstring n = fromUtf8(e->d_name);
+                if (n == L"." || n == L"..") continue;
+                if (!wildcardMatchNoCase(pattern, n) || f.isDeletedHere(prefix + n)) continue;
+                bool seen = false;
+                for (const auto& o : out) seen = seen || lowerW(o) == lowerW(n);
+                if (!seen) out.push_back(n);
+            }
+            closedir(d);
         }
-        closedir(d);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 bool readFileBytes(const std::wstring& winPath, std::string& out) {
+    if (winFiles_c::get().isDeletedHere(winPath)) return false;
     std::ifstream in(winFiles_c::get().hostPath(winPath), std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -187,7 +315,7 @@ bool readFileBytes(const std::wstring& winPath, std::string& out) {
 
 bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
     auto& f = winFiles_c::get();
-    std::string hp = f.hostPath(winPath);
+    std::string hp = f.hostPathForWrite(winPath);
     std::ofstream o(hp, std::ios::binary | std::ios::trunc);
     if (!o) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
@@ -199,7 +327,37 @@ bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
         return false;
     }
+    f.markDeleted(winPath, false);
     hostLogLine("file written " + toUtf8(f.absolute(winPath)));
+    return true;
+}
+
+bool writeFileAtomic(const std::wstring& winPath, const std::string& bytes) {
+    auto& f = winFiles_c::get();
+    std::wstring abs = f.absolute(winPath);
+    std::string target = f.hostPathForWrite(abs);
+    std::string aside = target + ".~write";
+    std::error_code ec;
+    bool ok = false;
+    {
+        std::ofstream o(aside, std::ios::binary | std::ios::trunc);
+        if (o) {
+            o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            o.close();
+            ok = static_cast<bool>(o);
+        }
+    }
+    if (ok) {
+        fs::rename(aside, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(aside, ec);
+        hostLogLine("file not written " + toUtf8(abs));
+        return false;
+    }
+    f.markDeleted(abs, false);
+    hostLogLine("file written " + toUtf8(abs));
     return true;
 }
 

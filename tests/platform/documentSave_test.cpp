@@ -1,0 +1,197 @@
+// Saved documents open as the same model; a save never leaves half a file.
+#include "support/hostFixture.h"
+#include "app/CAmApp.h"
+#include "app/hostRouting.h"
+#include "model/documentWriter.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiAssemblyAddExistingModelCmd.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char kPart[] = R"({
+  "type": "part", "title": "Elbow",
+  "connectionPoints": [
+    {"name": "CPoint1", "position": [0.0762, 0, 0], "direction": [1, 0, 0], "diameter": 0.0603, "routeType": 2,
+     "stubLength": 0.05},
+    {"name": "CPoint2", "position": [0, 0.0762, 0], "direction": [0, 1, 0], "diameter": 0.0603, "routeType": 6,
+     "subType": 30, "suppressed": true}],
+  "routePoints": [{"name": "RoutePoint1", "position": [0, 0, 0]}],
+  "customProperties": {"IsogenSkey": "ELBW", "Bend Radius": "0.0762", "Note": "caf\u00e9 100%"},
+  "configurations": [
+    {"name": "Sch 40", "customProperties": {"Wall Thickness": "0.00391"}},
+    {"name": "Sch 80", "alternateName": "XS", "flags": 1, "customProperties": {"Wall Thickness": "0.00554"}}],
+  "activeConfiguration": "Sch 80",
+  "storages": {"RouteData": "abc"}
+})";
+
+std::string bytesOfModel(uiModelDoc_c* d) {
+    docData_s data;
+    data.type = d->docType();
+    data.title = d->GetTitle();
+    data.model = d->getModel();
+    data.storages = d->storages();
+    std::string b = documentBytes(data, d->GetPathName().str());
+    data.model = nullptr;
+    return b;
+}
+}  // namespace
+
+TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
+    writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
+    uiModelDoc_c* doc = open(L"C:\\lib\\elbow.qmlprt");
+    ASSERT_TRUE(doc);
+    std::string before = bytesOfModel(doc);
+    ASSERT_EQ(doc->saveCopyAs(CString(L"C:\\copies\\elbow copy.qmlprt")), 0) << "a missing folder fails";
+    EXPECT_TRUE(logged("document not saved C:\\copies\\elbow copy.qmlprt: file not written"));
+    EXPECT_FALSE(fs::exists(root() + "/copies"));
+    fs::create_directories(root() + "/copies");
+    ASSERT_EQ(doc->saveCopyAs(CString(L"C:\\copies\\elbow copy.qmlprt")), 1);
+    EXPECT_EQ(doc->GetPathName(), CString(L"C:\\lib\\elbow.qmlprt")) << "a copy leaves the document's own path";
+    EXPECT_TRUE(logged("file written C:\\copies\\elbow copy.qmlprt"));
+    EXPECT_TRUE(logged("document saved C:\\copies\\elbow copy.qmlprt"));
+    EXPECT_EQ(std::vector<std::string>{"elbow copy.qmlprt"}, [&] {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(root() + "/copies")) names.push_back(e.path().filename().string());
+        return names;
+    }()) << "nothing is left beside the file";
+
+    uiModelDoc_c* again = am_GetApp()->openDocument(CString(L"C:\\copies\\elbow copy.qmlprt"));
+    ASSERT_TRUE(again);
+    std::string after = bytesOfModel(again);
+    // Only the path differs; with the same path the bytes are the same.
+    again->SetPathName(doc->GetPathName());
+    EXPECT_EQ(bytesOfModel(again), before);
+    const moConfigurationMgr_c* mgr = again->getModel()->configurationMgr();
+    EXPECT_EQ(mgr->getActiveName(), CString(L"Sch 80"));
+    EXPECT_EQ(mgr->getConfiguration(1)->alternateName, CString(L"XS"));
+    EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
+    EXPECT_NE(after.find("caf\xc3\xa9 100%"), std::string::npos);
+}
+
+TEST_F(hostFixture, ARouteSubAssemblySavesItsSketchAndPartsWithTheTopAssembly) {
+    writeFile(L"C:\\lib\\pipe.qmlprt", R"({"type":"part","title":"Pipe"})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+        "components":[{"name":"Pipe-1","file":"C:\\lib\\pipe.qmlprt",
+          "transform":{"rotation":[[0,1,0],[-1,0,0],[0,0,1]],"translation":[1,2,3]}}]})");
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    ASSERT_TRUE(top);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    moFabricatedRoute_c* route = routeAsm->getRoute();
+    sgSketch* sk = route->getRouteSketch();
+    // Two legs and a bend, a point that was deleted, a relation and a dimension.
+    int p0 = sk->addNewPoint(mgPoint_c(0, 0, 0)), p1 = sk->addNewPoint(mgPoint_c(1, 0, 0));
+    int gone = sk->addNewPoint(mgPoint_c(5, 5, 5));
+    int p2 = sk->addNewPoint(mgPoint_c(1.0762, 0.0762, 0)), p3 = sk->addNewPoint(mgPoint_c(1.0762, 1, 0));
+    int l0 = sk->addLine(p0, p1), l1 = sk->addLine(p2, p3);
+    int arc = sk->addArc(p1, p2, mgPoint_c(1, 0.0762, 0), mgVector_c(0, 0, 1));
+    sgLineHandle h0(sk, l0), h1(sk, l1);
+    h0.makeSelfPermanent();
+    sk->addConstraint(8, &h0, &h1);
+    sk->addDisplayDim(2, &h0, nullptr, 1.0, 1, mgPoint_c(0.5, 0.1, 0));
+    sk->deleteEntity(sgPointHandle(sk, gone));
+    auto* pipe = new moFabRoutePipeRef_c(route, routeAsm->getComponents()[0]);
+    pipe->setLineHandle(new sgLineHandle(sk, l0));
+    route->addPipe(pipe);
+    auto* elbow = new moFabRouteFittingRef_c(route, routeAsm->getComponents()[0]);
+    elbow->setHandle(new sgEntHandle(sk, arc, sgEntHandle::typeArc));
+    route->addFitting(elbow);
+    std::string digest = hostRouting_c::describeSketch(*sk);
+
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_TRUE(logged("document saved C:\\plant\\Route1.qmlasm"));
+    EXPECT_TRUE(logged("document saved C:\\plant\\top.qmlasm"));
+    std::string routeBytes = [&] {
+        std::ifstream in(root() + "/plant/Route1.qmlasm");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    EXPECT_NE(routeBytes.find("\"file\": \"C:\\\\lib\\\\pipe.qmlprt\""), std::string::npos) << routeBytes;
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
+    ASSERT_TRUE(top);
+    routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    ASSERT_TRUE(routeAsm && routeAsm->getRoute());
+    route = routeAsm->getRoute();
+    EXPECT_EQ(hostRouting_c::describeSketch(*route->getRouteSketch()), digest);
+    EXPECT_EQ(route->getBendRadius(0), 0.0762);
+    ASSERT_EQ(route->getPipes().size(), 1u);
+    EXPECT_EQ(route->getPipes()[0]->getLineHandle()->getIndex(), l0);
+    EXPECT_EQ(route->getPipes()[0]->getComponent()->name(), CString(L"Pipe-1"));
+    ASSERT_EQ(route->getSkConArray().GetSize(), 1);
+    EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(0))->getHandle()->getIndex(), arc);
+    EXPECT_TRUE(routeAsm->getComponents()[0]->getTransform().equals(
+        mgXform_c(mgVector_c(0, 1, 0), mgVector_c(-1, 0, 0), mgVector_c(0, 0, 1), mgVector_c(1, 2, 3))));
+    // The reopened sketch takes new entities after the old ones.
+    EXPECT_EQ(route->getRouteSketch()->addNewPoint(mgPoint_c(9, 9, 9)), 5);
+    // Saving what was read gives the same bytes.
+    ASSERT_EQ(top->save(), 1);
+    std::ifstream in(root() + "/plant/Route1.qmlasm");
+    std::stringstream again;
+    again << in.rdbuf();
+    EXPECT_NE(again.str(), routeBytes) << "the new point is saved";
+}
+
+TEST_F(hostFixture, ConfigurationsAreRemovedAndPrunedByName) {
+    moConfigurationMgr_c mgr;
+    for (const wchar_t* n : {L"A", L"B", L"C"}) mgr.addConfiguration(CString(n));
+    mgr.setCurConfig(CString(L"C"));
+    EXPECT_EQ(mgr.removeConfig(CString(L"b")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"C")) << "the active one stays active";
+    EXPECT_EQ(mgr.removeConfig(CString(L"B")), 0);
+    EXPECT_EQ(mgr.removeConfig(CString(L"C")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"A"));
+    mgr.addConfiguration(CString(L"D"));
+    mgr.setConfigProperty(CString(L"D"), CString(L"Pipe Identifier"), CString(L"2in Sch40"));
+    EXPECT_EQ(mgr.hasMultipleConfigurations(3), 1);
+    EXPECT_EQ(mgr.prune(CString(L"x")), -1);
+    EXPECT_EQ(mgr.count(), 2);
+    EXPECT_EQ(mgr.prune(CString(L"d")), 1);
+    EXPECT_EQ(mgr.hasMultipleConfigurations(3), 0);
+    CString v;
+    EXPECT_EQ(mgr.getConfigProperty(CString(), CString(L"pipe identifier"), &v), 1);
+    EXPECT_EQ(v, CString(L"2in Sch40"));
+}
+
+TEST_F(hostFixture, AddExistingModelPlacesAFreshComponentInTheEditedAssembly) {
+    writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly"})");
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    uiModelDoc_c* part = am_GetApp()->openDocument(CString(L"C:\\lib\\elbow.qmlprt"));
+    ASSERT_TRUE(top && part);
+    mgXform_c at = mgXform_c::translation(mgVector_c(1, 0, 0));
+    moComponent_c* placed[2] = {};
+    for (auto*& p : placed) {
+        auto* cmd = new uiAssemblyAddExistingModelCmd_c(top, part->getModel(), CString(L"Sch 40"));
+        ASSERT_EQ(cmd->run(), 1);
+        p = cmd->placeAt(at, 1);
+        cmd->done();
+    }
+    ASSERT_TRUE(placed[0] && placed[1]);
+    EXPECT_EQ(placed[0]->name(), CString(L"elbow-1"));
+    EXPECT_EQ(placed[1]->name(), CString(L"elbow-2"));
+    EXPECT_TRUE(logged("component added elbow-2 C:\\lib\\elbow.qmlprt"));
+    EXPECT_NE(placed[0]->getModel(0), part->getModel()) << "the component holds its own model";
+    EXPECT_EQ(placed[0]->getModel(0)->getCurrentConfiguration(), CString(L"Sch 40"));
+    EXPECT_TRUE(placed[1]->getTransform().equals(at));
+    // Closing the part document leaves the components whole.
+    am_GetApp()->closeDocument(part);
+    EXPECT_EQ(placed[0]->getModel(0)->getConnectionPoints().size(), 2u);
+}

@@ -40,6 +40,10 @@
 //   sketch NAME                log the route sketch of route sub-assembly NAME
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
+//   save [PATH]                save the active document (with its route
+//                              sub-assemblies), or a copy of it under PATH
+//   rebuild                    rebuild the route being edited
+//   files PATTERN              log the files that match (with their sizes)
 //   quit                       end of the script: the host shuts down
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
@@ -54,7 +58,8 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
+    save, rebuild, files
 };
 
 struct hostScriptStep_s {

@@ -18,6 +18,8 @@ void qmlHost_c::start(const hostOptions_s& o) {
     m_options = o;
     hostLog_c::get().setEcho(o.echoLog);
     winFiles_c::get().setRoot(o.root.empty() ? "." : o.root);
+    // With an output folder the root is only read: what the run writes lands there.
+    winFiles_c::get().setOutputRoot(o.outDir);
     winFiles_c::get().setInstanceId(std::to_string(getpid()));
     if (!o.moduleFolder.empty()) moduleLoader_c::get().setModuleFolder(o.moduleFolder);
     CAmApp* app = am_GetApp();
@@ -47,6 +49,8 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     moduleLoader_c::get().detachAll();
     app->hostApplication()->releaseAddins();
     am_DestroyApp();
+    // The instance's temporary folder goes with the host.
+    winFiles_c::get().removeTempFolder();
     m_started = false;
     hostLogLine("host stopped");
 }

@@ -28,8 +28,13 @@ public:
     int isUserFavorsOn() const { return m_userFavors; }
     int m_userFavors = 0;
 
+    // The routing library folder ("C:\library" unless set).
+    CString getRouteLibPath(int) const { return m_routeLibPath; }
+    void setRouteLibPath(const CString& p) { m_routeLibPath = p; }
+
 private:
     uiEnvironment_c() { reset(); }
+    CString m_routeLibPath = L"C:\\library";
     std::map<int, int> m_bools;
     std::map<int, int> m_ints;
     std::map<int, CString> m_strings;

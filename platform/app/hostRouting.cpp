@@ -1,4 +1,5 @@
 #include "app/hostRouting.h"
+#include "app/uiEnvironment.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
@@ -121,6 +122,12 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
     property.setValue(moBaseRouteProperty_c::valDiameter, cp->getDiameter());
     property.setValue(moBaseRouteProperty_c::valStubLength, stubLength);
     property.setValue(moBaseRouteProperty_c::valBendRadius, bendRadius);
+    // The library parts, as the routing preferences give them to a new route.
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    property.setPartFileName(env->getString(uiEnvironment_c::prefRoutePipeName));
+    property.setElbowFolder(env->getString(uiEnvironment_c::prefRouteElbowPath));
+    property.setCouplingFolder(env->getString(uiEnvironment_c::prefRouteCouplingPath));
+    property.setUsesStockLength(env->getBOOL(uiEnvironment_c::prefRouteStockLengths));
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));

@@ -28,6 +28,15 @@ public:
     int isUserFavorsOn() const { return m_userFavors; }
     int m_userFavors = 0;
 
+    // Library parts a new route's properties take: the pipe part and the
+    // folders of elbows and couplings (relative to the routing library),
+    // and whether pipe runs are broken at stock lengths.
+    enum routePref_e {
+        prefRoutePipeName = 1240,
+        prefRouteElbowPath = 1241,
+        prefRouteCouplingPath = 1242,
+        prefRouteStockLengths = 1243
+    };
     // The routing library folder ("C:\library" unless set).
     CString getRouteLibPath(int) const { return m_routeLibPath; }
     void setRouteLibPath(const CString& p) { m_routeLibPath = p; }

@@ -1,7 +1,11 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
+#include "sketch/sgArcHandle.h"
+#include <memory>
 #include "sketch/sgLineHandle.h"
 #include <cmath>
 
@@ -36,10 +40,36 @@ mgVector_c normalTo(const mgVector_c& d) {
 }
 }  // namespace
 
+double moFabRoutePipeRef_c::getElbowTakeAt(const sgPointHandle& end) const {
+    moFabricatedRoute_c* route = getRoute();
+    if (!route || !end.isValid()) return 0.0;
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+        std::unique_ptr<sgArcHandle> arc(f->getArc());
+        if (!arc || (arc->getStartPointHandle().getIndex() != end.getIndex() &&
+                     arc->getEndPointHandle().getIndex() != end.getIndex()))
+            continue;
+        // The fillet already trims R·tan(θ/2) off the line; an elbow whose
+        // centre-to-end is longer takes the rest from the pipe.
+        double extra = f->getCentreToEnd() - arc->getRadius() * std::tan(arc->getAngle() / 2.0);
+        return extra > 0 ? extra : 0.0;
+    }
+    return 0.0;
+}
+
 int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
     mgPoint_c s;
     mgVector_c d;
     double len = getRequiredLength(m_line, &s, &d);
+    if (m_line && m_line->isValid()) {
+        double atStart = getElbowTakeAt(m_line->getStartPointHandle());
+        double atEnd = getElbowTakeAt(m_line->getEndPointHandle());
+        s = s + d * atStart;
+        len -= atStart + atEnd;
+    }
     if (len <= 1e-9 || !getComponent()) return 0;
     mgVector_c x = normalTo(d);
     mgXform_c placed = mgXform_c::frame(s, x, d.cross(x), d);

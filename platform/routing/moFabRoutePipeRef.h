@@ -5,6 +5,7 @@
 
 class moPipeSketchMap_c;
 class sgLineHandle;
+class sgPointHandle;
 
 // A pipe of the route on one route line: its component, the library part
 // and identifier it was made from, its local part file and its length.
@@ -36,11 +37,14 @@ public:
 
     // Brings the pipe to its line: the component placed at the line's start
     // with its axis (+Z of the part) along the line, and the length set to
-    // the line's. *changed becomes 1 when the length or placement changed.
+    // the line's less what the elbows at its ends take beyond their fillets. *changed becomes 1 when the length or placement changed.
     // Answers 0 (the pipe cannot be kept) without a line of positive length
     // or without a component; the line is registered in the map when kept.
     int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
-    // The length the pipe of the line needs, its start and direction.
+    // What an elbow at an end point of the line takes from the pipe beyond
+    // the fillet's own trim (0 without an elbow there).
+    double getElbowTakeAt(const sgPointHandle& end) const;
+    // The length of the line, its start and direction.
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
     // Set when an update has started on the reference.
     int updateStarted() const { return m_started; }

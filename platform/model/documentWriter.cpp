@@ -33,8 +33,11 @@ ordered_json properties(const std::map<std::wstring, std::wstring>& props) {
 std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
     std::wstring file = winFiles_c::get().absolute(c.file().str());
     std::wstring folder = docPath.substr(0, docPath.find_last_of(L'\\') + 1);
-    if (!folder.empty() && file.size() > folder.size() && lowerW(file.substr(0, folder.size())) == lowerW(folder))
-        return toUtf8(file.substr(folder.size()));
+    if (!folder.empty() && file.size() > folder.size() && lowerW(file.substr(0, folder.size())) == lowerW(folder)) {
+        std::wstring rest = file.substr(folder.size());
+        // A relative name that would read as a drive path stays absolute.
+        if (!(rest.size() >= 2 && rest[1] == L':')) return toUtf8(rest);
+    }
     return toUtf8(file);
 }
 

@@ -35,6 +35,8 @@ public:
     const CString& getTitle() const { return m_title; }
     const CString& getFixText() const { return m_fix; }
     const mgPoint_c& getPoint() const { return m_at; }
+    const mgPoint_c& getOrigin() const { return m_origin; }
+    unsigned getColor() const { return m_color; }
     int getRepresentation() const { return m_representation; }
 
     // Hidden mark: the callout stays but is not drawn.

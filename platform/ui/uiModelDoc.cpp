@@ -288,5 +288,9 @@ int uiModelDoc_c::save() {
             CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
             if (!saveModel(sub, 2, CString(stemOf(file.str())), {}, false, file)) return 0;
         }
-    return saveCopyAs(GetPathName());
+    int ok = saveCopyAs(GetPathName());
+    if (ok) SetModifiedFlag(0);
+    return ok;
 }
+
+void uiModelDoc_c::OnCloseDocument() { am_GetApp()->closeDocument(this); }

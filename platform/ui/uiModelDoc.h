@@ -51,6 +51,8 @@ public:
     int save();
     // Saves the document under another path; the document keeps its own.
     int saveCopyAs(const CString& path);
+    // Closes the document through the application (the document is freed).
+    void OnCloseDocument();
 
     // The document's COM face (no reference added).
     hostDocument_c* comObject() const { return m_com; }

@@ -1,6 +1,7 @@
 // Saved documents open as the same model; a save never leaves half a file.
 #include "support/hostFixture.h"
 #include "app/CAmApp.h"
+#include "app/suFileUtils.h"
 #include "app/hostRouting.h"
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
@@ -194,4 +195,38 @@ TEST_F(hostFixture, AddExistingModelPlacesAFreshComponentInTheEditedAssembly) {
     // Closing the part document leaves the components whole.
     am_GetApp()->closeDocument(part);
     EXPECT_EQ(placed[0]->getModel(0)->getConnectionPoints().size(), 2u);
+}
+
+TEST_F(hostFixture, FilesOpenQuietlyAndFolderHelpersFindAndMake) {
+    writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
+    writeFile(L"C:\\lib\\Pipe.QMLPRT", R"({"type":"part"})");
+    writeFile(L"C:\\lib\\notes.txt", "");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly"})");
+    uiModelDoc_c* top = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_TRUE(top);
+    CAmApp* app = am_GetApp();
+    int wasOpen = -1;
+    uiModelDoc_c* part = app->startFileOpen(0, CString(L"c:\\LIB\\elbow.qmlprt"), 0, &wasOpen);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(wasOpen, 0);
+    EXPECT_EQ(app->activeRecipeDoc(), top) << "a quiet open leaves the active document";
+    EXPECT_EQ(app->startFileOpen(1, CString(L"C:\\lib\\elbow.qmlprt"), 0, &wasOpen), part);
+    EXPECT_EQ(wasOpen, 1);
+    EXPECT_EQ(app->getOpenDocument(CString(L"ELBOW")), part);
+    EXPECT_EQ(app->getOpenDocument(CString(L"elbow.qmlprt")), nullptr);
+    EXPECT_EQ(app->startFileOpen(0, CString(L"C:\\lib\\missing.qmlprt"), 0, &wasOpen), nullptr);
+
+    std::vector<CString> parts;
+    EXPECT_EQ(su_FindFilesWithExt(CString(L"C:\\lib"), CString(L"qmlprt"), &parts), 2);
+    EXPECT_EQ(parts, (std::vector<CString>{CString(L"Pipe.QMLPRT"), CString(L"elbow.qmlprt")}));
+    CString folder = su_getOrCreateVirtualCompFolder(top->getModel());
+    EXPECT_EQ(folder, CString(L"C:\\plant\\top parts"));
+    EXPECT_EQ(GetFileAttributesW(folder.str().c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(su_getOrCreateVirtualCompFolder(top->getModel()), folder) << "an existing folder is taken";
+
+    top->SetModifiedFlag();
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(top->IsModified(), 0);
+    part->OnCloseDocument();
+    EXPECT_EQ(app->getOpenDocument(CString(L"elbow")), nullptr);
 }

@@ -96,12 +96,22 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
         return nullptr;
     }
     // The component is named after the part, numbered within the route assembly.
+    if (!m_rebuildGuard || m_componentNames.empty()) {
+        m_componentNames.clear();
+        for (moComponent_c* c : routeAsm->getComponents()) m_componentNames.insert(lower(c->name().str()));
+    }
     std::wstring base = titleOf(path.str());
     std::wstring name;
-    for (int n = 1;; ++n) {
+    long long& next = m_largestNumber[L"component|" + lower(base)];
+    for (long long n = next + 1;; ++n) {
         name = base + L"-" + std::to_wstring(n);
-        if (!routeAsm->findComponentByName(CString(name))) break;
+        if (!m_componentNames.count(lower(name))) {
+            next = n;
+            break;
+        }
     }
+    m_componentNames.insert(lower(name));
+    if (!m_rebuildGuard) forgetRebuildCaches();
     model->setPathName(path);
     auto* comp = new moComponent_c(CString(name), path);
     comp->setModel(model);
@@ -200,37 +210,53 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     const std::wstring sep = uiEnvironment_c::get()->getBOOL(kPrefNewPartsBesideAssembly) ? L"-" : kVirtualCompFlag;
     const std::wstring tail = sep + asmName + L".qmlprt";
 
-    // Names in use: the folder's part files and the route's pipe files.
-    std::set<std::wstring> used;
-    for (const std::wstring& n : findFiles(folder.str(), L"*.qmlprt")) used.insert(lower(n));
-    for (moFabRoutePipeRef_c* p : route->getPipes())
-        if (!p->getPathName().IsEmpty()) used.insert(lower(fileNameOf(p->getPathName().str())));
+    // Names in use: the folder's part files and the route's pipe files,
+    // gathered once per rebuild and kept up to date as files are made.
+    std::wstring folderKey = lower(winFiles_c::get().absolute(folder.str()));
+    auto known = m_namesInUse.find(folderKey);
+    if (!m_rebuildGuard || known == m_namesInUse.end()) {
+        std::set<std::wstring> names;
+        for (const std::wstring& n : findFiles(folder.str(), L"*.qmlprt")) names.insert(lower(n));
+        for (moFabRoutePipeRef_c* p : route->getPipes())
+            if (!p->getPathName().IsEmpty()) names.insert(lower(fileNameOf(p->getPathName().str())));
+        known = m_namesInUse.insert_or_assign(folderKey, std::move(names)).first;
+        m_largestNumber.erase(folderKey + L"|" + lower(base + tail));
+    }
+    std::set<std::wstring>& used = known->second;
     std::wstring name = base + tail;
     if (used.count(lower(name))) {
         // The largest number already given to "<base>_<n><sep><assembly>",
         // read with the assembly name as it stands in the names.
-        long long largest = 0;
         std::wstring lb = lower(base), lt = lower(tail);
-        for (const std::wstring& u : used) {
-            if (u.size() <= lb.size() + 1 + lt.size() || u.compare(0, lb.size(), lb) != 0 || u[lb.size()] != L'_' ||
-                u.compare(u.size() - lt.size(), lt.size(), lt) != 0)
-                continue;
-            std::wstring digits = u.substr(lb.size() + 1, u.size() - lb.size() - 1 - lt.size());
-            if (digits.empty() || digits.size() > 9 ||
-                !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
-                continue;
-            largest = std::max(largest, std::stoll(digits));
+        auto largestIt = m_largestNumber.find(folderKey + L"|" + lb + lt);
+        if (largestIt == m_largestNumber.end()) {
+            long long largest = 0;
+            for (const std::wstring& u : used) {
+                if (u.size() <= lb.size() + 1 + lt.size() || u.compare(0, lb.size(), lb) != 0 || u[lb.size()] != L'_' ||
+                    u.compare(u.size() - lt.size(), lt.size(), lt) != 0)
+                    continue;
+                std::wstring digits = u.substr(lb.size() + 1, u.size() - lb.size() - 1 - lt.size());
+                if (digits.empty() || digits.size() > 9 ||
+                    !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+                    continue;
+                largest = std::max(largest, std::stoll(digits));
+            }
+            largestIt = m_largestNumber.emplace(folderKey + L"|" + lb + lt, largest).first;
         }
         // Never a name in use.
-        for (long long n = largest + 1;; ++n) {
+        for (long long n = largestIt->second + 1;; ++n) {
             name = base + L"_" + std::to_wstring(n) + tail;
-            if (!used.count(lower(name))) break;
+            if (!used.count(lower(name))) {
+                largestIt->second = n;
+                break;
+            }
         }
     }
     std::wstring path = joinPath(folder.str(), name);
     size_t dot = path.rfind(L'.');
     std::wstring tmp = path.substr(0, dot) + L"_tmp" + path.substr(dot);
     if (!CopyFileW(libFile.GetString(), tmp.c_str(), 0)) return 0;
+    used.insert(lower(name));
     *outPath = CString(path);
     CString used1;
     int result = moLocalPartFile_c::pruneAndSave(CString(tmp), config, useFirstConfig, CString(path), &used1);
@@ -241,5 +267,6 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         return 0;
     }
     DeleteFileW(tmp.c_str());
+    if (!m_rebuildGuard) forgetRebuildCaches();
     return result;
 }

@@ -86,12 +86,19 @@ int uiRouteFab_c::updateFabRoute() {
         ignoreStdCableFittingsInBOM(route);
         checkFixedLengths(route);
         m_openModels.clear();
+        forgetRebuildCaches();
         m_configRefresh = 0;
         CleanupRouteFabSketchHelper();
         done = 1;
     }
     m_rebuildGuard = 0;
     return done;
+}
+
+void uiRouteFab_c::forgetRebuildCaches() {
+    m_namesInUse.clear();
+    m_largestNumber.clear();
+    m_componentNames.clear();
 }
 
 void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {

@@ -10,6 +10,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/suDynamicArray.h"
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -401,6 +402,14 @@ protected:
     void checkFixedLengths(moFabricatedRoute_c* route);
     static mgPoint_c segmentMidPoint(moPropertySketchMap_c* map, unsigned segmentId);
     int m_componentsChanged = 0;
+    // What one rebuild learns once and keeps up to date while it makes
+    // parts: the file names in use per folder (lower case), the largest
+    // number given per numbered name, the component names of the route
+    // assembly. Emptied at the end of every rebuild.
+    std::map<std::wstring, std::set<std::wstring>> m_namesInUse;
+    std::map<std::wstring, long long> m_largestNumber;
+    std::set<std::wstring> m_componentNames;
+    void forgetRebuildCaches();
 
     std::map<std::wstring, int> m_newPartVirtualFlags;
     int m_updateMode = 0;

@@ -43,15 +43,9 @@ mgVector_c normalTo(const mgVector_c& d) {
 double moFabRoutePipeRef_c::getElbowTakeAt(const sgPointHandle& end) const {
     moFabricatedRoute_c* route = getRoute();
     if (!route || !end.isValid()) return 0.0;
-    suObArray& a = route->getSkConArray();
-    for (int i = 0; i < a.GetSize(); ++i) {
-        CObject* o = a.GetAt(i);
-        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
-        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
-        std::unique_ptr<sgArcHandle> arc(f->getArc());
-        if (!arc || (arc->getStartPointHandle().getIndex() != end.getIndex() &&
-                     arc->getEndPointHandle().getIndex() != end.getIndex()))
-            continue;
+    moFabRouteFittingRef_c* f = route->getElbowAtPoint(end.getIndex());
+    std::unique_ptr<sgArcHandle> arc(f ? f->getArc() : nullptr);
+    if (arc) {
         // The fillet already trims R·tan(θ/2) off the line; an elbow whose
         // centre-to-end is longer takes the rest from the pipe.
         double extra = f->getCentreToEnd() - arc->getRadius() * std::tan(arc->getAngle() / 2.0);

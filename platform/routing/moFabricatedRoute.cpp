@@ -5,6 +5,7 @@
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -126,13 +127,38 @@ void moFabricatedRoute_c::setPropertySketchMap(moPropertySketchMap_c* m) {
 
 void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
     if (f && m_conArray.find(f) < 0) m_conArray.Add(f);
+    m_elbowIndexStale = true;
 }
 
 int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
     int i = f ? m_conArray.find(f) : -1;
     if (i < 0) return 0;
     m_conArray.RemoveAt(i);
+    m_elbowIndexStale = true;
     return 1;
+}
+
+moFabRouteFittingRef_c* moFabricatedRoute_c::getElbowAtPoint(int pointIndex) const {
+    // Arcs keep their end points, so the index lasts until the fittings change.
+    if (m_elbowIndexStale) {
+        m_elbowAtPoint.clear();
+        for (int i = 0; i < m_conArray.GetSize(); ++i) {
+            CObject* o = m_conArray.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+            std::unique_ptr<sgArcHandle> arc(f->getArc());
+            if (!arc) continue;
+            m_elbowAtPoint.emplace(arc->getStartPointHandle().getIndex(), f);
+            m_elbowAtPoint.emplace(arc->getEndPointHandle().getIndex(), f);
+        }
+        m_elbowIndexStale = false;
+    }
+    auto it = m_elbowAtPoint.find(pointIndex);
+    if (it == m_elbowAtPoint.end()) return nullptr;
+    std::unique_ptr<sgArcHandle> arc(it->second->getArc());
+    return arc && (arc->getStartPointHandle().getIndex() == pointIndex || arc->getEndPointHandle().getIndex() == pointIndex)
+               ? it->second
+               : nullptr;
 }
 
 std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const {
@@ -146,6 +172,7 @@ std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const 
 }
 
 void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef_c*>& copies) {
+    m_elbowIndexStale = true;
     for (int i = m_conArray.GetSize() - 1; i >= 0; --i) {
         auto* o = m_conArray.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {

@@ -4,6 +4,7 @@
 #include "afx/suObArray.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -97,6 +98,8 @@ public:
     void addFitting(moFabRouteFittingRef_c* f);
     // Takes the fitting out of the connection array (not freed); 1 when it was there.
     int removeFitting(moFabRouteCompFactory_c* f);
+    // The elbow whose arc starts or ends at the sketch point, or null.
+    moFabRouteFittingRef_c* getElbowAtPoint(int pointIndex) const;
     // Copies of the fitting records (the caller owns them), and the records
     // put back from such copies (copies of the copies; the current records
     // are freed). A sketch undo of the route keeps them with its snapshot.
@@ -299,6 +302,8 @@ private:
     int m_entryCount = 0;
     std::vector<std::pair<int, int>> m_fittingPairs;
     int m_localFittings = 0;
+    mutable std::map<int, moFabRouteFittingRef_c*> m_elbowAtPoint;
+    mutable bool m_elbowIndexStale = true;
     CString m_libraryPath;
     std::vector<sgPointHandle*> m_stockPoints;
 };

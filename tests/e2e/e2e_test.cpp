@@ -269,8 +269,8 @@ TEST_F(e2eTest, WrittenFilesLandUnderTheOutFolderAndARepeatGivesTheSame) {
     EXPECT_EQ(readAll(m_tmp / "root" / "mine" / "save" / "notes.txt"), "kept");
 }
 
-// The examples leave the checkout as it was and write the same files when
-// they run again.
+// The examples leave the checkout as it was, write the same files when
+// they run again, and the documents they write are JSON to outside tools.
 TEST_F(e2eTest, ExamplesWriteOnlyUnderTheirOutFolder) {
     fs::path src = QML_SOURCE_DIR;
     auto examplesBefore = treeOf(src / "examples");
@@ -288,6 +288,14 @@ TEST_F(e2eTest, ExamplesWriteOnlyUnderTheirOutFolder) {
                 runs[i] = treeOf(out / f.path().stem());
             }
             EXPECT_EQ(runs[0], runs[1]);
+            // The documents a run writes open in an outside JSON tool.
+            for (const auto& [rel, bytes] : runs[0]) {
+                std::string ext = fs::path(rel).extension().string();
+                if (ext != ".qmlprt" && ext != ".qmlasm") continue;
+                fs::path file = m_tmp / "out0" / f.path().stem() / rel;
+                std::string cmd = "jq empty '" + file.string() + "' > /dev/null 2>&1";
+                EXPECT_EQ(std::system(cmd.c_str()), 0) << "jq refuses " << file;
+            }
         }
     }
     EXPECT_EQ(treeOf(src / "examples"), examplesBefore);

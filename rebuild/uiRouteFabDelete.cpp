@@ -182,6 +182,7 @@ int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
         if (t->getTubeSegments().empty()) continue;
         const sgEntHandle& first = t->getTubeSegments().front();
         moBaseRouteProperty_c* p = map->getPropertyEx(&first);
+        if (!p) p = map->getDefaultProperty();
         if (!p || route->getRouteTypeForSketchEntity(&first) != 2) continue;
         for (const sgEntHandle& h : t->getTubeSegments())
             if (h.getType() == sgEntHandle::typeArc && pipeMap && pipeMap->isElbowRegistered(&h)) {

@@ -58,6 +58,13 @@ std::string winFiles_c::resolve(const std::string& base, const std::wstring& p) 
         if (j == std::wstring::npos) j = p.size();
         std::string seg = toUtf8(p.substr(i, j - i));
         std::string match = seg;
+        struct stat st{};
+        // The name as given is there: no need to read the folder.
+        if (lstat((cur + "/" + seg).c_str(), &st) == 0) {
+            cur += "/" + seg;
+            i = j + 1;
+            continue;
+        }
         if (DIR* d = opendir(cur.c_str())) {
             std::wstring want = lowerW(fromUtf8(seg));
             while (dirent* e = readdir(d))

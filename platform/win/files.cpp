@@ -49,29 +49,39 @@ std::wstring winFiles_c::absolute(const std::wstring& in) const {
     return out;
 }
 
-std::string winFiles_c::resolve(const std::string& base, const std::wstring& p) const {
-    std::string cur = base;
-    if (p[0] != L'C') cur += "/" + toUtf8(std::wstring(1, p[0]));
+namespace {
+// The name in dir that equals seg without regard to case; empty when none.
+std::string nameIn(const std::string& dir, const std::string& seg) {
+    struct stat st{};
+    // The name as given is there: no need to read the folder.
+    if (lstat((dir + "/" + seg).c_str(), &st) == 0) return seg;
+    std::string match;
+    if (DIR* d = opendir(dir.c_str())) {
+        std::wstring want = lowerW(fromUtf8(seg));
+        while (dirent* e = readdir(d))
+            if (lowerW(fromUtf8(e->d_name)) == want) {
+                match = e->d_name;
+                break;
+            }
+        closedir(d);
+    }
+    return match;
+}
+}  // namespace
+
+std::string winFiles_c::resolve(const std::string& base, const std::wstring& p, const std::string* caseBase) const {
+    std::string drive = p[0] != L'C' ? "/" + toUtf8(std::wstring(1, p[0])) : std::string();
+    std::string cur = base + drive, other = caseBase ? *caseBase + drive : std::string();
     size_t i = 3;
     while (i < p.size()) {
         size_t j = p.find(L'\\', i);
         if (j == std::wstring::npos) j = p.size();
         std::string seg = toUtf8(p.substr(i, j - i));
-        std::string match = seg;
-        struct stat st{};
-        // The name as given is there: no need to read the folder.
-        if (lstat((cur + "/" + seg).c_str(), &st) == 0) {
-            cur += "/" + seg;
-            i = j + 1;
-            continue;
-        }
-        if (DIR* d = opendir(cur.c_str())) {
-            std::wstring want = lowerW(fromUtf8(seg));
-            while (dirent* e = readdir(d))
-                if (lowerW(fromUtf8(e->d_name)) == want) { match = e->d_name; break; }
-            closedir(d);
-        }
+        std::string match = nameIn(cur, seg), otherMatch = caseBase ? nameIn(other, seg) : std::string();
+        // A name new here takes the case it has in the other tree.
+        if (match.empty()) match = otherMatch.empty() ? seg : otherMatch;
         cur += "/" + match;
+        if (caseBase) other += "/" + (otherMatch.empty() ? match : otherMatch);
         i = j + 1;
     }
     return cur;
@@ -90,7 +100,7 @@ std::string winFiles_c::hostPathInRoot(const std::wstring& winPath) const { retu
 
 std::string winFiles_c::hostPathForWrite(const std::wstring& winPathIn) const {
     std::wstring p = absolute(winPathIn);
-    std::string hp = resolve(m_out.empty() ? m_root : m_out, p);
+    std::string hp = m_out.empty() ? resolve(m_root, p) : resolve(m_out, p, &m_root);
     if (!m_out.empty()) {
         // The folders above exist for the host when the root has them.
         std::wstring parent = p.substr(0, p.find_last_of(L'\\'));

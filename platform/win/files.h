@@ -51,7 +51,10 @@ public:
     int removeTempFolder();
 
 private:
-    std::string resolve(const std::string& base, const std::wstring& abs) const;
+    // Host path of an absolute Windows path under base, matching existing
+    // names without case; a name missing under base takes its case from
+    // caseBase when that tree has it.
+    std::string resolve(const std::string& base, const std::wstring& abs, const std::string* caseBase = nullptr) const;
     std::string m_root = ".";
     std::string m_out;
     std::vector<std::wstring> m_deleted;  // lower-case absolute paths

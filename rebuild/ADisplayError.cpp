@@ -1,5 +1,6 @@
 #include "rebuild/ADisplayError.h"
-#include "app/hostLog.h"
+#include "resources/stringTable.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
 #include <cmath>
@@ -12,22 +13,9 @@ IMPLEMENT_DYNAMIC(ADisplayError, ABaseError)
 IMPLEMENT_DYNAMIC(DeleteElbowError, ADisplayError)
 IMPLEMENT_DYNAMIC(fixedLengthRouteError, ADisplayError)
 
-namespace {
-CString textOf(int id) {
-    switch (id) {
-    case 24933: return L"An elbow cannot be placed on this bend.";
-    case 21864: return L"The segment's fixed length %s differs from its length ";
-    default: {
-        CString s;
-        s.Format(L"Route error %d", id);
-        return s;
-    }
-    }
-}
-}  // namespace
 
 ADisplayError::ADisplayError(int mainId, int fixId, moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-    : ABaseError(mainId, textOf(mainId)), m_fixId(fixId), m_map(map), m_point(at), m_id(id) {}
+    : ABaseError(mainId, ut_LoadString(mainId)), m_fixId(fixId), m_map(map), m_point(at), m_id(id) {}
 
 ADisplayError::~ADisplayError() { removeCallout(); }
 
@@ -37,20 +25,28 @@ bool ADisplayError::operator==(const ADisplayError& e) const {
     return GetRuntimeClass() == e.GetRuntimeClass() && m_id == e.m_id && (m_point - e.m_point).length() <= 1e-9;
 }
 
-void ADisplayError::showCallout() {
+void ADisplayError::showCallout(uiModelDoc_c* doc) {
+    setCalloutHidden(0);
     if (m_callout) {
-        setCalloutHidden(0);
+        m_callout->setHidden(0);
         return;
     }
-    m_callout = 1;
-    setCalloutHidden(0);
-    hostLogLine("callout shown " + std::to_string(m_id) + " " + toUtf8(getMainErrorText().str()));
+    if (!doc) return;
+    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), m_point, 5, 1, 1, 10,
+                                                   getMainErrorText(), ut_LoadString(24932), ut_LoadString(m_fixId),
+                                                   0xFFFFFFFF, 0, 0, CString(), 1, 0, 56, 1);
+    m_callout->setForced(m_forced);
+    m_callout->setDisplayState(4);
 }
 
 void ADisplayError::removeCallout() {
-    if (!m_callout) return;
-    m_callout = 0;
-    hostLogLine("callout removed " + std::to_string(m_id));
+    delete m_callout;
+    m_callout = nullptr;
+}
+
+void ADisplayError::setForced(int f) {
+    m_forced = f;
+    if (m_callout) m_callout->setForced(f);
 }
 
 fixedLengthRouteError::fixedLengthRouteError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned segmentId)
@@ -69,7 +65,7 @@ CString fixedLengthRouteError::getMainErrorText() const {
     };
     CString fixed = asText(m_fixed);
     CString s;
-    s.Format(textOf(21864).GetString(), fixed.GetString());
+    s.Format(ut_LoadString(21864).GetString(), fixed.GetString());
     return s + asText(m_actual);
 }
 

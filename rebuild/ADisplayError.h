@@ -4,11 +4,13 @@
 
 class moFabricatedRoute_c;
 class moPropertySketchMap_c;
+class uiModelDoc_c;
+class uoErrorBoxCalloutManipulator_c;
 
 namespace Quellmarin::Routing::Errors {
 
-// A route error shown in the model as an error-box callout at its point.
-// The callout is logged: "callout shown <id> <text>" and "callout removed <id>".
+// A route error shown in the model as an error-box callout at its point in
+// the manager's document. The error owns its callout.
 class QMLAPI ADisplayError : public ABaseError {
     DECLARE_DYNAMIC(ADisplayError)
 public:
@@ -24,19 +26,20 @@ public:
     // Two errors are the same error: same kind, id and point.
     bool operator==(const ADisplayError& e) const;
 
-    int hasCallout() const { return m_callout; }
-    void showCallout();
+    uoErrorBoxCalloutManipulator_c* getCallout() const { return m_callout; }
+    // Makes the callout in the document, or shows the one there again.
+    void showCallout(uiModelDoc_c* doc);
     void removeCallout();
     // Handled errors show their callout whatever the manager's hidden flag.
     int isForced() const { return m_forced; }
-    void setForced(int f) { m_forced = f; }
+    void setForced(int f);
 
 private:
     int m_fixId;
     moPropertySketchMap_c* m_map;
     mgPoint_c m_point;
     unsigned m_id;
-    int m_callout = 0;
+    uoErrorBoxCalloutManipulator_c* m_callout = nullptr;
     int m_forced = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "rebuild/rtErrorManager.h"
 #include "app/uiEnvironment.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "rebuild/ADisplayError.h"
 #include "routing/ABaseError.h"
 #include "routing/moFabricatedRoute.h"
@@ -27,10 +30,19 @@ void rtErrorManager::setCalloutsHidden(int hidden) {
     std::vector<ADisplayError*> all;
     getAllErrors(&all);
     for (ADisplayError* e : all)
-        if (m_hidden && !e->isForced())
+        if (m_hidden)
             e->removeCallout();
         else if (canShowCallout(e))
-            e->showCallout();
+            e->showCallout(m_top);
+    if (m_hidden && m_top && m_top->getSelectionMan()) m_top->getSelectionMan()->clearManipulators();
+}
+
+void rtErrorManager::suspendErrorProcessing(int suspend) {
+    m_suspended = suspend ? 1 : 0;
+    std::vector<ADisplayError*> all;
+    getAllErrors(&all);
+    for (ADisplayError* e : all)
+        if (e->getCallout()) e->getCallout()->setSuspended(m_suspended);
 }
 
 bool rtErrorManager::canShowCallout(const ADisplayError* e) const {
@@ -48,7 +60,7 @@ ADisplayError* rtErrorManager::addTo(std::map<unsigned, std::vector<ADisplayErro
             return kept;
         }
     v.push_back(e);
-    if (canShowCallout(e)) e->showCallout();
+    if (canShowCallout(e)) e->showCallout(m_top);
     return e;
 }
 
@@ -105,7 +117,7 @@ int rtErrorManager::getErrorCount() const {
 void rtErrorManager::handleError(ADisplayError* e) {
     if (!e) return;
     if (uiEnvironment_c::get()->getBOOL(kPrefErrorCallouts)) e->setForced(1);
-    if (canShowCallout(e)) e->showCallout();
+    if (canShowCallout(e)) e->showCallout(m_top);
 }
 
 }  // namespace Quellmarin::Routing::Errors

@@ -41,6 +41,9 @@ public:
     // callout to show whatever the hidden flag and automatic callouts say.
     void handleError(ADisplayError* e);
     bool canShowCallout(const ADisplayError* e) const;
+    // While suspended the callouts are neither drawn nor updated.
+    void suspendErrorProcessing(int suspend);
+    int isErrorSystemSuspended() const { return m_suspended; }
 
 private:
     ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
@@ -50,6 +53,7 @@ private:
 
     uiAssemblyDoc_c* m_top;  // not owned
     int m_hidden = 1;
+    int m_suspended = 0;
 };
 
 }  // namespace Quellmarin::Routing::Errors

@@ -89,7 +89,6 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         CString file, config;
         double radius = 0.0, angle = 0.0;
         unsigned id = entityId(arc);
-        if (errors) errors->removePointErrors(id);
         if (!route->getElbowFile(&arc, 0, &file) || file.IsEmpty() || !route->getElbowConfigName(&arc, &config) ||
             config.IsEmpty() || !route->getElbowValues(&arc, &radius, &angle)) {
             // No library elbow for this arc: a route error, not a silent gap.
@@ -106,6 +105,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         int out = 0;
         if (elbow->update(pipeMap, &out, 0, 0)) {
             anyChange |= out;
+            if (errors) errors->removePointErrors(id);
         } else {
             // The elbow does not fit the arc (its radius differs) and the
             // route makes no custom elbows.

@@ -74,13 +74,13 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         if (!p) p = map->getDefaultProperty();
         if (!p) continue;
         unsigned seg = segmentIdOf(map, line);
-        if (errors) errors->removeSegmentErrors(seg);
         double minimum = p->value(moBaseRouteProperty_c::valMinLength);
         if (line.getLength() <= 1e-9 || line.getLength() < minimum) {
             // The elbows at the segment's ends leave no pipe between them.
             if (errors) errors->addSegmentDeleteElbowError(seg, line.evaluate(0.5));
             continue;
         }
+        if (errors) errors->removeSegmentErrors(seg);
         moComponent_c* comp = getNewPipeOrTubeComp(p, nullptr, 0);
         if (!comp) continue;
         auto* pipe = new moFabRoutePipeRef_c(route, comp, &line);

@@ -31,6 +31,7 @@ void rebuildFixture::SetUp() {
     p->setCouplingFolder(L"piping\\couplings");
     route()->setLibraryPath(L"C:\\library");
     m_doc = std::make_unique<uiRouteFab_c>(route(), top());
+    m_doc->setMoFabricatedRoute(route());
 }
 
 void rebuildFixture::TearDown() {
@@ -40,15 +41,15 @@ void rebuildFixture::TearDown() {
 
 int rebuildFixture::rebuild() { return m_doc->updateFabRoute(); }
 
-int rebuildFixture::polyline(const std::vector<mgPoint_c>& c) {
+int rebuildFixture::polyline(const std::vector<mgPoint_c>& c, double bend) {
     int first = point(c[0].x(), c[0].y(), c[0].z());
     int prev = first;
     for (size_t i = 1; i + 1 < c.size(); ++i) {
         mgVector_c in = (c[i] - c[i - 1]).normalised(), out = (c[i + 1] - c[i]).normalised();
         double turn = std::acos(std::clamp(in.dot(out), -1.0, 1.0));
-        double t = kBend * std::tan(turn / 2);
+        double t = bend * std::tan(turn / 2);
         mgPoint_c a = c[i] - in * t, b = c[i] + out * t;
-        mgVector_c toCentre = (out - in).normalised() * (kBend / std::cos(turn / 2));
+        mgVector_c toCentre = (out - in).normalised() * (bend / std::cos(turn / 2));
         mgPoint_c centre = c[i] + toCentre;
         int pa = point(a.x(), a.y(), a.z()), pb = point(b.x(), b.y(), b.z());
         line(prev, pa);

@@ -23,7 +23,7 @@ protected:
 
     // A filleted polyline through the corners (bend radius kBend): its
     // points, lines and arcs are made; answers the first point index.
-    int polyline(const std::vector<mgPoint_c>& corners);
+    int polyline(const std::vector<mgPoint_c>& corners, double bend = kBend);
     // Components of the route assembly whose name starts with the prefix.
     std::vector<moComponent_c*> components(const std::wstring& prefix) const;
     std::vector<std::wstring> partFiles(const std::wstring& folder = L"C:\\plant") const;

@@ -50,7 +50,7 @@ struct benchHost_s {
         o.root = root;
         o.playBack = true;
         qmlHost_c::get().start(o);
-        uiEnvironment_c::get()->setBOOL(752, 1);
+        uiEnvironment_c::get()->setBOOL(prefRoutePartsInAssemblyFolder, 1);
         top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
         uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
         routeAsm = static_cast<moRouteAssembly_c*>(top->getModel()->getComponents()[0]->getModel(0));

@@ -6,12 +6,8 @@
 #include "rebuild/ADisplayError.h"
 #include "routing/ABaseError.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "routing/moPropertySketchMap.h"
-
-namespace {
-constexpr int kPrefErrorCallouts = 179;
-constexpr int kPrefAutoErrorCallouts = 180;
-}  // namespace
 
 namespace Quellmarin::Routing::Errors {
 
@@ -48,7 +44,7 @@ void rtErrorManager::suspendErrorProcessing(int suspend) {
 bool rtErrorManager::canShowCallout(const ADisplayError* e) const {
     if (e->isForced()) return true;
     uiEnvironment_c* env = uiEnvironment_c::get();
-    return !m_hidden && env->getBOOL(kPrefAutoErrorCallouts) && env->getBOOL(kPrefErrorCallouts);
+    return !m_hidden && env->getBOOL(prefAutoRouteErrorCallouts) && env->getBOOL(prefRouteErrorCallouts);
 }
 
 ADisplayError* rtErrorManager::addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id,
@@ -73,13 +69,13 @@ void rtErrorManager::removeFrom(std::map<unsigned, std::vector<ADisplayError*>>&
 
 void rtErrorManager::addDeleteElbowError(unsigned id, const mgPoint_c& at) {
     moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
-    if (!map || !route() || route()->getRouteType(0) != 2) return;
+    if (!map || !route() || route()->getRouteType(0) != moRoutePiping) return;
     addTo(m_points, id, new DeleteElbowError(map, at, id));
 }
 
 void rtErrorManager::addSegmentDeleteElbowError(unsigned segmentId, const mgPoint_c& at) {
     moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
-    if (!map || !route() || route()->getRouteType(0) != 2) return;
+    if (!map || !route() || route()->getRouteType(0) != moRoutePiping) return;
     addTo(m_segments, segmentId, new DeleteElbowError(map, at, segmentId));
 }
 
@@ -116,7 +112,7 @@ int rtErrorManager::getErrorCount() const {
 
 void rtErrorManager::handleError(ADisplayError* e) {
     if (!e) return;
-    if (uiEnvironment_c::get()->getBOOL(kPrefErrorCallouts)) e->setForced(1);
+    if (uiEnvironment_c::get()->getBOOL(prefRouteErrorCallouts)) e->setForced(1);
     if (canShowCallout(e)) e->showCallout(m_top);
 }
 

@@ -8,6 +8,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "sketch/sgLineHandle.h"
@@ -57,7 +58,8 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     std::vector<run_s> runs;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
         if (!h.isValid() || h.isExternal(1) || h.isConstructionGeom()) continue;
-        if (route->getRouteTypeForSketchEntity(&h) != 2 && route->getRouteSubTypeForSketchEntity(&h) != 2) continue;
+        if (route->getRouteTypeForSketchEntity(&h) != moRoutePiping &&
+            route->getRouteSubTypeForSketchEntity(&h) != moRouteSubTypeConduit) continue;
         run_s r;
         r.line = h;
         r.property = map->getProperty(&h);

@@ -10,6 +10,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
@@ -183,7 +184,7 @@ int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
         const sgEntHandle& first = t->getTubeSegments().front();
         moBaseRouteProperty_c* p = map->getPropertyEx(&first);
         if (!p) p = map->getDefaultProperty();
-        if (!p || route->getRouteTypeForSketchEntity(&first) != 2) continue;
+        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping) continue;
         for (const sgEntHandle& h : t->getTubeSegments())
             if (h.getType() == sgEntHandle::typeArc && pipeMap && pipeMap->isElbowRegistered(&h)) {
                 stale.AddTail(t);

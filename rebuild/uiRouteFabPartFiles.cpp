@@ -63,7 +63,7 @@ uiModelDoc_c* uiRouteFab_c::openModelFor(const CString&) { return nullptr; }
 void uiRouteFab_c::calcNewPartFolder(CString* folder) {
     CString out;
     uiBaseDoc_c* parent = getParentDoc();
-    if (uiEnvironment_c::get()->getBOOL(kPrefNewPartsBesideAssembly)) {
+    if (uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder)) {
         if (parent) getDirectoryFromPath(out, parent->GetPathName());
     } else {
         // The virtual-component folder of the parent model, made when missing.
@@ -143,7 +143,7 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
     int reuse = 0;
     if (!getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
         return nullptr;
-    int virtualFlag = uiEnvironment_c::get()->getBOOL(kPrefNewPartsBesideAssembly) ? 0 : 1;
+    int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
     if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end()) virtualFlag = it->second;
     if (reused) *reused = 0;
@@ -207,7 +207,7 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     if (asmName.empty() && routeComp) asmName = routeComp->name().str();
     for (size_t at; (at = asmName.find(kVirtualCompFlag)) != std::wstring::npos;)
         asmName.replace(at, 1, kVirtualCompSubAsmFlag);
-    const std::wstring sep = uiEnvironment_c::get()->getBOOL(kPrefNewPartsBesideAssembly) ? L"-" : kVirtualCompFlag;
+    const std::wstring sep = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? L"-" : kVirtualCompFlag;
     const std::wstring tail = sep + asmName + L".qmlprt";
 
     // Names in use: the folder's part files and the route's pipe files,

@@ -17,6 +17,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "routing/moPropertySketchMap.h"
 
 using Quellmarin::Routing::Errors::rtErrorManager;
@@ -155,7 +156,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c*, int*) {
     // Tubes and formed bends come with the tube step; a piping route whose
     // arcs all have elbows has nothing for it.
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (route && (!route->getTubes().empty() || route->getRouteType(0) != 2))
+    if (route && (!route->getTubes().empty() || route->getRouteType(0) != moRoutePiping))
         return notBuiltYet("uiRouteFab_c::updateAndCreateNewTubes");
     return 1;
 }
@@ -163,14 +164,14 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c*, int*) {
 int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c*, int*) {
     if (m_updateMode != 0) return 1;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (route && route->getRouteType(0) != 2) return notBuiltYet("uiRouteFab_c::updateAllCoverings");
+    if (route && route->getRouteType(0) != moRoutePiping) return notBuiltYet("uiRouteFab_c::updateAllCoverings");
     return 1;
 }
 
 int uiRouteFab_c::updateAllFittingCoverings(moPipeSketchMap_c*, int*) {
     if (m_updateMode != 0) return 1;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (route && route->getRouteType(0) != 2) return notBuiltYet("uiRouteFab_c::updateAllFittingCoverings");
+    if (route && route->getRouteType(0) != moRoutePiping) return notBuiltYet("uiRouteFab_c::updateAllFittingCoverings");
     return 1;
 }
 
@@ -210,7 +211,7 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
     moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr;
     if (!p) return 0;
     int sub = p->subType() >= 0 ? p->subType() : route->getRouteSubType();
-    return sub == 30 || sub == 60 ? 1 : 0;
+    return moIsRibbonSubType(sub);
 }
 
 void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle*, moFabricatedRoute_c*, void*, int, int) {

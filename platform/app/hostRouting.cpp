@@ -124,10 +124,10 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
     property.setValue(moBaseRouteProperty_c::valBendRadius, bendRadius);
     // The library parts, as the routing preferences give them to a new route.
     uiEnvironment_c* env = uiEnvironment_c::get();
-    property.setPartFileName(env->getString(uiEnvironment_c::prefRoutePipeName));
-    property.setElbowFolder(env->getString(uiEnvironment_c::prefRouteElbowPath));
-    property.setCouplingFolder(env->getString(uiEnvironment_c::prefRouteCouplingPath));
-    property.setUsesStockLength(env->getBOOL(uiEnvironment_c::prefRouteStockLengths));
+    property.setPartFileName(env->getString(prefRoutePipeName));
+    property.setElbowFolder(env->getString(prefRouteElbowPath));
+    property.setCouplingFolder(env->getString(prefRouteCouplingPath));
+    property.setUsesStockLength(env->getBOOL(prefRouteStockLengths));
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));

@@ -2,6 +2,51 @@
 #include "afx/CString.h"
 #include <map>
 
+// Ids of the host's environment preferences (getBOOL, getInt, getString).
+enum uiPreference_e : int {
+    // Command groups (toolbars) may be made; off, none are.
+    prefCommandGroups = 3,
+    // A new stub line gets a dimension showing its length.
+    prefStubLengthDimensions = 178,
+    // Route error callouts are shown (with prefAutoRouteErrorCallouts).
+    prefRouteErrorCallouts = 179,
+    // Route error callouts are shown without being asked for.
+    prefAutoRouteErrorCallouts = 180,
+    // Integer lowered by 2 after a finished change-route edit while above 1.
+    prefChangeRouteCount = 224,
+    // Int: guidelines are shown.
+    prefGuidelinesShown = 520,
+    // Segments of fixed diameter are highlighted.
+    prefHighlightFixedDiameter = 545,
+    // Set after every rebuild; cleared while a selected route is edited.
+    prefRouteRebuilt = 555,
+    // New route part files go in the assembly's folder.
+    prefRoutePartsInAssemblyFolder = 752,
+    // A dropped component is moved on at once (the move manipulator starts).
+    prefMoveAfterDrop = 761,
+    // String: the part template path.
+    prefPartTemplatePath = 899,
+    // Fixed-length manipulators are shown.
+    prefFixedLengthManipulators = 1229,
+    // Library parts a new route's properties take (strings): the pipe part
+    // and the folders of elbows and couplings, relative to the routing
+    // library; and whether pipe runs are broken at stock lengths (bool).
+    prefRoutePipeName = 1240,
+    prefRouteElbowPath = 1241,
+    prefRouteCouplingPath = 1242,
+    prefRouteStockLengths = 1243,
+    // On, the route-function library is not connected even in connected mode.
+    prefNoRouteFunctionConnect = 1624,
+};
+
+// Ids of the host's session variables (getSessionEnvBOOL).
+enum uiSessionEnv_e : int {
+    // Equipment mode, with a panel assembly type other than 0.
+    sessEquipmentMode = 21,
+    // Guidelines are not shown.
+    sessNoGuidelines = 58,
+};
+
 // The host's environment preferences by numeric id. Every read is logged.
 class QMLAPI uiEnvironment_c {
 public:
@@ -28,15 +73,6 @@ public:
     int isUserFavorsOn() const { return m_userFavors; }
     int m_userFavors = 0;
 
-    // Library parts a new route's properties take: the pipe part and the
-    // folders of elbows and couplings (relative to the routing library),
-    // and whether pipe runs are broken at stock lengths.
-    enum routePref_e {
-        prefRoutePipeName = 1240,
-        prefRouteElbowPath = 1241,
-        prefRouteCouplingPath = 1242,
-        prefRouteStockLengths = 1243
-    };
     // The routing library folder ("C:\library" unless set).
     CString getRouteLibPath(int) const { return m_routeLibPath; }
     void setRouteLibPath(const CString& p) { m_routeLibPath = p; }

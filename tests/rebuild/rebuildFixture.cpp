@@ -22,7 +22,7 @@ void rebuildFixture::SetUp() {
     fs::copy(fs::path(QML_SOURCE_DIR) / "library", fs::path(root()) / "library", fs::copy_options::recursive);
     startHost(true);
     openRouteAssembly(2);
-    uiEnvironment_c::get()->setBOOL(752, 1);
+    uiEnvironment_c::get()->setBOOL(prefRoutePartsInAssemblyFolder, 1);
     moBaseRouteProperty_c* p = route()->getPropertySketchMap()->getDefaultProperty();
     p->setValue(moBaseRouteProperty_c::valDiameter, kOD);
     p->setValue(moBaseRouteProperty_c::valBendRadius, kBend);

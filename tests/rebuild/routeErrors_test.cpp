@@ -113,7 +113,7 @@ TEST_F(routeErrorsTest, CalloutsCanBeHiddenForcedAndSuspended) {
     errors()->suspendErrorProcessing(0);
     EXPECT_EQ(first->getCallout()->isShown(), 1);
     // Automatic callouts off: shown again only where forced.
-    uiEnvironment_c::get()->setBOOL(180, 0);
+    uiEnvironment_c::get()->setBOOL(prefAutoRouteErrorCallouts, 0);
     errors()->setCalloutsHidden(0);
     EXPECT_NE(first->getCallout(), nullptr);
     EXPECT_EQ(all()[1]->getCallout(), nullptr);

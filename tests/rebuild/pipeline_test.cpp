@@ -52,3 +52,58 @@ TEST_F(pipelineTest, LRouteGetsTwoPipesAndOneElbowThatMeetEndToEnd) {
     EXPECT_NEAR((b - mgPoint_c(1, kBend, 0)).length(), 0, 1e-9);
     EXPECT_EQ(partFiles(), (std::vector<std::wstring>{L"2inSch40-route1.qmlprt", L"2inSch40_1-route1.qmlprt"}));
 }
+
+TEST_F(pipelineTest, AnEditRemovesExactlyTheStaleParts) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}, {2, 0.5, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 3u);
+    ASSERT_EQ(components(L"90 degree").size(), 2u);
+    // The last point moved along its line: that pipe is brought to its new
+    // length, nothing is made or deleted.
+    sgLineHandle last(sketch(), 2);
+    sgPointHandle end = last.getEndPointHandle();
+    end.set(mgPoint_c(2.5, 0.5, 0));
+    int added = logCount("component added"), deleted = logCount("component deleted");
+    rebuild();
+    EXPECT_EQ(logCount("component added"), added);
+    EXPECT_EQ(logCount("component deleted"), deleted);
+    EXPECT_NEAR(route()->getPipe(&last)->getLength(), 1.5 - kBend, 1e-9);
+    // The middle line deleted: its pipe goes, and with it nothing else.
+    sgLineHandle middle(sketch(), 1);
+    moComponent_c* middlePipe = route()->getPipe(&middle)->getComponent();
+    std::wstring name = middlePipe->name().str();
+    middle.doDelete();
+    rebuild();
+    EXPECT_EQ(logCount("component deleted"), deleted + 1);
+    EXPECT_TRUE(logged("component deleted " + toUtf8(name)));
+    EXPECT_EQ(route()->getPipes().size(), 2u);
+    EXPECT_EQ(components(L"90 degree").size(), 2u);
+}
+
+TEST_F(pipelineTest, TheUpdateModeGatesElbowsAndPipes) {
+    struct case_s {
+        int mode;
+        size_t elbows, pipes;
+    } cases[] = {{1, 0, 0}, {3, 0, 0}, {2, 0, 2}, {0, 1, 2}};
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    for (const case_s& c : cases) {
+        doc()->setUpdateModeOfRebuild(c.mode);
+        EXPECT_EQ(rebuild(), 1);
+        EXPECT_EQ(components(L"90 degree").size(), c.elbows) << c.mode;
+        EXPECT_EQ(route()->getPipes().size(), c.pipes) << c.mode;
+    }
+}
+
+TEST_F(pipelineTest, ARebuildDuringARebuildIsRefused) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    struct reentry_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        int inner = -1;
+        void removeFilteredConnectionsDlgAndGuidelines() override { inner = updateFabRoute(); }
+    } twice(route(), top());
+    route()->setSketchEditFlag(1);
+    EXPECT_EQ(twice.updateFabRoute(), 1);
+    EXPECT_EQ(twice.inner, 0);
+    EXPECT_EQ(logCount("routing event 59460"), 1);
+    EXPECT_EQ(route()->getPipes().size(), 1u);
+}

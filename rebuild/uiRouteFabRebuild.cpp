@@ -22,23 +22,6 @@
 
 using Quellmarin::Routing::Errors::rtErrorManager;
 
-namespace {
-// Holds the document's update mode at a value for one scope and puts the
-// value it found back on every way out.
-class updateModeScope_c {
-public:
-    updateModeScope_c(uiRouteFab_c* doc, int mode) : m_doc(doc), m_saved(doc->getUpdateModeOfRebuild()) {
-        doc->setUpdateModeOfRebuild(mode);
-    }
-    ~updateModeScope_c() { m_doc->setUpdateModeOfRebuild(m_saved); }
-    updateModeScope_c(const updateModeScope_c&) = delete;
-    updateModeScope_c& operator=(const updateModeScope_c&) = delete;
-
-private:
-    uiRouteFab_c* m_doc;
-    int m_saved;
-};
-}  // namespace
 
 int uiRouteFab_c::updateFabRoute() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -182,21 +165,6 @@ void uiRouteFab_c::ignoreStdCableFittingsInBOM(moFabricatedRoute_c*) {
 
 void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c*, const CString& name, const CString&) {
     if (!name.IsEmpty()) return;
-}
-
-void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
-    m_selectionSlot = nullptr;
-    m_spareSlot = nullptr;
-    m_constructionSeg = nullptr;
-    // The route's document is the one that holds the component.
-    if (!getParentDoc())
-        if (uiAssemblyDoc_c* holder = documentHoldingComponent(comp)) setParentDoc(holder);
-    notBuiltYet("uiRouteFab_c::makeRouteActive");
-}
-
-int uiRouteFab_c::useCustomPipeConfig(moComponent_c*, int) {
-    updateModeScope_c scope(this, 2);
-    return notBuiltYet("uiRouteFab_c::useCustomPipeConfig");
 }
 
 void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle*, int) { notBuiltYet("uiRouteFab_c::freezeRemovedPipeLength"); }

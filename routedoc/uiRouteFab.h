@@ -289,6 +289,9 @@ public:
 
     // Operations whose subsystems build them on this document.
     void makeRouteActive(moComponent_c* comp, int n);
+    // Ends a change-route edit: fitting properties completed, the sketch
+    // updated, the rebuild, the sketch edit left and the top undo item popped.
+    void onFinishRouteChanges();
     void makeRouteFromSel(uoSelFabRoute_c* sel, int activate);
     void closeFilteredGuidelinesDlg();
     // Makes the route spline that ends at the point tangent to the port line

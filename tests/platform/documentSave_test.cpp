@@ -2,6 +2,7 @@
 #include "support/hostFixture.h"
 #include "app/CAmApp.h"
 #include "app/suFileUtils.h"
+#include "app/uiEnvironment.h"
 #include "app/hostRouting.h"
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
@@ -14,6 +15,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
+#include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 #include <filesystem>
@@ -229,4 +231,34 @@ TEST_F(hostFixture, FilesOpenQuietlyAndFolderHelpersFindAndMake) {
     EXPECT_EQ(top->IsModified(), 0);
     part->OnCloseDocument();
     EXPECT_EQ(app->getOpenDocument(CString(L"elbow")), nullptr);
+}
+
+TEST_F(hostFixture, APartFileIsMadeFromThePartTemplate) {
+    startHost();
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    env->setString(prefPartTemplatePath, CString(L"C:\\gone\\part.prtdot"));
+    ASSERT_EQ(uiDocManager_c::get()->createTemplatesIfRequired(1), 1);
+    CString tmpl = env->getString(prefPartTemplatePath);
+    EXPECT_EQ(tmpl, CString(L"C:\\ProgramData\\qmlhost\\templates\\part.prtdot"));
+    EXPECT_TRUE(logged("templates created C:\\ProgramData\\qmlhost\\templates\\"));
+    EXPECT_EQ(uiDocManager_c::get()->createTemplatesIfRequired(1), 0) << "made once";
+    EXPECT_EQ(SearchRules_c::getFolders(9), CString(L"C:\\library;C:\\ProgramData\\qmlhost\\templates\\"));
+    EXPECT_EQ(SearchRules_c::getFolders(3), CString());
+
+    // A copy of the template opened and saved under its own name is a new part.
+    fs::create_directories(root() + "/plant");
+    ASSERT_EQ(CopyFileW(tmpl.str().c_str(), L"C:\\plant\\Tube-Route1_tmp.qmlprt", 0), 1);
+    int wasOpen = 0;
+    uiModelDoc_c* copy = am_GetApp()->startFileOpen(1, CString(L"C:\\plant\\Tube-Route1_tmp.qmlprt"), 0, &wasOpen);
+    ASSERT_TRUE(copy);
+    copy->getModel()->setCustomProperty(CString(L"Route Part Kind"), CString(L"Tube"));
+    ASSERT_EQ(copy->saveCopyAs(CString(L"C:\\plant\\Tube-Route1.qmlprt")), 1);
+    copy->OnCloseDocument();
+    ASSERT_EQ(DeleteFileW(L"C:\\plant\\Tube-Route1_tmp.qmlprt"), 1);
+    uiModelDoc_c* made = am_GetApp()->openDocument(CString(L"C:\\plant\\Tube-Route1.qmlprt"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->docType(), 1);
+    CString kind;
+    EXPECT_EQ(made->getModel()->getCustomProperty(CString(L"route part kind"), &kind), 1);
+    EXPECT_EQ(kind, CString(L"Tube"));
 }

@@ -3,7 +3,6 @@
 #include "app/CAmApp.h"
 #include "app/hostLog.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
@@ -13,6 +12,8 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moRouteLibrary.h"
@@ -126,9 +127,17 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
 moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !property) return nullptr;
-    if (property->isFormBend() || forceTube) {
-        notBuiltYet("uiRouteFab_c::getLocalTubeFile");
-        return nullptr;
+    bool tube = property->isFormBend() || forceTube;
+    if (tube && routeIsRibbonCable(route)) {
+        // Ribbon cables share one part: the first tube of the same route type.
+        for (moFabRouteTubeRef_c* t : route->getTubes()) {
+            if (t->getTubeSegments().empty()) continue;
+            const sgEntHandle& first = t->getTubeSegments().front();
+            if (getRouteTypeForSketchEntity(&first) != property->routeType() || !isRouteComponentAlive(t->getComponent()))
+                continue;
+            if (reused) *reused = 1;
+            return t->getComponent();
+        }
     }
     CString lib = route->changeFittingFileNameToFullPath(property->partFileName());
     if (property->partFileName().IsEmpty() || !fileThere(lib.str())) {
@@ -141,7 +150,9 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
     CString folder, path, config;
     calcNewPartFolder(&folder);
     int reuse = 0;
-    if (!getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
+    if (tube ? !getLocalTubeFile(lib, folder, property->componentId(), CString(), &path, &config, &reuse,
+                                 property->diameter(), property->routeType(), 0)
+             : !getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
@@ -269,4 +280,75 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     DeleteFileW(tmp.c_str());
     if (!m_rebuildGuard) forgetRebuildCaches();
     return result;
+}
+
+namespace {
+// Configurations of a library part whose "Outside Diameter" is the diameter.
+bool fitsDiameter(const moRouteLibrary_c::config_s& c, double diameter) {
+    double od = 0.0;
+    return moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) && std::fabs(od - diameter) <= 1e-6;
+}
+}  // namespace
+
+int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
+                                   const CString& config, CString* outPath, CString* outConfig, int* reused,
+                                   double diameter, int, int multiBody) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (reused) *reused = 0;
+    if (!route || libFile.IsEmpty() || folder.IsEmpty()) return 0;
+    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
+    if (!part) return 0;
+    bool ribbon = routeIsRibbonCable(route) != 0;
+    if (identifier.IsEmpty() && !ribbon && !multiBody) {
+        std::vector<CString> ids;
+        for (const auto& c : part->configs)
+            if (CString id = moRouteLibrary_c::text(c.props, L"Tube Identifier"); fitsDiameter(c, diameter) && !id.IsEmpty())
+                ids.push_back(id);
+        if (!ids.empty())
+            return getLocalTubeFile(libFile, folder, ids.front(), config, outPath, outConfig, reused, diameter, 1, 0);
+    }
+    const moRouteLibrary_c::config_s* chosen = nullptr;
+    if (ribbon || multiBody) {
+        if (!part->configs.empty()) chosen = &part->configs.front();
+    } else {
+        for (const auto& c : part->configs)
+            if (!identifier.IsEmpty() && moRouteLibrary_c::text(c.props, L"Tube Identifier") == identifier) {
+                chosen = &c;
+                break;
+            }
+    }
+    CString spawnId = identifier;
+    if (!chosen && !config.IsEmpty())
+        for (const auto& c : part->configs)
+            if (fitsDiameter(c, diameter) && c.name == config) {
+                chosen = &c;
+                spawnId = config;
+                break;
+            }
+    // A part without configurations (the part template) is copied whole.
+    CString name = chosen ? chosen->name : CString(L"Default");
+    if (!chosen && !part->configs.empty()) return 0;
+    if (outConfig) *outConfig = chosen ? chosen->name : CString();
+    return iSpawnLocalPipeFile(libFile, folder, name, spawnId, outPath, multiBody);
+}
+
+moComponent_c* uiRouteFab_c::getNewCoveringComp() {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return nullptr;
+    for (moFabRouteTubeRef_c* t : route->getTubes())
+        if (t->isCovering() && isRouteComponentAlive(t->getComponent())) return t->getComponent();
+    CString folder, path, config;
+    calcNewPartFolder(&folder);
+    CString templ = uiEnvironment_c::get()->getString(prefPartTemplatePath);
+    if (templ.IsEmpty() || !fileThere(templ.str())) {
+        CString lib;
+        getRouteLibraryPath(lib);
+        templ = CString(joinPath(lib.str(), L"part.prtdot"));
+    }
+    if (!getLocalTubeFile(templ, folder, ut_LoadString(19454), CString(), &path, &config, nullptr, 0.0, 1, 1))
+        return nullptr;
+    int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
+    moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+    if (comp && comp->getModel(0)) comp->getModel(0)->setCustomProperty(ut_LoadString(12739), ut_LoadString(19454));
+    return comp;
 }

@@ -215,8 +215,3 @@ void uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c*) {
     notBuiltYet("uiRouteFab_c::createFixedLengthManipulators");
 }
 void uiRouteFab_c::deleteFixedLengthManipulators(int) { notBuiltYet("uiRouteFab_c::deleteFixedLengthManipulators"); }
-int uiRouteFab_c::getLocalTubeFile(const CString&, const CString&, const CString&, const CString&, CString*, CString*,
-                                   int* found, double, int, int) {
-    if (found) *found = 0;
-    return notBuiltYet("uiRouteFab_c::getLocalTubeFile");
-}

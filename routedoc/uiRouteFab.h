@@ -358,9 +358,12 @@ public:
     void createFixedLengthManipulators(rtFixedLengthData_c* data);
     void deleteFixedLengthManipulators(int recordId);
     int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
-    int getLocalTubeFile(const CString& templatePath, const CString& folder, const CString& config,
-                         const CString& empty, CString* outPath, CString* outConfig, int* found, double diameter,
-                         int a, int b);
+    int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
+                         const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,
+                         int routeType, int multiBody);
+    // The component that carries the route's coverings, made from the part
+    // template on first use; null when none could be made.
+    moComponent_c* getNewCoveringComp();
     int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
 
     // ---- the rebuild's steps and what they share ----

@@ -15,6 +15,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "resources/stringTable.h"
 #include "win/files.h"
 #include <memory>
 
@@ -173,4 +174,25 @@ TEST_F(faultsTest, BendConfigurationKeepsTheIdentifiersCaseAfterAScheduleCandida
     EXPECT_EQ(uiFabRoutePropertyHelper_c::chooseBendConfiguration({cfg{L"a", L"Schedule 80"}}, L"sch40", L"", 0,
                                                                    &chosen),
               0);
+}
+
+TEST_F(faultsTest, CoveringsAndTubesGetLocalPartsOfTheirOwn) {
+    moComponent_c* covering = doc()->getNewCoveringComp();
+    ASSERT_NE(covering, nullptr);
+    CString kind;
+    EXPECT_TRUE(covering->getModel(0)->getCustomProperty(ut_LoadString(12739), &kind));
+    EXPECT_EQ(kind, ut_LoadString(19454));
+    EXPECT_TRUE(fileBytes(covering->file().str()).find("\"type\": \"part\"") != std::string::npos);
+    // A tube part chosen by its identifier, or by the diameter without one.
+    writeFile(L"C:\\library\\tube.qmlprt",
+              R"({"type":"part","configurations":[)"
+              R"({"name":"T10","customProperties":{"Tube Identifier":"T10","Outside Diameter":"0.01"}},)"
+              R"({"name":"T12","customProperties":{"Tube Identifier":"T12","Outside Diameter":"0.012"}}]})");
+    CString path, config;
+    EXPECT_EQ(doc()->getLocalTubeFile(L"C:\\library\\tube.qmlprt", L"C:\\plant", L"", L"", &path, &config, nullptr,
+                                      0.012, 1, 0),
+              1);
+    EXPECT_EQ(config, CString(L"T12"));
+    EXPECT_EQ(path, CString(L"C:\\plant\\T12-route1.qmlprt"));
+    EXPECT_EQ(fileBytes(path.str()).find("T10"), std::string::npos);
 }

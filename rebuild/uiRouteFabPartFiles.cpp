@@ -13,6 +13,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
+#include "ui/uiDocManager.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
@@ -332,6 +333,25 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     return iSpawnLocalPipeFile(libFile, folder, name, spawnId, outPath, multiBody);
 }
 
+CString uiRouteFab_c::partTemplatePath() {
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    CString templ = env->getString(prefPartTemplatePath);
+    if (!templ.IsEmpty() && fileThere(templ.str())) return templ;
+    int made = uiDocManager_c::get()->createTemplatesIfRequired(1);
+    templ = env->getString(prefPartTemplatePath);
+    if (fileThere(templ.str()) || made != 1) return templ;
+    // The last search-rule folder that holds the template wins.
+    std::wstring folders = SearchRules_c::getFolders(9).str();
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(L';', start);
+        if (end == std::wstring::npos) end = folders.size();
+        std::wstring folder = folders.substr(start, end - start);
+        if (!folder.empty() && fileThere(joinPath(folder, L"part.prtdot"))) templ = CString(joinPath(folder, L"part.prtdot"));
+        start = end + 1;
+    }
+    return templ;
+}
+
 moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return nullptr;
@@ -339,12 +359,7 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
         if (t->isCovering() && isRouteComponentAlive(t->getComponent())) return t->getComponent();
     CString folder, path, config;
     calcNewPartFolder(&folder);
-    CString templ = uiEnvironment_c::get()->getString(prefPartTemplatePath);
-    if (templ.IsEmpty() || !fileThere(templ.str())) {
-        CString lib;
-        getRouteLibraryPath(lib);
-        templ = CString(joinPath(lib.str(), L"part.prtdot"));
-    }
+    CString templ = partTemplatePath();
     if (!getLocalTubeFile(templ, folder, ut_LoadString(19454), CString(), &path, &config, nullptr, 0.0, 1, 1))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;

@@ -364,6 +364,9 @@ public:
     // The component that carries the route's coverings, made from the part
     // template on first use; null when none could be made.
     moComponent_c* getNewCoveringComp();
+    // The host's part template: the preference, else the templates the
+    // host makes, else the last search-rule folder that holds one.
+    static CString partTemplatePath();
     int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
 
     // ---- the rebuild's steps and what they share ----

@@ -16,6 +16,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
 #include <nlohmann/json.hpp>
@@ -278,21 +279,31 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
     if (list.size() > kMaxComponents) return fail(why, "too many route parts");
     sgSketch* sk = route->getRouteSketch();
     for (const json& p : list) {
-        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string() || !p.contains("component") ||
-            !p["component"].is_string())
-            return fail(why, "a route part needs \"kind\" and \"component\"");
-        std::string kind = p["kind"].get<std::string>(), name = p["component"].get<std::string>();
+        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string())
+            return fail(why, "a route part needs \"kind\"");
+        std::string kind = p["kind"].get<std::string>();
+        bool stock = kind == "stockLength";
+        if (!stock && (!p.contains("component") || !p["component"].is_string()))
+            return fail(why, "a route part needs \"component\"");
+        if (stock && p.contains("component") && !p["component"].is_string())
+            return fail(why, "a stock-length point's \"component\" must be a name");
+        std::string name = p.contains("component") ? p["component"].get<std::string>() : std::string();
         moComponent_c* comp = nullptr;
         for (moComponent_c* c : model->getComponents())
             if (c->name().CompareNoCase(CString(fromUtf8(name))) == 0) comp = c;
-        if (!comp) return fail(why, "route part " + inQuotes(name) + " is no component");
-        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : nullptr;
+        if (!comp && !name.empty()) return fail(why, "route part " + inQuotes(name) + " is no component");
+        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock ? "point" : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer()) return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
         int64_t index = p[key].get<int64_t>();
-        int type = kind == "pipe" ? sgEntHandle::typeLine : sgEntHandle::typeArc;
+        int type = kind == "pipe" ? sgEntHandle::typeLine : kind == "elbow" ? sgEntHandle::typeArc : sgEntHandle::typePoint;
         if (index < 0 || index >= sk->slotCount(type) || !sgEntHandle(sk, static_cast<int>(index), type).isValid())
             return fail(why, "route part " + inQuotes(name) + " on a missing " + key);
+        if (stock) {
+            route->addStockLengthPoint(new sgPointHandle(sk, static_cast<int>(index)));
+            if (comp) route->getPropertySketchMap()->registerCoupling(static_cast<int>(index), comp);
+            continue;
+        }
         if (kind == "pipe") {
             auto* ref = new moFabRoutePipeRef_c(route, comp);
             ref->setLineHandle(new sgLineHandle(sk, static_cast<int>(index)));

@@ -10,8 +10,10 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "win/files.h"
 #include <nlohmann/json.hpp>
 
@@ -49,7 +51,7 @@ ordered_json placement(const mgXform_c& x) {
 }
 
 // The route's parts that are components of the route sub-assembly: pipes
-// on their lines and elbows at their arcs.
+// on their lines, elbows at their arcs, couplings at stock-length points.
 ordered_json routeParts(moFabricatedRoute_c& route) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
@@ -65,6 +67,14 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
         if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
         parts.push_back({{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())},
                          {"arc", f->getHandle()->getIndex()}});
+    }
+    // Stock-length breaks: the point, and the coupling there when it has one.
+    moPropertySketchMap_c* map = route.getPropertySketchMap();
+    for (const sgPointHandle* pt : route.getStockLengthPoints()) {
+        if (!pt || !pt->isValid()) continue;
+        ordered_json e = {{"kind", "stockLength"}, {"point", pt->getIndex()}};
+        if (moComponent_c* c = map ? map->getCoupling(pt->getIndex()) : nullptr) e["component"] = utf8(c->name());
+        parts.push_back(std::move(e));
     }
     return parts;
 }

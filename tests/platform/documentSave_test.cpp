@@ -12,6 +12,7 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
@@ -114,6 +115,10 @@ TEST_F(hostFixture, ARouteSubAssemblySavesItsSketchAndPartsWithTheTopAssembly) {
     auto* elbow = new moFabRouteFittingRef_c(route, routeAsm->getComponents()[0]);
     elbow->setHandle(new sgEntHandle(sk, arc, sgEntHandle::typeArc));
     route->addFitting(elbow);
+    // A stock-length break with its coupling, and one whose coupling is not in yet.
+    route->addStockLengthPoint(new sgPointHandle(sk, p1));
+    route->getPropertySketchMap()->registerCoupling(p1, routeAsm->getComponents()[0]);
+    route->addStockLengthPoint(new sgPointHandle(sk, p3));
     std::string digest = hostRouting_c::describeSketch(*sk);
 
     ASSERT_EQ(top->save(), 1);
@@ -140,6 +145,10 @@ TEST_F(hostFixture, ARouteSubAssemblySavesItsSketchAndPartsWithTheTopAssembly) {
     EXPECT_EQ(route->getPipes()[0]->getComponent()->name(), CString(L"Pipe-1"));
     ASSERT_EQ(route->getSkConArray().GetSize(), 1);
     EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(0))->getHandle()->getIndex(), arc);
+    ASSERT_EQ(route->getStockLengthPoints().size(), 2u);
+    EXPECT_EQ(route->getStockLengthPoints()[0]->getIndex(), p1);
+    EXPECT_EQ(route->getPropertySketchMap()->getCoupling(p1), routeAsm->getComponents()[0]);
+    EXPECT_EQ(route->getPropertySketchMap()->getCoupling(p3), nullptr);
     EXPECT_TRUE(routeAsm->getComponents()[0]->getTransform().equals(
         mgXform_c(mgVector_c(0, 1, 0), mgVector_c(-1, 0, 0), mgVector_c(0, 0, 1), mgVector_c(1, 2, 3))));
     // The reopened sketch takes new entities after the old ones.

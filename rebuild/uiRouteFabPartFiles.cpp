@@ -9,6 +9,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildIds.h"
+#include "rebuild/rtuiConfListDlg.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -179,9 +180,18 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
                 ids.push_back(id);
         }
         if (ids.empty()) return 0;
-        // Several sizes fit: the first, as the host takes it in play-back
-        // and regression runs where nobody chooses.
-        return getLocalPipeFile(libFile, folder, ids.front(), outPath, outConfig, reused, diameter);
+        CString id = ids.front();
+        // Several fit: the user chooses, except in play-back and regression
+        // runs, where the first is taken.
+        CAmApp* app = am_GetApp();
+        if (ids.size() > 1 && app && !app->isPlayBackOn(false) && !app->isRegressionTestOn()) {
+            rtuiConfListDlg_c dlg(CString(), CString(), nullptr);
+            dlg.m_names = &ids;
+            dlg.setInitialSelection(0);
+            if (dlg.DoModal() != 1) return 0;
+            id = dlg.m_selected;
+        }
+        return getLocalPipeFile(libFile, folder, id, outPath, outConfig, reused, diameter);
     }
     // A pipe reference of the same part and identifier that lost its
     // component is remade on its own local file.

@@ -1,5 +1,6 @@
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "app/hostLog.h"
+#include "app/suFullPath.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -22,9 +23,7 @@ moComponent_c* uiAssemblyAddExistingModelCmd_c::placeAt(const mgXform_c& x, int)
         return nullptr;
     }
     if (!m_configuration.IsEmpty()) data.model->configurationMgr()->setCurConfig(m_configuration);
-    std::wstring stem = m_file.str();
-    stem = stem.substr(stem.find_last_of(L'\\') + 1);
-    stem = stem.substr(0, stem.rfind(L'.'));
+    std::wstring stem = suFullPath_c(m_file).getName().str();
     CString name;
     for (int n = 1; name.IsEmpty(); ++n) {
         CString candidate(stem + L"-" + std::to_wstring(n));

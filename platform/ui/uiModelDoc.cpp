@@ -1,5 +1,6 @@
 #include "ui/uiModelDoc.h"
 #include "app/hostLog.h"
+#include "app/suFullPath.h"
 #include "afx/suPtrArray.h"
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
@@ -251,11 +252,6 @@ moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
 }
 
 namespace {
-std::wstring stemOf(const std::wstring& path) {
-    std::wstring f = path.substr(path.find_last_of(L"\\/") + 1);
-    return f.substr(0, f.rfind(L'.'));
-}
-
 int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
               bool editLDR, const CString& path) {
     if (path.IsEmpty()) return 0;
@@ -286,7 +282,7 @@ int uiModelDoc_c::save() {
             moModel_c* sub = c->getModel(0);
             if (!isRouteAssembly(sub)) continue;
             CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
-            if (!saveModel(sub, 2, CString(stemOf(file.str())), {}, false, file)) return 0;
+            if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
         }
     int ok = saveCopyAs(GetPathName());
     if (ok) SetModifiedFlag(0);

@@ -68,6 +68,8 @@ int uiRouteFab_c::updateFabRoute() {
         addConnectorCustomProps(getParentDoc(), CString(), CString());
         if (app) app->m_routeOperation = 0;
         ignoreStdCableFittingsInBOM(route);
+        // The electrical lists follow a full rebuild only.
+        if (m_updateMode == 0 && route->isElectricalRoute()) outputFromToAndSegmentLists();
         checkFixedLengths(route);
         m_openModels.clear();
         forgetRebuildCaches();

@@ -389,6 +389,9 @@ public:
     int iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,
                             const CString& identifier, CString* outPath, int useFirstConfig);
     void ignoreStdCableFittingsInBOM(moFabricatedRoute_c* route);
+    // Writes the from-to and segment lists of an electrical route beside
+    // its assembly; 1 when written.
+    int outputFromToAndSegmentLists();
     void addConnectorCustomProps(uiBaseDoc_c* parent, const CString& name, const CString& value);
     // The part document opened for a part file during this rebuild, or null.
     uiModelDoc_c* openModelFor(const CString& path);

@@ -175,6 +175,14 @@ uint32_t GetFileAttributesW(const wchar_t* path) {
     return a;
 }
 
+namespace {
+// A file marked read-only is not written over, whoever the process runs as.
+bool isReadOnly(const std::wstring& winPath) {
+    uint32_t a = GetFileAttributesW(winPath.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+}  // namespace
+
 int CreateDirectoryW(const wchar_t* path, void*) {
     if (!path) return 0;
     auto& f = winFiles_c::get();
@@ -194,7 +202,7 @@ int CreateDirectoryW(const wchar_t* path, void*) {
 int DeleteFileW(const wchar_t* path) {
     if (!path) return 0;
     auto& f = winFiles_c::get();
-    if (f.isDeletedHere(path)) return 0;
+    if (f.isDeletedHere(path) || isReadOnly(path)) return 0;
     std::string hp = f.hostPath(path);
     std::error_code ec;
     if (!fs::is_regular_file(hp, ec)) return 0;
@@ -215,6 +223,7 @@ int CopyFileW(const wchar_t* from, const wchar_t* to, int failIfExists) {
     if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES || (GetFileAttributesW(from) & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
     if (failIfExists && GetFileAttributesW(to) != INVALID_FILE_ATTRIBUTES) return 0;
+    if (isReadOnly(to)) return 0;
     std::string source = f.hostPath(from), target = f.hostPathForWrite(to);
     if (fs::equivalent(source, target, ec)) return 0;
     if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return 0;
@@ -239,7 +248,7 @@ int SetFileAttributesW(const wchar_t* path, uint32_t attributes) {
 int MoveFileReplaceW(const wchar_t* from, const wchar_t* to) {
     if (!from || !to) return 0;
     auto& f = winFiles_c::get();
-    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES) return 0;
+    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES || isReadOnly(to)) return 0;
     std::string source = f.hostPath(from);
     if (!f.outputRoot().empty() && source.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) return 0;
     std::string target = f.hostPathForWrite(to);
@@ -332,6 +341,10 @@ bool readFileBytes(const std::wstring& winPath, std::string& out) {
 
 bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
     auto& f = winFiles_c::get();
+    if (isReadOnly(winPath)) {
+        hostLogLine("file not written " + toUtf8(f.absolute(winPath)) + ": read-only");
+        return false;
+    }
     std::string hp = f.hostPathForWrite(winPath);
     std::ofstream o(hp, std::ios::binary | std::ios::trunc);
     if (!o) {
@@ -352,6 +365,10 @@ bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
 bool writeFileAtomic(const std::wstring& winPath, const std::string& bytes) {
     auto& f = winFiles_c::get();
     std::wstring abs = f.absolute(winPath);
+    if (isReadOnly(abs)) {
+        hostLogLine("file not written " + toUtf8(abs) + ": read-only");
+        return false;
+    }
     std::string target = f.hostPathForWrite(abs);
     std::string aside = target + ".~write";
     std::error_code ec;

@@ -7,7 +7,9 @@
 // Files with Windows path rules. The system keeps backslash paths with drive
 // letters; they live under one root folder: "C:\a\b" is <root>/a/b and any
 // other drive "D:\a" is <root>/D/a. Existing names are matched without regard
-// to case; a relative path is taken from the current folder.
+// to case; a relative path is taken from the current folder. A file marked
+// read-only (FILE_ATTRIBUTE_READONLY) is not written over, replaced or
+// deleted until its attributes are set back to normal.
 //
 // With an output folder set, the root is only read: every file written,
 // copied or made lands in the same place under the output folder, a read

@@ -73,6 +73,29 @@ TEST_F(hostFixture, WritesLandUnderTheOutputFolderAndReadsSeeThemFirst) {
     f.setOutputRoot("");
 }
 
+TEST_F(hostFixture, AReadOnlyFileIsNotWrittenOverUntilMadeNormal) {
+    ASSERT_EQ(CreateDirectoryW(L"C:\\lib"), 1);
+    ASSERT_TRUE(writeFileBytes(L"C:\\lib\\p.qmlprt", "library part"));
+    ASSERT_TRUE(writeFileBytes(L"C:\\lib\\other.qmlprt", "other"));
+    ASSERT_EQ(SetFileAttributesW(L"C:\\lib\\p.qmlprt", FILE_ATTRIBUTE_READONLY), 1);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\lib\\p.qmlprt"), FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(writeFileBytes(L"C:\\lib\\p.qmlprt", "x"));
+    EXPECT_TRUE(logged("file not written C:\\lib\\p.qmlprt: read-only"));
+    EXPECT_FALSE(writeFileAtomic(L"C:\\lib\\p.qmlprt", "x"));
+    EXPECT_EQ(CopyFileW(L"C:\\lib\\other.qmlprt", L"C:\\lib\\p.qmlprt", 0), 0);
+    EXPECT_EQ(MoveFileReplaceW(L"C:\\lib\\other.qmlprt", L"C:\\lib\\p.qmlprt"), 0);
+    EXPECT_EQ(DeleteFileW(L"C:\\lib\\p.qmlprt"), 0);
+    std::string b;
+    ASSERT_TRUE(readFileBytes(L"C:\\lib\\p.qmlprt", b));
+    EXPECT_EQ(b, "library part");
+    // A copy keeps the mark, as the system expects when it sets a copy back to normal.
+    ASSERT_EQ(CopyFileW(L"C:\\lib\\p.qmlprt", L"C:\\lib\\p_tmp.qmlprt", 0), 1);
+    EXPECT_NE(GetFileAttributesW(L"C:\\lib\\p_tmp.qmlprt") & FILE_ATTRIBUTE_READONLY, 0u);
+    ASSERT_EQ(SetFileAttributesW(L"C:\\lib\\p_tmp.qmlprt", FILE_ATTRIBUTE_NORMAL), 1);
+    EXPECT_TRUE(writeFileAtomic(L"C:\\lib\\p_tmp.qmlprt", "saved"));
+    EXPECT_EQ(DeleteFileW(L"C:\\lib\\p_tmp.qmlprt"), 1);
+}
+
 TEST_F(hostFixture, PathBuffersAreSizedByAskingFirst) {
     // A folder deeper than the old fixed 511 characters.
     std::wstring deep = L"C:";

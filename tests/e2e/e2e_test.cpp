@@ -262,6 +262,12 @@ TEST_F(e2eTest, WrittenFilesLandUnderTheOutFolderAndARepeatGivesTheSame) {
     EXPECT_EQ(treeOf(out / "save"), written);
     EXPECT_EQ(second.out, first.out);
 
+    // Without --out the run's files go with it; the root stays as it was.
+    runResult_s scratch = run({script.string(), "--root", (m_tmp / "root").string()});
+    ASSERT_EQ(scratch.exitCode, 0) << scratch.err;
+    EXPECT_TRUE(hasLine(scratch.out, "document saved C:\\plant\\copy.qmlasm"));
+    EXPECT_EQ(treeOf(m_tmp / "root"), rootBefore);
+
     write("mine/save/notes.txt", "kept");
     runResult_s refused = run({script.string(), "--root", (m_tmp / "root").string(), "--out", (m_tmp / "root" / "mine").string()});
     EXPECT_EQ(refused.exitCode, 2);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,8 @@ const char* const kUsage =
     "  SCRIPT      host actions, one a line (see examples/README.md)\n"
     "  --root DIR  folder under which Windows paths live (default: .)\n"
     "  --out DIR   where what the run writes goes: DIR/<script name>/, laid out\n"
-    "              as under the root; the root itself is only read\n"
+    "              as under the root; the root itself is only read (without\n"
+    "              --out the run's files go with the run)\n"
     "  --echo      also write each log line to stderr as it happens\n";
 
 int usage(const std::string& why) {
@@ -124,10 +126,18 @@ int main(int argc, char** argv) {
         std::cerr << "routehost: " << error << "\n";
         return kExitUsage;
     }
+    // Without --out what the run writes goes to a scratch folder that goes
+    // with the run: the root is never written.
+    fs::path scratch;
     if (!options.outDir.empty()) {
         fs::path run = fs::path(options.outDir) / fs::path(script).stem();
         if (!prepareRunFolder(run, &error)) return usage(error);
         options.outDir = run.string();
+    } else {
+        std::string tmpl = (fs::temp_directory_path(ec) / "routehost-XXXXXX").string();
+        if (ec || !mkdtemp(tmpl.data())) return usage("cannot make a scratch folder for the run");
+        scratch = tmpl;
+        options.outDir = scratch.string();
     }
     // The whole script is checked before the host starts.
     hostScript_c player;
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
     qmlHost_c::get().start(options);
     bool ok = player.play(&error) != 0;
     qmlHost_c::get().shutdown();
+    if (!scratch.empty()) fs::remove_all(scratch, ec);
 
     for (const std::string& line : hostLog_c::get().lines()) std::cout << line << "\n";
     std::cout.flush();

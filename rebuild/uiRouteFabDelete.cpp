@@ -73,14 +73,15 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
         return false;
     };
     int deleted = 0;
-    for (moFabRouteCompFactory_c* ref : listed) {
+    for (size_t i = 0; i < listed.size(); ++i) {
+        moFabRouteCompFactory_c* ref = listed[i];
         // A reference without a usable component is still taken out of the
         // route and freed, and the walk goes on: stopping here would leave
         // freed references in the caller's list.
         if (moComponent_c* c = liveComponent(ref); c && !usedOutside(c)) {
-            // Every other listed reference of the same component forgets it.
-            for (moFabRouteCompFactory_c* other : listed)
-                if (other != ref && other->getComponent() == c) other->setComponent(nullptr);
+            // The listed references still to come forget the component.
+            for (size_t k = i + 1; k < listed.size(); ++k)
+                if (listed[k]->getComponent() == c) listed[k]->setComponent(nullptr);
             deleted |= deleteComponentOfRoute(c);
         }
         route->removeFitting(ref);
@@ -141,7 +142,8 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     int flaggedLeft = 0;
     for (auto* t : tubes) flaggedLeft += t->isMultiBody() ? 1 : 0;
     int reached = 0;
-    for (auto* t : tubes) {
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        moFabRouteTubeRef_c* t = tubes[i];
         if (!t->isMultiBody())
             deleteComponents = 1;
         else
@@ -150,8 +152,8 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
             reached = 1;
             int empty = t->deleteMultiBodyFeature();
             if (deleteComponents || (empty && flaggedLeft == 0)) {
-                for (auto* other : tubes)
-                    if (other != t && other->getComponent() == c) other->setComponent(nullptr);
+                for (size_t k = i + 1; k < tubes.size(); ++k)
+                    if (tubes[k]->getComponent() == c) tubes[k]->setComponent(nullptr);
                 deleteComponentOfRoute(c);
             }
         }

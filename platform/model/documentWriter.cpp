@@ -24,9 +24,14 @@ std::string utf8(const CString& s) { return toUtf8(s.str()); }
 
 ordered_json triple(double x, double y, double z) { return ordered_json::array({x, y, z}); }
 
-ordered_json properties(const std::map<std::wstring, std::wstring>& props) {
+// Properties under the names they were given.
+ordered_json properties(const std::map<std::wstring, std::wstring>& props,
+                        const std::map<std::wstring, std::wstring>& names) {
     ordered_json o = ordered_json::object();
-    for (const auto& [k, v] : props) o[toUtf8(k)] = toUtf8(v);
+    for (const auto& [k, v] : props) {
+        auto n = names.find(k);
+        o[toUtf8(n == names.end() ? k : n->second)] = toUtf8(v);
+    }
     return o;
 }
 
@@ -126,7 +131,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             }
             j["routePoints"] = std::move(list);
         }
-        if (!m->customProperties().empty()) j["customProperties"] = properties(m->customProperties());
+        if (!m->customProperties().empty()) j["customProperties"] = properties(m->customProperties(), m->customPropertyNames());
         const moConfigurationMgr_c* mgr = m->configurationMgr();
         if (mgr && mgr->count()) {
             ordered_json list = ordered_json::array();
@@ -135,7 +140,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 ordered_json o = {{"name", utf8(c->name)}};
                 if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
                 if (c->flags) o["flags"] = c->flags;
-                if (!c->properties.empty()) o["customProperties"] = properties(c->properties);
+                if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
                 list.push_back(std::move(o));
             }
             j["configurations"] = std::move(list);

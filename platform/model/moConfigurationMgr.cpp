@@ -41,7 +41,9 @@ int moConfigurationMgr_c::setCurConfig(const CString& name) {
 int moConfigurationMgr_c::setConfigProperty(const CString& config, const CString& name, const CString& value) {
     int i = getConfigFromList(config);
     if (i < 0 || name.str().empty()) return 0;
-    m_configs[static_cast<size_t>(i)].properties[lowerW(name.str())] = value.str();
+    configuration_s& c = m_configs[static_cast<size_t>(i)];
+    c.properties[lowerW(name.str())] = value.str();
+    c.propertyNames[lowerW(name.str())] = name.str();
     return 1;
 }
 

@@ -11,7 +11,9 @@ class QMLAPI moConfigurationMgr_c {
 public:
     struct configuration_s {
         CString name;
+        // Name (lower case) -> text, and the names as they were set.
         std::map<std::wstring, std::wstring> properties;
+        std::map<std::wstring, std::wstring> propertyNames;
         // The host's flag word of the configuration (0x20000: a configuration
         // whose routes may not be edited).
         int flags = 0;

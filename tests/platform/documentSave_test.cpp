@@ -84,6 +84,9 @@ TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
     EXPECT_EQ(mgr->getConfiguration(1)->alternateName, CString(L"XS"));
     EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
     EXPECT_NE(after.find("caf\xc3\xa9 100%"), std::string::npos);
+    // Property names keep the case they were given.
+    for (const char* name : {"\"IsogenSkey\"", "\"Bend Radius\"", "\"Wall Thickness\""})
+        EXPECT_NE(after.find(name), std::string::npos) << name;
 }
 
 TEST_F(hostFixture, ARouteSubAssemblySavesItsSketchAndPartsWithTheTopAssembly) {

@@ -6,7 +6,9 @@
 #include "rebuild/rtErrorManager.h"
 #include "routedoc/uiFastenerUpdate.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "model/moComponent.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moRouteCompUtils.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include <algorithm>
@@ -94,6 +96,9 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
     auto* errors = route->getRouteErrorManager();
     auto* mgr = errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors)
                                                                          : nullptr;
+    // A re-used route (one that carries a unique id) also warns by message.
+    moComponent_c* routeComp = findRouteComponent(route, nullptr);
+    bool reused = routeComp && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeComp->getModel(0)).IsEmpty();
     std::vector<unsigned> seen;
     for (moBaseRouteProperty_c* p : props) {
         unsigned seg = p->routeSegmentId();
@@ -103,7 +108,7 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
         if (mgr) mgr->removeSegmentErrors(seg);
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
         if (mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
-        if (ui_MessageBoxId(29560, MB_ICONEXCLAMATION) == IDOK) break;
+        if (reused && ui_MessageBoxId(29560, MB_ICONEXCLAMATION) == IDOK) reused = false;
     }
 }
 

@@ -2,6 +2,7 @@
 // forced and suspended.
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
 #include "rebuild/ADisplayError.h"
 #include "rebuild/rebuildFixture.h"
 #include "rebuild/rtErrorManager.h"
@@ -79,6 +80,12 @@ TEST_F(routeErrorsTest, AFixedLengthMismatchIsReportedWithBothLengthsAsText) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     int l = line(a, b);
     moBaseRouteProperty_c* p = lineProperty(l, 7, kOD, kBend);
+    // Any route keeps the error; a re-used one (with a unique id) also warns.
+    p->setFixedLength(2.0, 1);
+    rebuild();
+    EXPECT_EQ(logCount("message box 29560"), 0);
+    EXPECT_EQ(all().size(), 1u);
+    routeAssembly()->setCustomProperty(L"RouteUniqueId", L"R-1");
     struct case_s {
         double fixed;
         bool reported;

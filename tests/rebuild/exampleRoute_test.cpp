@@ -77,6 +77,17 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
         EXPECT_EQ(l.rfind("component ", 0), std::string::npos) << l;
         for (const char* p : {"file written", "file copied", "file deleted"}) EXPECT_EQ(l.rfind(p, 0), std::string::npos) << l;
     }
+    // Saved, closed and opened again: the same sketch and the same files.
+    std::vector<std::string> sketches, asmFiles;
+    std::stringstream lines(log);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
+        if (l.rfind("file C:\\examples\\flange-auto-route\\plant\\Route1.qmlasm ", 0) == 0) asmFiles.push_back(l);
+    }
+    ASSERT_EQ(sketches.size(), 2u);
+    EXPECT_EQ(sketches[0], sketches[1]);
+    ASSERT_EQ(asmFiles.size(), 2u);
+    EXPECT_EQ(asmFiles[0], asmFiles[1]);
     docData_s d;
     std::string why;
     ASSERT_TRUE(loadDocumentFile(L"C:\\examples\\flange-auto-route\\plant\\Route1.qmlasm", &d, &why)) << why;

@@ -73,6 +73,11 @@ TEST_F(pipelineTest, AnEditRemovesExactlyTheStaleParts) {
     moComponent_c* middlePipe = route()->getPipe(&middle)->getComponent();
     std::wstring name = middlePipe->name().str();
     middle.doDelete();
+    // While a fitting is dropped (update mode 1) pipes are left alone.
+    doc()->setUpdateModeOfRebuild(1);
+    rebuild();
+    EXPECT_EQ(logCount("component deleted"), deleted);
+    doc()->setUpdateModeOfRebuild(0);
     rebuild();
     EXPECT_EQ(logCount("component deleted"), deleted + 1);
     EXPECT_TRUE(logged("component deleted " + toUtf8(name)));

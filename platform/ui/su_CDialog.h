@@ -46,6 +46,7 @@ class QMLAPI su_CDialog : public CCmdTarget {
 public:
     explicit su_CDialog(int templateId, void* parent = nullptr) : m_template(templateId), m_parent(parent) {}
     int getTemplateId() const { return m_template; }
+    void* getParentWindow() const { return m_parent; }
 
     // 1 (OK) or 2 (Cancel).
     int DoModal();

@@ -3,7 +3,7 @@
 // segment must not grow with the route.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"

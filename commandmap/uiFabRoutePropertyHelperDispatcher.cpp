@@ -1,6 +1,6 @@
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "app/messageBox.h"
-#include "commandmap/dveRoutingPropClosure.h"
+#include "pagedata/dveRoutingPropClosure.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"

@@ -1,5 +1,5 @@
 // Couplings where a pipe run passes its stock length.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"

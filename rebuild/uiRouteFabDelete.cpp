@@ -1,7 +1,7 @@
 // Deleting the route's parts that an edit made stale, and the update-mode
 // filter of fittings.
 #include "afx/suObList.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"

@@ -1,6 +1,6 @@
 // Opening and closing a route edit around the rebuild.
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"

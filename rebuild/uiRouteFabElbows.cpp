@@ -1,6 +1,6 @@
 // The rebuild's elbow step: library elbows at the route's arcs.
 #include "afx/suObList.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "model/moComponent.h"
 #include "rebuild/rebuildIds.h"

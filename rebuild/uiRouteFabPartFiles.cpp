@@ -1,7 +1,7 @@
 // Local part files of the route's pipes and the insertion of part files as
 // components of the route assembly.
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "model/documentReader.h"

@@ -1,6 +1,6 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "rebuild/rtErrorManager.h"
 #include "routedoc/uiRouteFab.h"

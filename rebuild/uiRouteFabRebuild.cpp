@@ -1,6 +1,6 @@
 // The route rebuild and the part-making operations of the route document.
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "rebuild/rtErrorManager.h"
@@ -193,27 +193,12 @@ void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle*, moFabricatedRoute_c*, voi
     notBuiltYet("uiRouteFab_c::displayFixedLengthDlg");
 }
 int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) { return notBuiltYet("uiRouteFab_c::doAlignWithSketch"); }
-int uiRouteFab_c::doCreateBendTables(const CString&, int, long* status) {
-    if (status) *status = 0;
-    return notBuiltYet("uiRouteFab_c::doCreateBendTables");
-}
-int uiRouteFab_c::createBendTablesFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createBendTablesFromDlg"); }
-int uiRouteFab_c::doCreatePipeOutputs(const CString&, const CString&, long* status) {
-    if (status) *status = 0;
-    return notBuiltYet("uiRouteFab_c::doCreatePipeOutputs");
-}
-int uiRouteFab_c::createPipeOutputsFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg"); }
-int uiRouteFab_c::createSpool(const CString&, unsigned long, suObList*, suObList*, suObList*, unsigned, utStatus_c*,
-                              int) {
-    return notBuiltYet("uiRouteFab_c::createSpool");
-}
 int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) { return notBuiltYet("uiRouteFab_c::addSlope"); }
 
 void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) { notBuiltYet("uiRouteFab_c::OnDisplayXmlRules"); }
 int uiRouteFab_c::doRemovePipe(const sgEntHandle*, int) { return notBuiltYet("uiRouteFab_c::doRemovePipe"); }
 void uiRouteFab_c::ModifyRouteDiameter(int) { notBuiltYet("uiRouteFab_c::ModifyRouteDiameter"); }
 void uiRouteFab_c::EditWiresOfRoute() { notBuiltYet("uiRouteFab_c::EditWiresOfRoute"); }
-void uiRouteFab_c::editOrDeriveSpool() { notBuiltYet("uiRouteFab_c::editOrDeriveSpool"); }
 void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
     notBuiltYet("uiRouteFab_c::UpdateFormBoardEditToolsPopup");
 }

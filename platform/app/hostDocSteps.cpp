@@ -1,7 +1,7 @@
 #include "app/hostDocSteps.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 

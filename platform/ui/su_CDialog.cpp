@@ -1,5 +1,5 @@
 #include "ui/su_CDialog.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <string>
 
 IMPLEMENT_DYNAMIC(su_CDialog, CCmdTarget)

@@ -1,5 +1,5 @@
 #include "ui/uiAssemblyAddExistingModelCmd.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/suFullPath.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"

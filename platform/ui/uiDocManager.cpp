@@ -1,5 +1,5 @@
 #include "ui/uiDocManager.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/uiEnvironment.h"
 #include "win/files.h"
 

@@ -1,5 +1,5 @@
 #include "ui/uoErrorBoxCalloutManipulator.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 

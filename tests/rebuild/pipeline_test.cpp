@@ -1,4 +1,4 @@
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"

@@ -8,6 +8,9 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <time.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -50,22 +53,95 @@ std::wstring winFiles_c::absolute(const std::wstring& in) const {
 }
 
 namespace {
+// Names of the folders looked in, lower case -> name on disk, so that a name
+// that is not there yet costs no read of its folder. The layer keeps them up
+// to date for what it creates and removes itself; a folder whose change time
+// moved was changed from outside and is read again. A listing read in the
+// same moment as an outside change is not trusted (the change time is too
+// coarse to show another change right after it) and is read again, until
+// the layer's own change is the folder's last.
+struct folderNames_s {
+    timespec mtime{};
+    bool trusted = false;
+    bool lastChangeOurs = false;
+    std::unordered_map<std::wstring, std::string> names;
+};
+std::unordered_map<std::string, folderNames_s>& folderCache() {
+    static std::unordered_map<std::string, folderNames_s> c;
+    return c;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool settled(const timespec& mtime) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    double age = static_cast<double>(now.tv_sec - mtime.tv_sec) + (now.tv_nsec - mtime.tv_nsec) * 1e-9;
+    return age > 0.05;
+}
+
+const folderNames_s* namesOf(const std::string& dir) {
+    struct stat st{};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        folderCache().erase(dir);
+        return nullptr;
+    }
+    auto& cache = folderCache();
+    auto it = cache.find(dir);
+    if (it != cache.end() && sameTime(it->second.mtime, st.st_mtim) && (it->second.trusted || it->second.lastChangeOurs))
+        return &it->second;
+    folderNames_s f;
+    f.mtime = st.st_mtim;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) f.names.emplace(lowerW(fromUtf8(e->d_name)), e->d_name);
+        closedir(d);
+    }
+    f.trusted = settled(f.mtime);
+    return &(cache[dir] = std::move(f));
+}
+
 // The name in dir that equals seg without regard to case; empty when none.
 std::string nameIn(const std::string& dir, const std::string& seg) {
     struct stat st{};
-    // The name as given is there: no need to read the folder.
+    // The name as given is there: no need to look further.
     if (lstat((dir + "/" + seg).c_str(), &st) == 0) return seg;
-    std::string match;
-    if (DIR* d = opendir(dir.c_str())) {
-        std::wstring want = lowerW(fromUtf8(seg));
-        while (dirent* e = readdir(d))
-            if (lowerW(fromUtf8(e->d_name)) == want) {
-                match = e->d_name;
-                break;
-            }
-        closedir(d);
+    const folderNames_s* f = namesOf(dir);
+    if (!f) return {};
+    auto it = f->names.find(lowerW(fromUtf8(seg)));
+    return it == f->names.end() ? std::string() : it->second;
+}
+
+// The layer made or removed hostPath: its folder's names follow.
+void touched(const std::string& hostPath) {
+    fs::path p(hostPath);
+    auto& cache = folderCache();
+    auto it = cache.find(p.parent_path().string());
+    if (it == cache.end()) return;
+    struct stat st{};
+    std::wstring key = lowerW(fromUtf8(p.filename().string()));
+    if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = p.filename().string();
+    else it->second.names.erase(key);
+    if (stat(p.parent_path().c_str(), &st) == 0) {
+        it->second.mtime = st.st_mtim;
+        it->second.lastChangeOurs = true;
+    } else {
+        cache.erase(it);
     }
-    return match;
+}
+
+// Folders made on the way down to hostPath: each one is news to its parent.
+void touchedDown(const std::string& from, const std::string& hostPath) {
+    if (hostPath.compare(0, from.size(), from) != 0) return;
+    for (size_t i = from.size() + 1; i <= hostPath.size(); ++i)
+        if (i == hostPath.size() || hostPath[i] == '/') touched(hostPath.substr(0, i));
+}
+
+// A folder removed with what it held: forget it and everything below.
+void forgetBelow(const std::string& dir) {
+    auto& cache = folderCache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->first.compare(0, dir.size(), dir) == 0 ? cache.erase(it) : std::next(it);
+    touched(dir);
 }
 }  // namespace
 
@@ -105,8 +181,9 @@ std::string winFiles_c::hostPathForWrite(const std::wstring& winPathIn) const {
         // The folders above exist for the host when the root has them.
         std::wstring parent = p.substr(0, p.find_last_of(L'\\'));
         std::error_code ec;
-        if (parent.size() > 2 && fs::is_directory(hostPath(parent), ec))
-            fs::create_directories(fs::path(hp).parent_path(), ec);
+        if (parent.size() > 2 && fs::is_directory(hostPath(parent), ec) &&
+            fs::create_directories(fs::path(hp).parent_path(), ec))
+            touchedDown(m_out, fs::path(hp).parent_path().string());
     }
     return hp;
 }
@@ -151,7 +228,8 @@ std::wstring winFiles_c::winPath(const std::string& host) const {
 std::wstring winFiles_c::tempFolder() {
     std::wstring t = L"C:\\Temp\\qmlhost-" + fromUtf8(m_instance) + L"\\";
     std::error_code ec;
-    fs::create_directories(resolve(m_out.empty() ? m_root : m_out, absolute(t)), ec);
+    std::string base = m_out.empty() ? m_root : m_out, hp = resolve(base, absolute(t));
+    if (fs::create_directories(hp, ec)) touchedDown(base, hp);
     return t;
 }
 
@@ -161,8 +239,10 @@ int winFiles_c::removeTempFolder() {
     std::error_code ec;
     if (!fs::is_directory(hp, ec)) return 0;
     fs::remove_all(hp, ec);
+    forgetBelow(hp);
     // An empty "Temp" that only the host made goes too.
     fs::remove(fs::path(hp).parent_path(), ec);
+    touched(fs::path(hp).parent_path().string());
     return 1;
 }
 
@@ -194,6 +274,7 @@ int CreateDirectoryW(const wchar_t* path, void*) {
     if (parent.size() > 2 && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
     std::string hp = f.hostPathForWrite(path);
     if (!fs::create_directory(hp, ec)) return 0;
+    touched(hp);
     f.markDeleted(path, false);
     hostLogLine("folder created " + toUtf8(winFiles_c::get().absolute(path)));
     return 1;
@@ -211,6 +292,8 @@ int DeleteFileW(const wchar_t* path) {
         f.markDeleted(path, true);
     } else if (!fs::remove(hp, ec)) {
         return 0;
+    } else {
+        touched(hp);
     }
     hostLogLine("file deleted " + toUtf8(winFiles_c::get().absolute(path)));
     return 1;
@@ -227,6 +310,7 @@ int CopyFileW(const wchar_t* from, const wchar_t* to, int failIfExists) {
     std::string source = f.hostPath(from), target = f.hostPathForWrite(to);
     if (fs::equivalent(source, target, ec)) return 0;
     if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return 0;
+    touched(target);
     f.markDeleted(to, false);
     hostLogLine("file copied " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
     return 1;
@@ -255,6 +339,8 @@ int MoveFileReplaceW(const wchar_t* from, const wchar_t* to) {
     std::error_code ec;
     fs::rename(source, target, ec);
     if (ec) return 0;
+    touched(source);
+    touched(target);
     f.markDeleted(to, false);
     hostLogLine("file moved " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
     return 1;
@@ -347,6 +433,7 @@ bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
     }
     std::string hp = f.hostPathForWrite(winPath);
     std::ofstream o(hp, std::ios::binary | std::ios::trunc);
+    touched(hp);
     if (!o) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
         return false;
@@ -385,6 +472,7 @@ bool writeFileAtomic(const std::wstring& winPath, const std::string& bytes) {
         fs::rename(aside, target, ec);
         ok = !ec;
     }
+    touched(target);
     if (!ok) {
         fs::remove(aside, ec);
         hostLogLine("file not written " + toUtf8(abs));

@@ -6,7 +6,9 @@
 #include "win/files.h"
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -112,4 +114,27 @@ TEST_F(hostFixture, PathBuffersAreSizedByAskingFirst) {
     unsigned tempNeed = GetTempPathW(0, nullptr);
     std::wstring temp(tempNeed, L'\0');
     EXPECT_EQ(GetTempPathW(tempNeed, temp.data()), tempNeed - 1);
+}
+
+// Names are matched without case also for files that others make while
+// the host works in the folder, however soon after.
+TEST_F(hostFixture, FilesMadeFromOutsideAreFoundWithoutCase) {
+    ASSERT_EQ(CreateDirectoryW(L"C:\\parts"), 1);
+    auto outside = [&](const std::string& name) { std::ofstream(root() + "/parts/" + name) << name; };
+    std::string b;
+    for (int round = 0; round < 2; ++round) {
+        std::string n = std::to_string(round);
+        outside("Outside" + n + "A.qmlprt");
+        // The host looks in the folder (a miss), then another file comes at once.
+        EXPECT_FALSE(readFileBytes(L"C:\\parts\\missing.qmlprt", b));
+        outside("Outside" + n + "B.qmlprt");
+        EXPECT_TRUE(readFileBytes(L"C:\\PARTS\\outside" + fromUtf8(n) + L"b.QMLPRT", b)) << round;
+        ASSERT_TRUE(writeFileBytes(L"C:\\parts\\Own" + fromUtf8(n) + L".qmlprt", "own"));
+        EXPECT_EQ(GetFileAttributesW((L"C:\\parts\\OWN" + fromUtf8(n) + L".qmlprt").c_str()), FILE_ATTRIBUTE_NORMAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    }
+    // Removed behind the host's back: gone for the host too.
+    fs::remove(root() + "/parts/Outside0A.qmlprt");
+    EXPECT_EQ(GetFileAttributesW(L"C:\\parts\\outside0a.qmlprt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(findFiles(L"C:\\parts", L"outside*").size(), 3u);
 }

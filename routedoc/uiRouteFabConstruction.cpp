@@ -1,6 +1,10 @@
 // Route construction operations of the route document whose work comes with
 // the later steps of route construction.
 #include "app/notBuiltYet.h"
+#include "model/moComponent.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moPropertySketchMap.h"
+#include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -50,7 +54,7 @@ int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
 }
 void uiRouteFab_c::doRealignFittings(moComponent_c*) { notBuiltYet("uiRouteFab_c::doRealignFittings"); }
 int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) { return notBuiltYet("uiRouteFab_c::autoRouteOnDrop"); }
-void uiRouteFab_c::updateFasteners() { notBuiltYet("uiRouteFab_c::updateFasteners"); }
+void uiRouteFab_c::updateFasteners() { uiFastenerUpdate_c update(this); }
 int uiRouteFab_c::isComponentisAligned(uoSelectedObj_c*) { return notBuiltYet("uiRouteFab_c::isComponentisAligned"); }
 int uiRouteFab_c::isComponentConstrained(uoSelectedObj_c*) {
     return notBuiltYet("uiRouteFab_c::isComponentConstrained");

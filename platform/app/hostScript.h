@@ -42,6 +42,10 @@
 //                              (X, Y, Z) of the route sketch being edited
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
+//   save [PATH]                save the active document (with its route
+//                              sub-assemblies), or a copy of it under PATH
+//   rebuild                    rebuild the route being edited
+//   files PATTERN              log the files that match (with their sizes)
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
@@ -59,8 +63,9 @@ enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
     expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
-    drop,
-    ui  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
+    ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
+    save, rebuild, files,
+    drop
 };
 
 struct hostScriptStep_s {

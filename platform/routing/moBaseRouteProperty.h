@@ -56,9 +56,31 @@ public:
     // property record until the map is updated).
     int isActive() const { return m_active; }
     void setActive(int a) { m_active = a; }
-    // The pipe spool the segment belongs to (empty: none) and its colour.
-    const CString& getSpoolName() const { return m_spoolName; }
-    void setSpoolName(const CString& n) { m_spoolName = n; }
+    int isFormBend() const { return m_bendKind == 1 ? 1 : 0; }
+
+    // Library parts of the segment: the pipe part and the identifier of the
+    // pipe wanted in it (empty: chosen by the diameter), the folders the
+    // route's elbows and couplings are taken from.
+    const CString& partFileName() const { return m_partFile; }
+    void setPartFileName(const CString& f) { m_partFile = f; }
+    const CString& componentId() const { return m_componentId; }
+    void setComponentId(const CString& id) { m_componentId = id; }
+    const CString& elbowFolder() const { return m_elbowFolder; }
+    void setElbowFolder(const CString& f) { m_elbowFolder = f; }
+    const CString& couplingFolder() const { return m_couplingFolder; }
+    void setCouplingFolder(const CString& f) { m_couplingFolder = f; }
+    // Pipe is broken at stock lengths with couplings.
+    int usesStockLength() const { return m_stockLength; }
+    void setUsesStockLength(int on) { m_stockLength = on; }
+    // Weld-gap setting (1: weld gaps are used) and the spool of the segment.
+    int weldGapSetting() const { return m_weldGap; }
+    const CString& spoolName() const { return m_spool; }
+    // An existing elbow of the arc is replaced rather than updated.
+    int replaceFlag() const { return m_replace; }
+    void setReplaceFlag(int f) { m_replace = f; }
+    // The spool's name as the drop hands it on, and its colour.
+    const CString& getSpoolName() const { return m_spool; }
+    void setSpoolName(const CString& n) { m_spool = n; }
     unsigned long getSpoolColor() const { return m_spoolColor; }
     void setSpoolColor(unsigned long c) { m_spoolColor = c; }
 
@@ -75,6 +97,13 @@ private:
     int m_flexible = 0;
     int m_bendKind = 0;
     int m_active = 1;
-    CString m_spoolName;
+    CString m_partFile;
+    CString m_componentId;
+    CString m_elbowFolder;
+    CString m_couplingFolder;
+    int m_stockLength = 0;
+    int m_weldGap = 0;
+    CString m_spool;
+    int m_replace = 0;
     unsigned long m_spoolColor = 0xffffff;
 };

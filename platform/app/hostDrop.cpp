@@ -193,6 +193,7 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
         return 0;
     }
     attachStubs(route, ref);
+    undo->setDropped(ref);
     top->getUndoStack()->push(undo);
     return 1;
 }

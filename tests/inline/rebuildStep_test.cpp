@@ -1,6 +1,7 @@
 // The rebuild's step for in-line fittings: a fitting that still fits stays,
 // one whose line moved follows it, one whose line went leaves the route.
 #include "inline/inlineFixture.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moPipeSketchMap.h"
 
 #include <cmath>
@@ -103,4 +104,17 @@ TEST_F(inlineRebuildTest, LostPointIsFoundAgainAtTheComponent) {
     ASSERT_EQ(fittingCount(), 1);
     EXPECT_EQ(fitting()->getHandle()->getIndex(), again);
     EXPECT_EQ(changed, 0);
+}
+
+TEST_F(inlineRebuildTest, PipesOnEitherSideAreShorterByHalfTheFaceToFace) {
+    // The pipe of each piece stops at the valve's connection point: 0.089
+    // (half of 178 mm) short of the split point.
+    moComponent_c pipeComp(L"P", L"pipe.qmlprt");
+    for (int index : {a, b}) {
+        const sgLineHandle piece(sketch, index);
+        moFabRoutePipeRef_c pipe(route, &pipeComp, &piece);
+        int changed = 0;
+        ASSERT_EQ(pipe.update(nullptr, &changed, 0, 0, 0, 0), 1);
+        EXPECT_NEAR(pipe.getLength(), piece.getLength() - 0.089, 1e-9);
+    }
 }

@@ -10,13 +10,29 @@
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "sketch/sgLineHandle.h"
+#include "routing/moPropertySketchMap.h"
+#include "editing/isNotConstructionGeometry.h"
+#include "geom/mgLine.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "sketch/sgSketch.h"
 #include "resources/stringTable.h"
 #include "win/files.h"
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
+#include <memory>
 
 namespace {
+
+// Problem texts of the report.
+constexpr int kMsgNoItemCode = 20305;
+constexpr int kMsgNoModel = 20306;  // also: a material without description
+constexpr int kMsgNoSkey = 20310;
+constexpr int kMsgSkeyFromName = 20311;
+constexpr int kMsgNoElbowLines = 20312;
+constexpr int kMsgNoModelNote = 20337;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
 // route start point.
@@ -144,8 +160,7 @@ CString uiPcfWriter_c::getOutputBaseName() {
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CString();
         m_lastFolder = folder;
     }
-    CString name = safeNamePart(m_source.routeName);
-    return folder + L"\\" + trimFolder(name);
+    return folder + L"\\" + safeNamePart(trimFolder(m_source.routeName));
 }
 
 int uiPcfWriter_c::openOutputFile() {
@@ -175,6 +190,11 @@ void uiPcfWriter_c::writeFile() {
         }
         for (moFabRoutePipeRef_c* pipe : route->getPipes())
             if (pipe) writeComponent(pipe->getComponent(), pipe);
+        // Each coupling once: they belong to the route, not to a spool.
+        if (moPropertySketchMap_c* map = route->getPropertySketchMap())
+            for (sgPointHandle* pt : route->getStockLengthPoints())
+                if (pt)
+                    if (moComponent_c* coupling = map->getCoupling(pt->getIndex())) writeCoupling(coupling);
     }
     writeMaterials();
 }
@@ -294,16 +314,317 @@ CString uiPcfWriter_c::getSkey(moComponent_c* comp) const {
 
 // ---- records -----------------------------------------------------------------------
 
-void uiPcfWriter_c::writeComponent(moComponent_c*, moFabRouteCompFactory_c*) {}
-int uiPcfWriter_c::writeComponentByType(moComponent_c*, moFabRouteCompFactory_c*, const CString&) { return 0; }
-int uiPcfWriter_c::writeFlangeRecord(moComponent_c*, moFabRouteCompFactory_c*, const CString&) { return 0; }
-int uiPcfWriter_c::writePipeRecord(moComponent_c*, moFabRoutePipeRef_c*) { return 0; }
-void uiPcfWriter_c::writeSkey(moComponent_c*) {}
-int uiPcfWriter_c::writeItemCode(moComponent_c*) { return 0; }
-void uiPcfWriter_c::writeCategory(moComponent_c*) {}
-void uiPcfWriter_c::writeItemDescription(const CString&) {}
-void uiPcfWriter_c::writeComponentAttributes(moModel_c*) {}
-void uiPcfWriter_c::writeWeight(moModel_c*) {}
-void uiPcfWriter_c::attributeTail(moComponent_c*, const CString&) {}
-bool uiPcfWriter_c::addMaterialEntry(moComponent_c*, const CString&) { return false; }
-void uiPcfWriter_c::writeMaterials() {}
+namespace {
+
+// A component's valid connection points (ports) and route points, in the
+// model's order.
+struct ports_s {
+    std::vector<moConnectionPoint_c*> ports;
+    std::vector<moRoutePoint_c*> routePoints;
+};
+
+ports_s listPorts(moModel_c* model) {
+    ports_s p;
+    if (!model) return p;
+    for (moConnectionPoint_c* cp : model->getConnectionPoints())
+        if (cp && !cp->isSuppressed()) p.ports.push_back(cp);
+    for (moRoutePoint_c* rp : model->getRoutePoints())
+        if (rp) p.routePoints.push_back(rp);
+    return p;
+}
+
+mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTransform() : p; }
+
+// The route line that ends at a point, or an invalid handle.
+sgLineHandle routeLineAt(moFabricatedRoute_c* route, const mgPoint_c& p) {
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return {};
+    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        if (!h.isValid() || h.isConstructionGeom()) continue;
+        if (h.getStartPoint().isSame(p, 1e-6) || h.getEndPoint().isSame(p, 1e-6)) return h;
+    }
+    return {};
+}
+
+double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
+    double d = 0.0;
+    if (route && line && line->isValid()) route->getLineValue(line, moBaseRouteProperty_c::valDiameter, &d);
+    return d;
+}
+
+}  // namespace
+
+int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
+    sgLineHandle line = routeLineAt(m_source.route, placed(port->getPoint(), comp));
+    if (!line.isValid()) return 0;
+    *bore = lineDiameter(m_source.route, &line);
+    return 1;
+}
+
+void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!comp) return;
+    moModel_c* model = comp->getModel(0);
+    if (!model) {
+        m_problems.push_back(ut_FormatString1(kMsgNoModel, comp->name()));
+        if (m_problemNoteDue) {
+            m_problemNotes.push_back(ut_LoadString(kMsgNoModelNote));
+            m_problemNoteDue = 0;
+        }
+        return;
+    }
+    CString type;
+    if (getComponentTypeFromSkey(getSkey(comp), &type) && !type.IsEmpty()) {
+        if (type == L"IGNORE") return;
+        writeComponentByType(comp, ref, type);
+        return;
+    }
+    if (model->kind() == moModel_c::kindAssembly) {
+        notBuiltYet("uiPcfWriter_c::writeAssemblyMembers");
+        return;
+    }
+    ports_s p = listPorts(model);
+    const size_t n = p.ports.size();
+    if (n == 1) writeFlangeRecord(comp, ref, L"");
+    else if (n == 2) {
+        if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
+    } else if (n == 3 || n == 4) writeGenericRecord(comp, ref, L"");
+    else if (n == 0 && p.routePoints.size() == 2) notBuiltYet("uiPcfWriter_c::writeSupportFitting");
+    else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
+    else writePipeRecord(comp, ref);
+    writeComponentAttributes(model);
+    writeWeight(model);
+}
+
+int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    int done = 1;
+    if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
+    else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
+    else if (type == L"FLANGE-BLIND" || type.Left(5) == L"VALVE" || type == L"INSTRUMENT" || type == L"COUPLING" ||
+             type == L"MISC-COMPONENT" || type.Left(17) == L"REDUCER-ECCENTRIC" ||
+             type.Left(18) == L"REDUCER-CONCENTRIC" || type == L"TEE" || type == L"INSTRUMENT-TEE" ||
+             type == L"CROSS" || type == L"OLET" || type == L"UNION" || type == L"SUPPORT")
+        done = writeGenericRecord(comp, ref, type);
+    else {
+        if (!ref) return 0;
+        if (ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
+        else writePipeRecord(comp, ref);
+        return 1;
+    }
+    if (done) {
+        writeComponentAttributes(comp->getModel(0));
+        writeWeight(comp->getModel(0));
+    }
+    return 1;
+}
+
+int uiPcfWriter_c::writeGenericRecord(moComponent_c*, moFabRouteCompFactory_c*, const CString&) {
+    return notBuiltYet("uiPcfWriter_c::writeGenericRecord");
+}
+
+int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c*, const CString& type) {
+    CString skey = getSkey(comp);
+    CString recordType = type;
+    if (recordType.IsEmpty()) {
+        recordType = L"FLANGE";
+        if (skey == L"GSKT" || skey == L"GASK" || skey == L"GASKET") recordType = L"GASKET";
+        for (const wchar_t* olet : {L"SWBW", L"THSC", L"WTBW", L"LASC", L"LASW", L"LABW", L"ITFL"})
+            if (skey == olet) recordType = L"OLET";
+    }
+    ports_s p = listPorts(comp->getModel(0));
+    const bool onePerPort = recordType == L"GASKET" && p.ports.size() > 1;
+    int accepted = 0;
+    for (moConnectionPoint_c* port : p.ports) {
+        double bore = 0.0;
+        if (!portBore(comp, port, &bore)) continue;
+        mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
+                                                : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
+        if (!accepted++) line(recordType);
+        if (!onePerPort) line(pointLine(placed(q, comp), bore, L""));
+        line(pointLine(placed(port->getPoint(), comp), bore, L""));
+    }
+    if (!accepted) return 1;
+    // Without a type of its own the record's type names the material.
+    attributeTail(comp, L"    DESCRIPTION " + recordType + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    auto* fitting = ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)) ? static_cast<moFabRouteFittingRef_c*>(ref)
+                                                                                : nullptr;
+    if (!fitting || !fitting->isElbow()) return 0;
+    std::unique_ptr<sgArcHandle> arc(fitting->getArc());
+    if (!arc || !arc->isValid()) return 1;
+    // Both ends are known before the first line, so a record is whole or absent.
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.size() < 2 || p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
+    mgPoint_c corner;
+    if (!lineCornerPoint(*arc, &corner)) return 1;
+    if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
+    line(L"ELBOW");
+    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), L""));
+    line(pointLine(corner, 0.0, L"CENTRE-POINT"));
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner) {
+    sgLineHandle at[2];
+    sgPointHandle ends[2] = {arc.getStartPointHandle(), arc.getEndPointHandle()};
+    for (int i = 0; i < 2; ++i) {
+        suDynamicArray<sgEntHandle> users;
+        ends[i].getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &users);
+        if (users.count() > 0) at[i] = sgLineHandle(users[0]);
+    }
+    if (!at[0].isValid() || !at[1].isValid()) {
+        m_problems.push_back(ut_LoadString(kMsgNoElbowLines));
+        *corner = mgPoint_c();
+        return 1;
+    }
+    mgPoint_c v;
+    if (mg_LineIntLine(at[0].getStartPoint(), at[0].getEndPoint() - at[0].getStartPoint(), at[1].getStartPoint(),
+                       at[1].getEndPoint() - at[1].getStartPoint(), 0.001, &v) != 2)
+        return 0;
+    *corner = v;
+    return 1;
+}
+
+int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c))) return 1;
+    auto* pipe = static_cast<moFabRoutePipeRef_c*>(ref);
+    sgLineHandle* lineH = pipe->getLineHandle();
+    const double len = pipe->getLength();
+    if (!lineH || len <= 0.0 || !comp) return 1;
+    // The pipe part lies along its own z axis from its origin.
+    const mgPoint_c p1 = placed(mgPoint_c(0, 0, 0), comp), p2 = placed(mgPoint_c(0, 0, len), comp);
+    double bore = lineDiameter(m_source.route, lineH);
+    if (bore <= 0.0) bore = 0.01;
+    line(L"PIPE");
+    line(pointLine(p1, bore, L""));
+    line(pointLine(p2, bore, L""));
+    if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+    writeCategory(comp);
+    CString description;
+    description.Format(L"Pipe %u", static_cast<unsigned>(lineH->getId()));
+    writeItemDescription(description);
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    return 1;
+}
+
+void uiPcfWriter_c::writeCoupling(moComponent_c*) { notBuiltYet("uiPcfWriter_c::writeCoupling"); }
+
+void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
+    CString skey = getSkey(comp);
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (skey.IsEmpty()) {
+        if (!model) return;
+        // Without the property the key is read from the part file's name.
+        CString name = suFullPath_c(model->pathName()).getName();
+        std::wstring lower = lowerW(name.str());
+        static const std::pair<const wchar_t*, const wchar_t*> byName[] = {
+            {L"socket weld flange", L"FLSW"}, {L"slip on weld flange", L"FLSO"}, {L"welding neck flange", L"FLWN"},
+            {L"elbow", L"ELBW"},              {L"tee", L"TEBW"},                 {L"reducer", L"RCBW"},
+        };
+        for (const auto& [words, key] : byName)
+            if (lower.find(words) != std::wstring::npos) {
+                skey = key;
+                break;
+            }
+        if (skey.IsEmpty()) m_problems.push_back(ut_FormatString1(kMsgNoSkey, model->pathName()));
+        m_problems.push_back(ut_FormatString1(kMsgSkeyFromName, model->pathName()));
+    }
+    if (!skey.IsEmpty()) line(L"    SKEY " + cleanValue(skey));
+}
+
+int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
+    CString code;
+    if (!comp || !getCustomProperty(comp->getModel(0), L"IsogenBom", &code, L"QMBomPartno")) return 0;
+    line(L"    ITEM-CODE " + cleanValue(code));
+    return 1;
+}
+
+// No spool holds a route component yet, so every component is shop work.
+void uiPcfWriter_c::writeCategory(moComponent_c*) { line(L"    CATEGORY FABRICATION"); }
+
+void uiPcfWriter_c::writeItemDescription(const CString& text) { line(L"    ITEM-DESCRIPTION " + cleanValue(text)); }
+
+void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
+    CString v;
+    if (getCustomProperty(model, L"PROJECT", &v)) line(L"    PROJECT-IDENTIFIER " + cleanValue(v));
+    if (getCustomProperty(model, L"REVISION", &v)) line(L"    REVISION " + cleanValue(v));
+    for (int i = 0; i <= 98; ++i) {
+        CString name;
+        name.Format(L"IsogenAttribute%d", i);
+        if (!getCustomProperty(model, name, &v)) continue;
+        CString l;
+        l.Format(L"    COMPONENT-ATTRIBUTE%d %ls", i, cleanValue(v).GetString());
+        line(l);
+    }
+}
+
+void uiPcfWriter_c::writeWeight(moModel_c* model) {
+    if (!model || model->kind() == moModel_c::kindAssembly) return;
+    CString v;
+    double weight = 0.0;
+    if (getCustomProperty(model, L"IsogenWeight", &v, L"Weight")) {
+        weight = std::wcstod(v.GetString(), nullptr);
+    } else {
+        // The host keeps no mass properties of a part: one unit of weight.
+        weight = 1.0;
+        if (m_imperial) weight *= 2.20462262185;
+    }
+    if (weight <= 0.0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "    WEIGHT %f", weight);
+    line(CString(fromUtf8(text)));
+}
+
+void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& descriptionFormat) {
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeCategory(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, descriptionFormat);
+}
+
+bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat) {
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    CString codeValue, descValue, code, description;
+    if (getCustomProperty(model, L"IsogenBom", &codeValue, L"QMBomPartno"))
+        code = formatted(L"ITEM-CODE %s\n", cleanValue(codeValue));
+    if (getCustomProperty(model, L"IsogenDescription", &descValue))
+        description = formatted(descriptionFormat.GetString(), cleanValue(descValue));
+    if (m_configNameFallback && model) {
+        CString config = cleanValue(model->getCurrentConfiguration());
+        if (!config.IsEmpty()) {
+            if (code.IsEmpty()) {
+                codeValue = config;
+                code = formatted(L"ITEM-CODE %s\n", config);
+            }
+            if (description.IsEmpty()) description = formatted(descriptionFormat.GetString(), config);
+        }
+    }
+    const CString name = comp ? comp->name() : CString();
+    if (code.IsEmpty()) {
+        m_problems.push_back(ut_FormatString1(kMsgNoItemCode, name));
+        return false;
+    }
+    for (const CString& listed : m_materialLines)
+        if (listed == code) return false;
+    m_materialLines.push_back(code);
+    if (description.IsEmpty()) {
+        description = formatted(descriptionFormat.GetString(), cleanValue(codeValue));
+        m_problems.push_back(ut_FormatString1(kMsgNoModel, name));
+    }
+    m_materialLines.push_back(description);
+    return true;
+}
+
+void uiPcfWriter_c::writeMaterials() {
+    if (!m_withMaterials) return;
+    line(L"\nMATERIALS");
+    // Each entry ends in its own line end.
+    for (const CString& l : m_materialLines) m_text += l.str();
+}

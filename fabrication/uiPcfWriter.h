@@ -7,6 +7,8 @@
 #include <vector>
 
 class moComponent_c;
+class moConnectionPoint_c;
+class sgArcHandle;
 class moFabRouteCompFactory_c;
 class moFabRoutePipeRef_c;
 class moFabricatedRoute_c;
@@ -72,7 +74,16 @@ private:
     void writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
-    int writePipeRecord(moComponent_c* comp, moFabRoutePipeRef_c* pipe);
+    int writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    void writeCoupling(moComponent_c* comp);
+    // The corner where the straight runs at the two ends of an elbow's arc
+    // meet: 1 with the point (the origin when a run is missing), 0 when the
+    // runs do not meet.
+    int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
+    // The route diameter at a port: 0 when no route line ends there.
+    int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
     void writeSkey(moComponent_c* comp);
     int writeItemCode(moComponent_c* comp);
     void writeCategory(moComponent_c* comp);
@@ -96,6 +107,8 @@ private:
     int m_automation = 1;
     int m_axisOrder[3] = {0, 5, 2};
     std::vector<CString> m_problems;
+    std::vector<CString> m_problemNotes;
+    int m_problemNoteDue = 1;
     int m_imperial = 0;
     CString m_fullName;
     std::wstring m_text;

@@ -361,21 +361,27 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
     return 1;
 }
 
+void uiPcfWriter_c::noModelProblem(moComponent_c* comp) {
+    m_problems.push_back(ut_FormatString1(kMsgNoModel, comp->name()));
+    if (m_problemNoteDue) {
+        m_problemNotes.push_back(ut_LoadString(kMsgNoModelNote));
+        m_problemNoteDue = 0;
+    }
+}
+
 void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
     if (!comp) return;
     moModel_c* model = comp->getModel(0);
     if (!model) {
-        m_problems.push_back(ut_FormatString1(kMsgNoModel, comp->name()));
-        if (m_problemNoteDue) {
-            m_problemNotes.push_back(ut_LoadString(kMsgNoModelNote));
-            m_problemNoteDue = 0;
-        }
+        noModelProblem(comp);
         return;
     }
+    m_gatherByName = 0;
     CString type;
     if (getComponentTypeFromSkey(getSkey(comp), &type) && !type.IsEmpty()) {
         if (type == L"IGNORE") return;
         writeComponentByType(comp, ref, type);
+        m_eccentricFlag = 0;
         return;
     }
     if (model->kind() == moModel_c::kindAssembly) {
@@ -393,18 +399,32 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     else writePipeRecord(comp, ref);
     writeComponentAttributes(model);
     writeWeight(model);
+    m_eccentricFlag = 0;
 }
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    auto begins = [&](const wchar_t* prefix) { return type.Find(prefix) == 0; };
     int done = 1;
     if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
-    else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
-    else if (type == L"FLANGE-BLIND" || type.Left(5) == L"VALVE" || type == L"INSTRUMENT" || type == L"COUPLING" ||
-             type == L"MISC-COMPONENT" || type.Left(17) == L"REDUCER-ECCENTRIC" ||
-             type.Left(18) == L"REDUCER-CONCENTRIC" || type == L"TEE" || type == L"INSTRUMENT-TEE" ||
-             type == L"CROSS" || type == L"OLET" || type == L"UNION" || type == L"SUPPORT")
+    else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
+             type == L"MISC-COMPONENT")
         done = writeGenericRecord(comp, ref, type);
-    else {
+    else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
+    else if (begins(L"REDUCER-CONCENTRIC-TEED") || type == L"TEE" || type == L"INSTRUMENT-TEE") {
+        if (!notBuiltYet("uiPcfWriter_c::writeTeeRecord")) done = writeGenericRecord(comp, ref, type);
+    } else if (begins(L"REDUCER-CONCENTRIC")) {
+        if (!notBuiltYet("uiPcfWriter_c::writeConcentricReducerRecord")) done = writeGenericRecord(comp, ref, type);
+    } else if (begins(L"REDUCER-ECCENTRIC")) {
+        m_eccentricFlag = 1;
+        done = writeGenericRecord(comp, ref, type);
+        m_eccentricFlag = 0;
+    } else if (type == L"OLET") done = notBuiltYet("uiPcfWriter_c::writeOletRecord");
+    else if (type == L"UNION") done = notBuiltYet("uiPcfWriter_c::writeUnionRecord");
+    else if (type == L"SUPPORT") {
+        if (!notBuiltYet("uiPcfWriter_c::writeSupportFitting")) done = writeFlangeRecord(comp, ref, type);
+    } else if (type == L"CROSS") {
+        if (!notBuiltYet("uiPcfWriter_c::writeCrossRecord")) done = writeGenericRecord(comp, ref, type);
+    } else {
         if (!ref) return 0;
         if (ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
         else writePipeRecord(comp, ref);
@@ -417,8 +437,145 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
     return 1;
 }
 
-int uiPcfWriter_c::writeGenericRecord(moComponent_c*, moFabRouteCompFactory_c*, const CString&) {
-    return notBuiltYet("uiPcfWriter_c::writeGenericRecord");
+CString uiPcfWriter_c::getTypeFromConnectionPoints(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    m_eccentricFlag = 0;
+    ports_s p = listPorts(comp ? comp->getModel(0) : nullptr);
+    const size_t n = p.ports.size(), r = p.routePoints.size();
+    if (n == 1) return L"FLANGE";
+    if (n == 3) return r == 1 ? L"TEE" : L"";
+    if (n >= 4) return r == 1 ? L"CROSS" : L"";
+    if (n != 2) return L"";
+    double d[2] = {0.0, 0.0};
+    for (int i = 0; i < 2; ++i) {
+        if (!ref) d[i] = p.ports[i]->getDiameter();
+        else if (!portBore(comp, p.ports[i], &d[i])) d[i] = 0.0;
+    }
+    const bool reducing = d[0] != d[1];
+    if (r == 0) {
+        if (!reducing) return L"";
+        CString skey = getSkey(comp);
+        CString type;
+        if (skey.Left(2) == L"RE") {
+            m_eccentricFlag = 1;
+            type = L"REDUCER-ECCENTRIC";
+        } else if (skey.Left(2) == L"EL") type = L"ELBOW";
+        if (d[0] == 0.0 || d[1] == 0.0) m_gatherByName = 1;
+        return type;
+    }
+    if (r == 1) {
+        const double dot = mgVector_c(p.ports[0]->getDirection()).dot(mgVector_c(p.ports[1]->getDirection()));
+        return (dot == 1.0 || dot == -1.0) && reducing ? L"REDUCER-CONCENTRIC" : L"VALVE";
+    }
+    return L"";
+}
+
+// Ports 1 and 3 of a tee or cross are its branches.
+static CString genericKeyword(const CString& type, size_t port) {
+    const bool branched = type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
+    if (branched && port == 1) return L"BRANCH1-POINT";
+    if (branched && port == 3) return L"BRANCH2-POINT";
+    return L"END-POINT";
+}
+
+int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    CString y = type.IsEmpty() ? getTypeFromConnectionPoints(comp, ref) : type;
+    if (m_gatherByName || m_eccentricFlag) {
+        // Parts whose ports cannot be tied to the route gather the points
+        // of every entry of the same name.
+        m_gatherByName = 0;
+        notBuiltYet("uiPcfWriter_c::collectPointLinesByName");
+        return 1;
+    }
+    ports_s p = listPorts(comp->getModel(0));
+    int written = 0;
+    for (size_t i = 0; i < p.ports.size(); ++i) {
+        double bore = 0.0;
+        if (!portBore(comp, p.ports[i], &bore)) continue;
+        // The type line once, before the first point.
+        if (!written++) line(y);
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i)));
+    }
+    if (!written) return 1;
+    if (y != L"REDUCER-CONCENTRIC")
+        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    return 1;
+}
+
+void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
+    if (!comp) return;
+    moModel_c* model = comp->getModel(0);
+    if (!model) {
+        noModelProblem(comp);
+        return;
+    }
+    if (model->kind() == moModel_c::kindAssembly) {
+        notBuiltYet("uiPcfWriter_c::writeAssemblyMembers");
+        return;
+    }
+    ports_s p = listPorts(model);
+    const size_t n = p.ports.size();
+    if (n == 1) writeCouplingFlangeRecord(comp);
+    else if (n == 2) {
+        if (!writeCouplingElbowRecord(comp)) writeCouplingGenericRecord(comp);
+    } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp);
+    else return;
+    writeComponentAttributes(model);
+    writeWeight(model);
+}
+
+int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp) {
+    ports_s p = listPorts(comp->getModel(0));
+    int accepted = 0;
+    for (moConnectionPoint_c* port : p.ports) {
+        if (port->getRouteType() != moRoutePiping) continue;
+        mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
+                                                : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
+        if (!accepted++) line(L"FLANGE");
+        line(pointLine(placed(q, comp), port->getDiameter(), L""));
+        line(pointLine(placed(port->getPoint(), comp), port->getDiameter(), L""));
+    }
+    if (accepted) attributeTail(comp, L"    DESCRIPTION FLANGE, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp) {
+    ports_s p = listPorts(comp->getModel(0));
+    // Both ports are checked before the first line: no half records.
+    if (p.routePoints.size() != 1 || p.ports.size() < 2) return 0;
+    if (mgVector_c(p.ports[0]->getDirection()).isParallelTo(mgVector_c(p.ports[1]->getDirection()))) return 0;
+    if (p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
+    mgPoint_c corner;
+    if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
+    line(L"ELBOW");
+    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), L""));
+    line(pointLine(placed(corner, comp), 0.0, L"CENTRE-POINT"));
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner) {
+    const mgVector_c da(a->getDirection()), db(b->getDirection());
+    if (mg_LineIntLine(a->getPoint(), da * -1.0, b->getPoint(), db * -1.0, 0.001, corner) == 2) return 1;
+    return mg_LineIntLine(a->getPoint(), da, b->getPoint(), db, 0.001, corner) == 2 ? 1 : 0;
+}
+
+int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp) {
+    CString y = getTypeFromConnectionPoints(comp, nullptr);
+    m_eccentricFlag = 0;
+    m_gatherByName = 0;
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.empty()) return 1;
+    line(y);
+    for (size_t i = 0; i < p.ports.size(); ++i)
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), genericKeyword(y, i)));
+    if (y != L"REDUCER-CONCENTRIC")
+        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    return 1;
 }
 
 int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c*, const CString& type) {
@@ -513,7 +670,6 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     return 1;
 }
 
-void uiPcfWriter_c::writeCoupling(moComponent_c*) { notBuiltYet("uiPcfWriter_c::writeCoupling"); }
 
 void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
     CString skey = getSkey(comp);

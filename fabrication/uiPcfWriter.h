@@ -77,7 +77,19 @@ private:
     int writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    // The type of a part without a symbol-key type, from its ports and
+    // route points (may be empty); sets the eccentric and gather flags.
+    CString getTypeFromConnectionPoints(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    void noModelProblem(moComponent_c* comp);
+    // Couplings: components the route holds at stock-length points, known
+    // only by their own ports.
     void writeCoupling(moComponent_c* comp);
+    int writeCouplingFlangeRecord(moComponent_c* comp);
+    int writeCouplingElbowRecord(moComponent_c* comp);
+    int writeCouplingGenericRecord(moComponent_c* comp);
+    // Where the lines through two ports along their directions meet (in
+    // the part's model): 1 with the point, 0 when they do not meet.
+    static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);
     // The corner where the straight runs at the two ends of an elbow's arc
     // meet: 1 with the point (the origin when a run is missing), 0 when the
     // runs do not meet.
@@ -110,6 +122,8 @@ private:
     std::vector<CString> m_problemNotes;
     int m_problemNoteDue = 1;
     int m_imperial = 0;
+    int m_eccentricFlag = 0;
+    int m_gatherByName = 0;
     CString m_fullName;
     std::wstring m_text;
     mgPoint_c m_start;

@@ -5,6 +5,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -266,4 +267,52 @@ TEST_F(pcfWriter, ElbowWithoutBothPortsWritesNoHalfRecord) {
     std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(bytes.find("ELBOW\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
+}
+
+// A valve typed by its symbol key takes the generic record; a coupling at a
+// stock-length point is written once, from its own ports; a component keyed
+// IGNORE writes nothing.
+TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
+    int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0), s = point(0.5, 0, 0);
+    lineProperty(line(a, v1), 1, 0.0889, 0.1);
+    lineProperty(line(v2, b), 1, 0.0889, 0.1);
+    moComponent_c* valve = part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
+                                {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}, {L"IsogenDescription", L"GATE VALVE"}});
+    valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    route()->addFitting(new moFabRouteFittingRef_c(route(), valve));
+    route()->addFitting(new moFabRouteFittingRef_c(route(), part(L"Tag1", {{{0, 0, 0}, {-1, 0, 0}}}, {{L"IsogenSkey", L"IGNORE"}})));
+    moComponent_c* coupling = part(L"Coupling1", {{{0, 0, 0}, {0, 0, -1}}, {{0, 0, 0.016}, {0, 0, 1}}},
+                                   {{L"IsogenSkey", L"COSW"}, {L"IsogenBom", L"CPLG-3"}});
+    coupling->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0.008)));
+    coupling->setTransform(mgXform_c::frame(mgPoint_c(0.5, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1),
+                                            mgVector_c(1, 0, 0)));
+    route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+    route()->getPropertySketchMap()->registerCoupling(s, coupling);
+    const std::string tail =
+        "    CATEGORY FABRICATION\n";
+    EXPECT_EQ(write(L"C:\\out\\line1.pcf"),
+              crlf(std::string(kHeader) +
+                   "VALVE\n"
+                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
+                   "    END-POINT  1100.0000     0.0000     0.0000    88.9000 \n"
+                   "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
+                   "    SKEY VBBW\n"
+                   "    ITEM-CODE GATE-3\n" + tail +
+                   "    ITEM-DESCRIPTION Valve1\n"
+                   "    WEIGHT 1.000000\n"
+                   // The coupling's type comes from its two in-line ports and route point.
+                   "VALVE\n"
+                   "    END-POINT   500.0000     0.0000     0.0000    88.9000 \n"
+                   "    END-POINT   516.0000     0.0000     0.0000    88.9000 \n"
+                   "    CENTRE-POINT   508.0000     0.0000     0.0000  \n"
+                   "    SKEY COSW\n"
+                   "    ITEM-CODE CPLG-3\n" + tail +
+                   "    ITEM-DESCRIPTION Coupling1\n"
+                   "    WEIGHT 1.000000\n"
+                   "\n"
+                   "MATERIALS\n"
+                   "ITEM-CODE GATE-3\n"
+                   "    DESCRIPTION VALVE , GATE VALVE\n"
+                   "ITEM-CODE CPLG-3\n"
+                   "    DESCRIPTION VALVE , CPLG-3\n"));
 }

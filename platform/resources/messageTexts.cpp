@@ -151,6 +151,7 @@ const messageText_s* messageTexts() {
         {21177, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- .()"},
         {21178, L"Pipe"},
         {53049, L"Cable"},
+        {11767, L"Millimeters"},
         {90001, L"The document could not be opened: %1"},
         {0, nullptr},
     };

@@ -32,6 +32,14 @@ public:
     static void setPropsForConnPoints(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc,
                                       moFabRouteInLineFittingRef_c* fitting, int, int* changed, int);
 
+    // The fittings the property map lists get their connection-point
+    // properties; the map is brought up to date when one was listed or it
+    // asks for it. Nothing without a route or property map.
+    void updateFittingsWhichNeedUIUpdate(int a, int b);
+    // The default properties at the route's branch points; then the map is
+    // brought up to date when it asks for it.
+    void updatePropertiesAtBranchPoints(int a);
+
 private:
     moFabricatedRoute_c* m_route;
     uiAssemblyDoc_c* m_doc;

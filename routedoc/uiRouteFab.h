@@ -295,6 +295,12 @@ public:
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
     int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
     void setDuctEntities();
+    // Rebuilds the splice-sphere display data at every splice point.
+    void updateSpliceSphereInfo();
+    // Writes the from-to and segment lists of an electrical route beside
+    // the document that holds it (the rebuild's last step); 1 when the
+    // route had a wire list and both were written.
+    int outputFromToAndSegmentLists();
     static int routeIsRibbonCable(moFabricatedRoute_c* route);
     void refreshWhatsWrongDlg();
     int updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed);

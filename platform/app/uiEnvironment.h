@@ -27,6 +27,12 @@ public:
     void setUserFavorsOn(int v) { m_userFavors = v; }
     int isUserFavorsOn() const { return m_userFavors; }
     int m_userFavors = 0;
+    // File names of the user's electrical libraries (cables and wires,
+    // components), offered first when a library is opened.
+    CString getRouteCableName(int) const { return m_routeCableName; }
+    CString getRouteCompLibName(int) const { return m_routeCompLibName; }
+    void setRouteCableName(const CString& s) { m_routeCableName = s; }
+    void setRouteCompLibName(const CString& s) { m_routeCompLibName = s; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -34,4 +40,6 @@ private:
     std::map<int, int> m_ints;
     std::map<int, CString> m_strings;
     std::map<int, int> m_session;
+    CString m_routeCableName;
+    CString m_routeCompLibName;
 };

@@ -43,6 +43,10 @@ public:
     double bendRadius() const { return m_values[valBendRadius]; }
     double diameter() const { return m_values[valDiameter]; }
 
+    // Smallest bend radius the segment's cable allows (metres, 0 unset).
+    double minBendRadius() const { return m_minBendRadius; }
+    void setMinBendRadius(double r) { m_minBendRadius = r; }
+
     // Fixed length of the segment: a length and its switch.
     double fixedLength() const { return m_fixedLength; }
     int isFixedLengthOn() const { return m_fixedLengthOn; }
@@ -70,4 +74,5 @@ private:
     int m_flexible = 0;
     int m_bendKind = 0;
     int m_active = 1;
+    double m_minBendRadius = 0.0;
 };

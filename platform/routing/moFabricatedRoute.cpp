@@ -50,6 +50,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     delete m_errors;
     delete m_propMap;
     delete m_sketch;
+    setWireList(nullptr, 1);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include "afx/CString.h"
 #include "afx/suObArray.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/fromToData.h"
 #include "routing/moFromToEntry.h"
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@ class moPropertySketchMap_c;
 class sgEntHandle;
 class sgPointHandle;
 class sgSketch;
+class utStatus_c;
 class suObList;
 namespace Quellmarin::Routing::Errors {
 class baseRouteErrorManager;
@@ -216,6 +219,35 @@ public:
     // geometry joins the two points.
     int isCommonSegmentExists(const sgPointHandle& first, const sgPointHandle& second) const;
 
+    // ---- electrical routes ----
+    // The wire list (owned), null when the route has no from-to data.
+    // setWireList takes the list when own is 1 (the entries with it) and
+    // frees the previous one; with 0 it keeps a copy of the entries.
+    fromToWireList_t* getWireList() const { return m_wires; }
+    void setWireList(fromToWireList_t* list, int own);
+    // Connectors of the route: a connector reference ("J1") at the route
+    // sketch point where its wires leave it.
+    void setConnectorPoint(const CString& ref, int pointIndex);
+    // The point, or -1 (references match without regard to case).
+    int getConnectorPoint(const CString& ref) const;
+    const std::map<std::wstring, int>& connectorPoints() const { return m_connectors; }
+    // Routes the wires of the list (the route's own for null) along the
+    // shortest way through the route segments between their connectors,
+    // setting each wire's segments and length; a wire whose ends are not
+    // both on the route is left unrouted. Logs "wires routed <n> of <m>
+    // flags 0x<flags>". The other arguments are the host's and not used.
+    int routeWires(fromToWireList_t* fromTo, unsigned flags, void*, void*);
+    int wireRoutings() const { return m_wireRoutings; }
+    // 1 when the route segments close a loop; the status says whether the
+    // test itself could be made (a test may set another).
+    int routeContainsLoops(utStatus_c* status, int) const;
+    void setLoopTestStatus(int code) { m_loopStatus = code; }
+    // Display data of the route's segments: refreshed as a whole, and the
+    // splice spheres at every splice point. Logged.
+    void updateSolidSegmentInfo();
+    void updateSpliceSphereInfo();
+    int solidSegmentInfoUpdates() const { return m_solidUpdates; }
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -256,4 +288,9 @@ private:
     std::vector<sgEntHandle*> m_clipConstrained;
     int m_entryCount = 0;
     std::vector<std::pair<int, int>> m_fittingPairs;
+    fromToWireList_t* m_wires = nullptr;
+    std::map<std::wstring, int> m_connectors;  // lower-case reference -> point
+    int m_wireRoutings = 0;
+    int m_loopStatus = 0;
+    int m_solidUpdates = 0;
 };

@@ -16,9 +16,15 @@ public:
     // display used while a route sketch is edited.
     int getHlrDisplayQuality() const { return m_hlrQuality; }
     void setHlrDisplayQuality(int q) { m_hlrQuality = q; }
+    // Redraw: marks the view for a rebuild of its display and refreshes
+    // its graphics; logged as "view redrawn".
+    void setViewNeedsRebuild(int v) { m_needsRebuild = v; }
+    int viewNeedsRebuild() const { return m_needsRebuild; }
+    void refreshGraphics();
 
 private:
     uiModelDoc_c* m_doc;
     uiModelFrame_c* m_frame;
     int m_hlrQuality = 0;
+    int m_needsRebuild = 0;
 };

@@ -1,6 +1,4 @@
 #include "routing/XMLFile.h"
-#include "routing/XMLStdioFile.h"
-#include "win/files.h"
 #include <libxml/xmlwriter.h>
 
 XMLFile_c::XMLFile_c() = default;
@@ -38,16 +36,4 @@ const std::string& XMLFile_c::bytes() {
     }
     m_ended = true;
     return m_bytes;
-}
-
-XMLStdioFile_c::XMLStdioFile_c(const wchar_t* path, unsigned flags) : m_path(path ? path : L"") {
-    m_open = !m_path.empty() && (flags & 0x1000u);
-}
-
-XMLStdioFile_c::~XMLStdioFile_c() { Close(); }
-
-void XMLStdioFile_c::Close() {
-    if (!m_open) return;
-    m_open = false;
-    writeFileBytes(m_path, bytes());
 }

@@ -211,14 +211,9 @@ void uiRouteFab_c::visibilityOfRibbonCableManipulators(int) {
 
 // ---- operations that come with electrical routes -------------------------------------
 
-double uiRouteFab_c::iApiGetLargestComponentWidth() {
-    notBuiltYet("uiRouteFab_c::iApiGetLargestComponentWidth");
-    return 0.0;
-}
 void uiRouteFab_c::showHideFixedLengthManipulators(int) {
     notBuiltYet("uiRouteFab_c::showHideFixedLengthManipulators");
 }
-int uiRouteFab_c::updateFlatRoute() { return notBuiltYet("uiRouteFab_c::updateFlatRoute"); }
 void uiRouteFab_c::removeRoutingClip(moFabRouteCompFactory_c*, void*) { notBuiltYet("uiRouteFab_c::removeRoutingClip"); }
 void uiRouteFab_c::updateSketchMap() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
@@ -235,11 +230,6 @@ void uiRouteFab_c::flipSplinePassingThroughClip() { notBuiltYet("uiRouteFab_c::f
 void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c*) {
     notBuiltYet("uiRouteFab_c::updateMultiPinRoutePoints");
 }
-int uiRouteFab_c::iApiCreateFlattenRoute() { return notBuiltYet("uiRouteFab_c::iApiCreateFlattenRoute"); }
-int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig() {
-    return notBuiltYet("uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig");
-}
-int uiRouteFab_c::iApiSetUpConfig() { return notBuiltYet("uiRouteFab_c::iApiSetUpConfig"); }
 int uiRouteFab_c::iApiAddSplice(void*, const CString&, int, int, double, double, double) {
     return notBuiltYet("uiRouteFab_c::iApiAddSplice");
 }
@@ -249,7 +239,6 @@ int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString&, int, int, double
 }
 void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) { notBuiltYet("uiRouteFab_c::iApiAddWireData"); }
 void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) { notBuiltYet("uiRouteFab_c::updateAddedCableProps"); }
-void uiRouteFab_c::updateFlatRouteAnnotation() { notBuiltYet("uiRouteFab_c::updateFlatRouteAnnotation"); }
 void uiRouteFab_c::showFormBoardEditToolsPopup() { notBuiltYet("uiRouteFab_c::showFormBoardEditToolsPopup"); }
 int uiRouteFab_c::CreateThreePointSpline(double, double, double, double, double, double, double, double, double,
                                          sgSegmentHandle*) {

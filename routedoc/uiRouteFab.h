@@ -17,6 +17,7 @@ class mgPoint_c;
 class mgVector_c;
 class mgXform_c;
 class moChainComponent_c;
+class moConfigurationMgr_c;
 class moConnectionPoint_c;
 class moDisplayDim_c;
 class moFabRouteCompFactory_c;
@@ -90,7 +91,7 @@ public:
                                int driving);                                                // 19
     virtual void produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                            moComponent_c** outTarget);                      // 20
-    virtual double iApiGetLargestComponentWidth();                                          // 21
+    virtual double iApiGetLargestComponentWidth(moFabricatedRoute_c* route);                // 21
     virtual void ClearRibbonCableManipulators(int all);                                     // 22
     virtual void showHideFixedLengthManipulators(int show);                                 // 23 (add-in)
     virtual int isDuctingForSketchEntity(const sgEntHandle* ent);                           // 24 (add-in)
@@ -110,7 +111,7 @@ public:
     virtual int getRouteTypeForSketchEntity(const sgEntHandle* ent);
     virtual int getRouteSubTypeForSketchEntity(const sgEntHandle* ent);
     int updateFabRoute() override;
-    virtual int updateFlatRoute();
+    int updateFlatRoute(bool partial) override;
     virtual void removeFilteredConnectionsDlgAndGuidelines();
     virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
                                         moComponent_c* comp);
@@ -180,9 +181,16 @@ public:
     virtual int addSlope(const CString& slope, int n, utStatus_c* status);
     virtual void onEntityDragStarted(uoSelectedObj_c* sel);
     virtual void updateMultiPinRoutePoints(moComponent_c* comp);
-    virtual int iApiCreateFlattenRoute();
-    virtual int iApiCreateFlatRouteAfterAddingConfig();
-    virtual int iApiSetUpConfig();
+    int iApiCreateFlattenRoute(long a1, long a2, double d1, double d2, long a5, int a6, const CString& s1,
+                               const CString& s2, const CString& s3, const CString& s4, int a11) override;
+    virtual int iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double d1, double d2, long a5, int a6,
+                                                     const CString& s1, const CString& s2, const CString& s3,
+                                                     const CString& s4, int a11);
+    // The new configuration of a flattened route: the active configuration's
+    // name, the new one's and the names that existed before come out; null
+    // when there is no configuration manager, active configuration or route.
+    virtual moConfigurationMgr_c* iApiSetUpConfig(int kind, CString& activeName, CString& newName,
+                                                  std::vector<CString>& configs);
     virtual int iApiCreatePointToPointRoute(int mode);
     virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
                               double y, double z);
@@ -203,7 +211,7 @@ public:
     virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
     virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
     virtual int getRouteProperty(const sgEntHandle* ent);
-    virtual void updateFlatRouteAnnotation();
+    int updateFlatRouteAnnotation(moFlattenedRoute_c* flat) override;
     virtual void OnRouteReadWireFromTo();
     virtual void OnDisplayXmlRules(CStringArray& names, sgPointHandle& point);
     virtual int doRemovePipe(const sgEntHandle* line, int flag);
@@ -370,6 +378,7 @@ protected:
     CString m_spareName;
     int m_configRefresh = 0;
     int m_rebuildGuard = 0;
+    int m_flatUpdateGuard = 0;
     moFlattenedRoute_c* m_flatRoute = nullptr;  // not owned
     uiFormBoardEditToolsPopup* m_formBoardPopup = nullptr;
     RTUIRouteFabObserver* m_observer = nullptr;  // the observer manager owns it

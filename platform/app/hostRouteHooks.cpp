@@ -55,3 +55,15 @@ int hostRouteHooks_c::removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList
     r->removeConnectionPoints(selected);
     return 1;
 }
+
+#include "app/CAmApp.h"
+#include "app/appRouteDocCreator.h"
+
+int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
+    appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
+    uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, nullptr, 0) : nullptr;
+    uiAssemblyDoc_c* r = asRouteDoc(doc);
+    int result = r ? r->updateFlatRoute(partial != 0) : 0;
+    delete doc;
+    return result;
+}

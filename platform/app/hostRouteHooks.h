@@ -3,6 +3,7 @@
 
 class CObject;
 class moComponent_c;
+class moFlattenedRoute_c;
 class sgSketch;
 class suObList;
 class suPtrArray;
@@ -25,4 +26,8 @@ public:
     static int cleanupSketchHelper(uiAssemblyDoc_c* routeDoc);
     static int addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp, int addAll);
     static int removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList* selected);
+    // The update of a flattened route: the host makes a route document for
+    // it through the route document creator, calls its update and frees it.
+    // 0 without a creator.
+    static int updateFlatRoute(moFlattenedRoute_c* flat, int partial);
 };

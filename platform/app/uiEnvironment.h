@@ -33,6 +33,10 @@ public:
     CString getRouteCompLibName(int) const { return m_routeCompLibName; }
     void setRouteCableName(const CString& s) { m_routeCableName = s; }
     void setRouteCompLibName(const CString& s) { m_routeCompLibName = s; }
+    // The step by which lengths are nudged, in metres (the host gives one a
+    // length unit; 1 mm unless a test sets another).
+    double getLengthIncrement(int) const { return m_lengthIncrement; }
+    void setLengthIncrement(double v) { m_lengthIncrement = v; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -42,4 +46,5 @@ private:
     std::map<int, int> m_session;
     CString m_routeCableName;
     CString m_routeCompLibName;
+    double m_lengthIncrement = 0.001;
 };

@@ -7,7 +7,9 @@ bool sameName(const CString& a, const CString& b) { return lowerW(a.str()) == lo
 
 int moConfigurationMgr_c::addConfiguration(const CString& name) {
     if (name.str().empty() || getConfigFromList(name) >= 0) return 0;
-    m_configs.push_back({name, {}});
+    configuration_s c;
+    c.name = name;
+    m_configs.push_back(c);
     return 1;
 }
 
@@ -57,5 +59,23 @@ int moConfigurationMgr_c::setConfigFlags(const CString& name, int flags) {
     int i = getConfigFromList(name);
     if (i < 0) return 0;
     m_configs[static_cast<size_t>(i)].flags = flags;
+    return 1;
+}
+
+int moConfigurationMgr_c::deleteConfiguration(const CString& name) {
+    int i = getConfigFromList(name);
+    if (i < 0 || m_configs.size() < 2) return 0;
+    CString active = getActiveName();
+    m_configs.erase(m_configs.begin() + i);
+    int a = getConfigFromList(active);
+    m_active = a < 0 ? 0 : a;
+    return 1;
+}
+
+int moConfigurationMgr_c::setConfigTexts(const CString& name, const CString& comment, const CString& description) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].comment = comment;
+    m_configs[static_cast<size_t>(i)].description = description;
     return 1;
 }

@@ -15,6 +15,8 @@ public:
         // The host's flag word of the configuration (0x20000: a configuration
         // whose routes may not be edited).
         int flags = 0;
+        CString comment;
+        CString description;  // the alternate description
     };
 
     moConfigurationMgr_c() = default;
@@ -35,6 +37,10 @@ public:
     int setCurConfig(const CString& name);
     // Sets the flag word of the named configuration; 0 when there is none.
     int setConfigFlags(const CString& name, int flags);
+    // Removes the named configuration (not the last one); the active one
+    // moves to the first when it was removed. 0 when there is none.
+    int deleteConfiguration(const CString& name);
+    int setConfigTexts(const CString& name, const CString& comment, const CString& description);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
     // A property of the named configuration (empty name: the active one).
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;

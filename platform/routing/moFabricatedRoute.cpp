@@ -40,6 +40,7 @@ void moFabricatedRoute_c::addClipConstrainedEnt(sgEntHandle* e) {
 moFabricatedRoute_c::~moFabricatedRoute_c() {
     // Observers first: they may still ask the route about itself.
     RTMoRouteObserverManager::Instance()->routeGoingAway(this);
+    deleteFlattenedRoute();
     if (m_flat && m_flat->m_fab == this) m_flat->m_fab = nullptr;
     for (int i = 0; i < m_conArray.GetSize(); ++i) delete m_conArray.GetAt(i);
     m_conArray.RemoveAll();

@@ -247,6 +247,16 @@ public:
     void updateSolidSegmentInfo();
     void updateSpliceSphereInfo();
     int solidSegmentInfoUpdates() const { return m_solidUpdates; }
+    // The route keeps the flattened copy the flattener made (owned; the
+    // previous one is freed); deleteFlattenedRoute frees it.
+    void adoptFlattenedRoute(moFlattenedRoute_c* flat);
+    // The route model's own rebuild, asked for when a generated part could
+    // not be made. Logs "route rebuild requested".
+    void requestRebuild(int, int);
+    // The next automatic name number of the route's model for a base name
+    // (1, 2, ... per name).
+    int assignNextAutoNameId(const CString& base);
+    void deleteFlattenedRoute();
 
 private:
     friend class moFlattenedRoute_c;
@@ -293,4 +303,6 @@ private:
     int m_wireRoutings = 0;
     int m_loopStatus = 0;
     int m_solidUpdates = 0;
+    moFlattenedRoute_c* m_ownedFlat = nullptr;
+    std::map<std::wstring, int> m_autoNames;
 };

@@ -93,3 +93,20 @@ void moFabricatedRoute_c::updateSpliceSphereInfo() {
             if (moJunction_c* j = m_propMap->getJunction(i); j && j->isSplicePoint()) ++splices;
     hostLogLine("splice spheres updated " + std::to_string(splices));
 }
+
+void moFabricatedRoute_c::adoptFlattenedRoute(moFlattenedRoute_c* flat) {
+    if (flat == m_ownedFlat) return;
+    deleteFlattenedRoute();
+    m_ownedFlat = flat;
+    if (flat) flat->setFabricatedRoute(this);
+}
+
+void moFabricatedRoute_c::deleteFlattenedRoute() {
+    moFlattenedRoute_c* f = m_ownedFlat;
+    m_ownedFlat = nullptr;
+    delete f;
+}
+
+void moFabricatedRoute_c::requestRebuild(int, int) { hostLogLine("route rebuild requested"); }
+
+int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) { return ++m_autoNames[base.str()]; }

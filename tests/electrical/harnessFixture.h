@@ -3,6 +3,8 @@
 #include "support/routeFixture.h"
 #include <string>
 
+class moFabricatedRoute_c;
+class uiModelDoc_c;
 class uiRouteFab_c;
 
 // An electrical route in the fixture's top assembly: connectors J1, J2 and
@@ -13,6 +15,11 @@ class uiRouteFab_c;
 class harnessFixture : public routeFixture {
 protected:
     void openHarness(int withWires = 1);
+    // The same harness drawn into another route.
+    void buildHarness(moFabricatedRoute_c* r, int withWires = 1);
+    // The route sub-assembly opened as a document of its own (active), with
+    // the harness in its route; its route.
+    moFabricatedRoute_c* openHarnessDocument(uiModelDoc_c** doc = nullptr);
     static fromToData_c* wire(const wchar_t* name, const wchar_t* from, const wchar_t* fromPin, const wchar_t* to,
                               const wchar_t* toPin);
     // The host path of a Windows path's file, and its bytes ("" when none).

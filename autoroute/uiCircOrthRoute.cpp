@@ -12,7 +12,7 @@ uiCircOrthRoute::uiCircOrthRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* rou
 uiCircOrthRoute::~uiCircOrthRoute() = default;
 
 int uiCircOrthRoute::layCorners(int first, int second, int third) {
-    static const int tags[3] = {kAlongX, kAlongY, kAlongZ};
+    static const int tags[3] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
     corners.clear();
     mgPoint_c p = getStartPosition();
     for (int axis : {first, second, third}) {
@@ -67,6 +67,7 @@ int uiCircOrthRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
         return 0;
     }
     mgPoint_c startPos = getStartPosition(), endPos = getEndPosition();
+    noteConnectionPoints(start, end);
 
     sgLineHandle startPort, endPort;
     findLineAtPoint(&startPort, start, nullptr, nullptr);
@@ -122,5 +123,5 @@ int uiCircOrthRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
             }
         }
     }
-    return 1;
+    return refuseBendsInComponents(1);
 }

@@ -18,8 +18,6 @@
 
 namespace {
 constexpr unsigned kNoEntity = 0xFFFFFFFFu;
-// Environment setting: extra length in per cent added to every shown length.
-constexpr int kLengthAllowanceSetting = 25;
 
 moPropertySketchMap_c* mapOf(const moFlattenedRoute_c* flat) {
     moFabricatedRoute_c* r = flat ? flat->getFabricatedRoute() : nullptr;
@@ -80,7 +78,7 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
     moPropertySketchMap_c* map = mapOf(m_flat);
     if (!map || m_ids.empty()) return;
     moFabricatedRoute_c* r = m_flat->getFabricatedRoute();
-    const double allowance = uiEnvironment_c::get()->getInt(kLengthAllowanceSetting) * 0.01 + 1.0;
+    const double allowance = uiEnvironment_c::get()->getInt(prefNoteLengthAllowance) * 0.01 + 1.0;
     for (unsigned id : m_ids) {
         double offset = 0.0;
         // The segment's first 3D entity gives its route property.
@@ -94,8 +92,7 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
                 }
             }
         if (moBaseRouteProperty_c* p = first.isValid() ? map->getPropertyEx(&first) : nullptr) {
-            int sub = r->getRouteSubTypeForSketchEntity(&first);
-            if (sub == 30 || sub == 60) {
+            if (moIsRibbonSubType(r->getRouteSubTypeForSketchEntity(&first))) {
                 double a = 0, b = 0, c = 0;
                 r->getRibbonRouteDetails(&a, &b, &c);
                 offset = b * 2.0 + a;
@@ -130,7 +127,7 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     updateRouteSegToLengthMap();
     updateRouteSegToLongest2dSegMap();
     deleteAnnotation(0);
-    uiEnvironment_c::get()->setBOOL(608, 1);
+    uiEnvironment_c::get()->setBOOL(prefNoteDetailDisplay, 1);
     std::map<long, long> visibility;
     QmlSession_c* session = QmlSession_c::get();
     if (QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr) engine->GetAnnotationVisibility(visibility);

@@ -20,8 +20,6 @@
 namespace {
 // Routing event logged when a route update starts.
 constexpr int kRouteUpdateEvent = 59460;
-// Host setting kept on while the flat route is rebuilt.
-constexpr int kFlatUpdatePreference = 224;
 constexpr unsigned kNoSegment = 0xFFFFFFFFu;
 
 // The tubes of the module changed in this update (one update at a time).
@@ -125,11 +123,10 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
             return 0;
         }
     }
-    int sub = r->getRouteSubType();
-    if (sub == 30 || sub == 60) flat->m_fullUpdateRequest = 0;
+    if (moIsRibbonSubType(r->getRouteSubType())) flat->m_fullUpdateRequest = 0;
     reopenedScope_c reopened;
     if (!reopened.reopen(topDocument())) return 0;
-    preferenceScope_c preference(kFlatUpdatePreference);
+    preferenceScope_c preference(prefFlatRouteUpdate);
     moPropertySketchMap_c* map = r->getPropertySketchMap();
     if (!map) return 0;
     const sgSketch* sketch = flat->getFlatSketch();

@@ -2,6 +2,51 @@
 #include "afx/CString.h"
 #include <map>
 
+// Ids of the host's environment preferences (getBOOL, getInt, getString).
+enum uiPreference_e : int {
+    // Command groups (toolbars) may be made; off, none are.
+    prefCommandGroups = 3,
+    // A new stub line gets a dimension showing its length.
+    prefStubLengthDimensions = 178,
+    // Route error callouts are shown (with prefAutoRouteErrorCallouts).
+    prefRouteErrorCallouts = 179,
+    // Route error callouts are shown without being asked for.
+    prefAutoRouteErrorCallouts = 180,
+    // Int: extra length in per cent added to every length a flattened
+    // route's notes show.
+    prefNoteLengthAllowance = 25,
+    // Integer lowered by 2 after a finished change-route edit while above 1.
+    prefChangeRouteCount = 224,
+    // Boolean of the same id: on while a flattened route is rebuilt.
+    prefFlatRouteUpdate = 224,
+    // Int: guidelines are shown.
+    prefGuidelinesShown = 520,
+    // Segments of fixed diameter are highlighted.
+    prefHighlightFixedDiameter = 545,
+    // Set after every rebuild; cleared while a selected route is edited.
+    prefRouteRebuilt = 555,
+    // Notes are shown with their detail display (set when notes are written).
+    prefNoteDetailDisplay = 608,
+    // New route part files go in the assembly's folder.
+    prefRoutePartsInAssemblyFolder = 752,
+    // A dropped component is moved on at once (the move manipulator starts).
+    prefMoveAfterDrop = 761,
+    // String: the part template path.
+    prefPartTemplatePath = 899,
+    // Fixed-length manipulators are shown.
+    prefFixedLengthManipulators = 1229,
+    // On, the route-function library is not connected even in connected mode.
+    prefNoRouteFunctionConnect = 1624,
+};
+
+// Ids of the host's session variables (getSessionEnvBOOL).
+enum uiSessionEnv_e : int {
+    // Equipment mode, with a panel assembly type other than 0.
+    sessEquipmentMode = 21,
+    // Guidelines are not shown.
+    sessNoGuidelines = 58,
+};
+
 // The host's environment preferences by numeric id. Every read is logged.
 class QMLAPI uiEnvironment_c {
 public:

@@ -61,7 +61,7 @@ int moPropertySketchMap_c::CheckMapForElectricalConnectionPoint() const {
         moModel_c* m = f && f->getComponent() ? f->getComponent()->getModel(0) : nullptr;
         if (!m) continue;
         for (moConnectionPoint_c* cp : m->getConnectionPoints())
-            if (cp && cp->getRouteType() == 6) return 1;
+            if (cp && cp->getRouteType() == moRouteElectrical) return 1;
     }
     return 0;
 }

@@ -50,9 +50,10 @@ const route_s kRoutes[] = {
     {20573, "OnElecRtProperties", "not built yet qmlRoutingUIMap_c::OnElecRtProperties"},
     {55477, "OnElectricalAttributes", "not built yet qmlRoutingUIMap_c::OnElectricalAttributes"},
     {31818, "OnEndViewCreation", "not built yet qmlRoutingUIMap_c::OnEndViewCreation"},
-    {20669, "OnRouteFlatten", "not built yet qmlRoutingUIMap_c::OnRouteFlatten"},
+    // Not on a route assembly: the flatten command hands over to route selection.
+    {20669, "OnRouteFlatten", "not built yet qmlRoutingUIMap_c::OnSelectRouteToFlatten"},
     {20667, "OnSelectRouteToFlatten", "not built yet qmlRoutingUIMap_c::OnSelectRouteToFlatten"},
-    {55868, "OnIsoDrawElectrical", "not built yet qmlRoutingUIMap_c::OnIsoDrawElectrical"},
+    {55868, "OnIsoDrawElectrical", "not built yet qmlRoutingUIMap_c::OnIsoDrawElecRoute"},
     {31370, "OnIsoDrawElecRoute", "not built yet qmlRoutingUIMap_c::OnIsoDrawElecRoute"},
     {49037, "OnReUseRoute", "not built yet qmlRoutingUIMap_c::OnReUseRoute"},
     {20586, "OnWizardFromTo", "not built yet qmlRoutingUIMap_c::OnWizardFromTo"},
@@ -141,7 +142,7 @@ const route_s kRoutes[] = {
 class commandTable : public commandMapFixture {};
 
 TEST_F(commandTable, EveryCommandIdReachesItsOwnHandler) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     editInPlace(doc, "Pipe_1");  // no select-route page in the way
     std::set<unsigned> seen;
     for (const auto& r : kRoutes) {
@@ -160,7 +161,7 @@ TEST_F(commandTable, EveryCommandIdReachesItsOwnHandler) {
 }
 
 TEST_F(commandTable, AnIdOutsideTheTableReachesNoHandler) {
-    openPlant({{"Pipe_1", 2}});
+    openPlant({{"Pipe_1", moRoutePiping}});
     log().clear();
     post(43803);
     EXPECT_TRUE(logged("command not handled 43803"));
@@ -170,7 +171,7 @@ TEST_F(commandTable, AnIdOutsideTheTableReachesNoHandler) {
 // Route-editing handlers start with the editing checks: a refused check
 // keeps their own work from running.
 TEST_F(commandTable, EditingHandlersCheckTheEditedModelFirst) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     doc->getEditTargetModel()->setEditState(0);
     for (unsigned id : {20761u, 20618u, 19492u, 40751u, 59512u, 31292u}) {
         log().clear();
@@ -186,7 +187,7 @@ TEST_F(commandTable, EditingHandlersCheckTheEditedModelFirst) {
 }
 
 TEST_F(commandTable, WizardHandlersWaitForTheComponentWizard) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     doc->setRouteCompWizDlgActive(1);
     log().clear();
     post(20614);  // rotate through: wizard form

@@ -59,7 +59,7 @@ TEST_F(harnessFixture, WithoutWiresBothListsAreWrittenEmptyAndWellFormed) {
 
 TEST_F(harnessFixture, OtherRoutesWriteNoList) {
     openHarness();
-    route()->setRouteType(2);
+    route()->setRouteType(moRoutePiping);
     uiRouteFab_c doc(route(), top());
     EXPECT_EQ(doc.outputFromToAndSegmentLists(), 0);
     EXPECT_EQ(GetFileAttributesW(kFromTo.c_str()), INVALID_FILE_ATTRIBUTES);

@@ -95,7 +95,7 @@ TEST_F(harnessFixture, ElectricalSegmentEntitiesAndComponents) {
     EXPECT_EQ(first->getIndex(), 2);
     out.deleteAll();
     // Not an electrical route: the caller's list is left as it was.
-    route()->setRouteType(2);
+    route()->setRouteType(moRoutePiping);
     doc.getElectricalSegmentEntities(sgLineHandle(sketch(), 3), &out, nullptr);
     EXPECT_EQ(out.GetCount(), 0);
     for (const wchar_t* ref : {L"J1", L"J2", L"J3"}) route()->setConnectorPoint(ref, -1);

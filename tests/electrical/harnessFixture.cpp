@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 void harnessFixture::openHarness(int withWires) {
-    openRouteAssembly(6, 0);
+    openRouteAssembly(moRouteElectrical, moRouteSubTypePlain);
     buildHarness(route(), withWires);
 }
 
 moFabricatedRoute_c* harnessFixture::openHarnessDocument(uiModelDoc_c** out) {
-    if (!top()) openRouteAssembly(6, 0);
+    if (!top()) openRouteAssembly(moRouteElectrical, moRouteSubTypePlain);
     uiModelDoc_c* doc = open(L"C:\\plant\\route1.qmlasm");
     if (out) *out = doc;
     if (!doc || !isRouteAssembly(doc->getModel())) return nullptr;

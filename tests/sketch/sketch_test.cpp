@@ -5,8 +5,10 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketch.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -166,7 +168,7 @@ TEST(sketch, EntitiesAtAPointComeInOrderThroughTheFilter) {
 TEST(sketch, DeletedEntitiesLeaveTheirSlotsEmptyAndTheirPointsFree) {
     corner_s c;
     sgLineHandle l0(&c.sk, c.l0);
-    ASSERT_EQ(c.sk.addConstraint(64, &l0), 1);
+    ASSERT_EQ(c.sk.addConstraint(sgConstraintAlongX, &l0), 1);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l0).doDelete(), 1);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l0).isValid(), 0);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l0).isDeleted(), 1);
@@ -197,19 +199,19 @@ TEST(sketch, DeletedEntitiesLeaveTheirSlotsEmptyAndTheirPointsFree) {
 TEST(sketch, RelationsAndDimensionsAreKeptAsRecords) {
     corner_s c;
     sgLineHandle a(&c.sk, c.l0), b(&c.sk, c.l1);
-    EXPECT_EQ(c.sk.okToAddConstraint(8, &a, &b), 1);
-    EXPECT_EQ(c.sk.addConstraint(8, &a, &b), 1);
-    EXPECT_EQ(c.sk.addConstraint(8, &b, &a), 0);        // the same relation, either order
-    EXPECT_EQ(c.sk.okToAddConstraint(7, &a, &b), 0);    // parallel and perpendicular contradict
-    EXPECT_EQ(c.sk.addConstraint(64, &a), 1);
-    EXPECT_EQ(c.sk.findConstraint(8, &b, &a), 0);
+    EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintPerpendicular, &a, &b), 1);
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &a, &b), 1);
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &b, &a), 0);        // the same relation, either order
+    EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintParallel, &a, &b), 0);    // parallel and perpendicular contradict
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintAlongX, &a), 1);
+    EXPECT_EQ(c.sk.findConstraint(sgConstraintPerpendicular, &b, &a), 0);
     std::vector<int> onA;
     EXPECT_EQ(c.sk.getConstraints(a, &onA), 2);
-    EXPECT_EQ(c.sk.removeConstraint(8, &b, &a), 1);
+    EXPECT_EQ(c.sk.removeConstraint(sgConstraintPerpendicular, &b, &a), 1);
     EXPECT_EQ(c.sk.getConstraints(a, nullptr), 1);
     EXPECT_EQ(c.sk.getRelation(0)->deleted, 1);
     sgLineHandle missing(&c.sk, 42);
-    EXPECT_EQ(c.sk.addConstraint(8, &a, &missing), 0);
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &a, &missing), 0);
 
     sgPointHandle s = a.getStartPointHandle(), e = a.getEndPointHandle();
     int d = c.sk.addDisplayDim(sgDimension_s::distance, &s, &e, 1.0, 1, a.findMidPoint());
@@ -291,7 +293,7 @@ TEST(sketch, FilletTrimsTheLinesAndJoinsThemTangentially) {
     // Tangent at both ends, and recorded as such.
     EXPECT_EQ(arc.getDirectionAtEnd(0).isSameDirection(l0.getDirectionAtEnd(1)), 1);
     EXPECT_EQ(arc.getDirectionAtEnd(1).isSameDirection(l1.getDirectionAtEnd(0)), 1);
-    EXPECT_GE(sk.findConstraint(6, &arc, &l0), 0);
+    EXPECT_GE(sk.findConstraint(sgConstraintTangent, &arc, &l0), 0);
     EXPECT_EQ(arc.isNotPermanent(), 0);
 
     // Refused: collinear lines, lines too short, a radius that is no radius.
@@ -312,24 +314,62 @@ TEST(sketch, JoiningTwoPointsMovesTheFreeOneOntoTheHeldOne) {
     int a = permanentPoint(sk, 0, 0, 0), b = permanentPoint(sk, 1, 0, 0);
     int c = permanentPoint(sk, 3, 0, 0), d = permanentPoint(sk, 2, 0, 0);
     sgLineHandle l0(&sk, permanentLine(sk, a, b)), l1(&sk, permanentLine(sk, c, d));
-    ASSERT_EQ(sk.addConstraint(17, &l1), 1);
+    ASSERT_EQ(sk.addConstraint(sgConstraintFixed, &l1), 1);
     sgPointHandle from(&sk, b), to(&sk, d);
-    ASSERT_EQ(sk.addConstraint(42, &from, &to), 1);
+    ASSERT_EQ(sk.addConstraint(sgConstraintMergePoints, &from, &to), 1);
     EXPECT_EQ(from.isValid(), 0);
     EXPECT_EQ(l0.getEndPointHandle().getIndex(), d);
     EXPECT_NEAR(l0.getEndPoint().x(), 2.0, 1e-15);
     EXPECT_EQ(to.useCount(), 2);
-    EXPECT_EQ(sk.findConstraint(42, &to, &to), -1);  // carried out, not stored
+    EXPECT_EQ(sk.findConstraint(sgConstraintMergePoints, &to, &to), -1);  // carried out, not stored
 
     // Held first point: the second one moves onto it.
     sgSketch s2;
     int e = permanentPoint(s2, 0, 0, 0), f = permanentPoint(s2, 1, 0, 0), g = permanentPoint(s2, 1, 1, 0);
     sgLineHandle held(&s2, permanentLine(s2, e, f));
-    s2.addConstraint(17, &held);
+    s2.addConstraint(sgConstraintFixed, &held);
     sgPointHandle pf(&s2, f), pg(&s2, g);
-    ASSERT_EQ(s2.addConstraint(42, &pf, &pg), 1);
+    ASSERT_EQ(s2.addConstraint(sgConstraintMergePoints, &pf, &pg), 1);
     EXPECT_EQ(pg.isValid(), 0);
     EXPECT_NEAR(pf.getPoint().y(), 0.0, 1e-15);
+}
+
+// A line's length dimension (from its far end to the end that goes) stays
+// on the line when a fillet trims it or its end is joined to another point,
+// its value what it now measures; one that would measure a point to itself
+// goes.
+TEST(sketch, ALengthDimensionFollowsItsLineThroughFilletAndJoin) {
+    // The L of the fillet test: (0,0,0)-(2,0,0)-(2,3,0), dimensioned 2 and 3.
+    sgSketch sk;
+    int a = permanentPoint(sk, 0, 0, 0), c = permanentPoint(sk, 2, 0, 0), b = permanentPoint(sk, 2, 3, 0);
+    sgLineHandle l0(&sk, permanentLine(sk, a, c)), l1(&sk, permanentLine(sk, c, b));
+    sgPointHandle pa(&sk, a), pb(&sk, b), pc(&sk, c);
+    int d0 = sk.addDisplayDim(sgDimension_s::distance, &pa, &pc, 2.0, 1, {});
+    int d1 = sk.addDisplayDim(sgDimension_s::distance, &pc, &pb, 3.0, 1, {});
+    ASSERT_EQ(sk.addFillet(l0, l1, 0.5).isOk(), 1);
+    for (auto [d, line, length] : {std::tuple{d0, l0, 1.5}, std::tuple{d1, l1, 2.5}}) {
+        const sgDimension_s* rec = sk.getDisplayDim(d);
+        ASSERT_EQ(rec->deleted, 0);
+        std::vector<int> ends{rec->ents[0].getIndex(), rec->ents[1].getIndex()};
+        std::sort(ends.begin(), ends.end());
+        std::vector<int> want{line.getStartPointHandle().getIndex(), line.getEndPointHandle().getIndex()};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(ends, want);
+        EXPECT_NEAR(rec->value, length, 1e-12);
+    }
+
+    // A stub (0,0,5)-(0,0,6) whose end is joined to (0,0,7): the dimension
+    // goes with the end; a dimension between the two joined points goes.
+    int s = permanentPoint(sk, 0, 0, 5), e = permanentPoint(sk, 0, 0, 6), t = permanentPoint(sk, 0, 0, 7);
+    sgLineHandle stub(&sk, permanentLine(sk, s, e));
+    sgPointHandle ps(&sk, s), pe(&sk, e), pt(&sk, t);
+    int ds = sk.addDisplayDim(sgDimension_s::distance, &ps, &pe, 1.0, 1, {});
+    int gap = sk.addDisplayDim(sgDimension_s::distance, &pe, &pt, 1.0, 1, {});
+    ASSERT_EQ(sk.addConstraint(sgConstraintMergePoints, &pe, &pt), 1);
+    EXPECT_EQ(sk.getDisplayDim(ds)->deleted, 0);
+    EXPECT_EQ(sk.getDisplayDim(ds)->ents[1].getIndex(), t);
+    EXPECT_NEAR(sk.getDisplayDim(ds)->value, 2.0, 1e-15);
+    EXPECT_EQ(sk.getDisplayDim(gap)->deleted, 1);
 }
 
 TEST(sketch, ASolveWithATransformMovesTheWholeSketch) {

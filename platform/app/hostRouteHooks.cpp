@@ -67,3 +67,15 @@ int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
     delete doc;
     return result;
 }
+
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
+
+int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {
+    moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
+    if (!flat) return 0;
+    rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).relayout();
+    flat->m_fullUpdateRequest = 1;
+    return updateFlatRoute(flat, 0);
+}

@@ -3,6 +3,7 @@
 
 class CObject;
 class moComponent_c;
+class moFabricatedRoute_c;
 class moFlattenedRoute_c;
 class sgSketch;
 class suObList;
@@ -30,4 +31,7 @@ public:
     // it through the route document creator, calls its update and frees it.
     // 0 without a creator.
     static int updateFlatRoute(moFlattenedRoute_c* flat, int partial);
+    // After a change of a route that has a flattened copy: the copy is laid
+    // out again and fully updated. 0 when the route has none.
+    static int flattenedRouteChanged(moFabricatedRoute_c* route);
 };

@@ -9,6 +9,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include <cmath>
 #include <set>
@@ -22,22 +23,47 @@ rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* 
                                                            sgPointHandle*, int, int)
     : m_route(route) {}
 
-utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, double, int, int) {
+int rtmoSimplifiedFlattenRoute_c::layout(std::vector<double>* out, size_t* segments) {
     QmlSession_c* session = QmlSession_c::get();
     QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr;
-    if (!m_route || !engine) return utStatus_c(utStatus_c::failed);
+    *segments = 0;
+    if (!m_route || !engine) return 0;
     std::set<int> breaks;
     for (auto& [ref, p] : m_route->connectorPoints()) breaks.insert(p);
     moRouteSegmentGraph_c graph(m_route->getRouteSketch(), m_route->getPropertySketchMap(), breaks);
-    if (graph.segments().empty()) return utStatus_c();
+    *segments = graph.segments().size();
+    if (graph.segments().empty()) return 1;
     engine->ResetAutoLayout();
     for (const auto& s : graph.segments())
         engine->addFlatRouteSegment({static_cast<double>(s.id), static_cast<double>(s.from), static_cast<double>(s.to)},
                                     {s.length}, {});
-    if (!engine->StartAutoLayout(kHarnessLayout, false, false, false, CString())) return utStatus_c(utStatus_c::failed);
+    if (!engine->StartAutoLayout(kHarnessLayout, false, false, false, CString())) return 0;
+    engine->getOutputPoints(*out);
+    return out->size() == 5 * graph.segments().size() ? 1 : 0;
+}
+
+int rtmoSimplifiedFlattenRoute_c::relayout() {
+    moFlattenedRoute_c* flat = m_route ? m_route->getFlattenedRoute() : nullptr;
+    sgSketch* sketch = flat ? flat->getFlatSketch() : nullptr;
     std::vector<double> out;
-    engine->getOutputPoints(out);
-    if (out.size() != 5 * graph.segments().size()) return utStatus_c(utStatus_c::failed);
+    size_t segments = 0;
+    if (!sketch || !layout(&out, &segments)) return 0;
+    for (size_t i = 0; i + 4 < out.size(); i += 5) {
+        auto ents = flat->getSketchEntitiesForRouteSegment(static_cast<unsigned>(std::lround(out[i])));
+        if (ents.size() != 1) return 0;
+        sgSegmentHandle line(sketch, ents[0].second, ents[0].first);
+        line.getStartPointHandle().set(mgPoint_c(out[i + 1], out[i + 2], 0.0));
+        line.getEndPointHandle().set(mgPoint_c(out[i + 3], out[i + 4], 0.0));
+    }
+    hostLogLine("flattened route laid out again");
+    return 1;
+}
+
+utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, double, int, int) {
+    std::vector<double> out;
+    size_t segments = 0;
+    if (!layout(&out, &segments)) return utStatus_c(utStatus_c::failed);
+    if (!segments) return utStatus_c();
     auto* flat = new moFlattenedRoute_c(m_route);
     auto* sketch = new sgSketch();
     flat->setFlatSketch(sketch);
@@ -61,7 +87,7 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
         flat->addSmartTubeRef(tube);
     }
     m_route->adoptFlattenedRoute(flat);
-    hostLogLine("route flattened segments " + std::to_string(graph.segments().size()));
+    hostLogLine("route flattened segments " + std::to_string(segments));
     return utStatus_c();
 }
 

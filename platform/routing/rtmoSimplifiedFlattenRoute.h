@@ -1,6 +1,8 @@
 #pragma once
 #include "afx/CString.h"
 #include "sketch/utStatus.h"
+#include <cstddef>
+#include <vector>
 
 class moFabricatedRoute_c;
 class moFlattenedRoute_c;
@@ -21,6 +23,11 @@ public:
     // flattened route when the route has no segment. Logs "route flattened
     // segments <n>".
     utStatus_c flatten(moFlattenedRoute_c* unused, double d1, double d2, int a5, int);
+    // Lays the route's flattened copy out again after the 3D route changed:
+    // the flat points move so that each flat segment has its segment's new
+    // length; entities keep their indexes. 0 when the route has no flattened
+    // copy, the engine is missing or the segments no longer match.
+    int relayout();
     // The drawing of the last flattened route. Logs "flattened route drawing".
     int CreateDrawing();
 
@@ -31,5 +38,7 @@ public:
     int m_flag = 0;
 
 private:
+    // The engine's layout of the route's segments: {id, x1, y1, x2, y2} each.
+    int layout(std::vector<double>* out, size_t* segments);
     moFabricatedRoute_c* m_route;
 };

@@ -1,5 +1,5 @@
 #include "app/CAmApp.h"
-#include "electrical/harnessFixture.h"
+#include "electrical/flattenFixture.h"
 #include "electrical/rtuiFlattenRouteCmd.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -19,30 +19,6 @@
 namespace {
 const char* kPageOpened = "page opened 15185 qmlroutingdve with closure";
 }
-
-class flattenFixture : public harnessFixture {
-protected:
-    void SetUp() override {
-        harnessFixture::SetUp();
-        route3d = openHarnessDocument(&doc);
-        ASSERT_NE(route3d, nullptr);
-        startAddin();
-        log().clear();
-    }
-    // Runs the command on the route document; answers whether it is still running.
-    bool runFlatten(uiModelDoc_c* on, int electricalDrawing = 0) {
-        auto* cmd = new rtuiFlattenRouteCmd_c(on, electricalDrawing);
-        cmd->run();
-        pump();
-        return !uiCommandManager_c::get().runningCommands().empty();
-    }
-    void addConfiguration(const wchar_t* name, int flags = 0) {
-        doc->getModel()->configurationMgr()->addConfiguration(name);
-        doc->getModel()->configurationMgr()->setConfigFlags(name, flags);
-    }
-    moFabricatedRoute_c* route3d = nullptr;
-    uiModelDoc_c* doc = nullptr;
-};
 
 TEST_F(flattenFixture, EachRefusalShowsItsMessageAndEndsTheCommand) {
     moModel_c detached(moModel_c::kindAssembly);

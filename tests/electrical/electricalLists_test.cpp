@@ -12,6 +12,8 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "win/files.h"
 
 namespace {
@@ -173,4 +175,33 @@ TEST_F(harnessFixture, LibraryImportOpensTheLibraryPage) {
     EXPECT_EQ(seen[0], std::make_pair(std::wstring(L"CableWireLibraray"), 1));
     EXPECT_EQ(seen[1], std::make_pair(std::wstring(L"ComponentLibraray"), -1));
     pageRegistry_c::get().unregisterAll();
+}
+
+// The electrical parts of the routing library open in the host, and its two
+// libraries validate and parse.
+TEST_F(harnessFixture, TheElectricalLibraryOpensAndValidates) {
+    startHost();
+    winFiles_c::get().setRoot(QML_SOURCE_DIR);
+    for (const wchar_t* f : {L"C:\\library\\electrical\\cables.xml", L"C:\\library\\electrical\\components.xml"})
+        EXPECT_EQ(xmllint(f), 0) << toUtf8(f);
+    elecDataStreamManager_c manager;
+    CableDataListStream_c* cables = nullptr;
+    ComponentLibDataListStream_c* parts = nullptr;
+    ASSERT_EQ(manager.parseDatabase(L"C:\\library\\electrical\\cables.xml", &cables), 1);
+    ASSERT_EQ(manager.parseDatabase(L"C:\\library\\electrical\\components.xml", &parts), 1);
+    EXPECT_EQ(cables->items().size(), 8u);
+    EXPECT_NEAR(cables->items()[1].diameter, 0.0016, 1e-12);
+    for (const auto& item : parts->items()) {
+        uiModelDoc_c* doc = open(item.file.str());
+        ASSERT_NE(doc, nullptr) << toUtf8(item.file.str());
+        const auto& cps = doc->getModel()->getConnectionPoints();
+        ASSERT_FALSE(cps.empty());
+        for (auto* cp : cps) EXPECT_EQ(cp->getRouteType(), moRouteElectrical);
+        if (item.kind == L"connector") {
+            EXPECT_FALSE(item.pins.empty());
+        }
+    }
+    EXPECT_EQ(parts->items().size(), 7u);
+    delete cables;
+    delete parts;
 }

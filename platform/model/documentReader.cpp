@@ -9,6 +9,7 @@
 #include "model/moRoutePoint.h"
 #include "geom/mgXform.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
@@ -349,6 +350,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             auto* ra = new moRouteAssembly_c();
             if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
             model.reset(ra);
+            if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
+                return false;
         } else {
             model = std::make_unique<moAssembly_c>();
         }

@@ -1,4 +1,5 @@
 #include "routing/moFlattenedRoute.h"
+#include "app/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -76,6 +77,7 @@ int moFlattenedRoute_c::deleteSmartTubeRef(moFabRouteTubeRef_c* tube) {
 int moFlattenedRoute_c::addAnnotation(const note_s& note) {
     m_notes.push_back(note);
     m_notes.back().id = m_nextNoteId++;
+    hostLog_c::get().addW(L"note added " + note.tag.str() + L" text " + note.text.str());
     return m_notes.back().id;
 }
 

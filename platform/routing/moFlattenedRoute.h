@@ -88,7 +88,8 @@ public:
         std::pair<int, int> entity{-1, -1};  // 2D entity it is attached to
         int displayState = 0;
     };
-    // The note folder. addAnnotation gives the note its id and answers it.
+    // The note folder. addAnnotation gives the note its id and answers it;
+    // logs "note added <tag> text <text>".
     const std::vector<note_s>& getNotes() const { return m_notes; }
     int addAnnotation(const note_s& note);
     note_s* findNote(int id);

@@ -14,6 +14,7 @@
 #include "ui/uoSketch.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "win/files.h"
 
 namespace {
@@ -204,4 +205,31 @@ TEST_F(harnessFixture, TheElectricalLibraryOpensAndValidates) {
     EXPECT_EQ(parts->items().size(), 7u);
     delete cables;
     delete parts;
+}
+
+// A route sub-assembly document names its connectors and its from-to list.
+TEST_F(harnessFixture, TheRouteDocumentBringsItsConnectorsAndWires) {
+    writeFile(L"C:\\harness\\wires.xml",
+              R"(<fromToList><connectors/><wires><wire id="W1" colour="RD"><from connector="J1" pin="1"/>)"
+              R"(<to connector="J2" pin="3"/></wire></wires></fromToList>)");
+    const std::string head = R"({"type":"assembly","routeAssembly":true,"routeType":6,"electrical":)";
+    writeFile(L"C:\\harness\\route.qmlasm", head + R"({"connectors":{"J1":0,"J2":4},"fromToList":"wires.xml"}})");
+    uiModelDoc_c* doc = open(L"C:\\harness\\route.qmlasm");
+    ASSERT_NE(doc, nullptr);
+    moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(doc->getModel())->getRoute();
+    EXPECT_EQ(r->getConnectorPoint(L"j2"), 4);
+    ASSERT_NE(r->getWireList(), nullptr);
+    EXPECT_EQ((*r->getWireList())[0]->toPin, CString(L"3"));
+    const std::pair<std::string, std::string> bad[] = {
+        {R"({"connectors":{"J1":-1}})", "connector \"J1\" needs a sketch point"},
+        {R"({"fromToList":"missing.xml"})", "from-to list C:\\harness\\missing.xml cannot be read"},
+        {R"({"fromToList":"route.qmlasm"})", "from-to list C:\\harness\\route.qmlasm is not a from-to list"},
+        {R"({"wires":1})", "unknown electrical entry \"wires\""},
+    };
+    for (auto& [data, reason] : bad) {
+        writeFile(L"C:\\harness\\bad.qmlasm", head + data + "}");
+        log().clear();
+        EXPECT_EQ(open(L"C:\\harness\\bad.qmlasm"), nullptr) << data;
+        EXPECT_NE(log().text().find(reason), std::string::npos) << reason << "\n" << log().text();
+    }
 }

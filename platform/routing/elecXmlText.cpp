@@ -3,29 +3,14 @@
 
 namespace elecXml {
 std::string text(const CString& s) {
-    std::string out;
-    for (wchar_t wc : s.str()) {
+    std::wstring w = s.str();
+    for (wchar_t& wc : w) {
         auto c = static_cast<unsigned long>(wc);
         bool ok = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
                   (c >= 0x10000 && c <= 0x10FFFF);
-        if (!ok) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        if (!ok) wc = static_cast<wchar_t>(0xFFFD);
     }
-    return out;
+    return toUtf8(w);
 }
 
 std::string millimetres(double metres) {

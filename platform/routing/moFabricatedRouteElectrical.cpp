@@ -51,9 +51,7 @@ int moFabricatedRoute_c::getConnectorPoint(const CString& ref) const {
 int moFabricatedRoute_c::routeWires(fromToWireList_t* fromTo, unsigned flags, void*, void*) {
     ++m_wireRoutings;
     fromToWireList_t* list = fromTo ? fromTo : m_wires;
-    std::set<int> breaks;
-    for (auto& [ref, p] : m_connectors) breaks.insert(p);
-    moRouteSegmentGraph_c graph(m_sketch, m_propMap, breaks);
+    moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(this);
     int routed = 0, total = 0;
     if (list)
         for (fromToData_c* w : *list) {
@@ -74,9 +72,7 @@ int moFabricatedRoute_c::routeWires(fromToWireList_t* fromTo, unsigned flags, vo
 
 int moFabricatedRoute_c::routeContainsLoops(utStatus_c* status, int) const {
     if (status) *status = utStatus_c(m_loopStatus);
-    std::set<int> breaks;
-    for (auto& [ref, p] : m_connectors) breaks.insert(p);
-    return moRouteSegmentGraph_c(m_sketch, m_propMap, breaks).hasLoop();
+    return moRouteSegmentGraph_c::ofRoute(this).hasLoop();
 }
 
 void moFabricatedRoute_c::updateSolidSegmentInfo() {

@@ -11,18 +11,8 @@
 #include "sketch/sgSegmentHandle.h"
 #include <set>
 
-namespace {
-moRouteSegmentGraph_c graphOf(const moPropertySketchMap_c* map) {
-    moFabricatedRoute_c* r = map->route();
-    std::set<int> breaks;
-    if (r)
-        for (auto& [ref, p] : r->connectorPoints()) breaks.insert(p);
-    return moRouteSegmentGraph_c(r ? r->getRouteSketch() : nullptr, map, breaks);
-}
-}  // namespace
-
 int moPropertySketchMap_c::getAllRouteSegmentIds(int* count, unsigned* ids, int mode) const {
-    moRouteSegmentGraph_c g = graphOf(this);
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
     int n = static_cast<int>(g.segments().size());
     if (mode == 0 && ids && count)
         for (int i = 0; i < n && i < *count; ++i) ids[i] = g.segments()[static_cast<size_t>(i)].id;
@@ -32,7 +22,7 @@ int moPropertySketchMap_c::getAllRouteSegmentIds(int* count, unsigned* ids, int 
 
 unsigned moPropertySketchMap_c::getSegmentID(const sgEntHandle* ent) const {
     if (!ent) return moBaseRouteProperty_c::kNoSegment;
-    moRouteSegmentGraph_c g = graphOf(this);
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
     const auto* s = g.findByEntity(ent->getType(), ent->getIndex());
     return s ? s->id : moBaseRouteProperty_c::kNoSegment;
 }
@@ -40,14 +30,14 @@ unsigned moPropertySketchMap_c::getSegmentID(const sgEntHandle* ent) const {
 void moPropertySketchMap_c::getEntitiesOnRouteSegment(const sgEntHandle& ent, suObList* out, const sgEntHandle*, int,
                                                       sgPointHandle*, sgPointHandle*) const {
     if (!out || !m_route) return;
-    moRouteSegmentGraph_c g = graphOf(this);
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
     const auto* s = g.findByEntity(ent.getType(), ent.getIndex());
     if (!s) return;
     for (auto& [t, i] : s->entities) out->AddTail(new sgSegmentHandle(m_route->getRouteSketch(), i, t));
 }
 
 double moPropertySketchMap_c::getRouteSegmentLength(unsigned segmentId) const {
-    moRouteSegmentGraph_c g = graphOf(this);
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
     const auto* s = g.find(segmentId);
     return s ? s->length : 0.0;
 }

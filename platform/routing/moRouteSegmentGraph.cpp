@@ -1,5 +1,6 @@
 #include "routing/moRouteSegmentGraph.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -149,4 +150,12 @@ int moRouteSegmentGraph_c::hasLoop() const {
         parent[a] = b;
     }
     return 0;
+}
+
+moRouteSegmentGraph_c moRouteSegmentGraph_c::ofRoute(const moFabricatedRoute_c* route) {
+    std::set<int> breaks;
+    if (route)
+        for (auto& [ref, p] : route->connectorPoints()) breaks.insert(p);
+    return moRouteSegmentGraph_c(route ? route->getRouteSketch() : nullptr, route ? route->getPropertySketchMap() : nullptr,
+                                 breaks);
 }

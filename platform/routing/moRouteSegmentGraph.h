@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class moFabricatedRoute_c;
 class moPropertySketchMap_c;
 class sgSketch;
 class utStatus_c;
@@ -30,6 +31,9 @@ public:
 
     moRouteSegmentGraph_c(const sgSketch* sketch, const moPropertySketchMap_c* map,
                           const std::set<int>& breakPoints = {});
+    // The segments of a route: its sketch, its property map, its connectors
+    // as breaks (empty for a null route).
+    static moRouteSegmentGraph_c ofRoute(const moFabricatedRoute_c* route);
 
     const std::vector<segment_s>& segments() const { return m_segments; }
     const segment_s* find(unsigned id) const;

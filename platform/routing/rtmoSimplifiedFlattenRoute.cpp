@@ -28,9 +28,7 @@ int rtmoSimplifiedFlattenRoute_c::layout(std::vector<double>* out, size_t* segme
     QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr;
     *segments = 0;
     if (!m_route || !engine) return 0;
-    std::set<int> breaks;
-    for (auto& [ref, p] : m_route->connectorPoints()) breaks.insert(p);
-    moRouteSegmentGraph_c graph(m_route->getRouteSketch(), m_route->getPropertySketchMap(), breaks);
+    moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(m_route);
     *segments = graph.segments().size();
     if (graph.segments().empty()) return 1;
     engine->ResetAutoLayout();

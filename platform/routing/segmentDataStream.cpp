@@ -13,21 +13,11 @@
 
 using namespace elecXml;
 
-namespace {
-moRouteSegmentGraph_c graphOf(const moPropertySketchMap_c* map) {
-    moFabricatedRoute_c* r = map ? map->route() : nullptr;
-    std::set<int> breaks;
-    if (r)
-        for (auto& [ref, p] : r->connectorPoints()) breaks.insert(p);
-    return moRouteSegmentGraph_c(r ? r->getRouteSketch() : nullptr, map, breaks);
-}
-}  // namespace
-
 void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) {
     m_segments.clear();
     moFabricatedRoute_c* r = map ? map->route() : nullptr;
     if (!r) return;
-    moRouteSegmentGraph_c g = graphOf(map);
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(map ? map->route() : nullptr);
     for (const auto& s : g.segments()) {
         segment_s out;
         out.id = s.id;
@@ -89,7 +79,7 @@ int segmentDataStream_c::Read(const std::string& bytes) {
 void segmentDataStream_c::writeToPropertyMap(moPropertySketchMap_c* map) const {
     moFabricatedRoute_c* r = map ? map->route() : nullptr;
     if (!r) return;
-    moRouteSegmentGraph_c g = graphOf(map);
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(map ? map->route() : nullptr);
     for (const segment_s& s : m_segments) {
         const auto* seg = g.find(s.id);
         if (!seg || !(s.diameter > 0.0)) continue;

@@ -201,8 +201,8 @@ void placeOn(const sgEntHandle& entity, mgPoint_c* location, mgVector_c* directi
 // The flattened route's tube body along the entity, or null.
 moFabRouteTubeRef_c* tubeAlong(moFlattenedRoute_c* flat, const sgEntHandle& entity) {
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
-        for (auto& e : t->getTubeSegments())
-            if (e.first == entity.getType() && e.second == entity.getIndex()) return t;
+        for (const sgEntHandle& e : t->getTubeSegments())
+            if (e == entity) return t;
     return nullptr;
 }
 }  // namespace

@@ -140,8 +140,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
             if (!tubeComp && t->getComponent() && t->getComponent()->getModel(0)) tubeComp = t->getComponent();
             const auto& ts = t->getTubeSegments();
             if (ts.empty()) continue;
-            sgEntHandle first(sketch, ts.front().second, ts.front().first);
-            if (first.isValid() && flat->getRouteSegID(first) == id) {
+            if (ts.front().isValid() && flat->getRouteSegID(ts.front()) == id) {
                 found = t;
                 break;
             }
@@ -149,9 +148,9 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         if (found) removal.erase(std::find(removal.begin(), removal.end(), found));
         if (partial && !moved.empty() && std::find(moved.begin(), moved.end(), id) == moved.end()) continue;
         if (ents.empty() && !found) continue;
-        std::vector<std::pair<int, int>> list;
-        for (auto& e : ents)
-            if (sgEntHandle(sketch, e.second, e.first).isValid()) list.push_back(e);
+        std::vector<sgEntHandle> list;
+        for (auto& [t, i] : ents)
+            if (sgEntHandle h(sketch, i, t); h.isValid()) list.push_back(h);
         if (!tubeComp) tubeComp = flat->getTubeComponent();
         if (!tubeComp || !tubeComp->getModel(0)) {
             // No tube part to put the body in: the route model rebuilds.
@@ -175,7 +174,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         // The segment's route property goes by the segment's id here.
         tube->m_routePropertyId = list.empty() ? -1 : static_cast<int>(id);
         tube->m_flag = flat->m_regenFlag == 0 ? 1 : 0;
-        if (!tube->regenerate(sketch)) removal.push_back(tube);
+        if (!tube->regenerate()) removal.push_back(tube);
         if (!g_tubesChanged && tube->getTubeName().str() != oldName.str()) {
             std::wstring a = tube->getTubeName().str(), b = oldName.str();
             std::transform(a.begin(), a.end(), a.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });

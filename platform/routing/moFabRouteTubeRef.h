@@ -2,10 +2,8 @@
 #include "afx/CString.h"
 #include "geom/mgXform.h"
 #include "routing/moFabRouteCompFactory.h"
-#include <utility>
+#include "sketch/sgEntHandle.h"
 #include <vector>
-
-class sgSketch;
 
 // A tube or covering of the route: one body along the sketch entities of
 // one route segment (on a flattened route, along its 2D entities).
@@ -13,13 +11,15 @@ class QMLAPI moFabRouteTubeRef_c : public moFabRouteCompFactory_c {
     DECLARE_DYNAMIC(moFabRouteTubeRef_c)
 public:
     moFabRouteTubeRef_c(moFabricatedRoute_c* route, moComponent_c* comp) : moFabRouteCompFactory_c(route, comp) {}
-    moFabRouteTubeRef_c(moFabricatedRoute_c* route, moComponent_c* comp,
-                        const std::vector<std::pair<int, int>>& segments)
+    moFabRouteTubeRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const std::vector<sgEntHandle>& segments)
         : moFabRouteCompFactory_c(route, comp), m_segments(segments) {}
 
-    // Sketch entities (type, index) the body runs along.
-    const std::vector<std::pair<int, int>>& getTubeSegments() const { return m_segments; }
-    void setTubeSegments(const std::vector<std::pair<int, int>>& s) { m_segments = s; }
+    // Sketch entities the body runs along.
+    const std::vector<sgEntHandle>& getTubeSegments() const { return m_segments; }
+    void addTubeSegment(const sgEntHandle& h) { m_segments.push_back(h); }
+    void setTubeSegments(const std::vector<sgEntHandle>& s) { m_segments = s; }
+    int isCovering() const { return m_covering; }
+    void setCovering(int v) { m_covering = v; }
     const CString& getTubeName() const { return m_name; }
     void setTubeName(const CString& n) { m_name = n; }
     // Route segment the body stands for (0xFFFFFFFF unknown).
@@ -28,21 +28,26 @@ public:
     // Length and placement of the body's last build (0 and identity before).
     double getLength() const { return m_length; }
     const mgXform_c& getXform() const { return m_xform; }
-    // Builds the body along its entities in the sketch: its length is theirs,
-    // its placement starts at the first entity's start, and its name follows
-    // the segment ("Tube<id>"). 0 when no entity of the list is in the sketch.
-    int regenerate(const sgSketch* sketch);
+    // Builds the body along its entities: its length is theirs, its
+    // placement starts at the first entity's start, and its name follows the
+    // segment ("Tube<id>", a covering "<covering>-<id>"). 0 when no entity
+    // of the list is valid.
+    int regenerate();
+    // The covering of a covering body (its library name).
+    const CString& getCoveringName() const { return m_coveringName; }
+    void setCoveringData(const CString& covering) { m_coveringName = covering; }
     int regenerations() const { return m_regens; }
     // Set around a regeneration by the update of a flattened route.
     int m_updateField1 = 0;
     int m_updateField2 = 0;
     int m_routePropertyId = -1;
     int m_flag = 0;
-    int m_isCovering = 0;
     int m_isOrphan = 0;
 
 private:
-    std::vector<std::pair<int, int>> m_segments;
+    std::vector<sgEntHandle> m_segments;
+    int m_covering = 0;
+    CString m_coveringName;
     CString m_name;
     unsigned m_segmentId = 0xFFFFFFFFu;
     double m_length = 0.0;

@@ -79,9 +79,10 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
     tubes->setModel(new moModel_c(moModel_c::kindPart));
     flat->setTubeComponent(tubes);
     for (unsigned id : flat->getRouteSegmentIds()) {
-        auto* tube = new moFabRouteTubeRef_c(m_route, tubes, flat->getSketchEntitiesForRouteSegment(id));
+        auto* tube = new moFabRouteTubeRef_c(m_route, tubes, {});
+        for (auto& [t, i] : flat->getSketchEntitiesForRouteSegment(id)) tube->addTubeSegment(sgEntHandle(sketch, i, t));
         tube->setRouteSegmentId(id);
-        tube->regenerate(sketch);
+        tube->regenerate();
         flat->addSmartTubeRef(tube);
     }
     m_route->adoptFlattenedRoute(flat);

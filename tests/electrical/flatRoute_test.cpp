@@ -132,7 +132,7 @@ TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
 }
 
 TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
-    auto* stale = new moFabRouteTubeRef_c(route3d, flat->getTubeComponent(), {{sgEntHandle::typeLine, 99}});
+    auto* stale = new moFabRouteTubeRef_c(route3d, flat->getTubeComponent(), {sgLineHandle(flat->getFlatSketch(), 99)});
     flat->addSmartTubeRef(stale);
     flat->m_fullUpdateRequest = 1;
     uiRouteFab_c routeDoc(flat, nullptr, 0);

@@ -6,6 +6,9 @@
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moPipeSketchMap.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -81,6 +84,36 @@ void writeNotes(moFlattenedRoute_c* flat, bool movedOnly) {
     notes.createAnnotationForAll(movedOnly);
 }
 
+std::wstring lower(const CString& text) {
+    std::wstring w = text.str();
+    for (auto& c : w) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return w;
+}
+
+// Takes the bodies of the list away: the flattened route's own references
+// are freed with it, an orphan reference takes its imported body out of
+// its part.
+void deleteBodies(moFlattenedRoute_c* flat, const std::vector<moFabRouteTubeRef_c*>& bodies) {
+    for (moFabRouteTubeRef_c* t : bodies) {
+        if (flat->deleteSmartTubeRef(t)) continue;
+        if (moModel_c* part = t->getComponent() ? t->getComponent()->getModel(0) : nullptr) {
+            auto& names = part->importedBodies();
+            names.erase(std::remove_if(names.begin(), names.end(),
+                                       [&](const CString& n) { return lower(n) == lower(t->getTubeName()); }),
+                        names.end());
+        }
+        delete t;
+    }
+}
+
+// The route segment's 2D entities that are in the flat sketch.
+std::vector<sgEntHandle> flatEntities(moFlattenedRoute_c* flat, unsigned id) {
+    std::vector<sgEntHandle> list;
+    for (auto& [t, i] : flat->getSketchEntitiesForRouteSegment(id))
+        if (sgEntHandle h(flat->getFlatSketch(), i, t); h.isValid()) list.push_back(h);
+    return list;
+}
+
 std::vector<unsigned> segmentIds(moPropertySketchMap_c* map) {
     int n = 0;
     map->getAllRouteSegmentIds(&n, nullptr, 1);
@@ -129,8 +162,10 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     preferenceScope_c preference(prefFlatRouteUpdate);
     moPropertySketchMap_c* map = r->getPropertySketchMap();
     if (!map) return 0;
-    const sgSketch* sketch = flat->getFlatSketch();
-    std::vector<moFabRouteTubeRef_c*> removal = flat->getSmartTubeRefs();
+    moPipeSketchMap_c pipeMap(r);
+    std::vector<moFabRouteTubeRef_c*> removal;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering()) removal.push_back(t);
     const std::vector<unsigned> moved = flat->getMoveRotatedRouteSegXFormsInfo();
     moComponent_c* tubeComp = nullptr;
     for (unsigned id : segmentIds(map)) {
@@ -148,9 +183,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         if (found) removal.erase(std::find(removal.begin(), removal.end(), found));
         if (partial && !moved.empty() && std::find(moved.begin(), moved.end(), id) == moved.end()) continue;
         if (ents.empty() && !found) continue;
-        std::vector<sgEntHandle> list;
-        for (auto& [t, i] : ents)
-            if (sgEntHandle h(sketch, i, t); h.isValid()) list.push_back(h);
+        std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (!tubeComp) tubeComp = flat->getTubeComponent();
         if (!tubeComp || !tubeComp->getModel(0)) {
             // No tube part to put the body in: the route model rebuilds.
@@ -175,12 +208,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         tube->m_routePropertyId = list.empty() ? -1 : static_cast<int>(id);
         tube->m_flag = flat->m_regenFlag == 0 ? 1 : 0;
         if (!tube->regenerate()) removal.push_back(tube);
-        if (!g_tubesChanged && tube->getTubeName().str() != oldName.str()) {
-            std::wstring a = tube->getTubeName().str(), b = oldName.str();
-            std::transform(a.begin(), a.end(), a.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });
-            std::transform(b.begin(), b.end(), b.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });
-            if (a != b) g_tubesChanged = 1;
-        }
+        if (!g_tubesChanged && lower(tube->getTubeName()) != lower(oldName)) g_tubesChanged = 1;
         const bool oldIdentity = oldXform.equals(mgXform_c::identity(), -1.0);
         if (!oldIdentity || oldLength > 0.0) {
             if (std::fabs(tube->getLength() - oldLength) > 1e-8 ||
@@ -191,8 +219,10 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         tube->m_routePropertyId = -1;
         tube->m_flag = 0;
     }
+    if (tubeComp) useImportedTubeBodies(tubeComp, nullptr, &removal);
     if (!removal.empty()) g_tubesChanged = 1;
-    for (moFabRouteTubeRef_c* t : removal) flat->deleteSmartTubeRef(t);
+    deleteBodies(flat, removal);
+    updateFlatCoverings(&pipeMap);
     flat->m_fullUpdateRequest = 0;
     if (g_tubesChanged) {
         hostLogLine("flattened route tubes updated in other configurations");
@@ -201,4 +231,97 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     if (!partial || flat->m_noteFlag) writeNotes(flat, false);
     if (partial) flat->clearMoveRotatedRouteSegXFormsInfo();
     return endSteps();
+}
+
+void uiRouteFab_c::useImportedTubeBodies(moComponent_c* tubeComp, const std::vector<CString>*,
+                                         std::vector<moFabRouteTubeRef_c*>* list) {
+    moModel_c* part = tubeComp ? tubeComp->getModel(0) : nullptr;
+    if (!part || !list || !m_flatRoute) return;
+    for (const CString& body : part->importedBodies()) {
+        bool owned = false;
+        for (moFabRouteTubeRef_c* t : m_flatRoute->getSmartTubeRefs())
+            if (!t->isCovering() && lower(t->getTubeName()) == lower(body)) owned = true;
+        if (owned) continue;
+        auto* orphan = new moFabRouteTubeRef_c(getMoFabricatedRoute(), tubeComp, {});
+        orphan->setTubeName(body);
+        orphan->m_isOrphan = 1;
+        list->push_back(orphan);
+    }
+}
+
+void uiRouteFab_c::queryImportedCoveringBodies(const std::vector<moFabRouteTubeRef_c*>& coverings,
+                                               std::vector<moFabRouteTubeRef_c*>* list) {
+    moComponent_c* comp = nullptr;
+    for (moFabRouteTubeRef_c* c : coverings)
+        if (c->getComponent() && c->getComponent()->getModel(0)) {
+            comp = c->getComponent();
+            break;
+        }
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part || !list || !m_flatRoute) return;
+    for (const CString& body : part->importedBodies()) {
+        if (body.IsEmpty()) continue;
+        bool owned = false;
+        for (moFabRouteTubeRef_c* t : m_flatRoute->getSmartTubeRefs())
+            if (t->isCovering() && lower(t->getTubeName()) == lower(body)) owned = true;
+        if (owned) continue;
+        auto* orphan = new moFabRouteTubeRef_c(getMoFabricatedRoute(), comp, {});
+        orphan->setTubeName(body);
+        orphan->setCovering(1);
+        orphan->m_isOrphan = 1;
+        list->push_back(orphan);
+    }
+}
+
+int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
+    moFlattenedRoute_c* flat = m_flatRoute;
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    if (!flat || !r || !pipeMap || !map) return 0;
+    std::vector<moFabRouteTubeRef_c*> coverings;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) coverings.push_back(t);
+    std::vector<moFabRouteTubeRef_c*> removal = coverings;
+    queryImportedCoveringBodies(coverings, &removal);
+    moComponent_c* coveringComp = coverings.empty() ? flat->getTubeComponent() : coverings.front()->getComponent();
+    const sgSketch* sketch3d = r->getRouteSketch();
+    for (unsigned id : segmentIds(map)) {
+        // The segment's property: that of its first 3D entity.
+        moBaseRouteProperty_c* prop = nullptr;
+        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !prop; ++type)
+            for (int i = 0; i < sketch3d->slotCount(type) && !prop; ++i)
+                if (sgEntHandle h(sketch3d, i, type); h.isValid() && map->getSegmentID(&h) == id)
+                    prop = map->getPropertyEx(&h);
+        if (!prop || prop->coverings().empty()) continue;
+        std::vector<sgEntHandle> list = flatEntities(flat, id);
+        if (list.empty()) continue;
+        if (!coveringComp || !coveringComp->getModel(0)) {
+            r->requestRebuild(1, 1);
+            continue;
+        }
+        for (const CString& name : prop->coverings()) {
+            moFabRouteTubeRef_c* found = nullptr;
+            for (moFabRouteTubeRef_c* c : removal)
+                if (!c->m_isOrphan && c->getRouteSegmentId() == id && c->getCoveringName() == name) found = c;
+            if (found) {
+                removal.erase(std::find(removal.begin(), removal.end(), found));
+                found->setTubeSegments(list);
+            } else {
+                found = new moFabRouteTubeRef_c(r, coveringComp, list);
+                found->setCovering(1);
+                found->setRouteSegmentId(id);
+                flat->addSmartTubeRef(found);
+                g_tubesChanged = 1;
+            }
+            found->setCoveringData(name);
+            found->m_updateField1 = 1;
+            found->m_updateField2 = 1;
+            found->m_routePropertyId = static_cast<int>(id);
+            if (!found->regenerate()) removal.push_back(found);
+            found->m_updateField2 = 0;
+        }
+    }
+    if (!removal.empty()) g_tubesChanged = 1;
+    deleteBodies(flat, removal);
+    return 1;
 }

@@ -24,6 +24,7 @@ class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
 class moFabRouteInLineFittingRef_c;
 class moFabRoutePipeRef_c;
+class moFabRouteTubeRef_c;
 class moFabricatedRoute_c;
 class moFeature_c;
 class moFlattenedRoute_c;
@@ -305,6 +306,16 @@ public:
     void setDuctEntities();
     // Rebuilds the splice-sphere display data at every splice point.
     void updateSpliceSphereInfo();
+    // The flattened route's covering bodies, after its tube bodies; 0 without
+    // flattened route, route model, property map or pipe map.
+    int updateFlatCoverings(moPipeSketchMap_c* pipeMap);
+    // Appends to the list a reference (marked orphan) for each body imported
+    // into the tube part (the covering part) that no tube (covering) of the
+    // flattened route is named after, so that the update takes it away.
+    void useImportedTubeBodies(moComponent_c* tubeComp, const std::vector<CString>* names,
+                               std::vector<moFabRouteTubeRef_c*>* list);
+    void queryImportedCoveringBodies(const std::vector<moFabRouteTubeRef_c*>& coverings,
+                                     std::vector<moFabRouteTubeRef_c*>* list);
     // Writes the from-to and segment lists of an electrical route beside
     // the document that holds it (the rebuild's last step); 1 when the
     // route had a wire list and both were written.

@@ -29,6 +29,9 @@ public:
     // A component stored inside its assembly instead of a file of its own.
     int isVirtualComp() const { return m_virtualComp; }
     void setVirtualComp(int v) { m_virtualComp = v; }
+    // Names of the bodies imported into the part (bodies no feature of the
+    // part makes); a body taken out goes from the list.
+    std::vector<CString>& importedBodies() { return m_importedBodies; }
     // The model's bounding box in its own coordinates (not valid when unset).
     const mgBBox_c& getBox() const { return m_box; }
     void setBox(const mgBBox_c& b) { m_box = b; }
@@ -113,6 +116,7 @@ private:
     int m_kind;
     int m_virtualComp = 0;
     mgBBox_c m_box;
+    std::vector<CString> m_importedBodies;
     CString m_pathName;
     bool m_ready = true;
     bool m_locked = false;

@@ -3,6 +3,8 @@
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "routedoc/uiRouteFab.h"
+#include "model/moComponent.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
@@ -139,4 +141,34 @@ TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
     routeDoc.updateFlatRoute(false);
     EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
     EXPECT_TRUE(logged("flattened route tubes updated in other configurations"));
+}
+
+TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
+    auto* p = new moBaseRouteProperty_c();
+    p->addCovering(L"Sleeve");
+    route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
+    flat->getTubeComponent()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
+    auto update = [&] {
+        flat->m_fullUpdateRequest = 1;
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        routeDoc.updateFlatRoute(false);
+    };
+    update();
+    std::vector<moFabRouteTubeRef_c*> coverings;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) coverings.push_back(t);
+    ASSERT_EQ(coverings.size(), 1u);
+    EXPECT_EQ(coverings[0]->getTubeName(), CString(L"Sleeve-1"));
+    EXPECT_NEAR(coverings[0]->getLength(), 0.2, 1e-9);
+    EXPECT_EQ(flat->getTubeComponent()->getModel(0)->importedBodies(), std::vector<CString>{L"TUBE1"});
+    // Again: the same covering body, rebuilt in place.
+    update();
+    int count = 0;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) {
+            ++count;
+            EXPECT_EQ(t, coverings[0]);
+            EXPECT_EQ(t->regenerations(), 2);
+        }
+    EXPECT_EQ(count, 1);
 }

@@ -3,6 +3,7 @@
 #include "afx/suObList.h"
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/rtuiARConversionCmdIds.h"
 #include "editing/sketchEntityId.h"
 #include "geom/mgPlane.h"
 #include "model/moCompRefAxis.h"
@@ -29,9 +30,6 @@
 #include <memory>
 
 namespace {
-constexpr int kAutoRouteUndoText = 17880;
-constexpr int kNotAComponentAxisMsg = 17587;
-constexpr unsigned kMbExclamation = 0x30;
 // A new leg runs this far beyond its offset point, away from the surface.
 constexpr double kLegLength = 0.2;
 
@@ -170,7 +168,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         if (!isClipAxisKnown()) setClipAxisFromSelection(axis && axis->isRefAxis() ? axis : nullptr);
         if (guideSpline.isValid()) {
             if (!axis || !axis->isRefAxis()) {
-                ui_MessageBoxId(kNotAComponentAxisMsg, kMbExclamation);
+                ui_MessageBoxId(kNotAComponentAxisMsg, MB_ICONEXCLAMATION);
                 return failed();
             }
             int found = 0;

@@ -2,6 +2,7 @@
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
 #include "qmlexport.h"
+#include "routing/moBaseRouteProperty.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSplineHandle.h"
@@ -25,9 +26,9 @@ class uiRouteFab_c;
 // hasModifiedSketch tells the caller whether to roll the sketch back.
 class QMLAPI uiAutoRouteGenerator {
 public:
-    // Route values of a port line in the order the route document gives
-    // them: six numbers (the third the bend radius, the fourth a second
-    // radius), then two more that no generator reads.
+    // Route values of a port line as the route document gives them: the
+    // first six by their moBaseRouteProperty_c value index, then two more
+    // that no generator reads.
     struct lineProps_s {
         double values[6] = {0, 0, 0, 0, 0, 0};
         double seventh = 0;
@@ -116,8 +117,8 @@ public:
     // caller to roll back.
     int refuseBendsInComponents(int made);
 
-    double bendRadius() const { return lineProps.values[2]; }
-    double secondRadius() const { return lineProps.values[3]; }
+    double bendRadius() const { return lineProps.values[moBaseRouteProperty_c::valBendRadius]; }
+    double secondRadius() const { return lineProps.values[moBaseRouteProperty_c::valSecondRadius]; }
     uiAssemblyDoc_c* getAssemblyDoc() const { return assemblyDoc; }
     uiRouteFab_c* getRouteDoc() const { return routeDoc; }
     sgSketch* getSketch() const { return sketch; }

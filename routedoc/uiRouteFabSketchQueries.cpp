@@ -2,7 +2,7 @@
 // segments use a point, where the route ends, which fitting sits where,
 // which route values a line carries.
 #include "app/notBuiltYet.h"
-#include "commandmap/ImportElectricalDveClosure.h"
+#include "pagedata/ImportElectricalDveClosure.h"
 #include "geom/mgVector.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"

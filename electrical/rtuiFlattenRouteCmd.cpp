@@ -1,13 +1,13 @@
 #include "electrical/rtuiFlattenRouteCmd.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "commandmap/flattenRouteClosure.h"
 #include "electrical/rtuiFlattenRouteCmdIds.h"
 #include "electrical/rtuiFlattenRouteMode.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/flattenRouteClosure.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/utStatus.h"
@@ -17,6 +17,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "win/messageQueue.h"
+
 #include <new>
 
 using namespace rtuiFlattenRouteIds;
@@ -69,9 +70,8 @@ int rtuiFlattenRouteCmd_c::refusal() {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(model)->getRoute();
     const bool hasConfig = activeConfiguration(model) != nullptr;
     uiModelDoc_c* editDoc = documentOfModel(doc->getEditTargetModel());
-    uiAssemblyDoc_c* assemblyDoc = editDoc && editDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))
-                                       ? static_cast<uiAssemblyDoc_c*>(editDoc)
-                                       : nullptr;
+    uiAssemblyDoc_c* assemblyDoc =
+        editDoc && editDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(editDoc) : nullptr;
     int panelType = assemblyDoc ? assemblyDoc->getRoutingPanelAssemblyType() : 0;
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     int segments = 0, okToFlatten = 0;

@@ -12,6 +12,7 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

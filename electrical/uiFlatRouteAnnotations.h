@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "qmlexport.h"
+
 #include <map>
 #include <vector>
 
@@ -39,8 +40,7 @@ private:
     int updateAnnotations(bool movedOnly);
     void updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,
                                unsigned segmentId, int* changed);
-    int updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,
-                         unsigned segmentId);
+    int updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length, unsigned segmentId);
     void createAnnotation(const sgEntHandle& entity, const CString& text, unsigned segmentId, double length,
                           int noteFlag);
     void updateRouteSegToLengthMap();

@@ -1,10 +1,10 @@
 // The electrical lists of a route on disk, the user's electrical libraries
 // and the electrical data streams of the document's storage.
-#include "commandmap/elecLibClosure.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
+#include "pagedata/elecLibClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/SAXRoutingContentHandler.h"
 #include "routing/XMLStdioFile.h"
@@ -18,6 +18,7 @@
 #include "ui/CFileDialogEx.h"
 #include "ui/dlgLoader.h"
 #include "ui/modelDocSketch.h"
+
 #include <new>
 #include <type_traits>
 
@@ -107,8 +108,7 @@ void openLibrary(const CString& initial, const wchar_t* filter, const wchar_t* r
     dlgClosure_c* closure;
     if constexpr (std::is_same_v<List, CableDataListStream_c>)
         closure = new (std::nothrow) elecLibClosure_c(path, list, nullptr, CString(kind));
-    else
-        closure = new (std::nothrow) elecLibClosure_c(path, nullptr, list, CString(kind));
+    else closure = new (std::nothrow) elecLibClosure_c(path, nullptr, list, CString(kind));
     if (!closure) {
         delete list;
         return;
@@ -125,9 +125,9 @@ void uiRouteFab_c::openCableWireLibrary() {
 }
 
 void uiRouteFab_c::openComponentLibrary() {
-    openLibrary<ComponentLibDataListStream_c>(uiEnvironment_c::get()->getRouteCompLibName(0),
-                                              L"XML Electrical Component Library (*.xml)|*.xml|",
-                                              L"Not a relevent QM Electrical Componet Library XML", L"ComponentLibraray");
+    openLibrary<ComponentLibDataListStream_c>(
+        uiEnvironment_c::get()->getRouteCompLibName(0), L"XML Electrical Component Library (*.xml)|*.xml|",
+        L"Not a relevent QM Electrical Componet Library XML", L"ComponentLibraray");
 }
 
 int uiRouteFab_c::updateRouteFromElectricalStore(int selector) {

@@ -1,21 +1,22 @@
 // The update of a flattened route after its route or its flat layout
 // changed: tube bodies along the flat segments, then the length notes.
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
 #include "app/uiEnvironment.h"
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
-#include "routing/moBaseRouteProperty.h"
-#include "routing/moPipeSketchMap.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRouteAppCtrl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwctype>

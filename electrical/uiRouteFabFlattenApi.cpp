@@ -1,8 +1,8 @@
 // Flattening an electrical route from the automation interface: into a new
 // configuration of the assembly, without the flatten page.
 #include "app/messageBox.h"
-#include "app/hostLog.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -15,6 +15,7 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiModelDoc.h"
+
 #include <cmath>
 
 namespace {

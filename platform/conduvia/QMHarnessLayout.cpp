@@ -1,4 +1,5 @@
 #include "conduvia/QMHarnessLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <vector>
 
 // Lays a harness out flat: the route segments become straight lines in the

@@ -1,9 +1,9 @@
 // The flatten page (15185): on OK it flattens the route of its closure with
 // the host's flattener and has the host update the new flattened route
 // (tube bodies and length notes).
-#include "app/hostLog.h"
 #include "app/hostRouteHooks.h"
-#include "commandmap/flattenRouteClosure.h"
+#include "log/hostLog.h"
+#include "pagedata/flattenRouteClosure.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
@@ -34,4 +34,6 @@ void flattenPage(uiDvePage_c& page) {
 }
 }  // namespace
 
-void registerFlattenPage(pageRegistry_c& reg) { reg.registerBehaviour(15185, flattenPage); }
+void registerFlattenPage(pageRegistry_c& reg) {
+    reg.registerBehaviour(15185, flattenPage);
+}

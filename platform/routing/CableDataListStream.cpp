@@ -1,5 +1,6 @@
 #include "routing/CableDataListStream.h"
 #include "routing/elecXmlText.h"
+
 #include <libxml/tree.h>
 
 using namespace elecXml;
@@ -20,11 +21,11 @@ int CableDataListStream_c::Read(const std::string& bytes) {
             it.bendRadius = millimetresOf(n, "bendRadius");
             for (xmlNodePtr c = n->children; c; c = c->next)
                 if (isElement(c, "core"))
-                    it.cores.push_back({attrOf(c, "id"), attrOf(c, "gauge"), attrOf(c, "colour"), millimetresOf(c, "diameter")});
+                    it.cores.push_back(
+                        {attrOf(c, "id"), attrOf(c, "gauge"), attrOf(c, "colour"), millimetresOf(c, "diameter")});
             m_items.push_back(std::move(it));
         }
     }
     freeDoc(doc);
     return root ? 1 : 0;
 }
-

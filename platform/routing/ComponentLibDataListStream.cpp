@@ -1,5 +1,6 @@
 #include "routing/ComponentLibDataListStream.h"
 #include "routing/elecXmlText.h"
+
 #include <libxml/tree.h>
 
 using namespace elecXml;

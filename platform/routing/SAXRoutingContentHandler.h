@@ -1,6 +1,7 @@
 #pragma once
 #include "routing/fromToData.h"
 #include "routing/segmentDataStream.h"
+
 #include <memory>
 
 class moPropertySketchMap_c;

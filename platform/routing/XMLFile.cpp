@@ -1,4 +1,5 @@
 #include "routing/XMLFile.h"
+
 #include <libxml/xmlwriter.h>
 
 XMLFile_c::XMLFile_c() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // An XML document being written: the stream writers of the electrical

@@ -5,7 +5,9 @@ XMLStdioFile_c::XMLStdioFile_c(const wchar_t* path, unsigned flags) : m_path(pat
     m_open = !m_path.empty() && (flags & 0x1000u);
 }
 
-XMLStdioFile_c::~XMLStdioFile_c() { Close(); }
+XMLStdioFile_c::~XMLStdioFile_c() {
+    Close();
+}
 
 void XMLStdioFile_c::Close() {
     if (!m_open) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/XMLFile.h"
+
 #include <string>
 
 // An XML file on disk. Opened with the class library's create flag (0x1000)

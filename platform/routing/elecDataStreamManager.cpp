@@ -1,5 +1,5 @@
 #include "routing/elecDataStreamManager.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "routing/CableDataListStream.h"
 #include "routing/ComponentLibDataListStream.h"
 #include "routing/SAXRoutingContentHandler.h"
@@ -7,12 +7,15 @@
 #include "routing/fromToListStream.h"
 #include "routing/suFileStorage.h"
 #include "win/files.h"
+
 #include <libxml/tree.h>
 
 elecDataStreamManager_c::elecDataStreamManager_c() = default;
 elecDataStreamManager_c::~elecDataStreamManager_c() = default;
 
-std::wstring elecDataStreamManager_c::streamName(int stream) { return L"ElectricalData-" + std::to_wstring(stream); }
+std::wstring elecDataStreamManager_c::streamName(int stream) {
+    return L"ElectricalData-" + std::to_wstring(stream);
+}
 std::wstring elecDataStreamManager_c::externalName(int stream) {
     return L"ElectricalExternal-" + std::to_wstring(stream);
 }

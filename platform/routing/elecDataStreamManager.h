@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "routing/fromToData.h"
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "routing/elecXmlText.h"
+
 #include <cstdio>
 
 namespace elecXml {
@@ -26,17 +27,25 @@ std::string millimetres(double metres) {
 
 namespace elecXml {
 namespace {
-xmlTextWriterPtr w(void* p) { return static_cast<xmlTextWriterPtr>(p); }
+xmlTextWriterPtr w(void* p) {
+    return static_cast<xmlTextWriterPtr>(p);
+}
 }  // namespace
 int begin(void* p, const char* root) {
     return p && xmlTextWriterStartDocument(w(p), "1.0", "UTF-8", nullptr) >= 0 && open(p, root);
 }
-int open(void* p, const char* element) { return p && xmlTextWriterStartElement(w(p), BAD_CAST element) >= 0; }
+int open(void* p, const char* element) {
+    return p && xmlTextWriterStartElement(w(p), BAD_CAST element) >= 0;
+}
 int attr(void* p, const char* name, const std::string& value) {
     return p && xmlTextWriterWriteAttribute(w(p), BAD_CAST name, BAD_CAST value.c_str()) >= 0;
 }
-int close(void* p) { return p && xmlTextWriterEndElement(w(p)) >= 0; }
-int end(void* p) { return p && xmlTextWriterEndDocument(w(p)) >= 0; }
+int close(void* p) {
+    return p && xmlTextWriterEndElement(w(p)) >= 0;
+}
+int end(void* p) {
+    return p && xmlTextWriterEndDocument(w(p)) >= 0;
+}
 
 CString attrOf(void* node, const char* name) {
     xmlChar* v = xmlGetProp(static_cast<xmlNodePtr>(node), BAD_CAST name);

@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers of the electrical list writers and readers (inside the host).
 #include "afx/CString.h"
+
 #include <string>
 
 namespace elecXml {

@@ -3,6 +3,7 @@
 #include "routing/fromToListStream.h"
 #include "routing/moFabricatedRoute.h"
 #include "win/files.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {

@@ -1,20 +1,21 @@
 #pragma once
-#include <cstddef>
 #include "afx/CArray.h"
 #include "afx/CString.h"
+
+#include <cstddef>
 #include <vector>
 
 // One wire of an electrical route's from-to list: its two ends (connector
 // reference and pin), what it is made of, and where the route takes it.
 class QMLAPI fromToData_c {
 public:
-    CString wireName;   // "W1"
-    CString fromRef;    // connector reference of the first end, "J1"
-    CString fromPin;    // pin of that connector, "3"
+    CString wireName;  // "W1"
+    CString fromRef;   // connector reference of the first end, "J1"
+    CString fromPin;   // pin of that connector, "3"
     CString toRef;
     CString toPin;
-    CString cableName;  // library wire or cable name
-    CString gauge;      // "20 AWG", "0.5 mm2"; empty when given by diameter
+    CString cableName;      // library wire or cable name
+    CString gauge;          // "20 AWG", "0.5 mm2"; empty when given by diameter
     double diameter = 0.0;  // outside diameter, metres
     CString colour;
 

@@ -1,8 +1,9 @@
 #include "routing/fromToListStream.h"
 #include "routing/XMLFile.h"
 #include "routing/elecXmlText.h"
-#include <libxml/tree.h>
+
 #include <algorithm>
+#include <libxml/tree.h>
 #include <map>
 #include <set>
 #include <vector>

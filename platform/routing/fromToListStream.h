@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/fromToData.h"
+
 #include <string>
 
 class XMLFile_c;

@@ -1,12 +1,13 @@
 // The electrical part of the route model: wire list, connectors, wire
 // routing through the route segments and the segment display data.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgSketch.h"
 #include "sketch/utStatus.h"
+
 #include <cstdio>
 #include <cwctype>
 #include <set>
@@ -37,10 +38,8 @@ void moFabricatedRoute_c::setWireList(fromToWireList_t* list, int own) {
 }
 
 void moFabricatedRoute_c::setConnectorPoint(const CString& ref, int pointIndex) {
-    if (pointIndex < 0)
-        m_connectors.erase(lowerKey(ref));
-    else
-        m_connectors[lowerKey(ref)] = pointIndex;
+    if (pointIndex < 0) m_connectors.erase(lowerKey(ref));
+    else m_connectors[lowerKey(ref)] = pointIndex;
 }
 
 int moFabricatedRoute_c::getConnectorPoint(const CString& ref) const {
@@ -103,6 +102,10 @@ void moFabricatedRoute_c::deleteFlattenedRoute() {
     delete f;
 }
 
-void moFabricatedRoute_c::requestRebuild(int, int) { hostLogLine("route rebuild requested"); }
+void moFabricatedRoute_c::requestRebuild(int, int) {
+    hostLogLine("route rebuild requested");
+}
 
-int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) { return ++m_autoNames[base.str()]; }
+int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) {
+    return ++m_autoNames[base.str()];
+}

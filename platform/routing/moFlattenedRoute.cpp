@@ -1,5 +1,5 @@
 #include "routing/moFlattenedRoute.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"

@@ -3,12 +3,13 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "routing/moBaseRouteProperty.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgSegmentHandle.h"
+
 #include <set>
 
 int moPropertySketchMap_c::getAllRouteSegmentIds(int* count, unsigned* ids, int mode) const {

@@ -4,6 +4,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -25,17 +26,15 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
         for (int i = 0; i < sketch->slotCount(type); ++i) {
             sgSegmentHandle s(sketch, i, type);
             if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt()) continue;
-            edges.push_back({type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(),
-                             s.getLength()});
+            edges.push_back(
+                {type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength()});
         }
     std::map<int, std::vector<size_t>> at;  // point -> edges
     for (size_t e = 0; e < edges.size(); ++e) {
         at[edges[e].a].push_back(e);
         at[edges[e].b].push_back(e);
     }
-    auto isBreak = [&](int p) {
-        return at[p].size() != 2 || breakPoints.count(p) || (map && map->getJunction(p));
-    };
+    auto isBreak = [&](int p) { return at[p].size() != 2 || breakPoints.count(p) || (map && map->getJunction(p)); };
     std::vector<bool> used(edges.size(), false);
     std::vector<segment_s> chains;
     // Walks from point p along edge e until a break point; appends to seg.
@@ -156,6 +155,6 @@ moRouteSegmentGraph_c moRouteSegmentGraph_c::ofRoute(const moFabricatedRoute_c* 
     std::set<int> breaks;
     if (route)
         for (auto& [ref, p] : route->connectorPoints()) breaks.insert(p);
-    return moRouteSegmentGraph_c(route ? route->getRouteSketch() : nullptr, route ? route->getPropertySketchMap() : nullptr,
-                                 breaks);
+    return moRouteSegmentGraph_c(route ? route->getRouteSketch() : nullptr,
+                                 route ? route->getPropertySketchMap() : nullptr, breaks);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <cstddef>
 #include <map>
 #include <set>
@@ -24,7 +25,7 @@ public:
     struct segment_s {
         unsigned id = 0;
         std::vector<std::pair<int, int>> entities;  // (type, index) from `from` to `to`
-        int from = -1;  // sketch point index at each end
+        int from = -1;                              // sketch point index at each end
         int to = -1;
         double length = 0.0;  // metres, along the entities
     };

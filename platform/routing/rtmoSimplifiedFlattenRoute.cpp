@@ -1,7 +1,7 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -11,16 +11,17 @@
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <cmath>
 #include <set>
 
 namespace {
 // The engine's harness layout (its kind 1).
 constexpr int kHarnessLayout = 1;
-}
+}  // namespace
 
-rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c*,
-                                                           sgPointHandle*, int, int)
+rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c*, sgPointHandle*,
+                                                           int, int)
     : m_route(route) {}
 
 int rtmoSimplifiedFlattenRoute_c::layout(std::vector<double>* out, size_t* segments) {

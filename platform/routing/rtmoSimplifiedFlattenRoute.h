@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "sketch/utStatus.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -15,8 +16,7 @@ class sgPointHandle;
 // where the segments meet) and gives the flattened route to the route model.
 class QMLAPI rtmoSimplifiedFlattenRoute_c {
 public:
-    rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c* plane, sgPointHandle* point, int a,
-                                 int b);
+    rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c* plane, sgPointHandle* point, int a, int b);
     // Flattens into a new flattened route (the first argument is the host's
     // and not used). The status is not OK when there is no route, no
     // route-function interface or the layout failed; it is OK without a

@@ -6,6 +6,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgEntHandle.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <libxml/tree.h>

@@ -1,5 +1,5 @@
 #include "ui/CFileDialogEx.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 
 namespace {
 std::deque<CString>& choices() {
@@ -24,5 +24,9 @@ int CFileDialogEx::DoModal() {
     return 1;
 }
 
-void CFileDialogEx::queueChoice(const CString& path) { choices().push_back(path); }
-void CFileDialogEx::clearChoices() { choices().clear(); }
+void CFileDialogEx::queueChoice(const CString& path) {
+    choices().push_back(path);
+}
+void CFileDialogEx::clearChoices() {
+    choices().clear();
+}

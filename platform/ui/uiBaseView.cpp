@@ -2,7 +2,7 @@
 
 IMPLEMENT_DYNAMIC(uiBaseView_c, CObject)
 
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 
 void uiBaseView_c::refreshGraphics() {
     m_needsRebuild = 0;

@@ -1,6 +1,9 @@
-#include "app/hostLog.h"
-#include "commandmap/elecLibClosure.h"
 #include "electrical/harnessFixture.h"
+#include "log/hostLog.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "pagedata/elecLibClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/fromToListStream.h"
@@ -12,9 +15,6 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
-#include "model/moConnectionPoint.h"
-#include "model/moModel.h"
-#include "model/moRouteAssembly.h"
 #include "win/files.h"
 
 namespace {
@@ -42,9 +42,8 @@ TEST_F(harnessFixture, RebuildListsDescribeTheRoutedHarness) {
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(seg.segments()[i].id, i + 1);
         EXPECT_NEAR(seg.segments()[i].length, lengths[i], 1e-9);
-        EXPECT_NEAR(seg.segments()[i].length, route()->getPropertySketchMap()->getRouteSegmentLength(
-                                                  static_cast<unsigned>(i + 1)),
-                    1e-6);
+        EXPECT_NEAR(seg.segments()[i].length,
+                    route()->getPropertySketchMap()->getRouteSegmentLength(static_cast<unsigned>(i + 1)), 1e-6);
         EXPECT_EQ(seg.segments()[i].wires, wires[i]);
     }
 }
@@ -109,13 +108,16 @@ TEST_F(harnessFixture, ElectricalStoreReloadsByStream) {
     auto& st = top()->storages();
     st[elecDataStreamManager_c::externalName(8)] =
         R"(<fromToList><connectors/><wires><wire id="X1"><from connector="J1" pin="1"/><to connector="J2" pin="1"/></wire></wires></fromToList>)";
-    st[elecDataStreamManager_c::externalName(4)] = R"(<segmentList><segment id="2" length="300" diameter="6.5"/></segmentList>)";
+    st[elecDataStreamManager_c::externalName(4)] =
+        R"(<segmentList><segment id="2" length="300" diameter="6.5"/></segmentList>)";
     struct {
         int selector, status;
         std::vector<std::string> lines;
     } cases[] = {
-        {0, 0, {"electrical stream 8 refreshed", "electrical stream 8 loaded", "electrical stream 4 refreshed",
-                "electrical stream 4 loaded", "electrical stream 16 refreshed", "electrical stream 16 not loaded"}},
+        {0,
+         0,
+         {"electrical stream 8 refreshed", "electrical stream 8 loaded", "electrical stream 4 refreshed",
+          "electrical stream 4 loaded", "electrical stream 16 refreshed", "electrical stream 16 not loaded"}},
         {2, 0, {"electrical stream 8 refreshed", "electrical stream 8 loaded"}},
         {3, 0, {"electrical stream 4 refreshed", "electrical stream 4 loaded"}},
         {4, 0, {"electrical stream 16 refreshed", "electrical stream 16 not loaded"}},
@@ -152,15 +154,18 @@ TEST_F(harnessFixture, ElectricalStoreReloadsByStream) {
 TEST_F(harnessFixture, LibraryImportOpensTheLibraryPage) {
     openHarness(0);
     startAddin();
-    writeFile(L"C:\\lib\\wires.xml",
-              R"(<cableWireLibrary><wire name="TXL 20" gauge="20 AWG" diameter="1.5" colour="red"/></cableWireLibrary>)");
-    writeFile(L"C:\\lib\\parts.xml",
-              R"(<componentLibrary><component partNumber="C-3" kind="connector"><pin id="1"/></component></componentLibrary>)");
+    writeFile(
+        L"C:\\lib\\wires.xml",
+        R"(<cableWireLibrary><wire name="TXL 20" gauge="20 AWG" diameter="1.5" colour="red"/></cableWireLibrary>)");
+    writeFile(
+        L"C:\\lib\\parts.xml",
+        R"(<componentLibrary><component partNumber="C-3" kind="connector"><pin id="1"/></component></componentLibrary>)");
     std::vector<std::pair<std::wstring, int>> seen;  // kind, items
     pageRegistry_c::get().registerPage(9646, [&](const pageRequest_s& r) {
         auto* c = static_cast<elecLibClosure_c*>(r.closure);
-        seen.push_back({c->m_libraryKind.str(), c->m_cableList ? static_cast<int>(c->m_cableList->items().size())
-                                                                : -static_cast<int>(c->m_componentList->items().size())});
+        seen.push_back({c->m_libraryKind.str(), c->m_cableList
+                                                    ? static_cast<int>(c->m_cableList->items().size())
+                                                    : -static_cast<int>(c->m_componentList->items().size())});
         delete c;
     });
     uiRouteFab_c doc(route(), top());
@@ -198,9 +203,7 @@ TEST_F(harnessFixture, TheElectricalLibraryOpensAndValidates) {
         const auto& cps = doc->getModel()->getConnectionPoints();
         ASSERT_FALSE(cps.empty());
         for (auto* cp : cps) EXPECT_EQ(cp->getRouteType(), moRouteElectrical);
-        if (item.kind == L"connector") {
-            EXPECT_FALSE(item.pins.empty());
-        }
+        if (item.kind == L"connector") { EXPECT_FALSE(item.pins.empty()); }
     }
     EXPECT_EQ(parts->items().size(), 7u);
     delete cables;

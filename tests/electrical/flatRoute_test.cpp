@@ -2,8 +2,8 @@
 #include "app/uiEnvironment.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
-#include "routedoc/uiRouteFab.h"
 #include "model/moComponent.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -11,6 +11,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <map>
 
 class flatRouteFixture : public flattenFixture {

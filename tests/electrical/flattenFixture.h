@@ -31,4 +31,3 @@ protected:
     moFabricatedRoute_c* route3d = nullptr;
     uiModelDoc_c* doc = nullptr;
 };
-

@@ -12,6 +12,7 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -27,21 +28,28 @@ TEST_F(flattenFixture, EachRefusalShowsItsMessageAndEndsTheCommand) {
         std::function<void()> setUp;
         int message;
     } cases[] = {
-        {"not ok to flatten, with loops", [&] {
+        {"not ok to flatten, with loops",
+         [&] {
              addConfiguration(L"Default");
              route3d->getPropertySketchMap()->setOKToFlatten(0);
              route3d->getRouteSketch()->addLine(m_j2, m_j3);
-         }, 23338},
+         },
+         23338},
         {"panel assembly", [&] { static_cast<uiAssemblyDoc_c*>(doc)->setRoutingPanelAssemblyType(8); }, 23727},
         {"form-board edits", [&] { route3d->getPropertySketchMap()->setFlattenRefusal(1); }, 23855},
-        {"no segments", [&] {
-             for (int i = 0; i < 4; ++i) route3d->getRouteSketch()->deleteEntity(sgLineHandle(route3d->getRouteSketch(), i));
-         }, 24045},
+        {"no segments",
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 route3d->getRouteSketch()->deleteEntity(sgLineHandle(route3d->getRouteSketch(), i));
+         },
+         24045},
         {"loops", [&] { route3d->getRouteSketch()->addLine(m_j2, m_j3); }, 24046},
-        {"loop test failed", [&] {
+        {"loop test failed",
+         [&] {
              route3d->getRouteSketch()->addLine(m_j2, m_j3);
              route3d->setLoopTestStatus(1);
-         }, 24079},
+         },
+         24079},
         {"not edited in an assembly", [&] { doc->setEditTargetModel(&detached); }, 25648},
     };
     for (auto& c : cases) {

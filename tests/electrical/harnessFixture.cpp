@@ -5,6 +5,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
 #include <cstdlib>
 
 void harnessFixture::openHarness(int withWires) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "routing/fromToData.h"
 #include "support/routeFixture.h"
+
 #include <string>
 
 class moFabricatedRoute_c;

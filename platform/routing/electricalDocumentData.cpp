@@ -37,8 +37,8 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
         if (!data["fromToList"].is_string()) return fail(why, "\"fromToList\" must be a file name");
         std::wstring file = fromUtf8(data["fromToList"].get<std::string>());
         if (file.empty() || file.size() > 260) return fail(why, "bad \"fromToList\" file name");
-        // A name without a folder lies beside the document.
-        if (file.find(L'\\') == std::wstring::npos && file.find(L':') == std::wstring::npos)
+        // A relative path is taken from the document's folder.
+        if (file.find(L':') == std::wstring::npos && file[0] != L'\\')
             file = suFullPath_c(CString(docPath)).getDirectory().str() + L"\\" + file;
         std::string bytes;
         if (!readFileBytes(file, bytes)) return fail(why, "from-to list " + toUtf8(file) + " cannot be read");

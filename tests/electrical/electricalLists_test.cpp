@@ -218,7 +218,7 @@ TEST_F(harnessFixture, TheRouteDocumentBringsItsConnectorsAndWires) {
     const std::string head = R"({"type":"assembly","routeAssembly":true,"routeType":6,"electrical":)";
     writeFile(L"C:\\harness\\route.qmlasm", head + R"({"connectors":{"J1":0,"J2":4},"fromToList":"lists\\wires.xml"}})");
     uiModelDoc_c* doc = open(L"C:\\harness\\route.qmlasm");
-    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc, nullptr) << log().text();
     moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(doc->getModel())->getRoute();
     EXPECT_EQ(r->getConnectorPoint(L"j2"), 4);
     ASSERT_NE(r->getWireList(), nullptr);

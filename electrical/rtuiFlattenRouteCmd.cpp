@@ -59,8 +59,9 @@ const moConfigurationMgr_c::configuration_s* activeConfiguration(const moModel_c
 }
 
 void openFlattenPage(uiModelDoc_c* doc, moFabricatedRoute_c* route) {
-    // The page owns its closure once it is handed over.
-    dlgLoader_c page(kFlattenPage, L"qmlroutingdve", doc, new (std::nothrow) flattenRouteClosure_c(route));
+    // The page reads the route from the closure while the loader runs.
+    flattenRouteClosure_c closure(route);
+    dlgLoader_c page(kFlattenPage, L"qmlroutingdve", doc, &closure);
 }
 }  // namespace
 

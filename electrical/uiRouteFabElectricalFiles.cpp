@@ -105,16 +105,22 @@ void openLibrary(const CString& initial, const wchar_t* filter, const wchar_t* r
         ui_MessageBox(CString(refusal), MB_ICONEXCLAMATION);
         return;
     }
-    dlgClosure_c* closure;
-    if constexpr (std::is_same_v<List, CableDataListStream_c>)
+    elecLibClosure_c* closure;
+    if constexpr (std::is_same_v<List, CableDataListStream_c>) {
         closure = new (std::nothrow) elecLibClosure_c(path, list, nullptr, CString(kind));
-    else closure = new (std::nothrow) elecLibClosure_c(path, nullptr, list, CString(kind));
+    } else {
+        closure = new (std::nothrow) elecLibClosure_c(path, nullptr, list, CString(kind));
+    }
     if (!closure) {
         delete list;
         return;
     }
-    // The page owns the closure and the list from here on.
-    dlgLoader_c page(kElecLibraryPage, L"qmlroutingdve", uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), closure);
+    {
+        dlgLoader_c page(kElecLibraryPage, L"qmlroutingdve", uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
+                         closure);
+    }
+    // The page has closed: the closure, and the list with it, go.
+    delete closure;
 }
 }  // namespace
 

@@ -1,14 +1,14 @@
 #pragma once
 #include "afx/CString.h"
+#include "pagedata/builderOwnedClosure.h"
 #include "routing/CableDataListStream.h"
 #include "routing/ComponentLibDataListStream.h"
-#include "ui/dlgClosure.h"
 
-// The closure of the electrical library pages (9646 library, 9687 wizard).
-// The page that receives it owns it and frees it when it closes, and with
-// it the parsed library list. The library kind is "CableWireLibraray" or
+// The closure of the electrical library pages (9646 library, 9687 wizard);
+// its builder frees it when the loader returns, and with it the parsed
+// library list. The library kind is "CableWireLibraray" or
 // "ComponentLibraray".
-class elecLibClosure_c : public dlgClosure_c {
+class elecLibClosure_c : public builderOwnedClosure_c {
 public:
     elecLibClosure_c(const CString& fileName, CableDataListStream_c* cableList,
                      ComponentLibDataListStream_c* componentList, const CString& libraryKind)

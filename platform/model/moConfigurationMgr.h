@@ -17,6 +17,9 @@ public:
         int flags = 0;
         CString comment;
         CString description;  // the alternate description
+        // Components of the model left out of the bill of materials in this
+        // configuration, by lower-case name.
+        std::map<std::wstring, int> excludedFromBOM;
     };
 
     moConfigurationMgr_c() = default;
@@ -42,6 +45,11 @@ public:
     int deleteConfiguration(const CString& name);
     int setConfigTexts(const CString& name, const CString& comment, const CString& description);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
+    // Leaves a component of the model out of the bill of materials of the
+    // configuration at the index (flag 1), or puts it back (0); 0 when there
+    // is no such configuration or the name is empty.
+    int setExcludeFromBOM(int index, const CString& component, int flag);
+    int isExcludedFromBOM(int index, const CString& component) const;
     // A property of the named configuration (empty name: the active one).
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;
 

@@ -12,10 +12,12 @@
 
 namespace {
 void flattenPage(uiDvePage_c& page) {
+    // The closure is the command's and lives only while the page is being
+    // opened: the route is taken from it now.
     auto* closure = static_cast<flattenRouteClosure_c*>(page.getClosure());
-    page.onClose = [closure](uiDvePage_c&, int result) {
-        if (result != PAGE_IDOK || !closure || !closure->m_route) return;
-        moFabricatedRoute_c* route = closure->m_route;
+    moFabricatedRoute_c* route = closure ? closure->m_route : nullptr;
+    page.onClose = [route](uiDvePage_c&, int result) {
+        if (result != PAGE_IDOK || !route) return;
         utStatus_c status = rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0);
         moFlattenedRoute_c* flat = route->getFlattenedRoute();
         if (!status.isOk() || !flat) {

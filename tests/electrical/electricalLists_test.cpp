@@ -166,7 +166,6 @@ TEST_F(harnessFixture, LibraryImportOpensTheLibraryPage) {
         seen.push_back({c->m_libraryKind.str(), c->m_cableList
                                                     ? static_cast<int>(c->m_cableList->items().size())
                                                     : -static_cast<int>(c->m_componentList->items().size())});
-        delete c;
     });
     uiRouteFab_c doc(route(), top());
     doc.openCableWireLibrary();  // cancelled: nothing

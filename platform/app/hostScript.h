@@ -41,6 +41,8 @@
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
 //   quit                       end of the script: the host shuts down
+//   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
+//   host-state, page-up, page-down, rename-component, configuration
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
 // documents or set play-back mode first; a script without `start` loads the
@@ -54,7 +56,8 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
+    ui  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

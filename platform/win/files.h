@@ -26,14 +26,17 @@ public:
     std::wstring absolute(const std::wstring& winPath) const;
     void setCurrentDirectory(const std::wstring& dir) { m_cwd = absolute(dir); }
     const std::wstring& currentDirectory() const { return m_cwd; }
-    // Per host instance: "C:\Temp\qmlhost-<id>\".
+    // Per host instance: "C:\Temp\qmlhost-<id>\", or "T:\qmlhost-<id>\"
+    // once the temporary files have a folder of their own (drive T: maps there).
     std::wstring tempFolder();
+    void setTempRoot(const std::string& dir) { m_tempRoot = dir; }
     void setInstanceId(const std::string& id) { m_instance = id; }
 
 private:
     std::string m_root = ".";
     std::wstring m_cwd = L"C:\\";
     std::string m_instance = "0";
+    std::string m_tempRoot;
 };
 
 QMLAPI uint32_t GetFileAttributesW(const wchar_t* path);

@@ -250,3 +250,4 @@ void uiRouteFab_c::iGetSpliceComponentList(CStringArray*) { notBuiltYet("uiRoute
 int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
     return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
 }
+

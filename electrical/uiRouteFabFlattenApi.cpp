@@ -90,7 +90,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     auto undo = [&](int result) {
         if (r) r->deleteFlattenedRoute();
         mgr->setCurConfig(activeName);
-        mgr->deleteConfiguration(newName);
+        mgr->removeConfig(newName);
         hostLog_c::get().addW(L"configuration deleted " + newName.str());
         return result;
     };

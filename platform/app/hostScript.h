@@ -40,6 +40,10 @@
 //   sketch NAME                log the route sketch of route sub-assembly NAME
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
+//   save [PATH]                save the active document (with its route
+//                              sub-assemblies), or a copy of it under PATH
+//   rebuild                    rebuild the route being edited
+//   files PATTERN              log the files that match (with their sizes)
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
@@ -57,7 +61,8 @@ enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
     expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
-    ui  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
+    ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
+    save, rebuild, files
 };
 
 struct hostScriptStep_s {

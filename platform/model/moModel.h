@@ -106,7 +106,9 @@ public:
     // case-insensitive. 1 and *value set when the property exists.
     int getCustomProperty(const CString& name, CString* value) const;
     void setCustomProperty(const CString& name, const CString& value);
+    // Name (lower case) -> text; the names as they were set, by lower-case name.
     const std::map<std::wstring, std::wstring>& customProperties() const { return m_properties; }
+    const std::map<std::wstring, std::wstring>& customPropertyNames() const { return m_propertyNames; }
     // The model's configurations (always present, maybe empty).
     moConfigurationMgr_c* configurationMgr() const { return m_configurations.get(); }
     // The active configuration's name; empty without configurations.
@@ -134,5 +136,6 @@ private:
     int m_dispObjIds = 1;
     moLengthUnit_c m_lengthUnit;
     std::map<std::wstring, std::wstring> m_properties;
+    std::map<std::wstring, std::wstring> m_propertyNames;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
 };

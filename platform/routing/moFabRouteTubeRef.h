@@ -5,8 +5,9 @@
 #include "sketch/sgEntHandle.h"
 #include <vector>
 
-// A tube or covering of the route: one body along the sketch entities of
-// one route segment (on a flattened route, along its 2D entities).
+// A tube or covering of the route: the route segments it runs over (on a
+// flattened route, the 2D entities of one segment), and whether it is one
+// body of a part shared with other tubes.
 class QMLAPI moFabRouteTubeRef_c : public moFabRouteCompFactory_c {
     DECLARE_DYNAMIC(moFabRouteTubeRef_c)
 public:
@@ -18,8 +19,17 @@ public:
     const std::vector<sgEntHandle>& getTubeSegments() const { return m_segments; }
     void addTubeSegment(const sgEntHandle& h) { m_segments.push_back(h); }
     void setTubeSegments(const std::vector<sgEntHandle>& s) { m_segments = s; }
+    int isMultiBody() const { return m_multiBody; }
+    void setMultiBody(int v) { m_multiBody = v; }
     int isCovering() const { return m_covering; }
     void setCovering(int v) { m_covering = v; }
+    // Removes the tube's body from its part; answers whether the part is
+    // left without bodies (a part of one tube always is).
+    int deleteMultiBodyFeature() {
+        if (m_bodies > 0) --m_bodies;
+        return m_bodies == 0 ? 1 : 0;
+    }
+    void setBodyCount(int n) { m_bodies = n; }
     const CString& getTubeName() const { return m_name; }
     void setTubeName(const CString& n) { m_name = n; }
     // Route segment the body stands for (0xFFFFFFFF unknown).
@@ -46,7 +56,9 @@ public:
 
 private:
     std::vector<sgEntHandle> m_segments;
+    int m_multiBody = 0;
     int m_covering = 0;
+    int m_bodies = 1;
     CString m_coveringName;
     CString m_name;
     unsigned m_segmentId = 0xFFFFFFFFu;

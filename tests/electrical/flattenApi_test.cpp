@@ -30,7 +30,7 @@ TEST_F(flattenApi, EachFlatteningGetsANewConfigurationSetUpForIt) {
         int i = configs()->getConfigFromList(name);
         ASSERT_GE(i, 0) << n;
         EXPECT_TRUE(configs()->getConfiguration(i)->flags & 0x20000);
-        EXPECT_EQ(configs()->getConfiguration(i)->description, CString(L"desc - Flattened configuration"));
+        EXPECT_EQ(configs()->getConfiguration(i)->alternateName, CString(L"desc - Flattened configuration"));
         EXPECT_EQ(configs()->getActiveName(), CString(name));
         ASSERT_NE(route()->getFlattenedRoute(), nullptr);
         EXPECT_EQ(route()->getFlattenedRoute()->m_fullUpdateRequest, 1);

@@ -74,7 +74,7 @@ TEST_F(flattenFixture, AFlattenedRouteConfigurationOpensThePageWithoutChecks) {
     route3d->getPropertySketchMap()->setOKToFlatten(0);
     EXPECT_TRUE(runFlatten(doc));
     EXPECT_TRUE(logged(kPageOpened));
-    EXPECT_EQ(logCount("message box"), 0);
+    EXPECT_EQ(logCount("message box"), 0) << log().text();
 }
 
 TEST_F(flattenFixture, WithoutARouteAssemblySelectionTakesOver) {

@@ -75,11 +75,6 @@ int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) { return notBuiltYet("u
 int uiRouteFab_c::deleteTubes2(suObList*, moPipeSketchMap_c*, suObList*) {
     return notBuiltYet("uiRouteFab_c::deleteTubes2");
 }
-int uiRouteFab_c::doCreateBendTables(const CString&, int, long* status) {
-    if (status) *status = 0;
-    return notBuiltYet("uiRouteFab_c::doCreateBendTables");
-}
-int uiRouteFab_c::createBendTablesFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createBendTablesFromDlg"); }
 int uiRouteFab_c::doCreatePipeOutputs(const CString&, const CString&, long* status) {
     if (status) *status = 0;
     return notBuiltYet("uiRouteFab_c::doCreatePipeOutputs");

@@ -26,8 +26,18 @@ uiNewDocDlg_c::uiNewDocDlg_c(int a, int b, int c, int d, int e, int f, int g, in
 }
 uiNewDocDlg_c::~uiNewDocDlg_c() = default;
 
+static CString& dataDir() {
+    static CString d(L"C:\\Program Files\\qmlhost\\data");
+    return d;
+}
+
 CString ui_GetQmlhostDir() { return hostDir(); }
-void setQmlhostDir(const CString& dir) { hostDir() = dir; }
+CString ui_GetDataDir(int) { return dataDir(); }
+void setDataDir(const CString& dir) { dataDir() = dir; }
+void setQmlhostDir(const CString& dir) {
+    hostDir() = dir;
+    winFiles_c::get().setProgramFolder(dir.str());
+}
 
 intptr_t ShellExecuteW(void*, const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t*,
                        int show) {

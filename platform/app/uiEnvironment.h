@@ -2,6 +2,10 @@
 #include "afx/CString.h"
 #include <map>
 
+// Integer preference of the bend tables' options (bits: 1 relative
+// co-ordinates, 2 index page, 4 pictures, 32 comma delimiter).
+constexpr int uiPrefBendTableOptions = 197;
+
 // The host's environment preferences by numeric id. Every read is logged.
 class QMLAPI uiEnvironment_c {
 public:

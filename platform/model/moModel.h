@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
 #include "model/moLengthUnit.h"
 #include <map>
 #include <memory>
@@ -97,6 +98,10 @@ public:
     int getCustomProperty(const CString& name, CString* value) const;
     void setCustomProperty(const CString& name, const CString& value);
     const std::map<std::wstring, std::wstring>& customProperties() const { return m_properties; }
+    // Centre line of a tube or pipe part (its path, in order); empty for
+    // other models.
+    const std::vector<mgPoint_c>& getCentreLine() const { return m_centreLine; }
+    void setCentreLine(const std::vector<mgPoint_c>& pts) { m_centreLine = pts; }
     // The model's configurations (always present, maybe empty).
     moConfigurationMgr_c* configurationMgr() const { return m_configurations.get(); }
     // The active configuration's name; empty without configurations.
@@ -121,5 +126,6 @@ private:
     int m_dispObjIds = 1;
     moLengthUnit_c m_lengthUnit;
     std::map<std::wstring, std::wstring> m_properties;
+    std::vector<mgPoint_c> m_centreLine;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
 };

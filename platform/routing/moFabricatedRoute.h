@@ -112,6 +112,13 @@ public:
     const std::vector<moFabRouteTubeRef_c*>& getTubes() const { return m_tubes; }
     void addPipe(moFabRoutePipeRef_c* p);
     void addTube(moFabRouteTubeRef_c* t);
+    // Lengths (metres) for the tube whose chain holds the segment: its
+    // centre-line length and the route's whole centre-line length; 0 for a
+    // segment of no tube (null asks about no segment).
+    double getTubeLength(const sgEntHandle* seg) const;
+    double getRouteLength(const sgEntHandle* seg) const;
+    // The tube whose chain holds the segment, or null.
+    moFabRouteTubeRef_c* findTube(const sgEntHandle* seg) const;
     // The route's reference whose component has the model, or null.
     moFabRouteCompFactory_c* getReference(const moModel_c* model) const;
     // Sketch points of the component's in-line fittings: appends new handles

@@ -87,6 +87,11 @@ public:
     // commands are aborted, its pages closed, selection and undo steps
     // dropped. Runs when the document closes.
     void closeUserInterface();
+    // Saves the document under another name and keeps it open under its own
+    // (the int is the host's copy flag). By extension: ".jpg" a picture of
+    // the model (its centre line in an isometric view), ".vprt" a viewer
+    // file (the part as a document). 1 when written.
+    int saveAsCopy(const CString& path, int copy);
 
     // The sketch being edited in the document (owned), or null. Setting one
     // frees the one before.

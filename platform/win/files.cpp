@@ -1,6 +1,7 @@
 #include "win/files.h"
 #include "afx/CString.h"
 #include "app/hostLog.h"
+#include "win/moduleLoader.h"
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cstdio>
@@ -51,6 +52,15 @@ std::wstring winFiles_c::absolute(const std::wstring& in) const {
 
 std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
     std::wstring p = absolute(winPathIn);
+    // Libraries in the program folder are the modules of the build.
+    if (p.size() > m_program.size() + 5 && p[m_program.size()] == L'\\' &&
+        equalNoCase(p.substr(0, m_program.size()), m_program)) {
+        std::wstring rest = p.substr(m_program.size() + 1);
+        if (rest.find(L'\\') == std::wstring::npos && equalNoCase(rest.substr(rest.size() - 4), L".dll")) {
+            std::string so = moduleLoader_c::get().pathFor(moduleLoader_c::normalise(rest));
+            if (!so.empty()) return so;
+        }
+    }
     std::string cur = m_root;
     if (p[0] != L'C') cur += "/" + toUtf8(std::wstring(1, p[0]));
     size_t i = 3;

@@ -29,11 +29,15 @@ public:
     // Per host instance: "C:\Temp\qmlhost-<id>\".
     std::wstring tempFolder();
     void setInstanceId(const std::string& id) { m_instance = id; }
+    // The host's program folder: a library "<name>.dll" there is the module
+    // of that name of the build (so "qmljpeg.dll" is there when it is built).
+    void setProgramFolder(const std::wstring& winDir) { m_program = absolute(winDir); }
 
 private:
     std::string m_root = ".";
     std::wstring m_cwd = L"C:\\";
     std::string m_instance = "0";
+    std::wstring m_program = L"C:\\Program Files\\qmlhost";
 };
 
 QMLAPI uint32_t GetFileAttributesW(const wchar_t* path);

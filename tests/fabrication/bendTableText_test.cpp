@@ -1,0 +1,154 @@
+// Bend tables of a tube route written as text through automation.
+#include "tubeRouteFixture.h"
+#include "afx/suObList.h"
+#include "fabrication/uiBendTableWriter.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "win/files.h"
+
+namespace {
+const char* kHeader =
+    "\tUnits: millimeters\tBend table\tConfiguration: Default\tTube length: 1007.0796\tRoute length: 1007.0796\r\n";
+}
+
+class bendTableText : public tubeRouteFixture {
+protected:
+    void SetUp() override {
+        tubeRouteFixture::SetUp();
+        CreateDirectoryW(L"C:\\out");
+    }
+};
+
+TEST_F(bendTableText, BendRowsGiveStartEachVertexWithItsArcRadiusAndEnd) {
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
+    EXPECT_EQ(fileText(L"C:\\out\\tubes\\Tube1-Default.txt"),
+              std::string("Bend tables of C:\\out\\tubes.txt") + kHeader +
+                  "          0.0000\t          0.0000\t          0.0000\t          0.0000\r\n"
+                  "        300.0000\t          0.0000\t          0.0000\t         50.0000\r\n"
+                  "        300.0000\t        450.0000\t          0.0000\t         50.0000\r\n"
+                  "        600.0000\t        450.0000\t          0.0000\t          0.0000\r\n"
+                  "\r\n\r\n");
+    EXPECT_TRUE(logged("file written C:\\out\\tubes\\Tube1-Default.txt"));
+}
+
+TEST_F(bendTableText, PointRowsRelativeToTheTubeStartWithTheDelimiterAfterEveryValue) {
+    routeAssembly()->setDefaultLengthUnit(moLengthUnit_c(1.0 / 0.0254, 2));  // inches
+    m_tube->getComponent()->setModel(nullptr);
+    // Start the tube 100 mm before its first point: relative rows still start at zero.
+    m_tube->setExtensions(0.1, 0.0);
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 0, 1 | 32), 0);
+    std::string text = fileText(L"C:\\out\\tubes\\Tube1-Default.txt");
+    std::string rows = text.substr(text.find("\r\n") + 2);
+    EXPECT_EQ(rows,
+              "          0.0000,\t          0.0000,\t          0.0000,\r\n"
+              "         13.7795,\t          0.0000,\t          0.0000,\r\n"
+              "         15.7480,\t          1.9685,\t          0.0000,\r\n"
+              "         15.7480,\t         15.7480,\t          0.0000,\r\n"
+              "         17.7165,\t         17.7165,\t          0.0000,\r\n"
+              "         27.5591,\t         17.7165,\t          0.0000,\r\n"
+              "\r\n\r\n");
+    EXPECT_EQ(text.find("Units: inches\tPoint table"), std::string("Bend tables of C:\\out\\tubes.txt\t").size());
+}
+
+TEST_F(bendTableText, TheOutputPathDecidesFormatAndFolder) {
+    struct case_s {
+        const wchar_t* path;
+        const wchar_t* written;
+        const wchar_t* notWritten;
+    } cases[] = {
+        {L"C:\\out\\tubes.txt", L"C:\\out\\tubes\\Tube1-Default.txt", L"C:\\out\\tubes\\Tube1-Default.html"},
+        {L"  C:\\out\\upper.TXT  ", L"C:\\out\\upper\\Tube1-Default.txt", L"C:\\out\\upper\\Tube1-Default.html"},
+        {L"C:\\out\\pages.htm", L"C:\\out\\pages\\Tube1-Default.html", nullptr},
+        {L"C:\\out\\v1.2\\tubes", L"C:\\out\\v1.2\\tubes\\Tube1-Default.html", nullptr},
+        {L"", L"C:\\plant\\top\\Tube1-Default.txt", L"C:\\plant\\top\\Tube1-Default.html"},
+        {L"tubes", L"C:\\plant\\top\\Tube1-Default.txt", nullptr},
+    };
+    CreateDirectoryW(L"C:\\out\\v1.2");
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(toUtf8(c.path));
+        EXPECT_EQ(writeTables(c.path, 0), 0);
+        EXPECT_TRUE(fileExists(c.written));
+        if (c.notWritten) {
+            EXPECT_FALSE(fileExists(c.notWritten));
+        }
+    }
+}
+
+TEST_F(bendTableText, OtherRowKindsWriteOnlyTheClosingRowAtZero) {
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 2), 0);
+    std::string text = fileText(L"C:\\out\\tubes\\Tube1-Default.txt");
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2),
+              "          0.0000\t          0.0000\t          0.0000\t          0.0000\r\n\r\n\r\n");
+}
+
+TEST_F(bendTableText, LinesInLineMeetAtTheirSharedEnd) {
+    int a = point(0, 1, 0), b = point(0.1, 1, 0), c = point(0.2, 1, 0);
+    auto* straight = addTube(L"Straight", {{1, line(a, b)}, {1, line(b, c)}});
+    (void)straight;
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
+    std::string text = fileText(L"C:\\out\\tubes\\Straight-Default.txt");
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2),
+              "          0.0000\t       1000.0000\t          0.0000\t          0.0000\r\n"
+              "        100.0000\t       1000.0000\t          0.0000\t          0.0000\r\n"
+              "        200.0000\t       1000.0000\t          0.0000\t          0.0000\r\n\r\n\r\n");
+}
+
+TEST_F(bendTableText, TubesThatCannotBeTabledAreReportedAndLeftInTheRoute) {
+    int a = point(0, 2, 0), b = point(0.1, 2, 0), m = point(0.15, 2.05, 0), c = point(0.2, 2.1, 0);
+    addTube(L"Short", {{1, line(a, b)}});
+    addTube(L"Bendy", {{1, line(a, b)}, {3, spline(b, m, c)}});
+    size_t before = route()->getTubes().size();
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
+    EXPECT_EQ(logCount("message box 17450 style 0x30"), 1);
+    EXPECT_TRUE(logged("message box 17450 style 0x30 answered 1: The tube C:\\plant\\tubes\\Short.qmlprt has fewer "
+                       "than two segments; no bend table is written for it."));
+    EXPECT_EQ(logCount("message box 17449 style 0x30"), 1);
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Short-Default.txt"));
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Bendy-Default.txt"));
+    EXPECT_TRUE(fileExists(L"C:\\out\\tubes\\Tube1-Default.txt"));
+    // Asking again reports them again: the route still holds them.
+    EXPECT_EQ(route()->getTubes().size(), before);
+    writeTables(L"C:\\out\\tubes.txt", 1);
+    EXPECT_EQ(logCount("message box 17449 style 0x30"), 2);
+}
+
+TEST_F(bendTableText, NamesBecomeSafeFileNames) {
+    m_tube->getComponent()->setLightWeight(1);
+    // A lightweight tube is named by its component.
+    routeAssembly()->configurationMgr()->addConfiguration(L"Site A/B: \"hot\"");
+    routeAssembly()->configurationMgr()->setCurConfig(L"Site A/B: \"hot\"");
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
+    EXPECT_TRUE(fileExists(L"C:\\out\\tubes\\Tube1-1-Site A_B_ _hot_.txt"));
+    EXPECT_EQ(uiBendTableWriter_c::safeNamePart(L"Tube 12-3_x"), CString(L"Tube 12-3_x"));
+    EXPECT_EQ(uiBendTableWriter_c::safeNamePart(L"a<b>c|d?e*f\\g"), CString(L"a_b_c_d_e_f_g"));
+}
+
+TEST_F(bendTableText, RefusalsAndFailuresGiveTheirStatus) {
+    EXPECT_EQ(writeTables(L"C:\\missing\\tubes.txt", 1), 2);
+    EXPECT_TRUE(logged("message box 17377 style 0x30 answered 1: The folder C:\\missing\\tubes cannot be used for the "
+                       "bend tables."));
+    route()->setRouteType(2);
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 3);
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));
+    // Without a status nothing is written.
+    route()->setRouteType(1);
+    doc()->doCreateBendTables(L"C:\\out\\tubes.txt", 1, nullptr);
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));
+}
+
+TEST(bendTableNumbers, FourDecimalsCutAndRightAligned) {
+    struct case_s {
+        const wchar_t* text;
+        int code;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"12", 0, L"         12.0000"},         {L"12.5", 2, L"         12.5000"},
+        {L"12.34567", 3, L"         12.3456"},   {L"-0.5", 0, L"         -0.5000"},
+        {L"123456789012.25", 0, L"123456789012.2500"}, {L"12.34567", 4, L"12.34567"},
+    };
+    for (const case_s& c : cases)
+        EXPECT_EQ(uiBendTableWriter_c::formatNumber(c.text, c.code, 4), c.shown) << toUtf8(c.text);
+}

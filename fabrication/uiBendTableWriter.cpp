@@ -132,8 +132,10 @@ uiBendTableWriter_c::uiBendTableWriter_c(uiRouteFab_c* doc, uiRouteOutputDlg_c* 
                 kept.push_back(item->clone());
                 sel->remove(item);
             }
-        CString config = pageDoc && pageDoc->getModel() ? pageDoc->getModel()->getCurrentConfiguration() : CString();
         if (moFabricatedRoute_c* route = doc->getMoFabricatedRoute()) {
+            // The configuration the tube pages are named after, so that they find their pictures.
+            moModel_c* model = routeModelOwner(doc, route);
+            CString config = model ? model->getCurrentConfiguration() : CString();
             std::vector<moFabRouteTubeRef_c*> tubes = route->getTubes();
             for (moFabRouteTubeRef_c* t : tubes) savePartPictures(t, doc, config);
         }

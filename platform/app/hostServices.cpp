@@ -34,10 +34,7 @@ static CString& dataDir() {
 CString ui_GetQmlhostDir() { return hostDir(); }
 CString ui_GetDataDir(int) { return dataDir(); }
 void setDataDir(const CString& dir) { dataDir() = dir; }
-void setQmlhostDir(const CString& dir) {
-    hostDir() = dir;
-    winFiles_c::get().setProgramFolder(dir.str());
-}
+void setQmlhostDir(const CString& dir) { hostDir() = dir; }
 
 intptr_t ShellExecuteW(void*, const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t*,
                        int show) {

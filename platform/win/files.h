@@ -29,8 +29,9 @@ public:
     // Per host instance: "C:\Temp\qmlhost-<id>\".
     std::wstring tempFolder();
     void setInstanceId(const std::string& id) { m_instance = id; }
-    // The host's program folder: a library "<name>.dll" there is the module
-    // of that name of the build (so "qmljpeg.dll" is there when it is built).
+    // The folder the host was installed in ("C:\Program Files\qmlhost"): a
+    // library "<name>.dll" there is the module of that name of the build (so
+    // "qmljpeg.dll" is there when it is built).
     void setProgramFolder(const std::wstring& winDir) { m_program = absolute(winDir); }
 
 private:

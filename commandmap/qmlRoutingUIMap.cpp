@@ -248,10 +248,6 @@ void qmlRoutingUIMap_c::OnAddSlope() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddSlope");
 }
 
-void qmlRoutingUIMap_c::OnWeldGap() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWeldGap");
-}
-
 void qmlRoutingUIMap_c::OnEditExistingPipingRt() {
     notBuiltYet("qmlRoutingUIMap_c::OnEditExistingPipingRt");
 }
@@ -262,14 +258,6 @@ void qmlRoutingUIMap_c::OnPipingRtProperties() {
 
 void qmlRoutingUIMap_c::OnDeriveSpool() {
     notBuiltYet("qmlRoutingUIMap_c::OnDeriveSpool");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawPipeDirect() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawPipeDirect");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawPipe() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawPipe");
 }
 
 void qmlRoutingUIMap_c::OnCreatePipingRtbyPnID() {
@@ -302,14 +290,6 @@ void qmlRoutingUIMap_c::OnEditExistingFlexTubingRt() {
 
 void qmlRoutingUIMap_c::OnFlexTubingRtProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnFlexTubingRtProperties");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawTubeDirect() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawTubeDirect");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawTube() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawTube");
 }
 
 void qmlRoutingUIMap_c::OnElecRouteGuide() {

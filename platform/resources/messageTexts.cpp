@@ -33,6 +33,8 @@ const messageText_s* messageTexts() {
         {24842, L"Equipment"},
         {25670, L"Connection points that are used by the route cannot be removed."},
         {58331, L"Add Connection Points"},
+        {23988, L"The route sketch is being edited. Finish the sketch before making an isometric drawing."},
+        {58920, L"Weld gaps cannot be edited while this page is open."},
         {17376, L"The old index page of the bend tables cannot be deleted; no index page is written."},
         {17377, L"The folder %1 cannot be used for the bend tables."},
         {17380, L"The JPEG library qmljpeg.dll is missing; tube pictures are not saved."},

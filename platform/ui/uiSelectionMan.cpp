@@ -44,3 +44,5 @@ int uiSelectionMan_c::countOfType(int type) const {
     return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
                                           [&](const uoSelectedObj_c* i) { return type < 0 || i->getSelType() == type; }));
 }
+
+void uiSelectionMan_c::clearManipulators() { hostLogLine("selection manipulators cleared"); }

@@ -27,6 +27,9 @@ public:
     // Removes and frees one item; answers 0 when it is not selected.
     int remove(uoSelectedObj_c* item);
 
+    // Takes down the manipulators shown on the selection; logged as
+    // "selection manipulators cleared".
+    void clearManipulators();
     int getSelectionCount() const { return static_cast<int>(m_items.size()); }
     // The most recently selected item, or null.
     uoSelectedObj_c* getLastSelected() const { return m_items.empty() ? nullptr : m_items.back(); }

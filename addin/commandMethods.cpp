@@ -67,7 +67,7 @@ void routingAddinObject::setHighlightMenuEntry(int flag) {
     // The assembly's model is the one being edited.
     moModel_c* model = doc ? doc->getModel() : nullptr;
     if (!model || model->isLocked(0)) return;
-    int on = uiEnvironment_c::get()->getBOOL(545);
+    int on = uiEnvironment_c::get()->getBOOL(prefHighlightFixedDiameter);
     renameMenuEntry(43599, flag ? !on : on, 18781, 18783);
 }
 

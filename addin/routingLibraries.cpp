@@ -85,7 +85,7 @@ void rtuiApplicationManager_c::loadRoutingLibraries() {
         app->createPnIDTab();
 
     try {
-        int connect = (QMXFenwaldMgr_c::get()->isOn() && !uiEnvironment_c::get()->getBOOL(1624)) ? 1 : 0;
+        int connect = (QMXFenwaldMgr_c::get()->isOn() && !uiEnvironment_c::get()->getBOOL(prefNoRouteFunctionConnect)) ? 1 : 0;
         if (QmlConduvia_c* c = QmlSession_c::get()->QmlConduvia()) c->ConnectToQM(connect);
         if (CWnd* w = AfxGetMainWnd()) w->SetFocus();
     } catch (...) {
@@ -137,7 +137,7 @@ int isSpecialDuctingRoute(uiModelDoc_c* doc) {
 
 int isRouteTypeCached(int type) {
     if (g_routeTypes.empty()) return 0;
-    if (type == 5) return 1;
+    if (type == moRouteAny) return 1;
     for (int t : g_routeTypes)
         if (t == type) return 1;
     return 0;

@@ -121,7 +121,7 @@ void rtuiApplicationManager_c::removeTypeLibReference() {
 }
 
 void rtuiApplicationManager_c::createToolbars() {
-    if (!uiEnvironment_c::get()->getBOOL(3)) return;
+    if (!uiEnvironment_c::get()->getBOOL(prefCommandGroups)) return;
     notBuiltYet("rtuiApplicationManager_c::createToolbars");
     updateRoutingMenus();
     refreshRouteTypeCache(nullptr, 1);
@@ -201,7 +201,7 @@ int rtuiApplicationManager_c::OnActiveDocChanged() {
         auto* a = static_cast<uiAssemblyDoc_c*>(doc);
         uiAssemblyDoc_c::getOrSetTop(nullptr, a, 0);
         if (getSketchEditedRouteType(a) > 0) {
-            int show = uiEnvironment_c::get()->getBOOL(1229);
+            int show = uiEnvironment_c::get()->getBOOL(prefFixedLengthManipulators);
             if (uiAssemblyDoc_c* route = a->getActiveRoute()) routeDocShowHideFixedLengthManipulators(route, show);
         }
     }

@@ -340,7 +340,7 @@ void rtuiARConversionCmd_c::refreshGuidelines() {
 }
 
 void rtuiARConversionCmd_c::showGuidelines() {
-    if (uiEnvironment_c::get()->getSessionEnvBOOL(58)) return;
+    if (uiEnvironment_c::get()->getSessionEnvBOOL(sessNoGuidelines)) return;
     refreshGuidelines();
 }
 

@@ -33,12 +33,6 @@ constexpr int kNotAComponentAxisMsg = 17587;
 constexpr unsigned kMbExclamation = 0x30;
 // A new leg runs this far beyond its offset point, away from the surface.
 constexpr double kLegLength = 0.2;
-// Host sketch relations: the leg stands square to its surface (8); a leg
-// rebuilt from an earlier dimension keeps that dimension's offset (7).
-constexpr int kRelationSquareToSurface = 8;
-constexpr int kRelationOffset = 7;
-
-
 
 // Selected sketch items (points and segments), most recent first.
 std::vector<uoSelectedObj_c*> selectedSketchItems(uiSelectionMan_c* sel) {
@@ -292,7 +286,8 @@ int rtuiARConversionCmd_c::resolvePointToSurface(sgPointHandle& start, sgPointHa
 
     if (!m_dimension) {
         if (!surfaceEnt) return 0;
-        routeSketch->addConstraint(kRelationSquareToSurface, &leg, surfaceEnt.get());
+        // The leg stands square to its surface.
+        routeSketch->addConstraint(sgConstraintPerpendicular, &leg, surfaceEnt.get());
     } else {
         // The distance of an earlier attempt carries over to the new leg.
         sgSketch* dimSketch = m_dimension->getSketch();
@@ -301,7 +296,8 @@ int rtuiARConversionCmd_c::resolvePointToSurface(sgPointHandle& start, sgPointHa
             const double kept = d->value;
             if (d->entCount > 1 && d->ents[1].isValid()) {
                 const sgEntHandle other = d->ents[1];
-                routeSketch->addConstraint(kRelationOffset, &leg, &other);
+                // Offset from the earlier dimension's other entity.
+                routeSketch->addConstraint(sgConstraintParallel, &leg, &other);
                 int di = routeSketch->addDisplayDim(sgDimension_s::distance, &leg, &other, kept, 1, leg.findMidPoint());
                 if (moDisplayDistanceDim_c* second = distanceDimensionOf(routeSketch, di)) {
                     second->setFeatureOwner(routeSketch, 1);

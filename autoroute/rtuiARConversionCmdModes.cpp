@@ -39,8 +39,6 @@ constexpr unsigned kMbExclamation = 0x30;
 constexpr int kStatePointToSurface = 5;
 constexpr int kAlternativesWait = 1969;
 constexpr int kPointToSurfaceShown = 45633;
-// Host sketch relation that joins two points into one.
-constexpr int kRelationMergePoints = 42;
 // Points closer than this are one (auto-routing's tolerance).
 constexpr double kSamePoint = 1e-8;
 
@@ -143,7 +141,7 @@ int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
     // The leg's outer end becomes the start: the leg now reaches the route.
     if (!end.isSame(start)) {
         sgSketch* sk = start.getSketch();
-        if (!sk || !sk->addConstraint(kRelationMergePoints, &end, &start)) {
+        if (!sk || !sk->addConstraint(sgConstraintMergePoints, &end, &start)) {
             delete m_queue.front();
             m_queue.pop_front();
             return rollBack();

@@ -2,6 +2,7 @@
 #include "autoroute/uiCircRouteFactory.h"
 #include "autoroute/uiRectRouteFactory.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moRouteType.h"
 
 uiAutoRouteFactory::uiAutoRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
     : assemblyDoc(assemblyDoc), routeDoc(routeDoc) {}
@@ -14,11 +15,11 @@ uiAutoRouteGenerator* uiAutoRouteFactory::getShortestRoute() { return nullptr; }
 
 uiAutoRouteFactory* makeAutoRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc) {
     // A route document without a route model is a piping route.
-    int type = routeDoc ? routeDoc->getRouteTypeForSketchEntity(nullptr) : 2;
-    if (type == 5) return nullptr;
-    if (type == 6) {
+    int type = routeDoc ? routeDoc->getRouteTypeForSketchEntity(nullptr) : moRoutePiping;
+    if (type == moRouteAny) return nullptr;
+    if (type == moRouteElectrical) {
         int subType = routeDoc->getRouteSubTypeForSketchEntity(nullptr);
-        if (subType == 30 || subType == 60) return new uiRectRouteFactory(assemblyDoc, routeDoc);
+        if (moIsRibbonSubType(subType)) return new uiRectRouteFactory(assemblyDoc, routeDoc);
     }
     return new uiCircRouteFactory(assemblyDoc, routeDoc);
 }

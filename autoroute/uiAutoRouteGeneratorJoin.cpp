@@ -12,9 +12,6 @@
 #include <memory>
 
 namespace {
-// The host's sketch constraint that makes two points one.
-constexpr int kJoinPoints = 42;
-
 // The line, seen from its end `at`, points at target: target lies straight
 // ahead of it beyond that end.
 bool runsTowards(uiAutoRouteGenerator& g, sgLineHandle& line, sgPointHandle* at, const mgPoint_c& target) {
@@ -110,7 +107,7 @@ int uiAutoRouteGenerator::mergePoints(sgPointHandle* from, sgPointHandle* to) {
     // Route editing reacts to every sketch change; not to this one.
     int editState = route ? route->updateSuspendKind() : 0;
     if (route) route->suspendUpdate(0, 0);
-    int done = growToLine ? sketch->addConstraint(kJoinPoints, to, from) : sketch->addConstraint(kJoinPoints, from, to);
+    int done = growToLine ? sketch->addConstraint(sgConstraintMergePoints, to, from) : sketch->addConstraint(sgConstraintMergePoints, from, to);
     hold.reset();
     if (route) route->suspendUpdate(editState, 0);
     return done ? 1 : 0;

@@ -9,8 +9,6 @@
 #include <vector>
 
 namespace {
-// The host's tangency relation between a spline and what it runs into.
-constexpr int kTangent = 6;
 // Point type of the temporary points that set a spline's end directions.
 constexpr int kTangentPointType = 4;
 
@@ -28,7 +26,7 @@ void makeEndTangent(sgSketch* sk, sgSplineHandle& spline, const sgEntHandle& ref
                     const sgPointHandle& at) {
     spline.addTangencyCondition(at, dir);
     sgEntHandle r(ref.getSketch(), ref.getIndex(), ref.getType());
-    sk->addConstraint(kTangent, &spline, &r);
+    sk->addConstraint(sgConstraintTangent, &spline, &r);
 }
 
 // A new spline must be valid, permanent and have a curve; otherwise it goes

@@ -12,7 +12,7 @@ uiCircOrthRoute::uiCircOrthRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* rou
 uiCircOrthRoute::~uiCircOrthRoute() = default;
 
 int uiCircOrthRoute::layCorners(int first, int second, int third) {
-    static const int tags[3] = {kAlongX, kAlongY, kAlongZ};
+    static const int tags[3] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
     corners.clear();
     mgPoint_c p = getStartPosition();
     for (int axis : {first, second, third}) {

@@ -3,6 +3,7 @@
 #include "autoroute/uiCircOrthRoute.h"
 #include "autoroute/uiCircShortestRoute.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moRouteType.h"
 
 uiCircRouteFactory::uiCircRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
     : uiAutoRouteFactory(assemblyDoc, routeDoc) {}
@@ -13,7 +14,7 @@ uiAutoRouteGenerator* uiCircRouteFactory::getOrthRoute() { return new uiCircOrth
 
 uiAutoRouteGenerator* uiCircRouteFactory::getFlexRoute() {
     // Pipes do not bend freely.
-    if (!routeDoc || routeDoc->getRouteTypeForSketchEntity(nullptr) == 2) return nullptr;
+    if (!routeDoc || routeDoc->getRouteTypeForSketchEntity(nullptr) == moRoutePiping) return nullptr;
     return new uiCircFlexRoute(assemblyDoc, routeDoc);
 }
 

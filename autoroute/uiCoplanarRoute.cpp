@@ -8,10 +8,6 @@
 #include <cmath>
 
 namespace {
-// The host's relations between two lines.
-constexpr int kParallel = 7;
-constexpr int kPerpendicular = 8;
-
 enum meet_e { meetCollinear = 0, meetParallel = 1, meetAtPoint = 2, meetNone = 3 };
 
 // How the line through p1 along d1 and the line through p2 along d2 meet;
@@ -82,8 +78,8 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
             sgLineHandle a, b;
             if (addLineBetweenPoints(&s, &corner, &a, 1) && addLineBetweenPoints(&e, &corner, &b, 1) &&
                 addBendFillet(&l1, &a, 1, 1) && addBendFillet(&a, &b, 1, 1) && addBendFillet(&b, &l2, 1, 1)) {
-                sketch->addConstraint(kParallel, &b, &l1);
-                sketch->addConstraint(kParallel, &a, &l2);
+                sketch->addConstraint(sgConstraintParallel, &b, &l1);
+                sketch->addConstraint(sgConstraintParallel, &a, &l2);
                 result = 1;
             }
         } else {
@@ -94,8 +90,8 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
         rtFixedConstraintGuard_c hold1(l1, sketch), hold2(l2, sketch);
         sgLineHandle m;
         if (addLineBetweenPoints(&s, &e, &m, 1)) {
-            sketch->addConstraint(kPerpendicular, &l1, &m);
-            sketch->addConstraint(kPerpendicular, &l2, &m);
+            sketch->addConstraint(sgConstraintPerpendicular, &l1, &m);
+            sketch->addConstraint(sgConstraintPerpendicular, &l2, &m);
             sketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
             sgLineHandle scratch;
             int lines = 0;

@@ -7,15 +7,11 @@
 class QMLAPI uiOrthRoute : public uiAutoRouteGenerator {
 public:
     // A corner of the layout and the sketch constraint that the line ending
-    // there receives: 64 along X, 65 along Y, 50 along Z, 0 none.
+    // there receives (sgConstraintAlongX, Y or Z), 0 none.
     struct corner_s {
         mgPoint_c position;
         int tag = 0;
     };
-    static constexpr int kAlongX = 64;
-    static constexpr int kAlongY = 65;
-    static constexpr int kAlongZ = 50;
-
     uiOrthRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc);
     ~uiOrthRoute() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "routing/moRouteType.h"
 #include "ui/dlgClosure.h"
 #include <algorithm>
 
@@ -54,7 +55,7 @@ public:
     int m_reserved3 = 0;
     int m_pageMode1 = 1;
     int m_pageMode2 = 2;
-    int m_routeType = 5;  // any
+    int m_routeType = moRouteAny;
     int m_reserved4 = 0;
     int m_reserved5 = 0;
     CString m_documentName;

@@ -14,7 +14,7 @@ void filterDuctInHarnessForFlattening_c::filterCandidates(suObList* candidates) 
         moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
         bool drop = !r;
         // The harness's ducting query comes with the electrical routes.
-        if (r && r->getRouteType(0) == 6 && r->getRouteSubType() == 0)
+        if (r && r->getRouteType(0) == moRouteElectrical && r->getRouteSubType() == moRouteSubTypePlain)
             drop = notBuiltYet("moFabricatedRoute_c::iIsDuctingRoutePresentInHarness") != 0;
         if (drop) candidates->RemoveAt(at);
     }

@@ -8,6 +8,7 @@
 #include "fabrication/rtuiWeldGapsCmd.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -38,14 +39,14 @@ void isoDrawRouteViaSelection(int routeType) {
     }
     selectFlags_s f;
     f.f2 = 1;
-    f.f6 = routeType != 6 ? 1 : 0;
-    f.f9 = routeType == 6 ? 1 : 0;
+    f.f6 = routeType != moRouteElectrical ? 1 : 0;
+    f.f9 = routeType == moRouteElectrical ? 1 : 0;
     selectRouteForCommand({routeType}, f);
 }
 }  // namespace
 
 void qmlRoutingUIMap_c::OnWeldGap() {
-    std::vector<int> types{2, 1};
+    std::vector<int> types{moRoutePiping, moRouteTubing};
     manageRouteAssemSelection(&types, 1, 1, 0, nullptr);
     uiModelDoc_c* doc = getDocument();
     uoSketch* sketch = doc ? doc->getSketchInProgress() : nullptr;

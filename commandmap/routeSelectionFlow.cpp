@@ -108,7 +108,7 @@ void dropNonElectricalCandidates(suObList* candidates) {
         auto* ref = static_cast<moComponent_c*>(candidates->GetNext(p));
         moModel_c* m = ref ? ref->getModel(1) : nullptr;
         moFabricatedRoute_c* r = routeOf(m);
-        if (r && r->getRouteType(0) != 6) {
+        if (r && r->getRouteType(0) != moRouteElectrical) {
             candidates->RemoveAt(at);
             // Start again at the head after each drop.
             p = candidates->GetHeadPosition();
@@ -141,7 +141,7 @@ int collectRoutesOfSubType(moModel_c* model, suObList* candidates, int subType, 
         CString id;
         if (uniqueIdCheck) id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(model);
         if (id.IsEmpty() && stopAtFirst) {
-            if (subType == 5) return 1;
+            if (subType == moRouteAny) return 1;
             if (moFabricatedRoute_c* r = routeOf(model); r && routeSubTypeMatches(r, subType)) return 1;
         }
     }
@@ -164,7 +164,7 @@ int selectRouteForCommand(const std::vector<int>& routeTypes, const selectFlags_
     bool hasRef = false;
     bool editing = addEditedRoute(model, &candidates, &hasRef);
     if (candidates.IsEmpty() && !editing) return 0;
-    openSelectRoutePage(doc, &candidates, flags, routeTypes.empty() ? 5 : routeTypes.front(), 0);
+    openSelectRoutePage(doc, &candidates, flags, routeTypes.empty() ? moRouteAny : routeTypes.front(), 0);
     return 1;
 }
 
@@ -188,13 +188,14 @@ int selectRouteForCommandSubType(const std::vector<int>& subTypes, const selectF
     selectFlags_s f = flags;
     f.f9 = 0;
     f.f10 = 0;
-    openSelectRoutePage(doc, &candidates, f, 5, flag11);
+    openSelectRoutePage(doc, &candidates, f, moRouteAny, flag11);
     return 1;
 }
 
 int selectElectricalRoute(int a, int b, int c, int d, int e, filterRouteAssem_c* filter) {
-    std::vector<int> subTypes{0, 1, 3, 30, 60};
-    if (e) subTypes.push_back(20);
+    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3, moRouteSubTypeRibbon,
+                              moRouteSubTypeRibbonNoExtend};
+    if (e) subTypes.push_back(moRouteSubTypeElectrical20);
     return manageRouteAssemSelectionSubType(&subTypes, a, b, c, d, e, 0, 0, filter, 0);
 }
 

@@ -8,8 +8,8 @@ class suObList;
 class uiModelDoc_c;
 
 // The select-route flow and the selection operations the command map's
-// handlers use. Route types are moRouteType_e ints (5: any type); sub-types
-// are the electrical sub-types.
+// handlers use. Route types are moRouteType_e ints (moRouteAny: any type);
+// sub-types are moRouteSubType_e ints.
 
 // Select flags 1 to 10 as the select-route page reads them (flag 8 is not
 // stored: it makes the collection skip routes that carry a unique id).

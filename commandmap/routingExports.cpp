@@ -64,7 +64,7 @@ QML_EXTERN_C int hasAtLeastOneRouteAssem(int* routeType) {
         suObList scratch;
         return collectRoutesOfType(model, &scratch, *routeType, 1, 0);
     }
-    if (*routeType == 5) return 1;
+    if (*routeType == moRouteAny) return 1;
     moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(model)->getRoute();
     return r && r->getRouteType(0) == *routeType ? 1 : 0;
 }
@@ -84,13 +84,13 @@ QML_EXTERN_C int hasAtLeastOneRouteAssemSubType(std::vector<int>* subTypes) {
 QML_EXTERN_C int hasElectricalConduitAssem(void*) {
     if (moRouteAssembly_c* ra = editedRouteAssembly()) {
         moFabricatedRoute_c* r = ra->getRoute();
-        return r && r->getRouteSubType() == 2 ? 1 : 0;
+        return r && r->getRouteSubType() == moRouteSubTypeConduit ? 1 : 0;
     }
     uiModelDoc_c* doc = activeDoc();
     moModel_c* model = doc ? doc->getEditTargetModel() : nullptr;
     if (!model) return 0;
     suObList electrical;
-    if (!collectRoutesOfType(model, &electrical, 6, 0, 0)) return 0;
+    if (!collectRoutesOfType(model, &electrical, moRouteElectrical, 0, 0)) return 0;
     int conduits = 0;
     for (POSITION p = electrical.GetHeadPosition(); p;) {
         auto* ref = static_cast<moComponent_c*>(electrical.GetNext(p));
@@ -98,8 +98,13 @@ QML_EXTERN_C int hasElectricalConduitAssem(void*) {
         moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
         if (!r) continue;
         switch (r->getRouteSubType()) {
-        case 0: case 1: case 3: case 20: case 30: case 60: return 0;
-        case 2: ++conduits; break;
+        case moRouteSubTypePlain:
+        case moRouteSubTypePlain1:
+        case moRouteSubTypeElectrical3:
+        case moRouteSubTypeElectrical20:
+        case moRouteSubTypeRibbon:
+        case moRouteSubTypeRibbonNoExtend: return 0;
+        case moRouteSubTypeConduit: ++conduits; break;
         default: break;  // other kinds are not counted
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/suObList.h"
+#include "routing/moRouteType.h"
 #include "ui/dlgClosure.h"
 
 // The closure of the select-route page: the candidate route sub-assemblies
@@ -28,7 +29,7 @@ public:
     int m_selFlag6 = 0;
     int m_zero1 = 0;
     int m_selFlag9 = 0;
-    int m_routeType = 5;
+    int m_routeType = moRouteAny;
     int m_zero2 = 0;
     int m_zero3 = 0;
     int m_selFlag11 = 0;

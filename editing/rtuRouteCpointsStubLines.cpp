@@ -47,7 +47,7 @@ int rtuRouteCpointsCmd_c::addLineEndPointAndLine(int pointIndex, moConnectionPoi
     sgLineHandle stub(sk, line);
     stub.makeSelfPermanent();
 
-    if (uiEnvironment_c::get()->getBOOL(178)) {
+    if (uiEnvironment_c::get()->getBOOL(prefStubLengthDimensions)) {
         uoEntHandle first(start), second(end);
         uiSketchDimensionCreator_c maker(topDocument(), stub.findMidPoint(), &first, &second, nullptr);
         if (moDisplayDim_c* dim = maker.createDimension(1)) {
@@ -62,8 +62,7 @@ double rtuRouteCpointsCmd_c::calcStubLength(const sgEntHandle* entity, const moC
                                             const moRoutePoint_c* routePoint, int useMinimum) const {
     double d = 0.005, dist = 0.0;
     if (point) {
-        const int sub = point->getRouteSubType();
-        if ((sub == 30 || sub == 60) && m_route) {
+        if (moIsRibbonSubType(point->getRouteSubType()) && m_route) {
             double first = 0, second = 0, third = 0;
             m_route->getRibbonRouteDetails(&first, &second, &third);
             const double s = 2.2 * second + first;
@@ -80,7 +79,7 @@ double rtuRouteCpointsCmd_c::calcStubLength(const sgEntHandle* entity, const moC
     const int type = m_route ? m_route->getRouteType(0) : 0;
     if (point && routePoint) dist = point->getPoint().distance(routePoint->getPoint());
 
-    if (type == 6) return roundToDocumentUnits(std::max(std::max(r, d) + d, b) + dist);
+    if (type == moRouteElectrical) return roundToDocumentUnits(std::max(std::max(r, d) + d, b) + dist);
     if (r == 0 || (r == -1 && b == -1)) r = 1.5 * d;
     double L = r + d;
     if (useMinimum) L = std::max(b, L) + dist;
@@ -103,9 +102,9 @@ int rtuRouteCpointsCmd_c::constrainStubLine(const sgLineHandle& line, const sgPo
     if (!sk || !line.isValid()) return 0;
     const mgVector_c U = (line.getEndPoint() - line.getStartPoint()).normalised();
     int added = 0;
-    if (U.isAlmostParallelTo(mgVector_c(1, 0, 0))) added |= sk->addConstraint(64, &line) ? 1 : 0;
-    else if (U.isAlmostParallelTo(mgVector_c(0, 1, 0))) added |= sk->addConstraint(65, &line) ? 1 : 0;
-    else if (U.isAlmostParallelTo(mgVector_c(0, 0, 1))) added |= sk->addConstraint(50, &line) ? 1 : 0;
+    if (U.isAlmostParallelTo(mgVector_c(1, 0, 0))) added |= sk->addConstraint(sgConstraintAlongX, &line) ? 1 : 0;
+    else if (U.isAlmostParallelTo(mgVector_c(0, 1, 0))) added |= sk->addConstraint(sgConstraintAlongY, &line) ? 1 : 0;
+    else if (U.isAlmostParallelTo(mgVector_c(0, 0, 1))) added |= sk->addConstraint(sgConstraintAlongZ, &line) ? 1 : 0;
 
     suDynamicArray<sgEntHandle> ents;
     start.getEntitiesUsingPoint(-1, 1, uiRouteFab_c::s_isGeometry, &ents);
@@ -113,8 +112,8 @@ int rtuRouteCpointsCmd_c::constrainStubLine(const sgLineHandle& line, const sgPo
         if (e == line) continue;
         sgSegmentHandle seg(e);
         const mgVector_c V = seg.getEndPoint() - seg.getStartPoint();
-        if (U.isPerpendicularTo(V) && sk->okToAddConstraint(8, &line, &e)) added |= sk->addConstraint(8, &line, &e) ? 1 : 0;
-        else if (U.isParallelTo(V) && sk->okToAddConstraint(7, &line, &e)) added |= sk->addConstraint(7, &line, &e) ? 1 : 0;
+        if (U.isPerpendicularTo(V) && sk->okToAddConstraint(sgConstraintPerpendicular, &line, &e)) added |= sk->addConstraint(sgConstraintPerpendicular, &line, &e) ? 1 : 0;
+        else if (U.isParallelTo(V) && sk->okToAddConstraint(sgConstraintParallel, &line, &e)) added |= sk->addConstraint(sgConstraintParallel, &line, &e) ? 1 : 0;
     }
     return added;
 }

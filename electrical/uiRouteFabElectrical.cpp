@@ -64,18 +64,17 @@ void uiRouteFab_c::iGetJunctionDescription(CString* out, moJunction_c* junction)
 
 int uiRouteFab_c::isRibbonCableRoute() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
-    int sub = r ? r->getRouteSubType() : 0;
-    return sub == 30 || sub == 60 ? 1 : 0;
+    return r ? moIsRibbonSubType(r->getRouteSubType()) : 0;
 }
 
 int uiRouteFab_c::isCableTrayRoute() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
-    return r && r->getRouteSubType() == 50 ? 1 : 0;
+    return r && r->getRouteSubType() == moRouteSubTypeCableTray ? 1 : 0;
 }
 
 int uiRouteFab_c::isDuctingTrunkingRoute() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
-    return r && r->getRouteSubType() == 40 ? 1 : 0;
+    return r && r->getRouteSubType() == moRouteSubTypeDucting ? 1 : 0;
 }
 
 int uiRouteFab_c::isDuctingForSketchEntity(const sgEntHandle* ent) {
@@ -85,9 +84,9 @@ int uiRouteFab_c::isDuctingForSketchEntity(const sgEntHandle* ent) {
 
 int uiRouteFab_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
-    if (!r) return 2;
+    if (!r) return moRoutePiping;
     int type = r->getRouteTypeForSketchEntity(ent);
-    if (m_flatRoute && type == 5) type = m_flatRoute->getRouteTypeForSketchEntity(ent);
+    if (m_flatRoute && type == moRouteAny) type = m_flatRoute->getRouteTypeForSketchEntity(ent);
     return type;
 }
 

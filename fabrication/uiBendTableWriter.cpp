@@ -158,7 +158,7 @@ uiBendTableWriter_c::uiBendTableWriter_c(uiRouteFab_c* doc, CString path, int ro
     uiEnvironment_c* env = uiEnvironment_c::get();
     if (!env || !status) return;
     *status = 0;
-    int options = env->getInt(uiPrefBendTableOptions);
+    int options = env->getInt(prefBendTableOptions);
     m_relativeToStart = (options & kOptRelative) ? 1 : 0;
     m_indexPage = (options & kOptIndexPage) ? 1 : 0;
     m_savePictures = (options & kOptPictures) ? 1 : 0;

@@ -2,10 +2,10 @@
 #include "fabrication/uiBendTableWriter.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "ui/uiRouteOutputDlg.h"
 
 namespace {
-constexpr int kRouteTubing = 1;
 constexpr long kStatusWrongRoute = 3;
 }  // namespace
 
@@ -17,7 +17,7 @@ int uiRouteFab_c::createBendTablesFromDlg(void* outputPage) {
 
 int uiRouteFab_c::doCreateBendTables(const CString& path, int rowKind, long* status) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route || route->getRouteType(0) != kRouteTubing) {
+    if (!route || route->getRouteType(0) != moRouteTubing) {
         if (status) *status = kStatusWrongRoute;
         return 0;
     }

@@ -62,7 +62,7 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
     moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr;
     if (!p) return 0;
     int sub = p->subType() >= 0 ? p->subType() : route->getRouteSubType();
-    return sub == 30 || sub == 60 ? 1 : 0;
+    return moIsRibbonSubType(sub);
 }
 
 int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c*, int*) {

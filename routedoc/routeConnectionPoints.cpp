@@ -121,7 +121,7 @@ private:
 
 int uiRouteFab_c::iRouteOnDropMode(moComponent_c* comp) {
     if (!comp) return 1;
-    if (moFabricatedRoute_c* r = getMoFabricatedRoute(); r && (r->getRouteSubType() == 30 || r->getRouteSubType() == 60))
+    if (moFabricatedRoute_c* r = getMoFabricatedRoute(); r && moIsRibbonSubType(r->getRouteSubType()))
         return 2;
     moModel_c* model = comp->getModel(0);
     CString first, second;
@@ -228,7 +228,7 @@ int uiRouteFab_c::iAddPnIDCompCPoints(moComponent_c* comp, int abortive, int cre
         return 0;
     suPtrArray piping;
     for (moConnectionPoint_c* cp : model->getConnectionPoints())
-        if (cp->getRouteType() == 2 && std::find(piping.begin(), piping.end(), cp) == piping.end()) piping.Add(cp);
+        if (cp->getRouteType() == moRoutePiping && std::find(piping.begin(), piping.end(), cp) == piping.end()) piping.Add(cp);
     if (piping.GetSize() > 0) iAddCompCPointsToRoute(comp, &piping, abortive, createDriving, 1);
     return piping.GetSize();
 }
@@ -314,7 +314,7 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
     if (routeIsRibbonCable(route)) return 1;
     // A dropped component that did not join is left to the user with the
     // move manipulator, as after a route start.
-    if (route->getEntryCount() == 0 && reference && uiEnvironment_c::get()->getBOOL(761)) {
+    if (route->getEntryCount() == 0 && reference && uiEnvironment_c::get()->getBOOL(prefMoveAfterDrop)) {
         uiSelectionMan_c* sel = top->getSelectionMan();
         sel->clear(1, 1, 1, 0, 0, 1);
         sel->submit(new uoSelectedObj_c(uoSelType_component, reference, top->activeBrepView()), 1, 1);
@@ -358,7 +358,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
     setUpdateMode(2);
     route->setSuppressPropertyDialog(0);
 
-    const bool equipment = uiEnvironment_c::get()->getSessionEnvBOOL(21) && panel != 0;
+    const bool equipment = uiEnvironment_c::get()->getSessionEnvBOOL(sessEquipmentMode) && panel != 0;
     std::vector<moComponent_c*> pending;
     if (equipment) {
         rtRouteCompData_c* data = holder->getRouteCompUtils();
@@ -410,13 +410,13 @@ int uiRouteFab_c::addAllCPointsToRoute() {
             suPtrArray any;
             for (moComponent_c* c : top->getModel()->getComponents())
                 if (!c->name().IsEmpty() && contains(c->name(), refName) &&
-                    baseName(c->name()).CompareNoCase(baseName(refName)) == 0 && top->getConpointFromComp(c, 7, &any))
+                    baseName(c->name()).CompareNoCase(baseName(refName)) == 0 && top->getConpointFromComp(c, moRouteAllConpoints, &any))
                     target = target ? target : c;
         }
         if (!target && !refName.IsEmpty()) target = comp;
         if (!target) continue;
 
-        const int cpType = cable ? cable->m_routeType : 7;
+        const int cpType = cable ? cable->m_routeType : moRouteAllConpoints;
         suPtrArray points;
         if (target->getModel(0)->kind() == moModel_c::kindAssembly) top->getAssemblyConpointFromComp(target, cpType, &points);
         else top->getConpointFromComp(target, cpType, &points);

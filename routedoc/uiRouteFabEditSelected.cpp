@@ -29,7 +29,6 @@ constexpr int kNoRouteAssembly = 12704;
 constexpr int kEditedInContext = 10146;
 constexpr int kConfigNotEditable = 58852;
 constexpr int kConfigNotEditableFlag = 0x20000;
-constexpr int kRouteEditPref = 555;
 
 bool isAsmDragDropRunning() {
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
@@ -105,7 +104,7 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (top) top->iDoEditSketch(chain.get(), profile, 0, 0);
     {
         uiUndoNotSupported_c second(top, CString());
-        uiEnvironment_c::get()->setBOOL(kRouteEditPref, 0);
+        uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 0);
         createFixedLengthManipulators(nullptr);
     }
     if (app) app->m_routeOperation = 0;
@@ -117,10 +116,6 @@ namespace {
 constexpr double kSameTol = 1e-8;
 constexpr double kFarTol = 1e-6;
 constexpr double kShortLine = 1e-5;
-constexpr int kCollinear = 27;
-constexpr int kParallel = 7;
-constexpr int kRoutePointTie = 9;
-constexpr int kFixed = 17;
 
 // The relations of one kind that tie h to one other entity: their other entity.
 std::vector<sgEntHandle> tiedBy(const sgSketch& sk, const sgEntHandle& h, int kind) {
@@ -165,7 +160,7 @@ int valueDims(const sgSketch& sk, const sgEntHandle& p) {
 // The component point at one end of a route line: the end tied (by exactly
 // one route-point tie) to an external point.
 bool componentEnd(const sgSketch& sk, const sgPointHandle& end) {
-    std::vector<sgEntHandle> ties = tiedBy(sk, end, kRoutePointTie);
+    std::vector<sgEntHandle> ties = tiedBy(sk, end, sgConstraintCoincident);
     return ties.size() == 1 && ties[0].getType() == sgEntHandle::typePoint && ties[0].isExternal(1);
 }
 
@@ -179,7 +174,7 @@ void uiRouteFab_c::preventLogicalDimFlipping(sgSketch* sk) {
     std::map<int, int> nextLineCount;
     for (int ri = 0; ri < sk->relationCount(); ++ri) {
         const sgRelation_s* rel = sk->getRelation(ri);
-        if (!rel || rel->deleted || rel->state == 1 || (rel->kind != kCollinear && rel->kind != kParallel) ||
+        if (!rel || rel->deleted || rel->state == 1 || (rel->kind != sgConstraintCollinear && rel->kind != sgConstraintParallel) ||
             rel->entCount != 2)
             continue;
         sgEntHandle e0 = rel->ents[0], e1 = rel->ents[1];
@@ -203,15 +198,15 @@ void uiRouteFab_c::preventLogicalDimFlipping(sgSketch* sk) {
         double len = compEnd.getPoint().distance(farEnd.getPoint());
         if (len > kSameTol) d = unit(farEnd.getPoint() - compEnd.getPoint());
         sgLineHandle nextLine;
-        for (const sgEntHandle& t : tiedBy(*sk, farEnd, kRoutePointTie))
+        for (const sgEntHandle& t : tiedBy(*sk, farEnd, sgConstraintCoincident))
             if (t.getType() == sgEntHandle::typeLine) {
                 nextLine = sgLineHandle(t);
                 break;
             }
         if (nextLine.isValid()) {
-            if (singleRelations(*sk, nextLine, kFixed) > 0 || nextLine.getConstraintStatus() > 1) eligible = false;
+            if (singleRelations(*sk, nextLine, sgConstraintFixed) > 0 || nextLine.getConstraintStatus() > 1) eligible = false;
             int allowance = singleRelations(*sk, nextLine, -1) == 0 ? 1 : 0;
-            for (const sgEntHandle& t : tiedBy(*sk, nextLine, kRoutePointTie)) {
+            for (const sgEntHandle& t : tiedBy(*sk, nextLine, sgConstraintCoincident)) {
                 if (t.getType() != sgEntHandle::typePoint) continue;
                 if (t.getIndex() == a.getIndex() || t.getIndex() == b.getIndex()) continue;
                 allowance -= valueDims(*sk, t);

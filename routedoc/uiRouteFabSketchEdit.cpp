@@ -28,7 +28,6 @@ namespace {
 constexpr unsigned kRouteExtendCmd = 38363;
 constexpr unsigned kShowGuidelinesCmd = 58697;
 constexpr int kNewRoutePropertiesPage = 14520;
-constexpr int kGuidelinesShownPref = 520;
 constexpr int kRemoveClipsUndoText = 19492;
 
 
@@ -37,12 +36,12 @@ constexpr int kRemoveClipsUndoText = 19492;
 
 void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    int routeType = route ? route->getRouteTypeForSketchEntity(nullptr) : 5;
+    int routeType = route ? route->getRouteTypeForSketchEntity(nullptr) : moRouteAny;
     uiAssemblyDoc_c* top = topDocument();
 
     if (!route || !isProfileFeatureOfRoute(feature)) {
         // Only the sketch of an electrical route's flattened copy is helped.
-        if (routeType != 6 || !feature || !feature->IsKindOf(RUNTIME_CLASS(sgSketch))) return;
+        if (routeType != moRouteElectrical || !feature || !feature->IsKindOf(RUNTIME_CLASS(sgSketch))) return;
         CObject* owner = static_cast<sgSketch*>(feature)->getOwner();
         if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFlattenedRoute_c))) return;
         m_flatRoute = static_cast<moFlattenedRoute_c*>(owner);
@@ -95,7 +94,7 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
             reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
         }
         int subType = route->getRouteSubType();
-        if (routeType == 6 && (subType == 30 || subType == 60)) {
+        if (routeType == moRouteElectrical && moIsRibbonSubType(subType)) {
             int post = 1;
             uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
             if (page && page->getTemplateId() == kNewRoutePropertiesPage) post = 0;
@@ -104,14 +103,14 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
             // stand-in page keeps no item list.
             const int keptCount = 0;
             CreateRibbonCableManipulators(manipDoc);
-            if ((top && top->getDeletingComps()) || keptCount == 5 || subType == 60) post = 0;
+            if ((top && top->getDeletingComps()) || keptCount == 5 || subType == moRouteSubTypeRibbonNoExtend) post = 0;
             if (post) postCommandToMainWindow(kRouteExtendCmd);
         }
     } else {
         delete helper;
     }
 
-    if (uiEnvironment_c::get()->getInt(kGuidelinesShownPref)) {
+    if (uiEnvironment_c::get()->getInt(prefGuidelinesShown)) {
         uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
         if (modelDocState_c::isAssemblyDoc(active) && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
             uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(active), 0);

@@ -267,9 +267,8 @@ int uiRouteFab_c::isStubFarEndFree(const sgSegmentHandle* seg, const sgPointHand
     if (!r || !seg || !pt) return 0;
     sgPointHandle far =
         pt->getIndex() == seg->getEndPointHandle().getIndex() ? seg->getStartPointHandle() : seg->getEndPointHandle();
-    int sub = r->getRouteSubType();
     // A far end held by referenced geometry is not free; a ribbon cable's always is.
-    bool freeEnd = sub == 30 || sub == 60 || (far.isValid() && !far.isExternal(1));
+    bool freeEnd = moIsRibbonSubType(r->getRouteSubType()) || (far.isValid() && !far.isExternal(1));
     if (!freeEnd) return 0;
     suDynamicArray<sgEntHandle> constr;
     far.getEntitiesUsingPoint(-1, -2, anyConstruction, &constr);

@@ -48,8 +48,6 @@ constexpr unsigned kSelectCpointsCmd = 52226;
 constexpr unsigned kRouteExtendCmd = 38363;
 constexpr unsigned kAfterStartCmd = 8266;
 constexpr int kNewRoutePropertiesPage = 14520;
-constexpr int kMoveAfterDropPref = 761;
-constexpr int kAnyRouteType = 7;
 const wchar_t kStartRouteUndo[] = L"Start Route";
 
 moComponent_c* editTargetComponent(uiModelDoc_c* doc) {
@@ -82,13 +80,13 @@ bool passesModelTest(const moModel_c* m) { return m && m->getEditRestriction() =
 int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* comp) {
     moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
     if (!route) return 0;
-    if (route->getRouteSubType() == 30) {
+    if (route->getRouteSubType() == moRouteSubTypeRibbon) {
         uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
         if (!page || page->getTemplateId() == kNewRoutePropertiesPage) postCommandToMainWindow(kRouteExtendCmd);
     }
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
-    if (top && model && uiEnvironment_c::get()->getBOOL(kMoveAfterDropPref) && !isRouteAssembly(model) &&
+    if (top && model && uiEnvironment_c::get()->getBOOL(prefMoveAfterDrop) && !isRouteAssembly(model) &&
         !uiRouteFab_c::routeIsRibbonCable(route) && route->getEntryCount() == 0) {
         uiSelectionMan_c* sel = top->getSelectionMan();
         sel->clear(1, 1, 1, 0, 0, 1);
@@ -141,7 +139,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     moConnectionPoint_c* start = nullptr;
     if (!cpoints) {
         suPtrArray points;
-        parentDoc->getConpointFromComp(comp, kAnyRouteType, &points);
+        parentDoc->getConpointFromComp(comp, moRouteAllConpoints, &points);
         for (int i = 0; i < points.GetSize() && !start; ++i)
             if (isCpointOkToAdd(static_cast<moConnectionPoint_c*>(points.GetAt(i))))
                 start = static_cast<moConnectionPoint_c*>(points.GetAt(i));
@@ -149,7 +147,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     } else {
         StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
         suPtrArray points;
-        parentDoc->getConpointFromComp(comp, cable ? cable->m_routeType : kAnyRouteType, &points);
+        parentDoc->getConpointFromComp(comp, cable ? cable->m_routeType : moRouteAllConpoints, &points);
         if (points.GetSize() > 1 && cpoints->GetSize() > 0 &&
             isCpointOkToAdd(static_cast<moConnectionPoint_c*>(cpoints->GetAt(0))))
             start = static_cast<moConnectionPoint_c*>(cpoints->GetAt(0));
@@ -174,7 +172,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         auto* route = new moFabricatedRoute_c();
         setMoFabricatedRoute(route);
         route->setRouteSketch(feature);
-        electricalStart = property->routeType() == 6 || parentDoc->getAddingStandardCable() ? 1 : 0;
+        electricalStart = property->routeType() == moRouteElectrical || parentDoc->getAddingStandardCable() ? 1 : 0;
         route->suspendUpdate(4, 0);
         routeAsm->setRoute(route);
     } else {
@@ -197,7 +195,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
             static_cast<rtErrorManager*>(mgr)->setCalloutsHidden(0);
         delete chain;
         route->setRouteSketch(feature);
-        electricalStart = property->routeType() == 6 || parentDoc->getAddingStandardCable() ? 1 : 0;
+        electricalStart = property->routeType() == moRouteElectrical || parentDoc->getAddingStandardCable() ? 1 : 0;
         route->suspendUpdate(4, 0);
         routeAsm->setRoute(route);
         if (ownCable && route->getPropertySketchMap())
@@ -361,7 +359,7 @@ void uiRouteFab_c::drawLineThroughCompRoutePoints(moComponent_c* ref, sgLineHand
         int ext = sk->addExternalPoint(rps[i]->getPoint() * x, rps[i]);
         if (ext < 0) continue;
         sgPointHandle extPoint(sk, ext);
-        sk->addConstraint(9, &ends[i], &extPoint);
+        sk->addConstraint(sgConstraintCoincident, &ends[i], &extPoint);
     }
 }
 

@@ -15,9 +15,9 @@ void uiEnvironment_c::reset() {
     m_guidelinesShown = 0;
     // Host defaults that differ from off: command groups allowed, route error
     // callouts and automatic route error callouts shown.
-    m_bools[3] = 1;
-    m_bools[179] = 1;
-    m_bools[180] = 1;
+    m_bools[prefCommandGroups] = 1;
+    m_bools[prefRouteErrorCallouts] = 1;
+    m_bools[prefAutoRouteErrorCallouts] = 1;
 }
 
 int uiEnvironment_c::getBOOL(int id) {

@@ -2,9 +2,46 @@
 #include "afx/CString.h"
 #include <map>
 
-// Integer preference of the bend tables' options (bits: 1 relative
-// co-ordinates, 2 index page, 4 pictures, 32 comma delimiter).
-constexpr int uiPrefBendTableOptions = 197;
+// Ids of the host's environment preferences (getBOOL, getInt, getString).
+enum uiPreference_e : int {
+    // Command groups (toolbars) may be made; off, none are.
+    prefCommandGroups = 3,
+    // A new stub line gets a dimension showing its length.
+    prefStubLengthDimensions = 178,
+    // Route error callouts are shown (with prefAutoRouteErrorCallouts).
+    prefRouteErrorCallouts = 179,
+    // Route error callouts are shown without being asked for.
+    prefAutoRouteErrorCallouts = 180,
+    // Int: options of the bend tables (bits: 1 relative co-ordinates, 2
+    // index page, 4 pictures, 32 comma delimiter).
+    prefBendTableOptions = 197,
+    // Integer lowered by 2 after a finished change-route edit while above 1.
+    prefChangeRouteCount = 224,
+    // Int: guidelines are shown.
+    prefGuidelinesShown = 520,
+    // Segments of fixed diameter are highlighted.
+    prefHighlightFixedDiameter = 545,
+    // Set after every rebuild; cleared while a selected route is edited.
+    prefRouteRebuilt = 555,
+    // New route part files go in the assembly's folder.
+    prefRoutePartsInAssemblyFolder = 752,
+    // A dropped component is moved on at once (the move manipulator starts).
+    prefMoveAfterDrop = 761,
+    // String: the part template path.
+    prefPartTemplatePath = 899,
+    // Fixed-length manipulators are shown.
+    prefFixedLengthManipulators = 1229,
+    // On, the route-function library is not connected even in connected mode.
+    prefNoRouteFunctionConnect = 1624,
+};
+
+// Ids of the host's session variables (getSessionEnvBOOL).
+enum uiSessionEnv_e : int {
+    // Equipment mode, with a panel assembly type other than 0.
+    sessEquipmentMode = 21,
+    // Guidelines are not shown.
+    sessNoGuidelines = 58,
+};
 
 // The host's environment preferences by numeric id. Every read is logged.
 class QMLAPI uiEnvironment_c {

@@ -44,7 +44,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool isKnownRouteType(int t) { return t == 1 || t == 2 || t == 6 || t == 9; }
+bool isKnownRouteType(int t) {
+    return t == moRouteTubing || t == moRoutePiping || t == moRouteElectrical || t == moRouteUserDefined;
+}
 
 std::wstring folderOf(const std::wstring& path) {
     size_t p = path.find_last_of(L"\\/");
@@ -127,7 +129,7 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
             return false;
         if (diameter < 0 || diameter > kMaxCoordinate) return fail(why, what + " has a bad diameter");
         if (stub > kMaxCoordinate) return fail(why, what + " has a bad stub length");
-        int routeType = 2, subType = 0;
+        int routeType = moRoutePiping, subType = moRouteSubTypePlain;
         if (c.contains("routeType")) {
             if (!c["routeType"].is_number_integer() || !isKnownRouteType(static_cast<int>(c["routeType"].get<int64_t>())) ||
                 c["routeType"].get<int64_t>() != static_cast<int>(c["routeType"].get<int64_t>()))

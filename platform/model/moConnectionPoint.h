@@ -1,6 +1,7 @@
 #pragma once
 #include "geom/mgUnitVector.h"
 #include "model/moSketchPntFeat.h"
+#include "routing/moRouteType.h"
 
 // A connection point of a part: where a route meets the part, the direction
 // in which the route leaves it, the pipe or cable diameter there, and the
@@ -22,7 +23,7 @@ public:
     // Diameter in metres.
     double getDiameter() const { return m_diameter; }
     void setDiameter(double d) { m_diameter = d; }
-    // Route type (moRouteType_e: 1 tubing, 2 piping, 6 electrical, 9 user-defined).
+    // Route type (moRouteType_e).
     int getRouteType() const { return m_routeType; }
     void setRouteType(int t) { m_routeType = t; }
     // Electrical sub-type (30/60 ribbon cable, 40 ducting, 50 cable tray, 2 conduit); 0 none.
@@ -45,7 +46,7 @@ public:
 private:
     mgUnitVector_c m_direction;
     double m_diameter = 0.0;
-    int m_routeType = 2;
+    int m_routeType = moRoutePiping;
     int m_subType = 0;
     double m_stubLength = 0.0;
     bool m_suppressed = false;

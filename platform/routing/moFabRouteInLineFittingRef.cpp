@@ -60,7 +60,7 @@ int moFabRouteInLineFittingRef_c::constrainStubLine(const sgLineHandle& line, mo
     const sgEntHandle* h = getHandle();
     if (!sk || !h || !h->isPoint() || !line.isValid()) return 0;
     sgPointHandle pt(*h);
-    return sk->addConstraint(9, &line, &pt) ? 1 : 0;
+    return sk->addConstraint(sgConstraintCoincident, &line, &pt) ? 1 : 0;
 }
 
 void moFabRouteInLineFittingRef_c::attachStubLine(const sgLineHandle& line, moConnectionPoint_c* cp) {

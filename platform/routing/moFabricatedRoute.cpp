@@ -21,7 +21,7 @@ moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {}
 moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionPoint_c* start,
                                          const moBaseRouteProperty_c* property, const moRouteOptions_c* options,
                                          const CString& path)
-    : m_type(property && property->routeType() >= 0 ? property->routeType() : 2), m_startPoint(start), m_path(path) {
+    : m_type(property && property->routeType() >= 0 ? property->routeType() : moRoutePiping), m_startPoint(start), m_path(path) {
     if (options) m_options = std::make_unique<moRouteOptions_c>(*options);
     auto* map = new moPropertySketchMap_c(this);
     if (property) {
@@ -75,7 +75,7 @@ int moFabricatedRoute_c::getRouteSubTypeForSketchEntity(const sgEntHandle* ent) 
 
 int moFabricatedRoute_c::isDuctingForSketchEntity(const sgEntHandle* ent) const {
     if (m_ducting >= 0) return m_ducting;
-    return getRouteSubTypeForSketchEntity(ent) == 40 ? 1 : 0;
+    return getRouteSubTypeForSketchEntity(ent) == moRouteSubTypeDucting ? 1 : 0;
 }
 
 void moFabricatedRoute_c::setRouteValues(double stubLength, double bendRadius, double pipeDiameter) {

@@ -4,6 +4,7 @@
 #include "afx/suObArray.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moRouteType.h"
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,7 +35,7 @@ class baseRouteErrorManager;
 class QMLAPI moFabricatedRoute_c : public CObject {
     DECLARE_DYNAMIC(moFabricatedRoute_c)
 public:
-    explicit moFabricatedRoute_c(int routeType = 2);
+    explicit moFabricatedRoute_c(int routeType = moRoutePiping);
     // A new route started at a component: its kind and route values (stub
     // length, bend radius, pipe diameter) come from the route property, whose
     // copy becomes the default property of a new property map; the options
@@ -48,13 +49,13 @@ public:
     moFabricatedRoute_c(const moFabricatedRoute_c&) = delete;
     moFabricatedRoute_c& operator=(const moFabricatedRoute_c&) = delete;
 
-    // Route type (moRouteType_e): 1 tubing, 2 piping, 6 electrical, 9 user-defined.
+    // Route type (moRouteType_e).
     int getRouteType(int) const { return m_type; }
     void setRouteType(int t) { m_type = t; }
-    // Electrical sub-type: 30 and 60 ribbon cable, 40 ducting, 50 cable tray, 2 conduit; 0 none.
+    // Electrical sub-type (moRouteSubType_e).
     int getRouteSubType() const { return m_subType; }
     void setRouteSubType(int t) { m_subType = t; }
-    int isElectricalRoute() const { return m_type == 6; }
+    int isElectricalRoute() const { return m_type == moRouteElectrical; }
     // Route type and sub-type of a sketch entity: its property's, else the route's.
     int getRouteTypeForSketchEntity(const sgEntHandle* ent) const;
     int getRouteSubTypeForSketchEntity(const sgEntHandle* ent) const;

@@ -15,5 +15,5 @@ void moFlattenedRoute_c::setFabricatedRoute(moFabricatedRoute_c* fab) {
 }
 
 int moFlattenedRoute_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) const {
-    return m_fab ? m_fab->getRouteTypeForSketchEntity(ent) : 6;
+    return m_fab ? m_fab->getRouteTypeForSketchEntity(ent) : moRouteElectrical;
 }

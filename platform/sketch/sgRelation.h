@@ -1,10 +1,9 @@
 #pragma once
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgEntHandle.h"
 
-// A sketch relation as stored: its kind (the host's sgConstraintType_e
-// numbers: 1 distance, 6 tangent, 7 parallel, 8 perpendicular, 9 coincident
-// with a route point, 14, 17 fixed, 27 collinear, 32, 42 merge points, 50/64/65
-// along Z/X/Y, ...) and up to three entities, in the order given.
+// A sketch relation as stored: its kind (sgConstraintType_e) and up to
+// three entities, in the order given.
 struct sgRelation_s {
     int kind = 0;
     sgEntHandle ents[3];

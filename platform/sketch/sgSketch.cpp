@@ -200,7 +200,7 @@ utStatus_c sgSketch::addFillet(const sgSegmentHandle& first, const sgSegmentHand
     // The fillet is tangent to the lines it joins.
     for (int line : {lineA, lineB}) {
         sgLineHandle l(this, line);
-        if (l.isValid()) addConstraint(6, &arcH, &l);
+        if (l.isValid()) addConstraint(sgConstraintTangent, &arcH, &l);
     }
     if (m->points[c].alive && m->points[c].uses.empty()) m->deletePoint(c);
     if (outArc) *outArc = arcH;
@@ -383,7 +383,10 @@ int sgSketch::okToAddConstraint(int kind, const sgEntHandle* e1, const sgEntHand
         if (!m->handleAlive(*e[i])) return 0;
     if (findConstraint(kind, e1, e2, e3) >= 0) return 0;
     // Parallel and perpendicular on the same pair contradict each other.
-    if (n == 2 && (kind == 7 || kind == 8) && findConstraint(kind == 7 ? 8 : 7, e1, e2) >= 0) return 0;
+    if (n == 2 && (kind == sgConstraintParallel || kind == sgConstraintPerpendicular)) {
+        int opposite = kind == sgConstraintParallel ? sgConstraintPerpendicular : sgConstraintParallel;
+        if (findConstraint(opposite, e1, e2) >= 0) return 0;
+    }
     return 1;
 }
 
@@ -394,7 +397,7 @@ int sgSketch::addConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* 
     if (!n) return 0;
     for (int i = 0; i < n; ++i)
         if (!m->handleAlive(*e[i])) return 0;
-    if (kind == 42) {
+    if (kind == sgConstraintMergePoints) {
         if (n != 2 || e[0]->getType() != sgEntHandle::typePoint || e[1]->getType() != sgEntHandle::typePoint) return 0;
         int first = e[0]->getIndex(), second = e[1]->getIndex();
         if (first == second) return 1;

@@ -3,6 +3,7 @@
 #include "geom/mgPlane.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -119,10 +120,10 @@ public:
 
     // ---- relations ------------------------------------------------------------
     // Stores a relation between up to three entities; 0 when an entity is
-    // invalid or the same relation exists. Kind 42 (join two points) is
-    // carried out at once instead of stored: the first point's segments move
+    // invalid or the same relation exists. sgConstraintMergePoints (join two points)
+    // is carried out at once instead of stored: the first point's segments move
     // onto the second point and the first point goes, unless only the first
-    // point is held (a segment using it has a fixed relation, 17), in which
+    // point is held (a segment using it has a fixed relation), in which
     // case the second moves onto the first. A segment that would join the
     // point to itself goes too. The last two arguments are the host's and
     // not used.

@@ -312,7 +312,7 @@ bool impl::isHeld(int point) const {
     if (!pointAlive(point)) return false;
     for (const use_s& u : points[point].uses)
         for (int ri : ents[u.type][u.index].rels)
-            if (!relations[ri].deleted && relations[ri].kind == 17) return true;
+            if (!relations[ri].deleted && relations[ri].kind == sgConstraintFixed) return true;
     return false;
 }
 

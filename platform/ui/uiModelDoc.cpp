@@ -159,7 +159,7 @@ int appendConpoints(const moModel_c* model, int routeType, suPtrArray* out, bool
     if (!model || depth > 32) return 0;
     int n = 0;
     for (moConnectionPoint_c* cp : model->getConnectionPoints()) {
-        if (routeType != 7 && routeType != 5 && cp->getRouteType() != routeType) continue;
+        if (routeType != moRouteAllConpoints && routeType != moRouteAny && cp->getRouteType() != routeType) continue;
         if (out) out->Add(cp);
         ++n;
     }

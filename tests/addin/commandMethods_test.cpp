@@ -211,7 +211,7 @@ TEST_F(commandMethods, PagesGetARoutingClosureWithDefaults) {
         EXPECT_EQ(c->m_choiceList, nullptr);
         EXPECT_EQ(c->m_pageMode1, 1);
         EXPECT_EQ(c->m_pageMode2, 2);
-        EXPECT_EQ(c->m_routeType, 5);
+        EXPECT_EQ(c->m_routeType, moRouteAny);
         EXPECT_TRUE(c->m_documentName.IsEmpty());
         EXPECT_EQ(r.doc, am_GetApp()->activeRecipeDoc());
         delete r.closure;  // the page owns it

@@ -8,7 +8,7 @@ class apiTest : public arCommandFixture {
 protected:
     void SetUp() override {
         arCommandFixture::SetUp();
-        openForEdit(1);  // tubing: the command has a flexible generator
+        openForEdit(moRouteTubing);  // tubing: the command has a flexible generator
         startPort = port(mgPoint_c(0, 0, 0), mgPoint_c(0.3, 0, 0));
         endPort = port(mgPoint_c(1.3, 1, 0), mgPoint_c(1, 1, 0));
     }
@@ -90,7 +90,7 @@ TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
     guide.makeSelfPermanent();
     guide.setTempRatsEnt(1);
     moBaseRouteProperty_c* endProperty = lineProperty(endPort.line, 2, 0.0127, 0.05);
-    lineProperty(startPort.line, 1, 0.0603, 0.1)->setRouteType(2);
+    lineProperty(startPort.line, 1, 0.0603, 0.1)->setRouteType(moRoutePiping);
     ASSERT_EQ(top()->attachRoutingUIMap(), 1);
     top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
     struct {

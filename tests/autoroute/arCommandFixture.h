@@ -31,7 +31,7 @@ protected:
     }
     // The route sketch in edit and a fresh command for it (not run: the test
     // owns it).
-    void openForEdit(int routeType = 2) {
+    void openForEdit(int routeType = moRoutePiping) {
         openRoute(routeType);
         top()->setSketchInProgress(new uoSketch(top(), routeComponent(), sketch()));
         newCommand();

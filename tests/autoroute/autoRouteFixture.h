@@ -24,7 +24,7 @@ protected:
         routeFixture::TearDown();
     }
     // Opens the route (piping by default, bend radius 0.1) for editing.
-    void openRoute(int routeType = 2, int subType = 0) {
+    void openRoute(int routeType = moRoutePiping, int subType = moRouteSubTypePlain) {
         openRouteAssembly(routeType, subType);
         top()->setEditTargetModel(routeAssembly());
         doc = std::make_unique<uiRouteFab_c>(route(), top());

@@ -72,8 +72,8 @@ TEST_F(coplanarTest, PortLinesJoinedInTheirPlane) {
         }
         EXPECT_EQ(sketch()->count(1), c.lines);
         EXPECT_EQ(sketch()->count(2), c.arcs);
-        EXPECT_EQ(liveRelations(*sketch(), 7), c.parallels);
-        EXPECT_EQ(liveRelations(*sketch(), 8), c.perpendiculars);
+        EXPECT_EQ(liveRelations(*sketch(), sgConstraintParallel), c.parallels);
+        EXPECT_EQ(liveRelations(*sketch(), sgConstraintPerpendicular), c.perpendiculars);
         EXPECT_EQ(logCount("message box 25641 style 0x30"), c.radiusMessages);
         if (c.radiusMessages) {
             EXPECT_TRUE(logged("message box 25641 style 0x30 answered 1: Some bends could not be filleted with the "

@@ -87,7 +87,7 @@ TEST_F(endPointsTest, EndsFromPointsLinesFacesPlanesAndClipAxes) {
              // The leg stands square to the plane.
              sgLineHandle leg(sketch(), sketch()->slotCount(sgEntHandle::typeLine) - 1);
              EXPECT_TRUE(leg.getStartPointHandle().isSame(a) && leg.getEndPointHandle().isSame(end));
-             EXPECT_GE(sketch()->findConstraint(8, &leg, targets[0]), 0);
+             EXPECT_GE(sketch()->findConstraint(sgConstraintPerpendicular, &leg, targets[0]), 0);
          }},
         {"point and face facing away: the leg starts on its far side",
          [&] { selectPoint(startPort.end), selectObject(uoSelType_face, &awayFace); }, 1, S, mgPoint_c(0.3, 0, 1.205),

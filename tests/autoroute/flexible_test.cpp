@@ -26,7 +26,7 @@ class flexibleTest : public autoRouteFixture {
 protected:
     void SetUp() override {
         autoRouteFixture::SetUp();
-        openRoute(1);
+        openRoute(moRouteTubing);
         start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
         end = port(mgPoint_c(1, 1.5, 0), mgPoint_c(1, 1, 0));
         std::unique_ptr<uiAutoRouteFactory> f(makeAutoRouteFactory(top(), doc.get()));
@@ -54,8 +54,8 @@ TEST_F(flexibleTest, TubeSplineLeavesAndEntersAlongThePorts) {
     EXPECT_TRUE(sameDirection(sp->getDirectionAtEnd(0), mgVector_c(1, 0, 0)));
     EXPECT_TRUE(sameDirection(sp->getDirectionAtEnd(1), mgVector_c(0, 1, 0)));
     sgLineHandle startLine = ln(start.line), endLine = ln(end.line);
-    EXPECT_GE(sketch()->findConstraint(6, sp, &startLine), 0);
-    EXPECT_GE(sketch()->findConstraint(6, sp, &endLine), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, sp, &startLine), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, sp, &endLine), 0);
     routeInvariants_s inv;
     inv.axisParallelLines = false;
     inv.allowSplines = true;
@@ -142,7 +142,7 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
 
 // A ribbon cable: a two-point spline, whatever lies at its ends.
 TEST_F(autoRouteFixture, CableSplineOfARibbonRoute) {
-    openRoute(6, 30);
+    openRoute(moRouteElectrical, moRouteSubTypeRibbon);
     port_s start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
     port_s end = port(mgPoint_c(1, 1.5, 0), mgPoint_c(1, 1, 0));
     std::unique_ptr<uiAutoRouteFactory> f(makeAutoRouteFactory(top(), doc.get()));

@@ -24,7 +24,7 @@ const order_s kOrders[] = {
     {"YXZ", {1, 0, 2}, make<uiOrthRouteYXZ>}, {"YZX", {1, 2, 0}, make<uiOrthRouteYZX>},
     {"ZXY", {2, 0, 1}, make<uiOrthRouteZXY>}, {"ZYX", {2, 1, 0}, make<uiOrthRouteZYX>},
 };
-const int kAxisTag[3] = {64, 65, 50};
+const int kAxisTag[3] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
 }  // namespace
 
 class orthogonalTest : public autoRouteFixture {

@@ -30,7 +30,7 @@ TEST(closures, KindsAndEditedPropertyTellThePagesApart) {
     auto* p = static_cast<dveRoutingPropClosure_c*>(prop.get());
     EXPECT_EQ(p->m_pageMode1, 0);
     EXPECT_EQ(p->m_pageMode2, 0);
-    EXPECT_EQ(p->m_routeType, 5);
+    EXPECT_EQ(p->m_routeType, moRouteAny);
     EXPECT_EQ(p->m_pageOption, 1);
     EXPECT_EQ(p->m_refCount, 0);
     ASSERT_EQ(p->m_choiceCount, 3);

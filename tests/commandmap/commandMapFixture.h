@@ -32,7 +32,7 @@ protected:
     struct route_s {
         std::string name;
         int type;
-        int subType = 0;
+        int subType = moRouteSubTypePlain;
     };
 
     // Writes C:\plant\plant.qmlasm with one route sub-assembly per entry

@@ -16,7 +16,7 @@ class commandRoad : public commandMapFixture {};
 // choose the route and opens the route-extend page with its closure; the
 // page builds the auto-route command.
 TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     ASSERT_TRUE(logged("command map installed plant")) << log().text();
     auto* running = new longRunningCmd_c(doc);
     ASSERT_EQ(running->run(), 1);
@@ -53,7 +53,7 @@ TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
 }
 
 TEST_F(commandRoad, ADuctingRouteGetsItsOwnRouteExtendPage) {
-    uiAssemblyDoc_c* doc = openPlant({{"Duct_1", 6, 40}});
+    uiAssemblyDoc_c* doc = openPlant({{"Duct_1", moRouteElectrical, moRouteSubTypeDucting}});
     answerPage(9683, pageAnswer_s::choose, 1);
     ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
     ASSERT_NE(doc->getActiveRoute(), nullptr) << log().text();
@@ -71,7 +71,7 @@ TEST_F(commandRoad, TheEditTestsStopTheCommandBeforeAnythingIsAborted) {
         {[](moModel_c* m) { m->setEditState(1); }, "message box 12603 style 0x00 answered 1: "},
         {[](moModel_c* m) { m->setEditRestriction(1); }, "message box 25270 style 0x00 answered 1: "},
     };
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         answerPage(5100, pageAnswer_s::stay);
@@ -99,7 +99,7 @@ TEST_F(commandRoad, TheEditTestsStopTheCommandBeforeAnythingIsAborted) {
 // segment selected first is the one selected again once the page is up;
 // rotate through opens its own page in auto-route mode.
 TEST_F(commandRoad, RouteExtendFromASegmentAndRotateThroughOpenTheirPages) {
-    uiAssemblyDoc_c* doc = openPlant({{"Tube_1", 1}});
+    uiAssemblyDoc_c* doc = openPlant({{"Tube_1", moRouteTubing}});
     editInPlace(doc, "Tube_1");
     sgSketch* sk = route(doc, "Tube_1")->getRouteSketch();
     ASSERT_NE(sk, nullptr);
@@ -127,7 +127,7 @@ TEST_F(commandRoad, RouteExtendFromASegmentAndRotateThroughOpenTheirPages) {
 }
 
 TEST_F(commandRoad, AnEditedRouteNeedsNoSelectRoutePage) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}, {"Tube_1", 1}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}, {"Tube_1", moRouteTubing}});
     editInPlace(doc, "Tube_1");
     log().clear();
     call(L"OnAutoRoute");
@@ -148,7 +148,7 @@ TEST_F(commandRoad, AnAssemblyWithoutRoutesOpensNoPage) {
 // The assembly open before the routing library loads and the one opened
 // after it both route their commands to a command map of their own.
 TEST_F(commandRoad, EveryAssemblyGetsItsCommandMap) {
-    writeRouteAssembly(L"C:\\plant\\routes\\Pipe_1.qmlasm", 2);
+    writeRouteAssembly(L"C:\\plant\\routes\\Pipe_1.qmlasm", moRoutePiping);
     writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Pipe_1-plant", "routes\\Pipe_1.qmlasm"}});
     writeAssembly(L"C:\\plant\\skid.qmlasm", {});
     open(L"C:\\plant\\plant.qmlasm");

@@ -141,7 +141,7 @@ const route_s kRoutes[] = {
 class commandTable : public commandMapFixture {};
 
 TEST_F(commandTable, EveryCommandIdReachesItsOwnHandler) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     editInPlace(doc, "Pipe_1");  // no select-route page in the way
     std::set<unsigned> seen;
     for (const auto& r : kRoutes) {
@@ -160,7 +160,7 @@ TEST_F(commandTable, EveryCommandIdReachesItsOwnHandler) {
 }
 
 TEST_F(commandTable, AnIdOutsideTheTableReachesNoHandler) {
-    openPlant({{"Pipe_1", 2}});
+    openPlant({{"Pipe_1", moRoutePiping}});
     log().clear();
     post(43803);
     EXPECT_TRUE(logged("command not handled 43803"));
@@ -170,7 +170,7 @@ TEST_F(commandTable, AnIdOutsideTheTableReachesNoHandler) {
 // Route-editing handlers start with the editing checks: a refused check
 // keeps their own work from running.
 TEST_F(commandTable, EditingHandlersCheckTheEditedModelFirst) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     doc->getEditTargetModel()->setEditState(0);
     for (unsigned id : {20761u, 20618u, 19492u, 40751u, 59512u, 31292u}) {
         log().clear();
@@ -186,7 +186,7 @@ TEST_F(commandTable, EditingHandlersCheckTheEditedModelFirst) {
 }
 
 TEST_F(commandTable, WizardHandlersWaitForTheComponentWizard) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     doc->setRouteCompWizDlgActive(1);
     log().clear();
     post(20614);  // rotate through: wizard form

@@ -10,7 +10,7 @@ class pageLoop : public commandMapFixture {
 protected:
     void SetUp() override {
         commandMapFixture::SetUp();
-        m_doc = openPlant({{"Pipe_1", 2}});
+        m_doc = openPlant({{"Pipe_1", moRoutePiping}});
         answerPage(9683, pageAnswer_s::stay);
     }
     void TearDown() override {

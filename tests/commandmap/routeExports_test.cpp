@@ -25,16 +25,16 @@ protected:
 };
 
 TEST_F(routeExports, TheSelectRoutePageOffersTheRoutesOfTheListedTypes) {
-    openPlant({{"Pipe_1", 2}, {"Tube_1", 1}, {"Cable_1", 6}});
+    openPlant({{"Pipe_1", moRoutePiping}, {"Tube_1", moRouteTubing}, {"Cable_1", moRouteElectrical}});
     struct case_s {
         std::vector<int> types;
         int answer;
         const char* offer;  // null: no page
     } cases[] = {
-        {{2, 1}, 1, "page 9683 offers 2 routes: Pipe_1-plant, Tube_1-plant (route type 2)"},
-        {{1, 1}, 1, "page 9683 offers 1 route: Tube_1-plant (route type 1)"},
-        {{5}, 1, "page 9683 offers 3 routes: Pipe_1-plant, Tube_1-plant, Cable_1-plant (route type 5)"},
-        {{9}, 0, nullptr},
+        {{moRoutePiping, moRouteTubing}, 1, "page 9683 offers 2 routes: Pipe_1-plant, Tube_1-plant (route type 2)"},
+        {{moRouteTubing, moRouteTubing}, 1, "page 9683 offers 1 route: Tube_1-plant (route type 1)"},
+        {{moRouteAny}, 1, "page 9683 offers 3 routes: Pipe_1-plant, Tube_1-plant, Cable_1-plant (route type 5)"},
+        {{moRouteUserDefined}, 0, nullptr},
         {{}, 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -49,7 +49,7 @@ TEST_F(routeExports, TheSelectRoutePageOffersTheRoutesOfTheListedTypes) {
 // The select-route page reads the caller's flags from fixed places of its
 // closure.
 TEST_F(routeExports, TheSelectRouteClosureCarriesTheCallersFlags) {
-    openPlant({{"Pipe_1", 2}, {"Cable_1", 6, 30}});
+    openPlant({{"Pipe_1", moRoutePiping}, {"Cable_1", moRouteElectrical, moRouteSubTypeRibbon}});
     struct flags_s {
         int f[12];
         int routeType, count;
@@ -64,11 +64,11 @@ TEST_F(routeExports, TheSelectRouteClosureCarriesTheCallersFlags) {
         delete r.closure;
     });
     auto manage = rtuExport<manage_t>("manageRouteAssemSelection");
-    std::vector<int> piping{2};
+    std::vector<int> piping{moRoutePiping};
     EXPECT_EQ(manage(&piping, 1, 1, 0, nullptr), 1);
     filterRouteAssemForFixedLength_c fixedLength;
     EXPECT_EQ(manage(&piping, 1, 0, 1, &fixedLength), 1);
-    std::vector<int> ribbon{30, 60};
+    std::vector<int> ribbon{moRouteSubTypeRibbon, moRouteSubTypeRibbonNoExtend};
     EXPECT_EQ(rtuExport<manageSub_t>("manageRouteAssemSelectionSubType")(&ribbon, 0, 0, 1, 1, 0, 1, 0, nullptr, 1), 1);
     ASSERT_EQ(got.size(), 3u);
     const int routeFlags[12] = {0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -79,51 +79,51 @@ TEST_F(routeExports, TheSelectRouteClosureCarriesTheCallersFlags) {
         EXPECT_EQ(got[1].f[i], fixedFlags[i]) << "flag " << i;
         EXPECT_EQ(got[2].f[i], subFlags[i]) << "flag " << i;
     }
-    EXPECT_EQ(got[0].routeType, 2);
+    EXPECT_EQ(got[0].routeType, moRoutePiping);
     EXPECT_EQ(got[0].count, 1);
-    EXPECT_EQ(got[2].routeType, 5);
+    EXPECT_EQ(got[2].routeType, moRouteAny);
     EXPECT_EQ(got[2].count, 1);
     EXPECT_EQ(got[2].f10, 0);
 }
 
 TEST_F(routeExports, RoutesInsideSubAssembliesAreFoundOnce) {
-    writeRouteAssembly(L"C:\\plant\\area\\routes\\Pipe_2.qmlasm", 2);
+    writeRouteAssembly(L"C:\\plant\\area\\routes\\Pipe_2.qmlasm", moRoutePiping);
     writeAssembly(L"C:\\plant\\area\\area.qmlasm", {{"Pipe_2-area", "routes\\Pipe_2.qmlasm"}});
     writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Area-1", "area\\area.qmlasm"}});
     ASSERT_EQ(startAddin(), 20000000);
     open(L"C:\\plant\\plant.qmlasm");
-    EXPECT_EQ(select({2, 5}), 1);
+    EXPECT_EQ(select({moRoutePiping, moRouteAny}), 1);
     EXPECT_TRUE(logged("page 9683 offers 1 route: Pipe_2-area (route type 2)")) << log().text();
 }
 
 // A re-used route carries a unique id; with the check asked for it is
 // skipped with a tip instead of offered.
 TEST_F(routeExports, ReUsedRoutesAreSkippedWithATipWhenAsked) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}, {"Pipe_2", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}, {"Pipe_2", moRoutePiping}});
     routeAssembly(doc, "Pipe_2")->setCustomProperty(CString(moRouteCompUtils_c::uniqueIdPropertyName()), CString(L"7f3a"));
-    EXPECT_EQ(select({2}, 1), 1);
+    EXPECT_EQ(select({moRoutePiping}, 1), 1);
     EXPECT_TRUE(inOrder({"quick tip shown 21818", "page 9683 offers 1 route: Pipe_1-plant (route type 2)"}));
-    EXPECT_EQ(select({2}, 0), 1);
+    EXPECT_EQ(select({moRoutePiping}, 0), 1);
     EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe_1-plant, Pipe_2-plant (route type 2)"));
 }
 
 TEST_F(routeExports, WithARouteEditedBothFlowsGoOnWithoutAPage) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}, {"Cable_1", 6}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}, {"Cable_1", moRouteElectrical}});
     editInPlace(doc, "Pipe_1");
-    EXPECT_EQ(select({6}), 1);
-    std::vector<int> subTypes{0, 1};
+    EXPECT_EQ(select({moRouteElectrical}), 1);
+    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1};
     EXPECT_EQ(rtuExport<manageSub_t>("manageRouteAssemSelectionSubType")(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0), 1);
     EXPECT_EQ(logCount("page opened"), 0);
     EXPECT_EQ(rtuExport<int (*)()>("isEditingRoute")(), 1);
-    int piping = 2, tubing = 1;
+    int piping = moRoutePiping, tubing = moRouteTubing;
     EXPECT_EQ(rtuExport<typeQuery_t>("isEditingRouteExcept")(&piping), 0);
     EXPECT_EQ(rtuExport<typeQuery_t>("isEditingRouteExcept")(&tubing), 1);
 }
 
 TEST_F(routeExports, TheFlowStopsWhenTheEditedModelRefusesEdits) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     doc->getModel()->setEditRestriction(3);
-    EXPECT_EQ(select({5}), 0);
+    EXPECT_EQ(select({moRouteAny}), 0);
     EXPECT_EQ(logCount("message box 25270 style 0x00"), 1);
     EXPECT_EQ(logCount("page opened"), 0);
 }
@@ -134,10 +134,11 @@ TEST_F(routeExports, ElectricalConduitsAreAllOrNothing) {
         std::vector<std::pair<int, int>> routes;  // type, sub-type
         int conduit;
     } cases[] = {
-        {"conduits", {{6, 2}, {6, 2}}, 1},
-        {"ducting", {{6, 2}, {6, 40}}, 0},  // ducting is no conduit and is not counted
-        {"ribbon", {{6, 2}, {6, 30}}, 0},
-        {"piping", {{2, 0}}, 0},
+        {"conduits", {{moRouteElectrical, moRouteSubTypeConduit}, {moRouteElectrical, moRouteSubTypeConduit}}, 1},
+        // ducting is no conduit and is not counted
+        {"ducting", {{moRouteElectrical, moRouteSubTypeConduit}, {moRouteElectrical, moRouteSubTypeDucting}}, 0},
+        {"ribbon", {{moRouteElectrical, moRouteSubTypeConduit}, {moRouteElectrical, moRouteSubTypeRibbon}}, 0},
+        {"piping", {{moRoutePiping, moRouteSubTypePlain}}, 0},
     };
     ASSERT_EQ(startAddin(), 20000000);
     for (const auto& c : cases) {
@@ -159,25 +160,25 @@ TEST_F(routeExports, ElectricalConduitsAreAllOrNothing) {
 }
 
 TEST_F(routeExports, SubTypeAndRouteTypeQueries) {
-    uiAssemblyDoc_c* doc = openPlant({{"Ribbon_1", 6, 30}, {"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Ribbon_1", moRouteElectrical, moRouteSubTypeRibbon}, {"Pipe_1", moRoutePiping}});
     auto hasSub = rtuExport<int (*)(std::vector<int>*)>("hasAtLeastOneRouteAssemSubType");
-    std::vector<int> ribbon{30, 60}, tray{50};
+    std::vector<int> ribbon{moRouteSubTypeRibbon, moRouteSubTypeRibbonNoExtend}, tray{moRouteSubTypeCableTray};
     EXPECT_EQ(hasSub(&ribbon), 1);
     EXPECT_EQ(hasSub(&tray), 0);
     EXPECT_EQ(hasSub(nullptr), 0);
     auto hasType = rtuExport<typeQuery_t>("hasAtLeastOneRouteAssem");
-    int piping = 2, tubing = 1, any = 5;
+    int piping = moRoutePiping, tubing = moRouteTubing, any = moRouteAny;
     EXPECT_EQ(hasType(&piping), 1);
     EXPECT_EQ(hasType(&tubing), 0);
     EXPECT_EQ(hasType(&any), 1);
     EXPECT_EQ(rtuExport<query_t>("isDuctingRouteSpecificItem")(nullptr), 0);
-    route(doc, "Ribbon_1")->setRouteSubType(40);
+    route(doc, "Ribbon_1")->setRouteSubType(moRouteSubTypeDucting);
     editInPlace(doc, "Ribbon_1");
     EXPECT_EQ(rtuExport<query_t>("isDuctingRouteSpecificItem")(nullptr), 1);
 }
 
 TEST_F(routeExports, SelectionQueries) {
-    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", 2}});
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}});
     auto segments = rtuExport<query_t>("isValidRouteSegmentSelection");
     auto spool = rtuExport<query_t>("isSpoolFolderSelected");
     uiSelectionMan_c* sel = doc->getSelectionMan();

@@ -13,7 +13,7 @@ class pageClosures : public commandMapFixture {};
 // Reading wires from a from-to list: the modeless wire page keeps using its
 // closure long after the route document's call returned.
 TEST_F(pageClosures, TheWireDataPageOwnsItsItemList) {
-    uiAssemblyDoc_c* doc = openPlant({{"Cable_1", 6}});
+    uiAssemblyDoc_c* doc = openPlant({{"Cable_1", moRouteElectrical}});
     ASSERT_NE(CAmApp::routeDocCreator, nullptr);
     uiBaseDoc_c* made = CAmApp::routeDocCreator->newUiRouteFab_c(route(doc, "Cable_1"), doc);
     ASSERT_NE(made, nullptr) << log().text();

@@ -63,7 +63,7 @@ TEST_F(addRemoveTest, SecondFlangeJoinsAndLeavesAsOneUndoStepEach) {
     const sgDimension_s* dim = dimBetween(start, end);
     ASSERT_NE(dim, nullptr);
     EXPECT_NEAR(dim->value, 0.35, 1e-12);
-    EXPECT_EQ(relations(64, stub), 1);
+    EXPECT_EQ(relations(sgConstraintAlongX, stub), 1);
     std::unique_ptr<sgPointHandle> fittingPoint(fb[0]->getSketchPoint());
     ASSERT_TRUE(fittingPoint);
     EXPECT_TRUE(fittingPoint->isSame(start));

@@ -37,7 +37,7 @@ TEST_F(faultsTest, EquipmentModeRefusalKeepsUpdateModeAndSuppressFlag) {
     writeFlange();
     openPlant({{"FlangeA", "flange.qmlprt", ""}});
     // Equipment routing: the session says so and the document is a panel.
-    uiEnvironment_c::get()->setSessionEnvBOOL(21, 1);
+    uiEnvironment_c::get()->setSessionEnvBOOL(sessEquipmentMode, 1);
     top->setRoutingPanelAssemblyType(1);
     rtRouteCompData_c noEntries;
     for (rtRouteCompData_c* data : {static_cast<rtRouteCompData_c*>(nullptr), &noEntries}) {
@@ -96,9 +96,9 @@ TEST_F(faultsTest, PointOnAnExistingSketchPointMakesADrivenStub) {
     sgLineHandle s2(sketch, f[1]->getStubLines(cp("Coupling", 1))[0]);
     EXPECT_EQ(f[0]->isDriving(), 1);
     EXPECT_EQ(f[0]->isDrivingStub(s1.getIndex()), 1);
-    EXPECT_EQ(relations(64, s1), 0);
+    EXPECT_EQ(relations(sgConstraintAlongX, s1), 0);
     EXPECT_EQ(f[1]->isDriving(), 0);
     EXPECT_EQ(f[1]->isDrivingStub(s2.getIndex()), 0);
-    EXPECT_EQ(relations(64, s2), 1);
+    EXPECT_EQ(relations(sgConstraintAlongX, s2), 1);
     EXPECT_TRUE(s2.getStartPointHandle().isSame(free));
 }

@@ -48,7 +48,7 @@ protected:
                       R"([{"name":"RP1","position":[0,0,0]}])");
     }
 
-    void openPlant(const std::vector<comp_s>& comps, double stub = 0.3, double bend = 0.1, int routeType = 2) {
+    void openPlant(const std::vector<comp_s>& comps, double stub = 0.3, double bend = 0.1, int routeType = moRoutePiping) {
         std::string list;
         for (const comp_s& c : comps)
             list += (list.empty() ? "" : ",") + (R"({"name":")" + c.name + R"(","file":")" + c.file + "\"" +
@@ -72,7 +72,7 @@ protected:
         sketch = route->getRouteSketch();
         top->setEditTargetModel(routeAsm);
         top->iDoEditSketch(routeComp, sketch, 1, 0);
-        uiEnvironment_c::get()->setBOOL(178, 1);
+        uiEnvironment_c::get()->setBOOL(prefStubLengthDimensions, 1);
         doc = std::make_unique<uiRouteFab_c>(route, top);
     }
 

@@ -72,7 +72,7 @@ TEST_F(rulesTest, RouteOnDropMode) {
     moComponent_c part(L"P", L"p.qmlprt");
     part.setModel(new moModel_c());
     part.getModel(0)->setCustomProperty(L"RouteOnDrop", L"No");
-    route->setRouteSubType(30);
+    route->setRouteSubType(moRouteSubTypeRibbon);
     EXPECT_EQ(doc->iRouteOnDropMode(&part), 2);
 }
 

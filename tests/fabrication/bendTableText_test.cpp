@@ -7,6 +7,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "win/files.h"
 
 namespace {
@@ -130,11 +131,11 @@ TEST_F(bendTableText, RefusalsAndFailuresGiveTheirStatus) {
     EXPECT_EQ(writeTables(L"C:\\missing\\tubes.txt", 1), 2);
     EXPECT_TRUE(logged("message box 17377 style 0x30 answered 1: The folder C:\\missing\\tubes cannot be used for the "
                        "bend tables."));
-    route()->setRouteType(2);
+    route()->setRouteType(moRoutePiping);
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 3);
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));
     // Without a status nothing is written.
-    route()->setRouteType(1);
+    route()->setRouteType(moRouteTubing);
     doc()->doCreateBendTables(L"C:\\out\\tubes.txt", 1, nullptr);
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));
 }

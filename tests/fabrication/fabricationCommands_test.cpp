@@ -2,13 +2,14 @@
 #include "commandmap/commandMapFixture.h"
 #include "fabrication/rtuiISODrawCmd.h"
 #include "fabrication/rtuiWeldGapsCmd.h"
+#include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uoSketch.h"
 
 class fabricationCommands : public commandMapFixture {
 protected:
     uiAssemblyDoc_c* plant() {
-        uiAssemblyDoc_c* doc = openPlant({{"Pipe1", 2}, {"Tube1", 1}});
+        uiAssemblyDoc_c* doc = openPlant({{"Pipe1", moRoutePiping}, {"Tube1", moRouteTubing}});
         log().clear();
         return doc;
     }

@@ -8,6 +8,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
 #include <cstdio>
@@ -27,7 +28,7 @@ std::string centreLineJson(const std::vector<mgPoint_c>& pts) {
 void tubeRouteFixture::SetUp() {
     routeFixture::SetUp();
     startHost();
-    openRouteAssembly(1);
+    openRouteAssembly(moRouteTubing);
     routeAssembly()->setDefaultLengthUnit(moLengthUnit_c(1000.0, 2));
     routeAssembly()->configurationMgr()->addConfiguration(L"Default");
     int p0 = point(0, 0, 0), p1 = point(0.25, 0, 0), p2 = point(0.3, 0.05, 0), p3 = point(0.3, 0.4, 0),
@@ -80,7 +81,7 @@ bool tubeRouteFixture::fileExists(const std::wstring& winPath) {
 }
 
 long tubeRouteFixture::writeTables(const std::wstring& path, int rowKind, int options) {
-    uiEnvironment_c::get()->setInt(uiPrefBendTableOptions, options);
+    uiEnvironment_c::get()->setInt(prefBendTableOptions, options);
     long status = -1;
     doc()->doCreateBendTables(CString(path), rowKind, &status);
     return status;

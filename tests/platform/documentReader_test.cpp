@@ -208,7 +208,7 @@ TEST_F(hostFixture, PartsCarryConnectionPointsAndComponentsTheirPlacement) {
     const moConnectionPoint_c* cp = part->getConnectionPoints()[0];
     EXPECT_EQ(cp->getName(), L"CPoint1");
     EXPECT_EQ(cp->getDiameter(), 0.0603);
-    EXPECT_EQ(cp->getRouteType(), 2);
+    EXPECT_EQ(cp->getRouteType(), moRoutePiping);
     EXPECT_EQ(cp->getStubLength(), 0.1);
     EXPECT_EQ(cp->isSuppressed(), 0);
     EXPECT_EQ(cp->getComponent(), comp);
@@ -222,7 +222,7 @@ TEST_F(hostFixture, PartsCarryConnectionPointsAndComponentsTheirPlacement) {
     EXPECT_NEAR(cp->getDirectionInAssembly().y(), 1.0, 1e-15);
     const moConnectionPoint_c* cp2 = part->findConnectionPoint(L"cpoint2");
     ASSERT_NE(cp2, nullptr);
-    EXPECT_EQ(cp2->getRouteSubType(), 30);
+    EXPECT_EQ(cp2->getRouteSubType(), moRouteSubTypeRibbon);
     EXPECT_EQ(cp2->isSuppressed(), 1);
     EXPECT_EQ(cp2->getDiameter(), 0.0);
     ASSERT_EQ(part->getRoutePoints().size(), 1u);

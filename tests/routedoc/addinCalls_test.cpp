@@ -11,7 +11,7 @@
 // The add-in's five calls reach the route document through its table of
 // virtual operations; any other assembly document answers 0.
 TEST_F(routeFixture, AddinCallsReachTheRouteDocument) {
-    openRouteAssembly(6, 30);
+    openRouteAssembly(moRouteElectrical, moRouteSubTypeRibbon);
     uiRouteFab_c doc(route(), top());
     uiAssemblyDoc_c* asAssembly = &doc;
 

@@ -110,7 +110,7 @@ TEST_F(routeDocTest, DocumentWithoutRouteAnswersZero) {
     EXPECT_EQ(doc.suppressPropertyDialog(1), nullptr);
     EXPECT_EQ(doc.isRibbonCableRoute(), 0);
     EXPECT_EQ(doc.isDuctingForSketchEntity(nullptr), 0);
-    EXPECT_EQ(doc.getRouteTypeForSketchEntity(nullptr), 2);
+    EXPECT_EQ(doc.getRouteTypeForSketchEntity(nullptr), moRoutePiping);
     EXPECT_EQ(doc.getRouteSubTypeForSketchEntity(nullptr), 0);
     doc.setUpdateMode(1);
     doc.setCurrentRoutingPointEnt(&p);

@@ -24,8 +24,8 @@ TEST(routeFile, RouteFieldsGiveTheRouteModel) {
     ASSERT_TRUE(isRouteAssembly(m.get()));
     moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m.get())->getRoute();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->getRouteType(0), 6);
-    EXPECT_EQ(r->getRouteSubType(), 40);
+    EXPECT_EQ(r->getRouteType(0), moRouteElectrical);
+    EXPECT_EQ(r->getRouteSubType(), moRouteSubTypeDucting);
     EXPECT_DOUBLE_EQ(r->getStubLength(0), 0.025);
     EXPECT_DOUBLE_EQ(r->getBendRadius(0), 0.05);
     EXPECT_DOUBLE_EQ(r->getPipeDiameter(0), 0.01);
@@ -33,7 +33,7 @@ TEST(routeFile, RouteFieldsGiveTheRouteModel) {
     ASSERT_NE(r->getPropertySketchMap(), nullptr);
     moBaseRouteProperty_c* p = r->getPropertySketchMap()->getDefaultProperty();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->subType(), 40);
+    EXPECT_EQ(p->subType(), moRouteSubTypeDucting);
     EXPECT_DOUBLE_EQ(p->bendRadius(), 0.05);
 }
 

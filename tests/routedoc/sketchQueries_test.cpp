@@ -291,16 +291,16 @@ TEST_F(sketchQueryTest, RouteKindsOfTheRouteAndItsEntities) {
     int l = line(point(0, 0, 0), point(1, 0, 0));
     sgLineHandle h = ln(l);
     auto* p = lineProperty(l, 1, 0.01, 0.02);
-    p->setSubType(40);
-    route()->setRouteSubType(30);
-    EXPECT_EQ(doc->getRouteSubTypeForSketchEntity(nullptr), 30);
-    EXPECT_EQ(doc->getRouteSubTypeForSketchEntity(&h), 40);
+    p->setSubType(moRouteSubTypeDucting);
+    route()->setRouteSubType(moRouteSubTypeRibbon);
+    EXPECT_EQ(doc->getRouteSubTypeForSketchEntity(nullptr), moRouteSubTypeRibbon);
+    EXPECT_EQ(doc->getRouteSubTypeForSketchEntity(&h), moRouteSubTypeDucting);
     EXPECT_EQ(doc->isRibbonCableRoute(), 1);
     EXPECT_EQ(doc->isDuctingForSketchEntity(&h), 1);
     EXPECT_EQ(doc->isDuctingForSketchEntity(nullptr), 0);
     route()->setDuctingValue(3);
     EXPECT_EQ(doc->isDuctingForSketchEntity(nullptr), 3);
-    EXPECT_EQ(doc->getRouteTypeForSketchEntity(nullptr), 2);
+    EXPECT_EQ(doc->getRouteTypeForSketchEntity(nullptr), moRoutePiping);
 }
 
 TEST_F(sketchQueryTest, SegmentsAtTheSelection) {

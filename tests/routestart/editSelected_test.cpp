@@ -46,7 +46,7 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     EXPECT_EQ(top()->getSketchInProgress()->getSketch(), sketch());
     ASSERT_NE(doc->getSketchEditHelper(), nullptr);
     EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
-    EXPECT_EQ(uiEnvironment_c::get()->getBOOL(555), 0);
+    EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefRouteRebuilt), 0);
 
     // Bound only: no edit, no active route.
     top()->endSketchEdit(0);
@@ -131,18 +131,18 @@ TEST_F(editSelectedTest, RouteLinesAlongADrivingFittingsAxisAreMarked) {
         sgPointHandle pa = sk->addNewPointH(a), pb = sk->addNewPointH(b);
         sgLineHandle routeLine(sk, sk->addLine(pa, pb));
         sgPointHandle routePoint(sk, sk->addExternalPoint(a));
-        sk->addConstraint(9, &pa, &routePoint);
+        sk->addConstraint(sgConstraintCoincident, &pa, &routePoint);
         sgLineHandle axis(sk, sk->addExternalLine(a, a + mgVector_c(0, 0, 0.1 * c.axisSense)));
-        sk->addConstraint(27, &routeLine, &axis);
+        sk->addConstraint(sgConstraintCollinear, &routeLine, &axis);
         sgPointHandle pc = sk->addNewPointH(b + mgVector_c(0.3, 0, 0));
         sgLineHandle next(sk, sk->addLine(pb, pc));
-        sk->addConstraint(9, &pb, &next);
-        if (c.nextHeld) sk->addConstraint(17, &next);
+        sk->addConstraint(sgConstraintCoincident, &pb, &next);
+        if (c.nextHeld) sk->addConstraint(sgConstraintFixed, &next);
         auto* fitting = new moFabRouteInLineFittingRef_c(route(), comp(L"FlangeA"));
         fitting->setHandle(new sgPointHandle(pa));
         if (c.driving) fitting->makeDriving();
         route()->addFitting(fitting);
-        relations.push_back(sk->findConstraint(27, &routeLine, &axis));
+        relations.push_back(sk->findConstraint(sgConstraintCollinear, &routeLine, &axis));
     }
     uoSelFabRoute_c sel(route());
     made = creator.newUiRouteFab_c(&sel, 1);

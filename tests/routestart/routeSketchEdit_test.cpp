@@ -165,7 +165,7 @@ TEST_F(sketchEditTest, FlattenedRouteSketch) {
     doc->iPrepareForEditSketch(&flatSketch, comp(L"Route1"));
     EXPECT_EQ(doc->getSketchEditHelper(), nullptr);  // a pipe route
 
-    route()->setRouteType(6);
+    route()->setRouteType(moRouteElectrical);
     doc->iPrepareForEditSketch(&flatSketch, comp(L"Route1"));
     ASSERT_NE(doc->getSketchEditHelper(), nullptr);
     EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
@@ -197,7 +197,7 @@ TEST_F(sketchEditTest, CommandsPostedAndClipsReleasedAtTheStartOfAnEdit) {
         route()->setRouteType(c.type);
         route()->setRouteSubType(c.subType);
         top()->setDeletingComps(c.deleting);
-        uiEnvironment_c::get()->setInt(520, c.guidelines);
+        uiEnvironment_c::get()->setInt(prefGuidelinesShown, c.guidelines);
         const int before = log().count("command posted");
         editRouteSketch();
         EXPECT_EQ(log().count("command posted"), before + (c.posted ? 1 : 0));
@@ -208,9 +208,9 @@ TEST_F(sketchEditTest, CommandsPostedAndClipsReleasedAtTheStartOfAnEdit) {
         pump();
     }
     top()->setDeletingComps(0);
-    uiEnvironment_c::get()->setInt(520, 0);
-    route()->setRouteType(2);
-    route()->setRouteSubType(0);
+    uiEnvironment_c::get()->setInt(prefGuidelinesShown, 0);
+    route()->setRouteType(moRoutePiping);
+    route()->setRouteSubType(moRouteSubTypePlain);
 
     route()->addClipConstrainedEnt(new sgLineHandle(sketch()->lineBegin()));
     const int steps = undo()->size();

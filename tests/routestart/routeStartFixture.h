@@ -84,7 +84,7 @@ protected:
     // The route property of an NPS 2 pipe route: 0.1 stubs, long-radius bends.
     static moBaseRouteProperty_c pipeProperty() {
         moBaseRouteProperty_c p;
-        p.setRouteType(2);
+        p.setRouteType(moRoutePiping);
         p.setValue(moBaseRouteProperty_c::valDiameter, 0.0603);
         p.setValue(moBaseRouteProperty_c::valStubLength, 0.1);
         p.setValue(moBaseRouteProperty_c::valBendRadius, 0.0762);

@@ -35,14 +35,14 @@ int liveDims(const sgSketch& sk, double* value = nullptr) {
 // was; undoing the start takes the route sub-assembly away.
 TEST_F(routeStartFixture, FlangePairStubsEachOneUndoStep) {
     openPair();
-    uiEnvironment_c::get()->setBOOL(178, 1);
+    uiEnvironment_c::get()->setBOOL(prefStubLengthDimensions, 1);
     std::string why;
     ASSERT_EQ(hostRouting_c::startRoute(top(), L"FlangeA", 0.1, 0.0762, kTemplate, &why), 1) << why;
 
     moFabricatedRoute_c* r = route();
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(sketch()->IsKindOf(RUNTIME_CLASS(mo3DProfileFeature_c)));
-    EXPECT_EQ(r->getRouteType(0), 2);
+    EXPECT_EQ(r->getRouteType(0), moRoutePiping);
     EXPECT_DOUBLE_EQ(r->getStubLength(0), 0.1);
     EXPECT_DOUBLE_EQ(r->getBendRadius(0), 0.0762);
     EXPECT_DOUBLE_EQ(r->getPipeDiameter(0), 0.0603);
@@ -301,7 +301,7 @@ TEST_F(routeStartFixture, GeometryAtRoutePoints) {
     std::vector<int> ties;
     sketch()->getConstraints(line.getStartPointHandle(), &ties);
     ASSERT_EQ(ties.size(), 1u);
-    EXPECT_EQ(sketch()->getRelation(ties[0])->kind, 9);
+    EXPECT_EQ(sketch()->getRelation(ties[0])->kind, sgConstraintCoincident);
     EXPECT_TRUE(sketch()->getRelation(ties[0])->ents[1].isExternal(1));
 
     sgPointHandle point;

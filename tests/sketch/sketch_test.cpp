@@ -166,7 +166,7 @@ TEST(sketch, EntitiesAtAPointComeInOrderThroughTheFilter) {
 TEST(sketch, DeletedEntitiesLeaveTheirSlotsEmptyAndTheirPointsFree) {
     corner_s c;
     sgLineHandle l0(&c.sk, c.l0);
-    ASSERT_EQ(c.sk.addConstraint(64, &l0), 1);
+    ASSERT_EQ(c.sk.addConstraint(sgConstraintAlongX, &l0), 1);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l0).doDelete(), 1);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l0).isValid(), 0);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l0).isDeleted(), 1);
@@ -197,19 +197,19 @@ TEST(sketch, DeletedEntitiesLeaveTheirSlotsEmptyAndTheirPointsFree) {
 TEST(sketch, RelationsAndDimensionsAreKeptAsRecords) {
     corner_s c;
     sgLineHandle a(&c.sk, c.l0), b(&c.sk, c.l1);
-    EXPECT_EQ(c.sk.okToAddConstraint(8, &a, &b), 1);
-    EXPECT_EQ(c.sk.addConstraint(8, &a, &b), 1);
-    EXPECT_EQ(c.sk.addConstraint(8, &b, &a), 0);        // the same relation, either order
-    EXPECT_EQ(c.sk.okToAddConstraint(7, &a, &b), 0);    // parallel and perpendicular contradict
-    EXPECT_EQ(c.sk.addConstraint(64, &a), 1);
-    EXPECT_EQ(c.sk.findConstraint(8, &b, &a), 0);
+    EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintPerpendicular, &a, &b), 1);
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &a, &b), 1);
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &b, &a), 0);        // the same relation, either order
+    EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintParallel, &a, &b), 0);    // parallel and perpendicular contradict
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintAlongX, &a), 1);
+    EXPECT_EQ(c.sk.findConstraint(sgConstraintPerpendicular, &b, &a), 0);
     std::vector<int> onA;
     EXPECT_EQ(c.sk.getConstraints(a, &onA), 2);
-    EXPECT_EQ(c.sk.removeConstraint(8, &b, &a), 1);
+    EXPECT_EQ(c.sk.removeConstraint(sgConstraintPerpendicular, &b, &a), 1);
     EXPECT_EQ(c.sk.getConstraints(a, nullptr), 1);
     EXPECT_EQ(c.sk.getRelation(0)->deleted, 1);
     sgLineHandle missing(&c.sk, 42);
-    EXPECT_EQ(c.sk.addConstraint(8, &a, &missing), 0);
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &a, &missing), 0);
 
     sgPointHandle s = a.getStartPointHandle(), e = a.getEndPointHandle();
     int d = c.sk.addDisplayDim(sgDimension_s::distance, &s, &e, 1.0, 1, a.findMidPoint());
@@ -291,7 +291,7 @@ TEST(sketch, FilletTrimsTheLinesAndJoinsThemTangentially) {
     // Tangent at both ends, and recorded as such.
     EXPECT_EQ(arc.getDirectionAtEnd(0).isSameDirection(l0.getDirectionAtEnd(1)), 1);
     EXPECT_EQ(arc.getDirectionAtEnd(1).isSameDirection(l1.getDirectionAtEnd(0)), 1);
-    EXPECT_GE(sk.findConstraint(6, &arc, &l0), 0);
+    EXPECT_GE(sk.findConstraint(sgConstraintTangent, &arc, &l0), 0);
     EXPECT_EQ(arc.isNotPermanent(), 0);
 
     // Refused: collinear lines, lines too short, a radius that is no radius.
@@ -312,22 +312,22 @@ TEST(sketch, JoiningTwoPointsMovesTheFreeOneOntoTheHeldOne) {
     int a = permanentPoint(sk, 0, 0, 0), b = permanentPoint(sk, 1, 0, 0);
     int c = permanentPoint(sk, 3, 0, 0), d = permanentPoint(sk, 2, 0, 0);
     sgLineHandle l0(&sk, permanentLine(sk, a, b)), l1(&sk, permanentLine(sk, c, d));
-    ASSERT_EQ(sk.addConstraint(17, &l1), 1);
+    ASSERT_EQ(sk.addConstraint(sgConstraintFixed, &l1), 1);
     sgPointHandle from(&sk, b), to(&sk, d);
-    ASSERT_EQ(sk.addConstraint(42, &from, &to), 1);
+    ASSERT_EQ(sk.addConstraint(sgConstraintMergePoints, &from, &to), 1);
     EXPECT_EQ(from.isValid(), 0);
     EXPECT_EQ(l0.getEndPointHandle().getIndex(), d);
     EXPECT_NEAR(l0.getEndPoint().x(), 2.0, 1e-15);
     EXPECT_EQ(to.useCount(), 2);
-    EXPECT_EQ(sk.findConstraint(42, &to, &to), -1);  // carried out, not stored
+    EXPECT_EQ(sk.findConstraint(sgConstraintMergePoints, &to, &to), -1);  // carried out, not stored
 
     // Held first point: the second one moves onto it.
     sgSketch s2;
     int e = permanentPoint(s2, 0, 0, 0), f = permanentPoint(s2, 1, 0, 0), g = permanentPoint(s2, 1, 1, 0);
     sgLineHandle held(&s2, permanentLine(s2, e, f));
-    s2.addConstraint(17, &held);
+    s2.addConstraint(sgConstraintFixed, &held);
     sgPointHandle pf(&s2, f), pg(&s2, g);
-    ASSERT_EQ(s2.addConstraint(42, &pf, &pg), 1);
+    ASSERT_EQ(s2.addConstraint(sgConstraintMergePoints, &pf, &pg), 1);
     EXPECT_EQ(pg.isValid(), 0);
     EXPECT_NEAR(pf.getPoint().y(), 0.0, 1e-15);
 }

@@ -13,7 +13,7 @@ void buildChain(sgSketch& sk, int n) {
         int p = permanentPoint(sk, i * 0.1, (i % 2) * 0.05, 0);
         sgLineHandle l(&sk, permanentLine(sk, prev, p));
         if (i % 10 == 0) {
-            sk.addConstraint(64, &l);
+            sk.addConstraint(sgConstraintAlongX, &l);
             sgPointHandle a(&sk, prev), b(&sk, p);
             sk.addDisplayDim(sgDimension_s::distance, &a, &b, 0.1, 1, l.findMidPoint());
         }
@@ -33,15 +33,15 @@ void editEverything(sgSketch& sk) {
     sgLineHandle(&sk, 4).doDelete();
     sgPointHandle(&sk, 8).doDelete();
     sgLineHandle l9(&sk, 9), l11(&sk, 11);
-    sk.removeConstraint(64, &l9);
-    sk.addConstraint(7, &l11, &l);
+    sk.removeConstraint(sgConstraintAlongX, &l9);
+    sk.addConstraint(sgConstraintParallel, &l11, &l);
     sk.setDimValue(0, 0.25);
     sk.setDimDriving(0, 0);
     sk.deleteDispDim(1);
     sk.addLightWeightSpline({{7, 0, 0}, {8, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}, -1.0, 0.0057, nullptr);
     sk.addFillet(sgLineHandle(&sk, 12), sgLineHandle(&sk, 13), 0.01);
     sgPointHandle x(&sk, 20), y(&sk, 30);
-    sk.addConstraint(42, &x, &y);
+    sk.addConstraint(sgConstraintMergePoints, &x, &y);
     sk.setSolveStatus(2);
     sk.setEntityStatus(l, 1);
 }

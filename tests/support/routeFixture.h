@@ -1,5 +1,6 @@
 #pragma once
 #include "geom/mgPoint.h"
+#include "routing/moRouteType.h"
 #include "support/hostFixture.h"
 #include <string>
 
@@ -17,7 +18,7 @@ class uiAssemblyDoc_c;
 class routeFixture : public hostFixture {
 protected:
     // Writes and opens the assembly; the route of the given kind.
-    void openRouteAssembly(int routeType = 2, int subType = 0);
+    void openRouteAssembly(int routeType = moRoutePiping, int subType = moRouteSubTypePlain);
 
     uiAssemblyDoc_c* top() const { return m_top; }
     moRouteAssembly_c* routeAssembly() const { return m_routeAsm; }

@@ -34,9 +34,9 @@ TEST_F(tubingLibrary, ConnectorsTakeTheLibrarysTubes) {
     ASSERT_EQ(sizes.size(), 6u);
     std::map<int, double> odByMm;
     for (const CString& s : sizes) {
-        double od = number(m, s, L"OuterDiameter"), wall = number(m, s, L"WallThickness");
-        EXPECT_NEAR(number(m, s, L"InnerDiameter"), od - 2 * wall, 1e-9);
-        EXPECT_GE(number(m, s, L"MinimumBendRadius"), 2.5 * od - 1e-9);
+        double od = number(m, s, L"Outside Diameter"), wall = number(m, s, L"Wall Thickness");
+        EXPECT_NEAR(number(m, s, L"Inside Diameter"), od - 2 * wall, 1e-9);
+        EXPECT_GE(number(m, s, L"Minimum Bend Radius"), 2.5 * od - 1e-9);
         odByMm[static_cast<int>(od * 1000 + 0.5)] = od;
     }
     for (int n : {6, 8, 10, 12, 15, 18}) {

@@ -1,5 +1,4 @@
 #include "fabrication/uiBendTableWriter.h"
-#include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
 #include "app/messageBox.h"
@@ -202,23 +201,17 @@ void uiBendTableWriter_c::writeTables(uiRouteFab_c* doc) {
     // Tubes with a spline get no table; the route's own list is left alone.
     std::vector<moFabRouteTubeRef_c*> tubes = route->getTubes();
     std::set<moFabRouteTubeRef_c*> skipped;
-    for (moFabRouteTubeRef_c* t : tubes) {
-        suObList* segs = t->getTubeSegments();
-        if (!segs) continue;
-        for (POSITION pos = segs->GetHeadPosition(); pos;) {
-            auto* e = static_cast<sgEntHandle*>(segs->GetNext(pos));
-            if (e->getType() != sgEntHandle::typeSpline) continue;
+    for (moFabRouteTubeRef_c* t : tubes)
+        for (const sgEntHandle& e : t->getTubeSegments()) {
+            if (e.getType() != sgEntHandle::typeSpline) continue;
             ui_MessageBox(ut_FormatString1(kMsgSplineInTube, tubeName(t)), kExclamation);
             skipped.insert(t);
         }
-    }
 
     for (moFabRouteTubeRef_c* t : tubes) {
         if (skipped.count(t)) continue;
         CString name = tubeName(t);
-        suObList* segs = t->getTubeSegments();
-        if (!segs) continue;
-        if (segs->GetCount() < 2) {
+        if (t->getTubeSegments().size() < 2) {
             ui_MessageBox(ut_FormatString1(kMsgTooFewSegments, name), kExclamation);
             continue;
         }
@@ -239,7 +232,7 @@ void uiBendTableWriter_c::writeTube(uiRouteFab_c* doc, moFabRouteTubeRef_c* tube
     moModel_c* model = routeModelOwner(doc, route);
     CString config = model ? model->getCurrentConfiguration() : CString();
     CString unitName = m_units.getFullUnitName(1);
-    suObList* segs = tube->getTubeSegments();
+    const std::vector<sgEntHandle>& segs = tube->getTubeSegments();
 
     mgPoint_c origin, prevStart, prevEnd;
     mgVector_c prevDir;
@@ -247,10 +240,10 @@ void uiBendTableWriter_c::writeTube(uiRouteFab_c* doc, moFabRouteTubeRef_c* tube
     double radius = 0.0;
     bool firstLine = true, opened = false;
     file_t main, text;
-    const int count = segs->GetCount();
-    int n = 0;
-    for (POSITION pos = segs->GetHeadPosition(); pos;) {
-        auto* seg = static_cast<sgEntHandle*>(segs->GetNext(pos));
+    const size_t count = segs.size();
+    size_t n = 0;
+    for (const sgEntHandle& segment : segs) {
+        const sgEntHandle* seg = &segment;
         const bool last = ++n == count;
         if (!opened) {
             opened = true;

@@ -1,6 +1,8 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "routing/moCoveringData.h"
+#include <vector>
 
 // The route property of a route sketch entity (a segment of the route) or
 // of a connection point: route kind, route segment id and the route values.
@@ -57,6 +59,33 @@ public:
     int isActive() const { return m_active; }
     void setActive(int a) { m_active = a; }
 
+    // ---- tubes and coverings ----
+    // Coverings of the segment: plain ones and fixed-length ones.
+    const std::vector<moCoveringData_s>& getCoverings() const { return m_coverings; }
+    const std::vector<moCoveringData_s>& getFixedLengthCoverings() const { return m_fixedCoverings; }
+    void addCovering(const moCoveringData_s& c) {
+        (c.fixedLength ? m_fixedCoverings : m_coverings).push_back(c);
+    }
+    void clearCoverings() {
+        m_coverings.clear();
+        m_fixedCoverings.clear();
+    }
+    // The two refresh operations of the covering records before a build.
+    void refreshCoverings() { ++m_coveringRefreshes; }
+    void refreshCoveringColours() { ++m_coveringRefreshes; }
+    // The configuration of the part the segment takes (cables: the part's).
+    const CString& configurationName() const { return m_configName; }
+    void setConfigurationName(const CString& c) { m_configName = c; }
+    // An existing part is replaced rather than updated when its diameter
+    // no longer matches.
+    int getReplaceFlag() const { return m_replaceTube; }
+    void setReplaceTubeFlag(int f) { m_replaceTube = f; }
+    // Chains of this property share one component.
+    int isSharedPart() const { return m_sharedPart; }
+    void setSharedPart(int s) { m_sharedPart = s; }
+    unsigned long colour() const { return m_colour; }
+    void setColour(unsigned long c) { m_colour = c; }
+
 private:
     int m_routeType = -1;
     int m_subType = -1;
@@ -70,4 +99,11 @@ private:
     int m_flexible = 0;
     int m_bendKind = 0;
     int m_active = 1;
+    std::vector<moCoveringData_s> m_coverings;
+    std::vector<moCoveringData_s> m_fixedCoverings;
+    int m_coveringRefreshes = 0;
+    CString m_configName;
+    int m_replaceTube = 0;
+    int m_sharedPart = 0;
+    unsigned long m_colour = 0xFFFFFF;
 };

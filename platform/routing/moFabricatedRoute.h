@@ -17,6 +17,10 @@ class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
 class moFabRoutePipeRef_c;
 class moFabRouteTubeRef_c;
+class moFittingCovering_c;
+class moPipeSketchMap_c;
+class moPipeSlopeMgr_c;
+struct moCoveringData_s;
 class moJunction_c;
 class moModel_c;
 class moPropertySketchMap_c;
@@ -120,6 +124,33 @@ public:
     double getRouteLength(const sgEntHandle* seg) const;
     // The tube whose chain holds the segment, or null.
     moFabRouteTubeRef_c* findTube(const sgEntHandle* seg) const;
+    // The same as addTube, under the host's other name.
+    void addSmartTubeRef(moFabRouteTubeRef_c* t) { addTube(t); }
+    // Takes the tube out of the route (not freed); 1 when it was there.
+    int removeSmartTubeRef(moFabRouteTubeRef_c* t);
+    // Puts the new reference in the old one's place and frees the old one.
+    void replaceTubeRef(moFabRouteTubeRef_c* oldRef, moFabRouteTubeRef_c* newRef);
+    // The tube that takes over the role of a penetrating tube, or null.
+    moFabRouteTubeRef_c* swapPenetratorWithTube(moPipeSketchMap_c* map, moFabRouteTubeRef_c* tube,
+                                                moFabRouteTubeRef_c* other, int* second);
+    // The slopes of the route's lines (owned), or null.
+    moPipeSlopeMgr_c* getPipeSlopeMgr() const { return m_slopes.get(); }
+    void setPipeSlopeMgr(moPipeSlopeMgr_c* m);
+
+    // ---- coverings ----
+    // Covering references (owned), in order.
+    const std::vector<moFabRouteTubeRef_c*>& getSmartCoverings() const { return m_coverings; }
+    void addSmartCoveringRef(moFabRouteTubeRef_c* c);
+    int removeSmartCoveringRef(moFabRouteTubeRef_c* c);
+    // The covering of a segment (the first covering reference over it), or null.
+    moFabRouteTubeRef_c* getCovering(const sgEntHandle* seg) const;
+    // Covering data of a segment from its route property: the number of
+    // its coverings and the first fixed-length record (else the first
+    // plain one). 0 when the segment has no property.
+    int getCoveringData(const sgEntHandle* seg, moCoveringData_s* out) const;
+    // Fitting coverings (owned).
+    const std::vector<moFittingCovering_c*>& getFittingCoverings() const { return m_fittingCoverings; }
+    void addFittingCovering(moFittingCovering_c* c);
     // The route's reference whose component has the model, or null.
     moFabRouteCompFactory_c* getReference(const moModel_c* model) const;
     // Sketch points of the component's in-line fittings: appends new handles
@@ -264,4 +295,7 @@ private:
     std::vector<sgEntHandle*> m_clipConstrained;
     int m_entryCount = 0;
     std::vector<std::pair<int, int>> m_fittingPairs;
+    std::unique_ptr<moPipeSlopeMgr_c> m_slopes;
+    std::vector<moFabRouteTubeRef_c*> m_coverings;
+    std::vector<moFittingCovering_c*> m_fittingCoverings;
 };

@@ -1,5 +1,4 @@
 #include "tubeRouteFixture.h"
-#include "afx/suObList.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -51,22 +50,17 @@ void tubeRouteFixture::TearDown() {
 moFabRouteTubeRef_c* tubeRouteFixture::addTube(const std::wstring& name,
                                                const std::vector<std::pair<int, int>>& segments) {
     std::wstring file = L"C:\\plant\\tubes\\" + name + L".qmlprt";
-    suObList segs;
-    std::vector<mgPoint_c> path;
-    for (auto [type, index] : segments) {
-        sgSegmentHandle s(sketch(), index, type);
-        if (path.empty()) path.push_back(s.getStartPoint());
-        for (int k = 1; k <= (type == 1 ? 1 : 8); ++k) path.push_back(s.evaluate(k / (type == 1 ? 1.0 : 8.0)));
-        segs.AddTail(s.clone());
-    }
-    writeFile(file, R"({"type":"part","title":")" + toUtf8(name) + R"(","centreLine":)" + centreLineJson(path) + "}");
+    std::vector<sgEntHandle> segs;
+    for (auto [type, index] : segments) segs.emplace_back(sketch(), index, type);
+    auto* t = new moFabRouteTubeRef_c(route(), nullptr, segs);
+    writeFile(file,
+              R"({"type":"part","title":")" + toUtf8(name) + R"(","centreLine":)" + centreLineJson(t->centreLine()) + "}");
     auto* comp = new moComponent_c(CString(name + L"-1"), CString(file));
     auto* part = new moModel_c(moModel_c::kindPart);
     part->setPathName(CString(file));
     comp->setModel(part);
     routeAssembly()->addComponent(comp);
-    auto* t = new moFabRouteTubeRef_c(route(), comp, segs);
-    segs.deleteAll();
+    t->setComponent(comp);
     route()->addTube(t);
     return t;
 }

@@ -28,6 +28,7 @@ class moFeature_c;
 class moFlattenedRoute_c;
 class moJunction_c;
 class moModel_c;
+class moBaseRouteProperty_c;
 class moPipeSketchMap_c;
 class rtFixedLengthData_c;
 class rtuiSketchEditHelper_c;
@@ -353,6 +354,18 @@ public:
                          const CString& empty, CString* outPath, CString* outConfig, int* found, double diameter,
                          int a, int b);
     int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
+
+    // ---- tubes and coverings of the rebuild ----
+    int updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* changed);
+    void validateTubePenetrations();
+    int updateAllCoverings(moPipeSketchMap_c* pipeMap, int* changed);
+    int updateAllFittingCoverings(moPipeSketchMap_c* pipeMap, int* changed);
+    int updateCoverings(moPipeSketchMap_c* pipeMap);
+    // Services of the rebuild the tube and covering steps use.
+    moComponent_c* getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube);
+    moComponent_c* getNewCoveringComp();
+    void resolveLightweightComp(moFabRouteCompFactory_c* ref);
+    int autoIgnoreCompInBOM(moComponent_c* comp, int force);
 
 protected:
     std::map<std::wstring, int> m_newPartVirtualFlags;

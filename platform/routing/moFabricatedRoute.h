@@ -133,6 +133,9 @@ public:
     // The tube that takes over the role of a penetrating tube, or null.
     moFabRouteTubeRef_c* swapPenetratorWithTube(moPipeSketchMap_c* map, moFabRouteTubeRef_c* tube,
                                                 moFabRouteTubeRef_c* other, int* second);
+    // Marks the route for the host's update (the flags are the host's).
+    void markNode(int, int, int) { ++m_nodeMarks; }
+    int nodeMarks() const { return m_nodeMarks; }
     // The slopes of the route's lines (owned), or null.
     moPipeSlopeMgr_c* getPipeSlopeMgr() const { return m_slopes.get(); }
     void setPipeSlopeMgr(moPipeSlopeMgr_c* m);
@@ -295,6 +298,7 @@ private:
     std::vector<sgEntHandle*> m_clipConstrained;
     int m_entryCount = 0;
     std::vector<std::pair<int, int>> m_fittingPairs;
+    int m_nodeMarks = 0;
     std::unique_ptr<moPipeSlopeMgr_c> m_slopes;
     std::vector<moFabRouteTubeRef_c*> m_coverings;
     std::vector<moFittingCovering_c*> m_fittingCoverings;

@@ -92,6 +92,10 @@ public:
     // the model (its centre line in an isometric view), ".vprt" a viewer
     // file (the part as a document). 1 when written.
     int saveAsCopy(const CString& path, int copy);
+    // After an edit of the document's model from outside (a tube part the
+    // rebuild changed): its features and views are brought up to date;
+    // logged as "document post-processed <title>". The ints are the host's.
+    void doPostProcessEdit(int, int, int);
 
     // The sketch being edited in the document (owned), or null. Setting one
     // frees the one before.

@@ -1,5 +1,7 @@
-// Saving a copy of a document: the viewer file and the picture of a part.
+// Saving a copy of a document (the viewer file and the picture of a part),
+// and bringing a document up to date after an outside edit.
 #include "afx/CString.h"
+#include "app/hostLog.h"
 #include "gfx/uiPictureService.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
@@ -20,3 +22,5 @@ int uiModelDoc_c::saveAsCopy(const CString& path, int) {
     }
     return writeFileBytes(p, j.dump(2) + "\n") ? 1 : 0;
 }
+
+void uiModelDoc_c::doPostProcessEdit(int, int, int) { hostLogLine("document post-processed " + toUtf8(GetTitle().str())); }

@@ -6,7 +6,7 @@
 #include "app/hostServices.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/dveRoutingClosure.h"
+#include "pagedata/dveRoutingClosure.h"
 #include "model/moModel.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"

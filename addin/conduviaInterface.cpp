@@ -2,7 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/QmlSession.h"
 #include "app/appApiBridge.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/suFullPath.h"
 #include "conduvia/CConvertorCreator.h"
 #include "conduvia/CUtilityProxy.h"

@@ -1,6 +1,7 @@
 #include "autoroute/rtuiARConversionCmd.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiARConversionMode.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
@@ -26,19 +27,6 @@
 #include "win/messageQueue.h"
 
 IMPLEMENT_DYNAMIC(rtuiARConversionCmd_c, uiCommand_c)
-
-namespace {
-constexpr int kAutoRouteUndoText = 17880;
-constexpr int kNoRouteFoundMsg = 28698;
-constexpr int kNoOrthogonalMsg = 20405;
-constexpr unsigned kMbExclamation = 0x30;
-// Tab with the last alternative on show, handed to the page.
-constexpr UINT kPageLastAlternativeMsg = 0x8087;
-constexpr int kStateOneLeft = 3;
-constexpr int kStatePointToSurface = 5;
-constexpr int kStatePageTab = 6;
-
-}  // namespace
 
 rtuiARConversionCmd_c::rtuiARConversionCmd_c(uiAssemblyDoc_c* assembly, uiAssemblyDoc_c* routeDoc,
                                              uiRouteExtendDlg_c* page, rtuiRouteCompRatsData_c* data)
@@ -264,7 +252,7 @@ int rtuiARConversionCmd_c::handleGeneratorQueue() {
         }
         if (m_queue.size() < 2) m_state = kStateOneLeft;
         if (m_queue.empty()) {
-            ui_MessageBoxId(kNoRouteFoundMsg, kMbExclamation);
+            ui_MessageBoxId(kNoRouteFoundMsg, MB_ICONEXCLAMATION);
             delete undo;
             return 0;
         }
@@ -351,7 +339,7 @@ void rtuiARConversionCmd_c::updateSketchGraphics() {
 void rtuiARConversionCmd_c::warnNoOrthogonalGenerator() {
     for (uiAutoRouteGenerator* g : m_queue)
         if (g->isOrthogonal()) return;
-    ui_MessageBoxId(kNoOrthogonalMsg, kMbExclamation);
+    ui_MessageBoxId(kNoOrthogonalMsg, MB_ICONEXCLAMATION);
 }
 
 void rtuiARConversionCmd_c::appendSegmentEnds(const sgSegmentHandle& segment, std::vector<sgPointHandle>& chain) {

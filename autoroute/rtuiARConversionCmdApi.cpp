@@ -4,6 +4,7 @@
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "resources/stringTable.h"
@@ -28,15 +29,6 @@
 #include <memory>
 
 namespace {
-constexpr int kAutoRouteUndoText = 17880;
-constexpr int kMergingPrompt = 24270;
-constexpr int kStateConverting = 3;
-constexpr int kRouteTubing = 1;
-constexpr int kRoutePiping = 2;
-constexpr int kRouteOther = 6;
-
-
-
 // Selected guideline splines, most recent first.
 std::vector<sgEntHandle> selectedGuidelines(uiSelectionMan_c* sel) {
     std::vector<sgEntHandle> out;
@@ -70,7 +62,7 @@ int rtuiARConversionCmd_c::convertToRoute() {
 
     // One guideline between two route ends of one kind becomes route of
     // that kind; ends of piping and tubing ask which.
-    int routeType = kRouteOther;
+    int routeType = moRouteElectrical;
     uiRouteAppCtrl_c* app = m_assemblyDoc->getActiveRouteApp();
     uiAssemblyDoc_c* active = app ? app->getActiveRoute() : nullptr;
     sgEntHandle* only = segments.size() == 1 ? uoSelectedObj_c::sketchEntityOf(segments.front()) : nullptr;
@@ -79,15 +71,15 @@ int rtuiARConversionCmd_c::convertToRoute() {
         sgSegmentHandle spline(*only);
         const int a = routeTypeAtEnd(routeDoc, spline.getStartPointHandle());
         const int b = routeTypeAtEnd(routeDoc, spline.getEndPointHandle());
-        if (a == kRoutePiping && b == kRoutePiping) {
-            routeType = kRoutePiping;
-        } else if (a == kRouteTubing && b == kRouteTubing) {
-            routeType = kRouteTubing;
-        } else if ((a == kRouteTubing && b == kRoutePiping) || (a == kRoutePiping && b == kRouteTubing)) {
+        if (a == moRoutePiping && b == moRoutePiping) {
+            routeType = moRoutePiping;
+        } else if (a == moRouteTubing && b == moRouteTubing) {
+            routeType = moRouteTubing;
+        } else if ((a == moRouteTubing && b == moRoutePiping) || (a == moRoutePiping && b == moRouteTubing)) {
             int answer = ui_MessageBox(
                 CString(L"Ends don't match. <Yes> for Pipe, <No> for tube and <cancel> for do nothing"), MB_YESNOCANCEL);
-            if (answer == IDYES) routeType = kRoutePiping;
-            else if (answer == IDNO) routeType = kRouteTubing;
+            if (answer == IDYES) routeType = moRoutePiping;
+            else if (answer == IDNO) routeType = moRouteTubing;
             else return 0;
         }
     }
@@ -102,7 +94,7 @@ int rtuiARConversionCmd_c::convertToRoute() {
         listed.push_back(e);
         splines.AddTail(e);
     }
-    m_state = kStateConverting;
+    m_state = kStateOneLeft;
     // The guideline object turns the listed guidelines into route of that
     // type; none exists until guidelines are built, so the conversion is
     // refused.

@@ -3,6 +3,7 @@
 #include "afx/suObList.h"
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/rtuiARConversionCmdIds.h"
 #include "editing/sketchEntityId.h"
 #include "geom/mgPlane.h"
 #include "model/moCompRefAxis.h"
@@ -20,6 +21,7 @@
 #include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
@@ -28,9 +30,6 @@
 #include <memory>
 
 namespace {
-constexpr int kAutoRouteUndoText = 17880;
-constexpr int kNotAComponentAxisMsg = 17587;
-constexpr unsigned kMbExclamation = 0x30;
 // A new leg runs this far beyond its offset point, away from the surface.
 constexpr double kLegLength = 0.2;
 
@@ -125,8 +124,12 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         int r = resolvePointToSurface(start, end, targets);
         if (r == 1) return resolved();
         // An earlier leg to the same surface took the new distance: that
-        // change stays, and nothing is left to generate.
-        if (r == 2) return 0;
+        // change stays, as a step of its own that undo takes back, and
+        // nothing is left to generate.
+        if (r == 2) {
+            if (undo && !m_skipUndoPush && attempt) m_assemblyDoc->getUndoStack()->push(attempt.release());
+            return 0;
+        }
         return failed();
     }
     if (sgEntHandle* seg = newestType == uoSelType_sketchSegment ? uoSelectedObj_c::sketchEntityOf(newest) : nullptr) {
@@ -165,7 +168,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         if (!isClipAxisKnown()) setClipAxisFromSelection(axis && axis->isRefAxis() ? axis : nullptr);
         if (guideSpline.isValid()) {
             if (!axis || !axis->isRefAxis()) {
-                ui_MessageBoxId(kNotAComponentAxisMsg, kMbExclamation);
+                ui_MessageBoxId(kNotAComponentAxisMsg, MB_ICONEXCLAMATION);
                 return failed();
             }
             int found = 0;

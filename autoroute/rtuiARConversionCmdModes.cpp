@@ -2,6 +2,7 @@
 // which order, and the point-to-surface route with its distance dimension.
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
 #include "autoroute/uiAutoRouteGenerator.h"
@@ -33,15 +34,8 @@
 #include <memory>
 
 namespace {
-constexpr int kAutoRouteUndoText = 17880;
-constexpr int kNoRouteFoundMsg = 28698;
-constexpr unsigned kMbExclamation = 0x30;
-constexpr int kStatePointToSurface = 5;
-constexpr int kAlternativesWait = 1969;
-constexpr int kPointToSurfaceShown = 45633;
 // Points closer than this are one (auto-routing's tolerance).
 constexpr double kSamePoint = 1e-8;
-
 
 template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) { return new T(a, r); }
 }  // namespace
@@ -128,7 +122,7 @@ int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
     // merged into one.
     if (targets.size() != 2 || areEndsJoinedBySegment(start, end)) return rollBack();
     if (m_queue.empty()) {
-        ui_MessageBoxId(kNoRouteFoundMsg, kMbExclamation);
+        ui_MessageBoxId(kNoRouteFoundMsg, MB_ICONEXCLAMATION);
         return rollBack();
     }
     m_state = kStatePointToSurface;

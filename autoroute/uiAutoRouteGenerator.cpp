@@ -3,10 +3,15 @@
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "afx/CString.h"
 #include "editing/sketchEntityId.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
+#include <algorithm>
 
 uiAutoRouteGenerator::uiAutoRouteGenerator(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
     : assemblyDoc(assemblyDoc), routeDoc(routeDoc), modifiedSketch(1) {
@@ -88,4 +93,69 @@ int uiAutoRouteGenerator::readRouteProperties(sgPointHandle* point) {
                                                     &lineProps.seventh, &index, &spec, &routeString,
                                                     &lineProps.eighth);
     return found && bendRadius() >= 1e-8 ? 1 : 0;
+}
+
+namespace {
+// Points closer than this are one.
+constexpr double kSamePoint = 1e-8;
+}  // namespace
+
+void uiAutoRouteGenerator::noteConnectionPoints(sgPointHandle* start, sgPointHandle* end) {
+    portFaces.clear();
+    if (!route || !sketch) return;
+    for (sgPointHandle* at : {start, end}) {
+        sgLineHandle port;
+        if (!at || !findSingleLineAtPoint(at, &port)) continue;
+        sgPointHandle far = port.getOtherEndPointHandle(*at);
+        if (!far.isValid()) continue;
+        const mgPoint_c r = far.getPoint(), free = at->getPoint();
+        const mgVector_c along = free - r;
+        const double length = along.length();
+        if (length <= kSamePoint) continue;
+        const mgVector_c u = along * (1.0 / length);
+        // The connection points of route components that lie on the port
+        // line; the one furthest out is where the route must be straight.
+        suObArray& fittings = route->getSkConArray();
+        double furthest = -1;
+        for (int i = 0; i < fittings.GetSize(); ++i) {
+            CObject* o = fittings.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+            moComponent_c* comp = static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent();
+            moModel_c* part = comp ? comp->getModel(0) : nullptr;
+            if (!part) continue;
+            for (moConnectionPoint_c* cp : part->getConnectionPoints()) {
+                const mgPoint_c c = comp->getTransform().transform(cp->getPoint());
+                const double t = (c - r).dot(u);
+                if (t < -kSamePoint || t > length + kSamePoint || (c - (r + u * t)).length() > kSamePoint) continue;
+                furthest = std::max(furthest, t);
+            }
+        }
+        if (furthest > kSamePoint) portFaces.push_back({far.getIndex(), r + u * furthest});
+    }
+}
+
+int uiAutoRouteGenerator::bendsClearComponents() const {
+    for (const portFace_s& face : portFaces) {
+        sgPointHandle r(sketch, face.routePoint);
+        if (!r.isValid()) return 0;
+        const double needed = (face.connection - r.getPoint()).length();
+        const mgVector_c towards = face.connection - r.getPoint();
+        suDynamicArray<sgEntHandle> ents;
+        r.getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
+        bool straight = false;
+        for (const sgEntHandle& e : ents) {
+            if (e.getType() != sgEntHandle::typeLine) continue;
+            sgLineHandle line(e);
+            const mgVector_c run = line.getOtherEndPointHandle(r).getPoint() - r.getPoint();
+            straight |= run.isSameDirection(towards) && run.length() >= needed - 1e-9;
+        }
+        if (!straight) return 0;
+    }
+    return 1;
+}
+
+int uiAutoRouteGenerator::refuseBendsInComponents(int made) {
+    if (!made || bendsClearComponents()) return made;
+    setIsRoutable(0);
+    return 0;
 }

@@ -2,9 +2,11 @@
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
 #include "qmlexport.h"
+#include "routing/moBaseRouteProperty.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSplineHandle.h"
+#include <vector>
 
 class moFabricatedRoute_c;
 class rtmoRibbonCableMgrBase_c;
@@ -24,9 +26,9 @@ class uiRouteFab_c;
 // hasModifiedSketch tells the caller whether to roll the sketch back.
 class QMLAPI uiAutoRouteGenerator {
 public:
-    // Route values of a port line in the order the route document gives
-    // them: six numbers (the third the bend radius, the fourth a second
-    // radius), then two more that no generator reads.
+    // Route values of a port line as the route document gives them: the
+    // first six by their moBaseRouteProperty_c value index, then two more
+    // that no generator reads.
     struct lineProps_s {
         double values[6] = {0, 0, 0, 0, 0, 0};
         double seventh = 0;
@@ -101,8 +103,22 @@ public:
     sgSplineHandle* findSplineAtPoint(sgSplineHandle* outSpline, sgPointHandle* point, int* splineCount,
                                       int* otherCount);
 
-    double bendRadius() const { return lineProps.values[2]; }
-    double secondRadius() const { return lineProps.values[3]; }
+    // ---- bends outside the components ----
+    // Notes, for the port line at each of the two points, where the
+    // component at its far end meets the route: the connection point that
+    // lies on the port line. Called before any geometry is laid.
+    void noteConnectionPoints(sgPointHandle* start, sgPointHandle* end);
+    // 1 when the route still leaves every noted component straight: from the
+    // port line's far end a line runs along the port line at least as far as
+    // the connection point, so no bend starts inside the component.
+    int bendsClearComponents() const;
+    // A generate's answer: `made`, unless a bend starts inside a component;
+    // then the route is refused (not routable, 0), the sketch left for the
+    // caller to roll back.
+    int refuseBendsInComponents(int made);
+
+    double bendRadius() const { return lineProps.values[moBaseRouteProperty_c::valBendRadius]; }
+    double secondRadius() const { return lineProps.values[moBaseRouteProperty_c::valSecondRadius]; }
     uiAssemblyDoc_c* getAssemblyDoc() const { return assemblyDoc; }
     uiRouteFab_c* getRouteDoc() const { return routeDoc; }
     sgSketch* getSketch() const { return sketch; }
@@ -123,6 +139,12 @@ protected:
     // has none, so it stays null.
     rtmoRibbonCableMgrBase_c* ribbonCableMgr = nullptr;
     lineProps_s lineProps;
+    // The far end (route point) of a port line and the connection point on it.
+    struct portFace_s {
+        int routePoint = -1;
+        mgPoint_c connection;
+    };
+    std::vector<portFace_s> portFaces;
     int routable = 1;
     int modifiedSketch = 0;
     int errorReported = 0;

@@ -6,12 +6,30 @@
 #include "editing/sketchEntityId.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/uiModelDoc.h"
 #include <memory>
+#include <vector>
 
 namespace {
+// The new line from `far` to `to` takes over from the one from `far` to
+// `from`: the length dimensions of the old line now measure the new one.
+void carryLengthDimensions(sgSketch& sketch, const sgPointHandle& far, const sgPointHandle& from,
+                           const sgPointHandle& to) {
+    std::vector<int> dims;
+    sketch.getDisplayDims(from, &dims);
+    for (int d : dims) {
+        const sgDimension_s* rec = sketch.getDisplayDim(d);
+        if (!rec || rec->entCount != 2) continue;
+        const bool firstIsFrom = rec->ents[0].isPoint() && rec->ents[0].getIndex() == from.getIndex();
+        const sgEntHandle& other = firstIsFrom ? rec->ents[1] : rec->ents[0];
+        if (other.getType() != sgEntHandle::typePoint || other.getIndex() != far.getIndex()) continue;
+        if (sketch.substituteDimGeom(d, from, to)) sketch.setDimValue(d, sketch.measureDim(d));
+    }
+}
+
 // The line, seen from its end `at`, points at target: target lies straight
 // ahead of it beyond that end.
 bool runsTowards(uiAutoRouteGenerator& g, sgLineHandle& line, sgPointHandle* at, const mgPoint_c& target) {
@@ -73,6 +91,7 @@ int uiAutoRouteGenerator::addLineBetweenPoints(sgPointHandle* from, sgPointHandl
         l1.makeConstructGeom();
         *outLine = sgLineHandle(sketch, i);
         if (makePermanent) outLine->makeSelfPermanent();
+        carryLengthDimensions(*sketch, t, *from, *to);
         return 1;
     }
     if (a2 && oppDir2) {

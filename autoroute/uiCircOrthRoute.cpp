@@ -67,6 +67,7 @@ int uiCircOrthRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
         return 0;
     }
     mgPoint_c startPos = getStartPosition(), endPos = getEndPosition();
+    noteConnectionPoints(start, end);
 
     sgLineHandle startPort, endPort;
     findLineAtPoint(&startPort, start, nullptr, nullptr);
@@ -122,5 +123,5 @@ int uiCircOrthRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
             }
         }
     }
-    return 1;
+    return refuseBendsInComponents(1);
 }

@@ -20,10 +20,11 @@ int uiCircShortestRoute::generate(sgPointHandle* start, sgPointHandle* end, bool
     }
     sgLineHandle l1, l2;
     if (!findSingleLineAtPoint(start, &l1) || !findSingleLineAtPoint(end, &l2)) return 0;
+    noteConnectionPoints(start, end);
     int i = sketch->addLine(*start, *end);
     if (i < 0) return 0;
     sgLineHandle line(sketch, i);
     line.makeSelfPermanent();
     if (!addBendFillet(&line, &l1, 0, 1) || !addBendFillet(&line, &l2, 0, 1)) return 0;
-    return 1;
+    return refuseBendsInComponents(1);
 }

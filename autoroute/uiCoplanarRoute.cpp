@@ -5,6 +5,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "sketch/sgSketch.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,12 +26,27 @@ int lineIntLine(const mgPoint_c& p1, const mgVector_c& d1, const mgPoint_c& p2, 
     return meetAtPoint;
 }
 
+// Points closer than this are one.
+constexpr double kSamePoint = 1e-8;
+
 // The direction in which the line leaves at its end point p.
 mgVector_c outwardAt(const sgLineHandle& line, const sgPointHandle& p) {
     if (line.getEndPointHandle().getIndex() == p.getIndex()) return line.getDirectionAtEnd(1);
     return -line.getDirectionAtEnd(0);
 }
 }  // namespace
+
+int uiCoplanarRoute::runOn(sgPointHandle* end, sgLineHandle* portLine, const mgVector_c& direction, double length) {
+    if (length <= kSamePoint) return 1;
+    sgPointHandle further = sketch->addNewPointH(end->getPoint() + direction.normalised() * length, 1);
+    if (!further.isValid()) return 0;
+    further.makeSelfPermanent();
+    sgLineHandle reaching;
+    if (!addLineBetweenPoints(end, &further, &reaching, 1)) return 0;
+    *end = further;
+    *portLine = reaching;
+    return 1;
+}
 
 uiCoplanarRoute::uiCoplanarRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
     : uiOrthRoute(assemblyDoc, routeDoc) {}
@@ -59,6 +75,7 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
     sgLineHandle l1, l2;
     if (!findSingleLineAtPoint(&s, &l1) || !findSingleLineAtPoint(&e, &l2)) return 0;
     mgVector_c d1 = outwardAt(l1, s), d2 = outwardAt(l2, e);
+    noteConnectionPoints(&s, &e);
 
     mgPoint_c x;
     int kind = lineIntLine(ps, d1, pe, d2, 1e-8, &x);
@@ -87,18 +104,39 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
             result = addBendFillet(&l1, &l2, 0, 0);
         }
     } else if (kind == meetParallel) {
-        rtFixedConstraintGuard_c hold1(l1, sketch), hold2(l2, sketch);
+        // The middle line runs square to both port lines, so each port line
+        // first runs on to where the middle line starts: ports facing each
+        // other meet half way; ports facing the same way cross beyond the
+        // one further back. Ports facing apart cannot be joined in their
+        // plane.
+        const double ahead = (pe - ps).dot(d1);
+        double onStart = 0, onEnd = 0;
+        if (d2.isOppositeDirection(d1)) {
+            if (ahead < -kSamePoint) {
+                setIsRoutable(0);
+                modifiedSketch = 0;
+                return 0;
+            }
+            onStart = onEnd = std::max(ahead, 0.0) / 2;
+        } else {
+            onStart = std::max(ahead, 0.0);
+            onEnd = std::max(-ahead, 0.0);
+        }
+        sgPointHandle a = s, b = e;
+        sgLineHandle legA = l1, legB = l2;
+        if (!runOn(&a, &legA, d1, onStart) || !runOn(&b, &legB, d2, onEnd)) return 0;
+        rtFixedConstraintGuard_c hold1(legA, sketch), hold2(legB, sketch);
         sgLineHandle m;
-        if (addLineBetweenPoints(&s, &e, &m, 1)) {
-            sketch->addConstraint(sgConstraintPerpendicular, &l1, &m);
-            sketch->addConstraint(sgConstraintPerpendicular, &l2, &m);
+        if (addLineBetweenPoints(&a, &b, &m, 1)) {
+            sketch->addConstraint(sgConstraintPerpendicular, &legA, &m);
+            sketch->addConstraint(sgConstraintPerpendicular, &legB, &m);
             sketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
             sgLineHandle scratch;
             int lines = 0;
-            findLineAtPoint(&scratch, &s, &lines, nullptr);
-            int filletStart = lines <= 2 ? addBendFillet(&l1, &m, 0, 0) : 1;
-            findLineAtPoint(&scratch, &e, &lines, nullptr);
-            int filletEnd = lines <= 2 ? addBendFillet(&m, &l2, 0, 0) : 1;
+            findLineAtPoint(&scratch, &a, &lines, nullptr);
+            int filletStart = lines <= 2 ? addBendFillet(&legA, &m, 0, 0) : 1;
+            findLineAtPoint(&scratch, &b, &lines, nullptr);
+            int filletEnd = lines <= 2 ? addBendFillet(&m, &legB, 0, 0) : 1;
             if (!filletStart || !filletEnd) {
                 // The lines stay; the user learns which radius did not fit.
                 CString radius;
@@ -119,5 +157,5 @@ int uiCoplanarRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
             }
         }
     }
-    return result;
+    return refuseBendsInComponents(result);
 }

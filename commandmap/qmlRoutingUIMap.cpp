@@ -2,7 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
-#include "commandmap/dveRouteExtendClosure.h"
+#include "pagedata/dveRouteExtendClosure.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "model/moModel.h"
@@ -38,6 +38,7 @@ const afxMsgMap_s* qmlRoutingUIMap_c::GetMessageMap() const { return GetThisMess
 // Every routing command id once, in the order of the command table; ids
 // outside it go to the base table, which handles none of them.
 const afxMsgMap_s* qmlRoutingUIMap_c::GetThisMessageMap() {
+    // clang-format off
     static const afxMsgMap_s map{nullptr, {
         afxOnCommand<qmlRoutingUIMap_c>(20620, &qmlRoutingUIMap_c::OnPipingRouteGuide),
         afxOnCommand<qmlRoutingUIMap_c>(20578, &qmlRoutingUIMap_c::OnCreatePipingRtbyDragDrop),
@@ -164,6 +165,7 @@ const afxMsgMap_s* qmlRoutingUIMap_c::GetThisMessageMap() {
         afxOnCommand<qmlRoutingUIMap_c>(48541, &qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle),
         afxOnCommand<qmlRoutingUIMap_c>(31292, &qmlRoutingUIMap_c::OnRouteExtendFromSegment),
     }};
+    // clang-format on
     return &map;
 }
 

@@ -1,5 +1,5 @@
 #include "fabrication/rtuiWeldGapsCmd.h"
-#include "commandmap/weldGapClosure.h"
+#include "pagedata/weldGapClosure.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"

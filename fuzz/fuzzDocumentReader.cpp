@@ -1,6 +1,6 @@
 // Document bytes from outside: the reader must refuse what it cannot use
 // without crashing, leaking or looping.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moModel.h"
 #include "win/files.h"

@@ -1,4 +1,4 @@
-#include "commandmap/dveWireDataInterface.h"
+#include "pagedata/dveWireDataInterface.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"

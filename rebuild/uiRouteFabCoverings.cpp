@@ -2,7 +2,7 @@
 // covering records of the route's parts, fitting coverings and their cuts.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"

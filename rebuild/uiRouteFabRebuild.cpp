@@ -75,22 +75,12 @@ int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) { return notBuiltYet("u
 int uiRouteFab_c::deleteTubes2(suObList*, moPipeSketchMap_c*, suObList*) {
     return notBuiltYet("uiRouteFab_c::deleteTubes2");
 }
-int uiRouteFab_c::doCreatePipeOutputs(const CString&, const CString&, long* status) {
-    if (status) *status = 0;
-    return notBuiltYet("uiRouteFab_c::doCreatePipeOutputs");
-}
-int uiRouteFab_c::createPipeOutputsFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg"); }
-int uiRouteFab_c::createSpool(const CString&, unsigned long, suObList*, suObList*, suObList*, unsigned, utStatus_c*,
-                              int) {
-    return notBuiltYet("uiRouteFab_c::createSpool");
-}
 int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) { return notBuiltYet("uiRouteFab_c::addSlope"); }
 
 void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) { notBuiltYet("uiRouteFab_c::OnDisplayXmlRules"); }
 int uiRouteFab_c::doRemovePipe(const sgEntHandle*, int) { return notBuiltYet("uiRouteFab_c::doRemovePipe"); }
 void uiRouteFab_c::ModifyRouteDiameter(int) { notBuiltYet("uiRouteFab_c::ModifyRouteDiameter"); }
 void uiRouteFab_c::EditWiresOfRoute() { notBuiltYet("uiRouteFab_c::EditWiresOfRoute"); }
-void uiRouteFab_c::editOrDeriveSpool() { notBuiltYet("uiRouteFab_c::editOrDeriveSpool"); }
 void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
     notBuiltYet("uiRouteFab_c::UpdateFormBoardEditToolsPopup");
 }

@@ -1,5 +1,5 @@
 // Part services of the rebuild that the tube and covering steps use.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/notBuiltYet.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"

@@ -2,7 +2,7 @@
 // tubes for the chains of segments that have none.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/notBuiltYet.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"

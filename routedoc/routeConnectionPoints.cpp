@@ -8,7 +8,7 @@
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/editRouteCpointsClosure.h"
+#include "pagedata/editRouteCpointsClosure.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -20,6 +20,7 @@
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routing/PnIDData.h"
 #include "routing/StdCableData.h"
@@ -306,7 +307,7 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
         uiModelFrame_c* frame = top->activeBrepView()->GetParentFrame();
         // A locked property-page area cannot take the page: the host asks
         // again once it is free.
-        if (frame && frame->isDVELocked()) PostMessageW(AfxGetMainWnd(), WM_COMMAND, 52226, 0);
+        if (frame && frame->isDVELocked()) PostMessageW(AfxGetMainWnd(), WM_COMMAND, kSelectCpointsCmd, 0);
         else dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
     }
     addCompToFeatureFolder(reference, 1);

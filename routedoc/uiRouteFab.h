@@ -44,6 +44,23 @@ class undoObject;
 struct moCoveringData_s;
 struct VARIANT;
 
+// Where the operations of the route document are defined:
+//   routedoc/uiRouteFab.cpp              the route model, its observer and error manager, edit scope, document queries
+//   routedoc/uiRouteFabStart.cpp         starting a route at a component, the start undo step, route-point geometry
+//   routedoc/uiRouteFabEditSelected.cpp  editing a selected route, keeping it from flipping over
+//   routedoc/uiRouteFabSketchEdit.cpp    entering and leaving the route sketch edit
+//   routedoc/uiRouteFabSketchQueries.cpp questions about the route sketch, route values of a line
+//   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points
+//   routedoc/uiRouteFabConstruction.cpp  fittings, elbows, splices and splits during construction
+//   rebuild/uiRouteFabRebuild.cpp        the route rebuild, part files, fixed-length manipulators
+//   rebuild/uiRouteFabTubes.cpp          the tube step of the rebuild, tube penetrations
+//   rebuild/uiRouteFabCoverings.cpp      the covering steps of the rebuild, the covering part
+//   rebuild/uiRouteFabTubeParts.cpp      part services of the tube and covering steps
+//   rebuild/routeWireFromTo.cpp          reading a wire from-to list
+//   autoroute/uiRouteFabAutoRoute.cpp    auto-routing and guidelines
+//   electrical/uiRouteFabElectrical.cpp  junctions, splices, electrical sub-types, duct lines, ribbon cables
+//   fabrication/uiRouteFabFabrication.cpp bend tables, pipe outputs and spools
+
 // The route document: the document of one route sub-assembly. It holds the
 // route model and is the way through which the host, the add-in and every
 // subsystem of the routing library reach the route.

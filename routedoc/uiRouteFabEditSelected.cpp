@@ -9,6 +9,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -25,9 +26,6 @@
 #include <memory>
 
 namespace {
-constexpr int kNoRouteAssembly = 12704;
-constexpr int kEditedInContext = 10146;
-constexpr int kConfigNotEditable = 58852;
 constexpr int kConfigNotEditableFlag = 0x20000;
 
 bool isAsmDragDropRunning() {

@@ -10,6 +10,7 @@
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
@@ -23,16 +24,6 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoStack.h"
 #include "win/messageQueue.h"
-
-namespace {
-constexpr unsigned kRouteExtendCmd = 38363;
-constexpr unsigned kShowGuidelinesCmd = 58697;
-constexpr int kNewRoutePropertiesPage = 14520;
-constexpr int kRemoveClipsUndoText = 19492;
-
-
-
-}  // namespace
 
 void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();

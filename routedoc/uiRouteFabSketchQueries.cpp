@@ -3,7 +3,7 @@
 // which route values a line carries.
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
-#include "commandmap/ImportElectricalDveClosure.h"
+#include "pagedata/ImportElectricalDveClosure.h"
 #include "geom/mgVector.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"

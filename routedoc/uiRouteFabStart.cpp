@@ -15,6 +15,7 @@
 #include "rebuild/rtErrorManager.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -41,13 +42,6 @@
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
-constexpr int kSketchNotMade = 12501;
-constexpr int kStartAndSketchUndo = 24962;
-constexpr int kCpointsUndo = 58331;
-constexpr unsigned kSelectCpointsCmd = 52226;
-constexpr unsigned kRouteExtendCmd = 38363;
-constexpr unsigned kAfterStartCmd = 8266;
-constexpr int kNewRoutePropertiesPage = 14520;
 const wchar_t kStartRouteUndo[] = L"Start Route";
 
 moComponent_c* editTargetComponent(uiModelDoc_c* doc) {

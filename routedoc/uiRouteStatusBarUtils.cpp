@@ -1,5 +1,5 @@
 #include "routedoc/uiRouteStatusBarUtils.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 
 uiRouteStatusBarUtils_c::uiRouteStatusBarUtils_c(int, int) {}
 

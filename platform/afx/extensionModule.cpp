@@ -1,5 +1,5 @@
 #include "afx/extensionModule.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)

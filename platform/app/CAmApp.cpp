@@ -2,7 +2,7 @@
 #include "app/appRouteDocCreator.h"
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "model/documentReader.h"
 #include "model/moModel.h"
@@ -73,7 +73,7 @@ uiModelDoc_c* CAmApp::openDocument(const CString& path) {
     std::string why;
     if (!loadDocumentFile(abs, &data, &why)) {
         hostLogLine("document not opened " + toUtf8(abs) + ": " + why);
-        ui_MessageBox(ut_FormatString1(90001, CString(abs + L": " + fromUtf8(why))), 0x30);
+        ui_MessageBox(ut_FormatString1(90001, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
         return nullptr;
     }
     uiModelDoc_c* doc = nullptr;

@@ -1,5 +1,5 @@
 #include "app/QmlSession.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "com/comBase.h"
 #include <map>
 

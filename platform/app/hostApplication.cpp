@@ -2,7 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/hostCommandManager.h"
 #include "app/hostDocument.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "afx/CString.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"

@@ -1,6 +1,6 @@
 #include "app/hostCommandManager.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 
 namespace {
 const IID IID_ICommandGroup = {0x6A1E2C01, 0x51B0, 0x4D7E, {0x9A, 0x10, 0x3C, 0x55, 0x21, 0x7E, 0x00, 0x01}};

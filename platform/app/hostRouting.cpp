@@ -2,7 +2,7 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/hostRouteHooks.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"

@@ -3,7 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/hostKeys.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
@@ -225,14 +225,17 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (n.empty() || stub.empty() || bend.empty())
             return "start-route needs a component name, a stub length, a bend radius and a template path";
         step->name = std::string(n);
-        sv nums[2] = {stub, bend};
-        for (int i = 0; i < 2; ++i) {
+        struct length_s {
+            sv text;
+            const char* what;
+            double* out;
+        } lengths[] = {{stub, "stub length ", &step->stubLength}, {bend, "bend radius ", &step->bendRadius}};
+        for (const length_s& l : lengths) {
             double d = 0;
-            auto [p, ec] = std::from_chars(nums[i].data(), nums[i].data() + nums[i].size(), d);
-            if (ec != std::errc() || p != nums[i].data() + nums[i].size() || !(d > 0) || d > 1e3)
-                return std::string(i ? "bend radius " : "stub length ") + quoted(nums[i]) +
-                       " is not a length in metres";
-            step->numbers[i] = d;
+            auto [p, ec] = std::from_chars(l.text.data(), l.text.data() + l.text.size(), d);
+            if (ec != std::errc() || p != l.text.data() + l.text.size() || !(d > 0) || d > 1e3)
+                return std::string(l.what) + quoted(l.text) + " is not a length in metres";
+            *l.out = d;
         }
         return path("start-route", false);
     }
@@ -468,7 +471,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         }
         CString name(fromUtf8(s.name));
         if (s.verb == v::startRoute)
-            return hostRouting_c::startRoute(top, name, s.numbers[0], s.numbers[1], CString(fromUtf8(s.text)), why);
+            return hostRouting_c::startRoute(top, name, s.stubLength, s.bendRadius, CString(fromUtf8(s.text)), why);
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);

@@ -65,7 +65,8 @@ struct hostScriptStep_s {
     int value = 0;     // int value, on/off as 1/0, expected state, answer, page item
     int kind = 0;      // page answer kind (pageAnswer_s::kind_e)
     std::string name;  // component or route name
-    double numbers[2] = {0.0, 0.0};  // stub length and bend radius of a route start
+    double stubLength = 0.0;  // of a route start, metres
+    double bendRadius = 0.0;  // of a route start, metres
 };
 
 class QMLAPI hostScript_c {

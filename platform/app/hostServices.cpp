@@ -1,5 +1,5 @@
 #include "app/hostServices.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "win/files.h"
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "app/notBuiltYet.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <string>
 
 int notBuiltYet(const char* name) {

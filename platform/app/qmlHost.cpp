@@ -1,7 +1,7 @@
 #include "app/qmlHost.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/uiEnvironment.h"
 #include "win/files.h"
 #include "win/messageQueue.h"

@@ -1,5 +1,5 @@
 #include "app/uiEnvironment.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <string>
 
 uiEnvironment_c* uiEnvironment_c::get() {

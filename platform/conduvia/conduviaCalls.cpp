@@ -1,6 +1,6 @@
 #include "conduvia/conduviaCalls.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <cstdio>
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
 // Registration entry of the route-function library.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "com/comBase.h"
 
 QML_EXTERN_C HRESULT DllRegisterServer() {

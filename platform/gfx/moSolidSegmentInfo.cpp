@@ -1,5 +1,5 @@
 #include "gfx/moSolidSegmentInfo.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "sketch/sgSketch.h"
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #include "gfx/uiPictureService.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moModel.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"

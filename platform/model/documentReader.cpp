@@ -1,5 +1,5 @@
 #include "model/documentReader.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
@@ -137,7 +137,8 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
             routeType = static_cast<int>(c["routeType"].get<int64_t>());
         }
         if (c.contains("subType")) {
-            static const int known[] = {0, 2, 30, 40, 50, 60};
+            static const int known[] = {moRouteSubTypePlain,   moRouteSubTypeConduit,   moRouteSubTypeRibbon,
+                                        moRouteSubTypeDucting, moRouteSubTypeCableTray, moRouteSubTypeRibbonNoExtend};
             bool ok = c["subType"].is_number_integer();
             int64_t st = ok ? c["subType"].get<int64_t>() : -1;
             ok = ok && std::find(std::begin(known), std::end(known), st) != std::end(known);
@@ -251,18 +252,21 @@ namespace {
 // A route object as a route sub-assembly file gives it: its route sketch
 // (empty until the route is drawn), its property map whose default property
 // carries the route's kind and values.
+// Places of the route values in a route sub-assembly file's triple.
+enum routeValue_e { rvStubLength = 0, rvBendRadius = 1, rvPipeDiameter = 2 };
+
 moFabricatedRoute_c* newRouteModel(int type, int subType, const double values[3]) {
     auto* r = new moFabricatedRoute_c(type);
     r->setRouteSubType(subType);
-    r->setRouteValues(values[0], values[1], values[2]);
+    r->setRouteValues(values[rvStubLength], values[rvBendRadius], values[rvPipeDiameter]);
     r->setRouteSketch(new mo3DProfileFeature_c());
     auto* map = new moPropertySketchMap_c(r);
     auto* p = new moBaseRouteProperty_c();
     p->setRouteType(type);
     p->setSubType(subType);
-    p->setValue(moBaseRouteProperty_c::valStubLength, values[0]);
-    p->setValue(moBaseRouteProperty_c::valBendRadius, values[1]);
-    p->setValue(moBaseRouteProperty_c::valDiameter, values[2]);
+    p->setValue(moBaseRouteProperty_c::valStubLength, values[rvStubLength]);
+    p->setValue(moBaseRouteProperty_c::valBendRadius, values[rvBendRadius]);
+    p->setValue(moBaseRouteProperty_c::valDiameter, values[rvPipeDiameter]);
     map->setDefaultProperty(p);
     r->setPropertySketchMap(map);
     return r;
@@ -320,12 +324,13 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         routeType = static_cast<int>(rt);
     }
     // The route's own sub-type and route values of index 0 (metres).
-    int routeSubType = 0;
+    int routeSubType = moRouteSubTypePlain;
     double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
     if (j.contains("routeSubType") || j.contains("routeValues")) {
         if (!routeType) return fail(why, "route fields without \"routeType\"");
         if (j.contains("routeSubType")) {
-            static const int known[] = {0, 2, 30, 40, 50, 60};
+            static const int known[] = {moRouteSubTypePlain,   moRouteSubTypeConduit,   moRouteSubTypeRibbon,
+                                        moRouteSubTypeDucting, moRouteSubTypeCableTray, moRouteSubTypeRibbonNoExtend};
             bool ok = j["routeSubType"].is_number_integer();
             int64_t st = ok ? j["routeSubType"].get<int64_t>() : -1;
             if (!ok || std::find(std::begin(known), std::end(known), st) == std::end(known))

@@ -1,5 +1,5 @@
 #include "model/mo3DProfileFeature.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/moModel.h"
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "model/moDisplayDim.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moRefEntityTag.h"
 #include "sketch/sgSketch.h"
 #include <string>

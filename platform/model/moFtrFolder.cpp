@@ -1,5 +1,5 @@
 #include "model/moFtrFolder.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include <algorithm>
 

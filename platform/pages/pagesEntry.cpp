@@ -5,10 +5,11 @@
 #include "afx/CObject.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
-#include "app/hostLog.h"
-#include "commandmap/dveRouteExtendClosure.h"
-#include "commandmap/uiSelRouteClosure.h"
+#include "log/hostLog.h"
+#include "pagedata/dveRouteExtendClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/uiCoplanarRoute.h"
 #include "model/moConnectionPoint.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -122,7 +123,10 @@ struct autoRoutePage_s {
     }
 };
 
-// The ends named by the picks are selected and routed orthogonally.
+// The ends named by the picks are selected and routed: orthogonally, unless
+// their offset lies in a plane of two axes, where the three-leg orders have
+// nothing to offer; then the routes in that plane come first and the
+// shortest after them.
 void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
     rtuiARConversionCmd_c* cmd = state.live();
     uiAssemblyDoc_c* a = cmd ? cmd->getAssemblyDoc() : nullptr;
@@ -132,6 +136,7 @@ void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
     uiSelectionMan_c* sel = a ? a->getSelectionMan() : nullptr;
     if (!routeDoc || !sketch || !sel) return;
     sel->clear(1, 1, 1, 0, 0, 1);
+    std::vector<sgPointHandle> ends;
     for (const CString& name : state.picks) {
         sgPointHandle end = stubEndOf(routeDoc, sketch, a->findComponentByName(name));
         if (!end.isValid()) {
@@ -140,8 +145,18 @@ void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
         }
         hostLogLine("page " + idOf(page) + " picked the stub end at " + toUtf8(name.str()));
         sel->submit(new uoSelSketchPoint_c(end, a->activeBrepView()), 1, 0);
+        ends.push_back(end);
     }
-    int made = cmd->generateOrthRoute();
+    uiCoplanarRoute inPlane(a, routeDoc);
+    if (ends.size() == 2) inPlane.setEndPoints(&ends[0], &ends[1]);
+    int made = 0;
+    if (ends.size() == 2 && inPlane.checkIntermediatePoints()) {
+        hostLogLine("page " + idOf(page) + " asks for the routes in the ends' plane");
+        std::vector<converionModeType_e> modes{convModeOrthogonal, convModeShortest};
+        made = cmd->generateRoute(modes);
+    } else {
+        made = cmd->generateOrthRoute();
+    }
     hostLogLine("page " + idOf(page) + " auto route answered " + std::to_string(made));
 }
 

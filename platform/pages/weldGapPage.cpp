@@ -1,6 +1,6 @@
 #include "pages/weldGapPage.h"
 #include "afx/CObject.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiBaseCommand.h"

@@ -1,5 +1,5 @@
 #include "routing/moFabRouteTubeRef.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "geom/mgUnitVector.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"

@@ -1,6 +1,6 @@
 #include "routing/moFabricatedRoute.h"
 #include "afx/suObList.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/baseRouteErrorManager.h"

@@ -1,5 +1,5 @@
 #include "routing/moFittingCovering.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteTubeRef.h"

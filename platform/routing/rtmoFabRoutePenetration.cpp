@@ -1,5 +1,5 @@
 // The penetrating kinds of tube reference.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
 #include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"

@@ -190,6 +190,15 @@ utStatus_c sgSketch::addFillet(const sgSegmentHandle& first, const sgSegmentHand
         else r.end = p;
         m->setEnt(sgEntHandle::typeLine, line, r);
         m->addUse(p, {sgEntHandle::typeLine, line, 0});
+        // A length dimension of the line (from its far end to the corner)
+        // now ends where the line does.
+        for (int di : std::vector<int>(m->points[c].dims)) {
+            const sgDimension_s& dim = m->dims[di];
+            bool fromFarEnd = false;
+            for (int k = 0; k < dim.entCount; ++k)
+                fromFarEnd |= dim.ents[k].getType() == sgEntHandle::typePoint && dim.ents[k].getIndex() == farEnd;
+            if (fromFarEnd) m->reattachDim(di, c, p);
+        }
         return p;
     };
     int pA = trim(lineA, farA, lenA, tA);

@@ -351,8 +351,23 @@ int impl::mergePoints(int keep, int gone) {
     pointRec_s g = points[gone];
     g.rels.clear();
     setPoint(gone, g);
+    // So do its dimensions: a stub grown onto another point keeps its length
+    // dimension.
+    for (int di : std::vector<int>(points[gone].dims)) reattachDim(di, gone, keep);
     deletePoint(gone);
     return 1;
+}
+
+void impl::reattachDim(int di, int from, int to) {
+    if (di < 0 || static_cast<size_t>(di) >= dims.size() || dims[di].deleted) return;
+    const sgEntHandle fromH(self, from, sgEntHandle::typePoint), toH(self, to, sgEntHandle::typePoint);
+    const sgDimension_s& d = dims[di];
+    for (int k = 0; k < d.entCount; ++k)
+        if (d.ents[k].getType() == sgEntHandle::typePoint && d.ents[k].getIndex() == to) {
+            self->deleteDispDim(di);
+            return;
+        }
+    if (self->substituteDimGeom(di, fromH, toH)) self->setDimValue(di, self->measureDim(di));
 }
 
 // ---- journal ------------------------------------------------------------------------

@@ -113,6 +113,9 @@ struct sgSketch::impl_s {
     int deleteSegment(int type, int i);
     int deletePoint(int i);
     int mergePoints(int keep, int gone);
+    // Makes a dimension on point `from` measure point `to` instead, its value
+    // what it then measures; one left measuring a point to itself goes.
+    void reattachDim(int dim, int from, int to);
     bool isHeld(int point) const;
 
     // ---- curves (sgCurves.cpp) ---------------------------------------------

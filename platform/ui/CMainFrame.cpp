@@ -1,6 +1,6 @@
 #include "ui/CMainFrame.h"
 #include "app/CAmApp.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
 #include <string>
 

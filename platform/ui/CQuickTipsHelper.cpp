@@ -1,5 +1,5 @@
 #include "ui/CQuickTipsHelper.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "resources/stringTable.h"
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 #include "ui/asmRouteCompAndSketchUndoObject.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"

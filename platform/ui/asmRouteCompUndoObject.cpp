@@ -1,5 +1,5 @@
 #include "ui/asmRouteCompUndoObject.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"

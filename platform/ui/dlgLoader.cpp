@@ -1,5 +1,5 @@
 #include "ui/dlgLoader.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiBaseDoc.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"

@@ -1,5 +1,5 @@
 #include "ui/uiBaseCommand.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoObject.h"

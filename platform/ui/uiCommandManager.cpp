@@ -1,5 +1,5 @@
 #include "ui/uiCommandManager.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiBaseCommand.h"
 #include "win/messageQueue.h"
 #include <algorithm>

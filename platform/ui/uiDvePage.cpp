@@ -1,5 +1,5 @@
 #include "ui/uiDvePage.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/dlgClosure.h"
 #include "ui/uiModelFrame.h"
 #include <string>

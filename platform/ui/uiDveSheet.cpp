@@ -1,5 +1,5 @@
 #include "ui/uiDveSheet.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiRouteOutputDlg.h"
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "ui/uiFtrFolderCmd.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"

@@ -1,5 +1,5 @@
 #include "ui/uiModelDoc.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "afx/suPtrArray.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"

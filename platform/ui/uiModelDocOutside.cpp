@@ -1,7 +1,7 @@
 // Saving a copy of a document (the viewer file and the picture of a part),
 // and bringing a document up to date after an outside edit.
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "gfx/uiPictureService.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"

@@ -1,5 +1,5 @@
 #include "ui/uiModelFrame.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"

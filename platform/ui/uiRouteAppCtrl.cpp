@@ -1,5 +1,5 @@
 #include "ui/uiRouteAppCtrl.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 #include "ui/uiSelectionMan.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uoSelectedObj.h"
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 #include "ui/uiSketchAddConstraintCommand.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
 #include "model/moFace.h"
 #include "model/moRefPlane.h"

@@ -1,5 +1,5 @@
 #include "ui/uiUndoStack.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "ui/uiUndoObject.h"
 
 uiUndoStack_c::~uiUndoStack_c() { clear(); }

@@ -1,5 +1,5 @@
 #include "ui/uoSelFeature.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <string>
 
 IMPLEMENT_DYNAMIC(uoSelFeature_c, CObject)

@@ -1,5 +1,5 @@
 #include "ui/uoSketch.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "geom/mgXform.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"

@@ -1,6 +1,6 @@
 #include "win/files.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "win/moduleLoader.h"
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 #include "win/messageQueue.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <string>
 
 namespace {

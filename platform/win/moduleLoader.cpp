@@ -1,6 +1,6 @@
 #include "win/moduleLoader.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>

@@ -1,6 +1,6 @@
 #include "win/textFile.h"
 #include "afx/CString.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "win/files.h"
 #include <fcntl.h>
 #include <unistd.h>

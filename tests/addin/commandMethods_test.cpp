@@ -3,7 +3,7 @@
 #include "app/hostApplication.h"
 #include "app/hostServices.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/dveRoutingClosure.h"
+#include "pagedata/dveRoutingClosure.h"
 #include "support/hostFixture.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"

@@ -1,7 +1,7 @@
 // The auto-route command on a route sketch with two ports: the queue of axis
 // orders, Tab through the alternatives, accepting and leaving.
 #include "autoRouteFixture.h"
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
 #include "sketch/sketchSupport.h"

@@ -1,5 +1,6 @@
 #include "autoRouteFixture.h"
 #include "autoroute/uiCoplanarRoute.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
@@ -37,6 +38,16 @@ TEST_F(coplanarTest, PortLinesJoinedInTheirPlane) {
          {{-0.5, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 1.5, 0}}, 4, 3, 2, 0, 0},
         {"parallel port lines: one line across", {0, 1, 0}, {-0.5, 1, 0}, 0, 1, 0,
          {{-0.5, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-0.5, 1, 0}}, 3, 2, 0, 2, 0},
+        // Parallel port lines a way apart along themselves: the middle line
+        // still runs square to both. Facing each other, each port line runs
+        // on half the way (a line from its far end replaces it); facing the
+        // same way, the one behind runs on to the other; facing apart, no
+        // route in their plane.
+        {"parallel port lines facing, apart along them", {1, 1, 0}, {1.5, 1, 0}, 0, 1, 0,
+         {{-0.5, 0, 0}, {0.5, 0, 0}, {0.5, 1, 0}, {1.5, 1, 0}}, 5, 2, 0, 2, 0},
+        {"parallel port lines the same way, apart along them", {1, 1, 0}, {0.5, 1, 0}, 0, 1, 0,
+         {{-0.5, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5, 1, 0}}, 4, 2, 0, 2, 0},
+        {"parallel port lines facing apart", {-1, 1, 0}, {-0.5, 1, 0}, 0, 0, 0, {}, 2, 0, 0, 0, 0},
         // 0.15 across holds one fillet of 0.1, not two: the lines stay.
         {"parallel port lines too close for both fillets", {0, 0.15, 0}, {-0.5, 0.15, 0}, 0, 1, 0, {}, 3, 1, 0, 2,
          1},
@@ -93,4 +104,28 @@ TEST_F(coplanarTest, OnlyOffsetsInAnAxisPlane) {
     EXPECT_EQ(g.isRoutable(), 0);
     EXPECT_EQ(g.hasModifiedSketch(), 0);
     EXPECT_EQ(dumpSketch(*sketch()), before);
+}
+
+// The route checks read every recorded relation against the geometry: the
+// middle line drawn straight across two parallel ports that lie apart along
+// themselves is square to neither, which they must see.
+TEST_F(coplanarTest, TheRouteChecksSeeARelationThatDoesNotHold) {
+    openRoute();
+    port_s start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
+    port_s end = port(mgPoint_c(1.5, 1, 0), mgPoint_c(1, 1, 0));
+    sgLineHandle a = ln(start.line), b = ln(end.line), across(sketch(), line(start.end, end.end));
+    struct {
+        int kind;
+        sgLineHandle first, second;
+        bool holds;
+    } cases[] = {{sgConstraintParallel, a, b, true},
+                 {sgConstraintPerpendicular, a, across, false},
+                 {sgConstraintAlongX, a, {}, true},
+                 {sgConstraintAlongY, across, {}, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(sketch()->addConstraint(c.kind, &c.first, c.second.isValid() ? &c.second : nullptr), 1);
+        EXPECT_EQ(checkRecordedRelations(*sketch()).empty(), c.holds);
+        sketch()->removeConstraint(c.kind, &c.first, c.second.isValid() ? &c.second : nullptr);
+    }
 }

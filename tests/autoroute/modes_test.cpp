@@ -3,6 +3,8 @@
 #include "model/moDisplayDistanceDim.h"
 #include "model/moRefPlane.h"
 #include "sketch/sgDimension.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include <cmath>
 #include <functional>
 
@@ -145,7 +147,8 @@ TEST_F(modesTest, DistanceDimensionFlip) {
 }
 
 // A second request to the same plane from the routed point adds nothing:
-// the existing dimension takes the new distance.
+// the existing dimension takes the new distance, as one undo step that
+// gives the old distance back.
 TEST_F(modesTest, LegToTheSameSurfaceOnlyTakesTheNewDistance) {
     selectPoint(startPort.end);
     selectObject(uoSelType_datumPlane, &facingPlane);
@@ -164,7 +167,11 @@ TEST_F(modesTest, LegToTheSameSurfaceOnlyTakesTheNewDistance) {
     EXPECT_EQ(sketch()->count(0), points);
     EXPECT_EQ(sketch()->count(1), lines);
     EXPECT_EQ(sketch()->count(8), planes);
-    EXPECT_EQ(undoSteps(), steps);
     EXPECT_NEAR(sketch()->getDisplayDim(dim)->value, 0.02, 1e-12);
     EXPECT_NEAR(cmd->getOffsetValue(), 0.02, 1e-12);
+    ASSERT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), L"auto-route");
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_NEAR(sketch()->getDisplayDim(dim)->value, 0.005, 1e-12);
+    EXPECT_EQ(sketch()->count(0), points);
 }

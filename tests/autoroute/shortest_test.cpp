@@ -1,6 +1,10 @@
 #include "autoRouteFixture.h"
 #include "autoroute/uiAutoRouteFactory.h"
 #include "autoroute/uiCircShortestRoute.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
 #include <cmath>
@@ -69,6 +73,36 @@ TEST_F(shortestTest, OneLineFilletedIntoBothPorts) {
                                                           c.endConnection})),
                   "");
         EXPECT_NEAR(sgLineHandle(sketch(), 2).getLength(), c.lineLength, 1e-12);
+    }
+}
+
+// A component sits at the start port's far end, its connection point on
+// the port line. The new line turns back by 120 degrees, so its fillet takes
+// 0.1 tan 60 (about 0.173) off the port line: past a connection point 0.1
+// from the port's free end the bend would start inside the component, and
+// the route is refused; 0.3 from it, the route stands.
+TEST_F(shortestTest, NoBendStartsInsideTheComponent) {
+    const double s3 = std::sqrt(3.0);
+    struct {
+        const char* name;
+        double connectionX;
+        int result;
+    } cases[] = {{"connection point 0.1 back: refused", -0.1, 0}, {"connection point 0.3 back: the route", -0.3, 1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        route()->setRouteSketch(new sgSketch());
+        route()->replaceFittings({});
+        port_s start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
+        port_s end = port(mgPoint_c(-0.75, 0.75 * s3, 0), mgPoint_c(-0.5, 0.5 * s3, 0));
+        moModel_c* part = inLineFitting(start.connection, L"C:\\lib\\flange.qmlprt")->getComponent()->getModel(0);
+        part->addConnectionPoint(
+            new moConnectionPoint_c(CString(L"CPoint1"), mgPoint_c(c.connectionX, 0, 0), mgUnitVector_c(1, 0, 0), 0.05, 2));
+        uiCircShortestRoute g(top(), doc.get());
+        sgPointHandle s = pt(start.end), e = pt(end.end);
+        EXPECT_EQ(g.generate(&s, &e, true), c.result);
+        EXPECT_EQ(g.isRoutable(), c.result);
+        EXPECT_EQ(g.hasModifiedSketch(), 1);
+        EXPECT_EQ(sketch()->count(2), 1);
     }
 }
 

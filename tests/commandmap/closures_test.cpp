@@ -1,8 +1,8 @@
 #include "afx/suObList.h"
 #include <gtest/gtest.h>
-#include "commandmap/createSimpleRouteClosure.h"
-#include "commandmap/dveRoutingPropClosure.h"
-#include "commandmap/uiSelRouteClosure.h"
+#include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include <memory>
 
 namespace {

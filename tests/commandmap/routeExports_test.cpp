@@ -1,6 +1,6 @@
 #include "commandmap/commandMapFixture.h"
 #include "commandmap/filterRouteAssemForFixedLength.h"
-#include "commandmap/uiSelRouteClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "routing/moRouteCompUtils.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"

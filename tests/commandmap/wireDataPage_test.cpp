@@ -1,6 +1,6 @@
 #include "app/appRouteDocCreator.h"
 #include "commandmap/commandMapFixture.h"
-#include "commandmap/dveWireDataInterface.h"
+#include "pagedata/dveWireDataInterface.h"
 #include "routedoc/uiRouteFab.h"
 
 // The route document comes from the host's creator of the loaded routing

@@ -5,8 +5,10 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketch.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -330,6 +332,44 @@ TEST(sketch, JoiningTwoPointsMovesTheFreeOneOntoTheHeldOne) {
     ASSERT_EQ(s2.addConstraint(sgConstraintMergePoints, &pf, &pg), 1);
     EXPECT_EQ(pg.isValid(), 0);
     EXPECT_NEAR(pf.getPoint().y(), 0.0, 1e-15);
+}
+
+// A line's length dimension (from its far end to the end that goes) stays
+// on the line when a fillet trims it or its end is joined to another point,
+// its value what it now measures; one that would measure a point to itself
+// goes.
+TEST(sketch, ALengthDimensionFollowsItsLineThroughFilletAndJoin) {
+    // The L of the fillet test: (0,0,0)-(2,0,0)-(2,3,0), dimensioned 2 and 3.
+    sgSketch sk;
+    int a = permanentPoint(sk, 0, 0, 0), c = permanentPoint(sk, 2, 0, 0), b = permanentPoint(sk, 2, 3, 0);
+    sgLineHandle l0(&sk, permanentLine(sk, a, c)), l1(&sk, permanentLine(sk, c, b));
+    sgPointHandle pa(&sk, a), pb(&sk, b), pc(&sk, c);
+    int d0 = sk.addDisplayDim(sgDimension_s::distance, &pa, &pc, 2.0, 1, {});
+    int d1 = sk.addDisplayDim(sgDimension_s::distance, &pc, &pb, 3.0, 1, {});
+    ASSERT_EQ(sk.addFillet(l0, l1, 0.5).isOk(), 1);
+    for (auto [d, line, length] : {std::tuple{d0, l0, 1.5}, std::tuple{d1, l1, 2.5}}) {
+        const sgDimension_s* rec = sk.getDisplayDim(d);
+        ASSERT_EQ(rec->deleted, 0);
+        std::vector<int> ends{rec->ents[0].getIndex(), rec->ents[1].getIndex()};
+        std::sort(ends.begin(), ends.end());
+        std::vector<int> want{line.getStartPointHandle().getIndex(), line.getEndPointHandle().getIndex()};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(ends, want);
+        EXPECT_NEAR(rec->value, length, 1e-12);
+    }
+
+    // A stub (0,0,5)-(0,0,6) whose end is joined to (0,0,7): the dimension
+    // goes with the end; a dimension between the two joined points goes.
+    int s = permanentPoint(sk, 0, 0, 5), e = permanentPoint(sk, 0, 0, 6), t = permanentPoint(sk, 0, 0, 7);
+    sgLineHandle stub(&sk, permanentLine(sk, s, e));
+    sgPointHandle ps(&sk, s), pe(&sk, e), pt(&sk, t);
+    int ds = sk.addDisplayDim(sgDimension_s::distance, &ps, &pe, 1.0, 1, {});
+    int gap = sk.addDisplayDim(sgDimension_s::distance, &pe, &pt, 1.0, 1, {});
+    ASSERT_EQ(sk.addConstraint(sgConstraintMergePoints, &pe, &pt), 1);
+    EXPECT_EQ(sk.getDisplayDim(ds)->deleted, 0);
+    EXPECT_EQ(sk.getDisplayDim(ds)->ents[1].getIndex(), t);
+    EXPECT_NEAR(sk.getDisplayDim(ds)->value, 2.0, 1e-15);
+    EXPECT_EQ(sk.getDisplayDim(gap)->deleted, 1);
 }
 
 TEST(sketch, ASolveWithATransformMovesTheWholeSketch) {

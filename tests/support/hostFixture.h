@@ -1,5 +1,5 @@
 #pragma once
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "com/variant.h"
 #include <gtest/gtest.h>
 #include <string>

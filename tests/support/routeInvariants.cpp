@@ -1,5 +1,8 @@
 #include "support/routeInvariants.h"
 #include "sketch/sgArcHandle.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
@@ -125,6 +128,93 @@ std::string checkRoutePath(const sgSketch& sketch, const routePath_s& path, cons
         if (corners[k].distance(corners[k + 1]) + tol < trims[k] + trims[k + 1])
             return fmt("a leg of length %.12g is shorter than its fillets need (%.12g)",
                        corners[k].distance(corners[k + 1]), trims[k] + trims[k + 1]);
+    return checkRecordedRelations(sketch, tol);
+}
+
+namespace {
+mgVector_c lineDirection(const sgEntHandle& e) {
+    sgSegmentHandle s(e);
+    return mgVector_c(s.getEndPoint() - s.getStartPoint()).normalised();
+}
+
+// Where a segment ends at point p, the unit direction it runs in there;
+// zero when p is neither of its ends.
+mgVector_c directionAt(const sgEntHandle& e, int p) {
+    sgSegmentHandle s(e);
+    if (s.getStartPointHandle().getIndex() == p) return s.getDirectionAtEnd(0);
+    if (s.getEndPointHandle().getIndex() == p) return s.getDirectionAtEnd(1);
+    return mgVector_c(0, 0, 0);
+}
+
+// Why the relation does not hold, "" when it does or is not looked at.
+std::string relationBroken(const sgRelation_s& r, double tol) {
+    auto lines = [&](int n) {
+        if (r.entCount != n) return false;
+        for (int k = 0; k < n; ++k)
+            if (r.ents[k].getType() != sgEntHandle::typeLine || !r.ents[k].isValid()) return false;
+        return true;
+    };
+    switch (r.kind) {
+    case sgConstraintTangent: {
+        if (r.entCount != 2 || !r.ents[0].isSegment() || !r.ents[1].isSegment()) return "";
+        sgSegmentHandle a(r.ents[0]), b(r.ents[1]);
+        int shared = -1;
+        for (int p : {a.getStartPointHandle().getIndex(), a.getEndPointHandle().getIndex()})
+            if (p == b.getStartPointHandle().getIndex() || p == b.getEndPointHandle().getIndex()) shared = p;
+        if (shared < 0) return "the tangent " + name(r.ents[0]) + " and " + name(r.ents[1]) + " do not meet";
+        return directionAt(r.ents[0], shared).cross(directionAt(r.ents[1], shared)).length() > tol
+                   ? name(r.ents[0]) + " is not tangent to " + name(r.ents[1])
+                   : "";
+    }
+    case sgConstraintParallel:
+    case sgConstraintPerpendicular:
+    case sgConstraintCollinear: {
+        if (!lines(2)) return "";
+        mgVector_c a = lineDirection(r.ents[0]), b = lineDirection(r.ents[1]);
+        const bool square = r.kind == sgConstraintPerpendicular;
+        const char* what = square                             ? " is not perpendicular to "
+                           : r.kind == sgConstraintParallel ? " is not parallel to "
+                                                            : " is not collinear with ";
+        bool holds = square ? std::fabs(a.dot(b)) <= tol : a.cross(b).length() <= tol;
+        if (holds && r.kind == sgConstraintCollinear) {
+            sgSegmentHandle l0(r.ents[0]), l1(r.ents[1]);
+            holds = a.cross(l1.getStartPoint() - l0.getStartPoint()).length() <= tol;
+        }
+        return holds ? "" : name(r.ents[0]) + what + name(r.ents[1]);
+    }
+    case sgConstraintCoincident: {
+        if (r.entCount != 2) return "";
+        const sgEntHandle& l = r.ents[0].getType() == sgEntHandle::typeLine ? r.ents[0] : r.ents[1];
+        const sgEntHandle& p = r.ents[0].getType() == sgEntHandle::typePoint ? r.ents[0] : r.ents[1];
+        if (l.getType() != sgEntHandle::typeLine || p.getType() != sgEntHandle::typePoint || !l.isValid() ||
+            !p.isValid())
+            return "";
+        mgVector_c off = sgPointHandle(p).getPoint() - sgSegmentHandle(l).getStartPoint();
+        return lineDirection(l).cross(off).length() > tol ? name(p) + " is off " + name(l) : "";
+    }
+    case sgConstraintAlongZ:
+    case sgConstraintAlongX:
+    case sgConstraintAlongY: {
+        if (!lines(1)) return "";
+        const int axis = r.kind == sgConstraintAlongX ? 0 : r.kind == sgConstraintAlongY ? 1 : 2;
+        mgVector_c d = lineDirection(r.ents[0]);
+        double across = 0;
+        for (int k = 0; k < 3; ++k)
+            if (k != axis) across += d[k] * d[k];
+        return std::sqrt(across) > tol ? name(r.ents[0]) + " does not run along its axis" : "";
+    }
+    default: return "";
+    }
+}
+}  // namespace
+
+std::string checkRecordedRelations(const sgSketch& sketch, double tol) {
+    for (int i = 0; i < sketch.relationCount(); ++i) {
+        const sgRelation_s* r = sketch.getRelation(i);
+        if (!r || r->deleted) continue;
+        std::string broken = relationBroken(*r, tol);
+        if (!broken.empty()) return "relation " + std::to_string(i) + " (kind " + std::to_string(r->kind) + "): " + broken;
+    }
     return "";
 }
 

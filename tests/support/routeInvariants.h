@@ -35,8 +35,16 @@ struct routeInvariants_s {
 // turn; the direction of travel continuous at every joint (so each bend is
 // an arc tangent to the legs on both sides, and consecutive lines are
 // collinear); every leg between two bends long enough for the fillets at
-// its ends. Answers "" when all hold, else the first violation.
+// its ends; and every relation recorded in the sketch holds (see
+// checkRecordedRelations). Answers "" when all hold, else the first violation.
 std::string checkRoutePath(const sgSketch& sketch, const routePath_s& path, const routeInvariants_s& inv);
+
+// Checks that the relations recorded in the sketch hold within tol:
+// tangent (the arc or spline meets the line where both go the same way),
+// parallel, perpendicular, coincident (a point on a line), collinear and
+// along X, Y or Z. Relations of other kinds are not looked at.
+// Answers "" when all hold, else the first that does not.
+std::string checkRecordedRelations(const sgSketch& sketch, double tol = 1e-9);
 
 // traceRoutePath, then checkRoutePath.
 std::string checkFilletedRoute(const sgSketch& sketch, int from, int to, const routeInvariants_s& inv);

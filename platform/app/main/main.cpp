@@ -1,6 +1,6 @@
 // routehost: the headless host. Loads the add-in, plays a script of host
 // actions, prints the event log and says which step failed.
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "app/hostScript.h"
 #include "app/qmlHost.h"
 #include <cstdio>

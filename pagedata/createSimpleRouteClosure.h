@@ -1,5 +1,5 @@
 #pragma once
-#include "commandmap/dveRoutingClosure.h"
+#include "pagedata/dveRoutingClosure.h"
 
 class moBaseRouteProperty_c;
 class moSimpleRoute_c;

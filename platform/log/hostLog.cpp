@@ -1,4 +1,4 @@
-#include "app/hostLog.h"
+#include "log/hostLog.h"
 #include "afx/CString.h"
 #include <cstdio>
 

@@ -1,0 +1,29 @@
+#pragma once
+#include "win/messageQueue.h"
+
+// Message, string and page-message ids and the command states of
+// rtuiARConversionCmd_c, shared by its source files.
+
+// String of the auto-route undo step.
+constexpr int kAutoRouteUndoText = 17880;
+// "No route found" box.
+constexpr int kNoRouteFoundMsg = 28698;
+// No orthogonal route between the picked ends.
+constexpr int kNoOrthogonalMsg = 20405;
+// The picked entity is no component axis.
+constexpr int kNotAComponentAxisMsg = 17587;
+// Status prompt while guidelines are merged.
+constexpr int kMergingPrompt = 24270;
+// Tab with the last alternative on show, handed to the page.
+constexpr UINT kPageLastAlternativeMsg = 0x8087;
+
+// Host command states: alternatives on show, waiting for Tab or Enter;
+// a point-to-surface route on show.
+constexpr int kAlternativesWait = 1969;
+constexpr int kPointToSurfaceShown = 45633;
+
+// The command's own states: one alternative left (also after a
+// conversion), point-to-surface routing, Tab handed to the page.
+constexpr int kStateOneLeft = 3;
+constexpr int kStatePointToSurface = 5;
+constexpr int kStatePageTab = 6;

@@ -8,7 +8,10 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgSketch.h"
 #include "win/files.h"
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 const char* kHeader =
@@ -152,4 +155,57 @@ TEST(bendTableNumbers, FourDecimalsCutAndRightAligned) {
     };
     for (const case_s& c : cases)
         EXPECT_EQ(uiBendTableWriter_c::formatNumber(c.text, c.code, 4), c.shown) << toUtf8(c.text);
+}
+
+// Legs in space with fillets of their own radius: each bend row holds the
+// corner of its two legs and the radius of the fillet between them.
+TEST_F(bendTableText, EachBendRowIsTheCornerOfItsLegsWithItsArcsRadius) {
+    const std::vector<mgPoint_c> corners = {
+        {0.0, 3.0, 0.0}, {0.4, 3.1, 0.2}, {0.5, 3.6, 0.1}, {0.9, 3.7, 0.6}};
+    const std::vector<double> radii = {0.05, 0.08};
+    std::vector<int> pts = {point(corners[0].x(), corners[0].y(), corners[0].z())};
+    std::vector<std::pair<int, int>> segs;
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        mgVector_c in = (corners[i - 1] - corners[i]).normalised(), out = (corners[i + 1] - corners[i]).normalised();
+        double half = std::acos(in.dot(out)) / 2.0, d = radii[i - 1] / std::tan(half);
+        mgPoint_c t1 = corners[i] + in * d, t2 = corners[i] + out * d;
+        mgPoint_c centre = corners[i] + (in + out).normalised() * (radii[i - 1] / std::sin(half));
+        int a = point(t1.x(), t1.y(), t1.z()), b = point(t2.x(), t2.y(), t2.z());
+        segs.push_back({1, line(pts.back(), a)});
+        segs.push_back({2, sketch()->addArc(a, b, centre, (t1 - centre).cross(t2 - centre).normalised(), 0)});
+        pts.push_back(b);
+    }
+    const mgPoint_c& end = corners.back();
+    segs.push_back({1, line(pts.back(), point(end.x(), end.y(), end.z()))});
+    addTube(L"Spatial", segs);
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
+    std::string text = fileText(L"C:\\out\\tubes\\Spatial-Default.txt");
+    std::vector<std::vector<double>> rows;
+    for (size_t at = text.find("\r\n") + 2; at < text.size();) {
+        size_t eol = text.find("\r\n", at);
+        std::vector<double> row;
+        for (size_t p = at; p < eol;) {
+            size_t tab = text.find('\t', p);
+            row.push_back(std::atof(text.substr(p, std::min(tab, eol) - p).c_str()));
+            p = tab == std::string::npos || tab > eol ? eol : tab + 1;
+        }
+        if (!row.empty()) rows.push_back(row);
+        at = eol + 2;
+    }
+    ASSERT_EQ(rows.size(), corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rows[i].size(), 4u);
+        EXPECT_NEAR(rows[i][0], corners[i].x() * 1000, 1e-3);
+        EXPECT_NEAR(rows[i][1], corners[i].y() * 1000, 1e-3);
+        EXPECT_NEAR(rows[i][2], corners[i].z() * 1000, 1e-3);
+        double r = i == 0 || i + 1 == corners.size() ? 0.0 : radii[i - 1] * 1000;
+        EXPECT_NEAR(rows[i][3], r, 1e-3);
+    }
+}
+
+TEST_F(bendTableText, TextReportsHaveNoIndexPage) {
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1, 2), 0);
+    EXPECT_TRUE(fileExists(L"C:\\out\\tubes\\Tube1-Default.txt"));
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Default.html"));
 }

@@ -161,7 +161,7 @@ public:
     virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
-    virtual int doCreateBendTables(const CString& path, int n, long* status);
+    int doCreateBendTables(const CString& path, int n, long* status) override;
     virtual int createBendTablesFromDlg(void* outputPage);
     virtual int doCreatePipeOutputs(const CString& first, const CString& second, long* status);
     virtual int createPipeOutputsFromDlg(void* outputPage);

@@ -55,3 +55,8 @@ int hostRouteHooks_c::removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList
     r->removeConnectionPoints(selected);
     return 1;
 }
+
+int hostRouteHooks_c::createBendTables(uiAssemblyDoc_c* routeDoc, const CString& path, int rowKind, long* status) {
+    uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
+    return r ? r->doCreateBendTables(path, rowKind, status) >= 0 : 0;
+}

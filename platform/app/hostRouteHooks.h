@@ -1,4 +1,5 @@
 #pragma once
+#include "afx/CString.h"
 #include "qmlexport.h"
 
 class CObject;
@@ -25,4 +26,6 @@ public:
     static int cleanupSketchHelper(uiAssemblyDoc_c* routeDoc);
     static int addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp, int addAll);
     static int removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList* selected);
+    // The automation hook that writes the route's bend tables; *status as the route document sets it.
+    static int createBendTables(uiAssemblyDoc_c* routeDoc, const CString& path, int rowKind, long* status);
 };

@@ -4,6 +4,7 @@
 #include "app/hostApplication.h"
 #include "app/hostKeys.h"
 #include "log/hostLog.h"
+#include "app/hostOutputs.h"
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
@@ -218,6 +219,15 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
         return noMore("the name");
+    }
+    if (verb == "bend-tables") {
+        step->verb = v::bendTables;
+        sv n = nextWord(rest), rows = nextWord(rest);
+        if (n.empty()) return "bend-tables needs a route name, a row kind and a path";
+        step->name = std::string(n);
+        if (!parseInt(rows, &step->value) || step->value < 0 || step->value > 1)
+            return "bend-tables row kind must be 0 (points) or 1 (bends)";
+        return path("bend-tables", false);
     }
     if (verb == "start-route") {
         step->verb = v::startRoute;
@@ -460,6 +470,10 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return 0;
     }
     case v::startRoute:
+    case v::bendTables: {
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        return hostOutputs_c::writeBendTables(top, CString(fromUtf8(s.name)), s.value, CString(fromUtf8(s.text)), why);
+    }
     case v::addCpoints:
     case v::removeCpoints:
     case v::undo:

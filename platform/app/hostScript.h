@@ -40,6 +40,8 @@
 //   sketch NAME                log the route sketch of route sub-assembly NAME
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
+//   bend-tables NAME ROWS PATH the bend tables of route sub-assembly NAME
+//                              (ROWS 0 points, 1 bends) written to PATH
 //   quit                       end of the script: the host shuts down
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
@@ -54,7 +56,7 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key, bendTables
 };
 
 struct hostScriptStep_s {

@@ -161,6 +161,9 @@ public:
     virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {}
     virtual void CleanupRouteFabSketchHelper() {}
     virtual void removeConnectionPoints(suObList* selected) {}
+    // The automation hook that writes the bend tables of a tube route to a
+    // path (row kind 0 points, 1 bends); *status 0 when written.
+    virtual int doCreateBendTables(const CString& path, int rowKind, long* status) { return 0; }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

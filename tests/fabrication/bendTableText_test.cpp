@@ -1,6 +1,7 @@
 // Bend tables of a tube route written as text through automation.
 #include "tubeRouteFixture.h"
 #include "afx/suObList.h"
+#include "app/hostScript.h"
 #include "fabrication/uiBendTableWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -208,4 +209,18 @@ TEST_F(bendTableText, TextReportsHaveNoIndexPage) {
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1, 2), 0);
     EXPECT_TRUE(fileExists(L"C:\\out\\tubes\\Tube1-Default.txt"));
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Default.html"));
+}
+
+TEST_F(bendTableText, AScriptLineWritesTheTablesOfARouteByName) {
+    hostScript_c script;
+    std::string error;
+    ASSERT_TRUE(script.read("bend-tables Route1 1 C:\\out\\script.txt\nbend-tables Route1 1 C:\\nowhere\\x.txt\n", &error))
+        << error;
+    EXPECT_FALSE(script.play(&error));
+    EXPECT_EQ(error, "line 2: bend tables of Route1 gave status 2");
+    EXPECT_TRUE(logged("bend tables of Route1 status 0"));
+    EXPECT_TRUE(fileExists(L"C:\\out\\script\\Tube1-Default.txt"));
+    hostScript_c bad;
+    EXPECT_FALSE(bad.read("bend-tables Route1 3 C:\\out\\x.txt\n", &error));
+    EXPECT_EQ(error, "line 1: bend-tables row kind must be 0 (points) or 1 (bends)");
 }

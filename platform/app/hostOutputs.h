@@ -1,0 +1,16 @@
+#pragma once
+#include "afx/CString.h"
+#include <string>
+
+class uiAssemblyDoc_c;
+
+// Outputs the host asks a route for by automation, as routehost's script
+// lines do.
+class QMLAPI hostOutputs_c {
+public:
+    // The bend tables of route sub-assembly routeName through its route
+    // document's automation hook; logged as "bend tables of <route> status
+    // <n>". 0 with *why when there is no such route or the status is not 0.
+    static int writeBendTables(uiAssemblyDoc_c* top, const CString& routeName, int rowKind, const CString& path,
+                               std::string* why);
+};

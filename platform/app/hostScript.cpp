@@ -469,11 +469,11 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         *why = "the newest log line is \"" + (lines.empty() ? std::string() : lines.back()) + "\", not \"" + s.text + "\"";
         return 0;
     }
-    case v::startRoute:
     case v::bendTables: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         return hostOutputs_c::writeBendTables(top, CString(fromUtf8(s.name)), s.value, CString(fromUtf8(s.text)), why);
     }
+    case v::startRoute:
     case v::addCpoints:
     case v::removeCpoints:
     case v::undo:

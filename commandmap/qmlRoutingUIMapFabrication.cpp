@@ -13,6 +13,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+
 #include <vector>
 
 namespace {
@@ -60,7 +61,15 @@ void qmlRoutingUIMap_c::OnWeldGap() {
     (new rtuiWeldGapsCmd_c(doc))->run();
 }
 
-void qmlRoutingUIMap_c::OnIsoDrawPipeDirect() { isoDrawRoute(getDocument(), rtuiISODrawCmd_c::modePiping); }
-void qmlRoutingUIMap_c::OnIsoDrawTubeDirect() { isoDrawRoute(getDocument(), rtuiISODrawCmd_c::modeTubing); }
-void qmlRoutingUIMap_c::OnIsoDrawPipe() { isoDrawRouteViaSelection(rtuiISODrawCmd_c::modePiping); }
-void qmlRoutingUIMap_c::OnIsoDrawTube() { isoDrawRouteViaSelection(rtuiISODrawCmd_c::modeTubing); }
+void qmlRoutingUIMap_c::OnIsoDrawPipeDirect() {
+    isoDrawRoute(getDocument(), rtuiISODrawCmd_c::modePiping);
+}
+void qmlRoutingUIMap_c::OnIsoDrawTubeDirect() {
+    isoDrawRoute(getDocument(), rtuiISODrawCmd_c::modeTubing);
+}
+void qmlRoutingUIMap_c::OnIsoDrawPipe() {
+    isoDrawRouteViaSelection(rtuiISODrawCmd_c::modePiping);
+}
+void qmlRoutingUIMap_c::OnIsoDrawTube() {
+    isoDrawRouteViaSelection(rtuiISODrawCmd_c::modeTubing);
+}

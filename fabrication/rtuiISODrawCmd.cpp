@@ -19,7 +19,8 @@ constexpr unsigned kIsoDrawPipeViaSelection = 58288;
 constexpr unsigned kIsoDrawTubeViaSelection = 10834;
 }  // namespace
 
-rtuiISODrawCmd_c::rtuiISODrawCmd_c(uiModelDoc_c* doc, int mode) : uiCommand_c(doc, new rtuiISODrawMode_c, 0), m_mode(mode) {
+rtuiISODrawCmd_c::rtuiISODrawCmd_c(uiModelDoc_c* doc, int mode)
+    : uiCommand_c(doc, new rtuiISODrawMode_c, 0), m_mode(mode) {
     if (getMode()) getMode()->setCommand(this);
 }
 

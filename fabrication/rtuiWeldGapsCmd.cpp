@@ -3,8 +3,8 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
-#include "ui/uiModelFrame.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 
 IMPLEMENT_DYNAMIC(rtuiWeldGapsCmd_c, uiCommand_c)

@@ -22,6 +22,7 @@
 #include "ui/uoSelectedObj.h"
 #include "win/files.h"
 #include "win/textFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -56,7 +57,9 @@ constexpr int kOptCommaDelimiter = 32;
 // The JPEG warning comes once per program run.
 bool g_warnNoJpeg = true;
 
-bool exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const CString& path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::wstring htmlEscape(const std::wstring& s) {
     std::wstring out;
@@ -91,7 +94,9 @@ std::wstring linkTo(const CString& path) {
 }
 
 // The name a tube's files take: the file-name part of its name, without extension.
-CString tubeFileName(const CString& name) { return suFullPath_c(name).getName(); }
+CString tubeFileName(const CString& name) {
+    return suFullPath_c(name).getName();
+}
 
 CString tubeName(const moFabRouteTubeRef_c* tube) {
     moComponent_c* comp = tube->getComponent();
@@ -510,8 +515,9 @@ void uiBendTableWriter_c::writePageHeader(winTextFile_c* f, int format, const CS
         CString picture = m_basePath + L".vprt", image = m_basePath + L".jpg";
         if (exists(picture) && !m_currentFolder.IsEmpty()) {
             if (exists(image)) {
-                put(f, L"<BR><a href=\"" + linkTo(picture) + L"\"><img src = \"" + linkTo(image) +
-                           L"\" ALT=\"\"></A><BR><BR>\n",
+                put(f,
+                    L"<BR><a href=\"" + linkTo(picture) + L"\"><img src = \"" + linkTo(image) +
+                        L"\" ALT=\"\"></A><BR><BR>\n",
                     format);
                 put(f, L"<BR><BR>" + message(kStrViewerFile, picture, format).str(), format);
             } else if (!isIndex) {
@@ -519,8 +525,9 @@ void uiBendTableWriter_c::writePageHeader(winTextFile_c* f, int format, const CS
             }
         }
     }
-    put(f, L"<FONT SIZE=4>\n" + title.str() + L"<BR>\n" + units.str() + deferred.str() + caption.str() +
-               L"</Font>\n<BR><BR>\n<TABLE WIDTH=50% BGCOLOR=#cccccc>\n",
+    put(f,
+        L"<FONT SIZE=4>\n" + title.str() + L"<BR>\n" + units.str() + deferred.str() + caption.str() +
+            L"</Font>\n<BR><BR>\n<TABLE WIDTH=50% BGCOLOR=#cccccc>\n",
         format);
     if (!isIndex) put(f, ut_LoadString(m_rowKind != 0 ? kStrBendColumns : kStrPointColumns).str(), format);
 }
@@ -539,8 +546,7 @@ void uiBendTableWriter_c::writeBendRow(winTextFile_c* f, int format, const mgPoi
                  r = valueText(radius, format);
     if (format == 0) put(f, x + L"\t" + y + L"\t" + z + L"\t" + r + L"\n", format);
     else if (format == 1 || format == 2)
-        put(f, L"<TR> <TD>" + x + L"</TD> <TD>" + y + L"</TD> <TD>" + z + L"</TD>  <TD>" + r + L"</TD></TR>\n",
-            format);
+        put(f, L"<TR> <TD>" + x + L"</TD> <TD>" + y + L"</TD> <TD>" + z + L"</TD>  <TD>" + r + L"</TD></TR>\n", format);
 }
 
 void uiBendTableWriter_c::writePageEnd(winTextFile_c* f) {

@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
 #include "model/moLengthUnit.h"
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -37,7 +37,9 @@ int uiRouteFab_c::doCreatePipeOutputs(const CString&, const CString&, long* stat
     return notBuiltYet("uiRouteFab_c::doCreatePipeOutputs");
 }
 
-int uiRouteFab_c::createPipeOutputsFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg"); }
+int uiRouteFab_c::createPipeOutputsFromDlg(void*) {
+    return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg");
+}
 
 // ---- spools ----------------------------------------------------------------------
 
@@ -46,4 +48,6 @@ int uiRouteFab_c::createSpool(const CString&, unsigned long, suObList*, suObList
     return notBuiltYet("uiRouteFab_c::createSpool");
 }
 
-void uiRouteFab_c::editOrDeriveSpool() { notBuiltYet("uiRouteFab_c::editOrDeriveSpool"); }
+void uiRouteFab_c::editOrDeriveSpool() {
+    notBuiltYet("uiRouteFab_c::editOrDeriveSpool");
+}

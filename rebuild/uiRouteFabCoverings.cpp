@@ -2,8 +2,8 @@
 // covering records of the route's parts, fitting coverings and their cuts.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
@@ -20,6 +20,7 @@
 #include "sketch/sgLineHandle.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -132,7 +133,8 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
             continue;
         }
         moBaseRouteProperty_c* p = props->getProperty(ent);
-        refList_t& list = (data.fixedLength ? fixed : plain)[p ? p->routeSegmentId() : moBaseRouteProperty_c::kNoSegment];
+        refList_t& list =
+            (data.fixedLength ? fixed : plain)[p ? p->routeSegmentId() : moBaseRouteProperty_c::kNoSegment];
         if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
     }
     int deleted = 0;

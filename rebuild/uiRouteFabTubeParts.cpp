@@ -1,6 +1,6 @@
 // Part services of the rebuild that the tube and covering steps use.
-#include "log/hostLog.h"
 #include "app/notBuiltYet.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"

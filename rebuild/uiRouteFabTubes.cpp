@@ -2,8 +2,8 @@
 // tubes for the chains of segments that have none.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/notBuiltYet.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -19,6 +19,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiModelDoc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -92,9 +93,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
     for (moFabRouteTubeRef_c* tube : tubes) {
         int keep = 1;
         const std::vector<sgEntHandle>& segs = tube->getTubeSegments();
-        moBaseRouteProperty_c* prop = !segs.empty() && segs.front().isValid() && props
-                                          ? props->getPropertyEx(&segs.front())
-                                          : nullptr;
+        moBaseRouteProperty_c* prop =
+            !segs.empty() && segs.front().isValid() && props ? props->getPropertyEx(&segs.front()) : nullptr;
         moComponent_c* comp = tube->getComponent();
         if (prop) {
             int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
@@ -131,9 +131,11 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
             continue;
         }
         int partChanged = 0, second = 0;
-        if (pipeMap->getModifiedTubeSegments(route, tube, setting) && route->getDisplayState() != kDisplayStateNoTubes) {
+        if (pipeMap->getModifiedTubeSegments(route, tube, setting) &&
+            route->getDisplayState() != kDisplayStateNoTubes) {
             tube->setRegenerate(1);
-            if (prop) tube->setChangeNameOnExitRoute(prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0));
+            if (prop)
+                tube->setChangeNameOnExitRoute(prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0));
             tube->setUpdateStarted(1);
             moFabRouteTubeRef_c* target = tube;
             int ok = tube->update(pipeMap, &partChanged, 0, 0, 0, 0, &second);
@@ -175,11 +177,12 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         if (!prop || (prop->isSharedPart() && stop)) continue;
         int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
         int sub = prop->subType() >= 0 ? prop->subType() : route->getRouteSubType();
-        int tubeFile = type == moRoutePiping || type == moRouteUserDefined ||
-                               (type == moRouteElectrical && (sub == moRouteSubTypeConduit || sub == moRouteSubTypeDucting ||
-                                                              sub == moRouteSubTypeCableTray))
-                           ? 1
-                           : 0;
+        int tubeFile =
+            type == moRoutePiping || type == moRouteUserDefined ||
+                    (type == moRouteElectrical &&
+                     (sub == moRouteSubTypeConduit || sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray))
+                ? 1
+                : 0;
         int reused = 0;
         moComponent_c* comp = getNewPipeOrTubeComp(prop, &reused, tubeFile);
         if (!comp) {

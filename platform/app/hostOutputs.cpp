@@ -6,6 +6,7 @@
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "ui/uiModelDoc.h"
+
 #include <memory>
 
 int hostOutputs_c::writeBendTables(uiAssemblyDoc_c* top, const CString& routeName, int rowKind, const CString& path,

@@ -1,4 +1,5 @@
 #include "geom/mgLineIntersection.h"
+
 #include <cmath>
 
 int mg_LineIntLine(const mgPoint_c& p1, const mgVector_c& d1, const mgPoint_c& p2, const mgVector_c& d2, double tol,

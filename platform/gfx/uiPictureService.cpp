@@ -3,6 +3,7 @@
 #include "model/moModel.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,8 +61,8 @@ std::vector<unsigned char> uiPictureService_c::renderIsometric(const std::vector
         int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0)));
         for (int k = 0; k <= steps; ++k) {
             double t = static_cast<double>(k) / steps;
-            dot(img, static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)),
-                3, tube);
+            dot(img, static_cast<int>(std::lround(x0 + (x1 - x0) * t)),
+                static_cast<int>(std::lround(y0 + (y1 - y0) * t)), 3, tube);
         }
     }
     for (size_t i : {size_t{0}, us.size() - 1}) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+
 #include <vector>
 
 class moModel_c;

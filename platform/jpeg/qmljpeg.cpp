@@ -1,7 +1,8 @@
 // The host's JPEG library: writes an RGB picture as a baseline JPEG file.
 #include "qmlexport.h"
-#include <cstdio>
+
 #include <csetjmp>
+#include <cstdio>
 #include <jpeglib.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "routing/moFabRouteTubeRef.h"
-#include "log/hostLog.h"
 #include "geom/mgUnitVector.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
@@ -9,6 +9,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(moFabRouteTubeRef_c, moFabRouteCompFactory_c)

@@ -1,9 +1,10 @@
 #pragma once
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteCompFactory.h"
-#include "geom/mgPoint.h"
 #include "sketch/sgEntHandle.h"
+
 #include <vector>
 
 class mgUnitVector_c;

@@ -2,13 +2,14 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moFittingCovering.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingTube.h"
-#include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,7 +30,9 @@ moFabRouteTubeRef_c* moFabricatedRoute_c::findTube(const sgEntHandle* seg) const
     return nullptr;
 }
 
-double moFabricatedRoute_c::getTubeLength(const sgEntHandle* seg) const { return chainLength(findTube(seg)); }
+double moFabricatedRoute_c::getTubeLength(const sgEntHandle* seg) const {
+    return chainLength(findTube(seg));
+}
 
 double moFabricatedRoute_c::getRouteLength(const sgEntHandle* seg) const {
     if (!seg || !findTube(seg) || !m_sketch) return 0.0;
@@ -68,7 +71,9 @@ moFabRouteTubeRef_c* moFabricatedRoute_c::swapPenetratorWithTube(moPipeSketchMap
     return partner && std::find(m_tubes.begin(), m_tubes.end(), partner) != m_tubes.end() ? partner : nullptr;
 }
 
-void moFabricatedRoute_c::setPipeSlopeMgr(moPipeSlopeMgr_c* m) { m_slopes.reset(m); }
+void moFabricatedRoute_c::setPipeSlopeMgr(moPipeSlopeMgr_c* m) {
+    m_slopes.reset(m);
+}
 
 void moFabricatedRoute_c::addSmartCoveringRef(moFabRouteTubeRef_c* c) {
     if (c && std::find(m_coverings.begin(), m_coverings.end(), c) == m_coverings.end()) {

@@ -7,8 +7,10 @@
 IMPLEMENT_DYNAMIC(moFittingCovering_c, CObject)
 
 namespace {
-std::string nameOf(const moComponent_c* c) { return c ? toUtf8(c->name().str()) : std::string("(none)"); }
+std::string nameOf(const moComponent_c* c) {
+    return c ? toUtf8(c->name().str()) : std::string("(none)");
 }
+}  // namespace
 
 std::vector<moFabRouteTubeRef_c*> moFittingCovering_c::removeCoveringAndCuts() {
     std::vector<moFabRouteTubeRef_c*> out;
@@ -41,7 +43,9 @@ int moFittingCovering_c::isValidFittingForCoveringCuts() const {
     return m_fitting && m_fitting->getComponent() ? 1 : 0;
 }
 
-void moFittingCovering_c::removeCoveringCuts() { m_cuts = 0; }
+void moFittingCovering_c::removeCoveringCuts() {
+    m_cuts = 0;
+}
 
 void moFittingCovering_c::addCutsOnFittingCoverings(moComponent_c* comp, double) {
     ++m_cuts;

@@ -8,11 +8,13 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <map>
 
-
 namespace {
-std::pair<int, int> key(const sgEntHandle& h) { return {h.getType(), h.getIndex()}; }
+std::pair<int, int> key(const sgEntHandle& h) {
+    return {h.getType(), h.getIndex()};
+}
 
 // Segments a tube runs over: route geometry of every kind but piping.
 bool isTubeSegment(moFabricatedRoute_c* route, const sgEntHandle& h) {
@@ -87,8 +89,7 @@ std::vector<std::vector<sgEntHandle>> moPipeSketchMap_c::tubeChains(moFabricated
     return chains;
 }
 
-int moPipeSketchMap_c::getModifiedTubeSegments(moFabricatedRoute_c* route, const moFabRouteTubeRef_c* tube,
-                                               int) const {
+int moPipeSketchMap_c::getModifiedTubeSegments(moFabricatedRoute_c* route, const moFabRouteTubeRef_c* tube, int) const {
     if (!tube || tube->getTubeSegments().empty()) return 1;
     const sgEntHandle& first = tube->getTubeSegments().front();
     for (const std::vector<sgEntHandle>& chain : tubeChains(route)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "sketch/sgPointHandle.h"
+
 #include <map>
 #include <memory>
 

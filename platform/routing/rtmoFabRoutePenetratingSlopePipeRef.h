@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/moFabRouteTubeRef.h"
+
 #include <memory>
 
 // A pipe on a sloped line that penetrates another part of the route at a

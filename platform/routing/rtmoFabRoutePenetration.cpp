@@ -16,5 +16,9 @@ void logCutsCleaned(const moFabRouteTubeRef_c* t) {
 }
 }  // namespace
 
-void rtmoFabRoutePenetratingTube_c::cleanPenetrationCuts() { logCutsCleaned(this); }
-void rtmoFabRoutePenetratingSlopePipeRef_c::cleanPenetrationCuts() { logCutsCleaned(this); }
+void rtmoFabRoutePenetratingTube_c::cleanPenetrationCuts() {
+    logCutsCleaned(this);
+}
+void rtmoFabRoutePenetratingSlopePipeRef_c::cleanPenetrationCuts() {
+    logCutsCleaned(this);
+}

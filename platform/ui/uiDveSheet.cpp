@@ -1,6 +1,7 @@
 #include "ui/uiDveSheet.h"
 #include "log/hostLog.h"
 #include "ui/uiRouteOutputDlg.h"
+
 #include <string>
 
 namespace {
@@ -10,8 +11,12 @@ std::unique_ptr<uiDveSheet_c>& shown() {
 }
 }  // namespace
 
-uiDveSheet_c* uiDveSheet_c::getNewSheet(void*) { return new uiDveSheet_c; }
-uiDveSheet_c* uiDveSheet_c::shownSheet() { return shown().get(); }
+uiDveSheet_c* uiDveSheet_c::getNewSheet(void*) {
+    return new uiDveSheet_c;
+}
+uiDveSheet_c* uiDveSheet_c::shownSheet() {
+    return shown().get();
+}
 
 uiDveSheet_c::~uiDveSheet_c() {
     for (auto* p : m_pages) delete p;

@@ -1,11 +1,12 @@
 // Saving a copy of a document (the viewer file and the picture of a part),
 // and bringing a document up to date after an outside edit.
 #include "afx/CString.h"
-#include "log/hostLog.h"
 #include "gfx/uiPictureService.h"
+#include "log/hostLog.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
 #include <nlohmann/json.hpp>
 
 int uiModelDoc_c::saveAsCopy(const CString& path, int) {
@@ -23,4 +24,6 @@ int uiModelDoc_c::saveAsCopy(const CString& path, int) {
     return writeFileBytes(p, j.dump(2) + "\n") ? 1 : 0;
 }
 
-void uiModelDoc_c::doPostProcessEdit(int, int, int) { hostLogLine("document post-processed " + toUtf8(GetTitle().str())); }
+void uiModelDoc_c::doPostProcessEdit(int, int, int) {
+    hostLogLine("document post-processed " + toUtf8(GetTitle().str()));
+}

@@ -1,5 +1,6 @@
 #include "ui/uiRouteOutputDlg.h"
 #include "log/hostLog.h"
+
 #include <string>
 
 uiRouteOutputDlg_c::uiRouteOutputDlg_c(uiModelDoc_c* doc, const std::vector<CString>& files) : m_doc(doc) {

@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "log/hostLog.h"
 #include "win/files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 

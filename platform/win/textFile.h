@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // A file opened for appending in text mode: bytes go out as given, each "\n"

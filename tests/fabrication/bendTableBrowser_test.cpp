@@ -3,6 +3,7 @@
 #include "tubeRouteFixture.h"
 #include "ui/uiRouteOutputDlg.h"
 #include "win/files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,9 +34,13 @@ protected:
         html.replace(html.find("PAGE"), 4, page);
         writeFile(folder + L"\\probe.html", html);
         std::string out = hostPathOf(L"C:\\dom.txt");
-        std::string cmd = "timeout 120 chromium --headless --no-sandbox --disable-gpu --allow-file-access-from-files "
-                          "--user-data-dir='" + hostPathOf(L"C:\\browser") + "' --virtual-time-budget=5000 --dump-dom "
-                          "'file://" + hostPathOf(folder + L"\\probe.html") + "' > '" + out + "' 2>/dev/null";
+        std::string cmd =
+            "timeout 120 chromium --headless --no-sandbox --disable-gpu --allow-file-access-from-files "
+            "--user-data-dir='" +
+            hostPathOf(L"C:\\browser") +
+            "' --virtual-time-budget=5000 --dump-dom "
+            "'file://" +
+            hostPathOf(folder + L"\\probe.html") + "' > '" + out + "' 2>/dev/null";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::string dom = fileText(L"C:\\dom.txt");
         size_t a = dom.find("FOUND "), b = dom.find(" END", a);

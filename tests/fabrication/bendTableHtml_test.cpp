@@ -1,14 +1,15 @@
 // Bend tables of a tube route written as HTML pages, with the index page
 // and pictures of the tubes.
-#include "tubeRouteFixture.h"
 #include "app/hostServices.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteTubeRef.h"
+#include "tubeRouteFixture.h"
 #include "ui/uiDveSheet.h"
 #include "ui/uiRouteOutputDlg.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "win/files.h"
+
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -19,10 +20,14 @@ const char* kPageHead =
     "<FONT SIZE=4>\r\nBend tables of C:\\out\\pages.html<BR>\r\n\tUnits: millimeters\tBend table</Font>\r\n"
     "<BR><BR>\r\n<TABLE WIDTH=50% BGCOLOR=#cccccc>\r\n";
 const char* kRows =
-    "<TR> <TD>          0.0000</TD> <TD>          0.0000</TD> <TD>          0.0000</TD>  <TD>          0.0000</TD></TR>\r\n"
-    "<TR> <TD>        300.0000</TD> <TD>          0.0000</TD> <TD>          0.0000</TD>  <TD>         50.0000</TD></TR>\r\n"
-    "<TR> <TD>        300.0000</TD> <TD>        450.0000</TD> <TD>          0.0000</TD>  <TD>         50.0000</TD></TR>\r\n"
-    "<TR> <TD>        600.0000</TD> <TD>        450.0000</TD> <TD>          0.0000</TD>  <TD>          0.0000</TD></TR>\r\n";
+    "<TR> <TD>          0.0000</TD> <TD>          0.0000</TD> <TD>          0.0000</TD>  <TD>          "
+    "0.0000</TD></TR>\r\n"
+    "<TR> <TD>        300.0000</TD> <TD>          0.0000</TD> <TD>          0.0000</TD>  <TD>         "
+    "50.0000</TD></TR>\r\n"
+    "<TR> <TD>        300.0000</TD> <TD>        450.0000</TD> <TD>          0.0000</TD>  <TD>         "
+    "50.0000</TD></TR>\r\n"
+    "<TR> <TD>        600.0000</TD> <TD>        450.0000</TD> <TD>          0.0000</TD>  <TD>          "
+    "0.0000</TD></TR>\r\n";
 const char* kPageEnd = "<P>Written by the routing library.</P>\r\n</CENTER>\r\n</BODY>\r\n</HTML>\r\n";
 }  // namespace
 
@@ -53,7 +58,8 @@ TEST_F(bendTableHtml, PageCompanionTextAndIndexPage) {
     EXPECT_EQ(writeTables(L"C:\\out\\pages.html", 1, 2), 0);
     EXPECT_EQ(fileText(L"C:\\out\\pages\\Tube1-Default.html"),
               std::string(kPageHead) + "<TR> <TH>X</TH> <TH>Y</TH> <TH>Z</TH> <TH>R</TH> </TR>\r\n" + kRows +
-                  "</TABLE>\r\n<BR><BR>\r\n<P>The same rows as text: Tube1-Default.txt</P>\r\n" + kPageEnd + "\r\n\r\n");
+                  "</TABLE>\r\n<BR><BR>\r\n<P>The same rows as text: Tube1-Default.txt</P>\r\n" + kPageEnd +
+                  "\r\n\r\n");
     // The companion has the one-line header, the same rows and no blank lines after them.
     std::string text = fileText(L"C:\\out\\pages\\Tube1-Default.txt");
     EXPECT_EQ(text.substr(0, text.find("\r\n")),
@@ -103,10 +109,10 @@ TEST_F(bendTableHtml, PicturesShowTheTubeAndEveryPagePassesTidy) {
     ASSERT_EQ(sheet->pages().size(), 1u);
     std::vector<std::wstring> listed;
     for (const CString& f : sheet->pages()[0]->getFileList()) listed.push_back(f.str());
-    EXPECT_EQ(listed, (std::vector<std::wstring>{L"C:\\plant\\top\\Tube1-Default.vprt",
-                                                 L"C:\\plant\\top\\Tube1-Default.jpg", L"C:\\plant\\top\\Default.html",
-                                                 L"C:\\plant\\top\\Tube1-Default.html",
-                                                 L"C:\\plant\\top\\Tube1-Default.txt"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::wstring>{L"C:\\plant\\top\\Tube1-Default.vprt", L"C:\\plant\\top\\Tube1-Default.jpg",
+                                         L"C:\\plant\\top\\Default.html", L"C:\\plant\\top\\Tube1-Default.html",
+                                         L"C:\\plant\\top\\Tube1-Default.txt"}));
     for (const wchar_t* html : {L"C:\\plant\\top\\Default.html", L"C:\\plant\\top\\Tube1-Default.html"}) {
         std::string said;
         EXPECT_LT(tidy(html, &said), 2) << said;

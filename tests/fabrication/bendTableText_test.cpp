@@ -1,5 +1,4 @@
 // Bend tables of a tube route written as text through automation.
-#include "tubeRouteFixture.h"
 #include "afx/suObList.h"
 #include "app/hostScript.h"
 #include "fabrication/uiBendTableWriter.h"
@@ -10,7 +9,9 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
+#include "tubeRouteFixture.h"
 #include "win/files.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -76,9 +77,7 @@ TEST_F(bendTableText, TheOutputPathDecidesFormatAndFolder) {
         SCOPED_TRACE(toUtf8(c.path));
         EXPECT_EQ(writeTables(c.path, 0), 0);
         EXPECT_TRUE(fileExists(c.written));
-        if (c.notWritten) {
-            EXPECT_FALSE(fileExists(c.notWritten));
-        }
+        if (c.notWritten) { EXPECT_FALSE(fileExists(c.notWritten)); }
     }
 }
 
@@ -108,8 +107,9 @@ TEST_F(bendTableText, TubesThatCannotBeTabledAreReportedAndLeftInTheRoute) {
     size_t before = route()->getTubes().size();
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
     EXPECT_EQ(logCount("message box 17450 style 0x30"), 1);
-    EXPECT_TRUE(logged("message box 17450 style 0x30 answered 1: The tube C:\\plant\\tubes\\Short.qmlprt has fewer "
-                       "than two segments; no bend table is written for it."));
+    EXPECT_TRUE(
+        logged("message box 17450 style 0x30 answered 1: The tube C:\\plant\\tubes\\Short.qmlprt has fewer "
+               "than two segments; no bend table is written for it."));
     EXPECT_EQ(logCount("message box 17449 style 0x30"), 1);
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Short-Default.txt"));
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Bendy-Default.txt"));
@@ -133,8 +133,9 @@ TEST_F(bendTableText, NamesBecomeSafeFileNames) {
 
 TEST_F(bendTableText, RefusalsAndFailuresGiveTheirStatus) {
     EXPECT_EQ(writeTables(L"C:\\missing\\tubes.txt", 1), 2);
-    EXPECT_TRUE(logged("message box 17377 style 0x30 answered 1: The folder C:\\missing\\tubes cannot be used for the "
-                       "bend tables."));
+    EXPECT_TRUE(
+        logged("message box 17377 style 0x30 answered 1: The folder C:\\missing\\tubes cannot be used for the "
+               "bend tables."));
     route()->setRouteType(moRoutePiping);
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 3);
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));
@@ -150,9 +151,12 @@ TEST(bendTableNumbers, FourDecimalsCutAndRightAligned) {
         int code;
         const wchar_t* shown;
     } cases[] = {
-        {L"12", 0, L"         12.0000"},         {L"12.5", 2, L"         12.5000"},
-        {L"12.34567", 3, L"         12.3456"},   {L"-0.5", 0, L"         -0.5000"},
-        {L"123456789012.25", 0, L"123456789012.2500"}, {L"12.34567", 4, L"12.34567"},
+        {L"12", 0, L"         12.0000"},
+        {L"12.5", 2, L"         12.5000"},
+        {L"12.34567", 3, L"         12.3456"},
+        {L"-0.5", 0, L"         -0.5000"},
+        {L"123456789012.25", 0, L"123456789012.2500"},
+        {L"12.34567", 4, L"12.34567"},
     };
     for (const case_s& c : cases)
         EXPECT_EQ(uiBendTableWriter_c::formatNumber(c.text, c.code, 4), c.shown) << toUtf8(c.text);
@@ -161,8 +165,7 @@ TEST(bendTableNumbers, FourDecimalsCutAndRightAligned) {
 // Legs in space with fillets of their own radius: each bend row holds the
 // corner of its two legs and the radius of the fillet between them.
 TEST_F(bendTableText, EachBendRowIsTheCornerOfItsLegsWithItsArcsRadius) {
-    const std::vector<mgPoint_c> corners = {
-        {0.0, 3.0, 0.0}, {0.4, 3.1, 0.2}, {0.5, 3.6, 0.1}, {0.9, 3.7, 0.6}};
+    const std::vector<mgPoint_c> corners = {{0.0, 3.0, 0.0}, {0.4, 3.1, 0.2}, {0.5, 3.6, 0.1}, {0.9, 3.7, 0.6}};
     const std::vector<double> radii = {0.05, 0.08};
     std::vector<int> pts = {point(corners[0].x(), corners[0].y(), corners[0].z())};
     std::vector<std::pair<int, int>> segs;
@@ -214,7 +217,8 @@ TEST_F(bendTableText, TextReportsHaveNoIndexPage) {
 TEST_F(bendTableText, AScriptLineWritesTheTablesOfARouteByName) {
     hostScript_c script;
     std::string error;
-    ASSERT_TRUE(script.read("bend-tables Route1 1 C:\\out\\script.txt\nbend-tables Route1 1 C:\\nowhere\\x.txt\n", &error))
+    ASSERT_TRUE(
+        script.read("bend-tables Route1 1 C:\\out\\script.txt\nbend-tables Route1 1 C:\\nowhere\\x.txt\n", &error))
         << error;
     EXPECT_FALSE(script.play(&error));
     EXPECT_EQ(error, "line 2: bend tables of Route1 gave status 2");

@@ -30,7 +30,8 @@ TEST_F(fabricationCommands, DirectDrawingOfAnEditedRouteGoesToTheRouteFunctionLi
 TEST_F(fabricationCommands, WithoutAnEditedRouteTheUserPicksOneFirst) {
     plant();
     post(10833);
-    EXPECT_TRUE(inOrder({"command started rtuiISODrawCmd_c", "command sent 10834", "page opened 9683 qmlroutingdve with closure"}));
+    EXPECT_TRUE(inOrder(
+        {"command started rtuiISODrawCmd_c", "command sent 10834", "page opened 9683 qmlroutingdve with closure"}));
     EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
 }
 

@@ -1,5 +1,4 @@
 // The tube and covering steps of the rebuild on a small tube route.
-#include "tubeRouteFixture.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -11,6 +10,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
+#include "tubeRouteFixture.h"
 
 namespace {
 std::vector<std::pair<int, int>> keys(const std::vector<sgEntHandle>& chain) {

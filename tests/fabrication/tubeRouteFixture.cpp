@@ -10,6 +10,7 @@
 #include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
+
 #include <cstdio>
 
 namespace {
@@ -53,8 +54,8 @@ moFabRouteTubeRef_c* tubeRouteFixture::addTube(const std::wstring& name,
     std::vector<sgEntHandle> segs;
     for (auto [type, index] : segments) segs.emplace_back(sketch(), index, type);
     auto* t = new moFabRouteTubeRef_c(route(), nullptr, segs);
-    writeFile(file,
-              R"({"type":"part","title":")" + toUtf8(name) + R"(","centreLine":)" + centreLineJson(t->centreLine()) + "}");
+    writeFile(file, R"({"type":"part","title":")" + toUtf8(name) + R"(","centreLine":)" +
+                        centreLineJson(t->centreLine()) + "}");
     auto* comp = new moComponent_c(CString(name + L"-1"), CString(file));
     auto* part = new moModel_c(moModel_c::kindPart);
     part->setPathName(CString(file));

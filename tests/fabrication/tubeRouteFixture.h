@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "routedoc/uiRouteFab.h"
 #include "support/routeFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
 #include <cstdlib>
 #include <map>
 

@@ -4,6 +4,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -114,4 +115,28 @@ TEST_F(tubeRebuild, CoveringsAreMadeAgainFromTheSegmentsRecords) {
     EXPECT_EQ(route()->getSmartCoverings().size(), 2u);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::deleteTubesAndCoverings"), 1);
     EXPECT_EQ(changed, 0);
+}
+
+// A fixed-length covering of a segment of three pipes is one covering over
+// the whole segment, built once.
+TEST_F(tubeRebuild, AFixedLengthCoveringIsBuiltOncePerSegment) {
+    int a = point(0, 2, 0), b = point(0.1, 2, 0), c = point(0.2, 2, 0), d = point(0.3, 2, 0);
+    std::vector<int> lines = {line(a, b), line(b, c), line(c, d)};
+    for (int l : lines) {
+        moBaseRouteProperty_c* p = lineProperty(l, 9, 0.012, 0.05);
+        p->addCovering({1, 1, 0.25, CString(L"Sleeve")});
+        auto* pipe = new moFabRoutePipeRef_c(route(), m_tube->getComponent());
+        pipe->setLineHandle(new sgLineHandle(sketch(), l));
+        route()->addPipe(pipe);
+    }
+    auto* part = new moFabRouteTubeRef_c(route(), m_tube->getComponent(), {sgEntHandle(sketch(), lines[0], 1)});
+    part->setSkipMark(1);  // only holds the covering part
+    route()->addSmartCoveringRef(part);
+    moPipeSketchMap_c map(route());
+    int changed = 0;
+    EXPECT_EQ(doc()->updateAllCoverings(&map, &changed), 1);
+    EXPECT_EQ(logCount("covering built Sleeve over 3 segments"), 1) << log().text();
+    EXPECT_EQ(logCount("covering built"), 1);
+    ASSERT_EQ(route()->getSmartCoverings().size(), 2u);
+    EXPECT_EQ(route()->getSmartCoverings()[1]->getCoveringData().length, 0.25);
 }

@@ -162,7 +162,7 @@ public:
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
     int doCreateBendTables(const CString& path, int n, long* status) override;
-    virtual int createBendTablesFromDlg(void* outputPage);
+    int createBendTablesFromDlg(void* outputPage) override;
     virtual int doCreatePipeOutputs(const CString& first, const CString& second, long* status);
     virtual int createPipeOutputsFromDlg(void* outputPage);
     virtual void reUseRoute();

@@ -60,3 +60,8 @@ int hostRouteHooks_c::createBendTables(uiAssemblyDoc_c* routeDoc, const CString&
     uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
     return r ? r->doCreateBendTables(path, rowKind, status) >= 0 : 0;
 }
+
+int hostRouteHooks_c::createBendTablesFromPage(uiAssemblyDoc_c* routeDoc, void* outputPage) {
+    uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
+    return r ? r->createBendTablesFromDlg(outputPage) : 0;
+}

@@ -28,4 +28,6 @@ public:
     static int removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList* selected);
     // The automation hook that writes the route's bend tables; *status as the route document sets it.
     static int createBendTables(uiAssemblyDoc_c* routeDoc, const CString& path, int rowKind, long* status);
+    // The same from the route output page.
+    static int createBendTablesFromPage(uiAssemblyDoc_c* routeDoc, void* outputPage);
 };

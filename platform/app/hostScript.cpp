@@ -229,6 +229,20 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             return "bend-tables row kind must be 0 (points) or 1 (bends)";
         return path("bend-tables", false);
     }
+    if (verb == "bend-tables-page") {
+        step->verb = v::bendTablesPage;
+        sv n = nextWord(rest), format = nextWord(rest), rows = nextWord(rest), options = nextWord(rest);
+        if (n.empty() || options.empty()) return "bend-tables-page needs a route name, a format, a row kind and options";
+        step->name = std::string(n);
+        if (!parseInt(format, &step->id) || step->id < 0 || step->id > 2)
+            return "bend-tables-page format must be 0, 1 or 2";
+        if (!parseInt(rows, &step->value) || step->value < 0 || step->value > 1)
+            return "bend-tables-page row kind must be 0 (points) or 1 (bends)";
+        if (options != "-" && options.find_first_not_of("rip") != sv::npos)
+            return "bend-tables-page options are letters r, i and p, or -";
+        step->text = std::string(options);
+        return noMore("the options");
+    }
     if (verb == "start-route") {
         step->verb = v::startRoute;
         sv n = nextWord(rest), stub = nextWord(rest), bend = nextWord(rest);
@@ -472,6 +486,12 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::bendTables: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         return hostOutputs_c::writeBendTables(top, CString(fromUtf8(s.name)), s.value, CString(fromUtf8(s.text)), why);
+    }
+    case v::bendTablesPage: {
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        auto has = [&](char c) { return s.text.find(c) != std::string::npos ? 1 : 0; };
+        return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
+                                                      has('p'), why);
     }
     case v::startRoute:
     case v::addCpoints:

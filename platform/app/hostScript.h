@@ -42,6 +42,11 @@
 //                              and Escape, the running command the rest
 //   bend-tables NAME ROWS PATH the bend tables of route sub-assembly NAME
 //                              (ROWS 0 points, 1 bends) written to PATH
+//   bend-tables-page NAME FORMAT ROWS OPTIONS
+//                              the same from the route output page of the
+//                              top document: FORMAT 0 text, 1 HTML, 2 HTML
+//                              with banner and pictures; OPTIONS letters r
+//                              (relative), i (index page), p (pictures) or -
 //   quit                       end of the script: the host shuts down
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
@@ -56,7 +61,7 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key, bendTables
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key, bendTables, bendTablesPage
 };
 
 struct hostScriptStep_s {

@@ -164,6 +164,8 @@ public:
     // The automation hook that writes the bend tables of a tube route to a
     // path (row kind 0 points, 1 bends); *status 0 when written.
     virtual int doCreateBendTables(const CString& path, int rowKind, long* status) { return 0; }
+    // The same from the host's route output page (a uiRouteOutputDlg_c).
+    virtual int createBendTablesFromDlg(void* outputPage) { return 0; }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

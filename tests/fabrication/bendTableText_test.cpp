@@ -224,7 +224,15 @@ TEST_F(bendTableText, AScriptLineWritesTheTablesOfARouteByName) {
     EXPECT_EQ(error, "line 2: bend tables of Route1 gave status 2");
     EXPECT_TRUE(logged("bend tables of Route1 status 0"));
     EXPECT_TRUE(fileExists(L"C:\\out\\script\\Tube1-Default.txt"));
+    // From the output page, named after the top document, with pictures.
+    hostScript_c page;
+    ASSERT_TRUE(page.read("bend-tables-page Route1 2 1 ip\n", &error)) << error;
+    EXPECT_TRUE(page.play(&error)) << error;
+    EXPECT_TRUE(logged("page sheet shown 1 pages"));
+    EXPECT_TRUE(fileExists(L"C:\\plant\\top\\Tube1-Default.jpg"));
     hostScript_c bad;
     EXPECT_FALSE(bad.read("bend-tables Route1 3 C:\\out\\x.txt\n", &error));
     EXPECT_EQ(error, "line 1: bend-tables row kind must be 0 (points) or 1 (bends)");
+    EXPECT_FALSE(bad.read("bend-tables-page Route1 2 1 x\n", &error));
+    EXPECT_EQ(error, "line 1: bend-tables-page options are letters r, i and p, or -");
 }

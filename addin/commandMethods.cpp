@@ -25,7 +25,7 @@ uiAssemblyDoc_c* activeAssembly() {
 }
 
 // Opens a page for the document with a routing closure of default values; the
-// page owns the closure from then on.
+// page holds the closure from then on and frees it when it closes.
 void openRoutingPage(int templateId, const wchar_t* module, uiModelDoc_c* doc) {
     dlgLoader_c page(templateId, module, doc, new (std::nothrow) dveRoutingClosure_c);
 }

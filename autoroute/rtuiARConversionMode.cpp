@@ -1,8 +1,14 @@
 #include "autoroute/rtuiARConversionMode.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+#include <memory>
 
-IMPLEMENT_DYNAMIC(rtuiARConversionMode_c, uiMode_c)
+IMPLEMENT_DYNAMIC(rtuiARConversionMode_c, uiEntityGetterMode_c)
 
 namespace {
 // Keys that a mode makes up carry this flags value.
@@ -14,11 +20,11 @@ rtuiARConversionCmd_c* autoRouteCommand(uiBaseCommand_c* cmd) {
 }
 }  // namespace
 
-int rtuiARConversionMode_c::onMouseMove(uiBaseView_c* view, int x, int y) { return uiMode_c::onMouseMove(view, x, y); }
+int rtuiARConversionMode_c::onMouseMove(uiBaseView_c* view, int x, int y) { return uiEntityGetterMode_c::onMouseMove(view, x, y); }
 
 int rtuiARConversionMode_c::onLButtonDown(uiBaseView_c* view, int x, int y) {
     rtuiARConversionCmd_c* cmd = autoRouteCommand(getCommand());
-    if (!cmd) return uiMode_c::onLButtonDown(view, x, y);
+    if (!cmd) return uiEntityGetterMode_c::onLButtonDown(view, x, y);
     // A click accepts the route on offer. Accepting may end the command, and
     // this mode with it: nothing of the mode is touched afterwards.
     cmd->setState(0);
@@ -32,7 +38,42 @@ int rtuiARConversionMode_c::onRButtonDown(uiBaseView_c* view, int x, int y) {
     m_lastRightX = x;
     m_lastRightY = y;
     rtuiARConversionCmd_c* cmd = autoRouteCommand(getCommand());
-    if (!cmd || cmd->isIdle()) return uiMode_c::onRButtonDown(view, x, y);
+    if (!cmd || cmd->isIdle()) return uiEntityGetterMode_c::onRButtonDown(view, x, y);
     // While a result waits, a right click asks for the next alternative.
     return cmd->onKeyDown(VK_TAB, 1, kMadeUpKeyFlags);
+}
+
+int rtuiARConversionMode_c::finishPick(uiBaseView_c* view, uoSelectedObj_c* item) {
+    uiModelDoc_c* doc = view ? view->GetDocument() : nullptr;
+    uoSketch* editing = doc ? doc->getSketchInProgress() : nullptr;
+    sgSketch* sk = editing ? editing->getSketch() : nullptr;
+    const sgEntHandle* picked = item ? item->getSketchEntity() : nullptr;
+    if (!sk || !picked) return uiEntityGetterMode_c::finishPick(view, item);
+
+    // The construction line picked directly, or through the one end point
+    // that only it uses.
+    sgLineHandle line;
+    if (picked->getType() == sgEntHandle::typeLine && picked->isConstructionGeom()) {
+        line = sgLineHandle(*picked);
+    } else if (picked->getType() == sgEntHandle::typePoint) {
+        suDynamicArray<sgEntHandle> users;
+        sgPointHandle(*picked).getEntitiesUsingPoint(-1, 8, nullptr, &users);
+        if (users.count() == 1 && users[0].getType() == sgEntHandle::typeLine && users[0].isValid() &&
+            users[0].isConstructionGeom())
+            line = sgLineHandle(users[0]);
+    }
+    if (!line.isValid()) return uiEntityGetterMode_c::finishPick(view, item);
+    // The route may run along construction geometry: lend the line to the
+    // sketch for the pick.
+    auto lent = std::make_unique<sgLineHandle>(line);
+    sk->setLentLine(lent.get());
+    const int answer = uiEntityGetterMode_c::finishPick(view, item);
+    sk->setLentLine(nullptr);
+    return answer;
+}
+
+uoSelectedObj_c* rtuiARConversionMode_c::createSelectedObjectFromLastRPoint() const {
+    if (!m_lastRightView) return nullptr;
+    return getEntityAt(m_lastRightView, m_lastRightX, m_lastRightY,
+                       {uoSelType_connectionPoint, uoSelType_sketchSegment});
 }

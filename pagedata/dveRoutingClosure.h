@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "routing/moRouteType.h"
 #include "ui/dlgClosure.h"
+#include "ui/dlgClosureHold.h"
 #include <algorithm>
 
 class moBaseRouteProperty_c;
@@ -11,8 +12,12 @@ class moBaseRouteProperty_c;
 // both the add-in and qmlRTU, hence defined here in full.
 class dveRoutingClosure_c : public dlgClosure_c {
 public:
-    dveRoutingClosure_c() = default;
-    ~dveRoutingClosure_c() override { delete[] m_choiceList; }
+    // The host's pages hold the closure through its count.
+    dveRoutingClosure_c() { dlgClosureHold_c::enrol(this, &m_refCount); }
+    ~dveRoutingClosure_c() override {
+        dlgClosureHold_c::withdraw(this);
+        delete[] m_choiceList;
+    }
     dveRoutingClosure_c(const dveRoutingClosure_c&) = delete;
     dveRoutingClosure_c& operator=(const dveRoutingClosure_c&) = delete;
 

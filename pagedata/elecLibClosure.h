@@ -1,11 +1,11 @@
 #pragma once
 #include "afx/CString.h"
-#include "ui/dlgClosure.h"
+#include "pagedata/builderOwnedClosure.h"
 
 // The closure of the electrical library pages (9646 library, 9687 wizard);
 // its builder frees it when the loader returns. The library kind is
 // "CableWireLibraray" or "ComponentLibraray".
-class elecLibClosure_c : public dlgClosure_c {
+class elecLibClosure_c : public builderOwnedClosure_c {
 public:
     elecLibClosure_c(const CString& fileName, void* cableList, void* componentList, const CString& libraryKind)
         : m_fileName(fileName), m_cableList(cableList), m_componentList(componentList), m_libraryKind(libraryKind) {}

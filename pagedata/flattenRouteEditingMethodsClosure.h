@@ -1,12 +1,12 @@
 #pragma once
-#include "ui/dlgClosure.h"
+#include "pagedata/builderOwnedClosure.h"
 
 class moFabricatedRoute_c;
 class moFlattenedRoute_c;
 
 // The closure of the edit-flattened-route page (15714); it lives on its
 // builder's stack.
-class flattenRouteEditingMethodsClosure_c : public dlgClosure_c {
+class flattenRouteEditingMethodsClosure_c : public builderOwnedClosure_c {
 public:
     flattenRouteEditingMethodsClosure_c(moFabricatedRoute_c* route, moFlattenedRoute_c* flat)
         : m_route(route), m_flatRoute(flat) {}

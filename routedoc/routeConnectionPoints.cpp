@@ -35,6 +35,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiPickFilter.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
@@ -659,6 +660,23 @@ int uiRouteFab_c::isCpointsAndRoutePointsValid(uiModelDoc_c* partDoc, int requir
             return 0;
         }
     return 1;
+}
+
+void uiRouteFab_c::iPickAtPoint(uiModelDoc_c* doc, const mgPoint_c& point, uiPickFilter_c* filter, const CString& name,
+                                CObject** out, int flag) {
+    uiBaseDoc_c* parentDoc = getParentDoc();
+    if (!parentDoc || !parentDoc->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))) return;
+    auto* parent = static_cast<uiModelDoc_c*>(parentDoc);
+    uiSelectionMan_c* selection = parent->getSelectionMan();
+    if (!selection) return;
+    // The pick works in the space of the model being edited.
+    mgPoint_c at = point;
+    moModel_c* target = parent->hasValidEditTarget() ? parent->getEditTargetModel() : nullptr;
+    if (moComponent_c* owner = target ? target->getOwnerComponent() : nullptr)
+        at = owner->getTotalTransform().inverse().transform(point);
+    const int regression = am_HasApp() ? am_GetApp()->isRegressionTestOn() : 0;
+    CObject* picked = nullptr;
+    if (selection->pick(filter, doc, at, name, regression, flag, &picked) == 0 && picked && out) *out = picked;
 }
 
 int uiRouteFab_c::iCountCompRoutePoints(moComponent_c* ref) {

@@ -52,9 +52,11 @@ int rtuiDisplaySwitcher_c::switchToComponentGraphics() {
     if (m_view) m_view->setHlrDisplayQuality(m_savedQuality);
     mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature);
     redrawSegmentsAfterEdit(f);
+    // The components are shown again whatever follows, so a later switch to
+    // temporary graphics must not be refused.
+    m_showingComponents = 1;
     // A feature that lost its owner cannot be redrawn with its assembly.
     if (m_view && f && !f->getOwner()) return 0;
-    m_showingComponents = 1;
     return 1;
 }
 

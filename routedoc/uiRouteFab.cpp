@@ -1,10 +1,11 @@
 #include "routedoc/uiRouteFab.h"
 #include "app/CAmApp.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/routeEditScope.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rtErrorManager.h"
@@ -19,6 +20,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uoSketch.h"
 #include <functional>
 
 using Quellmarin::Routing::Errors::ABaseError;
@@ -76,6 +78,8 @@ uiRouteFab_c::uiRouteFab_c() = default;
 
 uiRouteFab_c::uiRouteFab_c(moFabricatedRoute_c* route, uiBaseDoc_c* parent) : uiRouteBase_c(parent) {
     m_route = route;
+    // No error manager here, but the document must hear when the route goes.
+    registerRouteObserver(route);
 }
 
 uiRouteFab_c::uiRouteFab_c(moFlattenedRoute_c* flat, moComponent_c* comp, int n) {
@@ -156,7 +160,14 @@ void uiRouteFab_c::setMoFabricatedRoute(moFabricatedRoute_c* route) {
 }
 
 void uiRouteFab_c::RegisterRouteErrorManagerAndObserver(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc) {
-    if (!ABaseError::isEnabled() || !route) return;
+    if (!route) return;
+    if (ABaseError::isEnabled()) registerRouteErrorManager(route, topDoc);
+    // Whatever became of the error manager, a document holding a route must
+    // hear when it goes, or it keeps a pointer to freed memory.
+    registerRouteObserver(route);
+}
+
+void uiRouteFab_c::registerRouteErrorManager(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc) {
     moFabricatedRoute_c* own = getMoFabricatedRoute();
     baseRouteErrorManager* current = own ? own->getRouteErrorManager() : nullptr;
 
@@ -181,7 +192,10 @@ void uiRouteFab_c::RegisterRouteErrorManagerAndObserver(moFabricatedRoute_c* rou
         auto* mgr = new rtErrorManager(current, topDoc);
         route->Register(mgr);
     }
+}
 
+void uiRouteFab_c::registerRouteObserver(moFabricatedRoute_c* route) {
+    if (!route) return;
     // One observer per document: the one registered before goes first, so
     // no notice can reach this document through a forgotten observer.
     if (m_observer) RTMoRouteObserverManager::Instance()->removeObserver(m_observer);
@@ -217,7 +231,9 @@ int uiRouteFab_c::isProfileFeatureOfRoute(const CObject* feature) {
     return r->getProfileFeature() == feature ? 1 : 0;
 }
 
-int uiRouteFab_c::isInProfileFeature(uoSketch*) { return notBuiltYet("uiRouteFab_c::isInProfileFeature"); }
+int uiRouteFab_c::isInProfileFeature(uoSketch* sketch) {
+    return sketch && sketch->getProfileFeatureInterface() ? 1 : 0;
+}
 
 void uiRouteFab_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
     if (moFabricatedRoute_c* r = getMoFabricatedRoute()) r->setCurrentRoutingPointEnt(pt);
@@ -238,9 +254,15 @@ void uiRouteFab_c::setIsRouteEditable(moModel_c* model, int editable) {
     if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(model)->getRoute()) r->setEditable(editable);
 }
 
-moComponent_c* uiRouteFab_c::switchEditScope(int, uiAssemblyDoc_c*, const CString&, int) {
-    notBuiltYet("setupEditScopeByChain");
-    return nullptr;
+moComponent_c* uiRouteFab_c::switchEditScope(int kind, uiAssemblyDoc_c* doc, const CString& prefix, int returnOnly) {
+    return setupEditScopeByChain(kind, doc, prefix, returnOnly);
 }
 
-void uiRouteFab_c::setExcludeFromBOM(moComponent_c*, int) { notBuiltYet("uiRouteFab_c::setExcludeFromBOM"); }
+void uiRouteFab_c::setExcludeFromBOM(moComponent_c* comp, int flag) {
+    // Only a component filed in a route sub-assembly, in its active
+    // configuration.
+    moModel_c* owner = comp ? comp->parent() : nullptr;
+    moConfigurationMgr_c* configs = isRouteAssembly(owner) ? owner->configurationMgr() : nullptr;
+    if (!configs || configs->getActiveIndex() < 0) return;
+    configs->setExcludeFromBOM(configs->getActiveIndex(), comp->name(), flag);
+}

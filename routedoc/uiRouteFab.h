@@ -17,6 +17,7 @@ class mgPoint_c;
 class mgVector_c;
 class mgXform_c;
 class moChainComponent_c;
+class moCompRefAxis_c;
 class moConnectionPoint_c;
 class moDisplayDim_c;
 class moFabRouteCompFactory_c;
@@ -36,6 +37,7 @@ class RTUIRouteFabObserver;
 class sgSketch;
 class uiBaseView_c;
 class uiFormBoardEditToolsPopup;
+class uiPickFilter_c;
 class uoRibbonCablePathManipulator_c;
 class uoSelFabRoute_c;
 class uoSelectedObj_c;
@@ -47,10 +49,10 @@ struct VARIANT;
 // Where the operations of the route document are defined:
 //   routedoc/uiRouteFab.cpp              the route model, its observer and error manager, edit scope, document queries
 //   routedoc/uiRouteFabStart.cpp         starting a route at a component, the start undo step, route-point geometry
-//   routedoc/uiRouteFabEditSelected.cpp  editing a selected route, keeping it from flipping over
+//   routedoc/uiRouteFabEditSelected.cpp  editing a selected route, keeping it from flipping over, lines tied to an axis
 //   routedoc/uiRouteFabSketchEdit.cpp    entering and leaving the route sketch edit
 //   routedoc/uiRouteFabSketchQueries.cpp questions about the route sketch, route values of a line
-//   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points
+//   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points, a pick at a point
 //   routedoc/uiRouteFabConstruction.cpp  fittings, elbows, splices and splits during construction
 //   rebuild/uiRouteFabRebuild.cpp        the route rebuild, part files, fixed-length manipulators
 //   rebuild/uiRouteFabTubes.cpp          the tube step of the rebuild, tube penetrations
@@ -341,6 +343,11 @@ public:
     static int isCpointListedInFromTo(const std::map<CString, std::vector<CString>>& map, const CString& refName,
                                       const CString& cpName, int* mode);
     int iCountCompRoutePoints(moComponent_c* ref);
+    // Picks at a point of the parent document (mapped into the space of its
+    // model being edited) through the filter; *out gets the picked object,
+    // and stays as it was when nothing was picked.
+    void iPickAtPoint(uiModelDoc_c* doc, const mgPoint_c& point, uiPickFilter_c* filter, const CString& name,
+                      CObject** out, int flag);
 
     // Starting a route.
     // The new route sketch (a 3D profile feature), or null.
@@ -353,6 +360,10 @@ public:
 
     // Editing a selected route.
     void preventLogicalDimFlipping(sgSketch* sketch);
+    // The route-sketch entity that a relation ties to the reference axis of
+    // the selected component (the last such relation wins): a new handle the
+    // caller deletes, *found set to 1; null and *found unchanged when none.
+    sgEntHandle* retrieveRefAxisNames(moCompRefAxis_c* axis, uoSelectedObj_c* sel, int* found);
     void substituteValueDims(sgEntHandle from, sgEntHandle to);
     double retrieveLengthInDefaultUnits(double length);
     void checkContoursForBendRadius();
@@ -401,4 +412,8 @@ protected:
     std::map<std::wstring, void*> m_openModels;
     std::vector<uoRibbonCablePathManipulator_c*> m_ribbonManipulators;
     std::map<int, int> m_ribbonPointMap;
+
+private:
+    void registerRouteErrorManager(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc);
+    void registerRouteObserver(moFabricatedRoute_c* route);
 };

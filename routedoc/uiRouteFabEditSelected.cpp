@@ -5,6 +5,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "model/moChainComponent.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -21,6 +22,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoNotSupported.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include <map>
 #include <memory>
@@ -231,6 +233,37 @@ void uiRouteFab_c::preventLogicalDimFlipping(sgSketch* sk) {
         if (fitting && fitting->isDriving() && (d + e).length() >= kFarTol && len > kShortLine)
             sk->setRelationStopRoutingFlipping(ri, 1);
     }
+}
+
+// ---- relations to a component's reference axis -------------------------------------
+
+sgEntHandle* uiRouteFab_c::retrieveRefAxisNames(moCompRefAxis_c* axis, uoSelectedObj_c* sel, int* found) {
+    if (!axis) return nullptr;
+    moComponent_c* selected = sel ? sel->getLocaleComponent() : nullptr;
+    const CString selectedName = selected ? selected->name() : CString();
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return nullptr;
+    const sgEntHandle* match = nullptr;
+    for (int ri = 0; ri < sk->relationCount(); ++ri) {
+        const sgRelation_s* rel = sk->getRelation(ri);
+        if (!rel || rel->deleted || rel->state == 1 || rel->entCount != 2) continue;
+        const sgEntHandle &e0 = rel->ents[0], &e1 = rel->ents[1];
+        if (!e0.isValid() || !e1.isValid() || e0.isExternal(1) == e1.isExternal(1)) continue;
+        const std::vector<sgRefWrapper_s> wrappers = (e0.isExternal(1) ? e0 : e1).getRefWrappers();
+        if (wrappers.size() != 1) continue;
+        const sgRefWrapper_s& w = wrappers[0];
+        if (!w.component || !w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)) ||
+            static_cast<moComponent_c*>(w.component)->name().CompareNoCase(selectedName) != 0)
+            continue;
+        if (!w.object || !w.object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ||
+            static_cast<moCompRefAxis_c*>(w.object)->getName().CompareNoCase(axis->getName()) != 0)
+            continue;
+        match = &e1;
+    }
+    if (!match) return nullptr;
+    if (found) *found = 1;
+    return match->clone();
 }
 
 // ---- value dimensions and lengths ----------------------------------------------------

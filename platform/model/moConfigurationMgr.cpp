@@ -1,5 +1,6 @@
 #include "model/moConfigurationMgr.h"
 #include "afx/CString.h"
+#include <utility>
 
 namespace {
 bool sameName(const CString& a, const CString& b) { return lowerW(a.str()) == lowerW(b.str()); }
@@ -7,7 +8,9 @@ bool sameName(const CString& a, const CString& b) { return lowerW(a.str()) == lo
 
 int moConfigurationMgr_c::addConfiguration(const CString& name) {
     if (name.str().empty() || getConfigFromList(name) >= 0) return 0;
-    m_configs.push_back({name, {}});
+    configuration_s c;
+    c.name = name;
+    m_configs.push_back(std::move(c));
     return 1;
 }
 
@@ -51,6 +54,19 @@ int moConfigurationMgr_c::getConfigProperty(const CString& config, const CString
     if (it == props.end()) return 0;
     if (value) *value = CString(it->second);
     return 1;
+}
+
+int moConfigurationMgr_c::setExcludeFromBOM(int index, const CString& component, int flag) {
+    if (index < 0 || index >= count() || component.str().empty()) return 0;
+    m_configs[static_cast<size_t>(index)].excludedFromBOM[lowerW(component.str())] = flag ? 1 : 0;
+    return 1;
+}
+
+int moConfigurationMgr_c::isExcludedFromBOM(int index, const CString& component) const {
+    if (index < 0 || index >= count()) return 0;
+    const auto& excluded = m_configs[static_cast<size_t>(index)].excludedFromBOM;
+    auto it = excluded.find(lowerW(component.str()));
+    return it != excluded.end() ? it->second : 0;
 }
 
 int moConfigurationMgr_c::setConfigFlags(const CString& name, int flags) {

@@ -15,6 +15,9 @@ public:
         // The host's flag word of the configuration (0x20000: a configuration
         // whose routes may not be edited).
         int flags = 0;
+        // Components of the model left out of the bill of materials in this
+        // configuration, by lower-case name.
+        std::map<std::wstring, int> excludedFromBOM;
     };
 
     moConfigurationMgr_c() = default;
@@ -36,6 +39,11 @@ public:
     // Sets the flag word of the named configuration; 0 when there is none.
     int setConfigFlags(const CString& name, int flags);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
+    // Leaves a component of the model out of the bill of materials of the
+    // configuration at the index (flag 1), or puts it back (0); 0 when there
+    // is no such configuration or the name is empty.
+    int setExcludeFromBOM(int index, const CString& component, int flag);
+    int isExcludedFromBOM(int index, const CString& component) const;
     // A property of the named configuration (empty name: the active one).
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;
 

@@ -47,6 +47,15 @@ int flag(const sgEntHandle& h, int f) { return h.getSketch() && (h.getSketch()->
 
 int sgEntHandle::isConstructionGeom() const { return flag(*this, impl::fConstruction); }
 int sgEntHandle::isExternal(int) const { return flag(*this, impl::fExternal); }
+
+std::vector<sgRefWrapper_s> sgEntHandle::getRefWrappers() const {
+    if (!m_sketch || !isValid()) return {};
+    const impl& s = m_sketch->impl();
+    if (const impl::pointRec_s* p = s.pointOf(*this)) return p->wrappers;
+    if (const impl::entRec_s* e = s.entOf(*this)) return e->wrappers;
+    return {};
+}
+
 int sgEntHandle::isNotPermanent() const { return isValid() && !flag(*this, impl::fPermanent) ? 1 : 0; }
 int sgEntHandle::isTempRatsEnt() const { return flag(*this, impl::fTempRats); }
 int sgEntHandle::isContour() const { return flag(*this, impl::fContour); }

@@ -1,5 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
+#include "sketch/sgRefWrapper.h"
+#include <vector>
 
 class sgSketch;
 class sgPointHandle;
@@ -44,6 +46,9 @@ public:
     int isConstructionGeom() const;
     // External (referenced) geometry; the argument is the host's and not used.
     int isExternal(int = 1) const;
+    // The references an external entity was brought in by (none for the
+    // sketch's own geometry).
+    std::vector<sgRefWrapper_s> getRefWrappers() const;
     int isNotPermanent() const;
     int isTempRatsEnt() const;
     int isContour() const;

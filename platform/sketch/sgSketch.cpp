@@ -259,6 +259,20 @@ const void* sgSketch::getExternalReference(const sgEntHandle& h) const {
     return nullptr;
 }
 
+int sgSketch::addRefWrapper(const sgEntHandle& h, CObject* component, CObject* object) {
+    if (!sgEntHandle(h).isExternal(1)) return 0;
+    if (h.getType() == sgEntHandle::typePoint) {
+        impl::pointRec_s r = *m->pointOf(h);
+        r.wrappers.push_back({component, object});
+        m->setPoint(h.getIndex(), r);
+    } else {
+        impl::entRec_s r = *m->entOf(h);
+        r.wrappers.push_back({component, object});
+        m->setEnt(h.getType(), h.getIndex(), r);
+    }
+    return 1;
+}
+
 int sgSketch::deleteEntity(const sgEntHandle& h) {
     if (!m->handleAlive(h)) return 0;
     return h.getType() == sgEntHandle::typePoint ? m->deletePoint(h.getIndex())

@@ -81,6 +81,9 @@ public:
     int addExternalPoint(const mgPoint_c& position, const void* reference = nullptr);
     int addExternalLine(const mgPoint_c& start, const mgPoint_c& end, const void* reference = nullptr);
     const void* getExternalReference(const sgEntHandle& h) const;
+    // Records a reference an external entity was brought in by (see
+    // sgEntHandle::getRefWrappers); 0 for an entity that is not external.
+    int addRefWrapper(const sgEntHandle& h, CObject* component, CObject* object);
     // A plane of the model brought into the sketch (a reference plane or a
     // planar face), external and permanent; its index (type 8), or -1 for a
     // zero normal or an origin that is not finite.
@@ -189,11 +192,18 @@ public:
     // Number of changes in the journal (for tests of snapshot cost).
     size_t journalSize() const;
 
+    // The sketch's slot for one line lent to it while a pick is finished: a
+    // construction line in the slot may be picked like any other (the
+    // lender keeps the handle; null clears the slot).
+    void setLentLine(const sgLineHandle* line) { m_lentLine = line; }
+    const sgLineHandle* getLentLine() const { return m_lentLine; }
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 
 private:
     std::unique_ptr<impl_s> m;
     CObject* m_owner = nullptr;
+    const sgLineHandle* m_lentLine = nullptr;  // not owned
     int m_is3D = 1;
 };

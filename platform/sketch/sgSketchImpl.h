@@ -1,6 +1,7 @@
 #pragma once
 // The sketch's storage, shared by the sketch and its handles only.
 #include "sketch/sgDimension.h"
+#include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include <cstdint>
@@ -28,6 +29,7 @@ struct sgSketch::impl_s {
         int color = -1;
         int status = -1;
         const void* ref = nullptr;
+        std::vector<sgRefWrapper_s> wrappers;
         std::vector<use_s> uses;
         std::vector<int> rels;
         std::vector<int> dims;
@@ -38,6 +40,7 @@ struct sgSketch::impl_s {
         int color = -1;
         int status = -1;
         const void* ref = nullptr;
+        std::vector<sgRefWrapper_s> wrappers;
         int start = -1;
         int end = -1;
         mgPoint_c centre;          // arcs; planes: their origin

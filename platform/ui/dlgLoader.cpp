@@ -1,6 +1,7 @@
 #include "ui/dlgLoader.h"
 #include "log/hostLog.h"
 #include "ui/uiBaseDoc.h"
+#include "ui/dlgClosureHold.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -16,15 +17,13 @@ pageRegistry_c& pageRegistry_c::get() {
 }
 
 void pageRegistry_c::open(const pageRequest_s& r) {
+    // The page holds its closure while the handler runs, and lets go of it
+    // when it is done, which in play-back is at once.
+    dlgClosureHold_c::take(r.closure);
     auto it = m_pages.find(r.templateId);
-    if (it != m_pages.end()) {
-        it->second(r);
-        return;
-    }
-    // No page behaviour known: the page keeps its closure until it closes,
-    // which in play-back is at once.
-    hostLogLine("page closed " + std::to_string(r.templateId));
-    delete r.closure;
+    if (it != m_pages.end()) it->second(r);
+    else hostLogLine("page closed " + std::to_string(r.templateId));
+    dlgClosureHold_c::drop(r.closure);
 }
 
 void pageRegistry_c::show(uiDvePage_c& page) {
@@ -66,10 +65,11 @@ void pageRegistry_c::postAnswer(uiDvePage_c& page, const pageAnswer_s& a) {
 dlgLoader_c::dlgLoader_c(int templateId, const wchar_t* module, uiBaseDoc_c* doc, dlgClosure_c* closure) : m_doc(doc) {
     std::string mod = toUtf8(module ? module : L"");
     if (!GetModuleHandleW(module ? module : L"")) {
-        // Without its library the page cannot be built; the closure is the
-        // loader's to free then.
+        // Without its library the page cannot be built; the loader lets go of
+        // the closure as the page would have (a builder's reference stays).
         hostLogLine("page not opened " + std::to_string(templateId) + " " + mod + ": page library not loaded");
-        delete closure;
+        dlgClosureHold_c::take(closure);
+        dlgClosureHold_c::drop(closure);
         return;
     }
     hostLogLine("page opened " + std::to_string(templateId) + " " + mod + (closure ? " with closure" : ""));

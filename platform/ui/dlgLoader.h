@@ -16,10 +16,10 @@ struct pageRequest_s {
     int templateId;
     CString module;
     uiBaseDoc_c* doc;
-    dlgClosure_c* closure;  // handed to the page, which owns it from now on
+    dlgClosure_c* closure;  // held for the page while the handler runs
 };
 using pageHandler_t = std::function<void(const pageRequest_s&)>;
-// A page's behaviour: called with the page object just shown; the page owns
+// A page's behaviour: called with the page object just shown; the page holds
 // its closure. The behaviour may close the page at once or leave it up.
 using pageBehaviour_t = std::function<void(uiDvePage_c&)>;
 
@@ -47,7 +47,9 @@ struct pageAnswer_s {
 class QMLAPI pageRegistry_c {
 public:
     static pageRegistry_c& get();
-    // A handler that takes the page over completely (it frees the closure).
+    // A handler that takes the page over completely: it does its work while
+    // it runs; the closure is held for it meanwhile and let go of afterwards
+    // (dlgClosureHold_c), so the handler never frees it.
     void registerPage(int templateId, pageHandler_t h) { m_pages[templateId] = std::move(h); }
     // The page library's behaviour for a template; the fallback serves the
     // templates without one of their own.
@@ -59,8 +61,8 @@ public:
         m_fallback = nullptr;
     }
     bool has(int templateId) const { return m_pages.count(templateId) != 0; }
-    // Used when no page of that id is registered: the page is shown, keeps
-    // the closure and is closed at once (play-back).
+    // Runs the handler registered for the page's id, holding the closure
+    // around it; without one the page closes at once (play-back).
     void open(const pageRequest_s& r);
     // Shows a page object: its behaviour runs; without one the page closes
     // at once (play-back).

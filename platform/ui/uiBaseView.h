@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "geom/mgXform.h"
 
 class uiModelDoc_c;
 class uiModelFrame_c;
@@ -17,8 +18,22 @@ public:
     int getHlrDisplayQuality() const { return m_hlrQuality; }
     void setHlrDisplayQuality(int q) { m_hlrQuality = q; }
 
+    // Where the view looks from: the orientation takes top-model space into
+    // view space (x right, y up, z towards the viewer; identity looks down
+    // the model's Z axis) and the scale gives pixels per metre. A screen
+    // position is (x, y) of view space times the scale, in pixels from the
+    // view's centre.
+    const mgXform_c& getOrientation() const { return m_orientation; }
+    void setOrientation(const mgXform_c& x) { m_orientation = x; }
+    double getScale() const { return m_scale; }
+    void setScale(double pixelsPerMetre) { m_scale = pixelsPerMetre; }
+    // Screen position of a point of the top model, in pixels.
+    void modelToScreen(const mgPoint_c& p, double* x, double* y) const;
+
 private:
     uiModelDoc_c* m_doc;
     uiModelFrame_c* m_frame;
     int m_hlrQuality = 0;
+    mgXform_c m_orientation;
+    double m_scale = 1000.0;  // a pixel a millimetre
 };

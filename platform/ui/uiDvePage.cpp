@@ -1,6 +1,6 @@
 #include "ui/uiDvePage.h"
 #include "log/hostLog.h"
-#include "ui/dlgClosure.h"
+#include "ui/dlgClosureHold.h"
 #include "ui/uiModelFrame.h"
 #include <string>
 
@@ -9,11 +9,13 @@ unsigned g_nextSerial = 1;
 }
 
 uiDvePage_c::uiDvePage_c(int templateId, const CString& module, uiModelDoc_c* doc, dlgClosure_c* closure)
-    : m_templateId(templateId), m_module(module), m_doc(doc), m_closure(closure), m_serial(g_nextSerial++) {}
+    : m_templateId(templateId), m_module(module), m_doc(doc), m_closure(closure), m_serial(g_nextSerial++) {
+    dlgClosureHold_c::take(closure);
+}
 
 uiDvePage_c::~uiDvePage_c() {
     // A page freed while up (its frame went) closes without a word.
-    delete m_closure;
+    dlgClosureHold_c::drop(m_closure);
     m_closure = nullptr;
     // Messages still queued for the page's window go nowhere.
     messageQueue_c::get().discardFor(this);
@@ -33,8 +35,9 @@ void uiDvePage_c::close(int result) {
     if (onClose) onClose(*this, m_result);
     m_closing = 0;
     hostLogLine("page closed " + std::to_string(m_templateId) + (m_result == PAGE_IDOK ? " ok" : " cancel"));
-    // The page owned the closure; it goes with the page.
-    delete m_closure;
+    // The page lets go of its closure; a builder that still holds a
+    // reference keeps it.
+    dlgClosureHold_c::drop(m_closure);
     m_closure = nullptr;
     if (m_frame) m_frame->pageClosed(this);
 }

@@ -16,8 +16,10 @@ constexpr unsigned PAGE_IDOK = 1;
 constexpr unsigned PAGE_IDCANCEL = 2;
 
 // A property page shown in the property-page area of a document's frame,
-// built by dlgLoader_c from the page library. The page owns its closure from
-// the moment it is opened and frees it when it closes. What the page does
+// built by dlgLoader_c from the page library. The page holds its closure
+// from the moment it is opened and lets go of it when it closes
+// (dlgClosureHold_c: a counted closure loses the page's reference, any
+// other is freed). What the page does
 // with the user's actions is the page library's: it sets the page's handlers.
 class QMLAPI uiDvePage_c : public CWnd {
 public:
@@ -44,7 +46,7 @@ public:
     // Dismissed as by the Escape key: the page closes as cancelled.
     void onESCHit();
     // Closes the page with a result (PAGE_IDOK or PAGE_IDCANCEL): logged as
-    // "page closed <id> ok|cancel", the closure is freed, the frame's area
+    // "page closed <id> ok|cancel", the page lets go of its closure, the frame's area
     // drops the page. Nothing when already closed.
     void close(int result);
 

@@ -7,6 +7,7 @@
 #include "model/moRouteAssembly.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiEditScope.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -75,6 +76,15 @@ void uiModelDoc_c::setEditTargetModel(moModel_c* m) {
     moModel_c* t = getEditTargetModel();
     hostLogLine("edit target set " + (t ? toUtf8(t->pathName().IsEmpty() ? GetTitle().str() : t->pathName().str())
                                         : std::string("none")));
+}
+
+int uiModelDoc_c::setupForEdit(uiEditScope_c* scope) {
+    moComponent_c* comp = scope ? scope->getComponent() : nullptr;
+    moModel_c* m = comp ? comp->getModel(1) : nullptr;
+    if (!m) return 0;
+    hostLogLine("edit scope set " + toUtf8(comp->name().str()));
+    setEditTargetModel(m);
+    return 1;
 }
 
 uiBaseView_c* uiModelDoc_c::activeBrepView() {

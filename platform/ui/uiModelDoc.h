@@ -10,6 +10,7 @@ class uiBaseView_c;
 class uiDvePage_c;
 class uiModelFrame_c;
 class suObList;
+class uiEditScope_c;
 class uiSelectionMan_c;
 class uiUndoStack_c;
 class uiRouteAppCtrl_c;
@@ -68,6 +69,11 @@ public:
     moModel_c* getEditTargetModel() const;
     // null: back to the document's own model. Logged as "edit target set <title>".
     void setEditTargetModel(moModel_c* m);
+    // Edits the scope's component in place: its model becomes the edit
+    // target (the document's own model for its own component). Logged as
+    // "edit scope set <component name>" before the edit target. 0 without a
+    // component or its model.
+    int setupForEdit(uiEditScope_c* scope);
     // A model other than the document's own is being edited in place.
     int hasValidEditTarget() const { return m_editTarget ? 1 : 0; }
     // The document's view (in its frame with the property-page area); made

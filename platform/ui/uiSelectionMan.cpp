@@ -1,7 +1,12 @@
 #include "ui/uiSelectionMan.h"
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
 #include "log/hostLog.h"
+#include "ui/uiPickFilter.h"
 #include "ui/uoSelectedObj.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 uiSelectionMan_c::~uiSelectionMan_c() {
@@ -23,6 +28,17 @@ void uiSelectionMan_c::clear(int, int, int, int, int, int) {
     for (auto* i : m_items) delete i;
     m_items.clear();
     hostLogLine("selection cleared");
+}
+
+int uiSelectionMan_c::pick(uiPickFilter_c* filter, uiModelDoc_c* doc, const mgPoint_c& at, const CString& name, int,
+                           int flag, CObject** out) {
+    CObject* picked = filter ? filter->pickAt(doc, at, name, flag) : nullptr;
+    char where[96];
+    std::snprintf(where, sizeof where, "%.6g %.6g %.6g", at.x(), at.y(), at.z());
+    hostLogLine(std::string("pick at ") + where + (picked ? " picked" : " nothing"));
+    if (!picked) return 1;
+    if (out) *out = picked;
+    return 0;
 }
 
 int uiSelectionMan_c::remove(uoSelectedObj_c* item) {

@@ -2,7 +2,11 @@
 #include "qmlexport.h"
 #include <vector>
 
+class CObject;
+class CString;
+class mgPoint_c;
 class uiModelDoc_c;
+class uiPickFilter_c;
 class uoSelectedObj_c;
 
 // A document's selection: the selected items in the order they were
@@ -24,6 +28,14 @@ public:
     // 1, 1, 1, 0, 0, 1 before it makes a selection of its own. Logged as
     // "selection cleared".
     void clear(int a, int b, int c, int d, int e, int f);
+    // Picks at a point of the model being edited, through the filter, which
+    // makes the picked object (*out, not owned by the manager). The
+    // regression flag and the name and flag handed to the filter are the
+    // caller's. Answers 0 when something was picked, 1 when nothing was (or
+    // there is no filter); *out stays as it was then. Logged as
+    // "pick at <x> <y> <z> picked|nothing".
+    int pick(uiPickFilter_c* filter, uiModelDoc_c* doc, const mgPoint_c& at, const CString& name, int regression,
+             int flag, CObject** out);
     // Removes and frees one item; answers 0 when it is not selected.
     int remove(uoSelectedObj_c* item);
 

@@ -1,6 +1,7 @@
 #include "ui/uiSketchAddConstraintCommand.h"
 #include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
 #include "model/moFace.h"
 #include "model/moRefPlane.h"
 #include "sketch/sg3DPlaneHandle.h"
@@ -26,7 +27,10 @@ sgEntHandle* uiSketchAddConstraintCommand_c::doConvertSelection(uoSketch* sk, uo
     } else if (o->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) {
         auto* axis = static_cast<moCompRefAxis_c*>(o);
         int i = sketch->addExternalLine(axis->getStart(), axis->getEnd(), o);
-        if (i >= 0) made = new sgLineHandle(sketch, i);
+        if (i >= 0) {
+            made = new sgLineHandle(sketch, i);
+            sketch->addRefWrapper(*made, axis->getComponent(), axis);
+        }
     } else if (o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) {
         sgLineHandle src(*static_cast<sgEntHandle*>(o));
         if (!src.isValid()) return nullptr;

@@ -205,7 +205,7 @@ TEST_F(commandMethods, PagesGetARoutingClosureWithDefaults) {
         auto* c = static_cast<dveRoutingClosure_c*>(r.closure);
         EXPECT_EQ(c->getClosureKind(), 1);
         EXPECT_EQ(c->getEditedProperty(), nullptr);
-        EXPECT_EQ(c->m_refCount, 0);
+        EXPECT_EQ(c->m_refCount, 1);  // the page's own hold; the builder keeps none
         EXPECT_EQ(c->m_firstObject, nullptr);
         EXPECT_EQ(c->m_choiceCount, 0);
         EXPECT_EQ(c->m_choiceList, nullptr);
@@ -214,7 +214,6 @@ TEST_F(commandMethods, PagesGetARoutingClosureWithDefaults) {
         EXPECT_EQ(c->m_routeType, moRouteAny);
         EXPECT_TRUE(c->m_documentName.IsEmpty());
         EXPECT_EQ(r.doc, am_GetApp()->activeRecipeDoc());
-        delete r.closure;  // the page owns it
     });
     pick(L"OnEndViewCreation");
     EXPECT_EQ(pages, 1);

@@ -2,6 +2,7 @@
 #include "app/QmlSession.h"
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
+#include "app/hostInterfaces.h"
 #include "app/qmlHost.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
@@ -135,6 +136,36 @@ TEST_F(startup, ExportCallsWithoutTheRoutingLibraryAnswerZeroSilently) {
     ASSERT_NE(callExport, nullptr);
     EXPECT_EQ(callExport("isSplitRtCmdRunning", nullptr), 0);
     EXPECT_EQ(logCount("message box"), 0);
+}
+
+// The host calls InitUserDLL3 once with its interface. Without one the add-in
+// registers nothing and still answers; a second call finds the manager
+// running and changes nothing; shutdown frees the one manager once.
+TEST_F(startup, InitWithoutHostInterfaceOrTwiceRegistersOnce) {
+    startHost();
+    HMODULE addin = LoadLibraryExW(L"qmlrtadd");
+    ASSERT_NE(addin, nullptr);
+    using initFn_t = int (*)(IQmlApp*);
+    auto init = reinterpret_cast<initFn_t>(GetProcAddress(addin, "InitUserDLL3"));
+    ASSERT_NE(init, nullptr);
+    const struct {
+        const char* what;
+        bool withHost;
+        int registrations;  // add-in objects registered so far
+    } calls[] = {
+        {"no host interface", false, 0},
+        {"the host's interface", true, 1},
+        {"the host's interface again", true, 1},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(init(c.withHost ? am_GetApp()->automation() : nullptr), 20000000);
+        EXPECT_EQ(logCount("add-in object registered"), c.registrations);
+        EXPECT_EQ(logCount("add-in callback set"), c.registrations);
+        EXPECT_EQ(logCount("type library referenced"), c.registrations);
+    }
+    stopHost();
+    EXPECT_EQ(logCount("type library reference removed"), 1);
 }
 
 // Both shutdown roads run the manager's destructor once, in its order.

@@ -61,7 +61,6 @@ TEST_F(routeExports, TheSelectRouteClosureCarriesTheCallersFlags) {
         got.push_back({{0, c->m_selFlag1, c->m_selFlag2, c->m_selFlag3, c->m_selFlag4, c->m_selFlag5, c->m_selFlag6,
                         c->m_selFlag7, 0, c->m_selFlag9, 0, c->m_selFlag11},
                        c->m_routeType, c->m_candidates->GetCount(), c->m_selFlag10});
-        delete r.closure;
     });
     auto manage = rtuExport<manage_t>("manageRouteAssemSelection");
     std::vector<int> piping{moRoutePiping};

@@ -1,7 +1,11 @@
 #include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/routeEditScope.h"
 #include "commandmap/uiRouteDocCreator.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rtErrorManager.h"
 #include "routedoc/RTUIRouteFabObserver.h"
@@ -15,7 +19,12 @@
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "model/mo3DProfileFeature.h"
+#include "geom/mgXform.h"
+#include "model/moComponent.h"
+#include "ui/uiPickFilter.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uoSketch.h"
 #include <functional>
 #include <memory>
 
@@ -25,6 +34,25 @@ namespace {
 RTMoRouteObserverManager& observers() { return *RTMoRouteObserverManager::Instance(); }
 
 bool isRtManager(const baseRouteErrorManager* m) { return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)); }
+
+// A pick filter that notes what it was asked and picks what it is given.
+class notingFilter_c : public uiPickFilter_c {
+public:
+    CObject* pickAt(uiModelDoc_c* doc, const mgPoint_c& at, const CString& name, int flag) override {
+        ++calls;
+        askedDoc = doc;
+        askedAt = at;
+        askedName = name;
+        askedFlag = flag;
+        return answer;
+    }
+    CObject* answer = nullptr;
+    int calls = 0;
+    uiModelDoc_c* askedDoc = nullptr;
+    mgPoint_c askedAt;
+    CString askedName;
+    int askedFlag = -1;
+};
 }  // namespace
 
 class routeDocTest : public routeFixture {
@@ -50,7 +78,7 @@ TEST_F(routeDocTest, SixWaysOfBuildingHoldAndRegisterAndFree) {
         const char* way;
         std::function<uiBaseDoc_c*()> make;
         bool holdsRoute;
-        bool registers;
+        bool registers;  // an error manager
         bool parentIsTop;
     };
     const case_s cases[] = {
@@ -72,7 +100,8 @@ TEST_F(routeDocTest, SixWaysOfBuildingHoldAndRegisterAndFree) {
         EXPECT_EQ(rd->getMoFabricatedRoute(), c.holdsRoute ? r : nullptr);
         EXPECT_EQ(rd->getParentDoc(), c.parentIsTop ? top() : nullptr);
         EXPECT_EQ(isRtManager(r->getRouteErrorManager()), c.registers);
-        EXPECT_EQ(observers().countFor(r), c.registers ? 1 : 0);
+        // Every document that holds a route watches it.
+        EXPECT_EQ(observers().countFor(r), c.holdsRoute ? 1 : 0);
         doc.reset();
         EXPECT_EQ(observers().countFor(r), 0);
         EXPECT_EQ(observers().count(), 0);
@@ -146,6 +175,144 @@ TEST_F(routeDocTest, SmallOperationsForwardToTheRoute) {
     EXPECT_EQ(route()->getDisplayState(), 1);
 }
 
+// A sketch being edited is in a profile feature when its sketch is one; the
+// base document never says so.
+TEST_F(routeDocTest, SketchInAProfileFeature) {
+    uiRouteFab_c doc;
+    mo3DProfileFeature_c feature;
+    sgSketch plain;
+    uoSketch inFeature(top(), nullptr, &feature), inPlain(top(), nullptr, &plain);
+    EXPECT_EQ(doc.isInProfileFeature(&inFeature), 1);
+    EXPECT_EQ(doc.isInProfileFeature(&inPlain), 0);
+    EXPECT_EQ(doc.isInProfileFeature(nullptr), 0);
+    EXPECT_EQ(doc.uiRouteBase_c::isInProfileFeature(&inFeature), 0);
+}
+
+// A pick at a point goes to the parent document's selection, in the space of
+// the model edited in place there; what the filter picks comes back, and
+// nothing picked leaves the caller's object alone.
+TEST_F(routeDocTest, PickAtAPointOfTheParentDocument) {
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    routeComp->setTransform(mgXform_c::translation(mgVector_c(1, 2, 3)));
+    moComponent_c thing(L"Picked", L"C:\\plant\\picked.qmlprt");
+    const struct {
+        const char* what;
+        bool parent, editInPlace, picks;
+        mgPoint_c expectedAt;
+    } cases[] = {
+        {"route assembly edited in place", true, true, true, {0, 0, 0}},
+        {"top assembly edited", true, false, true, {1, 2, 3}},
+        {"nothing at the point", true, true, false, {0, 0, 0}},
+        {"no parent document", false, true, true, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        top()->setEditTargetModel(c.editInPlace ? routeAssembly() : nullptr);
+        uiRouteFab_c doc(route(), c.parent ? top() : nullptr);
+        notingFilter_c filter;
+        filter.answer = c.picks ? &thing : nullptr;
+        CObject* out = reinterpret_cast<CObject*>(0x8);
+        doc.iPickAtPoint(top(), mgPoint_c(1, 2, 3), &filter, CString(L"Default"), &out, 1);
+        if (!c.parent) {
+            EXPECT_EQ(filter.calls, 0);
+            EXPECT_EQ(out, reinterpret_cast<CObject*>(0x8));
+            continue;
+        }
+        ASSERT_EQ(filter.calls, 1);
+        EXPECT_EQ(filter.askedDoc, top());
+        EXPECT_LT(filter.askedAt.distance(c.expectedAt), 1e-12);
+        EXPECT_EQ(filter.askedName, CString(L"Default"));
+        EXPECT_EQ(filter.askedFlag, 1);
+        EXPECT_EQ(out, c.picks ? static_cast<CObject*>(&thing) : reinterpret_cast<CObject*>(0x8));
+    }
+    EXPECT_TRUE(logged("pick at 0 0 0 picked"));
+    EXPECT_TRUE(logged("pick at 1 2 3 picked"));
+    EXPECT_TRUE(logged("pick at 0 0 0 nothing"));
+}
+
+// The edit scope moves down into a route sub-assembly (the last one, or the
+// first whose name starts with the prefix) and up to the assembly above,
+// through the chain of what is edited; asked only, it names the component
+// and leaves the scope as it is.
+TEST_F(routeDocTest, EditScopeMovesDownToARouteAndUpAgain) {
+    const std::string route = R"({"type":"assembly","routeAssembly":true,"routeType":2})";
+    writeFile(L"C:\\plant\\drain.qmlasm", route);
+    writeFile(L"C:\\plant\\steam.qmlasm", route);
+    writeAssembly(L"C:\\plant\\sub.qmlasm", {{"Drain1", "drain.qmlasm"}, {"Steam1", "steam.qmlasm"}});
+    writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Sub", "sub.qmlasm"}});
+    auto* plant = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\plant.qmlasm"));
+    ASSERT_EQ(am_GetApp()->activeRecipeDoc(), plant);
+    moComponent_c* sub = plant->getModel()->getComponents()[0];
+    moModel_c* subModel = sub->getModel(0);
+    uiRouteFab_c doc;
+    auto asked = [&](int kind, const wchar_t* prefix) {
+        std::unique_ptr<moComponent_c> c(doc.switchEditScope(kind, plant, CString(prefix), 1));
+        return c ? c->getModel(0) : nullptr;
+    };
+    auto modelNamed = [&](const wchar_t* name) {
+        for (moComponent_c* c : subModel->getComponents())
+            if (c->name() == name) return c->getModel(0);
+        return static_cast<moModel_c*>(nullptr);
+    };
+
+    // From the top: no route sub-assembly right below it.
+    EXPECT_EQ(asked(routeEditScopeDown, L""), nullptr);
+    plant->setEditTargetModel(subModel);
+    EXPECT_EQ(asked(routeEditScopeDown, L""), modelNamed(L"Steam1"));
+    EXPECT_EQ(asked(routeEditScopeDown, L"drain"), modelNamed(L"Drain1"));
+    EXPECT_EQ(asked(routeEditScopeDown, L"Pipe"), nullptr);
+    EXPECT_EQ(asked(routeEditScopeUp, L""), plant->getModel());
+    EXPECT_EQ(plant->getEditTargetModel(), subModel);  // asking changes nothing
+
+    EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, plant, CString(L"DRAIN"), 0), nullptr);
+    EXPECT_EQ(plant->getEditTargetModel(), modelNamed(L"Drain1"));
+    EXPECT_TRUE(logged("edit scope set Drain1"));
+    EXPECT_EQ(asked(routeEditScopeUp, L""), subModel);
+    doc.switchEditScope(routeEditScopeUp, plant, CString(), 0);
+    EXPECT_EQ(plant->getEditTargetModel(), subModel);
+    doc.switchEditScope(routeEditScopeUp, plant, CString(), 0);
+    EXPECT_EQ(plant->getEditTargetModel(), plant->getModel());
+    EXPECT_EQ(plant->hasValidEditTarget(), 0);
+
+    // Nothing for another kind, without a document, or when the document's
+    // routing-panel assembly type is already the kind.
+    plant->setEditTargetModel(subModel);
+    EXPECT_EQ(asked(5, L""), nullptr);
+    EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, nullptr, CString(), 1), nullptr);
+    plant->setRoutingPanelAssemblyType(routeEditScopeDown);
+    EXPECT_EQ(doc.switchEditScope(routeEditScopeDown, plant, CString(), 0), nullptr);
+    EXPECT_EQ(plant->getEditTargetModel(), subModel);
+}
+
+// A component filed in the route sub-assembly is left out of the bill of
+// materials of the active configuration only; components elsewhere are not
+// touched.
+TEST_F(routeDocTest, ExcludeFromBillOfMaterialsInTheActiveConfiguration) {
+    uiRouteFab_c doc(route(), top());
+    auto* elbow = new moComponent_c(CString(L"Elbow1"), CString(L"C:\\plant\\elbow.qmlprt"));
+    routeAssembly()->addComponent(elbow);
+    doc.setExcludeFromBOM(elbow, 1);  // no configurations yet: nothing to mark
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    configs->addConfiguration(CString(L"Default"));
+    configs->addConfiguration(CString(L"Long"));
+    configs->setCurConfig(CString(L"Long"));
+    const int active = configs->getActiveIndex(), other = configs->getConfigFromList(CString(L"Default"));
+
+    doc.setExcludeFromBOM(elbow, 1);
+    EXPECT_EQ(configs->isExcludedFromBOM(active, CString(L"ELBOW1")), 1);
+    EXPECT_EQ(configs->isExcludedFromBOM(other, CString(L"Elbow1")), 0);
+    doc.setExcludeFromBOM(elbow, 0);
+    EXPECT_EQ(configs->isExcludedFromBOM(active, CString(L"Elbow1")), 0);
+
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    moConfigurationMgr_c* topConfigs = top()->getModel()->configurationMgr();
+    topConfigs->addConfiguration(CString(L"Default"));
+    doc.setExcludeFromBOM(routeComp, 1);
+    EXPECT_EQ(topConfigs->isExcludedFromBOM(topConfigs->getActiveIndex(), routeComp->name()), 0);
+    doc.setExcludeFromBOM(nullptr, 1);
+}
+
 // Registering twice for the same route leaves one observer, so a later
 // notice cannot reach a document through a forgotten one.
 TEST_F(routeDocTest, SettingTheRouteAgainReplacesTheObserver) {
@@ -190,6 +357,53 @@ TEST_F(routeDocTest, ObserverClearsOnlyTheDepartingRoute) {
     EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
     doc.reset();
     EXPECT_EQ(observers().count(), 0);
+}
+
+// A document that outlives its route lets go of it, on every road that
+// gives it one: the route-and-parent constructor, and every road while route
+// errors are switched off. Its end then touches nothing of the freed route.
+TEST_F(routeDocTest, DocumentOutlivingItsRouteLetsGoOfIt) {
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    std::unique_ptr<moFlattenedRoute_c> flat;
+    struct case_s {
+        const char* way;
+        int errorsOn;
+        std::function<uiRouteFab_c*(moFabricatedRoute_c*)> make;
+    };
+    const case_s cases[] = {
+        {"route and parent", 1, [&](moFabricatedRoute_c* r) { return new uiRouteFab_c(r, top()); }},
+        {"route and parent, errors off", 0, [&](moFabricatedRoute_c* r) { return new uiRouteFab_c(r, top()); }},
+        {"flattened route, errors off", 0,
+         [&](moFabricatedRoute_c* r) {
+             flat = std::make_unique<moFlattenedRoute_c>(r);
+             return new uiRouteFab_c(flat.get(), comp, 0);
+         }},
+        {"selection, errors off", 0,
+         [&](moFabricatedRoute_c* r) {
+             uoSelFabRoute_c sel(r);
+             return new uiRouteFab_c(&sel, 0);
+         }},
+        {"route set later, errors off", 0,
+         [&](moFabricatedRoute_c* r) {
+             auto* d = new uiRouteFab_c();
+             d->setMoFabricatedRoute(r);
+             return d;
+         }},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.way);
+        ABaseError::setEnabled(c.errorsOn);
+        auto* r = new moFabricatedRoute_c(moRoutePiping);
+        r->setRouteSketch(new sgSketch());
+        std::unique_ptr<uiRouteFab_c> doc(c.make(r));
+        ASSERT_EQ(doc->getMoFabricatedRoute(), r);
+        delete r;
+        EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
+        doc.reset();
+        flat.reset();
+        EXPECT_EQ(observers().count(), 0);
+    }
+    ABaseError::setEnabled(1);
 }
 
 TEST_F(routeDocTest, ObserversCompareByDocument) {

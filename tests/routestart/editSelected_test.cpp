@@ -4,13 +4,16 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/uiRouteDocCreator.h"
 #include "model/moAssembly.h"
+#include "model/moCompRefAxis.h"
 #include "model/moConfigurationMgr.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiSketchAddConstraintCommand.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include <memory>
 #include <ostream>
@@ -150,6 +153,69 @@ TEST_F(editSelectedTest, RouteLinesAlongADrivingFittingsAxisAreMarked) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(sk->getRelation(relations[i])->stopRoutingFlipping, cases[i].marked ? 1 : 0);
+    }
+}
+
+// The route line that a relation ties to a component's reference axis is
+// found by the axis's and the component's names, in any case; the last such
+// relation wins; relations routing passes over, other axes, other
+// components and external lines of no component's axis are not taken.
+TEST_F(editSelectedTest, RouteLineTiedToAComponentsAxisIsFoundByName) {
+    auto* doc = static_cast<uiRouteFab_c*>(startDoc);
+    sgSketch* sk = sketch();
+    moComponent_c* flange = comp(L"FlangeA");
+    moCompRefAxis_c axis(CString(L"Axis1"), {0, 0, 0}, {0, 0, 1}, flange);
+    moCompRefAxis_c asked(CString(L"AXIS1"), {5, 5, 5}, {5, 5, 6});
+    moCompRefAxis_c other(CString(L"Axis2"), {0, 0, 0}, {0, 1, 0}, flange);
+    uoSketch editing(top(), nullptr, sk);
+    // The axes come into the route sketch as the host brings picked axes in.
+    auto bringIn = [&](moCompRefAxis_c* a) {
+        uoSelectedObj_c pick(uoSelType_datumAxis, a);
+        std::unique_ptr<sgEntHandle> h(uiSketchAddConstraintCommand_c::doConvertSelection(&editing, &pick));
+        return sgLineHandle(*h);
+    };
+    auto routeLine = [&](double x) {
+        return sgLineHandle(sk, sk->addLine(sk->addNewPointH({x, 0, 0}), sk->addNewPointH({x, 0, 1})));
+    };
+    sgLineHandle axisLine = bringIn(&axis), otherLine = bringIn(&other);
+    sgLineHandle plainExternal(sk, sk->addExternalLine({0, 0, 0}, {0, 0, 1}));
+    sgLineHandle first = routeLine(1), second = routeLine(2), passed = routeLine(3), toOther = routeLine(4),
+                 toPlain = routeLine(5);
+    sk->addConstraint(sgConstraintParallel, &axisLine, &first);
+    sk->addConstraint(sgConstraintCollinear, &axisLine, &second);
+    sk->addConstraint(sgConstraintParallel, &axisLine, &passed);
+    sk->setRelationState(sk->findConstraint(sgConstraintParallel, &axisLine, &passed), 1);
+    sk->addConstraint(sgConstraintParallel, &otherLine, &toOther);
+    sk->addConstraint(sgConstraintParallel, &plainExternal, &toPlain);
+
+    uoSelectedObj_c onFlange(uoSelType_component, flange), onOther(uoSelType_component, comp(L"FlangeB"));
+    onFlange.setComponents(flange);
+    onOther.setComponents(comp(L"FlangeB"));
+    const struct {
+        const char* what;
+        moCompRefAxis_c* axis;
+        uoSelectedObj_c* sel;
+        int line;  // the route line expected by its index, -1 none
+    } cases[] = {
+        {"the last tie to the axis", &asked, &onFlange, second.getIndex()},
+        {"the other axis", &other, &onFlange, toOther.getIndex()},
+        {"another component", &asked, &onOther, -1},
+        {"no selection", &asked, nullptr, -1},
+        {"no axis", nullptr, &onFlange, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int found = 7;
+        std::unique_ptr<sgEntHandle> got(doc->retrieveRefAxisNames(c.axis, c.sel, &found));
+        if (c.line < 0) {
+            EXPECT_EQ(got, nullptr);
+            EXPECT_EQ(found, 7);
+            continue;
+        }
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(got->getType(), sgEntHandle::typeLine);
+        EXPECT_EQ(got->getIndex(), c.line);
     }
 }
 

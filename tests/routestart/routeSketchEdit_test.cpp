@@ -4,6 +4,7 @@
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/mo3DProfileFeature.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routestart/routeStartFixture.h"
@@ -151,6 +152,28 @@ TEST_F(sketchEditTest, HiddenComponentFoundByModelNameInAnyCase) {
     elbow.setModel(em);
     EXPECT_FALSE(doc->isComponentHiddenForSketchEdit(&elbow));
     EXPECT_FALSE(doc->isComponentHiddenForSketchEdit(nullptr));
+}
+
+// A switch back that finds the feature without its owner answers 0, but the
+// components are shown again, so the next edit can hide them once more.
+TEST_F(sketchEditTest, SwitchBackWithoutOwnerStillLetsTheNextEditHide) {
+    startedRoute();
+    moComponent_c* flange = comp(L"FlangeA");
+    CObject* owner = sketch()->getOwner();
+    rtuiFabRouteDisplaySwitcher_c switcher(top()->activeBrepView(), sketch(), route(), comp(L"Route1"), nullptr);
+    ASSERT_EQ(switcher.switchToTempGraphics(), 1);
+    ASSERT_TRUE(flange->isTemporarilyHidden());
+
+    sketch()->setOwner(nullptr);
+    EXPECT_EQ(switcher.switchToComponentGraphics(), 0);
+    sketch()->setOwner(owner);
+    EXPECT_FALSE(flange->isTemporarilyHidden());
+    EXPECT_TRUE(switcher.isShowingComponents());
+
+    EXPECT_EQ(switcher.switchToTempGraphics(), 1);
+    EXPECT_TRUE(flange->isTemporarilyHidden());
+    EXPECT_EQ(switcher.switchToComponentGraphics(), 1);
+    EXPECT_FALSE(flange->isTemporarilyHidden());
 }
 
 // The sketch of an electrical route's flattened copy gets the flattened

@@ -1,0 +1,152 @@
+#include "ui/uiEntityGetterMode.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+IMPLEMENT_DYNAMIC(uiEntityGetterMode_c, uiMode_c)
+
+namespace {
+constexpr int kCurveSamples = 64;
+
+struct screenPoint_s {
+    double x, y;
+};
+
+screenPoint_s onScreen(const uiBaseView_c* view, const mgPoint_c& p) {
+    screenPoint_s s{};
+    view->modelToScreen(p, &s.x, &s.y);
+    return s;
+}
+
+double distance(const screenPoint_s& a, const screenPoint_s& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+double distanceToSegment(const screenPoint_s& p, const screenPoint_s& a, const screenPoint_s& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return distance(p, {a.x + t * dx, a.y + t * dy});
+}
+
+bool wants(const std::vector<int>& types, int type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// Components of a model and of its sub-assemblies, depth first.
+void eachComponent(const moModel_c* model, const std::function<void(moComponent_c*)>& visit, int depth = 0) {
+    if (!model || depth > 32) return;
+    for (moComponent_c* c : model->getComponents()) {
+        visit(c);
+        eachComponent(c->getModel(0), visit, depth + 1);
+    }
+}
+
+// Construction geometry a pick refuses: a construction line, or a point that
+// only construction lines use.
+bool isConstructionPick(const sgEntHandle& e, const sgLineHandle* lent) {
+    auto isLent = [&](const sgEntHandle& l) { return lent && *lent == l; };
+    if (e.getType() == sgEntHandle::typeLine) return e.isConstructionGeom() && !isLent(e);
+    if (e.getType() != sgEntHandle::typePoint) return false;
+    suDynamicArray<sgEntHandle> users;
+    if (!sgPointHandle(e).getEntitiesUsingPoint(-1, 8, nullptr, &users)) return false;
+    for (int i = 0; i < users.count(); ++i) {
+        const sgEntHandle& u = users[i];
+        if (u.getType() != sgEntHandle::typeLine || !u.isConstructionGeom() || isLent(u)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+uoSelectedObj_c* uiEntityGetterMode_c::getEntityAt(uiBaseView_c* view, int x, int y, const std::vector<int>& types) {
+    uiModelDoc_c* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return nullptr;
+    const screenPoint_s click{static_cast<double>(x), static_cast<double>(y)};
+    double best = kPickTolerance;
+    std::function<uoSelectedObj_c*()> make;
+    auto offer = [&](double d, std::function<uoSelectedObj_c*()> m) {
+        if (d > best || (make && d == best)) return;
+        best = d;
+        make = std::move(m);
+    };
+
+    if (wants(types, uoSelType_connectionPoint))
+        eachComponent(doc->getModel(), [&](moComponent_c* c) {
+            moModel_c* m = c->getModel(0);
+            if (!m) return;
+            const mgXform_c place = c->getTotalTransform();
+            for (moConnectionPoint_c* cp : m->getConnectionPoints())
+                offer(distance(click, onScreen(view, place.transform(cp->getPoint()))), [=] {
+                    auto* item = new uoSelectedObj_c(uoSelType_connectionPoint, cp, view);
+                    item->setComponents(c);
+                    return item;
+                });
+        });
+
+    uoSketch* editing = doc->getSketchInProgress();
+    sgSketch* sk = editing ? editing->getSketch() : nullptr;
+    if (sk) {
+        // The sketch is drawn in the space of the component it is edited in.
+        const mgXform_c place =
+            editing->getEditComponent() ? editing->getEditComponent()->getTotalTransform() : mgXform_c::identity();
+        auto at = [&](const mgPoint_c& p) { return onScreen(view, place.transform(p)); };
+        if (wants(types, uoSelType_sketchPoint))
+            for (sgPointHandle p = sk->pointBegin(); p != sk->pointEnd(); sk->nextHandle(p))
+                offer(distance(click, at(p.getPoint())), [=] { return new uoSelSketchPoint_c(p, view); });
+        if (wants(types, uoSelType_sketchSegment)) {
+            auto segment = [&](const sgSegmentHandle& s) {
+                double d = 1e300;
+                if (s.getType() == sgEntHandle::typeLine) {
+                    d = distanceToSegment(click, at(s.getStartPoint()), at(s.getEndPoint()));
+                } else {
+                    screenPoint_s prev = at(s.evaluate(0.0));
+                    for (int i = 1; i <= kCurveSamples; ++i) {
+                        screenPoint_s next = at(s.evaluate(static_cast<double>(i) / kCurveSamples));
+                        d = std::min(d, distanceToSegment(click, prev, next));
+                        prev = next;
+                    }
+                }
+                const sgEntHandle h = s;
+                offer(d, [=] { return new uoSelSketchSegment_c(h, view); });
+            };
+            for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) segment(l);
+            for (sgArcHandle a = sk->arcBegin(); a != sk->arcEnd(); sk->nextHandle(a)) segment(a);
+            for (sgSplineHandle s = sk->splineBegin(); s != sk->splineEnd(); sk->nextHandle(s)) segment(s);
+        }
+    }
+    return make ? make() : nullptr;
+}
+
+int uiEntityGetterMode_c::finishPick(uiBaseView_c* view, uoSelectedObj_c* item) {
+    std::unique_ptr<uoSelectedObj_c> held(item);
+    uiModelDoc_c* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !item) return 0;
+    if (const sgEntHandle* e = item->getSketchEntity();
+        e && e->getSketch() && isConstructionPick(*e, e->getSketch()->getLentLine())) {
+        hostLogLine("pick refused " + std::to_string(item->getSelType()));
+        return 0;
+    }
+    return doc->getSelectionMan()->submit(held.release(), 1, 1);
+}
+
+int uiEntityGetterMode_c::onLButtonDown(uiBaseView_c* view, int x, int y) {
+    const std::vector<int> types =
+        m_types.empty() ? std::vector<int>{uoSelType_sketchSegment, uoSelType_sketchPoint} : m_types;
+    uoSelectedObj_c* item = getEntityAt(view, x, y, types);
+    return item ? finishPick(view, item) : 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "ui/uiMode.h"
+
+#include <vector>
+
+class moComponent_c;
+class uoSelectedObj_c;
+
+// The host's mode that picks entities under the mouse: a left click picks
+// the nearest entity of the mode's selection types within a few pixels of
+// the click and finishes the pick into the document's selection.
+class QMLAPI uiEntityGetterMode_c : public uiMode_c {
+    DECLARE_DYNAMIC(uiEntityGetterMode_c)
+public:
+    // How near, in pixels, a click must be to what it picks.
+    static constexpr double kPickTolerance = 5.0;
+
+    explicit uiEntityGetterMode_c(uiBaseCommand_c* cmd = nullptr) : uiMode_c(cmd) {}
+
+    // The selection types a click looks for (uoSelType_e: sketch points,
+    // sketch segments, connection points); by default segments and points.
+    void setSelectionTypes(const std::vector<int>& types) { m_types = types; }
+    const std::vector<int>& getSelectionTypes() const { return m_types; }
+
+    // The nearest entity of the types at the screen position of the view,
+    // as a new selected object the caller owns, or null: sketch points and
+    // segments of the sketch being edited in the view's document, and
+    // connection points of its components. At equal distance a point goes
+    // before a segment.
+    static uoSelectedObj_c* getEntityAt(uiBaseView_c* view, int x, int y, const std::vector<int>& types);
+
+    // Finishes a pick: the item goes into the selection of the view's
+    // document (answer 1). Construction geometry (a construction line, or a
+    // point that only construction lines use) is refused (answer 0) unless
+    // it is the line lent to the sketch (sgSketch::setLentLine). The mode
+    // takes the item either way.
+    virtual int finishPick(uiBaseView_c* view, uoSelectedObj_c* item);
+
+    // A click picks what is under it.
+    int onLButtonDown(uiBaseView_c* view, int x, int y) override;
+
+private:
+    std::vector<int> m_types;
+};

@@ -1,0 +1,3 @@
+#include "ui/uiPickFilter.h"
+
+IMPLEMENT_DYNAMIC(uiPickFilter_c, CObject)

@@ -1,0 +1,108 @@
+// The auto-route command's mode picks: construction lines of the route
+// sketch can be picked (directly or through an end of their own), which the
+// host's own pick refuses; and the entity under the last right-button press
+// is found on the view's screen.
+#include "arCommandFixture.h"
+#include "autoroute/rtuiARConversionMode.h"
+#include "geom/mgXform.h"
+#include "model/moConnectionPoint.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiEntityGetterMode.h"
+
+class conversionModePicks : public arCommandFixture {
+protected:
+    void SetUp() override {
+        arCommandFixture::SetUp();
+        openForEdit();
+        view = top()->activeBrepView();
+        mode = static_cast<rtuiARConversionMode_c*>(cmd->getMode());
+        ASSERT_NE(mode, nullptr);
+        ASSERT_TRUE(mode->IsKindOf(RUNTIME_CLASS(rtuiARConversionMode_c)));
+    }
+    uiBaseView_c* view = nullptr;
+    rtuiARConversionMode_c* mode = nullptr;
+};
+
+// With the view's default scale a pixel is a millimetre of the XY plane.
+TEST_F(conversionModePicks, ConstructionLinesArePickedDirectlyOrThroughTheirOwnEnd) {
+    const int a = point(0, 0, 0), b = point(0.1, 0, 0), c = point(0, 0.05, 0), d = point(0.1, 0.05, 0),
+              e = point(0.1, 0.1, 0);
+    const int construction = line(a, b, 1);
+    const int routeLine = line(c, d);
+    const int shared = line(d, e, 1);  // a construction line whose end d the route line uses
+    const int corner = point(0.1, 0.2, 0);
+    line(point(0, 0.2, 0), corner, 1);
+    line(corner, point(0.05, 0.25, 0), 1);
+    const struct {
+        const char* what;
+        int x, y;        // the click, in pixels
+        int type;        // what the click finds
+        int index;       // its index
+        bool hostPicks;  // the host's own pick takes it
+        bool modePicks;
+    } cases[] = {
+        {"construction line", 50, 0, uoSelType_sketchSegment, construction, false, true},
+        {"end used only by a construction line", 100, 0, uoSelType_sketchPoint, b, false, true},
+        {"route line", 50, 50, uoSelType_sketchSegment, routeLine, true, true},
+        {"end shared with a route line", 100, 50, uoSelType_sketchPoint, d, true, true},
+        {"construction line beside a route line", 100, 75, uoSelType_sketchSegment, shared, false, true},
+        {"corner of two construction lines", 100, 200, uoSelType_sketchPoint, corner, false, false},
+    };
+    uiEntityGetterMode_c host;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (uiEntityGetterMode_c* m : {&host, static_cast<uiEntityGetterMode_c*>(mode)}) {
+            sel()->clear(1, 1, 1, 0, 0, 1);
+            uoSelectedObj_c* item =
+                uiEntityGetterMode_c::getEntityAt(view, k.x, k.y, {uoSelType_sketchPoint, uoSelType_sketchSegment});
+            ASSERT_NE(item, nullptr);
+            ASSERT_EQ(item->getSelType(), k.type);
+            EXPECT_EQ(item->getSketchEntity()->getIndex(), k.index);
+            const bool expected = m == &host ? k.hostPicks : k.modePicks;
+            EXPECT_EQ(m->finishPick(view, item), expected ? 1 : 0);
+            EXPECT_EQ(sel()->getSelectionCount(), expected ? 1 : 0);
+            EXPECT_EQ(sketch()->getLentLine(), nullptr);
+        }
+    }
+}
+
+TEST_F(conversionModePicks, EntityUnderTheLastRightPress) {
+    auto* part = new moModel_c();
+    auto* cp = new moConnectionPoint_c(CString(L"CP1"), {0, 0, 0}, mgUnitVector_c(mgVector_c(1, 0, 0)), 0.05, 2);
+    part->addConnectionPoint(cp);
+    auto* flange = new moComponent_c(CString(L"Flange1"), CString(L"C:\\plant\\flange.qmlprt"));
+    flange->setModel(part);
+    flange->setTransform(mgXform_c::translation(mgVector_c(0.2, 0.1, 0)));
+    top()->getModel()->addComponent(flange);
+    const int routeLine = line(point(0, 0, 0), point(0.1, 0, 0));
+    view->setScale(500);  // a pixel is two millimetres
+
+    EXPECT_EQ(mode->createSelectedObjectFromLastRPoint(), nullptr);  // no press yet
+    const struct {
+        const char* what;
+        int x, y;
+        int type;  // 0: nothing
+    } cases[] = {
+        {"the flange's connection point", 100, 50, uoSelType_connectionPoint},
+        {"the route line", 25, 2, uoSelType_sketchSegment},
+        {"an end of the route line: its line", 50, 0, uoSelType_sketchSegment},
+        {"empty space", 150, 150, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(mode->onRButtonDown(view, k.x, k.y), 0);  // idle: the host's own handling
+        std::unique_ptr<uoSelectedObj_c> item(mode->createSelectedObjectFromLastRPoint());
+        if (!k.type) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getSelType(), k.type);
+        if (k.type == uoSelType_connectionPoint) {
+            EXPECT_EQ(item->getObject(), cp);
+            EXPECT_EQ(item->getLocaleComponent(), flange);
+        } else {
+            EXPECT_EQ(item->getSketchEntity()->getIndex(), routeLine);
+        }
+    }
+}

@@ -1,4 +1,6 @@
+#include "addin/commandGuards.h"
 #include "addin/routingAddinObject.h"
+#include "addin/routingMenus.h"
 #include "addin/routingCommands.h"
 #include "addin/rtuiApiToolbar.h"
 #include "afx/COleException.h"
@@ -30,8 +32,6 @@ void openRoutingPage(int templateId, const wchar_t* module, uiModelDoc_c* doc) {
     dlgLoader_c page(templateId, module, doc, new (std::nothrow) dveRoutingClosure_c);
 }
 
-// Renames the menu entry of one of the add-in's items, found by its key.
-void renameMenuEntry(int key, int flag, int offTextId, int onTextId) { notBuiltYet("setMenuItemText"); }
 }  // namespace
 
 int postRoutingCommand(int id) {
@@ -63,12 +63,9 @@ void routingAddinObject::toggleRouteTypeToolbar(int toolbar, int guideId) {
 }
 
 void routingAddinObject::setHighlightMenuEntry(int flag) {
-    uiAssemblyDoc_c* doc = activeAssembly();
-    // The assembly's model is the one being edited.
-    moModel_c* model = doc ? doc->getModel() : nullptr;
-    if (!model || model->isLocked(0)) return;
+    if (!isEditTargetUnlocked()) return;
     int on = uiEnvironment_c::get()->getBOOL(prefHighlightFixedDiameter);
-    renameMenuEntry(43599, flag ? !on : on, 18781, 18783);
+    setMenuItemText(43599, flag ? !on : on, 18781, 18783);
 }
 
 void routingAddinObject::OnPipingToolbar() {

@@ -38,9 +38,3 @@ int routeDocIsSplicePointSelected(uiAssemblyDoc_c* doc) {
     uiRouteFab_c* route = asRouteDoc(doc);
     return route ? route->isSplicePointSelected() : 0;
 }
-int getSketchEditedRouteType(uiAssemblyDoc_c* doc) {
-    // The edited-route guards of the command states land with the state
-    // methods; until then no edited route sketch is reported.
-    (void)doc;
-    return -1;
-}

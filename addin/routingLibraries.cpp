@@ -24,6 +24,9 @@ namespace {
 // never cleared: it registers once per process.
 bool g_registered = false;
 std::vector<int> g_routeTypes;
+// The distinct types of the cache: polls ask many times a second, so a
+// look-up must not walk every route of a large assembly.
+std::set<int> g_routeTypeSet;
 
 // The module loader opens modules from the host's module folder by absolute
 // path only, never through a search path.
@@ -42,7 +45,10 @@ void addFromComponentModel(moModel_c* m) {
         collectRouteTypes(m, false);
         return;
     }
-    if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute()) g_routeTypes.push_back(r->getRouteType(0));
+    if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute()) {
+        g_routeTypes.push_back(r->getRouteType(0));
+        g_routeTypeSet.insert(r->getRouteType(0));
+    }
 }
 
 void collectRouteTypes(moModel_c* model, bool ownOnly) {
@@ -103,27 +109,36 @@ void shutdownRouteFunction() {
     am_GetApp()->destroyPnIDTab();
 }
 
-QML_EXTERN_C int callRoutingUIExport(const char* name, void* arg) {
+namespace {
+// fromCommand: a command asked, so a missing export may be told to the user
+// (once per name); a state poll never shows a box, it runs many times a
+// second while menus and toolbars refresh.
+int callExport(const char* name, void* arg, bool fromCommand) {
     HMODULE rtu = GetModuleHandleW(L"qmlrtu");
     if (!rtu) return 0;
     using exportFn_t = int (*)(void*);
     auto fn = reinterpret_cast<exportFn_t>(GetProcAddress(rtu, name));
     if (!fn) {
-        // State polls ask many times a second: tell the user once per name.
         static std::set<std::string> told;
-        if (told.insert(name).second) ui_MessageBox(ut_FormatString1(10820, CString(fromUtf8(name))), 48);
+        if (fromCommand && told.insert(name).second)
+            ui_MessageBox(ut_FormatString1(10820, CString(fromUtf8(name))), MB_ICONEXCLAMATION);
         return 0;
     }
     return fn(arg);
 }
+}  // namespace
+
+QML_EXTERN_C int callRoutingUIExport(const char* name, void* arg) { return callExport(name, arg, true); }
+
+int askRoutingUIExport(const char* name, void* arg) { return callExport(name, arg, false); }
 
 int isDuctingRouteActive(uiModelDoc_c* doc) {
     if (!doc) doc = am_GetApp()->activeRecipeDoc();
-    if (!doc) return callRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
+    if (!doc) return askRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
     if (modelDocState_c::isAssemblyDoc(doc))
         if (uiAssemblyDoc_c* route = static_cast<uiAssemblyDoc_c*>(doc)->getActiveRoute())
             return routeDocIsDuctingForSketchEntity(route) > 0;
-    return callRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
+    return askRoutingUIExport("isDuctingRouteSpecificItem", nullptr) != 0;
 }
 
 int isSpecialDuctingRoute(uiModelDoc_c* doc) {
@@ -138,13 +153,14 @@ int isSpecialDuctingRoute(uiModelDoc_c* doc) {
 int isRouteTypeCached(int type) {
     if (g_routeTypes.empty()) return 0;
     if (type == moRouteAny) return 1;
-    for (int t : g_routeTypes)
-        if (t == type) return 1;
-    return 0;
+    return g_routeTypeSet.count(type) ? 1 : 0;
 }
 
 void refreshRouteTypeCache(moModel_c* model, int clear) {
-    if (clear) g_routeTypes.clear();
+    if (clear) {
+        g_routeTypes.clear();
+        g_routeTypeSet.clear();
+    }
     if (model) {
         collectRouteTypes(model, false);
         return;

@@ -2,11 +2,17 @@
 #include "addin/routeDocCalls.h"
 #include "addin/routingAddinObject.h"
 #include "addin/routingLibraries.h"
+#include "addin/commandGuards.h"
 #include "addin/rtuiApiToolbar.h"
+#include "addin/rtuiElectricalToolbar.h"
+#include "addin/rtuiPipingToolbar.h"
+#include "addin/rtuiRoutingMainToolbar.h"
+#include "addin/rtuiRoutingToolsToolbar.h"
+#include "addin/rtuiTubingToolbar.h"
+#include "addin/rtuiUserDefinedRouteToolbar.h"
 #include "addin/rtuiDocEventHandler.h"
 #include "app/CAmApp.h"
 #include "app/hostInterfaces.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiModelDoc.h"
@@ -122,17 +128,33 @@ void rtuiApplicationManager_c::removeTypeLibReference() {
 
 void rtuiApplicationManager_c::createToolbars() {
     if (!uiEnvironment_c::get()->getBOOL(prefCommandGroups)) return;
-    notBuiltYet("rtuiApplicationManager_c::createToolbars");
+    rtuiApiToolbar_c* groups[] = {new rtuiRoutingMainToolbar_c(m_app), new rtuiPipingToolbar_c(m_app),
+                                  new rtuiTubingToolbar_c(m_app),      new rtuiElectricalToolbar_c(m_app),
+                                  new rtuiUserDefinedRouteToolbar_c(m_app), new rtuiRoutingToolsToolbar_c(m_app)};
+    for (rtuiApiToolbar_c* g : groups) {
+        if (g->create()) m_toolbars.AddTail(g);
+        else delete g;
+    }
     updateRoutingMenus();
     refreshRouteTypeCache(nullptr, 1);
 }
 
-void rtuiApplicationManager_c::removeToolbars() {
-    if (!m_toolbars.IsEmpty()) notBuiltYet("rtuiApplicationManager_c::removeToolbars");
-    while (!m_toolbars.IsEmpty()) delete m_toolbars.RemoveHead();
+rtuiApiToolbar_c* rtuiApplicationManager_c::findToolbar(const CRuntimeClass* cls) {
+    if (!cls) return nullptr;
+    for (POSITION p = m_toolbars.GetHeadPosition(); p;) {
+        rtuiApiToolbar_c* g = m_toolbars.GetNext(p);
+        if (g->IsKindOf(cls)) return g;
+    }
+    return nullptr;
 }
 
-void rtuiApplicationManager_c::updateRoutingMenus() { notBuiltYet("rtuiApplicationManager_c::updateRoutingMenus"); }
+void rtuiApplicationManager_c::removeToolbars() {
+    while (!m_toolbars.IsEmpty()) {
+        rtuiApiToolbar_c* g = m_toolbars.RemoveHead();
+        removeApiToolbar(g);
+        delete g;
+    }
+}
 
 void rtuiApplicationManager_c::addDocumentHandler(CControlItem* h) {
     if (h) m_docHandlers.AddTail(h);
@@ -200,7 +222,7 @@ int rtuiApplicationManager_c::OnActiveDocChanged() {
     if (modelDocState_c::isAssemblyDoc(doc)) {
         auto* a = static_cast<uiAssemblyDoc_c*>(doc);
         uiAssemblyDoc_c::getOrSetTop(nullptr, a, 0);
-        if (getSketchEditedRouteType(a) > 0) {
+        if (getSketchEditedRouteType(nullptr)) {
             int show = uiEnvironment_c::get()->getBOOL(prefFixedLengthManipulators);
             if (uiAssemblyDoc_c* route = a->getActiveRoute()) routeDocShowHideFixedLengthManipulators(route, show);
         }

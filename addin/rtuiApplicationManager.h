@@ -6,6 +6,7 @@ struct IQmlApp;
 struct ICommandManager;
 class routingAddinObject;
 class rtuiApiToolbar_c;
+struct CRuntimeClass;
 
 // The add-in's one long-lived object: holds the host application, listens to
 // its events, owns the command groups and the document handlers, keeps the
@@ -28,8 +29,9 @@ public:
     void addDocumentHandler(CControlItem* h);
     void removeDocumentHandler(CControlItem* h);
     int documentHandlerCount() const { return m_docHandlers.GetCount(); }
-    // Command groups (not built yet beyond their list).
+    // The command groups: made once at registration, removed at detach.
     void createToolbars();
+    rtuiApiToolbar_c* findToolbar(const CRuntimeClass* cls);
     void removeToolbars();
     void updateRoutingMenus();
 

@@ -177,7 +177,6 @@ int uiRouteFab_c::doesEntityHaveClip(const sgPointHandle*, moFabRouteCompFactory
     if (clip) *clip = nullptr;
     return notBuiltYet("uiRouteFab_c::doesEntityHaveClip");
 }
-int uiRouteFab_c::isFixedLengthRoute() { return notBuiltYet("uiRouteFab_c::isFixedLengthRoute"); }
 int uiRouteFab_c::isFlexibleRoute() { return notBuiltYet("uiRouteFab_c::isFlexibleRoute"); }
 void uiRouteFab_c::flipSplinePassingThroughClip() { notBuiltYet("uiRouteFab_c::flipSplinePassingThroughClip"); }
 void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c*) {

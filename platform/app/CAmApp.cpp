@@ -1,4 +1,5 @@
 #include "app/CAmApp.h"
+#include "app/hostGuards.h"
 #include "app/appRouteDocCreator.h"
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
@@ -91,6 +92,10 @@ uiModelDoc_c* CAmApp::openDocument(const CString& path) {
     doc->SetTitle(data.title.IsEmpty() ? CString(titleOf(abs)) : data.title);
     doc->setModel(data.model);
     doc->storages() = data.storages;
+    for (const auto& [name, value] : data.hostStates) {
+        std::string stateWhy;
+        if (!setHostGuard(doc, name, value, &stateWhy)) hostLogLine("host state refused: " + stateWhy);
+    }
     doc->setComObject(new hostDocument_c(doc));
     m_docs.push_back(doc);
     hostLogLine("document opened " + toUtf8(abs));

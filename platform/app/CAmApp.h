@@ -58,6 +58,9 @@ public:
     IQmlApp* automation() const;
     hostApplication_c* hostApplication() const { return m_hostApp; }
     CMainFrame* mainFrame() const { return m_frame; }
+    // Title of the host's top-level menu by number ("&Tools" for 4); empty
+    // for a number the host has no menu for.
+    CString getMenuTitle(int number) const;
     void closeMainFrame();
 
 private:

@@ -59,7 +59,7 @@ private:
 }  // namespace
 
 hostApplication_c::hostApplication_c(CAmApp* app)
-    : m_app(app), m_events(static_cast<IQmlApp*>(this), DIID_QmlAppEvents), m_cmdMgr(new hostCommandManager_c) {}
+    : m_app(app), m_events(static_cast<IQmlApp*>(this), DIID_QmlAppEvents), m_cmdMgr(new hostCommandManager_c(this)) {}
 
 hostApplication_c::~hostApplication_c() {
     releaseAddins();

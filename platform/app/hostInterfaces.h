@@ -1,5 +1,6 @@
 #pragma once
 #include "com/connectionPoint.h"
+#include "com/variant.h"
 
 // The host's automation interfaces that an add-in calls through their tables.
 struct IQmlDoc;
@@ -62,17 +63,48 @@ protected:
     ~IQmlModelDoc() = default;
 };
 
+extern QMLAPI const IID IID_ICommandGroup;
+extern QMLAPI const IID IID_ICommandGroup2;
+
+// A command group: a menu and a toolbar of an add-in's commands.
 struct ICommandGroup : IUnknown {
-    virtual HRESULT AddCommandItem(const wchar_t* name, int userId, const wchar_t* commandMethod,
-                                   const wchar_t* stateMethod, int* index) = 0;
-    virtual HRESULT Activate() = 0;
+    virtual HRESULT get_Name(BSTR* out) = 0;
+    // The three group properties (their meaning is the host's).
+    virtual HRESULT put_LayoutOption(int v) = 0;
+    virtual HRESULT put_HasToolbar(int v) = 0;
+    virtual HRESULT put_HasMenu(int v) = 0;
+    // Icon lists: a VT_ARRAY of VT_BSTR file names of ".bmp" files, one per
+    // size; the main icon is one square picture, the toolbar strip a row of
+    // square pictures, one per image index.
+    virtual HRESULT put_MainIconList(const VARIANT* files) = 0;
+    virtual HRESULT put_IconList(const VARIANT* files) = 0;
+    // The old icon set: small and large picture of each list, one file each.
+    virtual HRESULT put_SmallMainIcon(const wchar_t* file) = 0;
+    virtual HRESULT put_LargeMainIcon(const wchar_t* file) = 0;
+    virtual HRESULT put_SmallIconList(const wchar_t* file) = 0;
+    virtual HRESULT put_LargeIconList(const wchar_t* file) = 0;
+    // Shows the group: its menu and its toolbar. *ok 1 when done.
+    virtual HRESULT Activate(int* ok) = 0;
 
 protected:
     ~ICommandGroup() = default;
 };
 
+// The newer group interface, through which items are added.
+struct ICommandGroup2 : ICommandGroup {
+    // position -1 adds at the end; *index is the item's index in the group.
+    virtual HRESULT AddCommandItem2(int key, const wchar_t* name, int position, const wchar_t* hint,
+                                    const wchar_t* tooltip, int imageIndex, const wchar_t* commandMethod,
+                                    const wchar_t* stateMethod, int commandId, int option, int* index) = 0;
+
+protected:
+    ~ICommandGroup2() = default;
+};
+
 struct ICommandManager : IUnknown {
-    virtual HRESULT CreateCommandGroup(int userId, const wchar_t* title, ICommandGroup** out) = 0;
+    // Answers 0 (S_OK) and the group, or the host's failure code.
+    virtual HRESULT CreateCommandGroup(int userId, const wchar_t* title, const wchar_t* hint, const wchar_t* tooltip,
+                                       int position, ICommandGroup** out) = 0;
     virtual HRESULT RemoveCommandGroup(int userId) = 0;
 
 protected:

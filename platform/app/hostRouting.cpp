@@ -1,4 +1,5 @@
 #include "app/hostRouting.h"
+#include "app/hostDocumentEvents.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
@@ -124,6 +125,8 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));
+    // The drop added a component to the assembly.
+    hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
     if (!started) *why = "the route start was refused";
     return started;
 }

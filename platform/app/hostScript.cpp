@@ -1,4 +1,5 @@
 #include "app/hostScript.h"
+#include "app/hostUiScript.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
@@ -269,6 +270,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         step->text = std::string(rest);
         return {};
     }
+    if (std::string error; parseHostUiLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -462,6 +464,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     case v::key: hostKeys_c::press(static_cast<unsigned>(s.value)); return 1;
+    case v::ui: return runHostUiStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

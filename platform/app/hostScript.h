@@ -48,6 +48,8 @@
 //                              with banner and pictures; OPTIONS letters r
 //                              (relative), i (index page), p (pictures) or -
 //   quit                       end of the script: the host shuts down
+//   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
+//   host-state, page-up, page-down, rename-component, configuration
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
 // documents or set play-back mode first; a script without `start` loads the
@@ -61,7 +63,8 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key, bendTables, bendTablesPage
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key, bendTables, bendTablesPage,
+    ui  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -19,6 +19,8 @@ void qmlHost_c::start(const hostOptions_s& o) {
     hostLog_c::get().setEcho(o.echoLog);
     winFiles_c::get().setRoot(o.root.empty() ? "." : o.root);
     winFiles_c::get().setInstanceId(std::to_string(getpid()));
+    // Temporary files go with the outputs, never into the document root.
+    if (!o.outDir.empty()) winFiles_c::get().setTempRoot(o.outDir + "/tmp");
     if (!o.moduleFolder.empty()) moduleLoader_c::get().setModuleFolder(o.moduleFolder);
     CAmApp* app = am_GetApp();
     app->setPlayBack(o.playBack);

@@ -13,6 +13,7 @@ void uiEnvironment_c::reset() {
     m_strings.clear();
     m_session.clear();
     m_guidelinesShown = 0;
+    m_libFeatWnd = 0;
     // Host defaults that differ from off: command groups allowed, route error
     // callouts and automatic route error callouts shown.
     m_bools[prefCommandGroups] = 1;

@@ -62,6 +62,9 @@ public:
     }
     void setSessionEnvBOOL(int id, int v) { m_session[id] = v ? 1 : 0; }
 
+    // The library feature window of the host is up.
+    int isLibFeatWndActive() const { return m_libFeatWnd; }
+    int m_libFeatWnd = 0;
     // Guidelines-shown flag: 0 off, nonzero on.
     int m_guidelinesShown = 0;
     // The user-favours preference (a route keeps the value it had).

@@ -5,6 +5,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moDrawing.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "geom/mgXform.h"
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -363,8 +365,31 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             d.storages[fromUtf8(k)] = v.get<std::string>();
         }
     }
+    if (j.contains("hostState")) {
+        if (!j["hostState"].is_object()) return fail(why, "\"hostState\" must be an object");
+        for (auto& item : j["hostState"].items()) {
+            const std::string& k = item.key();
+            if (k.empty() || k.size() > kMaxName || !item.value().is_number_integer())
+                return fail(why, "host state " + inQuotes(k.substr(0, 40)) + " must be an integer");
+            auto v = item.value().get<int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX) return fail(why, "host state " + inQuotes(k) + " out of range");
+            d.hostStates[k] = static_cast<int>(v);
+        }
+    }
+    int flattenItemsState = 0;
+    if (j.contains("flattenItemsState")) {
+        if (t != 3) return fail(why, "only a drawing has \"flattenItemsState\"");
+        const json& v = j["flattenItemsState"];
+        if (!v.is_number_integer() || (v.get<int64_t>() != 0 && v.get<int64_t>() != 1 && v.get<int64_t>() != 3))
+            return fail(why, "\"flattenItemsState\" must be 0, 1 or 3");
+        flattenItemsState = static_cast<int>(v.get<int64_t>());
+    }
     std::unique_ptr<moModel_c> model;
-    if (t == 2) {
+    if (t == 3) {
+        auto* dm = new moDrawing_c();
+        dm->getFlattenAnnotations()->setShowHideState(flattenItemsState);
+        model.reset(dm);
+    } else if (t == 2) {
         if (routeAssembly) {
             auto* ra = new moRouteAssembly_c();
             if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));

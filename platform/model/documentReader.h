@@ -13,6 +13,9 @@ struct docData_s {
     moModel_c* model = nullptr;  // owned by the caller after a successful read
     std::map<std::wstring, std::string> storages;
     bool editLDR = false;
+    // Host states of the document that the routing commands' guards read
+    // (see setHostGuard), applied when it opens.
+    std::map<std::string, int> hostStates;
 };
 
 // Type of a document path by its extension; 0 when it is none of the three

@@ -15,6 +15,7 @@ public:
     moComponent_c& operator=(const moComponent_c&) = delete;
 
     const CString& name() const { return m_name; }
+    void setName(const CString& n) { m_name = n; }
     const CString& file() const { return m_file; }
     // Resolved test: the referenced model is loaded.
     int isResolved() const { return m_model ? 1 : 0; }

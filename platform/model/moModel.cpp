@@ -1,4 +1,5 @@
 #include "model/moAssembly.h"
+#include "model/moDrawing.h"
 #include <algorithm>
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -10,6 +11,7 @@
 #include "routing/moFabricatedRoute.h"
 
 IMPLEMENT_DYNAMIC(moModel_c, CObject)
+IMPLEMENT_DYNAMIC(moDrawing_c, moModel_c)
 IMPLEMENT_DYNAMIC(moAssembly_c, moModel_c)
 IMPLEMENT_DYNAMIC(moRouteAssembly_c, moAssembly_c)
 IMPLEMENT_DYNAMIC(moComponent_c, CObject)
@@ -58,6 +60,22 @@ void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {
     if (r == m_route) return;
     delete m_route;
     m_route = r;
+}
+
+int moRouteAssembly_c::routeKind() const {
+    if (!m_route) return -1;
+    int t = m_route->getRouteType(0);
+    return t == moRoutePiping || t == moRouteTubing || t == moRouteElectrical || t == moRouteUserDefined ? t : -1;
+}
+
+int moRouteAssembly_c::isRibbonCable() const {
+    return m_route ? moIsRibbonSubType(m_route->getRouteSubType()) : 0;
+}
+
+int moRouteAssembly_c::isFlattened(int) const { return m_flattened || (m_route && m_route->getFlattenedRoute()) ? 1 : 0; }
+
+int moRouteAssembly_c::passesElectricalRouteCheck() const {
+    return m_route && m_route->isElectricalRoute() && !m_electricalCheckFails ? 1 : 0;
 }
 
 int isRouteAssembly(const moModel_c* m) { return m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? 1 : 0; }

@@ -24,12 +24,27 @@ public:
     const CString& getRouteText() const { return m_text; }
     void setRouteText(const CString& t) { m_text = t; }
 
+    // Role queries of the host on an edited route sub-assembly (0 without a
+    // route object). Route kind: 2 piping, 1 tubing, 6 electrical, 9
+    // user-defined, -1 none of them.
+    int routeKind() const;
+    // The route is a ribbon cable (sub-type 30 or 60).
+    int isRibbonCable() const;
+    // The assembly holds a flattened route (the int is the host's).
+    int isFlattened(int) const;
+    void setFlattened(int v) { m_flattened = v; }
+    // The further check of an edited electrical route; a test can fail it.
+    int passesElectricalRouteCheck() const;
+    void setElectricalRouteCheckFails(int v) { m_electricalCheckFails = v; }
+
 private:
     CString m_name;
     int m_arg1 = 0;
     int m_arg2 = 0;
     moFabricatedRoute_c* m_route = nullptr;
     CString m_text;
+    int m_flattened = 0;
+    int m_electricalCheckFails = 0;
 };
 
 // Route-assembly test of the host.

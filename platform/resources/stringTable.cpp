@@ -8,7 +8,13 @@ std::map<std::wstring, int>& producedTexts() {
     static std::map<std::wstring, int> m;
     return m;
 }
+std::map<int, std::wstring>& overrides() {
+    static std::map<int, std::wstring> m;
+    return m;
+}
 const wchar_t* lookup(int id) {
+    auto o = overrides().find(id);
+    if (o != overrides().end()) return o->second.c_str();
     for (const messageText_s* t = messageTexts(); t->text; ++t)
         if (t->id == id) return t->text;
     return nullptr;
@@ -37,4 +43,9 @@ CString ut_FormatString1(int id, const CString& arg) {
 int stringIdOfText(const CString& text) {
     auto it = producedTexts().find(text.str());
     return it == producedTexts().end() ? 0 : it->second;
+}
+
+void setStringText(int id, const CString& text) {
+    if (text.IsEmpty()) overrides().erase(id);
+    else overrides()[id] = text.str();
 }

@@ -8,3 +8,6 @@ QMLAPI CString ut_FormatString1(int id, const CString& arg);
 // The id whose text produced this string through the two calls above, or 0.
 QMLAPI int stringIdOfText(const CString& text);
 QMLAPI bool hasString(int id);
+// Test hook: the text of a string id from now on (an empty text: back to
+// the host's own).
+QMLAPI void setStringText(int id, const CString& text);

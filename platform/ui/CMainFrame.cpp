@@ -1,8 +1,57 @@
 #include "ui/CMainFrame.h"
+#include "app/uiToolBarManager.h"
+#include "resources/stringTable.h"
+#include "ui/CMenu.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
+#include <iterator>
 #include <string>
+
+namespace {
+// The host's top-level menus; menu number 4 of the application is "&Tools".
+const wchar_t* const kMenus[] = {L"&File", L"&Edit", L"&View", L"&Insert", L"&Tools"};
+}  // namespace
+
+CMainFrame::CMainFrame() : m_menu(new CMenu), m_toolbars(new uiToolBarManager_c), m_ownToolbars(m_toolbars) {
+    for (const wchar_t* m : kMenus) m_menu->appendPopup(m);
+    // The routing menu: one entry per route-type toolbar, grayed until the
+    // routing add-in enables them.
+    CMenu* routing = m_menu->appendPopup(ut_LoadString(20548).str());
+    routing->appendItem(ut_LoadString(21123).str(), 40752, MF_GRAYED);
+    routing->appendItem(ut_LoadString(21124).str(), 40753, MF_GRAYED);
+    routing->appendSeparator();
+    routing->appendItem(ut_LoadString(21125).str(), 40754, MF_GRAYED);
+    routing->appendItem(ut_LoadString(30773).str(), 41655, MF_GRAYED);
+    m_menu->appendPopup(L"&Window");
+    m_menu->appendPopup(L"&Help");
+}
+
+CString CAmApp::getMenuTitle(int number) const {
+    return number >= 0 && number < static_cast<int>(std::size(kMenus)) ? CString(kMenus[number]) : CString();
+}
+
+CMainFrame::~CMainFrame() {
+    delete m_menu;
+    delete m_ownToolbars;
+}
+
+CMenu* CMainFrame::GetMenu() { return m_menu; }
+
+void CMainFrame::setToolBarManagerAvailable(bool on) { m_toolbars = on ? m_ownToolbars : nullptr; }
+
+void CMainFrame::ShowRoutingTabs(int show) {
+    m_routingTabs = show ? 1 : 0;
+    hostLogLine(show ? "routing tabs shown" : "routing tabs hidden");
+}
+
+void CMainFrame::renameRoutingMenu(const std::wstring& title) {
+    for (int i = 0; i < m_menu->GetMenuItemCount(); ++i) {
+        CString t;
+        m_menu->GetMenuStringW(i, t, MF_BYPOSITION);
+        if (t == ut_LoadString(20548)) m_menu->ModifyMenuW(i, MF_BYPOSITION, 0, title.c_str());
+    }
+}
 
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_COMMAND) return CWnd::WindowProc(msg, wp, lp);

@@ -4,10 +4,32 @@
 
 // The host's main frame: command messages go to the active document's
 // command routing.
+class CMenu;
+class uiToolBarManager_c;
+
 class QMLAPI CMainFrame : public CWnd {
 public:
+    CMainFrame();
+    ~CMainFrame() override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void ShowHelpContext(const CString& helpFile, unsigned context);
+    // The menu bar: the host's menus, among them the routing menu (string
+    // 20548) with the route-type toolbar entries, grayed until routing
+    // enables them; command groups add their menus to it.
+    CMenu* GetMenu() override;
+    // Null when a test takes the toolbar manager away.
+    uiToolBarManager_c* getToolBarManager() const { return m_toolbars; }
+    void setToolBarManagerAvailable(bool on);
+    void ShowRoutingTabs(int show);
+    int routingTabsShown() const { return m_routingTabs; }
+    // Test hook: the routing menu's title differs from string 20548.
+    void renameRoutingMenu(const std::wstring& title);
+
+private:
+    CMenu* m_menu;
+    uiToolBarManager_c* m_toolbars;
+    uiToolBarManager_c* m_ownToolbars;
+    int m_routingTabs = 0;
 };
 QMLAPI CMainFrame* ui_GetMainFrame();
 // Main window of the current thread; null once the host has shut its frame.

@@ -30,7 +30,17 @@ public:
 
     int getTemplateId() const { return m_templateId; }
     // Pages of the page library name their template by number.
-    int isTemplateByNumber() const { return 1; }
+    // A page may name its template by name instead (an add-in's page).
+    int isTemplateByNumber() const { return m_templateName.IsEmpty() ? 1 : 0; }
+    const CString& getTemplateName() const { return m_templateName; }
+    void setTemplateName(const CString& n) { m_templateName = n; }
+    // A page an add-in made through the host's API, with its default title.
+    int isAPIPage2() const { return m_apiPage; }
+    const CString& getDefaultTitle() const { return m_defaultTitle; }
+    void setAPIPage(const CString& defaultTitle) {
+        m_apiPage = 1;
+        m_defaultTitle = defaultTitle;
+    }
     const CString& getModule() const { return m_module; }
     uiModelDoc_c* getDocument() const { return m_doc; }
     dlgClosure_c* getClosure() const { return m_closure; }
@@ -71,6 +81,9 @@ private:
     dlgClosure_c* m_closure;
     uiModelFrame_c* m_frame = nullptr;
     unsigned m_serial;
+    CString m_templateName;
+    CString m_defaultTitle;
+    int m_apiPage = 0;
     int m_shown = 1;
     int m_closing = 0;
     int m_result = 0;

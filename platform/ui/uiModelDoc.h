@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/uiBaseDoc.h"
+#include "ui/uiBlockMan.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,15 @@ public:
 
     // Lock word: 0 when routing may use the document.
     int m_lockWord = 0;
+    // Opened view-only; the document's model is a shrink-wrap; an
+    // abbreviated view is shown; the document of a sub-assembly edited in
+    // this one's context (not owned), or null.
+    int m_openedViewOnly = 0;
+    int m_shrinkWrap = 0;
+    int m_abbrView = 0;
+    uiModelDoc_c* m_editDocument = nullptr;
+    int isAbbrViewActive(int) const { return m_abbrView; }
+    uiBlockMan_c& blockMan() { return m_blockMan; }
 
     // ---- user-interface services of the document ----
     // The model being edited: the document's own model unless one of its
@@ -118,6 +128,7 @@ public:
     void setDeletingComps(int v) { m_deletingComps = v; }
 
 private:
+    uiBlockMan_c m_blockMan;
     uoSketch* m_sketchInProgress = nullptr;
     int m_moveManipulators = 0;
     int m_deletingComps = 0;
@@ -243,4 +254,5 @@ public:
     static int isAssemblyDoc(const uiBaseDoc_c* d);
     static int isPartDoc(const uiBaseDoc_c* d);
     static int isDrawingDoc(const uiBaseDoc_c* d);
+    static int isShrinkWrap(const uiModelDoc_c* d) { return d && d->m_shrinkWrap ? 1 : 0; }
 };

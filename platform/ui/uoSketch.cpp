@@ -18,7 +18,17 @@ IMPLEMENT_DYNAMIC(uoSketch, CObject)
 uoSketch::uoSketch(uiModelDoc_c* doc, moComponent_c* editComp, sgSketch* sketch, int, int, int, int)
     : m_doc(doc), m_editComp(editComp), m_sketch(sketch) {}
 
-uoSketch::~uoSketch() { m_dims.deleteAll(); }
+namespace {
+uoSketch* g_pretendEditing = nullptr;
+}
+
+uoSketch::~uoSketch() {
+    if (g_pretendEditing == this) g_pretendEditing = nullptr;
+    m_dims.deleteAll();
+}
+
+uoSketch* uoSketch::getPretendEditingSketch() { return g_pretendEditing; }
+void uoSketch::setPretendEditingSketch(uoSketch* s) { g_pretendEditing = s; }
 
 mo3DProfileFeature_c* uoSketch::getProfileFeatureInterface() const {
     return mo3DProfileFeature_c::cast(m_sketch);

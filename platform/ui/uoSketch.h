@@ -56,6 +56,11 @@ public:
     // XY plane. The int is the host's. Logged as "reference plane created".
     static mgPlane_c createRefPlane(uiModelDoc_c* doc, int);
 
+    // The sketch the host pretends to edit (a sketch edit that the host runs
+    // on the user's behalf), or null; cleared when that sketch goes.
+    static uoSketch* getPretendEditingSketch();
+    static void setPretendEditingSketch(uoSketch* s);
+
 private:
     uiModelDoc_c* m_doc;
     moComponent_c* m_editComp;

@@ -62,7 +62,8 @@ std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
         }
     }
     std::string cur = m_root;
-    if (p[0] != L'C') cur += "/" + toUtf8(std::wstring(1, p[0]));
+    if (p[0] == L'T' && !m_tempRoot.empty()) cur = m_tempRoot;
+    else if (p[0] != L'C') cur += "/" + toUtf8(std::wstring(1, p[0]));
     size_t i = 3;
     while (i < p.size()) {
         size_t j = p.find(L'\\', i);
@@ -94,7 +95,7 @@ std::wstring winFiles_c::winPath(const std::string& host) const {
 }
 
 std::wstring winFiles_c::tempFolder() {
-    std::wstring t = L"C:\\Temp\\qmlhost-" + fromUtf8(m_instance) + L"\\";
+    std::wstring t = (m_tempRoot.empty() ? L"C:\\Temp" : L"T:") + (L"\\qmlhost-" + fromUtf8(m_instance) + L"\\");
     std::error_code ec;
     fs::create_directories(hostPath(t), ec);
     return t;

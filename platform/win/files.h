@@ -26,8 +26,10 @@ public:
     std::wstring absolute(const std::wstring& winPath) const;
     void setCurrentDirectory(const std::wstring& dir) { m_cwd = absolute(dir); }
     const std::wstring& currentDirectory() const { return m_cwd; }
-    // Per host instance: "C:\Temp\qmlhost-<id>\".
+    // Per host instance: "C:\Temp\qmlhost-<id>\", or "T:\qmlhost-<id>\"
+    // once the temporary files have a folder of their own (drive T: maps there).
     std::wstring tempFolder();
+    void setTempRoot(const std::string& dir) { m_tempRoot = dir; }
     void setInstanceId(const std::string& id) { m_instance = id; }
     // The folder the host was installed in ("C:\Program Files\qmlhost"): a
     // library "<name>.dll" there is the module of that name of the build (so
@@ -39,6 +41,7 @@ private:
     std::wstring m_cwd = L"C:\\";
     std::string m_instance = "0";
     std::wstring m_program = L"C:\\Program Files\\qmlhost";
+    std::string m_tempRoot;
 };
 
 QMLAPI uint32_t GetFileAttributesW(const wchar_t* path);

@@ -27,10 +27,14 @@ constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 
 // A window of the stand-in host: receives messages through WindowProc.
+class CMenu;
+
 class QMLAPI CWnd {
 public:
     virtual ~CWnd();
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
+    // The window's menu bar; none unless the window has one.
+    virtual CMenu* GetMenu() { return nullptr; }
     // Keyboard focus, as the host last gave it.
     static CWnd* GetFocus();
     CWnd* SetFocus();

@@ -155,7 +155,8 @@ HMODULE GetModuleHandleW(const wchar_t* name) { return name ? moduleLoader_c::ge
 
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     if (!module || !name) return nullptr;
-    void* p = ownSymbol(module->handle, module->path, name);
+    void* p = moduleLoader_c::get().isExportHidden(module->name, name) ? nullptr
+                                                                       : ownSymbol(module->handle, module->path, name);
     hostLogLine("export looked up " + module->name + "!" + name + (p ? "" : " missing"));
     return p;
 }

@@ -2,6 +2,7 @@
 #include "qmlexport.h"
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ public:
     const std::vector<winModule_s*>& modules() const { return m_modules; }
     // Test hook: the attach entry of this module answers 0.
     void setFailAttach(const std::string& normalisedName) { m_failAttach = normalisedName; }
+    // Test hook: the module answers as a build without this export would.
+    void hideExport(const std::string& normalisedName, const std::string& exportName) {
+        m_hidden.insert(normalisedName + "!" + exportName);
+    }
+    bool isExportHidden(const std::string& normalisedName, const char* exportName) const {
+        return !m_hidden.empty() && m_hidden.count(normalisedName + "!" + exportName) != 0;
+    }
     // Called after a module was loaded and attached (the host reacts to the
     // arrival of a library, as it does to the routing library's).
     void addLoadListener(std::function<void(const winModule_s&)> f) { m_listeners.push_back(std::move(f)); }
@@ -66,6 +74,7 @@ private:
     std::map<std::string, std::string> m_paths;
     std::vector<winModule_s*> m_modules;
     std::string m_failAttach;
+    std::set<std::string> m_hidden;
     std::vector<std::function<void(const winModule_s&)>> m_listeners;
     unsigned m_lastError = 0;
     friend unsigned GetLastError();

@@ -262,8 +262,9 @@ TEST_F(commandMethods, RouteTypeToolbarTogglesPostTheGuideThenTheGeneralGuide) {
         SCOPED_TRACE(narrow(t.method));
         pick(t.method);  // shown
         EXPECT_EQ(commands(), std::vector<std::string>{"command posted " + std::to_string(t.id)});
-        EXPECT_TRUE(logged("not built yet rtuiApiToolbar_c::showRouteTypeToolbar"));
+        EXPECT_EQ(logCount("toolbar shown "), 1) << log().text();
         pick(t.method);  // hidden again
+        EXPECT_EQ(logCount("toolbar hidden "), 1) << log().text();
         EXPECT_EQ(commands(), std::vector<std::string>{"command posted 20551"});
         pick(t.method);
         EXPECT_EQ(commands(), std::vector<std::string>{"command posted " + std::to_string(t.id)});
@@ -272,8 +273,9 @@ TEST_F(commandMethods, RouteTypeToolbarTogglesPostTheGuideThenTheGeneralGuide) {
     for (int i = 0; i < 2; ++i) {
         pick(L"OnRoutingToolsToolbar");
         EXPECT_EQ(static_cast<int>(commands().size()), 0);
-        EXPECT_TRUE(logged("not built yet rtuiApiToolbar_c::showToolbarOfClass"));
-        EXPECT_FALSE(logged("not built yet rtuiApiToolbar_c::showRouteTypeToolbar"));
+        EXPECT_EQ(logCount(i == 0 ? "toolbar shown Routing Tools at " : "toolbar hidden Routing Tools at "), 1)
+            << log().text();
+        EXPECT_EQ(logCount("toolbar "), 1);
     }
 }
 

@@ -221,3 +221,38 @@ TEST_F(e2eTest, UsageErrorsExitTwo) {
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
 }
+
+// The routing commands' icons: every temporary icon file the host wrote is
+// deleted at quit, none lands in the checkout, and the copies the script
+// saved are bitmap files to an outside tool.
+TEST_F(e2eTest, RoutingIconsAreBitmapsAndGoAtQuit) {
+    for (const char* script : {"new-icons.script", "old-icons.script"}) {
+        SCOPED_TRACE(script);
+        fs::path out = m_tmp / "out" / script;
+        runResult_s r = run({(fs::path(QML_SOURCE_DIR) / "examples" / "routing-ui" / script).string(), "--root",
+                             QML_SOURCE_DIR, "--out", out.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> written, deleted;
+        for (const std::string& l : linesOf(r.out)) {
+            if (l.rfind("file written ", 0) == 0 && l.find(".bmp") != std::string::npos) written.push_back(l.substr(13));
+            if (l.rfind("file deleted ", 0) == 0 && l.find(".bmp") != std::string::npos) deleted.push_back(l.substr(13));
+        }
+        ASSERT_FALSE(written.empty());
+        std::sort(written.begin(), written.end());
+        std::sort(deleted.begin(), deleted.end());
+        EXPECT_EQ(written, deleted);
+        for (const std::string& w : written) EXPECT_EQ(w.rfind("T:\\", 0), 0u) << w;
+        int bitmaps = 0;
+        for (const auto& f : fs::directory_iterator(out / "icons")) {
+            std::string cmd = "file -b '" + f.path().string() + "'";
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            char buf[256] = {};
+            std::string kind = fgets(buf, sizeof buf, p) ? buf : "";
+            pclose(p);
+            EXPECT_EQ(kind.rfind("PC bitmap, Windows 3.x format", 0), 0u) << f.path() << ": " << kind;
+            ++bitmaps;
+        }
+        EXPECT_GT(bitmaps, 0);
+    }
+}

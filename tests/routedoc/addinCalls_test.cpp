@@ -1,6 +1,7 @@
 #include "addin/routeDocCalls.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
@@ -22,8 +23,17 @@ TEST_F(routeFixture, AddinCallsReachTheRouteDocument) {
     EXPECT_EQ(routeDocIsRibbonCableRoute(top()), 0);
     EXPECT_EQ(routeDocIsRibbonCableRoute(nullptr), 0);
 
+    // A selected segment of fixed length makes the route a fixed-length one.
+    int l = line(point(1, 0, 0), point(2, 0, 0));
+    moBaseRouteProperty_c* prop = lineProperty(l, 1, 0.01, 0.02);
+    sgLineHandle seg(sketch(), l);
     EXPECT_EQ(routeDocIsFixedLengthRoute(asAssembly), 0);
-    EXPECT_TRUE(logged("not built yet uiRouteFab_c::isFixedLengthRoute"));
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &seg), 0, 0);
+    EXPECT_EQ(routeDocIsFixedLengthRoute(asAssembly), 0);
+    prop->setFixedLength(0.5, 1);
+    EXPECT_EQ(routeDocIsFixedLengthRoute(asAssembly), 1);
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    EXPECT_EQ(routeDocIsFixedLengthRoute(asAssembly), 0);
     EXPECT_EQ(routeDocShowHideFixedLengthManipulators(asAssembly, 1), 1);
     EXPECT_TRUE(logged("not built yet uiRouteFab_c::showHideFixedLengthManipulators"));
 

@@ -1,0 +1,46 @@
+#include "app/hostDocumentEvents.h"
+#include "app/hostDocument.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "ui/uiModelDoc.h"
+
+namespace {
+int fail(std::string* why, const std::string& text) {
+    if (why) *why = text;
+    return 0;
+}
+}  // namespace
+
+void hostDocumentEvents_c::componentAddedOrRemoved(uiModelDoc_c* doc, int added) {
+    if (!doc || !doc->comObject()) return;
+    doc->comObject()->events().fire(
+        14, {CComVariant(static_cast<IDispatch*>(nullptr)), CComVariant(static_cast<int32_t>(added ? 1 : 0))});
+}
+
+int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name, const CString& newName,
+                                          std::string* why) {
+    moModel_c* m = doc ? doc->getModel() : nullptr;
+    moComponent_c* comp = nullptr;
+    if (m)
+        for (moComponent_c* c : m->getComponents()) {
+            if (c->name().CompareNoCase(newName) == 0)
+                return fail(why, "a component is named " + toUtf8(newName.str()));
+            if (c->name().CompareNoCase(name) == 0) comp = c;
+        }
+    if (!comp || newName.IsEmpty()) return fail(why, "no component " + toUtf8(name.str()) + " to rename");
+    hostLogLine("component renamed " + toUtf8(comp->name().str()) + " to " + toUtf8(newName.str()));
+    comp->setName(newName);
+    if (doc->comObject())
+        doc->comObject()->events().fire(20, {CComVariant(static_cast<int32_t>(1)), CComVariant(newName.str().c_str())});
+    return 1;
+}
+
+int hostDocumentEvents_c::setConfiguration(uiModelDoc_c* doc, const CString& name, std::string* why) {
+    moModel_c* m = doc ? doc->getModel() : nullptr;
+    if (!m || !m->configurationMgr()->setCurConfig(name)) return fail(why, "no configuration " + toUtf8(name.str()));
+    hostLogLine("configuration activated " + toUtf8(name.str()));
+    if (doc->comObject()) doc->comObject()->events().fire(29, {CComVariant(static_cast<IDispatch*>(nullptr))});
+    return 1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "afx/CString.h"
+
+#include <string>
+
+class uiModelDoc_c;
+
+// Changes of a document's components and configurations that the host tells
+// its event sinks about: 14 a component added or removed (the component, 1
+// added or 0 removed), 20 a component renamed (the kind of item, 1 for a
+// component, and its new name), 29 the active configuration changed.
+class QMLAPI hostDocumentEvents_c {
+public:
+    static void componentAddedOrRemoved(uiModelDoc_c* doc, int added);
+    // Renames a component of the document's model; 0 with *why when none has
+    // the name or the new one is taken.
+    static int renameComponent(uiModelDoc_c* doc, const CString& name, const CString& newName, std::string* why);
+    // Makes a configuration of the document's model the active one.
+    static int setConfiguration(uiModelDoc_c* doc, const CString& name, std::string* why);
+};

@@ -1,0 +1,206 @@
+#include "app/hostUiScript.h"
+#include "app/CAmApp.h"
+#include "app/CDPIHelper.h"
+#include "app/hostApplication.h"
+#include "app/hostCommandManager.h"
+#include "app/hostDocumentEvents.h"
+#include "app/hostGuards.h"
+#include "app/qmlHost.h"
+#include "app/uiToolBarManager.h"
+#include "log/hostLog.h"
+#include "ui/CMainFrame.h"
+#include "ui/CMenu.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
+#include "win/files.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::string word(std::istringstream& in) {
+    std::string w;
+    in >> w;
+    return w;
+}
+
+bool toInt(const std::string& w, int* out) {
+    if (w.empty() || w.size() > 11) return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return ec == std::errc() && p == w.data() + w.size();
+}
+
+std::string restOf(std::istringstream& in) {
+    std::string r;
+    std::getline(in >> std::ws, r);
+    return r;
+}
+
+const char* stateText(int s) {
+    return s == 3 ? "checked" : s == 1 ? "enabled" : s == 0 ? "disabled" : "failed";
+}
+
+hostCommandManager_c* commandManager() {
+    return am_GetApp()->hostApplication()->commandManager();
+}
+
+// The state of a menu entry: an item of a command group is polled as its
+// toolbar button is; another entry shows what the menu holds.
+std::string entryState(CMenu* menu, int pos) {
+    unsigned id = menu->GetMenuItemID(pos);
+    for (hostCommandGroup_c* g : commandManager()->groups())
+        for (const commandItem_s& it : g->items())
+            if (static_cast<unsigned>(it.key) == id) {
+                CComVariant r;
+                HRESULT hr = am_GetApp()->hostApplication()->callAddin(it.stateMethod.c_str(), &r);
+                return stateText(SUCCEEDED(hr) && r.vt == VT_I4 ? r.lVal : -1);
+            }
+    return menu->stateAt(pos) ? "disabled" : "enabled";
+}
+
+int fail(std::string* why, const std::string& text) {
+    *why = text;
+    return 0;
+}
+}  // namespace
+
+bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
+    static const char* const verbs[] = {"toolbar", "menu",      "save-icons",       "icons",        "host-state",
+                                        "page-up", "page-down", "rename-component", "configuration"};
+    bool ours = false;
+    for (const char* v : verbs) ours = ours || verb == v;
+    if (!ours) return false;
+    step->verb = hostScriptVerb_e::ui;
+    step->name = verb;
+    std::istringstream in(rest);
+    error->clear();
+    if (verb == "toolbar" || verb == "save-icons") {
+        if (!toInt(word(in), &step->id)) *error = verb + " needs a group user id";
+    } else if (verb == "menu") {
+        step->text = rest;
+        if (rest.empty()) *error = "menu needs the title of a menu";
+    } else if (verb == "icons") {
+        std::string w = word(in);
+        if (w != "new" && w != "old") *error = "icons takes new or old";
+        step->value = w == "new" ? 1 : 0;
+    } else if (verb == "host-state") {
+        step->text = word(in);
+        if (step->text.empty() || !toInt(word(in), &step->value)) *error = "host-state needs a name and an integer";
+    } else if (verb == "page-up") {
+        std::string w = word(in);
+        if (w == "name" || w == "addin") {
+            step->kind = w == "name" ? 1 : 2;
+            step->text = restOf(in);
+            if (step->text.empty()) *error = "page-up " + w + " needs a text";
+        } else if (!toInt(w, &step->id) || step->id <= 0)
+            *error = "page-up needs a template id, name NAME or addin TITLE";
+    } else if (verb == "rename-component") {
+        step->text = word(in);
+        step->name = verb + " " + word(in);
+        if (step->text.empty() || step->name == verb + " ") *error = "rename-component needs a name and a new name";
+    } else if (verb == "configuration") {
+        step->text = restOf(in);
+        if (step->text.empty()) *error = "configuration needs a name";
+    }
+    if (error->empty() && verb != "menu" && verb != "page-up" && verb != "configuration" && !restOf(in).empty())
+        *error = "unexpected text after " + verb;
+    return true;
+}
+
+int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
+    CAmApp* app = am_GetApp();
+    uiModelDoc_c* doc = app->activeRecipeDoc();
+    const std::string& verb = s.name;
+    if (verb == "icons") {
+        CDPIHelper_c::get()->setUseQM2016Icons(s.value);
+        return 1;
+    }
+    if (verb == "host-state") return setHostGuard(doc, s.text, s.value, why);
+    if (verb == "toolbar") {
+        hostCommandGroup_c* g = commandManager()->findGroup(s.id);
+        uiToolBarManager_c* tb = app->mainFrame() ? app->mainFrame()->getToolBarManager() : nullptr;
+        uiApiToolbar_s* t = tb ? tb->getToolBar(s.id) : nullptr;
+        if (!g || !t) return fail(why, "no toolbar " + std::to_string(s.id));
+        hostLogLine("toolbar " + std::to_string(s.id) + " " + toUtf8(t->title) + (t->visible ? " shown" : " hidden") +
+                    " at " + uiToolBarManager_c::placeText(*t));
+        std::vector<itemState_s> states = g->poll();
+        for (size_t i = 0; i < states.size(); ++i)
+            hostLogLine("toolbar " + std::to_string(s.id) + " item " + std::to_string(states[i].key) + " " +
+                        toUtf8(g->items()[i].commandMethod) + " " + stateText(states[i].state));
+        return 1;
+    }
+    if (verb == "menu") {
+        CMenu* menu = app->mainFrame() ? app->mainFrame()->GetMenu() : nullptr;
+        std::wstring path = fromUtf8(s.text);
+        size_t start = 0;
+        while (menu) {
+            size_t p = path.find(L'\\', start);
+            menu = menu->findPopup(path.substr(start, p == std::wstring::npos ? std::wstring::npos : p - start));
+            if (p == std::wstring::npos) break;
+            start = p + 1;
+        }
+        if (!menu) return fail(why, "no menu " + s.text);
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+            CString text;
+            menu->GetMenuStringW(static_cast<unsigned>(i), text, MF_BYPOSITION);
+            if (text.IsEmpty()) hostLogLine("menu " + s.text + " " + std::to_string(i) + " separator");
+            else
+                hostLogLine("menu " + s.text + " " + std::to_string(i) + " " + toUtf8(text.str()) + " " +
+                            entryState(menu, i));
+        }
+        return 1;
+    }
+    if (verb == "save-icons") {
+        hostCommandGroup_c* g = commandManager()->findGroup(s.id);
+        const std::string& out = qmlHost_c::get().options().outDir;
+        if (!g) return fail(why, "no command group " + std::to_string(s.id));
+        if (out.empty()) return fail(why, "save-icons needs an output folder (--out)");
+        std::filesystem::path dir = std::filesystem::path(out) / "icons";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        int n = 0;
+        for (const auto* list : {&g->mainIconFiles(), &g->toolbarIconFiles()})
+            for (const std::wstring& f : *list) {
+                std::string bytes;
+                if (!readFileBytes(f, bytes)) return fail(why, "icon file missing " + toUtf8(f));
+                std::wstring name = f.substr(f.rfind(L'\\') + 1);
+                std::ofstream(dir / toUtf8(name), std::ios::binary) << bytes;
+                ++n;
+            }
+        hostLogLine("icons saved " + std::to_string(s.id) + ": " + std::to_string(n) + " files");
+        return 1;
+    }
+    if (verb == "page-up") {
+        if (!doc) return fail(why, "no active document for a page");
+        auto* page = new uiDvePage_c(s.kind == 0 ? s.id : 0, CString(L"qmlroutingdve"), doc, nullptr);
+        if (s.kind == 1) page->setTemplateName(CString(fromUtf8(s.text)));
+        if (s.kind == 2) {
+            page->setTemplateName(CString(L"addin page"));
+            page->setAPIPage(CString(fromUtf8(s.text)));
+        }
+        doc->activeBrepView();
+        uiModelFrame_c* frame = doc->activeFrame();
+        if (!frame) {
+            delete page;
+            return fail(why, "the document has no frame");
+        }
+        frame->showPage(page);
+        hostLogLine("page up " + (s.kind == 0 ? std::to_string(s.id) : s.text));
+        return 1;
+    }
+    if (verb == "page-down") {
+        uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
+        if (!page) return fail(why, "no page is up");
+        page->close(PAGE_IDCANCEL);
+        return 1;
+    }
+    if (verb == "rename-component")
+        return hostDocumentEvents_c::renameComponent(
+            doc, CString(fromUtf8(s.text)), CString(fromUtf8(s.name.substr(std::string("rename-component ").size()))),
+            why);
+    if (verb == "configuration") return hostDocumentEvents_c::setConfiguration(doc, CString(fromUtf8(s.text)), why);
+    return fail(why, "unknown step " + verb);
+}

@@ -1,5 +1,7 @@
 #pragma once
+#include "afx/CString.h"
 #include "qmlexport.h"
+#include <vector>
 
 class moFabricatedRoute_c;
 class moFabRouteInLineFittingRef_c;
@@ -31,6 +33,24 @@ public:
     // than 1. The two ints are the host's and not used.
     static void setPropsForConnPoints(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc,
                                       moFabRouteInLineFittingRef_c* fitting, int, int* changed, int);
+
+    // One configuration of a bend part as the bend-part resolution reads
+    // it: its name and the value of its configurable parameter.
+    struct bendConfig_s {
+        CString name;
+        CString value;
+    };
+    // Chooses the bend configuration for a wanted identifier: the first
+    // whose value contains the identifier or is contained in it (or any
+    // when the size changed; then the scan goes on until the value holds
+    // the number at the end of the identifier, a later choice replacing an
+    // earlier one). Without a choice, a schedule candidate ("schedule" or
+    // "sch" in its value, the identifier holding "sch<n>" or "sch <n>" of
+    // its schedule number, any case) named as the current bend
+    // configuration (when that equals the identifier, ignoring case) or as
+    // the identifier in lower case is taken. 1 and *chosen when one was.
+    static int chooseBendConfiguration(const std::vector<bendConfig_s>& configs, const CString& wanted,
+                                       const CString& currentBendConfig, int sizeChanged, CString* chosen);
 
 private:
     moFabricatedRoute_c* m_route;

@@ -213,3 +213,5 @@ void uiRouteFab_c::iGetSpliceComponentList(CStringArray*) { notBuiltYet("uiRoute
 int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
     return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
 }
+
+int uiRouteFab_c::outputFromToAndSegmentLists() { return notBuiltYet("uiRouteFab_c::outputFromToAndSegmentLists"); }

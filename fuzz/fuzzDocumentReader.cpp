@@ -2,6 +2,7 @@
 // without crashing, leaking or looping.
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moModel.h"
 #include "win/files.h"
 #include <cstdint>
@@ -38,8 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const wchar_t* path = names[size ? data[size - 1] % 4 : 0];
     docData_s d;
     std::string why;
-    if (readDocument(bytes, path, &d, &why)) delete d.model;
-    else if (why.empty()) std::abort();  // a refusal always says why
+    if (readDocument(bytes, path, &d, &why)) {
+        // What was read saves as a document that reads back as the same.
+        std::string saved = documentBytes(d, path);
+        delete d.model;
+        docData_s again;
+        if (!readDocument(saved, path, &again, &why)) std::abort();
+        std::string resaved = documentBytes(again, path);
+        delete again.model;
+        if (resaved != saved) std::abort();
+    } else if (why.empty()) {
+        std::abort();  // a refusal always says why
+    }
     hostLog_c::get().clear();
     return 0;
 }

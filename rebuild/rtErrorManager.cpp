@@ -1,5 +1,13 @@
 #include "rebuild/rtErrorManager.h"
+#include "app/uiEnvironment.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
+#include "rebuild/ADisplayError.h"
 #include "routing/ABaseError.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
+#include "routing/moPropertySketchMap.h"
 
 namespace Quellmarin::Routing::Errors {
 
@@ -10,9 +18,102 @@ rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* top
     if (from) takeRecordsFrom(*from);
 }
 
+rtErrorManager::~rtErrorManager() { resetErrorList(); }
+
 void rtErrorManager::setCalloutsHidden(int hidden) {
     m_hidden = hidden ? 1 : 0;
     for (ABaseError* e : errors()) e->setCalloutHidden(m_hidden);
+    std::vector<ADisplayError*> all;
+    getAllErrors(&all);
+    for (ADisplayError* e : all)
+        if (m_hidden)
+            e->removeCallout();
+        else if (canShowCallout(e))
+            e->showCallout(m_top);
+    if (m_hidden && m_top && m_top->getSelectionMan()) m_top->getSelectionMan()->clearManipulators();
+}
+
+void rtErrorManager::suspendErrorProcessing(int suspend) {
+    m_suspended = suspend ? 1 : 0;
+    std::vector<ADisplayError*> all;
+    getAllErrors(&all);
+    for (ADisplayError* e : all)
+        if (e->getCallout()) e->getCallout()->setSuspended(m_suspended);
+}
+
+bool rtErrorManager::canShowCallout(const ADisplayError* e) const {
+    if (e->isForced()) return true;
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    return !m_hidden && env->getBOOL(prefAutoRouteErrorCallouts) && env->getBOOL(prefRouteErrorCallouts);
+}
+
+ADisplayError* rtErrorManager::addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id,
+                                     ADisplayError* e) {
+    std::vector<ADisplayError*>& v = m[id];
+    for (ADisplayError* kept : v)
+        if (*kept == *e) {
+            delete e;
+            return kept;
+        }
+    v.push_back(e);
+    if (canShowCallout(e)) e->showCallout(m_top);
+    return e;
+}
+
+void rtErrorManager::removeFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id) {
+    auto it = m.find(id);
+    if (it == m.end()) return;
+    for (ADisplayError* e : it->second) delete e;
+    m.erase(it);
+}
+
+void rtErrorManager::addDeleteElbowError(unsigned id, const mgPoint_c& at) {
+    moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
+    if (!map || !route() || route()->getRouteType(0) != moRoutePiping) return;
+    addTo(m_points, id, new DeleteElbowError(map, at, id));
+}
+
+void rtErrorManager::addSegmentDeleteElbowError(unsigned segmentId, const mgPoint_c& at) {
+    moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
+    if (!map || !route() || route()->getRouteType(0) != moRoutePiping) return;
+    addTo(m_segments, segmentId, new DeleteElbowError(map, at, segmentId));
+}
+
+void rtErrorManager::addFixedLengthRouteError(unsigned segmentId, const mgPoint_c& at) {
+    moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
+    if (!map) return;
+    addTo(m_segments, segmentId, new fixedLengthRouteError(map, at, segmentId));
+}
+
+void rtErrorManager::removePointErrors(unsigned id) { removeFrom(m_points, id); }
+void rtErrorManager::removeSegmentErrors(unsigned segmentId) { removeFrom(m_segments, segmentId); }
+
+void rtErrorManager::resetErrorList() {
+    for (auto& [id, v] : m_points)
+        for (ADisplayError* e : v) delete e;
+    for (auto& [id, v] : m_segments)
+        for (ADisplayError* e : v) delete e;
+    m_points.clear();
+    m_segments.clear();
+}
+
+void rtErrorManager::getAllErrors(std::vector<ADisplayError*>* out) const {
+    if (!out) return;
+    out->clear();
+    for (const auto* m : {&m_points, &m_segments})
+        for (const auto& [id, v] : *m) out->insert(out->end(), v.begin(), v.end());
+}
+
+int rtErrorManager::getErrorCount() const {
+    std::vector<ADisplayError*> all;
+    getAllErrors(&all);
+    return static_cast<int>(all.size());
+}
+
+void rtErrorManager::handleError(ADisplayError* e) {
+    if (!e) return;
+    if (uiEnvironment_c::get()->getBOOL(prefRouteErrorCallouts)) e->setForced(1);
+    if (canShowCallout(e)) e->showCallout(m_top);
 }
 
 }  // namespace Quellmarin::Routing::Errors

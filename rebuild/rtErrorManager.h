@@ -1,9 +1,14 @@
 #pragma once
+#include "geom/mgPoint.h"
 #include "routing/baseRouteErrorManager.h"
+#include <map>
+#include <vector>
 
 class uiAssemblyDoc_c;
 
 namespace Quellmarin::Routing::Errors {
+
+class ADisplayError;
 
 // The routing library's error manager of a route: it takes over the error
 // records of the manager it is made from and shows them as callouts in the
@@ -18,10 +23,37 @@ public:
     void setCalloutsHidden(int hidden);
     int areCalloutsHidden() const { return m_hidden; }
     uiAssemblyDoc_c* topDocument() const { return m_top; }
+    ~rtErrorManager() override;
+
+    // Errors found by the rebuild, kept by id (a sketch entity or point id
+    // in the point map, a route segment id in the segment map). A report
+    // equal to one already kept is dropped.
+    void addDeleteElbowError(unsigned id, const mgPoint_c& at);
+    void addSegmentDeleteElbowError(unsigned segmentId, const mgPoint_c& at);
+    void addFixedLengthRouteError(unsigned segmentId, const mgPoint_c& at);
+    void removePointErrors(unsigned id);
+    void removeSegmentErrors(unsigned segmentId);
+    void resetErrorList();
+    // Point map first, then segment map, each by ascending id.
+    void getAllErrors(std::vector<ADisplayError*>* out) const;
+    int getErrorCount() const;
+    // Handling an error while route error callouts are on forces its
+    // callout to show whatever the hidden flag and automatic callouts say.
+    void handleError(ADisplayError* e);
+    bool canShowCallout(const ADisplayError* e) const;
+    // While suspended the callouts are neither drawn nor updated.
+    void suspendErrorProcessing(int suspend);
+    int isErrorSystemSuspended() const { return m_suspended; }
 
 private:
+    ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
+    void removeFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id);
+    std::map<unsigned, std::vector<ADisplayError*>> m_points;
+    std::map<unsigned, std::vector<ADisplayError*>> m_segments;
+
     uiAssemblyDoc_c* m_top;  // not owned
-    int m_hidden = 0;
+    int m_hidden = 1;
+    int m_suspended = 0;
 };
 
 }  // namespace Quellmarin::Routing::Errors

@@ -73,35 +73,7 @@ void addOnce(suObList& list, CObject* o) {
     if (o && !list.Find(o)) list.AddTail(o);
 }
 
-// The part template for new covering parts; empty when the host's
-// preference names none that exists.
-CString coveringTemplate() {
-    CString path = uiEnvironment_c::get()->getString(prefPartTemplatePath);
-    return !path.IsEmpty() && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? path : CString();
-}
 }  // namespace
-
-moComponent_c* uiRouteFab_c::getNewCoveringComp() {
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route) return nullptr;
-    if (!route->getSmartCoverings().empty()) {
-        moFabRouteTubeRef_c* first = route->getSmartCoverings().front();
-        resolveLightweightComp(first);
-        if (first->getComponent() && first->getComponent()->getModel(0)) return first->getComponent();
-    }
-    CString folder;
-    calcNewPartFolder(&folder);
-    CString templ = coveringTemplate();
-    CString file, config;
-    int found = 0;
-    if (templ.IsEmpty() || !getLocalTubeFile(templ, folder, ut_LoadString(kStrCoveringPartName), CString(), &file,
-                                             &config, &found, 0.0, 1, 1))
-        return nullptr;
-    moComponent_c* comp = addPartFileAsComponent(file, 0, CString(), 1, 1);
-    if (comp && comp->getModel(0))
-        comp->getModel(0)->setCustomProperty(ut_LoadString(kStrCoveringProperty), ut_LoadString(kStrCoveringPartName));
-    return comp;
-}
 
 int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
     if (m_updateMode != kUpdateModeFull) return 1;

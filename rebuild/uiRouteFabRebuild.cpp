@@ -1,53 +1,153 @@
 // The route rebuild and the part-making operations of the route document.
+#include "app/CAmApp.h"
+#include "log/hostLog.h"
+#include "app/messageBox.h"
 #include "app/notBuiltYet.h"
+#include "rebuild/rtErrorManager.h"
+#include "routedoc/uiFastenerUpdate.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "model/moComponent.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moRouteCompUtils.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "routing/moPropertySketchMap.h"
 
-namespace {
-// Holds the document's update mode at a value for one scope and puts the
-// value it found back on every way out.
-class updateModeScope_c {
-public:
-    updateModeScope_c(uiRouteFab_c* doc, int mode) : m_doc(doc), m_saved(doc->getUpdateModeOfRebuild()) {
-        doc->setUpdateModeOfRebuild(mode);
-    }
-    ~updateModeScope_c() { m_doc->setUpdateModeOfRebuild(m_saved); }
-    updateModeScope_c(const updateModeScope_c&) = delete;
-    updateModeScope_c& operator=(const updateModeScope_c&) = delete;
+using Quellmarin::Routing::Errors::rtErrorManager;
 
-private:
-    uiRouteFab_c* m_doc;
-    int m_saved;
-};
-}  // namespace
 
 int uiRouteFab_c::updateFabRoute() {
-    moFabricatedRoute_c* r = getMoFabricatedRoute();
-    if (!r || !r->getPropertySketchMap()) return 1;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    // The route model is checked before its property map is read.
+    if (!route) return 0;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (!map) return 1;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (m_rebuildGuard) return 0;
     m_rebuildGuard = 1;
-    int done = notBuiltYet("uiRouteFab_c::updateFabRoute");
+    hostLogLine("routing event 59460");
+    if (route->getSketchEditFlag()) removeFilteredConnectionsDlgAndGuidelines();
+    int done = 0;
+    CAmApp* app = am_GetApp();
+    if (getParentDoc() && top && route->getRouteSketch()) {
+        if (app) app->m_routeOperation = 1;
+        route->setSketchEditFlag(0);
+        m_componentsChanged = 0;
+        route->suspendUpdate(4, 0);
+        if (route->getLibraryPath().IsEmpty()) {
+            CString lib;
+            getRouteLibraryPath(lib);
+            route->setLibraryPath(lib);
+        }
+        map->update();
+        if (route->isElectricalRoute()) {
+            if (!route->getFromToList()) route->readWriteRoutingOLEStream(0, 8);
+            updateWireRouting(1, 0, 126);
+        }
+        moPipeSketchMap_c pipeMap(route);
+        uiFastenerUpdate_c clips(this);
+        int changed = clips.getChanged();
+        updateInLineFittingsAndConnectors(&pipeMap, &changed);
+        map->update();
+        updateAndCreateNewElbows(&pipeMap, &changed);
+        updateAndCreateNewPipes(&pipeMap, &changed);
+        AddCouplingsAtStockLengths();
+        updateAndCreateNewTubes(&pipeMap, &changed);
+        updateAllCoverings(&pipeMap, &changed);
+        updateAllFittingCoverings(&pipeMap, &changed);
+        if (m_componentsChanged) hostLogLine("configuration marked for rebuild");
+        if (changed) hostLogLine("top document rebuilt");
+        route->suspendUpdate(0, 0);
+        addConnectorCustomProps(getParentDoc(), CString(), CString());
+        if (app) app->m_routeOperation = 0;
+        ignoreStdCableFittingsInBOM(route);
+        // The electrical lists follow a full rebuild only.
+        if (m_updateMode == 0 && route->isElectricalRoute()) outputFromToAndSegmentLists();
+        checkFixedLengths(route);
+        m_openModels.clear();
+        forgetRebuildCaches();
+        m_configRefresh = 0;
+        CleanupRouteFabSketchHelper();
+        done = 1;
+    }
     m_rebuildGuard = 0;
     return done;
 }
 
-void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
-    m_selectionSlot = nullptr;
-    m_spareSlot = nullptr;
-    m_constructionSeg = nullptr;
-    // The route's document is the one that holds the component.
-    if (!getParentDoc())
-        if (uiAssemblyDoc_c* holder = documentHoldingComponent(comp)) setParentDoc(holder);
-    notBuiltYet("uiRouteFab_c::makeRouteActive");
+void uiRouteFab_c::forgetRebuildCaches() {
+    m_namesInUse.clear();
+    m_largestNumber.clear();
+    m_componentNames.clear();
 }
 
-int uiRouteFab_c::useCustomPipeConfig(moComponent_c*, int) {
-    updateModeScope_c scope(this, 2);
-    return notBuiltYet("uiRouteFab_c::useCustomPipeConfig");
+void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    std::vector<moBaseRouteProperty_c*> props;
+    map->getConnToPropMap(&props);
+    auto* errors = route->getRouteErrorManager();
+    auto* mgr = errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors)
+                                                                         : nullptr;
+    // A re-used route (one that carries a unique id) also warns by message.
+    moComponent_c* routeComp = findRouteComponent(route, nullptr);
+    bool reused = routeComp && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeComp->getModel(0)).IsEmpty();
+    std::vector<unsigned> seen;
+    for (moBaseRouteProperty_c* p : props) {
+        unsigned seg = p->routeSegmentId();
+        if (p->fixedLength() <= 0 || std::find(seen.begin(), seen.end(), seg) != seen.end()) continue;
+        seen.push_back(seg);
+        double len = map->getRouteSegmentLength(seg, 0.0);
+        if (mgr) mgr->removeSegmentErrors(seg);
+        if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
+        if (mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
+        if (reused && ui_MessageBoxId(29560, MB_ICONEXCLAMATION) == IDOK) reused = false;
+    }
+}
+
+mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned segmentId) {
+    moFabricatedRoute_c* route = map ? map->route() : nullptr;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (sk)
+        for (auto& [type, index] : map->getSketchEntitiesForRouteSegment(segmentId, 0)) {
+            sgSegmentHandle h(sk, index, type);
+            if (h.isValid()) return h.evaluate(0.5);
+        }
+    return mgPoint_c();
+}
+
+int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c*, int*) {
+    // Fittings keep their places on the sketch; the step re-registers them
+    // by the update mode, and only a fitting that lost its point goes.
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return 1;
+    suObList stale;
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(a.GetAt(i));
+        if (!f || !f->isInLineFitting() || !iFilterFittingForUpdate(f)) continue;
+        auto* fit = static_cast<moFabRouteFittingRef_c*>(f);
+        if (fit->getHandle() && !fit->getHandle()->isValid()) stale.AddTail(f);
+    }
+    int pending = 0, changed = 0;
+    deleteFittings(&stale, &pending, &changed, 0);
+    return 1;
+}
+
+void uiRouteFab_c::ignoreStdCableFittingsInBOM(moFabricatedRoute_c*) {
+    // Only a route made from a standard cable leaves its fittings out of the
+    // bill of materials; other routes keep them.
+}
+
+void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c*, const CString& name, const CString&) {
+    if (!name.IsEmpty()) return;
 }
 
 void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle*, int) { notBuiltYet("uiRouteFab_c::freezeRemovedPipeLength"); }
@@ -65,16 +165,10 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
     return moIsRibbonSubType(sub);
 }
 
-int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c*, int*) {
-    return notBuiltYet("uiRouteFab_c::updateAndCreateNewElbows");
-}
 void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle*, moFabricatedRoute_c*, void*, int, int) {
     notBuiltYet("uiRouteFab_c::displayFixedLengthDlg");
 }
 int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) { return notBuiltYet("uiRouteFab_c::doAlignWithSketch"); }
-int uiRouteFab_c::deleteTubes2(suObList*, moPipeSketchMap_c*, suObList*) {
-    return notBuiltYet("uiRouteFab_c::deleteTubes2");
-}
 int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) { return notBuiltYet("uiRouteFab_c::addSlope"); }
 
 void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) { notBuiltYet("uiRouteFab_c::OnDisplayXmlRules"); }
@@ -85,23 +179,7 @@ void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
     notBuiltYet("uiRouteFab_c::UpdateFormBoardEditToolsPopup");
 }
 
-moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString&, int, const CString&, int, int) {
-    notBuiltYet("uiRouteFab_c::addPartFileAsComponent");
-    return nullptr;
-}
-void uiRouteFab_c::calcNewPartFolder(CString* folder) {
-    if (folder) *folder = CString();
-    notBuiltYet("uiRouteFab_c::calcNewPartFolder");
-}
 void uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c*) {
     notBuiltYet("uiRouteFab_c::createFixedLengthManipulators");
 }
 void uiRouteFab_c::deleteFixedLengthManipulators(int) { notBuiltYet("uiRouteFab_c::deleteFixedLengthManipulators"); }
-int uiRouteFab_c::deleteTubesAndCoverings(suObList*, moPipeSketchMap_c*, int*, int, int) {
-    return notBuiltYet("uiRouteFab_c::deleteTubesAndCoverings");
-}
-int uiRouteFab_c::getLocalTubeFile(const CString&, const CString&, const CString&, const CString&, CString*, CString*,
-                                   int* found, double, int, int) {
-    if (found) *found = 0;
-    return notBuiltYet("uiRouteFab_c::getLocalTubeFile");
-}

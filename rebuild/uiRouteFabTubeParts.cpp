@@ -1,5 +1,4 @@
 // Part services of the rebuild that the tube and covering steps use.
-#include "app/notBuiltYet.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -10,12 +9,6 @@ namespace {
 constexpr int kStrExcludeFromBOMProperty = 19220;
 constexpr int kStrExcludeFromBOMValue = 12309;
 }  // namespace
-
-moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c*, int* reused, int) {
-    if (reused) *reused = 0;
-    notBuiltYet("uiRouteFab_c::getNewPipeOrTubeComp");
-    return nullptr;
-}
 
 int uiRouteFab_c::autoIgnoreCompInBOM(moComponent_c* comp, int force) {
     if (!comp) return 0;

@@ -1,6 +1,8 @@
 #include "routedoc/uiRouteBase.h"
 #include "afx/suPtrArray.h"
 #include "app/notBuiltYet.h"
+#include "app/suFullPath.h"
+#include "app/uiEnvironment.h"
 #include "model/moConnectionPoint.h"
 #include "ui/uiRouteAppCtrl.h"
 
@@ -56,18 +58,15 @@ moComponent_c* uiRouteBase_c::getComponentByRefName(moAssembly_c*, const CString
     notBuiltYet("uiRouteBase_c::getComponentByRefName");
     return nullptr;
 }
-void uiRouteBase_c::getFileNameFromPath(CString& out, const CString&) {
+void uiRouteBase_c::getFileNameFromPath(CString& out, const CString& path) {
     out = CString();
-    notBuiltYet("uiRouteBase_c::getFileNameFromPath");
+    out = suFullPath_c(path).getName();
 }
-void uiRouteBase_c::getDirectoryFromPath(CString& out, const CString&) {
+void uiRouteBase_c::getDirectoryFromPath(CString& out, const CString& path) {
     out = CString();
-    notBuiltYet("uiRouteBase_c::getDirectoryFromPath");
+    out = suFullPath_c(path).getDirectory();
 }
-void uiRouteBase_c::getRouteLibraryPath(CString& out) {
-    out = CString();
-    notBuiltYet("uiRouteBase_c::getRouteLibraryPath");
-}
+void uiRouteBase_c::getRouteLibraryPath(CString& out) { out = uiEnvironment_c::get()->getRouteLibPath(0); }
 int uiRouteBase_c::browseForComponentFile(CString& out, const CString&, void*, const CString&, int) {
     out = CString();
     return notBuiltYet("uiRouteBase_c::browseForComponentFile");

@@ -1,6 +1,8 @@
 #pragma once
 #include "afx/CString.h"
 #include "afx/suObList.h"
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
 #include "routedoc/uiRouteBase.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -8,6 +10,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/suDynamicArray.h"
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@ class moChainComponent_c;
 class moCompRefAxis_c;
 class moConnectionPoint_c;
 class moDisplayDim_c;
+class uiModelDoc_c;
 class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
 class moFabRouteInLineFittingRef_c;
@@ -31,6 +35,7 @@ class moJunction_c;
 class moModel_c;
 class moBaseRouteProperty_c;
 class moPipeSketchMap_c;
+class moPropertySketchMap_c;
 class rtFixedLengthData_c;
 class rtuiSketchEditHelper_c;
 class RTUIRouteFabObserver;
@@ -303,6 +308,9 @@ public:
 
     // Operations whose subsystems build them on this document.
     void makeRouteActive(moComponent_c* comp, int n);
+    // Ends a change-route edit: fitting properties completed, the sketch
+    // updated, the rebuild, the sketch edit left and the top undo item popped.
+    void onFinishRouteChanges();
     void makeRouteFromSel(uoSelFabRoute_c* sel, int activate);
     void closeFilteredGuidelinesDlg();
     // Makes the route spline that ends at the point tangent to the port line
@@ -378,24 +386,77 @@ public:
     void createFixedLengthManipulators(rtFixedLengthData_c* data);
     void deleteFixedLengthManipulators(int recordId);
     int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
-    int getLocalTubeFile(const CString& templatePath, const CString& folder, const CString& config,
-                         const CString& empty, CString* outPath, CString* outConfig, int* found, double diameter,
-                         int a, int b);
+    int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
+                         const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,
+                         int routeType, int multiBody);
+    // The component that carries the route's coverings, made from the part
+    // template on first use; null when none could be made.
+    moComponent_c* getNewCoveringComp();
+    // The host's part template: the preference, else the templates the
+    // host makes, else the last search-rule folder that holds one.
+    static CString partTemplatePath();
     int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
 
-    // ---- tubes and coverings of the rebuild ----
+    // ---- the rebuild's steps and what they share ----
+    int updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, int* changed);
+    int updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* changed);
     int updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* changed);
-    void validateTubePenetrations();
     int updateAllCoverings(moPipeSketchMap_c* pipeMap, int* changed);
     int updateAllFittingCoverings(moPipeSketchMap_c* pipeMap, int* changed);
+    void AddCouplingsAtStockLengths();
+    int deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map);
+    void AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at);
+    int delFitting(moFabRouteCompFactory_c* ref);
+    int deleteFittings(suObList* list, int* pending, int* changed, int rebuildNow);
+    int deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed, int rebuildNow);
+    int deleteOldElbowSegments(moPipeSketchMap_c* pipeMap);
+    int iFilterFittingForUpdate(moFabRouteCompFactory_c* ref);
+    moComponent_c* getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube);
+    int getLocalPipeFile(const CString& libFile, const CString& folder, const CString& identifier, CString* outPath,
+                         CString* outConfig, int* reused, double diameter);
+    int iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,
+                            const CString& identifier, CString* outPath, int useFirstConfig);
+    void ignoreStdCableFittingsInBOM(moFabricatedRoute_c* route);
+    // Writes the from-to and segment lists of an electrical route beside
+    // its assembly; 1 when written.
+    int outputFromToAndSegmentLists();
+    void addConnectorCustomProps(uiBaseDoc_c* parent, const CString& name, const CString& value);
+    // The part document opened for a part file during this rebuild, or null.
+    uiModelDoc_c* openModelFor(const CString& path);
+    // Follows a line across split points from pt towards the target point:
+    // a new handle of the line that reaches it (the caller deletes it), or
+    // null when the walk cannot go on.
+    static sgLineHandle* s_traceSplitSegment(const sgLineHandle* line, const sgPointHandle* pt,
+                                             const sgEntHandle* target);
+    // ---- tubes and coverings of the rebuild ----
+    void validateTubePenetrations();
     int updateCoverings(moPipeSketchMap_c* pipeMap);
     // Services of the rebuild the tube and covering steps use.
-    moComponent_c* getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube);
-    moComponent_c* getNewCoveringComp();
     void resolveLightweightComp(moFabRouteCompFactory_c* ref);
     int autoIgnoreCompInBOM(moComponent_c* comp, int force);
 
 protected:
+    // Takes a component out of its assembly and frees it; logged.
+    int deleteComponentOfRoute(moComponent_c* comp);
+    // The component is still one of the route assembly's.
+    int isRouteComponentAlive(const moComponent_c* comp) const;
+    moComponent_c* liveComponent(moFabRouteCompFactory_c* ref) const;
+    // The top document rebuilt at once by a deletion.
+    void rebuildTopNow(int* pending, int* changed);
+    // Fixed-length segments whose length no longer matches: an error and
+    // message 29560 (the walk stops at the first answer OK).
+    void checkFixedLengths(moFabricatedRoute_c* route);
+    static mgPoint_c segmentMidPoint(moPropertySketchMap_c* map, unsigned segmentId);
+    int m_componentsChanged = 0;
+    // What one rebuild learns once and keeps up to date while it makes
+    // parts: the file names in use per folder (lower case), the largest
+    // number given per numbered name, the component names of the route
+    // assembly. Emptied at the end of every rebuild.
+    std::map<std::wstring, std::set<std::wstring>> m_namesInUse;
+    std::map<std::wstring, long long> m_largestNumber;
+    std::set<std::wstring> m_componentNames;
+    void forgetRebuildCaches();
+
     std::map<std::wstring, int> m_newPartVirtualFlags;
     int m_updateMode = 0;
     void* m_spareSlot = nullptr;

@@ -1,6 +1,10 @@
 // Route construction operations of the route document whose work comes with
 // the later steps of route construction.
 #include "app/notBuiltYet.h"
+#include "model/moComponent.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moPropertySketchMap.h"
+#include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -61,7 +65,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c*, uiBaseView_c*, const CString&, c
 }
 void uiRouteFab_c::doRealignFittings(moComponent_c*) { notBuiltYet("uiRouteFab_c::doRealignFittings"); }
 int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) { return notBuiltYet("uiRouteFab_c::autoRouteOnDrop"); }
-void uiRouteFab_c::updateFasteners() { notBuiltYet("uiRouteFab_c::updateFasteners"); }
+void uiRouteFab_c::updateFasteners() { uiFastenerUpdate_c update(this); }
 int uiRouteFab_c::isComponentisAligned(uoSelectedObj_c*) { return notBuiltYet("uiRouteFab_c::isComponentisAligned"); }
 int uiRouteFab_c::isComponentConstrained(uoSelectedObj_c*) {
     return notBuiltYet("uiRouteFab_c::isComponentConstrained");
@@ -79,9 +83,16 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-int uiRouteFab_c::findInLineFittingAtPoint(const sgArcHandle*, CString*) {
-    notBuiltYet("uiRouteFab_c::findInLineFittingAtPoint");
-    return 1;
+int uiRouteFab_c::findInLineFittingAtPoint(const sgArcHandle* arc, CString* name) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!arc || !arc->isValid() || !map) return 0;
+    for (const sgPointHandle& pt : {arc->getStartPointHandle(), arc->getEndPointHandle()})
+        if (moFabRouteInLineFittingRef_c* f = map->getInlineFitting(pt.getIndex())) {
+            if (name) *name = f->getComponent() ? f->getComponent()->name() : CString();
+            return 1;
+        }
+    return 0;
 }
 void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
     notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");

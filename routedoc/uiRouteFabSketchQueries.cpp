@@ -3,6 +3,7 @@
 // which route values a line carries.
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
+#include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "pagedata/ImportElectricalDveClosure.h"
 #include "geom/mgVector.h"
 #include "model/moComponent.h"
@@ -569,7 +570,6 @@ int uiRouteFab_c::getRouteProperty(const sgEntHandle* ent) {
         if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
             if (page->getTemplateId() != 14539 && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
     }
-    (void)ent;
-    notBuiltYet("uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty");
+    uiFabRoutePropertyHelperDispatcher_c show(getMoFabricatedRoute(), top, ent, nullptr, 0);
     return 1;
 }

@@ -68,11 +68,37 @@ int CString::Replace(const wchar_t* from, const wchar_t* to) {
     return n;
 }
 
-void CString::Format(const wchar_t* fmt, ...) {
+namespace {
+// The class library's "%s" takes a wide string, the C library's wide
+// printf a narrow one: "%s" becomes "%ls" ("%%" and "%ls" stay).
+std::wstring wideStringFormat(const wchar_t* fmt) {
+    std::wstring out;
+    for (const wchar_t* p = fmt; p && *p; ++p) {
+        out += *p;
+        if (*p != L'%') continue;
+        if (p[1] == L'%') {
+            out += *++p;
+            continue;
+        }
+        const wchar_t* q = p + 1;
+        while (*q && std::wcschr(L"-+ #0123456789.*", *q)) ++q;
+        if (*q == L's' && q[-1] != L'l') {
+            out.append(p + 1, q);
+            out += L"ls";
+            p = q;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void CString::Format(const wchar_t* fmtIn, ...) {
+    std::wstring fmtText = wideStringFormat(fmtIn);
+    const wchar_t* fmt = fmtText.c_str();
     std::vector<wchar_t> buf(256);
     for (;;) {
         va_list ap;
-        va_start(ap, fmt);
+        va_start(ap, fmtIn);
         int n = std::vswprintf(buf.data(), buf.size(), fmt, ap);
         va_end(ap);
         if (n >= 0 && static_cast<size_t>(n) < buf.size()) { m_s.assign(buf.data(), static_cast<size_t>(n)); return; }

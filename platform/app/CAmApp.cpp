@@ -64,10 +64,25 @@ uiModelDoc_c* CAmApp::findDocument(const CString& path) const {
     return nullptr;
 }
 
-uiModelDoc_c* CAmApp::openDocument(const CString& path) {
+uiModelDoc_c* CAmApp::openDocument(const CString& path) { return openDocumentFile(path, true); }
+
+uiModelDoc_c* CAmApp::startFileOpen(int show, const CString& path, int, int* wasOpen, void*) {
+    uiModelDoc_c* open = findDocument(path);
+    if (wasOpen) *wasOpen = open ? 1 : 0;
+    if (open) return open;
+    return openDocumentFile(path, show != 0);
+}
+
+uiModelDoc_c* CAmApp::getOpenDocument(const CString& name) const {
+    for (auto* d : m_docs)
+        if (equalNoCase(titleOf(d->GetPathName().str()), name.str())) return d;
+    return nullptr;
+}
+
+uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     std::wstring abs = winFiles_c::get().absolute(path.str());
     if (uiModelDoc_c* d = findDocument(CString(abs))) {
-        activateDocument(d);
+        if (activate) activateDocument(d);
         return d;
     }
     docData_s data;
@@ -102,7 +117,7 @@ uiModelDoc_c* CAmApp::openDocument(const CString& path) {
     // With routing loaded an assembly gets its routing command map at once.
     if (data.type == 2) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});
-    activateDocument(doc);
+    if (activate) activateDocument(doc);
     return doc;
 }
 

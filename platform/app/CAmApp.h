@@ -29,6 +29,18 @@ public:
     uiModelDoc_c* activeRecipeDoc() const { return m_active; }
     const std::vector<uiModelDoc_c*>& documents() const { return m_docs; }
     uiModelDoc_c* openDocument(const CString& path);
+    // The host's file opening: an open document of that path is answered
+    // as it is (*wasOpen 1); otherwise the file is opened (*wasOpen 0) and
+    // made the active document only when `show` is non-zero. The open mode
+    // and reload data are the host's and not used. Null when the file does
+    // not open.
+    uiModelDoc_c* startFileOpen(int show, const CString& path, int openMode, int* wasOpen, void* reload = nullptr);
+    // An open document by name: its file name without folder and extension
+    // (no case); null when none.
+    uiModelDoc_c* getOpenDocument(const CString& name) const;
+    // The working folder the host's file dialogs start in; empty until set.
+    CString getCurrentWorkingDirectory() const { return m_workingDirectory; }
+    void setCurrentWorkingDirectory(const CString& dir, int = 0) { m_workingDirectory = dir; }
     uiModelDoc_c* newDocument(int type, const CString& title);
     int closeDocument(uiModelDoc_c* doc);
     void closeAllDocuments();
@@ -64,6 +76,8 @@ public:
     void closeMainFrame();
 
 private:
+    uiModelDoc_c* openDocumentFile(const CString& path, bool activate);
+    CString m_workingDirectory;
     bool m_playBack = false;
     bool m_regression = false;
     uiModelDoc_c* m_active = nullptr;

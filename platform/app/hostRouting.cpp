@@ -1,5 +1,6 @@
 #include "app/hostRouting.h"
 #include "app/hostDocumentEvents.h"
+#include "app/uiEnvironment.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
@@ -122,6 +123,12 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
     property.setValue(moBaseRouteProperty_c::valDiameter, cp->getDiameter());
     property.setValue(moBaseRouteProperty_c::valStubLength, stubLength);
     property.setValue(moBaseRouteProperty_c::valBendRadius, bendRadius);
+    // The library parts, as the routing preferences give them to a new route.
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    property.setPartFileName(env->getString(prefRoutePipeName));
+    property.setElbowFolder(env->getString(prefRouteElbowPath));
+    property.setCouplingFolder(env->getString(prefRouteCouplingPath));
+    property.setUsesStockLength(env->getBOOL(prefRouteStockLengths));
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));

@@ -3,6 +3,7 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
+#include "app/hostDocSteps.h"
 #include "app/hostKeys.h"
 #include "log/hostLog.h"
 #include "app/hostOutputs.h"
@@ -214,6 +215,13 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         return {};
     }
     if (verb == "undo") { step->verb = v::undo; return noMore("undo"); }
+    if (verb == "save") { step->verb = v::save; return path("save", true); }
+    if (verb == "rebuild") { step->verb = v::rebuild; return noMore("rebuild"); }
+    if (verb == "files") {
+        step->verb = v::files;
+        if (rest.empty()) return "files needs a path pattern";
+        return path("files", false);
+    }
     if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch") {
         step->verb = verb == "add-cpoints" ? v::addCpoints : verb == "remove-cpoints" ? v::removeCpoints : v::sketch;
         sv n = nextWord(rest);
@@ -496,6 +504,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
                                                       has('p'), why);
     }
+    case v::save: return hostDocSteps_c::save(s.text, why);
+    case v::rebuild: return hostDocSteps_c::rebuild(why);
+    case v::files: return hostDocSteps_c::listFiles(s.text, why);
     case v::startRoute:
     case v::addCpoints:
     case v::removeCpoints:

@@ -40,6 +40,10 @@
 //   sketch NAME                log the route sketch of route sub-assembly NAME
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
+//   save [PATH]                save the active document (with its route
+//                              sub-assemblies), or a copy of it under PATH
+//   rebuild                    rebuild the route being edited
+//   files PATTERN              log the files that match (with their sizes)
 //   bend-tables NAME ROWS PATH the bend tables of route sub-assembly NAME
 //                              (ROWS 0 points, 1 bends) written to PATH
 //   bend-tables-page NAME FORMAT ROWS OPTIONS
@@ -63,8 +67,9 @@
 enum class hostScriptVerb_e {
     open, close, activate, invoke, state, prefBool, prefInt, prefString,
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key, bendTables, bendTablesPage,
-    ui  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
+    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
+    ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
+    save, rebuild, files, bendTables, bendTablesPage
 };
 
 struct hostScriptStep_s {

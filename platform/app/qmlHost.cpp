@@ -18,9 +18,12 @@ void qmlHost_c::start(const hostOptions_s& o) {
     m_options = o;
     hostLog_c::get().setEcho(o.echoLog);
     winFiles_c::get().setRoot(o.root.empty() ? "." : o.root);
-    winFiles_c::get().setInstanceId(std::to_string(getpid()));
-    // Temporary files go with the outputs, never into the document root.
-    if (!o.outDir.empty()) winFiles_c::get().setTempRoot(o.outDir + "/tmp");
+    // With an output folder the root is only read: what the run writes lands there.
+    winFiles_c::get().setOutputRoot(o.outDir);
+    // The temporary folder lies under the run's own output folder when there
+    // is one, so its name needs no process id there and a repeated run logs
+    // the same paths.
+    winFiles_c::get().setInstanceId(o.outDir.empty() ? std::to_string(getpid()) : std::string("1"));
     if (!o.moduleFolder.empty()) moduleLoader_c::get().setModuleFolder(o.moduleFolder);
     CAmApp* app = am_GetApp();
     app->setPlayBack(o.playBack);
@@ -49,6 +52,8 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     moduleLoader_c::get().detachAll();
     app->hostApplication()->releaseAddins();
     am_DestroyApp();
+    // The instance's temporary folder goes with the host.
+    winFiles_c::get().removeTempFolder();
     m_started = false;
     hostLogLine("host stopped");
 }

@@ -4,7 +4,7 @@
 
 struct hostOptions_s {
     std::string root = ".";      // folder under which Windows paths live
-    std::string outDir;          // where written files go by default
+    std::string outDir;          // when set, every file the host writes lands here (winFiles_c::setOutputRoot)
     std::string moduleFolder;    // empty: the folder of qmlhost
     bool playBack = false;
     bool regression = false;

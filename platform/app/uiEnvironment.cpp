@@ -19,6 +19,9 @@ void uiEnvironment_c::reset() {
     m_bools[prefCommandGroups] = 1;
     m_bools[prefRouteErrorCallouts] = 1;
     m_bools[prefAutoRouteErrorCallouts] = 1;
+    m_strings[prefRoutePipeName] = L"piping\\pipes\\pipe ASME B36.10M.qmlprt";
+    m_strings[prefRouteElbowPath] = L"piping\\elbows";
+    m_strings[prefRouteCouplingPath] = L"piping\\couplings";
 }
 
 int uiEnvironment_c::getBOOL(int id) {

@@ -31,6 +31,13 @@ enum uiPreference_e : int {
     prefPartTemplatePath = 899,
     // Fixed-length manipulators are shown.
     prefFixedLengthManipulators = 1229,
+    // Library parts a new route's properties take (strings): the pipe part
+    // and the folders of elbows and couplings, relative to the routing
+    // library; and whether pipe runs are broken at stock lengths (bool).
+    prefRoutePipeName = 1240,
+    prefRouteElbowPath = 1241,
+    prefRouteCouplingPath = 1242,
+    prefRouteStockLengths = 1243,
     // On, the route-function library is not connected even in connected mode.
     prefNoRouteFunctionConnect = 1624,
 };
@@ -72,8 +79,13 @@ public:
     int isUserFavorsOn() const { return m_userFavors; }
     int m_userFavors = 0;
 
+    // The routing library folder ("C:\library" unless set).
+    CString getRouteLibPath(int) const { return m_routeLibPath; }
+    void setRouteLibPath(const CString& p) { m_routeLibPath = p; }
+
 private:
     uiEnvironment_c() { reset(); }
+    CString m_routeLibPath = L"C:\\library";
     std::map<int, int> m_bools;
     std::map<int, int> m_ints;
     std::map<int, CString> m_strings;

@@ -79,7 +79,7 @@ int uiPictureService_c::writeIsometricJpeg(const moModel_c* model, const CString
     auto& files = winFiles_c::get();
     std::string shown = toUtf8(files.absolute(winPath.str()));
     std::vector<unsigned char> img = renderIsometric(model ? model->getCentreLine() : std::vector<mgPoint_c>{});
-    if (!write || !write(files.hostPath(winPath.str()).c_str(), kWidth, kHeight, img.data(), 90)) {
+    if (!write || !write(files.hostPathForWrite(winPath.str()).c_str(), kWidth, kHeight, img.data(), 90)) {
         hostLogLine("file not written " + shown);
         return 0;
     }

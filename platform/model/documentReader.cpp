@@ -1,5 +1,6 @@
 #include "model/documentReader.h"
 #include "log/hostLog.h"
+#include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
@@ -10,8 +11,13 @@
 #include "model/moRoutePoint.h"
 #include "geom/mgXform.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
 #include <nlohmann/json.hpp>
@@ -202,6 +208,17 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
             if (!readName(c, "configuration", &name, why)) return false;
             CString cname(fromUtf8(name));
             if (!mgr->addConfiguration(cname)) return fail(why, "configuration " + inQuotes(name) + " named twice");
+            if (c.contains("alternateName")) {
+                if (!c["alternateName"].is_string() || c["alternateName"].get<std::string>().size() > kMaxName)
+                    return fail(why, "configuration " + inQuotes(name) + " \"alternateName\" must be a short string");
+                mgr->setAlternateName(cname, CString(fromUtf8(c["alternateName"].get<std::string>())));
+            }
+            if (c.contains("flags")) {
+                if (!c["flags"].is_number_integer() || c["flags"].get<int64_t>() < 0 ||
+                    c["flags"].get<int64_t>() > INT32_MAX)
+                    return fail(why, "configuration " + inQuotes(name) + " \"flags\" must be a flag word");
+                mgr->setConfigFlags(cname, static_cast<int>(c["flags"].get<int64_t>()));
+            }
             if (c.contains("customProperties") &&
                 !readProperties(
                     c["customProperties"], "configuration " + inQuotes(name) + " \"customProperties\"",
@@ -272,6 +289,53 @@ moFabricatedRoute_c* newRouteModel(int type, int subType, const double values[3]
     map->setDefaultProperty(p);
     r->setPropertySketchMap(map);
     return r;
+}
+}  // namespace
+
+namespace {
+// The route's pipes and elbows: components of the route sub-assembly on
+// entities of its route sketch.
+bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* route, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"routeParts\" must be a list");
+    if (list.size() > kMaxComponents) return fail(why, "too many route parts");
+    sgSketch* sk = route->getRouteSketch();
+    for (const json& p : list) {
+        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string())
+            return fail(why, "a route part needs \"kind\"");
+        std::string kind = p["kind"].get<std::string>();
+        bool stock = kind == "stockLength";
+        if (!stock && (!p.contains("component") || !p["component"].is_string()))
+            return fail(why, "a route part needs \"component\"");
+        if (stock && p.contains("component") && !p["component"].is_string())
+            return fail(why, "a stock-length point's \"component\" must be a name");
+        std::string name = p.contains("component") ? p["component"].get<std::string>() : std::string();
+        moComponent_c* comp = nullptr;
+        for (moComponent_c* c : model->getComponents())
+            if (c->name().CompareNoCase(CString(fromUtf8(name))) == 0) comp = c;
+        if (!comp && !name.empty()) return fail(why, "route part " + inQuotes(name) + " is no component");
+        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock ? "point" : nullptr;
+        if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
+        if (!p.contains(key) || !p[key].is_number_integer()) return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
+        int64_t index = p[key].get<int64_t>();
+        int type = kind == "pipe" ? sgEntHandle::typeLine : kind == "elbow" ? sgEntHandle::typeArc : sgEntHandle::typePoint;
+        if (index < 0 || index >= sk->slotCount(type) || !sgEntHandle(sk, static_cast<int>(index), type).isValid())
+            return fail(why, "route part " + inQuotes(name) + " on a missing " + key);
+        if (stock) {
+            route->addStockLengthPoint(new sgPointHandle(sk, static_cast<int>(index)));
+            if (comp) route->getPropertySketchMap()->registerCoupling(static_cast<int>(index), comp);
+            continue;
+        }
+        if (kind == "pipe") {
+            auto* ref = new moFabRoutePipeRef_c(route, comp);
+            ref->setLineHandle(new sgLineHandle(sk, static_cast<int>(index)));
+            route->addPipe(ref);
+            continue;
+        }
+        auto* ref = new moFabRouteFittingRef_c(route, comp);
+        ref->setHandle(new sgArcHandle(sgEntHandle(sk, static_cast<int>(index), type)));
+        route->addFitting(ref);
+    }
+    return true;
 }
 }  // namespace
 
@@ -446,6 +510,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             comp->setTransform(placement);
             model->addComponent(comp);
         }
+    }
+    moFabricatedRoute_c* route = isRouteAssembly(model.get()) ? static_cast<moRouteAssembly_c*>(model.get())->getRoute() : nullptr;
+    if (j.contains("routeSketch") || j.contains("routeParts")) {
+        if (!route) return fail(why, "route data without \"routeType\"");
+        if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
+        if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
     }
     // Resolve components after the whole document was checked.
     for (moComponent_c* comp : model->getComponents()) {

@@ -42,7 +42,9 @@ int moConfigurationMgr_c::setCurConfig(const CString& name) {
 int moConfigurationMgr_c::setConfigProperty(const CString& config, const CString& name, const CString& value) {
     int i = getConfigFromList(config);
     if (i < 0 || name.str().empty()) return 0;
-    m_configs[static_cast<size_t>(i)].properties[lowerW(name.str())] = value.str();
+    configuration_s& c = m_configs[static_cast<size_t>(i)];
+    c.properties[lowerW(name.str())] = value.str();
+    c.propertyNames[lowerW(name.str())] = name.str();
     return 1;
 }
 
@@ -74,4 +76,32 @@ int moConfigurationMgr_c::setConfigFlags(const CString& name, int flags) {
     if (i < 0) return 0;
     m_configs[static_cast<size_t>(i)].flags = flags;
     return 1;
+}
+
+int moConfigurationMgr_c::setAlternateName(const CString& name, const CString& alternate) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].alternateName = alternate;
+    return 1;
+}
+
+int moConfigurationMgr_c::removeConfig(const CString& name) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    CString active = getActiveName();
+    m_configs.erase(m_configs.begin() + i);
+    m_active = 0;
+    if (!sameName(active, name)) setCurConfig(active);
+    return 1;
+}
+
+int moConfigurationMgr_c::prune(const CString& keep) {
+    int i = getConfigFromList(keep);
+    if (i < 0) return -1;
+    int removed = count() - 1;
+    configuration_s kept = m_configs[static_cast<size_t>(i)];
+    m_configs.clear();
+    m_configs.push_back(std::move(kept));
+    m_active = 0;
+    return removed;
 }

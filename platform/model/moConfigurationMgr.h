@@ -11,13 +11,18 @@ class QMLAPI moConfigurationMgr_c {
 public:
     struct configuration_s {
         CString name;
+        // Name (lower case) -> text, and the names as they were set.
         std::map<std::wstring, std::wstring> properties;
+        std::map<std::wstring, std::wstring> propertyNames;
         // The host's flag word of the configuration (0x20000: a configuration
         // whose routes may not be edited).
         int flags = 0;
         // Components of the model left out of the bill of materials in this
         // configuration, by lower-case name.
         std::map<std::wstring, int> excludedFromBOM;
+        // The name the configuration shows in lists and bills of materials
+        // when bit 0 of its flags is set.
+        CString alternateName;
     };
 
     moConfigurationMgr_c() = default;
@@ -38,6 +43,16 @@ public:
     int setCurConfig(const CString& name);
     // Sets the flag word of the named configuration; 0 when there is none.
     int setConfigFlags(const CString& name, int flags);
+    int setAlternateName(const CString& name, const CString& alternate);
+    // More than one configuration (the kind is the host's and not used).
+    int hasMultipleConfigurations(int kind) const { return count() > 1 ? 1 : 0; }
+    // Removes the named configuration with its properties; the active one
+    // stays active unless it is the one removed (then the first is). 0 when
+    // there is none.
+    int removeConfig(const CString& name);
+    // Keeps only the named configuration and makes it active; answers how
+    // many were removed, -1 when there is no such configuration.
+    int prune(const CString& keep);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
     // Leaves a component of the model out of the bill of materials of the
     // configuration at the index (flag 1), or puts it back (0); 0 when there

@@ -44,7 +44,9 @@ int moModel_c::getCustomProperty(const CString& name, CString* value) const {
 }
 
 void moModel_c::setCustomProperty(const CString& name, const CString& value) {
-    m_properties[lowerW(name.str())] = value.str();
+    std::wstring key = lowerW(name.str());
+    m_properties[key] = value.str();
+    m_propertyNames[key] = name.str();
 }
 
 CString moModel_c::getCurrentConfiguration() const { return m_configurations->getActiveName(); }

@@ -58,6 +58,28 @@ public:
     // property record until the map is updated).
     int isActive() const { return m_active; }
     void setActive(int a) { m_active = a; }
+    int isFormBend() const { return m_bendKind == 1 ? 1 : 0; }
+
+    // Library parts of the segment: the pipe part and the identifier of the
+    // pipe wanted in it (empty: chosen by the diameter), the folders the
+    // route's elbows and couplings are taken from.
+    const CString& partFileName() const { return m_partFile; }
+    void setPartFileName(const CString& f) { m_partFile = f; }
+    const CString& componentId() const { return m_componentId; }
+    void setComponentId(const CString& id) { m_componentId = id; }
+    const CString& elbowFolder() const { return m_elbowFolder; }
+    void setElbowFolder(const CString& f) { m_elbowFolder = f; }
+    const CString& couplingFolder() const { return m_couplingFolder; }
+    void setCouplingFolder(const CString& f) { m_couplingFolder = f; }
+    // Pipe is broken at stock lengths with couplings.
+    int usesStockLength() const { return m_stockLength; }
+    void setUsesStockLength(int on) { m_stockLength = on; }
+    // Weld-gap setting (1: weld gaps are used) and the spool of the segment.
+    int weldGapSetting() const { return m_weldGap; }
+    const CString& spoolName() const { return m_spool; }
+    // An existing elbow of the arc is replaced rather than updated.
+    int replaceFlag() const { return m_replace; }
+    void setReplaceFlag(int f) { m_replace = f; }
 
     // ---- tubes and coverings ----
     // Coverings of the segment: plain ones and fixed-length ones.
@@ -106,4 +128,12 @@ private:
     int m_replaceTube = 0;
     int m_sharedPart = 0;
     unsigned long m_colour = 0xFFFFFF;
+    CString m_partFile;
+    CString m_componentId;
+    CString m_elbowFolder;
+    CString m_couplingFolder;
+    int m_stockLength = 0;
+    int m_weldGap = 0;
+    CString m_spool;
+    int m_replace = 0;
 };

@@ -1,5 +1,13 @@
 #include "routing/moFabRouteFittingRef.h"
+#include "geom/mgXform.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moRouteLibrary.h"
+#include "sketch/sgArcHandle.h"
 #include "sketch/sgEntHandle.h"
+#include <cmath>
+#include <memory>
 
 IMPLEMENT_DYNAMIC(moFabRouteFittingRef_c, moFabRouteCompFactory_c)
 
@@ -14,10 +22,58 @@ void moFabRouteFittingRef_c::setHandle(sgEntHandle* h) {
 void moFabRouteFittingRef_c::copyFittingInto(moFabRouteFittingRef_c* to) const {
     to->setUsesSpecificConnectionPoint(usesSpecificConnectionPoint());
     to->setHandle(m_handle ? m_handle->clone() : nullptr);
+    to->m_customAngle = m_customAngle;
+    to->m_customFlag = m_customFlag;
+    to->m_updateKind = m_updateKind;
 }
 
 moFabRouteFittingRef_c* moFabRouteFittingRef_c::clone() const {
     auto* c = new moFabRouteFittingRef_c(getRoute(), getComponent());
     copyFittingInto(c);
     return c;
+}
+
+int moFabRouteFittingRef_c::isElbow() const {
+    return m_handle && m_handle->getType() == sgEntHandle::typeArc ? 1 : 0;
+}
+
+sgArcHandle* moFabRouteFittingRef_c::getArc() const {
+    if (!isElbow() || !m_handle->isValid()) return nullptr;
+    return new sgArcHandle(*m_handle);
+}
+
+double moFabRouteFittingRef_c::getCentreToEnd() const {
+    moModel_c* m = getComponent() ? getComponent()->getModel(0) : nullptr;
+    double t = 0.0;
+    if (m) moRouteLibrary_c::number(m->customProperties(), L"Centre To End", &t);
+    return t;
+}
+
+int moFabRouteFittingRef_c::update(moPipeSketchMap_c* map, int* changed, int, int) {
+    std::unique_ptr<sgArcHandle> arc(getArc());
+    moComponent_c* comp = getComponent();
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    if (!arc || !m) return 0;
+    double radius = 0.0, angle = 0.0;
+    if (!moRouteLibrary_c::number(m->customProperties(), L"Bend Radius", &radius) ||
+        !moRouteLibrary_c::number(m->customProperties(), L"Elbow Angle", &angle))
+        return 0;
+    const double pi = std::acos(-1.0);
+    double sweep = arc->getAngle();
+    if (std::fabs(radius - arc->getRadius()) > 1e-6 || std::fabs(angle - sweep * 180.0 / pi) > 1e-3) return 0;
+    mgPoint_c c = arc->getCenter(), s = arc->getStartPoint(), e = arc->getEndPoint();
+    mgVector_c bis = (s - c) + (e - c);
+    if (bis.isZero(1e-12)) return 0;
+    mgPoint_c corner = c + bis.normalised() * (radius / std::cos(sweep / 2.0));
+    mgVector_c x = (s - corner).normalised();
+    mgVector_c z = x.cross(e - corner).normalised();
+    mgXform_c placed = mgXform_c::frame(corner, x, z.cross(x), z);
+    bool moved = (comp->getTransform().getTranslation() - placed.getTranslation()).length() > 1e-12;
+    for (int i = 0; i < 3 && !moved; ++i) moved = (comp->getTransform().row(i) - placed.row(i)).length() > 1e-12;
+    if (moved) {
+        comp->setTransform(placed);
+        if (changed) *changed = 1;
+    }
+    if (map) map->registerElbow(arc.get());
+    return 1;
 }

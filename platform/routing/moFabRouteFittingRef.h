@@ -1,6 +1,8 @@
 #pragma once
 #include "routing/moFabRouteCompFactory.h"
 
+class moPipeSketchMap_c;
+class sgArcHandle;
 class sgEntHandle;
 
 // A fitting of the route at a sketch entity (an elbow at its arc, an
@@ -20,10 +22,37 @@ public:
     // own override it.
     virtual moFabRouteFittingRef_c* clone() const;
 
+    // ---- elbows: a fitting at an arc of the route ----
+    int isElbow() const;
+    // The elbow's arc (a copy the caller deletes), or null.
+    sgArcHandle* getArc() const;
+    // Custom angle (radians; 0 none) and the custom flag that goes with it.
+    double getCustomAngle() const { return m_customAngle; }
+    void setCustomAngle(double a) { m_customAngle = a; }
+    int getCustomFlag() const { return m_customFlag; }
+    void setCustomFlag(int f) { m_customFlag = f; }
+    // Update kind: 1 the checked update, anything else the plain one.
+    int getUpdateKind() const { return m_updateKind; }
+    // Fits the elbow to its arc: the part's "Bend Radius" must be the arc's
+    // radius (within 1e-6) and its "Elbow Angle" the arc's sweep (within
+    // 1e-3 degree); the component is then placed with its corner point (the
+    // part origin) where the tangents at the arc's ends meet, its first leg
+    // (+X) towards the arc's start and the second in the plane of the arc.
+    // *changed becomes 1 when the placement changed. Answers 0 when the
+    // elbow does not fit or has no arc or component; registers the arc in
+    // the map when it fits.
+    int update(moPipeSketchMap_c* map, int* changed, int, int);
+    // What the elbow takes of each line at its ends: the part's
+    // "Centre To End", or 0 without a model.
+    double getCentreToEnd() const;
+
 protected:
     // Copies this record's own fields into a copy of a derived kind.
     void copyFittingInto(moFabRouteFittingRef_c* to) const;
 
 private:
     sgEntHandle* m_handle = nullptr;
+    double m_customAngle = 0.0;
+    int m_customFlag = 0;
+    int m_updateKind = 0;
 };

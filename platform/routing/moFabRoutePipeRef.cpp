@@ -1,7 +1,18 @@
 #include "routing/moFabRoutePipeRef.h"
+#include "geom/mgXform.h"
+#include "model/moComponent.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
+#include "sketch/sgArcHandle.h"
+#include <memory>
 #include "sketch/sgLineHandle.h"
+#include <cmath>
 
 IMPLEMENT_DYNAMIC(moFabRoutePipeRef_c, moFabRouteCompFactory_c)
+
+moFabRoutePipeRef_c::moFabRoutePipeRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgLineHandle* line)
+    : moFabRouteCompFactory_c(route, comp), m_line(line ? new sgLineHandle(*line) : nullptr) {}
 
 moFabRoutePipeRef_c::~moFabRoutePipeRef_c() { delete m_line; }
 
@@ -9,4 +20,63 @@ void moFabRoutePipeRef_c::setLineHandle(sgLineHandle* h) {
     if (h == m_line) return;
     delete m_line;
     m_line = h;
+}
+
+double moFabRoutePipeRef_c::getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction) {
+    if (!line || !line->isValid()) return 0.0;
+    mgPoint_c s = line->getLineStartPoint();
+    mgVector_c d = line->getLineEndPoint() - s;
+    double len = d.length();
+    if (start) *start = s;
+    if (direction) *direction = len > 0 ? d / len : mgVector_c(0, 0, 1);
+    return len;
+}
+
+namespace {
+// A unit vector at right angles to d, the same for the same d.
+mgVector_c normalTo(const mgVector_c& d) {
+    mgVector_c a = std::fabs(d.x()) < 0.9 ? mgVector_c(1, 0, 0) : mgVector_c(0, 1, 0);
+    return d.cross(a).normalised();
+}
+}  // namespace
+
+double moFabRoutePipeRef_c::getElbowTakeAt(const sgPointHandle& end) const {
+    moFabricatedRoute_c* route = getRoute();
+    if (!route || !end.isValid()) return 0.0;
+    moFabRouteFittingRef_c* f = route->getElbowAtPoint(end.getIndex());
+    std::unique_ptr<sgArcHandle> arc(f ? f->getArc() : nullptr);
+    if (arc) {
+        // The fillet already trims R·tan(θ/2) off the line; an elbow whose
+        // centre-to-end is longer takes the rest from the pipe.
+        double extra = f->getCentreToEnd() - arc->getRadius() * std::tan(arc->getAngle() / 2.0);
+        return extra > 0 ? extra : 0.0;
+    }
+    return 0.0;
+}
+
+int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
+    mgPoint_c s;
+    mgVector_c d;
+    double len = getRequiredLength(m_line, &s, &d);
+    if (m_line && m_line->isValid()) {
+        double atStart = getElbowTakeAt(m_line->getStartPointHandle());
+        double atEnd = getElbowTakeAt(m_line->getEndPointHandle());
+        s = s + d * atStart;
+        len -= atStart + atEnd;
+    }
+    if (len <= 1e-9 || !getComponent()) return 0;
+    mgVector_c x = normalTo(d);
+    mgXform_c placed = mgXform_c::frame(s, x, d.cross(x), d);
+    moComponent_c* comp = getComponent();
+    bool moved = false;
+    for (int i = 0; i < 3 && !moved; ++i)
+        moved = (comp->getTransform().row(i) - placed.row(i)).length() > 1e-12;
+    moved = moved || (comp->getTransform().getTranslation() - placed.getTranslation()).length() > 1e-12;
+    if (moved) comp->setTransform(placed);
+    if (moved || std::fabs(len - m_length) > 1e-12) {
+        m_length = len;
+        if (changed) *changed = 1;
+    }
+    if (map) map->registerPipe(m_line);
+    return 1;
 }

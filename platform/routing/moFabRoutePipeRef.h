@@ -1,19 +1,54 @@
 #pragma once
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
 #include "routing/moFabRouteCompFactory.h"
 
+class moPipeSketchMap_c;
 class sgLineHandle;
+class sgPointHandle;
 
-// A pipe of the route on one route line.
+// A pipe of the route on one route line: its component, the library part
+// and identifier it was made from, its local part file and its length.
 class QMLAPI moFabRoutePipeRef_c : public moFabRouteCompFactory_c {
     DECLARE_DYNAMIC(moFabRoutePipeRef_c)
 public:
     moFabRoutePipeRef_c(moFabricatedRoute_c* route, moComponent_c* comp) : moFabRouteCompFactory_c(route, comp) {}
+    // Takes a copy of the line.
+    moFabRoutePipeRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgLineHandle* line);
     ~moFabRoutePipeRef_c() override;
 
     // The pipe's line, or null.
     sgLineHandle* getLineHandle() const { return m_line; }
     // Takes ownership.
     void setLineHandle(sgLineHandle* h);
+
+    // The library part (file name without folder) and identifier the pipe
+    // was made from, and its local part file.
+    const CString& getLibraryFileName() const { return m_libFile; }
+    const CString& getPipeIdentifier() const { return m_identifier; }
+    const CString& getPathName() const { return m_path; }
+    void setPartData(const CString& libFile, const CString& identifier, const CString& path) {
+        m_libFile = libFile;
+        m_identifier = identifier;
+        m_path = path;
+    }
+    // The pipe's cut length, 0 until the first update.
+    double getLength() const { return m_length; }
+
+    // Brings the pipe to its line: the component placed at the line's start
+    // with its axis (+Z of the part) along the line, and the length set to
+    // the line's less what the elbows at its ends take beyond their fillets. *changed becomes 1 when the length or placement changed.
+    // Answers 0 (the pipe cannot be kept) without a line of positive length
+    // or without a component; the line is registered in the map when kept.
+    int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
+    // What an elbow at an end point of the line takes from the pipe beyond
+    // the fillet's own trim (0 without an elbow there).
+    double getElbowTakeAt(const sgPointHandle& end) const;
+    // The length of the line, its start and direction.
+    static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
+    // Set when an update has started on the reference.
+    int updateStarted() const { return m_started; }
+    void setUpdateStarted(int s) { m_started = s; }
 
     // A locked custom configuration is kept while the route changes.
     void lockCustomConfig() { ++m_locks; }
@@ -30,6 +65,11 @@ public:
 
 private:
     sgLineHandle* m_line = nullptr;
+    CString m_libFile;
+    CString m_identifier;
+    CString m_path;
+    double m_length = 0.0;
+    int m_started = 0;
     int m_locks = 0;
     int m_customConfigUses = 0;
 };

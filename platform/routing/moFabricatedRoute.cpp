@@ -5,6 +5,7 @@
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -13,7 +14,14 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteOptions.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "routing/moRouteLibrary.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include <cmath>
+#include <map>
 #include <algorithm>
 
 using Quellmarin::Routing::Errors::baseRouteErrorManager;
@@ -50,6 +58,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     for (auto* c : m_coverings) delete c;
     for (auto* c : m_fittingCoverings) delete c;
     delete m_currentPoint;
+    for (auto* pt : m_stockPoints) delete pt;
     for (auto* e : m_clipConstrained) delete e;
     delete m_errors;
     delete m_propMap;
@@ -122,13 +131,38 @@ void moFabricatedRoute_c::setPropertySketchMap(moPropertySketchMap_c* m) {
 
 void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
     if (f && m_conArray.find(f) < 0) m_conArray.Add(f);
+    m_elbowIndexStale = true;
 }
 
 int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
     int i = f ? m_conArray.find(f) : -1;
     if (i < 0) return 0;
     m_conArray.RemoveAt(i);
+    m_elbowIndexStale = true;
     return 1;
+}
+
+moFabRouteFittingRef_c* moFabricatedRoute_c::getElbowAtPoint(int pointIndex) const {
+    // Arcs keep their end points, so the index lasts until the fittings change.
+    if (m_elbowIndexStale) {
+        m_elbowAtPoint.clear();
+        for (int i = 0; i < m_conArray.GetSize(); ++i) {
+            CObject* o = m_conArray.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+            std::unique_ptr<sgArcHandle> arc(f->getArc());
+            if (!arc) continue;
+            m_elbowAtPoint.emplace(arc->getStartPointHandle().getIndex(), f);
+            m_elbowAtPoint.emplace(arc->getEndPointHandle().getIndex(), f);
+        }
+        m_elbowIndexStale = false;
+    }
+    auto it = m_elbowAtPoint.find(pointIndex);
+    if (it == m_elbowAtPoint.end()) return nullptr;
+    std::unique_ptr<sgArcHandle> arc(it->second->getArc());
+    return arc && (arc->getStartPointHandle().getIndex() == pointIndex || arc->getEndPointHandle().getIndex() == pointIndex)
+               ? it->second
+               : nullptr;
 }
 
 std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const {
@@ -142,6 +176,7 @@ std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const 
 }
 
 void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef_c*>& copies) {
+    m_elbowIndexStale = true;
     for (int i = m_conArray.GetSize() - 1; i >= 0; --i) {
         auto* o = m_conArray.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
@@ -284,6 +319,7 @@ void moFabricatedRoute_c::setMismatchedProperty(const moConnectionPoint_c* cp, i
 
 void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
     delete m_currentPoint;
+    for (auto* pt : m_stockPoints) delete pt;
     m_currentPoint = pt ? new sgPointHandle(*pt) : nullptr;
 }
 
@@ -331,4 +367,129 @@ int moFabricatedRoute_c::isCommonSegmentExists(const sgPointHandle& first, const
         if (seg.getStartPointHandle().isSame(second) || seg.getEndPointHandle().isSame(second)) return 1;
     }
     return 0;
+}
+
+int moFabricatedRoute_c::removeSmartPipeRef(moFabRoutePipeRef_c* p) {
+    auto it = std::find(m_pipes.begin(), m_pipes.end(), p);
+    if (it == m_pipes.end()) return 0;
+    m_pipes.erase(it);
+    return 1;
+}
+
+moFabRoutePipeRef_c* moFabricatedRoute_c::getPipe(const sgEntHandle* line) const {
+    if (!line || !line->isValid()) return nullptr;
+    for (auto* p : m_pipes)
+        if (p->getLineHandle() && *p->getLineHandle() == *line) return p;
+    return nullptr;
+}
+
+CString moFabricatedRoute_c::changeFittingFileNameToFullPath(const CString& name) const {
+    const std::wstring& s = name.str();
+    bool absolute = (s.size() > 1 && s[1] == L':') || (!s.empty() && (s[0] == L'\\' || s[0] == L'/'));
+    if (absolute || m_libraryPath.IsEmpty() || s.empty()) return name;
+    std::wstring base = m_libraryPath.str();
+    if (base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    return CString(base + s);
+}
+
+namespace {
+const double kPi = std::acos(-1.0);
+
+// The schedule digits of a pipe identifier ("2in Sch40" gives "40").
+std::wstring scheduleOf(const CString& id) {
+    CString low = id;
+    low.MakeLower();
+    int at = low.Find(L"sch");
+    if (at < 0) return std::wstring();
+    std::wstring out;
+    for (size_t i = static_cast<size_t>(at) + 3; i < low.str().size(); ++i) {
+        wchar_t c = low.str()[i];
+        if (c == L' ' && out.empty()) continue;
+        if (c < L'0' || c > L'9') break;
+        out += c;
+    }
+    return out;
+}
+}  // namespace
+
+int moFabricatedRoute_c::getElbowFile(const sgArcHandle* arc, int, CString* out) const {
+    moBaseRouteProperty_c* p = propertyOf(m_propMap, arc);
+    if (!arc || !arc->isValid() || !p) return 0;
+    CString folder = changeFittingFileNameToFullPath(p->elbowFolder());
+    CString file = moRouteLibrary_c::findPart(folder, p->diameter(), arc->getAngle() * 180.0 / kPi);
+    if (file.IsEmpty()) return 0;
+    if (out) *out = file;
+    return 1;
+}
+
+int moFabricatedRoute_c::getElbowConfigName(const sgArcHandle* arc, CString* out) const {
+    CString file;
+    if (!getElbowFile(arc, 0, &file)) return 0;
+    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(file);
+    if (!part) return 0;
+    moBaseRouteProperty_c* p = propertyOf(m_propMap, arc);
+    std::wstring sch = p ? scheduleOf(p->componentId()) : std::wstring();
+    CString chosen = part->active;
+    for (const auto& c : part->configs)
+        if (!sch.empty() && moRouteLibrary_c::text(c.props, L"Schedule") == sch.c_str()) {
+            chosen = c.name;
+            break;
+        }
+    if (chosen.IsEmpty()) return 0;
+    if (out) *out = chosen;
+    return 1;
+}
+
+int moFabricatedRoute_c::getElbowValues(const sgArcHandle* arc, double* radius, double* angle) const {
+    CString file;
+    if (!getElbowFile(arc, 0, &file)) return 0;
+    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(file);
+    return part && moRouteLibrary_c::number(part->props, L"Bend Radius", radius) &&
+                   moRouteLibrary_c::number(part->props, L"Elbow Angle", angle)
+               ? 1
+               : 0;
+}
+
+int moFabricatedRoute_c::getStockLength(const sgEntHandle* line, double* out) const {
+    if (out) *out = 0.0;
+    moFabRoutePipeRef_c* pipe = getPipe(line);
+    moModel_c* m = pipe && pipe->getComponent() ? pipe->getComponent()->getModel(0) : nullptr;
+    if (!m) return 0;
+    CString v;
+    if (!m->configurationMgr()->getConfigProperty(CString(), L"Stock Length", &v) &&
+        !m->getCustomProperty(L"Stock Length", &v))
+        return 0;
+    std::map<std::wstring, std::wstring> one{{L"Stock Length", v.str()}};
+    double d = 0.0;
+    if (!moRouteLibrary_c::number(one, L"Stock Length", &d) || d <= 0) return 0;
+    if (out) *out = d;
+    return 1;
+}
+
+void moFabricatedRoute_c::addStockLengthPoint(sgPointHandle* pt) {
+    if (!pt) return;
+    for (auto* q : m_stockPoints)
+        if (q == pt || q->getIndex() == pt->getIndex()) {
+            if (q != pt) delete pt;
+            return;
+        }
+    m_stockPoints.push_back(pt);
+}
+
+void moFabricatedRoute_c::removeStockLengthPoint(const sgPointHandle* pt) {
+    if (!pt) return;
+    int index = pt->getIndex();
+    for (auto it = m_stockPoints.begin(); it != m_stockPoints.end(); ++it)
+        if ((*it)->getIndex() == index) {
+            delete *it;
+            m_stockPoints.erase(it);
+            return;
+        }
+}
+
+int moFabricatedRoute_c::removeSmartTubeRef(moFabRouteTubeRef_c* t) {
+    auto it = std::find(m_tubes.begin(), m_tubes.end(), t);
+    if (it == m_tubes.end()) return 0;
+    m_tubes.erase(it);
+    return 1;
 }

@@ -5,6 +5,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moRouteType.h"
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,7 +25,9 @@ struct moCoveringData_s;
 class moJunction_c;
 class moModel_c;
 class moPropertySketchMap_c;
+class sgArcHandle;
 class sgEntHandle;
+class sgLineHandle;
 class sgPointHandle;
 class sgSketch;
 class suObList;
@@ -100,6 +103,8 @@ public:
     void addFitting(moFabRouteFittingRef_c* f);
     // Takes the fitting out of the connection array (not freed); 1 when it was there.
     int removeFitting(moFabRouteCompFactory_c* f);
+    // The elbow whose arc starts or ends at the sketch point, or null.
+    moFabRouteFittingRef_c* getElbowAtPoint(int pointIndex) const;
     // Copies of the fitting records (the caller owns them), and the records
     // put back from such copies (copies of the copies; the current records
     // are freed). A sketch undo of the route keeps them with its snapshot.
@@ -116,6 +121,43 @@ public:
     const std::vector<moFabRoutePipeRef_c*>& getPipes() const { return m_pipes; }
     const std::vector<moFabRouteTubeRef_c*>& getTubes() const { return m_tubes; }
     void addPipe(moFabRoutePipeRef_c* p);
+    // The same, under the host's other name.
+    void addSmartPipeRef(moFabRoutePipeRef_c* p) { addPipe(p); }
+    // Takes the pipe out of the route (not freed); 1 when it was there.
+    int removeSmartPipeRef(moFabRoutePipeRef_c* p);
+    // The pipe on a line, or null.
+    moFabRoutePipeRef_c* getPipe(const sgEntHandle* line) const;
+
+    // ---- library parts of the route's fittings ----
+    // The elbow part file for an arc: the part of the arc's elbow folder
+    // whose outside diameter is the route's and whose angle is the arc's
+    // sweep. 0 when none.
+    int getElbowFile(const sgArcHandle* arc, int, CString* out) const;
+    // The elbow configuration for an arc: the one whose schedule is the
+    // schedule of the pipe identifier ("... Sch40"), else the part's active.
+    int getElbowConfigName(const sgArcHandle* arc, CString* out) const;
+    // Bend radius and angle (degrees) of the arc's elbow part; 0 when the
+    // part gives none.
+    int getElbowValues(const sgArcHandle* arc, double* radius, double* angle) const;
+    // Whether local (custom) fittings may be made for the route; 0 unless set.
+    int getCanCreateLocalFittings() const { return m_localFittings; }
+    void setCanCreateLocalFittings(int v) { m_localFittings = v; }
+    // A library file name made a full path: a relative name is taken from
+    // the routing library folder (the route's library path).
+    CString changeFittingFileNameToFullPath(const CString& name) const;
+    const CString& getLibraryPath() const { return m_libraryPath; }
+    void setLibraryPath(const CString& p) { m_libraryPath = p; }
+
+    // ---- stock lengths ----
+    // The stock length of the pipe on a line: its part's "Stock Length";
+    // 0 when the line has no pipe or the part gives none.
+    int getStockLength(const sgEntHandle* line, double* out) const;
+    // Stock-length points of the route (owned copies), in order.
+    const std::vector<sgPointHandle*>& getStockLengthPoints() const { return m_stockPoints; }
+    // Takes ownership; a point already listed (same index) is not added twice.
+    void addStockLengthPoint(sgPointHandle* pt);
+    // Takes the point of that index out and frees the route's copy.
+    void removeStockLengthPoint(const sgPointHandle* pt);
     void addTube(moFabRouteTubeRef_c* t);
     // Lengths (metres) for the tube whose chain holds the segment: its
     // centre-line length and the route's whole centre-line length; 0 for a
@@ -302,4 +344,9 @@ private:
     std::unique_ptr<moPipeSlopeMgr_c> m_slopes;
     std::vector<moFabRouteTubeRef_c*> m_coverings;
     std::vector<moFittingCovering_c*> m_fittingCoverings;
+    int m_localFittings = 0;
+    mutable std::map<int, moFabRouteFittingRef_c*> m_elbowAtPoint;
+    mutable bool m_elbowIndexStale = true;
+    CString m_libraryPath;
+    std::vector<sgPointHandle*> m_stockPoints;
 };

@@ -45,13 +45,6 @@ double moFabricatedRoute_c::getRouteLength(const sgEntHandle* seg) const {
     return sum;
 }
 
-int moFabricatedRoute_c::removeSmartTubeRef(moFabRouteTubeRef_c* t) {
-    auto it = std::find(m_tubes.begin(), m_tubes.end(), t);
-    if (it == m_tubes.end()) return 0;
-    m_tubes.erase(it);
-    return 1;
-}
-
 void moFabricatedRoute_c::replaceTubeRef(moFabRouteTubeRef_c* oldRef, moFabRouteTubeRef_c* newRef) {
     if (!oldRef || !newRef || oldRef == newRef) return;
     auto it = std::find(m_tubes.begin(), m_tubes.end(), oldRef);

@@ -28,10 +28,6 @@ void moPipeSketchMap_c::registerTube(const moFabRouteTubeRef_c* tube) {
         for (const sgEntHandle& h : tube->getTubeSegments()) m_tubeSegments.insert(key(h));
 }
 
-void moPipeSketchMap_c::removeTube(const sgEntHandle* seg) {
-    if (seg) m_tubeSegments.erase(key(*seg));
-}
-
 int moPipeSketchMap_c::isTubeRegistered(const sgEntHandle* seg) const {
     return seg && m_tubeSegments.count(key(*seg)) ? 1 : 0;
 }

@@ -5,6 +5,8 @@
 #include "routing/moJunction.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
 #include <algorithm>
 #include <string>
 
@@ -143,4 +145,50 @@ int moPropertySketchMap_c::getEntitiesForAlreadyUtilisedConnectionPoint(const mo
 void moPropertySketchMap_c::addInlineFittingsToList() {
     m_inlineList.clear();
     forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) { m_inlineList.push_back(f); });
+}
+
+void moPropertySketchMap_c::update() {
+    ++m_updates;
+    m_changed = 0;
+    sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
+    if (!sk) return;
+    for (auto it = m_props.begin(); it != m_props.end();) {
+        sgEntHandle h(sk, it->first.second, it->first.first);
+        if (it->first.first >= sgEntHandle::typeLine && !h.isValid()) {
+            delete it->second;
+            it = m_props.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+moComponent_c* moPropertySketchMap_c::getCoupling(int pointIndex) const {
+    auto it = m_couplings.find(pointIndex);
+    return it == m_couplings.end() ? nullptr : it->second;
+}
+
+moBaseRouteProperty_c* moPropertySketchMap_c::getPropertyFromSegID(unsigned segmentId) const {
+    for (auto& [k, p] : m_props)
+        if (k.first >= 1 && p->routeSegmentId() == segmentId) return p;
+    return nullptr;
+}
+
+double moPropertySketchMap_c::getRouteSegmentLength(unsigned segmentId, double start) const {
+    sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
+    double len = start;
+    if (!sk) return len;
+    for (auto& [type, index] : getSketchEntitiesForRouteSegment(segmentId, 0)) {
+        sgSegmentHandle h(sk, index, type);
+        if (h.isValid()) len += h.getLength();
+    }
+    return len;
+}
+
+int moPropertySketchMap_c::getConnToPropMap(std::vector<moBaseRouteProperty_c*>* out) const {
+    if (!out) return 0;
+    size_t before = out->size();
+    for (auto& [k, p] : m_props)
+        if (k.first >= 1) out->push_back(p);
+    return static_cast<int>(out->size() - before);
 }

@@ -66,9 +66,28 @@ public:
     void clearInlineFittingList() { m_inlineList.clear(); }
     const std::vector<moFabRouteInLineFittingRef_c*>& inlineFittingList() const { return m_inlineList; }
 
-    // Refreshes the map after a change of the route.
-    void update() { ++m_updates; }
+    // Refreshes the map after a change of the route: the properties of
+    // entities gone from the route sketch are dropped, and the change mark
+    // is cleared.
+    void update();
     int updateCount() const { return m_updates; }
+    // The route changed since the last update (set by the part deletions).
+    void markChanged() { m_changed = 1; }
+    int needsUpdate() const { return m_changed; }
+
+    // Couplings at stock-length points, by sketch point index (components
+    // are not owned).
+    void registerCoupling(int pointIndex, moComponent_c* comp) { m_couplings[pointIndex] = comp; }
+    moComponent_c* getCoupling(int pointIndex) const;
+    void removeCoupling(int pointIndex) { m_couplings.erase(pointIndex); }
+
+    // The first property of a route segment id, or null.
+    moBaseRouteProperty_c* getPropertyFromSegID(unsigned segmentId) const;
+    // Length of a route segment: the lengths of its sketch entities added
+    // to the start value.
+    double getRouteSegmentLength(unsigned segmentId, double start) const;
+    // The properties of the map's entities, in entity order.
+    int getConnToPropMap(std::vector<moBaseRouteProperty_c*>* out) const;
 
 private:
     moFabricatedRoute_c* m_route;
@@ -76,5 +95,7 @@ private:
     moBaseRouteProperty_c* m_default = nullptr;
     std::map<int, moJunction_c*> m_junctions;
     int m_updates = 0;
+    int m_changed = 0;
+    std::map<int, moComponent_c*> m_couplings;
     std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
 };

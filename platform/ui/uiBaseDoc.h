@@ -11,8 +11,12 @@ public:
     void SetPathName(const CString& p) { m_pathName = p; }
     const CString& GetTitle() const { return m_title; }
     void SetTitle(const CString& t) { m_title = t; }
+    // Changed since it was opened or saved.
+    int IsModified() const { return m_modified; }
+    void SetModifiedFlag(int modified = 1) { m_modified = modified ? 1 : 0; }
 
 private:
+    int m_modified = 0;
     CString m_pathName;
     CString m_title;
 };

@@ -1,6 +1,8 @@
 #include "ui/uiModelDoc.h"
+#include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "afx/suPtrArray.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -15,6 +17,7 @@
 #include "ui/uoSketch.h"
 #include "app/hostRouteHooks.h"
 #include "sketch/sgSketch.h"
+#include "win/files.h"
 #include "win/moduleLoader.h"
 #include "app/CAmApp.h"
 #include <algorithm>
@@ -257,3 +260,43 @@ uiDvePage_c* uiModelDoc_c::activeDvePage() {
 moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
     return m_model ? m_model->findComponentByName(name) : nullptr;
 }
+
+namespace {
+int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
+              bool editLDR, const CString& path) {
+    if (path.IsEmpty()) return 0;
+    docData_s data;
+    data.type = type;
+    data.title = title;
+    data.model = model;
+    data.storages = storages;
+    data.editLDR = editLDR;
+    std::string why;
+    int ok = saveDocumentFile(path.str(), data, &why) ? 1 : 0;
+    data.model = nullptr;
+    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(winFiles_c::get().absolute(path.str())) +
+                (ok ? std::string() : ": " + why));
+    return ok;
+}
+}  // namespace
+
+int uiModelDoc_c::saveCopyAs(const CString& path) {
+    bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
+    return saveModel(m_model, m_docType, GetTitle(), m_storages, ldr, path);
+}
+
+int uiModelDoc_c::save() {
+    if (GetPathName().IsEmpty()) return 0;
+    if (m_model)
+        for (moComponent_c* c : m_model->getComponents()) {
+            moModel_c* sub = c->getModel(0);
+            if (!isRouteAssembly(sub)) continue;
+            CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
+            if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        }
+    int ok = saveCopyAs(GetPathName());
+    if (ok) SetModifiedFlag(0);
+    return ok;
+}
+
+void uiModelDoc_c::OnCloseDocument() { am_GetApp()->closeDocument(this); }

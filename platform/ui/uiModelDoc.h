@@ -44,6 +44,18 @@ public:
     // Named storages of add-in data kept in the document.
     std::map<std::wstring, std::string>& storages() { return m_storages; }
 
+    // ---- saving ----
+    // Saves the document under its own path, in the form the host reads.
+    // An assembly first saves the route sub-assemblies among its
+    // components, each under its own file. The file is replaced atomically;
+    // logged as "file written <path>", then "document saved <path>". 1
+    // done, 0 when the document has no path or a file was not written.
+    int save();
+    // Saves the document under another path; the document keeps its own.
+    int saveCopyAs(const CString& path);
+    // Closes the document through the application (the document is freed).
+    void OnCloseDocument();
+
     // The document's COM face (no reference added).
     hostDocument_c* comObject() const { return m_com; }
     void setComObject(hostDocument_c* c) { m_com = c; }

@@ -3,6 +3,7 @@
 #include "geom/mgPoint.h"
 #include "log/hostLog.h"
 #include "ui/uiPickFilter.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -11,6 +12,27 @@
 
 uiSelectionMan_c::~uiSelectionMan_c() {
     for (auto* i : m_items) delete i;
+    for (auto* m : m_manipulators) m->detachFromSelection();
+}
+
+void uiSelectionMan_c::addManipulator(uoErrorBoxCalloutManipulator_c* m) {
+    if (m && std::find(m_manipulators.begin(), m_manipulators.end(), m) == m_manipulators.end())
+        m_manipulators.push_back(m);
+}
+
+int uiSelectionMan_c::removeManipulator(uoErrorBoxCalloutManipulator_c* m) {
+    auto it = std::find(m_manipulators.begin(), m_manipulators.end(), m);
+    if (it == m_manipulators.end()) return 0;
+    m_manipulators.erase(it);
+    m->detachFromSelection();
+    return 1;
+}
+
+void uiSelectionMan_c::clearManipulators() {
+    std::vector<uoErrorBoxCalloutManipulator_c*> gone;
+    gone.swap(m_manipulators);
+    for (auto* m : gone) m->detachFromSelection();
+    hostLogLine("manipulators cleared " + std::to_string(gone.size()));
 }
 
 int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int) {
@@ -60,5 +82,3 @@ int uiSelectionMan_c::countOfType(int type) const {
     return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
                                           [&](const uoSelectedObj_c* i) { return type < 0 || i->getSelType() == type; }));
 }
-
-void uiSelectionMan_c::clearManipulators() { hostLogLine("selection manipulators cleared"); }

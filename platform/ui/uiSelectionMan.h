@@ -7,6 +7,7 @@ class CString;
 class mgPoint_c;
 class uiModelDoc_c;
 class uiPickFilter_c;
+class uoErrorBoxCalloutManipulator_c;
 class uoSelectedObj_c;
 
 // A document's selection: the selected items in the order they were
@@ -39,9 +40,6 @@ public:
     // Removes and frees one item; answers 0 when it is not selected.
     int remove(uoSelectedObj_c* item);
 
-    // Takes down the manipulators shown on the selection; logged as
-    // "selection manipulators cleared".
-    void clearManipulators();
     int getSelectionCount() const { return static_cast<int>(m_items.size()); }
     // The most recently selected item, or null.
     uoSelectedObj_c* getLastSelected() const { return m_items.empty() ? nullptr : m_items.back(); }
@@ -55,7 +53,19 @@ public:
     int getHostFlag() const { return m_hostFlag; }
     void setHostFlag(int f) { m_hostFlag = f; }
 
+    // Manipulators shown with the selection (error callouts), oldest first.
+    // The manager does not own them: whoever made one frees it, and it
+    // takes itself out then.
+    const std::vector<uoErrorBoxCalloutManipulator_c*>& manipulators() const { return m_manipulators; }
+    void addManipulator(uoErrorBoxCalloutManipulator_c* m);
+    // 1 when it was there.
+    int removeManipulator(uoErrorBoxCalloutManipulator_c* m);
+    // Lets every manipulator go (they stay with their owners, shown
+    // nowhere); logged as "manipulators cleared <n>".
+    void clearManipulators();
+
 private:
+    std::vector<uoErrorBoxCalloutManipulator_c*> m_manipulators;
     uiModelDoc_c* m_doc;
     std::vector<uoSelectedObj_c*> m_items;
     int m_hostFlag = 0;

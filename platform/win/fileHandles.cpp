@@ -22,11 +22,16 @@ void setFileWritesFail(bool fail) {
 
 HANDLE CreateFileW(const wchar_t* path, uint32_t access, uint32_t, void*, uint32_t disposition, uint32_t, HANDLE) {
     if (!path) return INVALID_HANDLE_VALUE;
-    std::string host = winFiles_c::get().hostPath(path);
     const char* mode = nullptr;
     if ((access & GENERIC_WRITE) && disposition == CREATE_ALWAYS) mode = "wb";
     else if ((access & GENERIC_READ) && disposition == OPEN_EXISTING) mode = "rb";
     if (!mode) return INVALID_HANDLE_VALUE;
+    // A file marked read-only is not written over.
+    if (mode[0] == 'w' && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES &&
+        (GetFileAttributesW(path) & FILE_ATTRIBUTE_READONLY))
+        return INVALID_HANDLE_VALUE;
+    // Writes land under the output folder when the host has one.
+    std::string host = mode[0] == 'w' ? winFiles_c::get().hostPathForWrite(path) : winFiles_c::get().hostPath(path);
     std::FILE* f = std::fopen(host.c_str(), mode);
     if (!f) return INVALID_HANDLE_VALUE;
     auto* h = new winFileHandle_s;

@@ -9,6 +9,9 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <time.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -50,6 +53,117 @@ std::wstring winFiles_c::absolute(const std::wstring& in) const {
     return out;
 }
 
+namespace {
+// Names of the folders looked in, lower case -> name on disk, so that a name
+// that is not there yet costs no read of its folder. The layer keeps them up
+// to date for what it creates and removes itself; a folder whose change time
+// moved was changed from outside and is read again. A listing read in the
+// same moment as an outside change is not trusted (the change time is too
+// coarse to show another change right after it) and is read again, until
+// the layer's own change is the folder's last.
+struct folderNames_s {
+    timespec mtime{};
+    bool trusted = false;
+    bool lastChangeOurs = false;
+    std::unordered_map<std::wstring, std::string> names;
+};
+std::unordered_map<std::string, folderNames_s>& folderCache() {
+    static std::unordered_map<std::string, folderNames_s> c;
+    return c;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool settled(const timespec& mtime) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    double age = static_cast<double>(now.tv_sec - mtime.tv_sec) + (now.tv_nsec - mtime.tv_nsec) * 1e-9;
+    return age > 0.05;
+}
+
+const folderNames_s* namesOf(const std::string& dir) {
+    struct stat st{};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        folderCache().erase(dir);
+        return nullptr;
+    }
+    auto& cache = folderCache();
+    auto it = cache.find(dir);
+    if (it != cache.end() && sameTime(it->second.mtime, st.st_mtim) && (it->second.trusted || it->second.lastChangeOurs))
+        return &it->second;
+    folderNames_s f;
+    f.mtime = st.st_mtim;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) f.names.emplace(lowerW(fromUtf8(e->d_name)), e->d_name);
+        closedir(d);
+    }
+    f.trusted = settled(f.mtime);
+    return &(cache[dir] = std::move(f));
+}
+
+// The name in dir that equals seg without regard to case; empty when none.
+std::string nameIn(const std::string& dir, const std::string& seg) {
+    struct stat st{};
+    // The name as given is there: no need to look further.
+    if (lstat((dir + "/" + seg).c_str(), &st) == 0) return seg;
+    const folderNames_s* f = namesOf(dir);
+    if (!f) return {};
+    auto it = f->names.find(lowerW(fromUtf8(seg)));
+    return it == f->names.end() ? std::string() : it->second;
+}
+
+// The layer made or removed hostPath: its folder's names follow.
+void touched(const std::string& hostPath) {
+    fs::path p(hostPath);
+    auto& cache = folderCache();
+    auto it = cache.find(p.parent_path().string());
+    if (it == cache.end()) return;
+    struct stat st{};
+    std::wstring key = lowerW(fromUtf8(p.filename().string()));
+    if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = p.filename().string();
+    else it->second.names.erase(key);
+    if (stat(p.parent_path().c_str(), &st) == 0) {
+        it->second.mtime = st.st_mtim;
+        it->second.lastChangeOurs = true;
+    } else {
+        cache.erase(it);
+    }
+}
+
+// Folders made on the way down to hostPath: each one is news to its parent.
+void touchedDown(const std::string& from, const std::string& hostPath) {
+    if (hostPath.compare(0, from.size(), from) != 0) return;
+    for (size_t i = from.size() + 1; i <= hostPath.size(); ++i)
+        if (i == hostPath.size() || hostPath[i] == '/') touched(hostPath.substr(0, i));
+}
+
+// A folder removed with what it held: forget it and everything below.
+void forgetBelow(const std::string& dir) {
+    auto& cache = folderCache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->first.compare(0, dir.size(), dir) == 0 ? cache.erase(it) : std::next(it);
+    touched(dir);
+}
+}  // namespace
+
+std::string winFiles_c::resolve(const std::string& base, const std::wstring& p, const std::string* caseBase) const {
+    std::string drive = p[0] != L'C' ? "/" + toUtf8(std::wstring(1, p[0])) : std::string();
+    std::string cur = base + drive, other = caseBase ? *caseBase + drive : std::string();
+    size_t i = 3;
+    while (i < p.size()) {
+        size_t j = p.find(L'\\', i);
+        if (j == std::wstring::npos) j = p.size();
+        std::string seg = toUtf8(p.substr(i, j - i));
+        std::string match = nameIn(cur, seg), otherMatch = caseBase ? nameIn(other, seg) : std::string();
+        // A name new here takes the case it has in the other tree.
+        if (match.empty()) match = otherMatch.empty() ? seg : otherMatch;
+        cur += "/" + match;
+        if (caseBase) other += "/" + (otherMatch.empty() ? match : otherMatch);
+        i = j + 1;
+    }
+    return cur;
+}
+
 std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
     std::wstring p = absolute(winPathIn);
     // Libraries in the program folder are the modules of the build.
@@ -61,25 +175,52 @@ std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
             if (!so.empty()) return so;
         }
     }
-    std::string cur = m_root;
-    if (p[0] == L'T' && !m_tempRoot.empty()) cur = m_tempRoot;
-    else if (p[0] != L'C') cur += "/" + toUtf8(std::wstring(1, p[0]));
-    size_t i = 3;
-    while (i < p.size()) {
-        size_t j = p.find(L'\\', i);
-        if (j == std::wstring::npos) j = p.size();
-        std::string seg = toUtf8(p.substr(i, j - i));
-        std::string match = seg;
-        if (DIR* d = opendir(cur.c_str())) {
-            std::wstring want = lowerW(fromUtf8(seg));
-            while (dirent* e = readdir(d))
-                if (lowerW(fromUtf8(e->d_name)) == want) { match = e->d_name; break; }
-            closedir(d);
-        }
-        cur += "/" + match;
-        i = j + 1;
+    if (m_out.empty()) return resolve(m_root, p);
+    std::string written = resolve(m_out, p);
+    std::error_code ec;
+    if (fs::exists(written, ec) || isDeletedHere(p)) return written;
+    return resolve(m_root, p);
+}
+
+std::string winFiles_c::hostPathInRoot(const std::wstring& winPath) const { return resolve(m_root, absolute(winPath)); }
+
+std::string winFiles_c::hostPathForWrite(const std::wstring& winPathIn) const {
+    std::wstring p = absolute(winPathIn);
+    std::string hp = m_out.empty() ? resolve(m_root, p) : resolve(m_out, p, &m_root);
+    if (!m_out.empty()) {
+        // The folders above exist for the host when the root has them.
+        std::wstring parent = p.substr(0, p.find_last_of(L'\\'));
+        std::error_code ec;
+        if (parent.size() > 2 && fs::is_directory(hostPath(parent), ec) &&
+            fs::create_directories(fs::path(hp).parent_path(), ec))
+            touchedDown(m_out, fs::path(hp).parent_path().string());
     }
-    return cur;
+    return hp;
+}
+
+void winFiles_c::setOutputRoot(const std::string& dir) {
+    m_deleted.clear();
+    if (dir.empty()) {
+        m_out.clear();
+        return;
+    }
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    m_out = ec ? dir : p.lexically_normal().string();
+    while (m_out.size() > 1 && m_out.back() == '/') m_out.pop_back();
+}
+
+bool winFiles_c::isDeletedHere(const std::wstring& winPath) const {
+    std::wstring key = lowerW(absolute(winPath));
+    return std::find(m_deleted.begin(), m_deleted.end(), key) != m_deleted.end();
+}
+
+void winFiles_c::markDeleted(const std::wstring& winPath, bool deleted) {
+    if (m_out.empty()) return;
+    std::wstring key = lowerW(absolute(winPath));
+    auto it = std::find(m_deleted.begin(), m_deleted.end(), key);
+    if (deleted && it == m_deleted.end()) m_deleted.push_back(key);
+    if (!deleted && it != m_deleted.end()) m_deleted.erase(it);
 }
 
 std::wstring winFiles_c::winPath(const std::string& host) const {
@@ -95,14 +236,28 @@ std::wstring winFiles_c::winPath(const std::string& host) const {
 }
 
 std::wstring winFiles_c::tempFolder() {
-    std::wstring t = (m_tempRoot.empty() ? L"C:\\Temp" : L"T:") + (L"\\qmlhost-" + fromUtf8(m_instance) + L"\\");
+    std::wstring t = L"C:\\Temp\\qmlhost-" + fromUtf8(m_instance) + L"\\";
     std::error_code ec;
-    fs::create_directories(hostPath(t), ec);
+    std::string base = m_out.empty() ? m_root : m_out, hp = resolve(base, absolute(t));
+    if (fs::create_directories(hp, ec)) touchedDown(base, hp);
     return t;
 }
 
+int winFiles_c::removeTempFolder() {
+    std::wstring t = absolute(L"C:\\Temp\\qmlhost-" + fromUtf8(m_instance));
+    std::string hp = resolve(m_out.empty() ? m_root : m_out, t);
+    std::error_code ec;
+    if (!fs::is_directory(hp, ec)) return 0;
+    fs::remove_all(hp, ec);
+    forgetBelow(hp);
+    // An empty "Temp" that only the host made goes too.
+    fs::remove(fs::path(hp).parent_path(), ec);
+    touched(fs::path(hp).parent_path().string());
+    return 1;
+}
+
 uint32_t GetFileAttributesW(const wchar_t* path) {
-    if (!path) return INVALID_FILE_ATTRIBUTES;
+    if (!path || winFiles_c::get().isDeletedHere(path)) return INVALID_FILE_ATTRIBUTES;
     struct stat st{};
     if (stat(winFiles_c::get().hostPath(path).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
     uint32_t a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
@@ -110,20 +265,46 @@ uint32_t GetFileAttributesW(const wchar_t* path) {
     return a;
 }
 
+namespace {
+// A file marked read-only is not written over, whoever the process runs as.
+bool isReadOnly(const std::wstring& winPath) {
+    uint32_t a = GetFileAttributesW(winPath.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+}  // namespace
+
 int CreateDirectoryW(const wchar_t* path, void*) {
     if (!path) return 0;
-    std::string hp = winFiles_c::get().hostPath(path);
+    auto& f = winFiles_c::get();
     std::error_code ec;
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) return 0;
+    std::wstring abs = f.absolute(path);
+    std::wstring parent = abs.substr(0, abs.find_last_of(L'\\'));
+    if (parent.size() > 2 && !(GetFileAttributesW(parent.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    if (parent.size() > 2 && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
+    std::string hp = f.hostPathForWrite(path);
     if (!fs::create_directory(hp, ec)) return 0;
+    touched(hp);
+    f.markDeleted(path, false);
     hostLogLine("folder created " + toUtf8(winFiles_c::get().absolute(path)));
     return 1;
 }
 
 int DeleteFileW(const wchar_t* path) {
     if (!path) return 0;
-    std::string hp = winFiles_c::get().hostPath(path);
+    auto& f = winFiles_c::get();
+    if (f.isDeletedHere(path) || isReadOnly(path)) return 0;
+    std::string hp = f.hostPath(path);
     std::error_code ec;
-    if (!fs::is_regular_file(hp, ec) || !fs::remove(hp, ec)) return 0;
+    if (!fs::is_regular_file(hp, ec)) return 0;
+    if (!f.outputRoot().empty() && hp.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) {
+        // A file of the root: gone for this host, kept on disk.
+        f.markDeleted(path, true);
+    } else if (!fs::remove(hp, ec)) {
+        return 0;
+    } else {
+        touched(hp);
+    }
     hostLogLine("file deleted " + toUtf8(winFiles_c::get().absolute(path)));
     return 1;
 }
@@ -132,10 +313,55 @@ int CopyFileW(const wchar_t* from, const wchar_t* to, int failIfExists) {
     if (!from || !to) return 0;
     auto& f = winFiles_c::get();
     std::error_code ec;
-    auto opt = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-    if (!fs::copy_file(f.hostPath(from), f.hostPath(to), opt, ec)) return 0;
+    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES || (GetFileAttributesW(from) & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    if (failIfExists && GetFileAttributesW(to) != INVALID_FILE_ATTRIBUTES) return 0;
+    if (isReadOnly(to)) return 0;
+    std::string source = f.hostPath(from), target = f.hostPathForWrite(to);
+    if (fs::equivalent(source, target, ec)) return 0;
+    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return 0;
+    touched(target);
+    f.markDeleted(to, false);
     hostLogLine("file copied " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
     return 1;
+}
+
+int SetFileAttributesW(const wchar_t* path, uint32_t attributes) {
+    uint32_t now = path ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+    if (now == INVALID_FILE_ATTRIBUTES) return 0;
+    auto& f = winFiles_c::get();
+    std::string hp = f.hostPath(path);
+    if (!f.outputRoot().empty() && hp.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) return 0;
+    std::error_code ec;
+    // Read-only is the owner's write permission taken away; normal gives it back.
+    fs::permissions(hp, fs::perms::owner_write,
+                    (attributes & FILE_ATTRIBUTE_READONLY) ? fs::perm_options::remove : fs::perm_options::add, ec);
+    return ec ? 0 : 1;
+}
+
+int MoveFileReplaceW(const wchar_t* from, const wchar_t* to) {
+    if (!from || !to) return 0;
+    auto& f = winFiles_c::get();
+    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES || isReadOnly(to)) return 0;
+    std::string source = f.hostPath(from);
+    if (!f.outputRoot().empty() && source.compare(0, f.outputRoot().size() + 1, f.outputRoot() + "/") != 0) return 0;
+    std::string target = f.hostPathForWrite(to);
+    std::error_code ec;
+    fs::rename(source, target, ec);
+    if (ec) return 0;
+    touched(source);
+    touched(target);
+    f.markDeleted(to, false);
+    hostLogLine("file moved " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
+    return 1;
+}
+
+long long fileSizeOf(const std::wstring& winPath) {
+    uint32_t a = GetFileAttributesW(winPath.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+    std::error_code ec;
+    auto n = fs::file_size(winFiles_c::get().hostPath(winPath), ec);
+    return ec ? -1 : static_cast<long long>(n);
 }
 
 unsigned GetCurrentDirectoryW(unsigned size, wchar_t* buf) {
@@ -174,22 +400,35 @@ bool wildcardMatchNoCase(const std::wstring& pattern, const std::wstring& name) 
     return pi == p.size();
 }
 
-std::vector<std::wstring> findFiles(const std::wstring& folder, const std::wstring& pattern) {
+std::vector<std::wstring> findFiles(const std::wstring& folderIn, const std::wstring& pattern) {
+    auto& f = winFiles_c::get();
     std::vector<std::wstring> out;
-    std::string hp = winFiles_c::get().hostPath(folder);
-    if (DIR* d = opendir(hp.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::wstring n = fromUtf8(e->d_name);
-            if (n == L"." || n == L"..") continue;
-            if (wildcardMatchNoCase(pattern, n)) out.push_back(n);
+    std::wstring folder = f.absolute(folderIn);
+    std::wstring prefix = folder + (folder.back() == L'\\' ? L"" : L"\\");
+    // The output folder's names first, then the root's that it does not hide.
+    std::vector<std::string> places;
+    if (!f.outputRoot().empty()) places.push_back(f.hostPathForWrite(folder));
+    places.push_back(f.hostPathInRoot(folder));
+    for (const std::string& hp : places) {
+        if (hp.empty()) continue;
+        if (DIR* d = opendir(hp.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::wstring n = fromUtf8(e->d_name);
+                if (n == L"." || n == L"..") continue;
+                if (!wildcardMatchNoCase(pattern, n) || f.isDeletedHere(prefix + n)) continue;
+                bool seen = false;
+                for (const auto& o : out) seen = seen || lowerW(o) == lowerW(n);
+                if (!seen) out.push_back(n);
+            }
+            closedir(d);
         }
-        closedir(d);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 bool readFileBytes(const std::wstring& winPath, std::string& out) {
+    if (winFiles_c::get().isDeletedHere(winPath)) return false;
     std::ifstream in(winFiles_c::get().hostPath(winPath), std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -198,8 +437,13 @@ bool readFileBytes(const std::wstring& winPath, std::string& out) {
 
 bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
     auto& f = winFiles_c::get();
-    std::string hp = f.hostPath(winPath);
+    if (isReadOnly(winPath)) {
+        hostLogLine("file not written " + toUtf8(f.absolute(winPath)) + ": read-only");
+        return false;
+    }
+    std::string hp = f.hostPathForWrite(winPath);
     std::ofstream o(hp, std::ios::binary | std::ios::trunc);
+    touched(hp);
     if (!o) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
         return false;
@@ -210,7 +454,42 @@ bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
         return false;
     }
+    f.markDeleted(winPath, false);
     hostLogLine("file written " + toUtf8(f.absolute(winPath)));
+    return true;
+}
+
+bool writeFileAtomic(const std::wstring& winPath, const std::string& bytes) {
+    auto& f = winFiles_c::get();
+    std::wstring abs = f.absolute(winPath);
+    if (isReadOnly(abs)) {
+        hostLogLine("file not written " + toUtf8(abs) + ": read-only");
+        return false;
+    }
+    std::string target = f.hostPathForWrite(abs);
+    std::string aside = target + ".~write";
+    std::error_code ec;
+    bool ok = false;
+    {
+        std::ofstream o(aside, std::ios::binary | std::ios::trunc);
+        if (o) {
+            o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            o.close();
+            ok = static_cast<bool>(o);
+        }
+    }
+    if (ok) {
+        fs::rename(aside, target, ec);
+        ok = !ec;
+    }
+    touched(target);
+    if (!ok) {
+        fs::remove(aside, ec);
+        hostLogLine("file not written " + toUtf8(abs));
+        return false;
+    }
+    f.markDeleted(abs, false);
+    hostLogLine("file written " + toUtf8(abs));
     return true;
 }
 

@@ -9,7 +9,7 @@
 int winTextFile_c::open(const std::wstring& winPath) {
     close();
     auto& files = winFiles_c::get();
-    m_fd = ::open(files.hostPath(winPath).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    m_fd = ::open(files.hostPathForWrite(winPath).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0) return 0;
     m_path = files.absolute(winPath);
     m_failed = false;

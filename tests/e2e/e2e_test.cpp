@@ -241,9 +241,9 @@ TEST_F(e2eTest, RoutingIconsAreBitmapsAndGoAtQuit) {
         std::sort(written.begin(), written.end());
         std::sort(deleted.begin(), deleted.end());
         EXPECT_EQ(written, deleted);
-        for (const std::string& w : written) EXPECT_EQ(w.rfind("T:\\", 0), 0u) << w;
+        for (const std::string& w : written) EXPECT_EQ(w.rfind("C:\\Temp\\qmlhost-", 0), 0u) << w;
         int bitmaps = 0;
-        for (const auto& f : fs::directory_iterator(out / "icons")) {
+        for (const auto& f : fs::directory_iterator(out / fs::path(script).stem() / "icons")) {
             std::string cmd = "file -b '" + f.path().string() + "'";
             FILE* p = popen(cmd.c_str(), "r");
             ASSERT_NE(p, nullptr);
@@ -255,4 +255,90 @@ TEST_F(e2eTest, RoutingIconsAreBitmapsAndGoAtQuit) {
         }
         EXPECT_GT(bitmaps, 0);
     }
+}
+
+namespace {
+// Every file below dir (relative path with "/") with its bytes.
+std::map<std::string, std::string> treeOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[fs::relative(e.path(), dir).generic_string()] = readAll(e.path());
+    return files;
+}
+}  // namespace
+
+// With --out the root is only read: what a run saves lands in the run's
+// folder under --out, laid out as under the root, and a second run gives
+// the same files. A folder routehost did not make is not emptied.
+TEST_F(e2eTest, WrittenFilesLandUnderTheOutFolderAndARepeatGivesTheSame) {
+    write("lib/p.qmlprt", R"({"type":"part","title":"P"})");
+    write("plant/top.qmlasm", R"({"type":"assembly","components":[{"name":"P-1","file":"C:\\lib\\p.qmlprt"}]})");
+    fs::path script = write("save.script",
+                            "open C:\\plant\\top.qmlasm\nsave\nsave C:\\plant\\copy.qmlasm\nfiles C:\\PLANT\\*.QMLASM\n"
+                            "files C:\\plant\\none*.txt\nquit\n");
+    auto rootBefore = treeOf(m_tmp / "root");
+    fs::path out = m_tmp / "out";
+    runResult_s first = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    EXPECT_EQ(treeOf(m_tmp / "root"), rootBefore) << "nothing is written under the root";
+    auto written = treeOf(out / "save");
+    ASSERT_TRUE(written.count("plant/top.qmlasm") && written.count("plant/copy.qmlasm")) << first.out;
+    EXPECT_EQ(written.size(), 3u) << "the two documents and the run's marker; no temporary folder is left";
+    std::string size = std::to_string(written["plant/top.qmlasm"].size());
+    for (const std::string& line : std::vector<std::string>{"document saved C:\\plant\\top.qmlasm", "files C:\\PLANT\\*.QMLASM: 2",
+                                    "file C:\\PLANT\\copy.qmlasm " + size + " bytes",
+                                    "file C:\\PLANT\\top.qmlasm " + size + " bytes", "files C:\\plant\\none*.txt: 0"})
+        EXPECT_TRUE(hasLine(first.out, line)) << line << "\n" << first.out;
+
+    runResult_s second = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string()});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(treeOf(out / "save"), written);
+    EXPECT_EQ(second.out, first.out);
+
+    // Without --out the run's files go with it; the root stays as it was.
+    runResult_s scratch = run({script.string(), "--root", (m_tmp / "root").string()});
+    ASSERT_EQ(scratch.exitCode, 0) << scratch.err;
+    EXPECT_TRUE(hasLine(scratch.out, "document saved C:\\plant\\copy.qmlasm"));
+    EXPECT_EQ(treeOf(m_tmp / "root"), rootBefore);
+
+    write("mine/save/notes.txt", "kept");
+    runResult_s refused = run({script.string(), "--root", (m_tmp / "root").string(), "--out", (m_tmp / "root" / "mine").string()});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("holds files routehost did not write"), std::string::npos) << refused.err;
+    EXPECT_EQ(readAll(m_tmp / "root" / "mine" / "save" / "notes.txt"), "kept");
+}
+
+// The examples leave the checkout as it was, write the same files when
+// they run again, and the documents they write are JSON to outside tools.
+TEST_F(e2eTest, ExamplesWriteOnlyUnderTheirOutFolder) {
+    fs::path src = QML_SOURCE_DIR;
+    auto examplesBefore = treeOf(src / "examples");
+    auto libraryBefore = treeOf(src / "library");
+    for (const auto& dir : fs::directory_iterator(src / "examples")) {
+        if (!dir.is_directory()) continue;
+        for (const auto& f : fs::directory_iterator(dir.path())) {
+            if (f.path().extension() != ".script") continue;
+            SCOPED_TRACE(f.path().string());
+            std::map<std::string, std::string> runs[2];
+            for (int i = 0; i < 2; ++i) {
+                fs::path out = m_tmp / ("out" + std::to_string(i));
+                runResult_s r = run({f.path().string(), "--root", src.string(), "--out", out.string()});
+                ASSERT_EQ(r.exitCode, 0) << r.err;
+                runs[i] = treeOf(out / f.path().stem());
+            }
+            EXPECT_EQ(runs[0], runs[1]);
+            // The documents a run writes open in an outside JSON tool.
+            for (const auto& [rel, bytes] : runs[0]) {
+                std::string ext = fs::path(rel).extension().string();
+                if (ext != ".qmlprt" && ext != ".qmlasm") continue;
+                fs::path file = m_tmp / "out0" / f.path().stem() / rel;
+                std::string cmd = "jq empty '" + file.string() + "' > /dev/null 2>&1";
+                EXPECT_EQ(std::system(cmd.c_str()), 0) << "jq refuses " << file;
+            }
+        }
+    }
+    EXPECT_EQ(treeOf(src / "examples"), examplesBefore);
+    EXPECT_EQ(treeOf(src / "library"), libraryBefore);
 }

@@ -74,7 +74,7 @@ TEST_F(fabricationCommands, TheWeldGapPageClosesOnceWhenTheCommandIsAborted) {
     ASSERT_NE(static_cast<rtuiWeldGapsCmd_c*>(cmd)->getPage(), nullptr);
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
     EXPECT_EQ(logCount("page closed 43827"), 1);
-    EXPECT_EQ(logCount("selection manipulators cleared"), 1);
+    EXPECT_EQ(logCount("manipulators cleared"), 1);
     EXPECT_EQ(logCount("command aborted rtuiWeldGapsCmd_c"), 1);
 }
 
@@ -88,7 +88,7 @@ TEST_F(fabricationCommands, ClosingTheWeldGapPageEndsTheCommandWithoutClosingItT
     pageUp(doc)->close(PAGE_IDOK);
     pump();
     EXPECT_EQ(logCount("page closed 43827"), 1);
-    EXPECT_EQ(logCount("selection manipulators cleared"), 0);
+    EXPECT_EQ(logCount("manipulators cleared"), 0);
     EXPECT_EQ(logCount("command aborted rtuiWeldGapsCmd_c"), 1);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }

@@ -112,8 +112,8 @@ TEST_F(tubeRebuild, CoveringsAreMadeAgainFromTheSegmentsRecords) {
     log().clear();
     doc()->updateAllCoverings(&map, &changed);
     EXPECT_EQ(logCount("covering built Insulation 13 mm over 5 segments"), 1);
-    EXPECT_EQ(route()->getSmartCoverings().size(), 2u);
-    EXPECT_EQ(logCount("not built yet uiRouteFab_c::deleteTubesAndCoverings"), 1);
+    ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
+    EXPECT_EQ(route()->getSmartCoverings()[0]->getTubeName(), CString(L"Insulation 13 mm"));
     EXPECT_EQ(changed, 0);
 }
 

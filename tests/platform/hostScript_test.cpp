@@ -66,6 +66,8 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"page 9683 choose 0", "line 1: page choose needs a number from 1"},
         {"page 7263 stay now", "line 1: unexpected \"now\" after the page answer"},
         {"quit 0", "line 1: unexpected \"0\" after quit"},
+        {"rebuild Route1", "line 1: unexpected \"Route1\" after rebuild"},
+        {"files", "line 1: files needs a path pattern"},
         {"expect-log", "line 1: expect-log needs the text of a log line"},
         {"expect-no-log  ", "line 1: expect-no-log needs the text of a log line"},
         {"start\nopen C:\\a.qmlprt\nstart", "line 3: start given twice (first on line 1)"},
@@ -246,6 +248,13 @@ TEST_F(hostScriptPlayer, DocumentSteps) {
 
     EXPECT_EQ(play("close\n"), "line 1: no active document to close");
     EXPECT_EQ(play("activate C:\\plant\\tank.qmlprt\n"), "line 1: document not open C:\\plant\\tank.qmlprt");
+}
+
+TEST_F(hostScriptPlayer, SaveAndRebuildNeedSomethingToWorkOn) {
+    EXPECT_EQ(play("save\n"), "line 1: no active document to save");
+    writePart(L"C:\\plant\\tank.qmlprt");
+    EXPECT_EQ(play("open C:\\plant\\tank.qmlprt\nsave C:\\nowhere\\tank.qmlprt\n"), "line 2: document not saved");
+    EXPECT_EQ(play("rebuild\n"), "line 1: no top assembly");
 }
 
 TEST_F(hostScriptPlayer, ExpectationsAndQuit) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -20,12 +21,46 @@ const char* const kUsage =
     "usage: routehost SCRIPT [--root DIR] [--out DIR] [--echo]\n"
     "  SCRIPT      host actions, one a line (see examples/README.md)\n"
     "  --root DIR  folder under which Windows paths live (default: .)\n"
-    "  --out DIR   where written files go by default\n"
+    "  --out DIR   where what the run writes goes: DIR/<script name>/, laid out\n"
+    "              as under the root; the root itself is only read (without\n"
+    "              --out the run's files go with the run)\n"
     "  --echo      also write each log line to stderr as it happens\n";
 
 int usage(const std::string& why) {
     std::cerr << "routehost: " << why << "\n" << kUsage;
     return kExitUsage;
+}
+
+// The run's own output folder under --out, emptied of an earlier run's
+// files so a second run gives the same files. Only a folder that routehost
+// made (it holds the marker) is emptied; any other is refused.
+const char kRunMarker[] = ".routehost-run";
+
+bool prepareRunFolder(const fs::path& dir, std::string* why) {
+    std::error_code ec;
+    if (fs::exists(dir, ec)) {
+        if (!fs::is_directory(dir, ec)) {
+            *why = "output folder " + dir.string() + " is a file";
+            return false;
+        }
+        bool empty = fs::is_empty(dir, ec);
+        if (!empty && !fs::exists(dir / kRunMarker, ec)) {
+            *why = "output folder " + dir.string() + " holds files routehost did not write";
+            return false;
+        }
+        fs::remove_all(dir, ec);
+        if (ec) {
+            *why = "cannot empty output folder " + dir.string();
+            return false;
+        }
+    }
+    fs::create_directories(dir, ec);
+    std::ofstream marker(dir / kRunMarker);
+    if (ec || !marker) {
+        *why = "cannot make output folder " + dir.string();
+        return false;
+    }
+    return true;
 }
 
 // Reads at most one byte past the reader's limit, so the reader can say the
@@ -91,6 +126,19 @@ int main(int argc, char** argv) {
         std::cerr << "routehost: " << error << "\n";
         return kExitUsage;
     }
+    // Without --out what the run writes goes to a scratch folder that goes
+    // with the run: the root is never written.
+    fs::path scratch;
+    if (!options.outDir.empty()) {
+        fs::path run = fs::path(options.outDir) / fs::path(script).stem();
+        if (!prepareRunFolder(run, &error)) return usage(error);
+        options.outDir = run.string();
+    } else {
+        std::string tmpl = (fs::temp_directory_path(ec) / "routehost-XXXXXX").string();
+        if (ec || !mkdtemp(tmpl.data())) return usage("cannot make a scratch folder for the run");
+        scratch = tmpl;
+        options.outDir = scratch.string();
+    }
     // The whole script is checked before the host starts.
     hostScript_c player;
     if (!player.read(text, &error)) {
@@ -101,6 +149,7 @@ int main(int argc, char** argv) {
     qmlHost_c::get().start(options);
     bool ok = player.play(&error) != 0;
     qmlHost_c::get().shutdown();
+    if (!scratch.empty()) fs::remove_all(scratch, ec);
 
     for (const std::string& line : hostLog_c::get().lines()) std::cout << line << "\n";
     std::cout.flush();

@@ -1,0 +1,131 @@
+// A full rebuild of piping routes of growing size: every line gets its pipe
+// part (a local part file) and every bend its library elbow. The work per
+// segment must not grow with the route.
+#include "afx/suObList.h"
+#include "app/CAmApp.h"
+#include "log/hostLog.h"
+#include "app/qmlHost.h"
+#include "app/uiEnvironment.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kBend = 0.0762;
+
+// A host over a fresh root with the routing library and an assembly that
+// holds one piping route; started once for the program.
+struct benchHost_s {
+    std::string root;
+    uiAssemblyDoc_c* top = nullptr;
+    moRouteAssembly_c* routeAsm = nullptr;
+
+    benchHost_s() {
+        std::string tmpl = (fs::temp_directory_path() / "qmlbench-XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        fs::copy(fs::path(QML_SOURCE_DIR) / "library", fs::path(root) / "library", fs::copy_options::recursive);
+        fs::create_directories(fs::path(root) / "plant");
+        std::ofstream(fs::path(root) / "plant" / "route1.qmlasm")
+            << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
+               R"("routeValues":{"stubLength":0.05,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
+        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
+            << R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm"}]})";
+        hostOptions_s o;
+        o.root = root;
+        o.playBack = true;
+        qmlHost_c::get().start(o);
+        uiEnvironment_c::get()->setBOOL(prefRoutePartsInAssemblyFolder, 1);
+        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+        routeAsm = static_cast<moRouteAssembly_c*>(top->getModel()->getComponents()[0]->getModel(0));
+    }
+    ~benchHost_s() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+benchHost_s& host() {
+    static benchHost_s h;
+    return h;
+}
+
+// A filleted zig-zag of `segments` segments (lines and bends alternating).
+void drawRoute(sgSketch& sk, int segments) {
+    int corners = (segments - 1) / 2;
+    auto permanent = [&](const mgPoint_c& p) {
+        sgPointHandle h = sk.addNewPointH(p);
+        h.makeSelfPermanent();
+        return h.getIndex();
+    };
+    std::vector<mgPoint_c> c;
+    for (int i = 0; i <= corners + 1; ++i) c.push_back(mgPoint_c(i, (i % 2) ? 1.0 : 0.0, 0));
+    int prev = permanent(c[0]);
+    for (size_t i = 1; i + 1 < c.size(); ++i) {
+        mgVector_c in = (c[i] - c[i - 1]).normalised(), out = (c[i + 1] - c[i]).normalised();
+        double turn = std::acos(in.dot(out));
+        double t = kBend * std::tan(turn / 2);
+        int a = permanent(c[i] - in * t), b = permanent(c[i] + out * t);
+        sk.addLine(prev, a);
+        sk.addArc(a, b, c[i] + (out - in).normalised() * (kBend / std::cos(turn / 2)), in.cross(out).normalised());
+        prev = b;
+    }
+    sk.addLine(prev, permanent(c.back()));
+}
+
+// Takes every part the rebuild made off the route again, with its files.
+void clearParts(uiRouteFab_c& doc, moFabricatedRoute_c* route) {
+    suObList pipes, fittings;
+    for (auto* p : route->getPipes()) pipes.AddTail(p);
+    for (int i = 0; i < route->getSkConArray().GetSize(); ++i) fittings.AddTail(route->getSkConArray().GetAt(i));
+    int a = 0, b = 0;
+    doc.deletePipes(&pipes, nullptr, &a, &b, 0);
+    doc.deleteFittings(&fittings, &a, &b, 0);
+    for (const std::wstring& n : findFiles(L"C:\\plant", L"2in*.qmlprt")) DeleteFileW((L"C:\\plant\\" + n).c_str());
+    hostLog_c::get().clear();
+}
+
+void BM_fullRebuild(benchmark::State& state) {
+    benchHost_s& h = host();
+    const int segments = static_cast<int>(state.range(0));
+    moFabricatedRoute_c* route = h.routeAsm->getRoute();
+    route->setRouteSketch(new sgSketch());
+    moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.0603);
+    p->setValue(moBaseRouteProperty_c::valBendRadius, kBend);
+    p->setPartFileName(L"piping\\pipes\\pipe ASME B36.10M.qmlprt");
+    p->setElbowFolder(L"piping\\elbows");
+    route->setLibraryPath(L"C:\\library");
+    drawRoute(*route->getRouteSketch(), segments);
+    uiRouteFab_c doc(route, h.top);
+    for (auto _ : state) {
+        doc.updateFabRoute();
+        state.PauseTiming();
+        if (route->getPipes().size() != static_cast<size_t>(segments / 2 + 1)) state.SkipWithError("pipes missing");
+        clearParts(doc, route);
+        state.ResumeTiming();
+    }
+    state.counters["per_segment"] =
+        benchmark::Counter(static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_fullRebuild)->Arg(11)->Arg(101)->Arg(1001)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

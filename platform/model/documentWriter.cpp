@@ -1,0 +1,184 @@
+#include "model/documentWriter.h"
+#include "afx/suObArray.h"
+#include "model/documentSketch.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "win/files.h"
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+namespace {
+std::string utf8(const CString& s) { return toUtf8(s.str()); }
+
+ordered_json triple(double x, double y, double z) { return ordered_json::array({x, y, z}); }
+
+// Properties under the names they were given.
+ordered_json properties(const std::map<std::wstring, std::wstring>& props,
+                        const std::map<std::wstring, std::wstring>& names) {
+    ordered_json o = ordered_json::object();
+    for (const auto& [k, v] : props) {
+        auto n = names.find(k);
+        o[toUtf8(n == names.end() ? k : n->second)] = toUtf8(v);
+    }
+    return o;
+}
+
+// A component's file as the document keeps it: relative below the
+// document's folder, absolute elsewhere.
+std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
+    std::wstring file = winFiles_c::get().absolute(c.file().str());
+    std::wstring folder = docPath.substr(0, docPath.find_last_of(L'\\') + 1);
+    if (!folder.empty() && file.size() > folder.size() && lowerW(file.substr(0, folder.size())) == lowerW(folder)) {
+        std::wstring rest = file.substr(folder.size());
+        // A relative name that would read as a drive path stays absolute.
+        if (!(rest.size() >= 2 && rest[1] == L':')) return toUtf8(rest);
+    }
+    return toUtf8(file);
+}
+
+ordered_json placement(const mgXform_c& x) {
+    ordered_json rows = ordered_json::array();
+    for (int i = 0; i < 3; ++i) rows.push_back(triple(x.row(i).x(), x.row(i).y(), x.row(i).z()));
+    mgVector_c t = x.getTranslation();
+    return ordered_json{{"rotation", rows}, {"translation", triple(t.x(), t.y(), t.z())}};
+}
+
+// The route's parts that are components of the route sub-assembly: pipes
+// on their lines, elbows at their arcs, couplings at stock-length points.
+ordered_json routeParts(moFabricatedRoute_c& route) {
+    ordered_json parts = ordered_json::array();
+    for (moFabRoutePipeRef_c* p : route.getPipes()) {
+        if (!p->getComponent() || !p->getLineHandle()) continue;
+        parts.push_back({{"kind", "pipe"}, {"component", utf8(p->getComponent()->name())},
+                         {"line", p->getLineHandle()->getIndex()}});
+    }
+    suObArray& fittings = route.getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+        if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
+        parts.push_back({{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())},
+                         {"arc", f->getHandle()->getIndex()}});
+    }
+    // Stock-length breaks: the point, and the coupling there when it has one.
+    moPropertySketchMap_c* map = route.getPropertySketchMap();
+    for (const sgPointHandle* pt : route.getStockLengthPoints()) {
+        if (!pt || !pt->isValid()) continue;
+        ordered_json e = {{"kind", "stockLength"}, {"point", pt->getIndex()}};
+        if (moComponent_c* c = map ? map->getCoupling(pt->getIndex()) : nullptr) e["component"] = utf8(c->name());
+        parts.push_back(std::move(e));
+    }
+    return parts;
+}
+}  // namespace
+
+std::string documentBytes(const docData_s& doc, const std::wstring& path) {
+    ordered_json j;
+    j["type"] = doc.type == 1 ? "part" : doc.type == 2 ? "assembly" : "drawing";
+    if (!doc.title.IsEmpty()) j["title"] = utf8(doc.title);
+    if (doc.editLDR) j["editLDR"] = true;
+    const moModel_c* m = doc.model;
+    if (m) {
+        if (!m->isReady()) j["ready"] = false;
+        if (m->isLocked(0)) j["locked"] = true;
+        moFabricatedRoute_c* route = nullptr;
+        if (isRouteAssembly(m)) {
+            j["routeAssembly"] = true;
+            route = static_cast<const moRouteAssembly_c*>(m)->getRoute();
+            if (route) {
+                j["routeType"] = route->getRouteType(0);
+                if (route->getRouteSubType()) j["routeSubType"] = route->getRouteSubType();
+                j["routeValues"] = {{"stubLength", route->getStubLength(0)},
+                                    {"bendRadius", route->getBendRadius(0)},
+                                    {"pipeDiameter", route->getPipeDiameter(0)}};
+            }
+        }
+        if (!m->getConnectionPoints().empty()) {
+            ordered_json list = ordered_json::array();
+            for (const moConnectionPoint_c* cp : m->getConnectionPoints()) {
+                mgPoint_c p = cp->getPoint();
+                mgUnitVector_c d = cp->getDirection();
+                ordered_json c = {{"name", utf8(cp->getName())},
+                                  {"position", triple(p.x(), p.y(), p.z())},
+                                  {"direction", triple(d.x(), d.y(), d.z())},
+                                  {"diameter", cp->getDiameter()},
+                                  {"routeType", cp->getRouteType()}};
+                if (cp->getRouteSubType()) c["subType"] = cp->getRouteSubType();
+                if (cp->getStubLength() > 0) c["stubLength"] = cp->getStubLength();
+                if (cp->isSuppressed()) c["suppressed"] = true;
+                list.push_back(std::move(c));
+            }
+            j["connectionPoints"] = std::move(list);
+        }
+        if (!m->getRoutePoints().empty()) {
+            ordered_json list = ordered_json::array();
+            for (const moRoutePoint_c* rp : m->getRoutePoints()) {
+                mgPoint_c p = rp->getPoint();
+                list.push_back({{"name", utf8(rp->getName())}, {"position", triple(p.x(), p.y(), p.z())}});
+            }
+            j["routePoints"] = std::move(list);
+        }
+        if (!m->customProperties().empty()) j["customProperties"] = properties(m->customProperties(), m->customPropertyNames());
+        const moConfigurationMgr_c* mgr = m->configurationMgr();
+        if (mgr && mgr->count()) {
+            ordered_json list = ordered_json::array();
+            for (int i = 0; i < mgr->count(); ++i) {
+                const auto* c = mgr->getConfiguration(i);
+                ordered_json o = {{"name", utf8(c->name)}};
+                if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
+                if (c->flags) o["flags"] = c->flags;
+                if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
+                list.push_back(std::move(o));
+            }
+            j["configurations"] = std::move(list);
+            j["activeConfiguration"] = utf8(mgr->getActiveName());
+        }
+        if (!m->getComponents().empty()) {
+            ordered_json list = ordered_json::array();
+            for (const moComponent_c* c : m->getComponents()) {
+                ordered_json o = {{"name", utf8(c->name())}, {"file", fileOf(*c, path)}};
+                if (!c->getTransform().isIdentity(0.0)) o["transform"] = placement(c->getTransform());
+                list.push_back(std::move(o));
+            }
+            j["components"] = std::move(list);
+        }
+        if (route && route->getRouteSketch()) {
+            j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
+            ordered_json parts = routeParts(*route);
+            if (!parts.empty()) j["routeParts"] = std::move(parts);
+        }
+    }
+    if (!doc.storages.empty()) {
+        ordered_json s = ordered_json::object();
+        for (const auto& [k, v] : doc.storages) s[toUtf8(k)] = v;
+        j["storages"] = std::move(s);
+    }
+    // Invalid UTF-8 in a storage becomes U+FFFD rather than failing the save.
+    return j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::string* why) {
+    std::wstring abs = winFiles_c::get().absolute(path);
+    if (!documentTypeOfPath(abs)) {
+        if (why) *why = "not a document file name";
+        return false;
+    }
+    if (!writeFileAtomic(abs, documentBytes(doc, abs))) {
+        if (why) *why = "file not written";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "geom/mgPoint.h"
+#include "routing/ABaseError.h"
+
+class moFabricatedRoute_c;
+class moPropertySketchMap_c;
+class uiModelDoc_c;
+class uoErrorBoxCalloutManipulator_c;
+
+namespace Quellmarin::Routing::Errors {
+
+// A route error shown in the model as an error-box callout at its point in
+// the manager's document. The error owns its callout.
+class QMLAPI ADisplayError : public ABaseError {
+    DECLARE_DYNAMIC(ADisplayError)
+public:
+    ADisplayError(int mainId, int fixId, moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id);
+    ~ADisplayError() override;
+
+    int mainTextId() const { return messageId(); }
+    int fixTextId() const { return m_fixId; }
+    unsigned id() const { return m_id; }
+    const mgPoint_c& point() const { return m_point; }
+    moPropertySketchMap_c* propertyMap() const { return m_map; }
+    virtual CString getMainErrorText() const;
+    // Two errors are the same error: same kind, id and point.
+    bool operator==(const ADisplayError& e) const;
+
+    uoErrorBoxCalloutManipulator_c* getCallout() const { return m_callout; }
+    // Makes the callout in the document, or shows the one there again.
+    void showCallout(uiModelDoc_c* doc);
+    void removeCallout();
+    // Handled errors show their callout whatever the manager's hidden flag.
+    int isForced() const { return m_forced; }
+    void setForced(int f);
+
+private:
+    int m_fixId;
+    moPropertySketchMap_c* m_map;
+    mgPoint_c m_point;
+    unsigned m_id;
+    uoErrorBoxCalloutManipulator_c* m_callout = nullptr;
+    int m_forced = 0;
+};
+
+class QMLAPI DeleteElbowError : public ADisplayError {
+    DECLARE_DYNAMIC(DeleteElbowError)
+public:
+    DeleteElbowError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(24933, 24934, map, at, id) {}
+};
+
+class QMLAPI fixedLengthRouteError : public ADisplayError {
+    DECLARE_DYNAMIC(fixedLengthRouteError)
+public:
+    fixedLengthRouteError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned segmentId);
+    double fixedLength() const { return m_fixed; }
+    double actualLength() const { return m_actual; }
+    // "Fixed length <fixed> differs from the length <actual>": both lengths
+    // always as text in the model's unit (metres without one).
+    CString getMainErrorText() const override;
+
+private:
+    double m_fixed = 0.0;
+    double m_actual = 0.0;
+};
+
+}  // namespace Quellmarin::Routing::Errors

@@ -1,0 +1,215 @@
+// Deleting the route's parts that an edit made stale, and the update-mode
+// filter of fittings.
+#include "afx/suObList.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "ui/uiUndoNotSupported.h"
+#include <algorithm>
+#include <string>
+
+int uiRouteFab_c::isRouteComponentAlive(const moComponent_c* comp) const {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moComponent_c* routeComp = comp && route ? findRouteComponent(route, nullptr) : nullptr;
+    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    if (!routeAsm) return 0;
+    for (moComponent_c* c : routeAsm->getComponents())
+        if (c == comp) return 1;
+    return 0;
+}
+
+moComponent_c* uiRouteFab_c::liveComponent(moFabRouteCompFactory_c* ref) const {
+    moComponent_c* c = ref ? ref->getComponent() : nullptr;
+    return c && isRouteComponentAlive(c) && c->getModel(0) ? c : nullptr;
+}
+
+int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
+    moModel_c* owner = comp ? comp->parent() : nullptr;
+    if (!owner || !owner->removeComponent(comp)) return 0;
+    hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    delete comp;
+    return 1;
+}
+
+int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!ref || !route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    if (moComponent_c* c = liveComponent(ref)) deleteComponentOfRoute(c);
+    route->removeFitting(ref);
+    moFabRouteCompFactory_c::Release(ref);
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->markChanged();
+    return 1;
+}
+
+int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int rebuildNow) {
+    if (!list || list->IsEmpty()) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    // Which listed references use a component: a component stays while a
+    // fitting outside the list still uses it.
+    std::vector<moFabRouteCompFactory_c*> listed;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CObject* o = list->GetNext(pos);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c)))
+            listed.push_back(static_cast<moFabRouteCompFactory_c*>(o));
+    }
+    auto usedOutside = [&](const moComponent_c* comp) {
+        suObArray& a = route->getSkConArray();
+        for (int i = 0; i < a.GetSize(); ++i) {
+            auto* f = static_cast<moFabRouteCompFactory_c*>(a.GetAt(i));
+            if (f && f->getComponent() == comp && std::find(listed.begin(), listed.end(), f) == listed.end())
+                return true;
+        }
+        return false;
+    };
+    int deleted = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        moFabRouteCompFactory_c* ref = listed[i];
+        // A reference without a usable component is still taken out of the
+        // route and freed, and the walk goes on: stopping here would leave
+        // freed references in the caller's list.
+        if (moComponent_c* c = liveComponent(ref); c && !usedOutside(c)) {
+            // The listed references still to come forget the component.
+            for (size_t k = i + 1; k < listed.size(); ++k)
+                if (listed[k]->getComponent() == c) listed[k]->setComponent(nullptr);
+            deleted |= deleteComponentOfRoute(c);
+        }
+        route->removeFitting(ref);
+        moFabRouteCompFactory_c::Release(ref);
+    }
+    if (deleted) {
+        if (pending) *pending = 0;
+        if (changed) *changed = 1;
+    }
+    if (rebuildNow) rebuildTopNow(pending, changed);
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->markChanged();
+    list->RemoveAll();
+    return deleted;
+}
+
+int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed,
+                              int rebuildNow) {
+    if (!list || list->IsEmpty()) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    int deleted = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CObject* o = list->GetNext(pos);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c))) continue;
+        auto* pipe = static_cast<moFabRoutePipeRef_c*>(o);
+        if (moComponent_c* c = liveComponent(pipe)) deleted |= deleteComponentOfRoute(c);
+        route->removeSmartPipeRef(pipe);
+        if (pipeMap && pipe->getLineHandle()) pipeMap->removePipe(pipe->getLineHandle());
+        delete pipe;
+    }
+    if (deleted && pending) *pending = 0;
+    if (rebuildNow) rebuildTopNow(pending, changed);
+    list->RemoveAll();
+    return pending ? *pending : 0;
+}
+
+void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (route) route->suspendUpdate(0, 0);
+    hostLogLine("top document rebuilt");
+    if (route) route->suspendUpdate(4, 0);
+    if (pending) *pending = 0;
+    if (changed) *changed = 0;
+    m_configRefresh = 0;
+}
+
+int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int docs,
+                                          int deleteComponents) {
+    (void)docs;
+    if (!list || list->IsEmpty()) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    std::vector<moFabRouteTubeRef_c*> tubes;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CObject* o = list->GetNext(pos);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) tubes.push_back(static_cast<moFabRouteTubeRef_c*>(o));
+    }
+    int flaggedLeft = 0;
+    for (auto* t : tubes) flaggedLeft += t->isMultiBody() ? 1 : 0;
+    int reached = 0;
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        moFabRouteTubeRef_c* t = tubes[i];
+        if (!t->isMultiBody())
+            deleteComponents = 1;
+        else
+            --flaggedLeft;
+        if (moComponent_c* c = liveComponent(t)) {
+            reached = 1;
+            int empty = t->deleteMultiBodyFeature();
+            if (deleteComponents || (empty && flaggedLeft == 0)) {
+                for (size_t k = i + 1; k < tubes.size(); ++k)
+                    if (tubes[k]->getComponent() == c) tubes[k]->setComponent(nullptr);
+                deleteComponentOfRoute(c);
+            }
+        }
+        if (t->isCovering())
+            route->removeSmartCoveringRef(t);
+        else
+            route->removeSmartTubeRef(t);
+        if (pipeMap)
+            for (const sgEntHandle& h : t->getTubeSegments()) pipeMap->removeTube(&h);
+        delete t;
+    }
+    if (reached && pending) *pending = 0;
+    list->RemoveAll();
+    return reached;
+}
+
+int uiRouteFab_c::deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList*) {
+    int pending = 0;
+    return deleteTubesAndCoverings(tubes, pipeMap, &pending, 0, 1);
+}
+
+int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!map) return 0;
+    // Tubes of a piping route that run over an arc which is now an elbow.
+    suObList stale;
+    for (moFabRouteTubeRef_c* t : route->getTubes()) {
+        if (t->getTubeSegments().empty()) continue;
+        const sgEntHandle& first = t->getTubeSegments().front();
+        moBaseRouteProperty_c* p = map->getPropertyEx(&first);
+        if (!p) p = map->getDefaultProperty();
+        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping) continue;
+        for (const sgEntHandle& h : t->getTubeSegments())
+            if (h.getType() == sgEntHandle::typeArc && pipeMap && pipeMap->isElbowRegistered(&h)) {
+                stale.AddTail(t);
+                break;
+            }
+    }
+    int pending = 0;
+    // Answers whether a tube went, so that the caller marks the route changed.
+    return deleteTubesAndCoverings(&stale, pipeMap, &pending, 0, 0);
+}
+
+int uiRouteFab_c::iFilterFittingForUpdate(moFabRouteCompFactory_c* ref) {
+    if (!ref) return 0;
+    switch (m_updateMode) {
+    case 0:
+        return 1;
+    case 1:
+        return ref->isInLineFitting();
+    case 2:
+        return ref->isInLineFitting() ? 0 : 1;
+    case 3:
+        return 0;
+    default:
+        return 1;
+    }
+}

@@ -1,0 +1,114 @@
+// Opening and closing a route edit around the rebuild.
+#include "app/CAmApp.h"
+#include "log/hostLog.h"
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
+#include "model/moComponent.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteStatusBarUtils.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiUndoNotSupported.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
+
+namespace {
+constexpr int kMsgNoFlatComponent = 12704;
+constexpr int kMsgFlatSketchInContext = 10146;
+constexpr int kPromptFinishing = 20755;
+constexpr int kPromptFinished = 17589;
+
+// Holds the document's update mode at a value for one scope and puts the
+// value it found back on every way out.
+class updateModeScope_c {
+public:
+    updateModeScope_c(uiRouteFab_c* doc, int mode) : m_doc(doc), m_saved(doc->getUpdateModeOfRebuild()) {
+        doc->setUpdateModeOfRebuild(mode);
+    }
+    ~updateModeScope_c() { m_doc->setUpdateModeOfRebuild(m_saved); }
+    updateModeScope_c(const updateModeScope_c&) = delete;
+    updateModeScope_c& operator=(const updateModeScope_c&) = delete;
+
+private:
+    uiRouteFab_c* m_doc;
+    int m_saved;
+};
+}  // namespace
+
+void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
+    uiAssemblyDoc_c* top = topDocument();
+    uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr;
+    if (ctrl) {
+        ctrl->removeActiveRoute(1, 0);
+        ctrl->setActiveRoute(this, 1);
+        ctrl->setAmRouting(1);
+    }
+    if (!m_flatRoute) return;
+    if (!comp) {
+        ui_MessageBoxId(kMsgNoFlatComponent, MB_ICONSTOP);
+        return;
+    }
+    // The route's document is the one that holds the component.
+    if (uiAssemblyDoc_c* holder = documentHoldingComponent(comp)) setParentDoc(holder);
+    moFabricatedRoute_c* fab = m_flatRoute->getFabricatedRoute();
+    uoSketch* inProgress = top ? top->getSketchInProgress() : nullptr;
+    if (inProgress && fab && inProgress->getSketch() == fab->getRouteSketch() && top->hasValidEditTarget()) {
+        ui_MessageBoxId(kMsgFlatSketchInContext, MB_ICONSTOP);
+        return;
+    }
+    uiUndoNotSupported_c noUndo(top, CString());
+    m_selectionSlot = nullptr;
+    m_spareSlot = nullptr;
+    m_constructionSeg = nullptr;
+    if (ctrl) {
+        ctrl->setAmRouting(0);
+        ctrl->setAmFlattening(1);
+    }
+}
+
+int uiRouteFab_c::useCustomPipeConfig(moComponent_c* comp, int use) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !comp) return 0;
+    moFabRoutePipeRef_c* pipe = nullptr;
+    for (moFabRoutePipeRef_c* p : route->getPipes())
+        if (p->getComponent() == comp) pipe = p;
+    if (!pipe) return 0;
+    pipe->useCustomConfiguration(use, 0);
+    updateModeScope_c scope(this, 2);
+    return updateFabRoute();
+}
+
+void uiRouteFab_c::onFinishRouteChanges() {
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    int count = env->getBOOL(prefChangeRouteCount);
+    uiRouteStatusBarUtils_c status(0, 70);
+    status.setPrompt(ut_LoadString(kPromptFinishing));
+    // Fittings whose connection points still wait for their properties.
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    uiAssemblyDoc_c* top = topDocument();
+    if (route) {
+        uiFabRoutePropertyHelper_c helper(route, top);
+        suObArray& a = route->getSkConArray();
+        for (int i = 0; i < a.GetSize(); ++i)
+            if (CObject* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+                int changed = 0;
+                uiFabRoutePropertyHelper_c::setPropsForConnPoints(route, top, static_cast<moFabRouteInLineFittingRef_c*>(o),
+                                                                  0, &changed, 0);
+            }
+    }
+    if (!top || !top->getSketchInProgress()) return;
+    if (sgSketch* sk = top->getSketchInProgress()->getSketch()) sk->update();
+    hostLogLine("top document reconfigured");
+    updateFabRoute();
+    // Leaving the sketch edit ends the route edit without a second rebuild.
+    top->endSketchEdit(0);
+    if (uiUndoStack_c* undo = top->getUndoStack(); undo && undo->top()) undo->pop();
+    status.setPrompt(ut_LoadString(kPromptFinished));
+    if (count > 1) env->setBOOL(prefChangeRouteCount, count - 2);
+}

@@ -1,0 +1,120 @@
+// The rebuild's elbow step: library elbows at the route's arcs.
+#include "afx/suObList.h"
+#include "log/hostLog.h"
+#include "app/messageBox.h"
+#include "model/moComponent.h"
+#include "rebuild/rebuildIds.h"
+#include "rebuild/rtErrorManager.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgArcHandle.h"
+#include <memory>
+#include <vector>
+
+using Quellmarin::Routing::Errors::rtErrorManager;
+
+namespace {
+rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
+    auto* m = route ? route->getRouteErrorManager() : nullptr;
+    return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
+}
+unsigned entityId(const sgEntHandle& h) { return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1); }
+}  // namespace
+
+int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed) {
+    if (m_updateMode != 0) return 1;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!route || !map) return 1;
+    rtErrorManager* errors = errorsOf(route);
+    suObList stale;
+    int anyChange = 0;
+    // First pass: the elbows the route has.
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* elbow = static_cast<moFabRouteFittingRef_c*>(o);
+        if (!elbow->isElbow()) continue;
+        std::unique_ptr<sgArcHandle> arc(elbow->getArc());
+        if (!arc) {
+            stale.AddTail(elbow);
+            continue;
+        }
+        if (arc->getSketch() != route->getRouteSketch()) continue;
+        moBaseRouteProperty_c* p = map->getPropertyEx(arc.get());
+        if (p && p->isFormBend()) {
+            pipeMap->addFormBendSegment(arc.get());
+            stale.AddTail(elbow);
+            continue;
+        }
+        if (!isRouteComponentAlive(elbow->getComponent())) {
+            stale.AddTail(elbow);
+            continue;
+        }
+        if (elbow->getCustomAngle() != 0.0) elbow->setCustomFlag(1);
+        int out = 0;
+        if ((p && p->replaceFlag()) || !elbow->update(pipeMap, &out, 0, 0)) {
+            stale.AddTail(elbow);
+            continue;
+        }
+        anyChange |= out;
+        if (errors) errors->removePointErrors(entityId(*arc));
+    }
+    int scratch = 0;
+    deleteFittings(&stale, &scratch, changed, 0);
+    if (deleteOldElbowSegments(pipeMap)) *changed = 1;
+
+    // Second pass: an elbow for every arc that has none.
+    std::vector<sgArcHandle> arcs;
+    pipeMap->getUnusedElbowArcs(route, &arcs);
+    for (sgArcHandle& arc : arcs) {
+        moBaseRouteProperty_c* p = map->getProperty(&arc);
+        if (pipeMap->isFormBendSegment(&arc)) continue;
+        if (p && p->isFormBend()) {
+            pipeMap->addFormBendSegment(&arc);
+            continue;
+        }
+        CString name;
+        if (findInLineFittingAtPoint(&arc, &name)) {
+            CString text;
+            text.Format(L"The fitting %s sits at an end of the arc; no elbow is placed.", name.GetString());
+            ui_MessageBox(text, MB_ICONEXCLAMATION);
+            continue;
+        }
+        CString file, config;
+        double radius = 0.0, angle = 0.0;
+        unsigned id = entityId(arc);
+        if (!route->getElbowFile(&arc, 0, &file) || file.IsEmpty() || !route->getElbowConfigName(&arc, &config) ||
+            config.IsEmpty() || !route->getElbowValues(&arc, &radius, &angle)) {
+            // No library elbow for this arc: a route error, not a silent gap.
+            pipeMap->registerUnknownBendTreatment(&arc);
+            if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            continue;
+        }
+        moComponent_c* comp = addPartFileAsComponent(file, 0, config, 1, 0);
+        *changed = 1;
+        if (!comp) continue;
+        auto* elbow = new moFabRouteFittingRef_c(route, comp);
+        elbow->setHandle(new sgArcHandle(arc));
+        route->addFitting(elbow);
+        int out = 0;
+        if (elbow->update(pipeMap, &out, 0, 0)) {
+            anyChange |= out;
+            if (errors) errors->removePointErrors(id);
+        } else {
+            // The elbow does not fit the arc (its radius differs) and the
+            // route makes no custom elbows.
+            pipeMap->registerUnknownBendTreatment(&arc);
+            if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            stale.AddTail(elbow);
+        }
+    }
+    deleteFittings(&stale, &scratch, changed, 0);
+    (void)anyChange;
+    return 1;
+}

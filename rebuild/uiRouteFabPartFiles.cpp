@@ -1,0 +1,379 @@
+// Local part files of the route's pipes and the insertion of part files as
+// components of the route assembly.
+#include "app/CAmApp.h"
+#include "log/hostLog.h"
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "model/documentReader.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "rebuild/rebuildIds.h"
+#include "rebuild/rtuiConfListDlg.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "ui/uiDocManager.h"
+#include "resources/stringTable.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
+#include "routing/moRouteLibrary.h"
+#include "win/files.h"
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <set>
+#include <string>
+
+using namespace rebuildIds;
+
+namespace {
+// Characters a local part name keeps of the component identifier.
+bool allowedInName(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'-';
+}
+// The host's marker of virtual components, and its form inside a sub-assembly name.
+constexpr const wchar_t* kVirtualCompFlag = L"^";
+constexpr const wchar_t* kVirtualCompSubAsmFlag = L"~";
+
+std::wstring lower(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+std::wstring fileNameOf(const std::wstring& path) {
+    size_t at = path.find_last_of(L"\\/");
+    return at == std::wstring::npos ? path : path.substr(at + 1);
+}
+std::wstring titleOf(const std::wstring& path) {
+    std::wstring n = fileNameOf(path);
+    size_t dot = n.rfind(L'.');
+    return dot == std::wstring::npos ? n : n.substr(0, dot);
+}
+std::wstring joinPath(const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty()) return name;
+    wchar_t last = folder.back();
+    return last == L'\\' || last == L'/' ? folder + name : folder + L"\\" + name;
+}
+bool fileThere(const std::wstring& path) {
+    uint32_t a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+}  // namespace
+
+uiModelDoc_c* uiRouteFab_c::openModelFor(const CString&) { return nullptr; }
+
+void uiRouteFab_c::calcNewPartFolder(CString* folder) {
+    CString out;
+    uiBaseDoc_c* parent = getParentDoc();
+    if (uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder)) {
+        if (parent) getDirectoryFromPath(out, parent->GetPathName());
+    } else {
+        // The virtual-component folder of the parent model, made when missing.
+        std::wstring f = winFiles_c::get().tempFolder() + L"virtual components";
+        CreateDirectoryW(f.c_str());
+        out = CString(f);
+    }
+    if (folder) *folder = out;
+}
+
+moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, const CString& config, int refresh,
+                                                    int virtualFlag) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moComponent_c* routeComp = route ? findRouteComponent(route, nullptr) : nullptr;
+    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    if (!getParentDoc() || !top || !routeAsm) return nullptr;
+    std::wstring key = lower(winFiles_c::get().absolute(path.str()));
+    docData_s d;
+    std::string why;
+    if (!loadDocumentFile(path.str(), &d, &why) || d.type != 1 || !d.model) {
+        delete d.model;
+        hostLogLine("part file not inserted " + toUtf8(path.str()) + ": " + why);
+        return nullptr;
+    }
+    m_openModels[key] = nullptr;
+    moModel_c* model = d.model;
+    if (!config.IsEmpty() && !model->configurationMgr()->setCurConfig(config)) {
+        delete model;
+        return nullptr;
+    }
+    // The component is named after the part, numbered within the route assembly.
+    if (!m_rebuildGuard || m_componentNames.empty()) {
+        m_componentNames.clear();
+        for (moComponent_c* c : routeAsm->getComponents()) m_componentNames.insert(lower(c->name().str()));
+    }
+    std::wstring base = titleOf(path.str());
+    std::wstring name;
+    long long& next = m_largestNumber[L"component|" + lower(base)];
+    for (long long n = next + 1;; ++n) {
+        name = base + L"-" + std::to_wstring(n);
+        if (!m_componentNames.count(lower(name))) {
+            next = n;
+            break;
+        }
+    }
+    m_componentNames.insert(lower(name));
+    if (!m_rebuildGuard) forgetRebuildCaches();
+    model->setPathName(path);
+    auto* comp = new moComponent_c(CString(name), path);
+    comp->setModel(model);
+    routeAsm->addComponent(comp);
+    m_newPartVirtualFlags[key] = virtualFlag;
+    if (refresh) m_configRefresh = 1;
+    m_componentsChanged = 1;
+    hostLogLine("component added " + toUtf8(name) + (config.IsEmpty() ? "" : " (" + toUtf8(config.str()) + ")"));
+    return comp;
+}
+
+moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !property) return nullptr;
+    bool tube = property->isFormBend() || forceTube;
+    if (tube && routeIsRibbonCable(route)) {
+        // Ribbon cables share one part: the first tube of the same route type.
+        for (moFabRouteTubeRef_c* t : route->getTubes()) {
+            if (t->getTubeSegments().empty()) continue;
+            const sgEntHandle& first = t->getTubeSegments().front();
+            if (getRouteTypeForSketchEntity(&first) != property->routeType() || !isRouteComponentAlive(t->getComponent()))
+                continue;
+            if (reused) *reused = 1;
+            return t->getComponent();
+        }
+    }
+    CString lib = route->changeFittingFileNameToFullPath(property->partFileName());
+    if (property->partFileName().IsEmpty() || !fileThere(lib.str())) {
+        CString text;
+        text.Format(L"The part file %s cannot be found.", lib.GetString());
+        hostLogLine("message " + std::to_string(kMsgPartFileMissing));
+        ui_MessageBox(text, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    CString folder, path, config;
+    calcNewPartFolder(&folder);
+    int reuse = 0;
+    if (tube ? !getLocalTubeFile(lib, folder, property->componentId(), CString(), &path, &config, &reuse,
+                                 property->diameter(), property->routeType(), 0)
+             : !getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
+        return nullptr;
+    int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
+    std::wstring key = lower(winFiles_c::get().absolute(path.str()));
+    if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end()) virtualFlag = it->second;
+    if (reused) *reused = 0;
+    return addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+}
+
+int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder, const CString& identifier,
+                                   CString* outPath, CString* outConfig, int* reused, double diameter) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (reused) *reused = 0;
+    if (!route || libFile.IsEmpty() || folder.IsEmpty()) return 0;
+    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
+    if (!part) return 0;
+    if (identifier.IsEmpty()) {
+        std::vector<CString> ids;
+        for (const auto& c : part->configs) {
+            double od = 0.0;
+            CString id = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
+            if (moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) && std::fabs(od - diameter) <= 1e-6 &&
+                !id.IsEmpty())
+                ids.push_back(id);
+        }
+        if (ids.empty()) return 0;
+        CString id = ids.front();
+        // Several fit: the user chooses, except in play-back and regression
+        // runs, where the first is taken.
+        CAmApp* app = am_GetApp();
+        if (ids.size() > 1 && app && !app->isPlayBackOn(false) && !app->isRegressionTestOn()) {
+            rtuiConfListDlg_c dlg(CString(), CString(), nullptr);
+            dlg.m_names = &ids;
+            dlg.setInitialSelection(0);
+            if (dlg.DoModal() != 1) return 0;
+            id = dlg.m_selected;
+        }
+        return getLocalPipeFile(libFile, folder, id, outPath, outConfig, reused, diameter);
+    }
+    // A pipe reference of the same part and identifier that lost its
+    // component is remade on its own local file.
+    std::wstring libName = fileNameOf(libFile.str());
+    for (moFabRoutePipeRef_c* p : route->getPipes())
+        if (!p->getComponent() && !p->getPathName().IsEmpty() &&
+            lower(p->getLibraryFileName().str()) == lower(libName) && p->getPipeIdentifier() == identifier &&
+            fileThere(p->getPathName().str())) {
+            if (reused) *reused = 1;
+            if (outPath) *outPath = p->getPathName();
+            if (outConfig) *outConfig = CString();
+            return 1;
+        }
+    const moRouteLibrary_c::config_s* chosen = nullptr;
+    for (const auto& c : part->configs)
+        if (moRouteLibrary_c::text(c.props, L"Pipe Identifier") == identifier) {
+            chosen = &c;
+            break;
+        }
+    if (!chosen) return 0;
+    if (outConfig) *outConfig = chosen->name;
+    return iSpawnLocalPipeFile(libFile, folder, chosen->name, identifier, outPath, 0);
+}
+
+int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,
+                                      const CString& identifier, CString* outPath, int useFirstConfig) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (config.IsEmpty() || !outPath || !route) return 0;
+    std::wstring base;
+    for (wchar_t c : identifier.str())
+        if (allowedInName(c)) base += c;
+    if (base.empty()) base = route->isElectricalRoute() ? L"Cable" : L"Pipe";
+    moComponent_c* routeComp = findRouteComponent(route, nullptr);
+    std::wstring asmName = routeComp ? titleOf(routeComp->file().str()) : std::wstring(L"Route");
+    if (asmName.empty() && routeComp) asmName = routeComp->name().str();
+    for (size_t at; (at = asmName.find(kVirtualCompFlag)) != std::wstring::npos;)
+        asmName.replace(at, 1, kVirtualCompSubAsmFlag);
+    const std::wstring sep = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? L"-" : kVirtualCompFlag;
+    const std::wstring tail = sep + asmName + L".qmlprt";
+
+    // Names in use: the folder's part files and the route's pipe files,
+    // gathered once per rebuild and kept up to date as files are made.
+    std::wstring folderKey = lower(winFiles_c::get().absolute(folder.str()));
+    auto known = m_namesInUse.find(folderKey);
+    if (!m_rebuildGuard || known == m_namesInUse.end()) {
+        std::set<std::wstring> names;
+        for (const std::wstring& n : findFiles(folder.str(), L"*.qmlprt")) names.insert(lower(n));
+        for (moFabRoutePipeRef_c* p : route->getPipes())
+            if (!p->getPathName().IsEmpty()) names.insert(lower(fileNameOf(p->getPathName().str())));
+        known = m_namesInUse.insert_or_assign(folderKey, std::move(names)).first;
+        m_largestNumber.erase(folderKey + L"|" + lower(base + tail));
+    }
+    std::set<std::wstring>& used = known->second;
+    std::wstring name = base + tail;
+    if (used.count(lower(name))) {
+        // The largest number already given to "<base>_<n><sep><assembly>",
+        // read with the assembly name as it stands in the names.
+        std::wstring lb = lower(base), lt = lower(tail);
+        auto largestIt = m_largestNumber.find(folderKey + L"|" + lb + lt);
+        if (largestIt == m_largestNumber.end()) {
+            long long largest = 0;
+            for (const std::wstring& u : used) {
+                if (u.size() <= lb.size() + 1 + lt.size() || u.compare(0, lb.size(), lb) != 0 || u[lb.size()] != L'_' ||
+                    u.compare(u.size() - lt.size(), lt.size(), lt) != 0)
+                    continue;
+                std::wstring digits = u.substr(lb.size() + 1, u.size() - lb.size() - 1 - lt.size());
+                if (digits.empty() || digits.size() > 9 ||
+                    !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+                    continue;
+                largest = std::max(largest, std::stoll(digits));
+            }
+            largestIt = m_largestNumber.emplace(folderKey + L"|" + lb + lt, largest).first;
+        }
+        // Never a name in use.
+        for (long long n = largestIt->second + 1;; ++n) {
+            name = base + L"_" + std::to_wstring(n) + tail;
+            if (!used.count(lower(name))) {
+                largestIt->second = n;
+                break;
+            }
+        }
+    }
+    std::wstring path = joinPath(folder.str(), name);
+    size_t dot = path.rfind(L'.');
+    std::wstring tmp = path.substr(0, dot) + L"_tmp" + path.substr(dot);
+    if (!CopyFileW(libFile.GetString(), tmp.c_str(), 0)) return 0;
+    used.insert(lower(name));
+    *outPath = CString(path);
+    CString used1;
+    int result = moLocalPartFile_c::pruneAndSave(CString(tmp), config, useFirstConfig, CString(path), &used1);
+    if (!result && !fileThere(path)) {
+        // Nothing was made: no copy left behind and no path to a missing file.
+        DeleteFileW(tmp.c_str());
+        *outPath = CString();
+        return 0;
+    }
+    DeleteFileW(tmp.c_str());
+    if (!m_rebuildGuard) forgetRebuildCaches();
+    return result;
+}
+
+namespace {
+// Configurations of a library part whose "Outside Diameter" is the diameter.
+bool fitsDiameter(const moRouteLibrary_c::config_s& c, double diameter) {
+    double od = 0.0;
+    return moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) && std::fabs(od - diameter) <= 1e-6;
+}
+}  // namespace
+
+int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
+                                   const CString& config, CString* outPath, CString* outConfig, int* reused,
+                                   double diameter, int, int multiBody) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (reused) *reused = 0;
+    if (!route || libFile.IsEmpty() || folder.IsEmpty()) return 0;
+    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
+    if (!part) return 0;
+    bool ribbon = routeIsRibbonCable(route) != 0;
+    if (identifier.IsEmpty() && !ribbon && !multiBody) {
+        std::vector<CString> ids;
+        for (const auto& c : part->configs)
+            if (CString id = moRouteLibrary_c::text(c.props, L"Tube Identifier"); fitsDiameter(c, diameter) && !id.IsEmpty())
+                ids.push_back(id);
+        if (!ids.empty())
+            return getLocalTubeFile(libFile, folder, ids.front(), config, outPath, outConfig, reused, diameter, 1, 0);
+    }
+    const moRouteLibrary_c::config_s* chosen = nullptr;
+    if (ribbon || multiBody) {
+        if (!part->configs.empty()) chosen = &part->configs.front();
+    } else {
+        for (const auto& c : part->configs)
+            if (!identifier.IsEmpty() && moRouteLibrary_c::text(c.props, L"Tube Identifier") == identifier) {
+                chosen = &c;
+                break;
+            }
+    }
+    CString spawnId = identifier;
+    if (!chosen && !config.IsEmpty())
+        for (const auto& c : part->configs)
+            if (fitsDiameter(c, diameter) && c.name == config) {
+                chosen = &c;
+                spawnId = config;
+                break;
+            }
+    // A part without configurations (the part template) is copied whole.
+    CString name = chosen ? chosen->name : CString(L"Default");
+    if (!chosen && !part->configs.empty()) return 0;
+    if (outConfig) *outConfig = chosen ? chosen->name : CString();
+    return iSpawnLocalPipeFile(libFile, folder, name, spawnId, outPath, multiBody);
+}
+
+CString uiRouteFab_c::partTemplatePath() {
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    CString templ = env->getString(prefPartTemplatePath);
+    if (!templ.IsEmpty() && fileThere(templ.str())) return templ;
+    int made = uiDocManager_c::get()->createTemplatesIfRequired(1);
+    templ = env->getString(prefPartTemplatePath);
+    if (fileThere(templ.str()) || made != 1) return templ;
+    // The last search-rule folder that holds the template wins.
+    std::wstring folders = SearchRules_c::getFolders(9).str();
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(L';', start);
+        if (end == std::wstring::npos) end = folders.size();
+        std::wstring folder = folders.substr(start, end - start);
+        if (!folder.empty() && fileThere(joinPath(folder, L"part.prtdot"))) templ = CString(joinPath(folder, L"part.prtdot"));
+        start = end + 1;
+    }
+    return templ;
+}
+
+moComponent_c* uiRouteFab_c::getNewCoveringComp() {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return nullptr;
+    for (moFabRouteTubeRef_c* t : route->getSmartCoverings())
+        if (isRouteComponentAlive(t->getComponent())) return t->getComponent();
+    CString folder, path, config;
+    calcNewPartFolder(&folder);
+    CString templ = partTemplatePath();
+    if (!getLocalTubeFile(templ, folder, ut_LoadString(19454), CString(), &path, &config, nullptr, 0.0, 1, 1))
+        return nullptr;
+    int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
+    moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+    if (comp && comp->getModel(0)) comp->getModel(0)->setCustomProperty(ut_LoadString(12739), ut_LoadString(19454));
+    return comp;
+}

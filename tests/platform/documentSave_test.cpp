@@ -1,0 +1,276 @@
+// Saved documents open as the same model; a save never leaves half a file.
+#include "support/hostFixture.h"
+#include "app/CAmApp.h"
+#include "app/suFileUtils.h"
+#include "app/uiEnvironment.h"
+#include "app/hostRouting.h"
+#include "model/documentWriter.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiAssemblyAddExistingModelCmd.h"
+#include "ui/uiDocManager.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char kPart[] = R"({
+  "type": "part", "title": "Elbow",
+  "connectionPoints": [
+    {"name": "CPoint1", "position": [0.0762, 0, 0], "direction": [1, 0, 0], "diameter": 0.0603, "routeType": 2,
+     "stubLength": 0.05},
+    {"name": "CPoint2", "position": [0, 0.0762, 0], "direction": [0, 1, 0], "diameter": 0.0603, "routeType": 6,
+     "subType": 30, "suppressed": true}],
+  "routePoints": [{"name": "RoutePoint1", "position": [0, 0, 0]}],
+  "customProperties": {"IsogenSkey": "ELBW", "Bend Radius": "0.0762", "Note": "caf\u00e9 100%"},
+  "configurations": [
+    {"name": "Sch 40", "customProperties": {"Wall Thickness": "0.00391"}},
+    {"name": "Sch 80", "alternateName": "XS", "flags": 1, "customProperties": {"Wall Thickness": "0.00554"}}],
+  "activeConfiguration": "Sch 80",
+  "storages": {"RouteData": "abc"}
+})";
+
+std::string bytesOfModel(uiModelDoc_c* d) {
+    docData_s data;
+    data.type = d->docType();
+    data.title = d->GetTitle();
+    data.model = d->getModel();
+    data.storages = d->storages();
+    std::string b = documentBytes(data, d->GetPathName().str());
+    data.model = nullptr;
+    return b;
+}
+}  // namespace
+
+TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
+    writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
+    uiModelDoc_c* doc = open(L"C:\\lib\\elbow.qmlprt");
+    ASSERT_TRUE(doc);
+    std::string before = bytesOfModel(doc);
+    ASSERT_EQ(doc->saveCopyAs(CString(L"C:\\copies\\elbow copy.qmlprt")), 0) << "a missing folder fails";
+    EXPECT_TRUE(logged("document not saved C:\\copies\\elbow copy.qmlprt: file not written"));
+    EXPECT_FALSE(fs::exists(root() + "/copies"));
+    fs::create_directories(root() + "/copies");
+    ASSERT_EQ(doc->saveCopyAs(CString(L"C:\\copies\\elbow copy.qmlprt")), 1);
+    EXPECT_EQ(doc->GetPathName(), CString(L"C:\\lib\\elbow.qmlprt")) << "a copy leaves the document's own path";
+    EXPECT_TRUE(logged("file written C:\\copies\\elbow copy.qmlprt"));
+    EXPECT_TRUE(logged("document saved C:\\copies\\elbow copy.qmlprt"));
+    EXPECT_EQ(std::vector<std::string>{"elbow copy.qmlprt"}, [&] {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(root() + "/copies")) names.push_back(e.path().filename().string());
+        return names;
+    }()) << "nothing is left beside the file";
+
+    uiModelDoc_c* again = am_GetApp()->openDocument(CString(L"C:\\copies\\elbow copy.qmlprt"));
+    ASSERT_TRUE(again);
+    std::string after = bytesOfModel(again);
+    // Only the path differs; with the same path the bytes are the same.
+    again->SetPathName(doc->GetPathName());
+    EXPECT_EQ(bytesOfModel(again), before);
+    const moConfigurationMgr_c* mgr = again->getModel()->configurationMgr();
+    EXPECT_EQ(mgr->getActiveName(), CString(L"Sch 80"));
+    EXPECT_EQ(mgr->getConfiguration(1)->alternateName, CString(L"XS"));
+    EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
+    EXPECT_NE(after.find("caf\xc3\xa9 100%"), std::string::npos);
+    // Property names keep the case they were given.
+    for (const char* name : {"\"IsogenSkey\"", "\"Bend Radius\"", "\"Wall Thickness\""})
+        EXPECT_NE(after.find(name), std::string::npos) << name;
+}
+
+TEST_F(hostFixture, ARouteSubAssemblySavesItsSketchAndPartsWithTheTopAssembly) {
+    writeFile(L"C:\\lib\\pipe.qmlprt", R"({"type":"part","title":"Pipe"})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+        "components":[{"name":"Pipe-1","file":"C:\\lib\\pipe.qmlprt",
+          "transform":{"rotation":[[0,1,0],[-1,0,0],[0,0,1]],"translation":[1,2,3]}}]})");
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    ASSERT_TRUE(top);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    moFabricatedRoute_c* route = routeAsm->getRoute();
+    sgSketch* sk = route->getRouteSketch();
+    // Two legs and a bend, a point that was deleted, a relation and a dimension.
+    int p0 = sk->addNewPoint(mgPoint_c(0, 0, 0)), p1 = sk->addNewPoint(mgPoint_c(1, 0, 0));
+    int gone = sk->addNewPoint(mgPoint_c(5, 5, 5));
+    int p2 = sk->addNewPoint(mgPoint_c(1.0762, 0.0762, 0)), p3 = sk->addNewPoint(mgPoint_c(1.0762, 1, 0));
+    int l0 = sk->addLine(p0, p1), l1 = sk->addLine(p2, p3);
+    int arc = sk->addArc(p1, p2, mgPoint_c(1, 0.0762, 0), mgVector_c(0, 0, 1));
+    sgLineHandle h0(sk, l0), h1(sk, l1);
+    h0.makeSelfPermanent();
+    sk->addConstraint(8, &h0, &h1);
+    sk->addDisplayDim(2, &h0, nullptr, 1.0, 1, mgPoint_c(0.5, 0.1, 0));
+    sk->deleteEntity(sgPointHandle(sk, gone));
+    auto* pipe = new moFabRoutePipeRef_c(route, routeAsm->getComponents()[0]);
+    pipe->setLineHandle(new sgLineHandle(sk, l0));
+    route->addPipe(pipe);
+    auto* elbow = new moFabRouteFittingRef_c(route, routeAsm->getComponents()[0]);
+    elbow->setHandle(new sgEntHandle(sk, arc, sgEntHandle::typeArc));
+    route->addFitting(elbow);
+    // A stock-length break with its coupling, and one whose coupling is not in yet.
+    route->addStockLengthPoint(new sgPointHandle(sk, p1));
+    route->getPropertySketchMap()->registerCoupling(p1, routeAsm->getComponents()[0]);
+    route->addStockLengthPoint(new sgPointHandle(sk, p3));
+    std::string digest = hostRouting_c::describeSketch(*sk);
+
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_TRUE(logged("document saved C:\\plant\\Route1.qmlasm"));
+    EXPECT_TRUE(logged("document saved C:\\plant\\top.qmlasm"));
+    std::string routeBytes = [&] {
+        std::ifstream in(root() + "/plant/Route1.qmlasm");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    EXPECT_NE(routeBytes.find("\"file\": \"C:\\\\lib\\\\pipe.qmlprt\""), std::string::npos) << routeBytes;
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
+    ASSERT_TRUE(top);
+    routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    ASSERT_TRUE(routeAsm && routeAsm->getRoute());
+    route = routeAsm->getRoute();
+    EXPECT_EQ(hostRouting_c::describeSketch(*route->getRouteSketch()), digest);
+    EXPECT_EQ(route->getBendRadius(0), 0.0762);
+    ASSERT_EQ(route->getPipes().size(), 1u);
+    EXPECT_EQ(route->getPipes()[0]->getLineHandle()->getIndex(), l0);
+    EXPECT_EQ(route->getPipes()[0]->getComponent()->name(), CString(L"Pipe-1"));
+    ASSERT_EQ(route->getSkConArray().GetSize(), 1);
+    EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(0))->getHandle()->getIndex(), arc);
+    ASSERT_EQ(route->getStockLengthPoints().size(), 2u);
+    EXPECT_EQ(route->getStockLengthPoints()[0]->getIndex(), p1);
+    EXPECT_EQ(route->getPropertySketchMap()->getCoupling(p1), routeAsm->getComponents()[0]);
+    EXPECT_EQ(route->getPropertySketchMap()->getCoupling(p3), nullptr);
+    EXPECT_TRUE(routeAsm->getComponents()[0]->getTransform().equals(
+        mgXform_c(mgVector_c(0, 1, 0), mgVector_c(-1, 0, 0), mgVector_c(0, 0, 1), mgVector_c(1, 2, 3))));
+    // The reopened sketch takes new entities after the old ones.
+    EXPECT_EQ(route->getRouteSketch()->addNewPoint(mgPoint_c(9, 9, 9)), 5);
+    // Saving what was read gives the same bytes.
+    ASSERT_EQ(top->save(), 1);
+    std::ifstream in(root() + "/plant/Route1.qmlasm");
+    std::stringstream again;
+    again << in.rdbuf();
+    EXPECT_NE(again.str(), routeBytes) << "the new point is saved";
+}
+
+TEST_F(hostFixture, ConfigurationsAreRemovedAndPrunedByName) {
+    moConfigurationMgr_c mgr;
+    for (const wchar_t* n : {L"A", L"B", L"C"}) mgr.addConfiguration(CString(n));
+    mgr.setCurConfig(CString(L"C"));
+    EXPECT_EQ(mgr.removeConfig(CString(L"b")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"C")) << "the active one stays active";
+    EXPECT_EQ(mgr.removeConfig(CString(L"B")), 0);
+    EXPECT_EQ(mgr.removeConfig(CString(L"C")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"A"));
+    mgr.addConfiguration(CString(L"D"));
+    mgr.setConfigProperty(CString(L"D"), CString(L"Pipe Identifier"), CString(L"2in Sch40"));
+    EXPECT_EQ(mgr.hasMultipleConfigurations(3), 1);
+    EXPECT_EQ(mgr.prune(CString(L"x")), -1);
+    EXPECT_EQ(mgr.count(), 2);
+    EXPECT_EQ(mgr.prune(CString(L"d")), 1);
+    EXPECT_EQ(mgr.hasMultipleConfigurations(3), 0);
+    CString v;
+    EXPECT_EQ(mgr.getConfigProperty(CString(), CString(L"pipe identifier"), &v), 1);
+    EXPECT_EQ(v, CString(L"2in Sch40"));
+}
+
+TEST_F(hostFixture, AddExistingModelPlacesAFreshComponentInTheEditedAssembly) {
+    writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly"})");
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    uiModelDoc_c* part = am_GetApp()->openDocument(CString(L"C:\\lib\\elbow.qmlprt"));
+    ASSERT_TRUE(top && part);
+    mgXform_c at = mgXform_c::translation(mgVector_c(1, 0, 0));
+    moComponent_c* placed[2] = {};
+    for (auto*& p : placed) {
+        auto* cmd = new uiAssemblyAddExistingModelCmd_c(top, part->getModel(), CString(L"Sch 40"));
+        ASSERT_EQ(cmd->run(), 1);
+        p = cmd->placeAt(at, 1);
+        cmd->done();
+    }
+    ASSERT_TRUE(placed[0] && placed[1]);
+    EXPECT_EQ(placed[0]->name(), CString(L"elbow-1"));
+    EXPECT_EQ(placed[1]->name(), CString(L"elbow-2"));
+    EXPECT_TRUE(logged("component added elbow-2 C:\\lib\\elbow.qmlprt"));
+    EXPECT_NE(placed[0]->getModel(0), part->getModel()) << "the component holds its own model";
+    EXPECT_EQ(placed[0]->getModel(0)->getCurrentConfiguration(), CString(L"Sch 40"));
+    EXPECT_TRUE(placed[1]->getTransform().equals(at));
+    // Closing the part document leaves the components whole.
+    am_GetApp()->closeDocument(part);
+    EXPECT_EQ(placed[0]->getModel(0)->getConnectionPoints().size(), 2u);
+}
+
+TEST_F(hostFixture, FilesOpenQuietlyAndFolderHelpersFindAndMake) {
+    writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
+    writeFile(L"C:\\lib\\Pipe.QMLPRT", R"({"type":"part"})");
+    writeFile(L"C:\\lib\\notes.txt", "");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly"})");
+    uiModelDoc_c* top = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_TRUE(top);
+    CAmApp* app = am_GetApp();
+    int wasOpen = -1;
+    uiModelDoc_c* part = app->startFileOpen(0, CString(L"c:\\LIB\\elbow.qmlprt"), 0, &wasOpen);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(wasOpen, 0);
+    EXPECT_EQ(app->activeRecipeDoc(), top) << "a quiet open leaves the active document";
+    EXPECT_EQ(app->startFileOpen(1, CString(L"C:\\lib\\elbow.qmlprt"), 0, &wasOpen), part);
+    EXPECT_EQ(wasOpen, 1);
+    EXPECT_EQ(app->getOpenDocument(CString(L"ELBOW")), part);
+    EXPECT_EQ(app->getOpenDocument(CString(L"elbow.qmlprt")), nullptr);
+    EXPECT_EQ(app->startFileOpen(0, CString(L"C:\\lib\\missing.qmlprt"), 0, &wasOpen), nullptr);
+
+    std::vector<CString> parts;
+    EXPECT_EQ(su_FindFilesWithExt(CString(L"C:\\lib"), CString(L"qmlprt"), &parts), 2);
+    EXPECT_EQ(parts, (std::vector<CString>{CString(L"Pipe.QMLPRT"), CString(L"elbow.qmlprt")}));
+    CString folder = su_getOrCreateVirtualCompFolder(top->getModel());
+    EXPECT_EQ(folder, CString(L"C:\\plant\\top parts"));
+    EXPECT_EQ(GetFileAttributesW(folder.str().c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(su_getOrCreateVirtualCompFolder(top->getModel()), folder) << "an existing folder is taken";
+
+    top->SetModifiedFlag();
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(top->IsModified(), 0);
+    part->OnCloseDocument();
+    EXPECT_EQ(app->getOpenDocument(CString(L"elbow")), nullptr);
+}
+
+TEST_F(hostFixture, APartFileIsMadeFromThePartTemplate) {
+    startHost();
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    env->setString(prefPartTemplatePath, CString(L"C:\\gone\\part.prtdot"));
+    ASSERT_EQ(uiDocManager_c::get()->createTemplatesIfRequired(1), 1);
+    CString tmpl = env->getString(prefPartTemplatePath);
+    EXPECT_EQ(tmpl, CString(L"C:\\ProgramData\\qmlhost\\templates\\part.prtdot"));
+    EXPECT_TRUE(logged("templates created C:\\ProgramData\\qmlhost\\templates\\"));
+    EXPECT_EQ(uiDocManager_c::get()->createTemplatesIfRequired(1), 0) << "made once";
+    EXPECT_EQ(SearchRules_c::getFolders(9), CString(L"C:\\library;C:\\ProgramData\\qmlhost\\templates\\"));
+    EXPECT_EQ(SearchRules_c::getFolders(3), CString());
+
+    // A copy of the template opened and saved under its own name is a new part.
+    fs::create_directories(root() + "/plant");
+    ASSERT_EQ(CopyFileW(tmpl.str().c_str(), L"C:\\plant\\Tube-Route1_tmp.qmlprt", 0), 1);
+    int wasOpen = 0;
+    uiModelDoc_c* copy = am_GetApp()->startFileOpen(1, CString(L"C:\\plant\\Tube-Route1_tmp.qmlprt"), 0, &wasOpen);
+    ASSERT_TRUE(copy);
+    copy->getModel()->setCustomProperty(CString(L"Route Part Kind"), CString(L"Tube"));
+    ASSERT_EQ(copy->saveCopyAs(CString(L"C:\\plant\\Tube-Route1.qmlprt")), 1);
+    copy->OnCloseDocument();
+    ASSERT_EQ(DeleteFileW(L"C:\\plant\\Tube-Route1_tmp.qmlprt"), 1);
+    uiModelDoc_c* made = am_GetApp()->openDocument(CString(L"C:\\plant\\Tube-Route1.qmlprt"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->docType(), 1);
+    CString kind;
+    EXPECT_EQ(made->getModel()->getCustomProperty(CString(L"route part kind"), &kind), 1);
+    EXPECT_EQ(kind, CString(L"Tube"));
+}

@@ -1,0 +1,198 @@
+// Faults of the rebuild's helpers that lost or corrupted data, each with
+// the behaviour that keeps it.
+#include "afx/suObList.h"
+#include "commandmap/routeFileHelpers.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "rebuild/rebuildFixture.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "resources/stringTable.h"
+#include "win/files.h"
+#include <memory>
+
+namespace {
+class faultsTest : public rebuildFixture {
+protected:
+    moComponent_c* part(const std::wstring& name) {
+        auto* c = new moComponent_c(CString(name), CString(L"C:\\plant\\" + name + L".qmlprt"));
+        c->setModel(new moModel_c(moModel_c::kindPart));
+        routeAssembly()->addComponent(c);
+        return c;
+    }
+    moFabRouteFittingRef_c* fitting(moComponent_c* c) {
+        auto* f = new moFabRouteFittingRef_c(route(), c);
+        route()->addFitting(f);
+        return f;
+    }
+};
+}  // namespace
+
+TEST_F(faultsTest, DeleteFittingsKeepsSharedComponentsFreesEveryListedReferenceAndEmptiesTheList) {
+    moComponent_c* shared = part(L"Shared");
+    moComponent_c* alone = part(L"Alone");
+    moComponent_c* noModel = part(L"NoModel");
+    noModel->setModel(nullptr);
+    moFabRouteFittingRef_c* listedShared = fitting(shared);
+    fitting(shared);  // stays, not listed
+    moFabRouteFittingRef_c* broken = fitting(noModel);
+    moFabRouteFittingRef_c* listedAlone = fitting(alone);
+    suObList list;
+    list.AddTail(listedShared);
+    list.AddTail(broken);  // no part: freed, and the walk goes on
+    list.AddTail(listedAlone);
+    int pending = 1, changed = 0;
+    EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 1);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(route()->getSkConArray().GetSize(), 1);
+    EXPECT_NE(routeAssembly()->findComponentByName(L"Shared"), nullptr);
+    EXPECT_EQ(routeAssembly()->findComponentByName(L"Alone"), nullptr);
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(changed, 1);
+    // Nothing listed: nothing done.
+    EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 0);
+}
+
+TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    sgArcHandle arc = sketch()->arcBegin();
+    auto* tube = new moFabRouteTubeRef_c(route(), part(L"Tube"));
+    tube->addTubeSegment(arc);
+    route()->addTube(tube);
+    moPipeSketchMap_c map(route());
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);  // the arc is no elbow yet
+    map.registerElbow(&arc);
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 1);
+    EXPECT_TRUE(route()->getTubes().empty());
+    EXPECT_EQ(routeAssembly()->findComponentByName(L"Tube"), nullptr);
+}
+
+TEST_F(faultsTest, TraceSplitSegmentFollowsALineDrawnTowardsTheSplitPointAndStopsAtACycle) {
+    int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(2, 0, 0);
+    int a = line(p0, p1), b = line(p2, p1);  // b drawn towards the split point
+    sgLineHandle la(sketch(), a);
+    sgPointHandle split(sketch(), p1), target(sketch(), p2);
+    std::unique_ptr<sgLineHandle> got(uiRouteFab_c::s_traceSplitSegment(&la, &split, &target));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->getIndex(), b);
+    // A closed loop of split points never reaches a point off it.
+    int q = point(5, 5, 5);
+    line(p2, p0);
+    sgPointHandle away(sketch(), q);
+    EXPECT_EQ(uiRouteFab_c::s_traceSplitSegment(&la, &split, &away), nullptr);
+}
+
+TEST_F(faultsTest, NumberedLocalPartNamesNeverTakeAnExistingName) {
+    struct case_s {
+        std::vector<std::wstring> existing;
+        std::wstring made;
+    } cases[] = {
+        {{}, L"P-route1.qmlprt"},
+        {{L"P-route1.qmlprt", L"P_3-route1.qmlprt"}, L"P_4-route1.qmlprt"},
+        {{L"P-route1.qmlprt", L"P_x-route1.qmlprt"}, L"P_1-route1.qmlprt"},
+        {{L"P-route1.qmlprt", L"P_1-route1.qmlprt", L"P_2-route1.qmlprt"}, L"P_3-route1.qmlprt"},
+    };
+    const CString lib = L"C:\\library\\piping\\pipes\\pipe ASME B36.10M.qmlprt";
+    for (const case_s& c : cases) {
+        std::wstring folder = L"C:\\plant\\case" + std::to_wstring(&c - cases);
+        CreateDirectoryW(folder.c_str());
+        for (const std::wstring& n : c.existing) writeFile(folder + L"\\" + n, "keep");
+        CString out;
+        EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, CString(folder + L"\\"), L"NPS 2 Sch 40", L"P", &out, 0), 1);
+        EXPECT_EQ(out, CString(folder + L"\\" + c.made));
+        for (const std::wstring& n : c.existing) EXPECT_EQ(fileBytes(folder + L"\\" + n), "keep");
+    }
+}
+
+TEST_F(faultsTest, AFailedLocalPartLeavesNoCopyAndNoPath) {
+    writeFile(L"C:\\library\\broken.qmlprt", "not a part");
+    CString out = L"unchanged";
+    EXPECT_EQ(doc()->iSpawnLocalPipeFile(L"C:\\library\\broken.qmlprt", L"C:\\plant", L"Any", L"P", &out, 0), 0);
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
+    EXPECT_TRUE(findFiles(L"C:\\plant", L"P-*").empty());
+}
+
+TEST_F(faultsTest, LibraryRelativePathsNeedASeparatorAfterTheFolder) {
+    struct case_s {
+        const wchar_t* lib;
+        const wchar_t* path;
+        int relative;
+        const wchar_t* after;
+    } cases[] = {
+        {L"C:\\lib", L"C:\\lib\\pipes\\a.qmlprt", 1, L"pipes\\a.qmlprt"},
+        {L"C:\\lib\\", L"C:\\lib\\pipes\\a.qmlprt", 1, L"pipes\\a.qmlprt"},
+        {L"C:\\lib", L"C:\\library\\a.qmlprt", 0, L"C:\\library\\a.qmlprt"},
+        {L"C:\\lib", L"pipes\\a.qmlprt", 1, L"pipes\\a.qmlprt"},
+        {L"C:\\LIB", L"c:\\lib\\a.qmlprt", 1, L"a.qmlprt"},
+    };
+    for (const case_s& c : cases) {
+        CString p = c.path;
+        EXPECT_EQ(routeFileDialogInfo_s::convertToLibraryRelative(c.lib, &p), c.relative) << toUtf8(c.path);
+        EXPECT_EQ(p, CString(c.after));
+    }
+}
+
+TEST_F(faultsTest, ValuePairFormatTakesResourceTextsLiterally) {
+    CString f = formatValuePair();
+    // Exactly two conversions, whatever the texts hold.
+    CString s;
+    s.Format(f.GetString(), 1.5, 2.25);
+    EXPECT_NE(s.Find(L"1.50"), -1);
+    EXPECT_NE(s.Find(L"2.25"), -1);
+    int conversions = 0;
+    for (int i = 0; i + 1 < f.GetLength(); ++i)
+        if (f.GetAt(i) == L'%') {
+            if (f.GetAt(i + 1) != L'%') ++conversions;
+            ++i;
+        }
+    EXPECT_EQ(conversions, 2);
+}
+
+TEST_F(faultsTest, BendConfigurationKeepsTheIdentifiersCaseAfterAScheduleCandidate) {
+    using cfg = uiFabRoutePropertyHelper_c::bendConfig_s;
+    CString chosen;
+    // The first is a schedule candidate; the second holds the identifier as written.
+    EXPECT_EQ(uiFabRoutePropertyHelper_c::chooseBendConfiguration(
+                  {cfg{L"Schedule", L"Schedule 40"}, cfg{L"Long", L"SCH40-LR"}}, L"SCH40", L"", 0, &chosen),
+              1);
+    EXPECT_EQ(chosen, CString(L"Long"));
+    // Only candidates: the one named as the identifier in lower case.
+    chosen = L"";
+    EXPECT_EQ(uiFabRoutePropertyHelper_c::chooseBendConfiguration(
+                  {cfg{L"other", L"Schedule 40"}, cfg{L"sch 40", L"sch 40 bends"}}, L"Sch 40", L"", 0, &chosen),
+              1);
+    EXPECT_EQ(chosen, CString(L"sch 40"));
+    EXPECT_EQ(uiFabRoutePropertyHelper_c::chooseBendConfiguration({cfg{L"a", L"Schedule 80"}}, L"sch40", L"", 0,
+                                                                   &chosen),
+              0);
+}
+
+TEST_F(faultsTest, CoveringsAndTubesGetLocalPartsOfTheirOwn) {
+    moComponent_c* covering = doc()->getNewCoveringComp();
+    ASSERT_NE(covering, nullptr);
+    CString kind;
+    EXPECT_TRUE(covering->getModel(0)->getCustomProperty(ut_LoadString(12739), &kind));
+    EXPECT_EQ(kind, ut_LoadString(19454));
+    EXPECT_TRUE(fileBytes(covering->file().str()).find("\"type\": \"part\"") != std::string::npos);
+    // A tube part chosen by its identifier, or by the diameter without one.
+    writeFile(L"C:\\library\\tube.qmlprt",
+              R"({"type":"part","configurations":[)"
+              R"({"name":"T10","customProperties":{"Tube Identifier":"T10","Outside Diameter":"0.01"}},)"
+              R"({"name":"T12","customProperties":{"Tube Identifier":"T12","Outside Diameter":"0.012"}}]})");
+    CString path, config;
+    EXPECT_EQ(doc()->getLocalTubeFile(L"C:\\library\\tube.qmlprt", L"C:\\plant", L"", L"", &path, &config, nullptr,
+                                      0.012, 1, 0),
+              1);
+    EXPECT_EQ(config, CString(L"T12"));
+    EXPECT_EQ(path, CString(L"C:\\plant\\T12-route1.qmlprt"));
+    EXPECT_EQ(fileBytes(path.str()).find("T10"), std::string::npos);
+}

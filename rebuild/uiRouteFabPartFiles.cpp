@@ -129,7 +129,9 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
 moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !property) return nullptr;
-    bool tube = property->isFormBend() || forceTube;
+    // Tubing properties take their part as a tube file.
+    int type = property->routeType() >= 0 ? property->routeType() : route->getRouteType(0);
+    bool tube = property->isFormBend() || forceTube || type == moRouteTubing;
     if (tube && routeIsRibbonCable(route)) {
         // Ribbon cables share one part: the first tube of the same route type.
         for (moFabRouteTubeRef_c* t : route->getTubes()) {

@@ -174,6 +174,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         if (routeIsRibbonCable(route) && !route->getTubes().empty()) break;
         if (route->getDisplayState() == kDisplayStateNoTubes) continue;
         moBaseRouteProperty_c* prop = props ? props->getProperty(&chain.front()) : nullptr;
+        // A segment without a property of its own has the route's.
+        if (!prop && props) prop = props->getDefaultProperty();
         if (!prop || (prop->isSharedPart() && stop)) continue;
         int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
         int sub = prop->subType() >= 0 ? prop->subType() : route->getRouteSubType();

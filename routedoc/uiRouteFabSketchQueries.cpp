@@ -477,6 +477,10 @@ int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiMode
     if (!comp || comp->file().IsEmpty() || !am_HasApp()) return 0;
     // The component's part in a window of its own.
     uiModelDoc_c* opened = am_GetApp()->openDocument(comp->file());
+    // The window shows the part as the assembly has it, changes not yet saved included.
+    moModel_c* inAssembly = comp->getModel(0);
+    if (opened && opened->getModel() && inAssembly && opened->getModel()->getCentreLine().empty())
+        opened->getModel()->setCentreLine(inAssembly->getCentreLine());
     return opened && opened == am_GetApp()->activeRecipeDoc() ? 1 : 0;
 }
 

@@ -24,6 +24,7 @@
 #include "win/textFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -469,6 +470,8 @@ std::wstring uiBendTableWriter_c::formatNumber(const std::wstring& valueText, in
 }
 
 std::wstring uiBendTableWriter_c::valueText(double v, int format) const {
+    // A value that shows as zero is written as zero, not as "-0.0000".
+    if (std::fabs(v * m_units.unitsPerMetre()) < 0.5e-4) v = 0.0;
     std::wstring t = formatNumber(m_units.format(v, 0, 0, -1, 0).str(), m_units.getUnitCode(), m_units.decimals());
     if (format == 0) t += m_delimiter.str();
     return t;

@@ -251,10 +251,6 @@ void qmlRoutingUIMap_c::OnAddSlope() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddSlope");
 }
 
-void qmlRoutingUIMap_c::OnWeldGap() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWeldGap");
-}
-
 void qmlRoutingUIMap_c::OnEditExistingPipingRt() {
     notBuiltYet("qmlRoutingUIMap_c::OnEditExistingPipingRt");
 }
@@ -265,14 +261,6 @@ void qmlRoutingUIMap_c::OnPipingRtProperties() {
 
 void qmlRoutingUIMap_c::OnDeriveSpool() {
     notBuiltYet("qmlRoutingUIMap_c::OnDeriveSpool");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawPipeDirect() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawPipeDirect");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawPipe() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawPipe");
 }
 
 void qmlRoutingUIMap_c::OnCreatePipingRtbyPnID() {
@@ -305,14 +293,6 @@ void qmlRoutingUIMap_c::OnEditExistingFlexTubingRt() {
 
 void qmlRoutingUIMap_c::OnFlexTubingRtProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnFlexTubingRtProperties");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawTubeDirect() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawTubeDirect");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawTube() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawTube");
 }
 
 void qmlRoutingUIMap_c::OnElecRouteGuide() {

@@ -293,14 +293,15 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
             for (int i = 0; i < sketch3d->slotCount(type) && !prop; ++i)
                 if (sgEntHandle h(sketch3d, i, type); h.isValid() && map->getSegmentID(&h) == id)
                     prop = map->getPropertyEx(&h);
-        if (!prop || prop->coverings().empty()) continue;
+        if (!prop || prop->getCoverings().empty()) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (list.empty()) continue;
         if (!coveringComp || !coveringComp->getModel(0)) {
             r->requestRebuild(1, 1);
             continue;
         }
-        for (const CString& name : prop->coverings()) {
+        for (const moCoveringData_s& covering : prop->getCoverings()) {
+            const CString& name = covering.name;
             moFabRouteTubeRef_c* found = nullptr;
             for (moFabRouteTubeRef_c* c : removal)
                 if (!c->m_isOrphan && c->getRouteSegmentId() == id && c->getCoveringName() == name) found = c;

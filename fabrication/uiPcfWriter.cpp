@@ -1,4 +1,5 @@
 #include "fabrication/uiPcfWriter.h"
+#include "geom/mgLineIntersection.h"
 #include "app/notBuiltYet.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -559,8 +560,8 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp) {
 
 int uiPcfWriter_c::portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner) {
     const mgVector_c da(a->getDirection()), db(b->getDirection());
-    if (mg_LineIntLine(a->getPoint(), da * -1.0, b->getPoint(), db * -1.0, 0.001, corner) == 2) return 1;
-    return mg_LineIntLine(a->getPoint(), da, b->getPoint(), db, 0.001, corner) == 2 ? 1 : 0;
+    if (mg_LineIntLine(a->getPoint(), da * -1.0, b->getPoint(), db * -1.0, 0.001, corner) == mgLineIntPoint) return 1;
+    return mg_LineIntLine(a->getPoint(), da, b->getPoint(), db, 0.001, corner) == mgLineIntPoint ? 1 : 0;
 }
 
 int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp) {
@@ -642,7 +643,7 @@ int uiPcfWriter_c::lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner) {
     }
     mgPoint_c v;
     if (mg_LineIntLine(at[0].getStartPoint(), at[0].getEndPoint() - at[0].getStartPoint(), at[1].getStartPoint(),
-                       at[1].getEndPoint() - at[1].getStartPoint(), 0.001, &v) != 2)
+                       at[1].getEndPoint() - at[1].getStartPoint(), 0.001, &v) != mgLineIntPoint)
         return 0;
     *corner = v;
     return 1;

@@ -2,21 +2,38 @@
 // and spools.
 #include "app/notBuiltYet.h"
 #include "app/suFullPath.h"
+#include "fabrication/uiBendTableWriter.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteOutputDlg.h"
+
+namespace {
+// Status of an output front asked for on a route of the wrong kind.
+constexpr long kStatusWrongRoute = 3;
+}  // namespace
 
 // ---- bend tables -----------------------------------------------------------------
 
-int uiRouteFab_c::doCreateBendTables(const CString&, int, long* status) {
-    if (status) *status = 0;
-    return notBuiltYet("uiRouteFab_c::doCreateBendTables");
+int uiRouteFab_c::createBendTablesFromDlg(void* outputPage) {
+    if (!outputPage) return 0;
+    uiBendTableWriter_c writer(this, static_cast<uiRouteOutputDlg_c*>(outputPage));
+    return 1;
 }
 
-int uiRouteFab_c::createBendTablesFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createBendTablesFromDlg"); }
+int uiRouteFab_c::doCreateBendTables(const CString& path, int rowKind, long* status) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || route->getRouteType(0) != moRouteTubing) {
+        if (status) *status = kStatusWrongRoute;
+        return 0;
+    }
+    uiBendTableWriter_c writer(this, path, rowKind, status);
+    return 1;
+}
 
 // ---- pipe outputs ----------------------------------------------------------------
 
@@ -26,7 +43,7 @@ int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitNa
     if (!status) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || route->getRouteType(0) != moRoutePiping) {
-        *status = 3;
+        *status = kStatusWrongRoute;
         return 0;
     }
     pcfRouteSource_s source;
@@ -43,7 +60,9 @@ int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitNa
     return *status == 0 ? 1 : 0;
 }
 
-int uiRouteFab_c::createPipeOutputsFromDlg(void*) { return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg"); }
+int uiRouteFab_c::createPipeOutputsFromDlg(void*) {
+    return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg");
+}
 
 // ---- spools ----------------------------------------------------------------------
 
@@ -52,4 +71,6 @@ int uiRouteFab_c::createSpool(const CString&, unsigned long, suObList*, suObList
     return notBuiltYet("uiRouteFab_c::createSpool");
 }
 
-void uiRouteFab_c::editOrDeriveSpool() { notBuiltYet("uiRouteFab_c::editOrDeriveSpool"); }
+void uiRouteFab_c::editOrDeriveSpool() {
+    notBuiltYet("uiRouteFab_c::editOrDeriveSpool");
+}

@@ -129,7 +129,9 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
 moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !property) return nullptr;
-    bool tube = property->isFormBend() || forceTube;
+    // Tubing properties take their part as a tube file.
+    int type = property->routeType() >= 0 ? property->routeType() : route->getRouteType(0);
+    bool tube = property->isFormBend() || forceTube || type == moRouteTubing;
     if (tube && routeIsRibbonCable(route)) {
         // Ribbon cables share one part: the first tube of the same route type.
         for (moFabRouteTubeRef_c* t : route->getTubes()) {
@@ -365,8 +367,8 @@ CString uiRouteFab_c::partTemplatePath() {
 moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return nullptr;
-    for (moFabRouteTubeRef_c* t : route->getTubes())
-        if (t->isCovering() && isRouteComponentAlive(t->getComponent())) return t->getComponent();
+    for (moFabRouteTubeRef_c* t : route->getSmartCoverings())
+        if (isRouteComponentAlive(t->getComponent())) return t->getComponent();
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();

@@ -7,6 +7,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
@@ -73,6 +74,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         moBaseRouteProperty_c* p = map->getProperty(&line);
         if (!p) p = map->getDefaultProperty();
         if (!p) continue;
+        // Lines of other route kinds are tubes: the tube step takes them.
+        if (route->getRouteTypeForSketchEntity(&line) != moRoutePiping) continue;
         unsigned seg = segmentIdOf(map, line);
         double minimum = p->value(moBaseRouteProperty_c::valMinLength);
         if (line.getLength() <= 1e-9 || line.getLength() < minimum) {

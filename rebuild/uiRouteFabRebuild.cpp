@@ -123,30 +123,6 @@ mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned seg
     return mgPoint_c();
 }
 
-int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c*, int*) {
-    if (m_updateMode != 0) return 1;
-    // Tubes and formed bends come with the tube step; a piping route whose
-    // arcs all have elbows has nothing for it.
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (route && (!route->getTubes().empty() || route->getRouteType(0) != moRoutePiping))
-        return notBuiltYet("uiRouteFab_c::updateAndCreateNewTubes");
-    return 1;
-}
-
-int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c*, int*) {
-    if (m_updateMode != 0) return 1;
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (route && route->getRouteType(0) != moRoutePiping) return notBuiltYet("uiRouteFab_c::updateAllCoverings");
-    return 1;
-}
-
-int uiRouteFab_c::updateAllFittingCoverings(moPipeSketchMap_c*, int*) {
-    if (m_updateMode != 0) return 1;
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (route && route->getRouteType(0) != moRoutePiping) return notBuiltYet("uiRouteFab_c::updateAllFittingCoverings");
-    return 1;
-}
-
 void uiRouteFab_c::ignoreStdCableFittingsInBOM(moFabricatedRoute_c*) {
     // Only a route made from a standard cable leaves its fittings out of the
     // bill of materials; other routes keep them.

@@ -63,6 +63,9 @@ struct VARIANT;
 //   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points, a pick at a point
 //   routedoc/uiRouteFabConstruction.cpp  fittings, elbows, splices and splits during construction
 //   rebuild/uiRouteFabRebuild.cpp        the route rebuild, part files, fixed-length manipulators
+//   rebuild/uiRouteFabTubes.cpp          the tube step of the rebuild, tube penetrations
+//   rebuild/uiRouteFabCoverings.cpp      the covering steps of the rebuild, the covering part
+//   rebuild/uiRouteFabTubeParts.cpp      part services of the tube and covering steps
 //   rebuild/routeWireFromTo.cpp          reading a wire from-to list
 //   autoroute/uiRouteFabAutoRoute.cpp    auto-routing and guidelines
 //   electrical/uiRouteFabElectrical.cpp  junctions, splices, electrical sub-types, duct lines, ribbon cables
@@ -168,8 +171,8 @@ public:
     virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
-    virtual int doCreateBendTables(const CString& path, int n, long* status);
-    virtual int createBendTablesFromDlg(void* outputPage);
+    int doCreateBendTables(const CString& path, int n, long* status) override;
+    int createBendTablesFromDlg(void* outputPage) override;
     virtual int doCreatePipeOutputs(const CString& first, const CString& second, long* status);
     virtual int createPipeOutputsFromDlg(void* outputPage);
     virtual void reUseRoute();
@@ -450,6 +453,12 @@ public:
     // null when the walk cannot go on.
     static sgLineHandle* s_traceSplitSegment(const sgLineHandle* line, const sgPointHandle* pt,
                                              const sgEntHandle* target);
+    // ---- tubes and coverings of the rebuild ----
+    void validateTubePenetrations();
+    int updateCoverings(moPipeSketchMap_c* pipeMap);
+    // Services of the rebuild the tube and covering steps use.
+    void resolveLightweightComp(moFabRouteCompFactory_c* ref);
+    int autoIgnoreCompInBOM(moComponent_c* comp, int force);
 
     // Dropping in-line fittings.
     // 1 when the part document's model is an elbow; *reducing (when given)

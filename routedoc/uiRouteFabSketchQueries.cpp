@@ -1,6 +1,7 @@
 // Questions about the route sketch that route building keeps asking: which
 // segments use a point, where the route ends, which fitting sits where,
 // which route values a line carries.
+#include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "pagedata/ImportElectricalDveClosure.h"
@@ -493,8 +494,16 @@ moComponent_c* uiRouteFab_c::getSelectionAssembly(uoSelectedObj_c*) {
     return nullptr;
 }
 
-int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c*, uiModelDoc_c*) {
-    return notBuiltYet("uiModelDoc_c::OpenFileFromSelection");
+int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiModelDoc_c*) {
+    moComponent_c* comp = ref ? ref->getComponent() : nullptr;
+    if (!comp || comp->file().IsEmpty() || !am_HasApp()) return 0;
+    // The component's part in a window of its own.
+    uiModelDoc_c* opened = am_GetApp()->openDocument(comp->file());
+    // The window shows the part as the assembly has it, changes not yet saved included.
+    moModel_c* inAssembly = comp->getModel(0);
+    if (opened && opened->getModel() && inAssembly && opened->getModel()->getCentreLine().empty())
+        opened->getModel()->setCentreLine(inAssembly->getCentreLine());
+    return opened && opened == am_GetApp()->activeRecipeDoc() ? 1 : 0;
 }
 
 void uiRouteFab_c::updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s*) {

@@ -54,6 +54,13 @@ public:
     void destroyPnIDTab();
     int isPnIDTabShown() const { return m_pnidTab; }
 
+    // Override of the ask-to-save prompt when a changed document closes:
+    // state 0 asks the user, 2 answers with the set answer (7 No: not saved).
+    int getOverrideAskToSaveState() const { return m_askToSaveState; }
+    void setOverrideAskToSaveState(int s) { m_askToSaveState = s; }
+    int getOverrideAskToSaveAnswer() const { return m_askToSaveAnswer; }
+    void setOverrideAskToSaveAnswer(int a) { m_askToSaveAnswer = a; }
+
     // Route-operation flag: set by route operations for their duration.
     int m_routeOperation = 0;
     // Non-zero once the routing user-interface library is in the process.
@@ -77,6 +84,8 @@ private:
     std::vector<uiModelDoc_c*> m_docs;
     std::vector<CString> m_typeLibs;
     int m_pnidTab = 0;
+    int m_askToSaveState = 0;
+    int m_askToSaveAnswer = 0;
     hostApplication_c* m_hostApp = nullptr;
     CMainFrame* m_frame = nullptr;
 };

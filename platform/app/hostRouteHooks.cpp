@@ -113,3 +113,13 @@ int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {
     flat->m_fullUpdateRequest = 1;
     return updateFlatRoute(flat, 0);
 }
+
+int hostRouteHooks_c::createBendTables(uiAssemblyDoc_c* routeDoc, const CString& path, int rowKind, long* status) {
+    uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
+    return r ? r->doCreateBendTables(path, rowKind, status) >= 0 : 0;
+}
+
+int hostRouteHooks_c::createBendTablesFromPage(uiAssemblyDoc_c* routeDoc, void* outputPage) {
+    uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
+    return r ? r->createBendTablesFromDlg(outputPage) : 0;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "afx/CString.h"
 #include "qmlexport.h"
 
 class CObject;
@@ -42,4 +43,8 @@ public:
     // After a change of a route that has a flattened copy: the copy is laid
     // out again and fully updated. 0 when the route has none.
     static int flattenedRouteChanged(moFabricatedRoute_c* route);
+    // The automation hook that writes the route's bend tables; *status as the route document sets it.
+    static int createBendTables(uiAssemblyDoc_c* routeDoc, const CString& path, int rowKind, long* status);
+    // The same from the route output page.
+    static int createBendTablesFromPage(uiAssemblyDoc_c* routeDoc, void* outputPage);
 };

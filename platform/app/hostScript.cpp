@@ -7,6 +7,7 @@
 #include "app/hostDrop.h"
 #include "app/hostKeys.h"
 #include "log/hostLog.h"
+#include "app/hostOutputs.h"
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
@@ -243,6 +244,29 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
                 return "drop point coordinate " + quoted(w) + " is not a length in metres";
         }
         return path("drop", false);
+    }
+    if (verb == "bend-tables") {
+        step->verb = v::bendTables;
+        sv n = nextWord(rest), rows = nextWord(rest);
+        if (n.empty()) return "bend-tables needs a route name, a row kind and a path";
+        step->name = std::string(n);
+        if (!parseInt(rows, &step->value) || step->value < 0 || step->value > 1)
+            return "bend-tables row kind must be 0 (points) or 1 (bends)";
+        return path("bend-tables", false);
+    }
+    if (verb == "bend-tables-page") {
+        step->verb = v::bendTablesPage;
+        sv n = nextWord(rest), format = nextWord(rest), rows = nextWord(rest), options = nextWord(rest);
+        if (n.empty() || options.empty()) return "bend-tables-page needs a route name, a format, a row kind and options";
+        step->name = std::string(n);
+        if (!parseInt(format, &step->id) || step->id < 0 || step->id > 2)
+            return "bend-tables-page format must be 0, 1 or 2";
+        if (!parseInt(rows, &step->value) || step->value < 0 || step->value > 1)
+            return "bend-tables-page row kind must be 0 (points) or 1 (bends)";
+        if (options != "-" && options.find_first_not_of("rip") != sv::npos)
+            return "bend-tables-page options are letters r, i and p, or -";
+        step->text = std::string(options);
+        return noMore("the options");
     }
     if (verb == "start-route") {
         step->verb = v::startRoute;
@@ -485,6 +509,16 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (!lines.empty() && lines.back() == s.text) return 1;
         *why = "the newest log line is \"" + (lines.empty() ? std::string() : lines.back()) + "\", not \"" + s.text + "\"";
         return 0;
+    }
+    case v::bendTables: {
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        return hostOutputs_c::writeBendTables(top, CString(fromUtf8(s.name)), s.value, CString(fromUtf8(s.text)), why);
+    }
+    case v::bendTablesPage: {
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        auto has = [&](char c) { return s.text.find(c) != std::string::npos ? 1 : 0; };
+        return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
+                                                      has('p'), why);
     }
     case v::save: return hostDocSteps_c::save(s.text, why);
     case v::rebuild: return hostDocSteps_c::rebuild(why);

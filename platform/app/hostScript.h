@@ -46,6 +46,13 @@
 //                              sub-assemblies), or a copy of it under PATH
 //   rebuild                    rebuild the route being edited
 //   files PATTERN              log the files that match (with their sizes)
+//   bend-tables NAME ROWS PATH the bend tables of route sub-assembly NAME
+//                              (ROWS 0 points, 1 bends) written to PATH
+//   bend-tables-page NAME FORMAT ROWS OPTIONS
+//                              the same from the route output page of the
+//                              top document: FORMAT 0 text, 1 HTML, 2 HTML
+//                              with banner and pictures; OPTIONS letters r
+//                              (relative), i (index page), p (pictures) or -
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
@@ -64,7 +71,7 @@ enum class hostScriptVerb_e {
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
     expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
-    save, rebuild, files,
+    save, rebuild, files, bendTables, bendTablesPage,
     drop
 };
 

@@ -26,7 +26,14 @@ uiNewDocDlg_c::uiNewDocDlg_c(int a, int b, int c, int d, int e, int f, int g, in
 }
 uiNewDocDlg_c::~uiNewDocDlg_c() = default;
 
+static CString& dataDir() {
+    static CString d(L"C:\\Program Files\\qmlhost\\data");
+    return d;
+}
+
 CString ui_GetQmlhostDir() { return hostDir(); }
+CString ui_GetDataDir(int) { return dataDir(); }
+void setDataDir(const CString& dir) { dataDir() = dir; }
 void setQmlhostDir(const CString& dir) { hostDir() = dir; }
 
 intptr_t ShellExecuteW(void*, const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t*,

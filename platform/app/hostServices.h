@@ -28,6 +28,10 @@ public:
 // The host's program folder (a Windows path).
 QMLAPI CString ui_GetQmlhostDir();
 QMLAPI void setQmlhostDir(const CString& dir);
+// The host's data folder (logos and other shipped files); the int is the
+// host's and not used.
+QMLAPI CString ui_GetDataDir(int);
+QMLAPI void setDataDir(const CString& dir);
 // Starts a program or opens a document; answers > 32 on success.
 QMLAPI intptr_t ShellExecuteW(void* hwnd, const wchar_t* verb, const wchar_t* file, const wchar_t* params,
                               const wchar_t* dir, int show);

@@ -15,6 +15,9 @@ enum uiPreference_e : int {
     // Int: extra length in per cent added to every length a flattened
     // route's notes show.
     prefNoteLengthAllowance = 25,
+    // Int: options of the bend tables (bits: 1 relative co-ordinates, 2
+    // index page, 4 pictures, 32 comma delimiter).
+    prefBendTableOptions = 197,
     // Integer lowered by 2 after a finished change-route edit while above 1.
     prefChangeRouteCount = 224,
     // Boolean of the same id: on while a flattened route is rebuilt.

@@ -201,6 +201,21 @@ bool readRefAxes(const json& list, moModel_c* model, std::string* why) {
     return true;
 }
 
+// The centre line of a tube or pipe part: its path as points in order.
+bool readCentreLine(const json& list, moModel_c* model, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"centreLine\" must be a list");
+    if (list.size() > kMaxPoints) return fail(why, "too many centre-line points");
+    std::vector<mgPoint_c> pts;
+    for (const json& p : list) {
+        json holder = {{"point", p}};
+        double v[3];
+        if (!readTriple(holder, "point", v, "centre line", why)) return false;
+        pts.emplace_back(v[0], v[1], v[2]);
+    }
+    model->setCentreLine(pts);
+    return true;
+}
+
 bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
     moConfigurationMgr_c* mgr = model->configurationMgr();
     if (j.contains("configurations")) {
@@ -483,6 +498,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (j.contains("referenceAxes")) {
         if (t != 1) return fail(why, "only a part has reference axes");
         if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
+    }
+    if (j.contains("centreLine")) {
+        if (t != 1) return fail(why, "only a part has a centre line");
+        if (!readCentreLine(j["centreLine"], model.get(), why)) return false;
     }
     if (j.contains("customProperties") &&
         !readProperties(

@@ -131,6 +131,11 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             }
             j["routePoints"] = std::move(list);
         }
+        if (!m->getCentreLine().empty()) {
+            ordered_json list = ordered_json::array();
+            for (const mgPoint_c& p : m->getCentreLine()) list.push_back(triple(p.x(), p.y(), p.z()));
+            j["centreLine"] = std::move(list);
+        }
         if (!m->customProperties().empty()) j["customProperties"] = properties(m->customProperties(), m->customPropertyNames());
         const moConfigurationMgr_c* mgr = m->configurationMgr();
         if (mgr && mgr->count()) {

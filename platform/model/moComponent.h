@@ -54,6 +54,10 @@ public:
     // host's and not used.
     int getVisibility() const { return m_visible; }
     void setVisibility(int visible, int = 0, int = 0, void* = nullptr) { m_visible = visible ? 1 : 0; }
+    // Loaded lightweight: only the component's own data, not its part's
+    // full model (the argument is the host's and not used).
+    int isLightWeightComponent(int) const { return m_lightWeight; }
+    void setLightWeight(int v) { m_lightWeight = v ? 1 : 0; }
 
 private:
     CString m_name;
@@ -65,4 +69,5 @@ private:
     int m_tempHidden = 0;
     int m_vizProp = 0;
     int m_visible = 1;
+    int m_lightWeight = 0;
 };

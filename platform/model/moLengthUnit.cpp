@@ -18,3 +18,26 @@ int moLengthUnit_c::parse(const CString& text, double* metres) const {
     if (metres) *metres = v / m_perMetre;
     return 1;
 }
+
+namespace {
+struct unitName_s {
+    double perMetre;
+    const wchar_t* one;
+    const wchar_t* many;
+};
+const unitName_s kUnits[] = {
+    {1000.0, L"millimeter", L"millimeters"}, {100.0, L"centimeter", L"centimeters"}, {1.0, L"meter", L"meters"},
+    {1.0 / 0.0254, L"inch", L"inches"},       {1.0 / 0.3048, L"foot", L"feet"},
+};
+}  // namespace
+
+int moLengthUnit_c::getUnitCode() const {
+    for (int i = 0; i < 5; ++i)
+        if (std::fabs(m_perMetre - kUnits[i].perMetre) <= 1e-9 * kUnits[i].perMetre) return i;
+    return 2;
+}
+
+CString moLengthUnit_c::getFullUnitName(int plural) const {
+    const unitName_s& u = kUnits[getUnitCode()];
+    return CString(plural ? u.many : u.one);
+}

@@ -9,6 +9,12 @@ public:
     moLengthUnit_c(double unitsPerMetre, int decimals) : m_perMetre(unitsPerMetre), m_decimals(decimals) {}
     double unitsPerMetre() const { return m_perMetre; }
     int decimals() const { return m_decimals; }
+    void setDecimals(int d) { m_decimals = d; }
+    // The host's unit code: 0 millimetre, 1 centimetre, 2 metre, 3 inch,
+    // 4 foot, 5 foot and inch; taken from the factor.
+    int getUnitCode() const;
+    // Full name ("millimeters"); plural with a non-zero argument.
+    CString getFullUnitName(int plural) const;
     // A length in metres as the unit shows it; the ints are the host's
     // format options and not used.
     CString format(double metres, int = 0, int = 0, int = -1, int = 0) const;

@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgBBox.h"
+#include "geom/mgPoint.h"
 #include "model/moLengthUnit.h"
 #include <map>
 #include <memory>
@@ -112,6 +113,10 @@ public:
     void setCustomProperty(const CString& name, const CString& value);
     // Name (lower case) -> text; the names as they were set, by lower-case name.
     const std::map<std::wstring, std::wstring>& customProperties() const { return m_properties; }
+    // Centre line of a tube or pipe part (its path, in order); empty for
+    // other models.
+    const std::vector<mgPoint_c>& getCentreLine() const { return m_centreLine; }
+    void setCentreLine(const std::vector<mgPoint_c>& pts) { m_centreLine = pts; }
     const std::map<std::wstring, std::wstring>& customPropertyNames() const { return m_propertyNames; }
     // The model's configurations (always present, maybe empty).
     moConfigurationMgr_c* configurationMgr() const { return m_configurations.get(); }
@@ -141,6 +146,7 @@ private:
     int m_dispObjIds = 1;
     moLengthUnit_c m_lengthUnit;
     std::map<std::wstring, std::wstring> m_properties;
+    std::vector<mgPoint_c> m_centreLine;
     std::map<std::wstring, std::wstring> m_propertyNames;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
 };

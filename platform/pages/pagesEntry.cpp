@@ -25,6 +25,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "win/moduleLoader.h"
+#include "pages/weldGapPage.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
     if (reason == DLL_PROCESS_ATTACH) {
         reg.registerBehaviour(9683, selectRoutePage);
+        reg.registerBehaviour(43827, weldGapPage);
         for (int id : {7263, 22118, 52284}) reg.registerBehaviour(id, routeExtendPage);
         registerFlattenPage(reg);
         reg.setFallbackBehaviour(answerOrClose);

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "routing/moCoveringData.h"
 #include <vector>
 
 // The route property of a route sketch entity (a segment of the route) or
@@ -44,9 +45,6 @@ public:
     double bendRadius() const { return m_values[valBendRadius]; }
     double diameter() const { return m_values[valDiameter]; }
 
-    // Coverings of the segment (library covering names), in order.
-    const std::vector<CString>& coverings() const { return m_coverings; }
-    void addCovering(const CString& name) { m_coverings.push_back(name); }
     // Smallest bend radius the segment's cable allows (metres, 0 unset).
     double minBendRadius() const { return m_minBendRadius; }
     void setMinBendRadius(double r) { m_minBendRadius = r; }
@@ -92,6 +90,33 @@ public:
     unsigned long getSpoolColor() const { return m_spoolColor; }
     void setSpoolColor(unsigned long c) { m_spoolColor = c; }
 
+    // ---- tubes and coverings ----
+    // Coverings of the segment: plain ones and fixed-length ones.
+    const std::vector<moCoveringData_s>& getCoverings() const { return m_coverings; }
+    const std::vector<moCoveringData_s>& getFixedLengthCoverings() const { return m_fixedCoverings; }
+    void addCovering(const moCoveringData_s& c) {
+        (c.fixedLength ? m_fixedCoverings : m_coverings).push_back(c);
+    }
+    void clearCoverings() {
+        m_coverings.clear();
+        m_fixedCoverings.clear();
+    }
+    // The two refresh operations of the covering records before a build.
+    void refreshCoverings() { ++m_coveringRefreshes; }
+    void refreshCoveringColours() { ++m_coveringRefreshes; }
+    // The configuration of the part the segment takes (cables: the part's).
+    const CString& configurationName() const { return m_configName; }
+    void setConfigurationName(const CString& c) { m_configName = c; }
+    // An existing part is replaced rather than updated when its diameter
+    // no longer matches.
+    int getReplaceFlag() const { return m_replaceTube; }
+    void setReplaceTubeFlag(int f) { m_replaceTube = f; }
+    // Chains of this property share one component.
+    int isSharedPart() const { return m_sharedPart; }
+    void setSharedPart(int s) { m_sharedPart = s; }
+    unsigned long colour() const { return m_colour; }
+    void setColour(unsigned long c) { m_colour = c; }
+
 private:
     int m_routeType = -1;
     int m_subType = -1;
@@ -105,6 +130,13 @@ private:
     int m_flexible = 0;
     int m_bendKind = 0;
     int m_active = 1;
+    std::vector<moCoveringData_s> m_coverings;
+    std::vector<moCoveringData_s> m_fixedCoverings;
+    int m_coveringRefreshes = 0;
+    CString m_configName;
+    int m_replaceTube = 0;
+    int m_sharedPart = 0;
+    unsigned long m_colour = 0xFFFFFF;
     CString m_partFile;
     CString m_componentId;
     CString m_elbowFolder;
@@ -115,5 +147,4 @@ private:
     int m_replace = 0;
     unsigned long m_spoolColor = 0xffffff;
     double m_minBendRadius = 0.0;
-    std::vector<CString> m_coverings;
 };

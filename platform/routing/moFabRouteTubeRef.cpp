@@ -1,8 +1,125 @@
 #include "routing/moFabRouteTubeRef.h"
+#include "geom/mgUnitVector.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
-#include <string>
+
+#include <cmath>
 
 IMPLEMENT_DYNAMIC(moFabRouteTubeRef_c, moFabRouteCompFactory_c)
+
+CString moFabRouteTubeRef_c::getPathName() const {
+    moComponent_c* c = getComponent();
+    return c ? c->file() : CString();
+}
+
+double moFabRouteTubeRef_c::getActualEndPoint(const moFabRouteCompFactory_c*, const moFabRouteCompFactory_c*,
+                                              const sgLineHandle* line, const mgPoint_c&, mgUnitVector_c* u) {
+    if (!line || !line->isValid()) return 0.0;
+    mgVector_c d = line->getLineEndPoint() - line->getLineStartPoint();
+    if (u) *u = mgUnitVector_c(d);
+    return d.length();
+}
+
+std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine() const {
+    std::vector<mgPoint_c> out;
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        sgSegmentHandle s(m_segments[i]);
+        if (!s.isValid()) continue;
+        int steps = s.getType() == sgEntHandle::typeLine ? 1 : s.getType() == sgEntHandle::typeArc ? 8 : 16;
+        // Each segment runs on from where the path is; the first runs towards the second.
+        bool reverse = false;
+        if (!out.empty()) {
+            reverse = out.back().distanceSquared(s.getEndPoint()) < out.back().distanceSquared(s.getStartPoint());
+        } else if (i + 1 < m_segments.size()) {
+            sgSegmentHandle next(m_segments[i + 1]);
+            mgPoint_c a = next.getStartPoint(), b = next.getEndPoint();
+            double dStart = std::min(s.getStartPoint().distanceSquared(a), s.getStartPoint().distanceSquared(b));
+            double dEnd = std::min(s.getEndPoint().distanceSquared(a), s.getEndPoint().distanceSquared(b));
+            reverse = dStart < dEnd;
+        }
+        for (int k = out.empty() ? 0 : 1; k <= steps; ++k) {
+            double t = static_cast<double>(k) / steps;
+            out.push_back(s.evaluate(reverse ? 1.0 - t : t));
+        }
+    }
+    return out;
+}
+
+std::vector<double> moFabRouteTubeRef_c::segmentSignature() const {
+    std::vector<double> sig;
+    for (const sgEntHandle& h : m_segments) {
+        sgSegmentHandle s(h);
+        sig.push_back(h.getType());
+        sig.push_back(h.getIndex());
+        if (!s.isValid()) continue;
+        for (const mgPoint_c& p : {s.getStartPoint(), s.evaluate(0.5), s.getEndPoint()}) {
+            sig.push_back(p.x());
+            sig.push_back(p.y());
+            sig.push_back(p.z());
+        }
+    }
+    return sig;
+}
+
+int moFabRouteTubeRef_c::isValidRef() const {
+    if (m_segments.empty()) return 0;
+    for (const sgEntHandle& h : m_segments)
+        if (!h.isSegment() || h.isConstructionGeom()) return 0;
+    return 1;
+}
+
+int moFabRouteTubeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int, int* second) {
+    if (second) *second = 0;
+    if (!isValidRef()) return 0;
+    moFabricatedRoute_c* route = getRoute();
+    if (m_outerDiameter <= 0.0 && route) {
+        moPropertySketchMap_c* props = route->getPropertySketchMap();
+        moBaseRouteProperty_c* p = props ? props->getProperty(&m_segments.front()) : nullptr;
+        m_outerDiameter = p && p->diameter() > 0 ? p->diameter() : route->getPipeDiameter(0);
+    }
+    moComponent_c* comp = getComponent();
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    std::vector<mgPoint_c> path = centreLine();
+    if (part && part->getCentreLine() != path) {
+        part->setCentreLine(path);
+        if (changed) *changed = 1;
+        hostLogLine("tube part updated " + toUtf8(comp->name().str()) + ": " + std::to_string(m_segments.size()) +
+                    " segments");
+    }
+    m_signature = segmentSignature();
+    m_updateStarted = 0;
+    m_regenerate = 0;
+    if (map) map->registerTube(this);
+    return 1;
+}
+
+void moFabRouteTubeRef_c::setCoveringData(const moCoveringData_s& d) {
+    m_coveringData = d;
+    m_coveringData.fixedLength = 0;
+    m_name = d.name;
+}
+
+void moFabRouteTubeRef_c::setFixedLengthCoveringData(const moCoveringData_s& d) {
+    m_coveringData = d;
+    m_coveringData.fixedLength = 1;
+    m_name = d.name;
+}
+
+int moFabRouteTubeRef_c::build(moPipeSketchMap_c*) {
+    if (!isValidRef() || !getComponent()) return 0;
+    m_signature = segmentSignature();
+    m_rebuild = 0;
+    hostLogLine("covering built " + toUtf8(m_name.str()) + " over " + std::to_string(m_segments.size()) + " segments");
+    return 1;
+}
 
 int moFabRouteTubeRef_c::regenerate() {
     double length = 0.0;

@@ -1,13 +1,19 @@
 #pragma once
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
 #include "geom/mgXform.h"
+#include "routing/moCoveringData.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "sketch/sgEntHandle.h"
+
 #include <vector>
 
-// A tube or covering of the route: the route segments it runs over (on a
-// flattened route, the 2D entities of one segment), and whether it is one
-// body of a part shared with other tubes.
+class mgUnitVector_c;
+class moPipeSketchMap_c;
+class sgLineHandle;
+
+// A tube, cable or covering of the route: one part (or one body of a part
+// shared with other tubes) over a chain of route segments in path order.
 class QMLAPI moFabRouteTubeRef_c : public moFabRouteCompFactory_c {
     DECLARE_DYNAMIC(moFabRouteTubeRef_c)
 public:
@@ -15,7 +21,6 @@ public:
     moFabRouteTubeRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const std::vector<sgEntHandle>& segments)
         : moFabRouteCompFactory_c(route, comp), m_segments(segments) {}
 
-    // Sketch entities the body runs along.
     const std::vector<sgEntHandle>& getTubeSegments() const { return m_segments; }
     void addTubeSegment(const sgEntHandle& h) { m_segments.push_back(h); }
     void setTubeSegments(const std::vector<sgEntHandle>& s) { m_segments = s; }
@@ -30,8 +35,75 @@ public:
         return m_bodies == 0 ? 1 : 0;
     }
     void setBodyCount(int n) { m_bodies = n; }
+
+    // File path of the tube's part ("" without a component).
+    CString getPathName() const;
+    // Name of the tube: a covering's name, else empty.
     const CString& getTubeName() const { return m_name; }
     void setTubeName(const CString& n) { m_name = n; }
+    // Lengths the tube runs on past the first and the last segment end.
+    double getStartExtension() const { return m_startExt; }
+    double getEndExtension() const { return m_endExt; }
+    void setExtensions(double start, double end) {
+        m_startExt = start;
+        m_endExt = end;
+    }
+    // Outside diameter the tube was made with (metres).
+    double getTubeOuterDiameter() const { return m_outerDiameter; }
+    void setTubeOuterDiameter(double d) { m_outerDiameter = d; }
+
+    // Where the tube ends on the line at the given end point: the distance
+    // from the line's other end to the tube end, and in *u the line's unit
+    // direction from its start to its end. The tube runs up to the
+    // connection point of a fitting there, which the route puts at the
+    // line's end, so the distance is the line's length.
+    static double getActualEndPoint(const moFabRouteCompFactory_c* f1, const moFabRouteCompFactory_c* f2,
+                                    const sgLineHandle* line, const mgPoint_c& at, mgUnitVector_c* u);
+
+    // ---- what the rebuild uses ----
+    // A penetrating tube (one that ends inside another part of the route).
+    virtual int isPenetrating() const { return 0; }
+    // The component is shared with other tubes (0: a component of its own).
+    int isSharedComponent() const { return m_shared; }
+    void setSharedComponent(int v) { m_shared = v; }
+    unsigned char getUpdateStarted() const { return m_updateStarted; }
+    void setUpdateStarted(unsigned char v) { m_updateStarted = v; }
+    int getRegenerate() const { return m_regenerate; }
+    void setRegenerate(int v) { m_regenerate = v; }
+    // The part takes the route's name when the route edit ends (route type).
+    void setChangeNameOnExitRoute(int routeType) { m_renameType = routeType; }
+    int getChangeNameOnExitRoute() const { return m_renameType; }
+    const CString& getSpoolName() const { return m_spool; }
+    void setSpoolName(const CString& s) { m_spool = s; }
+    // Brings the part up to date with the segments: its centre line (and,
+    // for a new tube, its outside diameter from the segment's property);
+    // the segments are registered in the map. *changed is 1 when the part
+    // changed. 0 when the tube cannot be kept (a segment gone or become
+    // construction geometry). The other arguments are the host's.
+    virtual int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int, int* second);
+    // Geometry of the segments when the tube was last brought up to date.
+    const std::vector<double>& getSegmentSignature() const { return m_signature; }
+    // The current geometry of the segments, for comparison with the above.
+    std::vector<double> segmentSignature() const;
+    // The centre line of the segments in path order.
+    std::vector<mgPoint_c> centreLine() const;
+
+    // ---- coverings ----
+    int getSkipMark() const { return m_skip; }
+    void setSkipMark(int v) { m_skip = v; }
+    int getNewMark() const { return m_new; }
+    void setNewMark(int v) { m_new = v; }
+    int getRebuildMark() const { return m_rebuild; }
+    void setRebuildMark(int v) { m_rebuild = v; }
+    void setCoveringData(const moCoveringData_s& d);
+    void setFixedLengthCoveringData(const moCoveringData_s& d);
+    const moCoveringData_s& getCoveringData() const { return m_coveringData; }
+    // Validity test: segments there and valid.
+    int isValidRef() const;
+    // Builds the covering body over the segments; 0 when it cannot.
+    int build(moPipeSketchMap_c* map);
+
+    // ---- bodies of a flattened route ----
     // Route segment the body stands for (0xFFFFFFFF unknown).
     unsigned getRouteSegmentId() const { return m_segmentId; }
     void setRouteSegmentId(unsigned id) { m_segmentId = id; }
@@ -59,8 +131,21 @@ private:
     int m_multiBody = 0;
     int m_covering = 0;
     int m_bodies = 1;
-    CString m_coveringName;
     CString m_name;
+    double m_startExt = 0.0;
+    double m_endExt = 0.0;
+    double m_outerDiameter = 0.0;
+    int m_shared = 0;
+    unsigned char m_updateStarted = 0;
+    int m_regenerate = 0;
+    int m_renameType = 0;
+    CString m_spool;
+    std::vector<double> m_signature;
+    int m_skip = 0;
+    int m_new = 0;
+    int m_rebuild = 0;
+    moCoveringData_s m_coveringData;
+    CString m_coveringName;
     unsigned m_segmentId = 0xFFFFFFFFu;
     double m_length = 0.0;
     mgXform_c m_xform;

@@ -9,6 +9,8 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
+#include "routing/moFittingCovering.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteOptions.h"
@@ -54,6 +56,8 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     m_conArray.RemoveAll();
     for (auto* p : m_pipes) delete p;
     for (auto* t : m_tubes) delete t;
+    for (auto* c : m_coverings) delete c;
+    for (auto* c : m_fittingCoverings) delete c;
     delete m_currentPoint;
     for (auto* pt : m_stockPoints) delete pt;
     for (auto* e : m_clipConstrained) delete e;

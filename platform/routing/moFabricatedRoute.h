@@ -19,6 +19,10 @@ class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
 class moFabRoutePipeRef_c;
 class moFabRouteTubeRef_c;
+class moFittingCovering_c;
+class moPipeSketchMap_c;
+class moPipeSlopeMgr_c;
+struct moCoveringData_s;
 class moJunction_c;
 class moModel_c;
 class moPropertySketchMap_c;
@@ -157,9 +161,43 @@ public:
     // Takes the point of that index out and frees the route's copy.
     void removeStockLengthPoint(const sgPointHandle* pt);
     void addTube(moFabRouteTubeRef_c* t);
-    // Take a tube or covering out of the route (not freed); 1 when it was there.
+    // Lengths (metres) for the tube whose chain holds the segment: its
+    // centre-line length and the route's whole centre-line length; 0 for a
+    // segment of no tube (null asks about no segment).
+    double getTubeLength(const sgEntHandle* seg) const;
+    double getRouteLength(const sgEntHandle* seg) const;
+    // The tube whose chain holds the segment, or null.
+    moFabRouteTubeRef_c* findTube(const sgEntHandle* seg) const;
+    // The same as addTube, under the host's other name.
+    void addSmartTubeRef(moFabRouteTubeRef_c* t) { addTube(t); }
+    // Takes the tube out of the route (not freed); 1 when it was there.
     int removeSmartTubeRef(moFabRouteTubeRef_c* t);
-    int removeSmartCoveringRef(moFabRouteTubeRef_c* t) { return removeSmartTubeRef(t); }
+    // Puts the new reference in the old one's place and frees the old one.
+    void replaceTubeRef(moFabRouteTubeRef_c* oldRef, moFabRouteTubeRef_c* newRef);
+    // The tube that takes over the role of a penetrating tube, or null.
+    moFabRouteTubeRef_c* swapPenetratorWithTube(moPipeSketchMap_c* map, moFabRouteTubeRef_c* tube,
+                                                moFabRouteTubeRef_c* other, int* second);
+    // Marks the route for the host's update (the flags are the host's).
+    void markNode(int, int, int) { ++m_nodeMarks; }
+    int nodeMarks() const { return m_nodeMarks; }
+    // The slopes of the route's lines (owned), or null.
+    moPipeSlopeMgr_c* getPipeSlopeMgr() const { return m_slopes.get(); }
+    void setPipeSlopeMgr(moPipeSlopeMgr_c* m);
+
+    // ---- coverings ----
+    // Covering references (owned), in order.
+    const std::vector<moFabRouteTubeRef_c*>& getSmartCoverings() const { return m_coverings; }
+    void addSmartCoveringRef(moFabRouteTubeRef_c* c);
+    int removeSmartCoveringRef(moFabRouteTubeRef_c* c);
+    // The covering of a segment (the first covering reference over it), or null.
+    moFabRouteTubeRef_c* getCovering(const sgEntHandle* seg) const;
+    // Covering data of a segment from its route property: the number of
+    // its coverings and the first fixed-length record (else the first
+    // plain one). 0 when the segment has no property.
+    int getCoveringData(const sgEntHandle* seg, moCoveringData_s* out) const;
+    // Fitting coverings (owned).
+    const std::vector<moFittingCovering_c*>& getFittingCoverings() const { return m_fittingCoverings; }
+    void addFittingCovering(moFittingCovering_c* c);
     // The route's reference whose component has the model, or null.
     moFabRouteCompFactory_c* getReference(const moModel_c* model) const;
     // Sketch points of the component's in-line fittings: appends new handles
@@ -347,6 +385,10 @@ private:
     std::vector<sgEntHandle*> m_clipConstrained;
     int m_entryCount = 0;
     std::vector<std::pair<int, int>> m_fittingPairs;
+    int m_nodeMarks = 0;
+    std::unique_ptr<moPipeSlopeMgr_c> m_slopes;
+    std::vector<moFabRouteTubeRef_c*> m_coverings;
+    std::vector<moFittingCovering_c*> m_fittingCoverings;
     int m_localFittings = 0;
     mutable std::map<int, moFabRouteFittingRef_c*> m_elbowAtPoint;
     mutable bool m_elbowIndexStale = true;

@@ -43,6 +43,7 @@ int moPipeSketchMap_c::isUnknownBendTreatment(const sgEntHandle* arc) const {
 }
 void moPipeSketchMap_c::removeTube(const sgEntHandle* seg) {
     if (seg && seg->getType() == sgEntHandle::typeArc) m_formBends.erase(seg->getIndex());
+    if (seg) m_tubeSegments.erase({seg->getType(), seg->getIndex()});
 }
 
 int moPipeSketchMap_c::getUnusedPipeLines(moFabricatedRoute_c* route, std::vector<sgLineHandle>* out, int,

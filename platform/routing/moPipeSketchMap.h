@@ -1,11 +1,13 @@
 #pragma once
 #include "afx/CObject.h"
+#include "sketch/sgEntHandle.h"
 #include <set>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
+class moFabRouteTubeRef_c;
 class sgArcHandle;
-class sgEntHandle;
 class sgLineHandle;
 class sgSegmentHandle;
 
@@ -39,10 +41,25 @@ public:
     // Every route line, arc and spline of the sketch, in sketch order.
     int getAllSegments(moFabricatedRoute_c* route, int, std::vector<sgSegmentHandle>* out) const;
 
+    // ---- tubes ----
+    // The tube's segments are taken by it for this rebuild.
+    void registerTube(const moFabRouteTubeRef_c* tube);
+    int isTubeRegistered(const sgEntHandle* seg) const;
+    // 1 when the tube's segments no longer form the chain the route has
+    // there, or their geometry changed since the tube was last brought up
+    // to date. The int is the route's setting, handed on and not used.
+    int getModifiedTubeSegments(moFabricatedRoute_c* route, const moFabRouteTubeRef_c* tube, int) const;
+    // Chains of tube segments that no tube has taken, each in path order;
+    // chains end at fittings, junctions and branch points. Answers the count.
+    int getUnusedTubeSegments(moFabricatedRoute_c* route, std::vector<std::vector<sgEntHandle>>* out, int) const;
+    // Every chain of tube segments of the route, registered or not.
+    static std::vector<std::vector<sgEntHandle>> tubeChains(moFabricatedRoute_c* route);
+
 private:
     moFabricatedRoute_c* m_route;
     std::set<int> m_pipes;    // line indexes
     std::set<int> m_elbows;   // arc indexes
     std::set<int> m_formBends;
     std::set<int> m_unknown;
+    std::set<std::pair<int, int>> m_tubeSegments;  // (type, index)
 };

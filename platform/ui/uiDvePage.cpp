@@ -34,7 +34,9 @@ void uiDvePage_c::close(int result) {
     if (!m_shown) return;
     m_shown = 0;
     m_result = result == PAGE_IDOK ? PAGE_IDOK : PAGE_IDCANCEL;
+    m_closing = 1;
     if (onClose) onClose(*this, m_result);
+    m_closing = 0;
     hostLogLine("page closed " + std::to_string(m_templateId) + (m_result == PAGE_IDOK ? " ok" : " cancel"));
     // The page lets go of its closure; a builder that still holds a
     // reference keeps it.

@@ -48,6 +48,8 @@ public:
     unsigned serial() const { return m_serial; }
     // 1 while the page is up.
     int isShown() const { return m_shown; }
+    // 1 while the page is being closed (its close handler runs).
+    int isClosing() const { return m_closing; }
     // How it closed: PAGE_IDOK, PAGE_IDCANCEL, or 0 while it is up.
     int getResult() const { return m_result; }
 
@@ -84,5 +86,6 @@ private:
     CString m_defaultTitle;
     int m_apiPage = 0;
     int m_shown = 1;
+    int m_closing = 0;
     int m_result = 0;
 };

@@ -121,6 +121,15 @@ public:
     // commands are aborted, its pages closed, selection and undo steps
     // dropped. Runs when the document closes.
     void closeUserInterface();
+    // Saves the document under another name and keeps it open under its own
+    // (the int is the host's copy flag). By extension: ".jpg" a picture of
+    // the model (its centre line in an isometric view), ".vprt" a viewer
+    // file (the part as a document). 1 when written.
+    int saveAsCopy(const CString& path, int copy);
+    // After an edit of the document's model from outside (a tube part the
+    // rebuild changed): its features and views are brought up to date;
+    // logged as "document post-processed <title>". The ints are the host's.
+    void doPostProcessEdit(int, int, int);
 
     // The sketch being edited in the document (owned), or null. Setting one
     // frees the one before.
@@ -200,6 +209,11 @@ public:
                                        const CString& s2, const CString& s3, const CString& s4, int a11) {
         return 1;
     }
+    // The automation hook that writes the bend tables of a tube route to a
+    // path (row kind 0 points, 1 bends); *status 0 when written.
+    virtual int doCreateBendTables(const CString& path, int rowKind, long* status) { return 0; }
+    // The same from the host's route output page (a uiRouteOutputDlg_c).
+    virtual int createBendTablesFromDlg(void* outputPage) { return 0; }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -26,6 +26,10 @@ public:
     explicit uoSelectedObj_c(int selType, CObject* object = nullptr, uiBaseView_c* view = nullptr)
         : m_type(selType), m_object(object), m_view(view) {}
 
+    // A copy of the item (type, object, view and components) that the
+    // caller owns.
+    uoSelectedObj_c* clone() const;
+
     int getSelType() const { return m_type; }
     CObject* getObject() const { return m_object; }
     uiBaseView_c* getView() const { return m_view; }

@@ -1,6 +1,7 @@
 #include "win/files.h"
 #include "afx/CString.h"
 #include "log/hostLog.h"
+#include "win/moduleLoader.h"
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cstdio>
@@ -165,6 +166,15 @@ std::string winFiles_c::resolve(const std::string& base, const std::wstring& p, 
 
 std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
     std::wstring p = absolute(winPathIn);
+    // Libraries in the program folder are the modules of the build.
+    if (p.size() > m_program.size() + 5 && p[m_program.size()] == L'\\' &&
+        equalNoCase(p.substr(0, m_program.size()), m_program)) {
+        std::wstring rest = p.substr(m_program.size() + 1);
+        if (rest.find(L'\\') == std::wstring::npos && equalNoCase(rest.substr(rest.size() - 4), L".dll")) {
+            std::string so = moduleLoader_c::get().pathFor(moduleLoader_c::normalise(rest));
+            if (!so.empty()) return so;
+        }
+    }
     if (m_out.empty()) return resolve(m_root, p);
     std::string written = resolve(m_out, p);
     std::error_code ec;

@@ -48,6 +48,10 @@ public:
     // Per host instance: "C:\Temp\qmlhost-<id>\", made on first use.
     std::wstring tempFolder();
     void setInstanceId(const std::string& id) { m_instance = id; }
+    // The folder the host was installed in ("C:\Program Files\qmlhost"): a
+    // library "<name>.dll" there is the module of that name of the build (so
+    // "qmljpeg.dll" is there when it is built).
+    void setProgramFolder(const std::wstring& winDir) { m_program = absolute(winDir); }
     // Removes the instance's temporary folder with what it holds (host
     // shutdown); answers 1 when there was one.
     int removeTempFolder();
@@ -62,6 +66,7 @@ private:
     std::vector<std::wstring> m_deleted;  // lower-case absolute paths
     std::wstring m_cwd = L"C:\\";
     std::string m_instance = "0";
+    std::wstring m_program = L"C:\\Program Files\\qmlhost";
 };
 
 QMLAPI uint32_t GetFileAttributesW(const wchar_t* path);

@@ -146,7 +146,7 @@ TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
 
 TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
     auto* p = new moBaseRouteProperty_c();
-    p->addCovering(L"Sleeve");
+    p->addCovering({1, 0, 0.0, CString(L"Sleeve")});
     route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
     flat->getTubeComponent()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
     auto update = [&] {

@@ -1,0 +1,75 @@
+// The command map's weld-gap and isometric-drawing handlers.
+#include "app/CAmApp.h"
+#include "app/messageBox.h"
+#include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeSelectionFlow.h"
+#include "commandmap/routingExports.h"
+#include "fabrication/rtuiISODrawCmd.h"
+#include "fabrication/rtuiWeldGapsCmd.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moRouteType.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
+
+#include <vector>
+
+namespace {
+constexpr int kMsgWeldGapsNotNow = 58920;
+constexpr int kMsgSketchInProgress = 23988;
+constexpr int kPipeSlopePage = 6862;
+constexpr unsigned kExclamation = 0x30;
+
+// Direct drawing of the route edited in the document.
+void isoDrawRoute(uiModelDoc_c* doc, int routeType) {
+    if (!doc || !doc->getEditTargetModel()) return;
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+    (new rtuiISODrawCmd_c(doc, routeType))->run();
+}
+
+// Drawing of a route the user picks on the select-route page.
+void isoDrawRouteViaSelection(int routeType) {
+    uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+    if (active && active->getSketchInProgress()) {
+        ui_MessageBoxId(kMsgSketchInProgress, kExclamation);
+        uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+        if (running && running->IsKindOf(RUNTIME_CLASS(rtuiISODrawCmd_c))) running->abort();
+        return;
+    }
+    selectFlags_s f;
+    f.f2 = 1;
+    f.f6 = routeType != moRouteElectrical ? 1 : 0;
+    f.f9 = routeType == moRouteElectrical ? 1 : 0;
+    selectRouteForCommand({routeType}, f);
+}
+}  // namespace
+
+void qmlRoutingUIMap_c::OnWeldGap() {
+    std::vector<int> types{moRoutePiping, moRouteTubing};
+    manageRouteAssemSelection(&types, 1, 1, 0, nullptr);
+    uiModelDoc_c* doc = getDocument();
+    uoSketch* sketch = doc ? doc->getSketchInProgress() : nullptr;
+    if (!sketch || sketch->isBeingEditedInAssemContext()) return;
+    // The pipe-slope page (or a message page) must be finished first.
+    if (uiDvePage_c* page = doc->activeDvePage(); page && page->getTemplateId() == kPipeSlopePage) {
+        ui_MessageBoxId(kMsgWeldGapsNotNow, kExclamation);
+        return;
+    }
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+    (new rtuiWeldGapsCmd_c(doc))->run();
+}
+
+void qmlRoutingUIMap_c::OnIsoDrawPipeDirect() {
+    isoDrawRoute(getDocument(), rtuiISODrawCmd_c::modePiping);
+}
+void qmlRoutingUIMap_c::OnIsoDrawTubeDirect() {
+    isoDrawRoute(getDocument(), rtuiISODrawCmd_c::modeTubing);
+}
+void qmlRoutingUIMap_c::OnIsoDrawPipe() {
+    isoDrawRouteViaSelection(rtuiISODrawCmd_c::modePiping);
+}
+void qmlRoutingUIMap_c::OnIsoDrawTube() {
+    isoDrawRouteViaSelection(rtuiISODrawCmd_c::modeTubing);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "afx/CString.h"
+
+// A covering record of a route segment: a sleeve, insulation or wrap over
+// the segment, by name; a fixed-length covering has its length.
+struct moCoveringData_s {
+    int count = 0;        // coverings the segment has (in answers of the route model)
+    int fixedLength = 0;  // 1 for a fixed-length covering
+    double length = 0.0;
+    CString name;
+};

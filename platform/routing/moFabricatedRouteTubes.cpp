@@ -1,0 +1,106 @@
+// Tube queries of the route model.
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moCoveringData.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
+#include "routing/moPipeSlopeMgr.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtmoFabRoutePenetratingTube.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+
+#include <algorithm>
+
+namespace {
+double chainLength(const moFabRouteTubeRef_c* t) {
+    double sum = 0.0;
+    if (t)
+        for (const sgEntHandle& e : t->getTubeSegments())
+            if (e.isSegment()) sum += sgSegmentHandle(e).getLength();
+    return sum;
+}
+}  // namespace
+
+moFabRouteTubeRef_c* moFabricatedRoute_c::findTube(const sgEntHandle* seg) const {
+    if (!seg) return nullptr;
+    for (moFabRouteTubeRef_c* t : m_tubes)
+        for (const sgEntHandle& e : t->getTubeSegments())
+            if (e == *seg) return t;
+    return nullptr;
+}
+
+double moFabricatedRoute_c::getTubeLength(const sgEntHandle* seg) const {
+    return chainLength(findTube(seg));
+}
+
+double moFabricatedRoute_c::getRouteLength(const sgEntHandle* seg) const {
+    if (!seg || !findTube(seg) || !m_sketch) return 0.0;
+    double sum = 0.0;
+    for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
+        for (int i = 0; i < m_sketch->slotCount(type); ++i) {
+            sgSegmentHandle s(m_sketch, i, type);
+            if (s.isValid() && !s.isConstructionGeom()) sum += s.getLength();
+        }
+    return sum;
+}
+
+void moFabricatedRoute_c::replaceTubeRef(moFabRouteTubeRef_c* oldRef, moFabRouteTubeRef_c* newRef) {
+    if (!oldRef || !newRef || oldRef == newRef) return;
+    auto it = std::find(m_tubes.begin(), m_tubes.end(), oldRef);
+    if (it == m_tubes.end()) {
+        addTube(newRef);
+        return;
+    }
+    *it = newRef;
+    delete oldRef;
+}
+
+moFabRouteTubeRef_c* moFabricatedRoute_c::swapPenetratorWithTube(moPipeSketchMap_c*, moFabRouteTubeRef_c* tube,
+                                                                 moFabRouteTubeRef_c*, int* second) {
+    if (second) *second = 0;
+    if (!tube || !tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c))) return nullptr;
+    moFabRouteTubeRef_c* partner = static_cast<rtmoFabRoutePenetratingTube_c*>(tube)->getSwapPartner();
+    return partner && std::find(m_tubes.begin(), m_tubes.end(), partner) != m_tubes.end() ? partner : nullptr;
+}
+
+void moFabricatedRoute_c::setPipeSlopeMgr(moPipeSlopeMgr_c* m) {
+    m_slopes.reset(m);
+}
+
+void moFabricatedRoute_c::addSmartCoveringRef(moFabRouteTubeRef_c* c) {
+    if (c && std::find(m_coverings.begin(), m_coverings.end(), c) == m_coverings.end()) {
+        c->setCovering(1);
+        m_coverings.push_back(c);
+    }
+}
+
+int moFabricatedRoute_c::removeSmartCoveringRef(moFabRouteTubeRef_c* c) {
+    auto it = std::find(m_coverings.begin(), m_coverings.end(), c);
+    if (it == m_coverings.end()) return 0;
+    m_coverings.erase(it);
+    return 1;
+}
+
+moFabRouteTubeRef_c* moFabricatedRoute_c::getCovering(const sgEntHandle* seg) const {
+    if (!seg) return nullptr;
+    for (moFabRouteTubeRef_c* c : m_coverings)
+        for (const sgEntHandle& e : c->getTubeSegments())
+            if (e == *seg) return c;
+    return nullptr;
+}
+
+int moFabricatedRoute_c::getCoveringData(const sgEntHandle* seg, moCoveringData_s* out) const {
+    moBaseRouteProperty_c* p = m_propMap && seg ? m_propMap->getProperty(seg) : nullptr;
+    if (!p || !out) return 0;
+    const auto& plain = p->getCoverings();
+    const auto& fixed = p->getFixedLengthCoverings();
+    *out = !fixed.empty() ? fixed.front() : !plain.empty() ? plain.front() : moCoveringData_s{};
+    out->fixedLength = fixed.empty() ? 0 : 1;
+    out->count = static_cast<int>(plain.size() + fixed.size());
+    return 1;
+}
+
+void moFabricatedRoute_c::addFittingCovering(moFittingCovering_c* c) {
+    if (c) m_fittingCoverings.push_back(c);
+}

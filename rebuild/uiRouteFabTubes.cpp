@@ -1,0 +1,236 @@
+// The tube step of the rebuild: tubes kept, updated or deleted, and new
+// tubes for the chains of segments that have none.
+#include "afx/suObList.h"
+#include "app/CAmApp.h"
+#include "app/notBuiltYet.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteSlopedPipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moPipeSlopeMgr.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
+#include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
+#include "routing/rtmoFabRoutePenetratingTube.h"
+#include "sketch/sgLineHandle.h"
+#include "ui/uiModelDoc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr int kUpdateModeFull = 0;
+constexpr int kDisplayStateNoTubes = 1;
+constexpr double kDiameterTol = 1e-8;
+
+// The part document of a tube, when it is open.
+uiModelDoc_c* partDocument(const moFabRouteTubeRef_c* tube) {
+    moComponent_c* c = tube ? tube->getComponent() : nullptr;
+    return c && am_HasApp() ? am_GetApp()->findDocument(c->file()) : nullptr;
+}
+
+void addOnce(std::vector<uiModelDoc_c*>& docs, uiModelDoc_c* d) {
+    if (d && std::find(docs.begin(), docs.end(), d) == docs.end()) docs.push_back(d);
+}
+
+void addOnce(suObList& list, moFabRouteTubeRef_c* t) {
+    if (t && !list.Find(t)) list.AddTail(t);
+}
+
+// The first line of the chain that carries a slope, and its slope details.
+moPipeSlopeDetails_s* slopedLine(moPipeSlopeMgr_c* slopes, const std::vector<sgEntHandle>& chain) {
+    for (const sgEntHandle& h : chain) {
+        if (h.getType() != sgEntHandle::typeLine) continue;
+        sgLineHandle line(h);
+        if (!slopes->hasSlope(&line) && !slopes->isSlopeSplitLine(&line)) continue;
+        if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(&line, 0)) return d;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void uiRouteFab_c::validateTubePenetrations() {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return;
+    std::vector<moFabRouteTubeRef_c*> tubes = route->getTubes();
+    for (moFabRouteTubeRef_c* t : tubes) {
+        if (!t->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c))) continue;
+        auto* p = static_cast<rtmoFabRoutePenetratingTube_c*>(t);
+        if (!p->isPenetrating() || (p->isValidPenetration() && !p->m_invalidPenetration)) continue;
+        p->m_invalidPenetration = 1;
+        resolveLightweightComp(p);
+        p->cleanPenetrationCuts();
+    }
+    for (moFabRouteTubeRef_c* t : tubes) {
+        if (!t->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) continue;
+        auto* p = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(t);
+        if (!p->isPenetrating() || (p->isValidPenetration() && !p->m_invalidPenetration)) continue;
+        p->m_invalidPenetration = 1;
+        resolveLightweightComp(p);
+        p->cleanPenetrationCuts();
+        p->deletePenetrationPoint();
+    }
+}
+
+int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* changed) {
+    if (m_updateMode != kUpdateModeFull) return 1;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return 1;
+    validateTubePenetrations();
+    moPropertySketchMap_c* props = route->getPropertySketchMap();
+    const int setting = route->getUserFavors();
+    suObList doomed;
+    std::vector<uiModelDoc_c*> changedDocs;
+
+    // Existing tubes: kept, updated or deleted.
+    std::vector<moFabRouteTubeRef_c*> tubes = route->getTubes();
+    for (moFabRouteTubeRef_c* tube : tubes) {
+        int keep = 1;
+        const std::vector<sgEntHandle>& segs = tube->getTubeSegments();
+        moBaseRouteProperty_c* prop =
+            !segs.empty() && segs.front().isValid() && props ? props->getPropertyEx(&segs.front()) : nullptr;
+        moComponent_c* comp = tube->getComponent();
+        if (prop) {
+            int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
+            // A cable whose part no longer has the configuration its property names.
+            if (type == moRouteElectrical && comp && comp->getModel(0) && !tube->isSharedComponent() &&
+                prop->configurationName() != comp->getModel(0)->getCurrentConfiguration() &&
+                prop->subType() != moRouteSubTypeElectrical3)
+                keep = 0;
+            if (prop->getReplaceFlag() && std::fabs(prop->diameter() - tube->getTubeOuterDiameter()) > kDiameterTol)
+                keep = 0;
+        }
+        if (route->getPipeSlopeMgr() && tube->isPenetrating() &&
+            tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) {
+            auto* p = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(tube);
+            if (!route->getProfileFeature()) return 0;
+            const sgEntHandle* at = p->getPenetrationPoint();
+            if (at && at->isPoint() && !segs.empty() && segs.front().getType() == sgEntHandle::typeLine) {
+                sgLineHandle line(segs.front());
+                if (moPipeSlopeDetails_s* d = route->getPipeSlopeMgr()->getPipeSlopeDetails(&line, 1)) {
+                    d->penetration = std::make_unique<sgPointHandle>(*at);
+                    d->penetrated = comp;
+                }
+            }
+        }
+        if (!keep || !comp) {
+            addOnce(doomed, tube);
+            continue;
+        }
+        resolveLightweightComp(tube);
+        if (!comp->getModel(0)) {
+            // The part cannot be read now: the tube stays as it is.
+            if (!segs.empty()) pipeMap->registerTube(tube);
+            else addOnce(doomed, tube);
+            continue;
+        }
+        int partChanged = 0, second = 0;
+        if (pipeMap->getModifiedTubeSegments(route, tube, setting) &&
+            route->getDisplayState() != kDisplayStateNoTubes) {
+            tube->setRegenerate(1);
+            if (prop)
+                tube->setChangeNameOnExitRoute(prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0));
+            tube->setUpdateStarted(1);
+            moFabRouteTubeRef_c* target = tube;
+            int ok = tube->update(pipeMap, &partChanged, 0, 0, 0, 0, &second);
+            if (tube->isPenetrating() && tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c)) &&
+                static_cast<rtmoFabRoutePenetratingTube_c*>(tube)->m_swap) {
+                if (moFabRouteTubeRef_c* other = route->swapPenetratorWithTube(pipeMap, tube, nullptr, nullptr)) {
+                    target = other;
+                    ok = other->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr);
+                }
+            }
+            if (ok) addOnce(changedDocs, partDocument(target));
+            else addOnce(doomed, target);
+        } else {
+            tube->setUpdateStarted(1);
+            if (!tube->update(pipeMap, &partChanged, 0, tube->isPenetrating() ? 2 : 0, 0, 0, &second))
+                addOnce(doomed, tube);
+        }
+    }
+
+    int deleted = 0;
+    if (isRibbonCableRoute()) {
+        if (!doomed.IsEmpty()) deleteTubes2(&doomed, pipeMap, nullptr);
+    } else {
+        if (!doomed.IsEmpty()) deleteTubesAndCoverings(&doomed, pipeMap, &deleted, 0, 0);
+        if (deleted && changed) *changed = 1;
+    }
+    doomed.RemoveAll();
+
+    // Chains without a tube get one.
+    std::vector<std::vector<sgEntHandle>> chains;
+    pipeMap->getUnusedTubeSegments(route, &chains, setting);
+    int stop = 0;
+    for (const std::vector<sgEntHandle>& chain : chains) {
+        if (chain.empty()) continue;
+        // A ribbon cable has one tube.
+        if (routeIsRibbonCable(route) && !route->getTubes().empty()) break;
+        if (route->getDisplayState() == kDisplayStateNoTubes) continue;
+        moBaseRouteProperty_c* prop = props ? props->getProperty(&chain.front()) : nullptr;
+        // A segment without a property of its own has the route's.
+        if (!prop && props) prop = props->getDefaultProperty();
+        if (!prop || (prop->isSharedPart() && stop)) continue;
+        int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
+        int sub = prop->subType() >= 0 ? prop->subType() : route->getRouteSubType();
+        int tubeFile =
+            type == moRoutePiping || type == moRouteUserDefined ||
+                    (type == moRouteElectrical &&
+                     (sub == moRouteSubTypeConduit || sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray))
+                ? 1
+                : 0;
+        int reused = 0;
+        moComponent_c* comp = getNewPipeOrTubeComp(prop, &reused, tubeFile);
+        if (!comp) {
+            route->markNode(1, 1, 0);
+            if (prop->isSharedPart()) stop = 1;
+            continue;
+        }
+        // The component is the route assembly's own: the tube refers to it.
+        auto* tube = new moFabRouteTubeRef_c(route, comp, chain);
+        route->addSmartTubeRef(tube);
+        if (moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr()) {
+            if (moPipeSlopeDetails_s* d = slopedLine(slopes, chain)) {
+                moFabRouteTubeRef_c* replacement = nullptr;
+                if (d->penetration) {
+                    if (d->penetration->isValid()) {
+                        auto* p = new rtmoFabRoutePenetratingSlopePipeRef_c(route, tube->getComponent(), chain);
+                        p->setCompPenetrationPoint(*d->penetration);
+                        replacement = p;
+                    }
+                } else {
+                    replacement = new moFabRouteSlopedPipeRef_c(route, comp, chain);
+                }
+                if (replacement) {
+                    route->replaceTubeRef(tube, replacement);
+                    tube = replacement;
+                }
+            }
+        }
+        tube->setRegenerate(1);
+        int partChanged = 0;
+        if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) addOnce(changedDocs, partDocument(tube));
+        else addOnce(doomed, tube);
+        if (!tube->getSpoolName().IsEmpty()) notBuiltYet("uiCreateOrEditSpoolCmd_c");
+    }
+
+    deleted = 0;
+    if (!doomed.IsEmpty()) deleteTubesAndCoverings(&doomed, pipeMap, &deleted, 0, 0);
+    if (deleted && changed) *changed = 1;
+    doomed.RemoveAll();
+    for (uiModelDoc_c* d : changedDocs) d->doPostProcessEdit(1, 0, 1);
+    return 1;
+}
+
+void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
+    moComponent_c* comp = ref ? ref->getComponent() : nullptr;
+    if (!comp || !comp->isLightWeightComponent(1)) return;
+    comp->setLightWeight(0);
+    hostLogLine("component resolved " + toUtf8(comp->name().str()));
+}

@@ -1,0 +1,107 @@
+// The isometric-drawing and weld-gap commands, reached through the command map.
+#include "commandmap/commandMapFixture.h"
+#include "fabrication/rtuiISODrawCmd.h"
+#include "fabrication/rtuiWeldGapsCmd.h"
+#include "routing/moRouteType.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uoSketch.h"
+
+class fabricationCommands : public commandMapFixture {
+protected:
+    uiAssemblyDoc_c* plant() {
+        uiAssemblyDoc_c* doc = openPlant({{"Pipe1", moRoutePiping}, {"Tube1", moRouteTubing}});
+        log().clear();
+        return doc;
+    }
+    void sketchInProgress(uiModelDoc_c* doc) { doc->setSketchInProgress(new uoSketch(doc, nullptr, nullptr)); }
+};
+
+TEST_F(fabricationCommands, DirectDrawingOfAnEditedRouteGoesToTheRouteFunctionLibrary) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    post(58284);
+    EXPECT_EQ(logCount("conduvia IConduvia::LaunchPipingIsoMetricDrawing"), 1) << log().text();
+    EXPECT_EQ(logCount("message box"), 0);
+    editInPlace(doc, "Tube1");
+    post(10833);
+    EXPECT_EQ(logCount("conduvia IConduvia::LaunchTubingIsoMetricDrawing"), 1) << log().text();
+}
+
+TEST_F(fabricationCommands, WithoutAnEditedRouteTheUserPicksOneFirst) {
+    plant();
+    post(10833);
+    EXPECT_TRUE(inOrder(
+        {"command started rtuiISODrawCmd_c", "command sent 10834", "page opened 9683 qmlroutingdve with closure"}));
+    EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
+}
+
+TEST_F(fabricationCommands, NoDrawingWhileTheRouteSketchIsEdited) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    sketchInProgress(doc);
+    auto* cmd = new rtuiISODrawCmd_c(doc, rtuiISODrawCmd_c::modePiping);
+    EXPECT_EQ(cmd->run(), 0);
+    EXPECT_EQ(logCount("message box 23988 style 0x30 answered 1: The route sketch is being edited"), 1);
+    EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    // Through the route-selecting variant the same message, and no page.
+    post(58288);
+    EXPECT_EQ(logCount("message box 23988"), 2);
+    EXPECT_EQ(logCount("page opened"), 0);
+}
+
+TEST_F(fabricationCommands, EscapeDismissesThePageBeforeTheCommandEnds) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    answerPage(43827, pageAnswer_s::stay);
+    dlgLoader_c loader(43827, L"qmlroutingdve", doc, new dlgClosure_c);
+    auto* cmd = new rtuiISODrawCmd_c(doc, rtuiISODrawCmd_c::modePiping);
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_ESCAPE, 1, 0), 1);
+    EXPECT_TRUE(inOrder({"page closed 43827 cancel", "command aborted rtuiISODrawCmd_c"}));
+}
+
+TEST_F(fabricationCommands, TheWeldGapPageClosesOnceWhenTheCommandIsAborted) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    sketchInProgress(doc);
+    answerPage(43827, pageAnswer_s::stay);
+    post(58694);
+    EXPECT_TRUE(logged("page 43827 shows the weld gaps of plant")) << log().text();
+    auto* cmd = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_TRUE(cmd->IsKindOf(RUNTIME_CLASS(rtuiWeldGapsCmd_c)));
+    ASSERT_NE(static_cast<rtuiWeldGapsCmd_c*>(cmd)->getPage(), nullptr);
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+    EXPECT_EQ(logCount("page closed 43827"), 1);
+    EXPECT_EQ(logCount("manipulators cleared"), 1);
+    EXPECT_EQ(logCount("command aborted rtuiWeldGapsCmd_c"), 1);
+}
+
+TEST_F(fabricationCommands, ClosingTheWeldGapPageEndsTheCommandWithoutClosingItTwice) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    sketchInProgress(doc);
+    answerPage(43827, pageAnswer_s::stay);
+    post(58694);
+    ASSERT_NE(pageUp(doc), nullptr);
+    pageUp(doc)->close(PAGE_IDOK);
+    pump();
+    EXPECT_EQ(logCount("page closed 43827"), 1);
+    EXPECT_EQ(logCount("manipulators cleared"), 0);
+    EXPECT_EQ(logCount("command aborted rtuiWeldGapsCmd_c"), 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+}
+
+TEST_F(fabricationCommands, WeldGapsWaitForTheSlopePageAndNeedASketch) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    post(58694);
+    EXPECT_EQ(logCount("page opened 43827"), 0);  // no sketch in progress
+    sketchInProgress(doc);
+    answerPage(6862, pageAnswer_s::stay);
+    dlgLoader_c slope(6862, L"qmlroutingdve", doc, new dlgClosure_c);
+    post(58694);
+    EXPECT_EQ(logCount("message box 58920 style 0x30"), 1);
+    EXPECT_EQ(logCount("page opened 43827"), 0);
+}

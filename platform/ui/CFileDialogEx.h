@@ -17,6 +17,9 @@ public:
     int DoModal();
     CString GetPathName() const { return m_chosen; }
     const CString& filter() const { return m_filter; }
+    // An open (1) or a save-as (0) dialog, and the caller's option flags.
+    int isOpenDialog() const { return m_open; }
+    unsigned flags() const { return m_flags; }
 
     // What the person chooses in the next dialogs, in order.
     static void queueChoice(const CString& path);

@@ -182,6 +182,7 @@ void uiPcfWriter_c::writeFile() {
     writeHeader(unit);
     writePipelineAttributes(m_source.routeAssembly);
     if (moFabricatedRoute_c* route = m_source.route) {
+        if (route->getPropertySketchMap()) route->getPropertySketchMap()->update();
         // The route's fittings, then its pipes, in the route's order.
         suObArray& fittings = route->getSkConArray();
         for (int i = 0; i < fittings.GetSize(); ++i) {
@@ -333,15 +334,18 @@ ports_s listPorts(moModel_c* model) {
     return p;
 }
 
-mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTransform() : p; }
+// A point of a component's model in the route's space: components outside
+// the route assembly (the flanges a route starts at) sit in the top one.
+mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTotalTransform() : p; }
 
-// The route line that ends at a point, or an invalid handle.
+// The route line a port sits on (a route line runs from a fitting's route
+// point through its port), or an invalid handle.
 sgLineHandle routeLineAt(moFabricatedRoute_c* route, const mgPoint_c& p) {
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return {};
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
         if (!h.isValid() || h.isConstructionGeom()) continue;
-        if (h.getStartPoint().isSame(p, 1e-6) || h.getEndPoint().isSame(p, 1e-6)) return h;
+        if (h.isPointOnEnt(p, 1e-6)) return h;
     }
     return {};
 }
@@ -358,6 +362,10 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
     sgLineHandle line = routeLineAt(m_source.route, placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
     *bore = lineDiameter(m_source.route, &line);
+    if (*bore < 1e-8 && m_source.route->getPropertySketchMap()) {
+        m_source.route->getPropertySketchMap()->update();
+        *bore = lineDiameter(m_source.route, &line);
+    }
     return 1;
 }
 
@@ -390,6 +398,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
+    const size_t before = m_text.size();
     if (n == 1) writeFlangeRecord(comp, ref, L"");
     else if (n == 2) {
         if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
@@ -397,13 +406,16 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     else if (n == 0 && p.routePoints.size() == 2) notBuiltYet("uiPcfWriter_c::writeSupportFitting");
     else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
     else writePipeRecord(comp, ref);
-    writeComponentAttributes(model);
-    writeWeight(model);
+    if (m_text.size() != before) {
+        writeComponentAttributes(model);
+        writeWeight(model);
+    }
     m_eccentricFlag = 0;
 }
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
     auto begins = [&](const wchar_t* prefix) { return type.Find(prefix) == 0; };
+    const size_t before = m_text.size();
     int done = 1;
     if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
     else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
@@ -430,7 +442,9 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
         else writePipeRecord(comp, ref);
         return 1;
     }
-    if (done) {
+    // Attribute lines only follow a record that was written: alone they
+    // would join the record before.
+    if (done && m_text.size() != before) {
         writeComponentAttributes(comp->getModel(0));
         writeWeight(comp->getModel(0));
     }
@@ -515,11 +529,12 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
+    const size_t before = m_text.size();
     if (n == 1) writeCouplingFlangeRecord(comp);
     else if (n == 2) {
         if (!writeCouplingElbowRecord(comp)) writeCouplingGenericRecord(comp);
     } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp);
-    else return;
+    if (m_text.size() == before) return;
     writeComponentAttributes(model);
     writeWeight(model);
 }

@@ -44,6 +44,8 @@
 //                              sub-assemblies), or a copy of it under PATH
 //   rebuild                    rebuild the route being edited
 //   files PATTERN              log the files that match (with their sizes)
+//   pcf PATH                   write the piping component file of the route
+//                              being edited into the folder of PATH
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
@@ -62,7 +64,7 @@ enum class hostScriptVerb_e {
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
     expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
-    save, rebuild, files
+    save, rebuild, files, pcf
 };
 
 struct hostScriptStep_s {

@@ -35,6 +35,7 @@ class moJunction_c;
 class moModel_c;
 class moBaseRouteProperty_c;
 class moPipeSketchMap_c;
+class moRoutePoint_c;
 class moPropertySketchMap_c;
 class rtFixedLengthData_c;
 class rtuiSketchEditHelper_c;
@@ -159,8 +160,8 @@ public:
     virtual void visibilityOfRibbonCableManipulators(int show);
     virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt);
     virtual int useCustomPipeConfig(moComponent_c* comp, int n);
-    virtual int dropInLineFitting(moModel_c* part, uiBaseView_c* view, const CString& config, const mgPoint_c* point,
-                                  mgXform_c* placement, moReference_c** ref);
+    int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
+                          const mgXform_c& placement, moReference_c** ref) override;
     virtual void doRealignFittings(moComponent_c* comp);
     virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
@@ -323,7 +324,9 @@ public:
     static int routeIsRibbonCable(moFabricatedRoute_c* route);
     void refreshWhatsWrongDlg();
     int updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed);
-    int findInLineFittingAtPoint(const sgArcHandle* arc, CString* name);
+    // 0 and the fitting's name when an in-line fitting of the route sits at
+    // either end of the segment; 1 (name untouched) otherwise.
+    int findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name);
     void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
                                   sgLineHandle* line);
     void iProduceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
@@ -425,6 +428,21 @@ public:
     // null when the walk cannot go on.
     static sgLineHandle* s_traceSplitSegment(const sgLineHandle* line, const sgPointHandle* pt,
                                              const sgEntHandle* target);
+
+    // Dropping in-line fittings.
+    // 1 when the part document's model is an elbow; *reducing (when given)
+    // becomes 1 for an elbow whose two connection diameters differ.
+    int isElbowPartModel(uiModelDoc_c* doc, int* reducing);
+    static int isElbowModel(const moModel_c* model, int* reducing);
+    // The route sketch at a fitting dropped where splines meet: splits and
+    // straightens them and ties the lines at the point; 1 when a spline
+    // was split.
+    int adjustSketchAtDroppedFitting(const sgPointHandle& drop, moModel_c* model, const mgXform_c& placement,
+                                     moComponent_c* comp, moFabricatedRoute_c* route);
+    // A part with only a reference axis dropped at a point: a split fitting
+    // (one route point) or a middle fitting.
+    void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match,
+                                  const sgPointHandle& drop, uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

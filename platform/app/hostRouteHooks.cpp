@@ -55,3 +55,9 @@ int hostRouteHooks_c::removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList
     r->removeConnectionPoints(selected);
     return 1;
 }
+
+int hostRouteHooks_c::dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* part, const CString& text,
+                                        const sgPointHandle& point, const mgXform_c& placement, moReference_c** ref) {
+    uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
+    return r ? r->dropInLineFitting(part, nullptr, text, point, placement, ref) : -2;
+}

@@ -2,6 +2,11 @@
 #include "qmlexport.h"
 
 class CObject;
+class CString;
+class mgXform_c;
+class moModel_c;
+class moReference_c;
+class sgPointHandle;
 class moComponent_c;
 class sgSketch;
 class suObList;
@@ -25,4 +30,7 @@ public:
     static int cleanupSketchHelper(uiAssemblyDoc_c* routeDoc);
     static int addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp, int addAll);
     static int removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList* selected);
+    // The route document's answer; -2 when the document is no route document.
+    static int dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* part, const CString& text,
+                                 const sgPointHandle& point, const mgXform_c& placement, moReference_c** ref);
 };

@@ -10,6 +10,7 @@
 class moComponent_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
+class moRefAxis_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
 
@@ -84,6 +85,9 @@ public:
     const std::vector<moRoutePoint_c*>& getRoutePoints() const { return m_routePoints; }
     void addConnectionPoint(moConnectionPoint_c* cp);
     void addRoutePoint(moRoutePoint_c* rp);
+    // Reference axes of a part, in file order; the model owns them.
+    const std::vector<moRefAxis_c*>& getRefAxes() const { return m_refAxes; }
+    void addRefAxis(moRefAxis_c* axis);
     // By name (case-insensitive); null when none.
     moConnectionPoint_c* findConnectionPoint(const CString& name) const;
 
@@ -118,6 +122,7 @@ private:
     moComponent_c* m_selfComponent = nullptr;
     std::vector<moConnectionPoint_c*> m_connectionPoints;
     std::vector<moRoutePoint_c*> m_routePoints;
+    std::vector<moRefAxis_c*> m_refAxes;
     std::vector<moFtrFolder_c*> m_folders;
     int m_routeCompType = -1;
     int m_dispObjIds = 1;

@@ -78,6 +78,11 @@ public:
     // An existing elbow of the arc is replaced rather than updated.
     int replaceFlag() const { return m_replace; }
     void setReplaceFlag(int f) { m_replace = f; }
+    // The spool's name as the drop hands it on, and its colour.
+    const CString& getSpoolName() const { return m_spool; }
+    void setSpoolName(const CString& n) { m_spool = n; }
+    unsigned long getSpoolColor() const { return m_spoolColor; }
+    void setSpoolColor(unsigned long c) { m_spoolColor = c; }
 
 private:
     int m_routeType = -1;
@@ -100,4 +105,5 @@ private:
     int m_weldGap = 0;
     CString m_spool;
     int m_replace = 0;
+    unsigned long m_spoolColor = 0xffffff;
 };

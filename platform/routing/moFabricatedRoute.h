@@ -196,6 +196,9 @@ public:
     int updateSuspendKind() const { return m_suspendKind; }
     void setUpdateMode(int mode, int) { m_updateMode = mode; }
     int getUpdateMode() const { return m_updateMode; }
+    // While set, changes of the route do not update its property map.
+    int getSuppressPMapUpdate() const { return m_suppressPMap; }
+    void setSuppressPMapUpdate(int f) { m_suppressPMap = f; }
     // Fittings added while set take their route properties without the dialog.
     int getSuppressPropertyDialog() const { return m_suppressPropDlg; }
     void setSuppressPropertyDialog(int f) { m_suppressPropDlg = f; }
@@ -281,6 +284,7 @@ private:
     int m_suspendKind = 0;
     int m_updateMode = 0;
     int m_suppressPropDlg = 0;
+    int m_suppressPMap = 0;
     int m_editable = 1;
     int m_displayState = 0;
     int m_userFavors = 0;

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+class mgXform_c;
+class moReference_c;
+class sgPointHandle;
 class moModel_c;
 class hostDocument_c;
 class uiBaseView_c;
@@ -184,6 +187,10 @@ public:
     virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {}
     virtual void CleanupRouteFabSketchHelper() {}
     virtual void removeConnectionPoints(suObList* selected) {}
+    virtual int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
+                                  const mgXform_c& placement, moReference_c** ref) {
+        return 0;
+    }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -33,6 +33,7 @@ constexpr int kMsgNoSkey = 20310;
 constexpr int kMsgSkeyFromName = 20311;
 constexpr int kMsgNoElbowLines = 20312;
 constexpr int kMsgNoModelNote = 20337;
+constexpr int kMsgUnresolved = 20388;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
 // route start point.
@@ -187,10 +188,10 @@ void uiPcfWriter_c::writeFile() {
         suObArray& fittings = route->getSkConArray();
         for (int i = 0; i < fittings.GetSize(); ++i) {
             auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
-            if (ref) writeComponent(ref->getComponent(), ref);
+            if (ref) writeEntry(ref);
         }
         for (moFabRoutePipeRef_c* pipe : route->getPipes())
-            if (pipe) writeComponent(pipe->getComponent(), pipe);
+            if (pipe) writeEntry(pipe);
         // Each coupling once: they belong to the route, not to a spool.
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
             for (sgPointHandle* pt : route->getStockLengthPoints())
@@ -367,6 +368,17 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
         *bore = lineDiameter(m_source.route, &line);
     }
     return 1;
+}
+
+void uiPcfWriter_c::writeEntry(moFabRouteCompFactory_c* ref) {
+    moComponent_c* comp = ref->getComponent();
+    if (!comp) return;
+    // An unresolved part is named in the report and left out; the file goes on.
+    if (!comp->getModel(0)) {
+        m_problems.push_back(ut_FormatString1(kMsgUnresolved, comp->name()));
+        return;
+    }
+    writeComponent(comp, ref);
 }
 
 void uiPcfWriter_c::noModelProblem(moComponent_c* comp) {

@@ -71,6 +71,8 @@ private:
     bool getCustomProperty(moModel_c* model, const CString& name, CString* value, const wchar_t* second = nullptr) const;
     CString getSkey(moComponent_c* comp) const;
 
+    // One entry of the route's list: skipped with a problem when unresolved.
+    void writeEntry(moFabRouteCompFactory_c* ref);
     void writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);

@@ -152,6 +152,13 @@ const messageText_s* messageTexts() {
         {21178, L"Pipe"},
         {53049, L"Cable"},
         {11767, L"Millimeters"},
+        {20305, L"No item code for %1: it is left out of the materials."},
+        {20306, L"No description for %1."},
+        {20310, L"No SKEY for %1."},
+        {20311, L"The SKEY of %1 was taken from its file name."},
+        {20312, L"An elbow's straight runs were not found."},
+        {20337, L"Components without a model were left out."},
+        {20388, L"%1 is not resolved and was left out."},
         {90001, L"The document could not be opened: %1"},
         {0, nullptr},
     };

@@ -316,3 +316,20 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
                    "ITEM-CODE CPLG-3\n"
                    "    DESCRIPTION VALVE , CPLG-3\n"));
 }
+
+// An unresolved fitting is named in the problem report and left out; the
+// records around it are written.
+TEST_F(pcfWriter, UnresolvedComponentIsLeftOutAndReported) {
+    lRoute();
+    moComponent_c* flange = routeAssembly()->findComponentByName(L"FlangeA");
+    flange->setModel(nullptr);
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    EXPECT_EQ(status, 0);
+    std::string bytes;
+    readFileBytes(writer.fileNames().front().str(), bytes);
+    EXPECT_EQ(bytes.find("ITEM-DESCRIPTION FlangeA"), std::string::npos);
+    EXPECT_NE(bytes.find("ITEM-DESCRIPTION FlangeB"), std::string::npos);
+    ASSERT_EQ(writer.problems().size(), 1u);
+    EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
+}

@@ -333,3 +333,21 @@ TEST_F(pcfWriter, UnresolvedComponentIsLeftOutAndReported) {
     ASSERT_EQ(writer.problems().size(), 1u);
     EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
 }
+
+// Component attributes follow a record: only the properties the part has.
+TEST_F(pcfWriter, ComponentAttributesFollowTheRecord) {
+    lRoute();
+    moModel_c* flange = routeAssembly()->findComponentByName(L"FlangeA")->getModel(0);
+    flange->setCustomProperty(L"PROJECT", L"P-100");
+    flange->setCustomProperty(L"IsogenAttribute3", L"HOT");
+    flange->setCustomProperty(L"IsogenWeight", L"2.5");
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("    ITEM-DESCRIPTION FlangeA\r\n"
+                         "    PROJECT-IDENTIFIER P-100\r\n"
+                         "    COMPONENT-ATTRIBUTE3 HOT\r\n"
+                         "    WEIGHT 2.500000\r\n"
+                         "ELBOW\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("    REVISION"), std::string::npos);
+}

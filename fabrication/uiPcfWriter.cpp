@@ -435,15 +435,15 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
         done = writeGenericRecord(comp, ref, type);
     else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
     else if (begins(L"REDUCER-CONCENTRIC-TEED") || type == L"TEE" || type == L"INSTRUMENT-TEE") {
-        if (!notBuiltYet("uiPcfWriter_c::writeTeeRecord")) done = writeGenericRecord(comp, ref, type);
+        if (!writeTeeRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else if (begins(L"REDUCER-CONCENTRIC")) {
-        if (!notBuiltYet("uiPcfWriter_c::writeConcentricReducerRecord")) done = writeGenericRecord(comp, ref, type);
+        if (!writeConcentricReducerRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else if (begins(L"REDUCER-ECCENTRIC")) {
         m_eccentricFlag = 1;
         done = writeGenericRecord(comp, ref, type);
         m_eccentricFlag = 0;
     } else if (type == L"OLET") done = notBuiltYet("uiPcfWriter_c::writeOletRecord");
-    else if (type == L"UNION") done = notBuiltYet("uiPcfWriter_c::writeUnionRecord");
+    else if (type == L"UNION") done = writeUnionRecord(comp, ref);
     else if (type == L"SUPPORT") {
         if (!notBuiltYet("uiPcfWriter_c::writeSupportFitting")) done = writeFlangeRecord(comp, ref, type);
     } else if (type == L"CROSS") {
@@ -525,6 +525,62 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
     attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::getTeeBranchIndex(moComponent_c* comp) {
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.size() != 3 || p.routePoints.size() != 1) return -2;
+    const mgPoint_c o = p.routePoints.front()->getPoint();
+    mgVector_c u[3];
+    for (int i = 0; i < 3; ++i) u[i] = p.ports[static_cast<size_t>(i)]->getPoint() - o;
+    // The port off the straight run is the branch.
+    if (u[0].isOppositeDirection(u[1])) return 2;
+    if (u[0].isOppositeDirection(u[2])) return 1;
+    if (u[1].isOppositeDirection(u[2])) return 0;
+    return -1;
+}
+
+int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*, const CString& type) {
+    ports_s p = listPorts(comp->getModel(0));
+    // The centre is the route point: without one the generic record serves.
+    if ((p.ports.size() != 3 && p.routePoints.size() != 1) || p.routePoints.empty()) return 0;
+    const int branch = getTeeBranchIndex(comp);
+    line(type);
+    for (size_t i = 0; i < p.ports.size() && i < 3; ++i) {
+        double bore = 0.0;
+        if (!portBore(comp, p.ports[i], &bore)) continue;
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore,
+                       static_cast<int>(i) == branch ? L"BRANCH1-POINT" : L"END-POINT\t"));
+    }
+    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref,
+                                                const CString& type) {
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.size() != 2) return 0;
+    line(type);
+    for (moConnectionPoint_c* port : p.ports) {
+        double bore = 0.0;
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, L""));
+    }
+    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c*) {
+    ports_s p = listPorts(comp->getModel(0));
+    // The port count is checked before the type line: no record of one line.
+    if (p.ports.size() != 2) return 0;
+    line(L"UNION");
+    for (moConnectionPoint_c* port : p.ports) {
+        double bore = 0.0;
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, L""));
+    }
+    attributeTail(comp, L"    DESCRIPTION UNION, %s\n");
     return 1;
 }
 

@@ -351,3 +351,27 @@ TEST_F(pcfWriter, ComponentAttributesFollowTheRecord) {
         << bytes;
     EXPECT_EQ(bytes.find("    REVISION"), std::string::npos);
 }
+
+// A tee keyed TEBW on a route that branches at its route point: the run's
+// ends with END-POINT and a tab, the branch as BRANCH1-POINT, the route point
+// as CENTRE-POINT.
+TEST_F(pcfWriter, TeeRecordNamesItsBranch) {
+    int a = point(0, 0, 0), e1 = point(0.9, 0, 0), e2 = point(1.1, 0, 0), b = point(2, 0, 0);
+    int e3 = point(1, 0.1, 0), c = point(1, 1, 0);
+    lineProperty(line(a, e1), 1, 0.0889, 0.1);
+    lineProperty(line(e2, b), 1, 0.0889, 0.1);
+    lineProperty(line(e3, c), 2, 0.0603, 0.1);
+    moComponent_c* tee = part(L"Tee1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}, {{1, 0.1, 0}, {0, 1, 0}}},
+                              {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"TEE-3X2"}});
+    tee->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    route()->addFitting(new moFabRouteFittingRef_c(route(), tee));
+    const std::string points =
+        "    END-POINT\t   900.0000     0.0000     0.0000    88.9000 \r\n"
+        "    END-POINT\t  1100.0000     0.0000     0.0000    88.9000 \r\n"
+        "    BRANCH1-POINT  1000.0000     0.0000   100.0000    60.3000 \r\n";
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("TEE\r\n" + points + "    CENTRE-POINT  1000.0000     0.0000     0.0000  \r\n    SKEY TEBW\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("    DESCRIPTION TEE, TEE-3X2\r\n"), std::string::npos);
+}

@@ -34,6 +34,13 @@ public:
     static void setPropsForConnPoints(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc,
                                       moFabRouteInLineFittingRef_c* fitting, int, int* changed, int);
 
+    // The fittings the property map lists get their connection-point
+    // properties; the map is brought up to date when one was listed or it
+    // asks for it. Nothing without a route or property map.
+    void updateFittingsWhichNeedUIUpdate(int a, int b);
+    // The default properties at the route's branch points; then the map is
+    // brought up to date when it asks for it.
+    void updatePropertiesAtBranchPoints(int a);
     // One configuration of a bend part as the bend-part resolution reads
     // it: its name and the value of its configurable parameter.
     struct bendConfig_s {

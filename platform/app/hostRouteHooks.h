@@ -8,6 +8,8 @@ class moModel_c;
 class moReference_c;
 class sgPointHandle;
 class moComponent_c;
+class moFabricatedRoute_c;
+class moFlattenedRoute_c;
 class sgSketch;
 class suObList;
 class suPtrArray;
@@ -33,4 +35,11 @@ public:
     // The route document's answer; -2 when the document is no route document.
     static int dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* part, const CString& text,
                                  const sgPointHandle& point, const mgXform_c& placement, moReference_c** ref);
+    // The update of a flattened route: the host makes a route document for
+    // it through the route document creator, calls its update and frees it.
+    // 0 without a creator.
+    static int updateFlatRoute(moFlattenedRoute_c* flat, int partial);
+    // After a change of a route that has a flattened copy: the copy is laid
+    // out again and fully updated. 0 when the route has none.
+    static int flattenedRouteChanged(moFabricatedRoute_c* route);
 };

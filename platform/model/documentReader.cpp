@@ -12,6 +12,7 @@
 #include "model/moRoutePoint.h"
 #include "geom/mgXform.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -462,6 +463,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             auto* ra = new moRouteAssembly_c();
             if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
             model.reset(ra);
+            if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
+                return false;
         } else {
             model = std::make_unique<moAssembly_c>();
         }

@@ -215,11 +215,14 @@ void routeExtendPage(uiDvePage_c& page) {
 
 }  // namespace
 
+void registerFlattenPage(pageRegistry_c& reg);
+
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
     if (reason == DLL_PROCESS_ATTACH) {
         reg.registerBehaviour(9683, selectRoutePage);
         for (int id : {7263, 22118, 52284}) reg.registerBehaviour(id, routeExtendPage);
+        registerFlattenPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

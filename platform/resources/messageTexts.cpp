@@ -160,6 +160,18 @@ const messageText_s* messageTexts() {
         {20337, L"Components without a model were left out."},
         {20388, L"%1 is not resolved and was left out."},
         {90001, L"The document could not be opened: %1"},
+        {2014, L"Configuration of a flattened route"},
+        {16256, L"A drawing cannot be made of a route in a virtual component."},
+        {18365, L"The flattened route has loops; editing it may change the loops."},
+        {20968, L"Flat Route"},
+        {23338, L"The route cannot be flattened."},
+        {23727, L"The route of a panel assembly cannot be flattened."},
+        {23855, L"The route holds form-board edits that prevent flattening."},
+        {24045, L"The route has no segments to flatten."},
+        {24046, L"The route has loops and cannot be flattened."},
+        {24079, L"The route could not be flattened."},
+        {25578, L"Flattened Route"},
+        {25648, L"The route is not edited in an assembly."},
         {0, nullptr},
     };
     return table;

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include <vector>
 
 // The route property of a route sketch entity (a segment of the route) or
 // of a connection point: route kind, route segment id and the route values.
@@ -42,6 +43,13 @@ public:
     void setIndex(int i) { m_index = i; }
     double bendRadius() const { return m_values[valBendRadius]; }
     double diameter() const { return m_values[valDiameter]; }
+
+    // Coverings of the segment (library covering names), in order.
+    const std::vector<CString>& coverings() const { return m_coverings; }
+    void addCovering(const CString& name) { m_coverings.push_back(name); }
+    // Smallest bend radius the segment's cable allows (metres, 0 unset).
+    double minBendRadius() const { return m_minBendRadius; }
+    void setMinBendRadius(double r) { m_minBendRadius = r; }
 
     // Fixed length of the segment: a length and its switch.
     double fixedLength() const { return m_fixedLength; }
@@ -106,4 +114,6 @@ private:
     CString m_spool;
     int m_replace = 0;
     unsigned long m_spoolColor = 0xffffff;
+    double m_minBendRadius = 0.0;
+    std::vector<CString> m_coverings;
 };

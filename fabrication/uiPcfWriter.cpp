@@ -34,6 +34,7 @@ constexpr int kMsgNoSkey = 20310;
 constexpr int kMsgSkeyFromName = 20311;
 constexpr int kMsgNoElbowLines = 20312;
 constexpr int kMsgNoModelNote = 20337;
+constexpr int kMsgUnresolved = 20388;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
 // route start point.
@@ -183,14 +184,15 @@ void uiPcfWriter_c::writeFile() {
     writeHeader(unit);
     writePipelineAttributes(m_source.routeAssembly);
     if (moFabricatedRoute_c* route = m_source.route) {
+        if (route->getPropertySketchMap()) route->getPropertySketchMap()->update();
         // The route's fittings, then its pipes, in the route's order.
         suObArray& fittings = route->getSkConArray();
         for (int i = 0; i < fittings.GetSize(); ++i) {
             auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
-            if (ref) writeComponent(ref->getComponent(), ref);
+            if (ref) writeEntry(ref);
         }
         for (moFabRoutePipeRef_c* pipe : route->getPipes())
-            if (pipe) writeComponent(pipe->getComponent(), pipe);
+            if (pipe) writeEntry(pipe);
         // Each coupling once: they belong to the route, not to a spool.
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
             for (sgPointHandle* pt : route->getStockLengthPoints())
@@ -334,15 +336,18 @@ ports_s listPorts(moModel_c* model) {
     return p;
 }
 
-mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTransform() : p; }
+// A point of a component's model in the route's space: components outside
+// the route assembly (the flanges a route starts at) sit in the top one.
+mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTotalTransform() : p; }
 
-// The route line that ends at a point, or an invalid handle.
+// The route line a port sits on (a route line runs from a fitting's route
+// point through its port), or an invalid handle.
 sgLineHandle routeLineAt(moFabricatedRoute_c* route, const mgPoint_c& p) {
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return {};
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
         if (!h.isValid() || h.isConstructionGeom()) continue;
-        if (h.getStartPoint().isSame(p, 1e-6) || h.getEndPoint().isSame(p, 1e-6)) return h;
+        if (h.isPointOnEnt(p, 1e-6)) return h;
     }
     return {};
 }
@@ -359,7 +364,22 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
     sgLineHandle line = routeLineAt(m_source.route, placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
     *bore = lineDiameter(m_source.route, &line);
+    if (*bore < 1e-8 && m_source.route->getPropertySketchMap()) {
+        m_source.route->getPropertySketchMap()->update();
+        *bore = lineDiameter(m_source.route, &line);
+    }
     return 1;
+}
+
+void uiPcfWriter_c::writeEntry(moFabRouteCompFactory_c* ref) {
+    moComponent_c* comp = ref->getComponent();
+    if (!comp) return;
+    // An unresolved part is named in the report and left out; the file goes on.
+    if (!comp->getModel(0)) {
+        m_problems.push_back(ut_FormatString1(kMsgUnresolved, comp->name()));
+        return;
+    }
+    writeComponent(comp, ref);
 }
 
 void uiPcfWriter_c::noModelProblem(moComponent_c* comp) {
@@ -391,6 +411,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
+    const size_t before = m_text.size();
     if (n == 1) writeFlangeRecord(comp, ref, L"");
     else if (n == 2) {
         if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
@@ -398,13 +419,16 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     else if (n == 0 && p.routePoints.size() == 2) notBuiltYet("uiPcfWriter_c::writeSupportFitting");
     else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
     else writePipeRecord(comp, ref);
-    writeComponentAttributes(model);
-    writeWeight(model);
+    if (m_text.size() != before) {
+        writeComponentAttributes(model);
+        writeWeight(model);
+    }
     m_eccentricFlag = 0;
 }
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
     auto begins = [&](const wchar_t* prefix) { return type.Find(prefix) == 0; };
+    const size_t before = m_text.size();
     int done = 1;
     if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
     else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
@@ -412,15 +436,15 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
         done = writeGenericRecord(comp, ref, type);
     else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
     else if (begins(L"REDUCER-CONCENTRIC-TEED") || type == L"TEE" || type == L"INSTRUMENT-TEE") {
-        if (!notBuiltYet("uiPcfWriter_c::writeTeeRecord")) done = writeGenericRecord(comp, ref, type);
+        if (!writeTeeRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else if (begins(L"REDUCER-CONCENTRIC")) {
-        if (!notBuiltYet("uiPcfWriter_c::writeConcentricReducerRecord")) done = writeGenericRecord(comp, ref, type);
+        if (!writeConcentricReducerRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else if (begins(L"REDUCER-ECCENTRIC")) {
         m_eccentricFlag = 1;
         done = writeGenericRecord(comp, ref, type);
         m_eccentricFlag = 0;
     } else if (type == L"OLET") done = notBuiltYet("uiPcfWriter_c::writeOletRecord");
-    else if (type == L"UNION") done = notBuiltYet("uiPcfWriter_c::writeUnionRecord");
+    else if (type == L"UNION") done = writeUnionRecord(comp, ref);
     else if (type == L"SUPPORT") {
         if (!notBuiltYet("uiPcfWriter_c::writeSupportFitting")) done = writeFlangeRecord(comp, ref, type);
     } else if (type == L"CROSS") {
@@ -431,7 +455,9 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
         else writePipeRecord(comp, ref);
         return 1;
     }
-    if (done) {
+    // Attribute lines only follow a record that was written: alone they
+    // would join the record before.
+    if (done && m_text.size() != before) {
         writeComponentAttributes(comp->getModel(0));
         writeWeight(comp->getModel(0));
     }
@@ -503,6 +529,62 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
     return 1;
 }
 
+int uiPcfWriter_c::getTeeBranchIndex(moComponent_c* comp) {
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.size() != 3 || p.routePoints.size() != 1) return -2;
+    const mgPoint_c o = p.routePoints.front()->getPoint();
+    mgVector_c u[3];
+    for (int i = 0; i < 3; ++i) u[i] = p.ports[static_cast<size_t>(i)]->getPoint() - o;
+    // The port off the straight run is the branch.
+    if (u[0].isOppositeDirection(u[1])) return 2;
+    if (u[0].isOppositeDirection(u[2])) return 1;
+    if (u[1].isOppositeDirection(u[2])) return 0;
+    return -1;
+}
+
+int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*, const CString& type) {
+    ports_s p = listPorts(comp->getModel(0));
+    // The centre is the route point: without one the generic record serves.
+    if ((p.ports.size() != 3 && p.routePoints.size() != 1) || p.routePoints.empty()) return 0;
+    const int branch = getTeeBranchIndex(comp);
+    line(type);
+    for (size_t i = 0; i < p.ports.size() && i < 3; ++i) {
+        double bore = 0.0;
+        if (!portBore(comp, p.ports[i], &bore)) continue;
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore,
+                       static_cast<int>(i) == branch ? L"BRANCH1-POINT" : L"END-POINT\t"));
+    }
+    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref,
+                                                const CString& type) {
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.size() != 2) return 0;
+    line(type);
+    for (moConnectionPoint_c* port : p.ports) {
+        double bore = 0.0;
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, L""));
+    }
+    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c*) {
+    ports_s p = listPorts(comp->getModel(0));
+    // The port count is checked before the type line: no record of one line.
+    if (p.ports.size() != 2) return 0;
+    line(L"UNION");
+    for (moConnectionPoint_c* port : p.ports) {
+        double bore = 0.0;
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, L""));
+    }
+    attributeTail(comp, L"    DESCRIPTION UNION, %s\n");
+    return 1;
+}
+
 void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
     if (!comp) return;
     moModel_c* model = comp->getModel(0);
@@ -516,11 +598,12 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
+    const size_t before = m_text.size();
     if (n == 1) writeCouplingFlangeRecord(comp);
     else if (n == 2) {
         if (!writeCouplingElbowRecord(comp)) writeCouplingGenericRecord(comp);
     } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp);
-    else return;
+    if (m_text.size() == before) return;
     writeComponentAttributes(model);
     writeWeight(model);
 }

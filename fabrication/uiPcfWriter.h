@@ -71,10 +71,18 @@ private:
     bool getCustomProperty(moModel_c* model, const CString& name, CString* value, const wchar_t* second = nullptr) const;
     CString getSkey(moComponent_c* comp) const;
 
+    // One entry of the route's list: skipped with a problem when unresolved.
+    void writeEntry(moFabRouteCompFactory_c* ref);
     void writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    // Tee: 2, 1 or 0 for the port off the straight run, -1 none, -2 when
+    // the part is not three ports around one route point.
+    int getTeeBranchIndex(moComponent_c* comp);
+    int writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeConcentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     // The type of a part without a symbol-key type, from its ports and

@@ -173,7 +173,7 @@ public:
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
     int doCreateBendTables(const CString& path, int n, long* status) override;
     int createBendTablesFromDlg(void* outputPage) override;
-    virtual int doCreatePipeOutputs(const CString& first, const CString& second, long* status);
+    int doCreatePipeOutputs(const CString& first, const CString& second, long* status) override;
     virtual int createPipeOutputsFromDlg(void* outputPage);
     virtual void reUseRoute();
     virtual int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp);

@@ -32,6 +32,20 @@ int hostDocSteps_c::rebuild(std::string* why) {
     return 1;
 }
 
+int hostDocSteps_c::pipeOutputs(const std::string& path, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;
+    if (!route) {
+        *why = "no route is being edited";
+        return 0;
+    }
+    long status = -1;
+    route->doCreatePipeOutputs(CString(fromUtf8(path)), L"Millimeters", &status);
+    hostLogLine("pcf status " + std::to_string(status));
+    if (status != 0) *why = "piping component file not written, status " + std::to_string(status);
+    return status == 0 ? 1 : 0;
+}
+
 int hostDocSteps_c::listFiles(const std::string& pattern, std::string* why) {
     std::wstring abs = winFiles_c::get().absolute(fromUtf8(pattern));
     size_t cut = abs.find_last_of(L'\\');

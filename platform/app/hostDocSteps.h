@@ -16,5 +16,9 @@ public:
     // Logs the files that match a Windows path whose last part may hold
     // "*" and "?": "files <pattern>: <n>", then "file <path> <size> bytes"
     // for each, in name order.
+    // Writes the piping component file of the route being edited in the
+    // top assembly into the folder of path (in millimetres); logged as "pcf
+    // status <n>". Done only when the status is 0.
+    static int pipeOutputs(const std::string& path, std::string* why);
     static int listFiles(const std::string& pattern, std::string* why);
 };

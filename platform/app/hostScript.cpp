@@ -220,6 +220,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (verb == "undo") { step->verb = v::undo; return noMore("undo"); }
     if (verb == "save") { step->verb = v::save; return path("save", true); }
     if (verb == "rebuild") { step->verb = v::rebuild; return noMore("rebuild"); }
+    if (verb == "pcf") { step->verb = v::pcf; return path("pcf", false); }
     if (verb == "files") {
         step->verb = v::files;
         if (rest.empty()) return "files needs a path pattern";
@@ -522,6 +523,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     }
     case v::save: return hostDocSteps_c::save(s.text, why);
     case v::rebuild: return hostDocSteps_c::rebuild(why);
+    case v::pcf: return hostDocSteps_c::pipeOutputs(s.text, why);
     case v::files: return hostDocSteps_c::listFiles(s.text, why);
     case v::startRoute:
     case v::addCpoints:

@@ -53,6 +53,8 @@
 //                              top document: FORMAT 0 text, 1 HTML, 2 HTML
 //                              with banner and pictures; OPTIONS letters r
 //                              (relative), i (index page), p (pictures) or -
+//   pcf PATH                   write the piping component file of the route
+//                              being edited into the folder of PATH
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
@@ -71,7 +73,7 @@ enum class hostScriptVerb_e {
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
     expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
-    save, rebuild, files, bendTables, bendTablesPage,
+    save, rebuild, files, bendTables, bendTablesPage, pcf,
     drop
 };
 

@@ -193,6 +193,9 @@ public:
         return 0;
     }
     virtual int updateFabRoute() { return 0; }
+    // Automation: the route's piping component file under path; status 0
+    // written, 2 bad path or file, 3 not a piping route.
+    virtual int doCreatePipeOutputs(const CString& path, const CString& unitName, long* status) { return 0; }
     virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {}
     virtual void CleanupRouteFabSketchHelper() {}
     virtual void removeConnectionPoints(suObList* selected) {}

@@ -2,6 +2,9 @@
 // repository, and on scripts and command lines that must fail.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -341,4 +344,76 @@ TEST_F(e2eTest, ExamplesWriteOnlyUnderTheirOutFolder) {
     }
     EXPECT_EQ(treeOf(src / "examples"), examplesBefore);
     EXPECT_EQ(treeOf(src / "library"), libraryBefore);
+}
+
+namespace {
+struct pcfRecord_s {
+    std::string type;
+    std::vector<std::array<double, 3>> ends;
+    std::vector<std::array<double, 3>> centres;
+};
+
+std::vector<pcfRecord_s> pcfRecords(const std::string& text) {
+    std::vector<pcfRecord_s> records;
+    for (const std::string& l : linesOf(text)) {
+        if (!l.empty() && l[0] != ' ' && l != "\r") {
+            records.push_back({l.substr(0, l.find('\r')), {}, {}});
+            continue;
+        }
+        std::istringstream in(l);
+        std::string key;
+        std::array<double, 3> p{};
+        if (!(in >> key >> p[0] >> p[1] >> p[2]) || records.empty()) continue;
+        if (key == "END-POINT") records.back().ends.push_back(p);
+        if (key == "CENTRE-POINT") records.back().centres.push_back(p);
+    }
+    return records;
+}
+
+double dist(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+}  // namespace
+
+// The flange route of the examples written as a piping component file: the
+// bytes of the golden file on every run; each elbow's centre is as far from
+// both its ends; each pipe end meets an end of a fitting record.
+TEST_F(e2eTest, FlangeRoutePipingComponentFile) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "flange-auto-route" / "pcf.script";
+    std::string golden;
+    {
+        std::ifstream g(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "golden" / "flange-auto-route.pcf", std::ios::binary);
+        golden.assign(std::istreambuf_iterator<char>(g), {});
+    }
+    ASSERT_FALSE(golden.empty());
+    for (const char* run_ : {"first", "second"}) {
+        // The run writes under a folder named after its script.
+        fs::path out = m_tmp / "pcf" / run_;
+        runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+        std::ifstream f(out / "pcf" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        EXPECT_EQ(bytes, golden) << run_;
+    }
+    std::vector<pcfRecord_s> records = pcfRecords(golden);
+    int elbows = 0, pipes = 0;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type == "ELBOW") {
+            ++elbows;
+            ASSERT_EQ(rec.ends.size(), 2u);
+            ASSERT_EQ(rec.centres.size(), 1u);
+            EXPECT_NEAR(dist(rec.ends[0], rec.centres[0]), dist(rec.ends[1], rec.centres[0]), 1e-3);
+        }
+        if (rec.type != "PIPE") continue;
+        ++pipes;
+        for (const auto& end : rec.ends) {
+            bool meets = false;
+            for (const pcfRecord_s& other : records)
+                if (other.type != "PIPE")
+                    for (const auto& e : other.ends) meets = meets || dist(e, end) < 1e-3;
+            EXPECT_TRUE(meets) << "pipe end " << end[0] << " " << end[1] << " " << end[2];
+        }
+    }
+    EXPECT_EQ(elbows, 3);
+    EXPECT_EQ(pipes, 4);
 }

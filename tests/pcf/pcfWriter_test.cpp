@@ -316,3 +316,62 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
                    "ITEM-CODE CPLG-3\n"
                    "    DESCRIPTION VALVE , CPLG-3\n"));
 }
+
+// An unresolved fitting is named in the problem report and left out; the
+// records around it are written.
+TEST_F(pcfWriter, UnresolvedComponentIsLeftOutAndReported) {
+    lRoute();
+    moComponent_c* flange = routeAssembly()->findComponentByName(L"FlangeA");
+    flange->setModel(nullptr);
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    EXPECT_EQ(status, 0);
+    std::string bytes;
+    readFileBytes(writer.fileNames().front().str(), bytes);
+    EXPECT_EQ(bytes.find("ITEM-DESCRIPTION FlangeA"), std::string::npos);
+    EXPECT_NE(bytes.find("ITEM-DESCRIPTION FlangeB"), std::string::npos);
+    ASSERT_EQ(writer.problems().size(), 1u);
+    EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
+}
+
+// Component attributes follow a record: only the properties the part has.
+TEST_F(pcfWriter, ComponentAttributesFollowTheRecord) {
+    lRoute();
+    moModel_c* flange = routeAssembly()->findComponentByName(L"FlangeA")->getModel(0);
+    flange->setCustomProperty(L"PROJECT", L"P-100");
+    flange->setCustomProperty(L"IsogenAttribute3", L"HOT");
+    flange->setCustomProperty(L"IsogenWeight", L"2.5");
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("    ITEM-DESCRIPTION FlangeA\r\n"
+                         "    PROJECT-IDENTIFIER P-100\r\n"
+                         "    COMPONENT-ATTRIBUTE3 HOT\r\n"
+                         "    WEIGHT 2.500000\r\n"
+                         "ELBOW\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("    REVISION"), std::string::npos);
+}
+
+// A tee keyed TEBW on a route that branches at its route point: the run's
+// ends with END-POINT and a tab, the branch as BRANCH1-POINT, the route point
+// as CENTRE-POINT.
+TEST_F(pcfWriter, TeeRecordNamesItsBranch) {
+    int a = point(0, 0, 0), e1 = point(0.9, 0, 0), e2 = point(1.1, 0, 0), b = point(2, 0, 0);
+    int e3 = point(1, 0.1, 0), c = point(1, 1, 0);
+    lineProperty(line(a, e1), 1, 0.0889, 0.1);
+    lineProperty(line(e2, b), 1, 0.0889, 0.1);
+    lineProperty(line(e3, c), 2, 0.0603, 0.1);
+    moComponent_c* tee = part(L"Tee1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}, {{1, 0.1, 0}, {0, 1, 0}}},
+                              {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"TEE-3X2"}});
+    tee->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    route()->addFitting(new moFabRouteFittingRef_c(route(), tee));
+    const std::string points =
+        "    END-POINT\t   900.0000     0.0000     0.0000    88.9000 \r\n"
+        "    END-POINT\t  1100.0000     0.0000     0.0000    88.9000 \r\n"
+        "    BRANCH1-POINT  1000.0000     0.0000   100.0000    60.3000 \r\n";
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("TEE\r\n" + points + "    CENTRE-POINT  1000.0000     0.0000     0.0000  \r\n    SKEY TEBW\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("    DESCRIPTION TEE, TEE-3X2\r\n"), std::string::npos);
+}

@@ -96,11 +96,8 @@ void uiRouteFab_c::onFinishRouteChanges() {
         uiFabRoutePropertyHelper_c helper(route, top);
         suObArray& a = route->getSkConArray();
         for (int i = 0; i < a.GetSize(); ++i)
-            if (CObject* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
-                int changed = 0;
-                uiFabRoutePropertyHelper_c::setPropsForConnPoints(route, top, static_cast<moFabRouteInLineFittingRef_c*>(o),
-                                                                  0, &changed, 0);
-            }
+            if (CObject* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
+                helper.setPropsForConnPoints(static_cast<moFabRouteInLineFittingRef_c*>(o), 0);
     }
     if (!top || !top->getSketchInProgress()) return;
     if (sgSketch* sk = top->getSketchInProgress()->getSketch()) sk->update();

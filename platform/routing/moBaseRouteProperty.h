@@ -79,6 +79,18 @@ public:
     int replaceFlag() const { return m_replace; }
     void setReplaceFlag(int f) { m_replace = f; }
 
+    // Still to be set by the user (or resolved from its library part).
+    int isPending() const { return m_pending; }
+    void setPending(int p) { m_pending = p; }
+    // Set by the route-properties page when the user asked that the values
+    // become the route's default.
+    int isNewDefault() const { return m_newDefault; }
+    void setNewDefault(int f) { m_newDefault = f; }
+    // Bend radius the route's arcs were last drawn with; -1 once the arcs
+    // follow the property's own value.
+    double storedBendRadius() const { return m_storedBend; }
+    void setStoredBendRadius(double r) { m_storedBend = r; }
+
 private:
     int m_routeType = -1;
     int m_subType = -1;
@@ -100,4 +112,7 @@ private:
     int m_weldGap = 0;
     CString m_spool;
     int m_replace = 0;
+    int m_pending = 0;
+    int m_newDefault = 0;
+    double m_storedBend = -1.0;
 };

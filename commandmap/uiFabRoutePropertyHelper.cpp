@@ -71,9 +71,10 @@ int resolveMainPart(moBaseRouteProperty_c* p) {
 
 // The bend part is settled when the route takes no elbows or the elbow
 // folder has one of the property's size.
-int resolveBendPart(moBaseRouteProperty_c* p) {
+int resolveBendPart(const moFabricatedRoute_c* route, moBaseRouteProperty_c* p) {
     if (p->elbowFolder().IsEmpty()) return 1;
-    return moRouteLibrary_c::findPart(p->elbowFolder(), p->diameter(), 90.0).IsEmpty() ? 0 : 1;
+    CString folder = route->changeFittingFileNameToFullPath(p->elbowFolder());
+    return moRouteLibrary_c::findPart(folder, p->diameter(), 90.0).IsEmpty() ? 0 : 1;
 }
 
 void freeAll(std::vector<sgEntHandle*>& v) {
@@ -149,9 +150,9 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     if (type == moRouteTubing) {
         answer = resolveMainPart(property);
     } else if (type == moRoutePiping || (type == moRouteElectrical && sub == moRouteSubTypeConduit)) {
-        answer = resolveMainPart(property) ? resolveBendPart(property) : 0;
+        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
     } else if (type == moRouteUserDefined || elecBends) {
-        answer = resolveMainPart(property) ? resolveBendPart(property) : 0;
+        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
         property->setPending(0);
     } else if (type == moRouteElectrical) {
         property->setPending(0);

@@ -16,7 +16,9 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
-#include "ui/uoSelSketchPoint.h"
+#include "app/CAmApp.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSketch.h"
 #include "ui/uoSelSketchSegment.h"
 #include <cmath>
 #include <new>
@@ -112,6 +114,7 @@ void uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void
                                            int callerValue) {
     if (!property || !m_route || !m_doc) return;
     const double bendBefore = property->bendRadius();
+    if (highlightOn && highlight) this->highlight(*highlight);
     static const int choices[] = {0, 2, 4};
     auto* closure = new (std::nothrow) dveRoutingPropClosure_c(m_doc, firstObject, property, m_route, 3, choices);
     if (!closure) return;
@@ -145,7 +148,7 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     if (!property || !m_route || !m_doc) return 0;
     if (!cp) return 0;
     int answer = 0;
-    const int type = cp->getRouteType(), sub = property->subType();
+    const int type = cp->getRouteType(), sub = cp->getRouteSubType();
     const bool elecBends = type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
     if (type == moRouteTubing) {
         answer = resolveMainPart(property);
@@ -225,12 +228,27 @@ void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn)
     updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
 }
 
-uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(uiAssemblyDoc_c* doc, const sgEntHandle* ent) {
-    if (!ent || !ent->isValid()) return nullptr;
-    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
-    if (ent->getType() == sgEntHandle::typePoint)
-        return new (std::nothrow) uoSelSketchPoint_c(sgPointHandle(ent->getSketch(), ent->getIndex()), view);
-    return new (std::nothrow) uoSelSketchSegment_c(*ent, view);
+uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHandle* ent) const {
+    if (!ent || !ent->isValid() || !m_route || !m_doc) return nullptr;
+    // Entities of a sketch that is not being edited are selected as
+    // external sketch entities, which this host does not offer.
+    uoSketch* inProgress = m_doc->getSketchInProgress();
+    if (!inProgress || inProgress->getSketch() != m_route->getRouteSketch() || ent->getSketch() != inProgress->getSketch())
+        return nullptr;
+    return new (std::nothrow) uoSelSketchSegment_c(*ent, m_doc->activeBrepView());
+}
+
+void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents) const {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel || ents.empty() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    sel->clear(1, 1, 1, 0, 0, 1);
+    int first = 1;
+    for (const sgEntHandle* e : ents)
+        if (uoSelectedObj_c* item = createSelectedEntity(e)) {
+            sel->submit(item, first ? 0 : 1, 0);
+            first = 0;
+        }
 }
 
 namespace {

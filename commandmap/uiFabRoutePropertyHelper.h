@@ -43,8 +43,9 @@ public:
     void setDefaultBranchPointProps(int highlightOn);
     void updateFittingsWhichNeedUIUpdate(int highlightOn, int flag);
     void updatePropertiesAtBranchPoints(int highlightOn);
-    // A selection object of the entity for the document's view, or null.
-    static uoSelectedObj_c* createSelectedEntity(uiAssemblyDoc_c* doc, const sgEntHandle* ent);
+    // A new selection object of a route sketch entity while the route
+    // sketch is being edited in the document, else null.
+    uoSelectedObj_c* createSelectedEntity(const sgEntHandle* ent) const;
 
     // One configuration of a bend part as the bend-part resolution reads
     // it: its name and the value of its configurable parameter.
@@ -65,6 +66,10 @@ public:
                                        const CString& currentBendConfig, int sizeChanged, CString* chosen);
 
 private:
+    // Selects the entities (the first replaces the selection); not while a
+    // macro plays back or a regression test runs.
+    void highlight(const std::vector<sgEntHandle*>& ents) const;
+
     moFabricatedRoute_c* m_route;
     uiAssemblyDoc_c* m_doc;
 };

@@ -2,6 +2,7 @@
 // from the routing library when it decides them, else asked on the
 // route-properties page.
 #include "rebuild/rebuildFixture.h"
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
@@ -18,6 +19,9 @@
 #include "ui/uiDvePage.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
 #include <stdexcept>
@@ -46,13 +50,16 @@ protected:
         rebuildFixture::TearDown();
     }
     moBaseRouteProperty_c* routeDefault() { return route()->getPropertySketchMap()->getDefaultProperty(); }
-    // A fitting at point a whose part has `points` piping connection points.
-    moFabRouteInLineFittingRef_c* fitting(int points) {
+    // A fitting at point a whose part has `points` piping connection points,
+    // then the ones of the other kinds (route type, sub-type).
+    moFabRouteInLineFittingRef_c* fitting(int points, const std::vector<std::pair<int, int>>& others = {}) {
         moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\piping\\flanges\\tee.qmlprt");
-        for (int i = 0; i < points; ++i)
-            f->getComponent()->getModel(0)->addConnectionPoint(new moConnectionPoint_c(
-                CString(L"CPoint" + std::to_wstring(i + 1)), mgPoint_c(0, 0, 0), mgUnitVector_c(1, 0, 0), kOD,
-                moRoutePiping));
+        std::vector<std::pair<int, int>> kinds(points, {moRoutePiping, 0});
+        kinds.insert(kinds.end(), others.begin(), others.end());
+        for (size_t i = 0; i < kinds.size(); ++i)
+            f->getComponent()->getModel(0)->addConnectionPoint(
+                new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)), mgPoint_c(0, 0, 0),
+                                        mgUnitVector_c(1, 0, 0), kOD, kinds[i].first, kinds[i].second));
         return f;
     }
     moBaseRouteProperty_c* propertyOf(moFabRouteInLineFittingRef_c* f, int i) {
@@ -72,19 +79,23 @@ TEST_F(routePropertyHelperTest, ConnectionPointsTakeTheLibraryPipeOrAskForIt) {
     struct {
         const wchar_t* wanted;
         double od;
+        const wchar_t* elbows;
         int pages;
         const wchar_t* identifier;
     } cases[] = {
-        {L"2in Sch40", kOD, 0, L"2in Sch40"},  // exact
-        {L"Sch80", kOD, 0, L"2in Sch80"},      // held in the identifier
-        {L"", kOD, 2, L""},                    // nothing wanted: asked
-        {L"3in Sch40", kOD, 2, L"3in Sch40"},  // not of this size
-        {L"2in Sch40", 0.0889, 2, L"2in Sch40"},
+        {L"2in Sch40", kOD, L"piping\\elbows", 0, L"2in Sch40"},  // exact
+        {L"Sch80", kOD, L"piping\\elbows", 0, L"2in Sch80"},      // held in the identifier
+        {L"", kOD, L"piping\\elbows", 2, L""},                    // nothing wanted: asked
+        {L"3in Sch40", kOD, L"piping\\elbows", 2, L"3in Sch40"},  // not of this size
+        {L"2in Sch40", 0.0889, L"piping\\elbows", 2, L"2in Sch40"},
+        // The pipe is found but no elbow of its size: asked.
+        {L"2in Sch40", kOD, L"piping\\couplings", 2, L"2in Sch40"},
     };
     for (const auto& c : cases) {
         log().clear();
         routeDefault()->setComponentId(c.wanted);
         routeDefault()->setValue(moBaseRouteProperty_c::valDiameter, c.od);
+        routeDefault()->setElbowFolder(c.elbows);
         moFabRouteInLineFittingRef_c* f = fitting(2);
         int changed = 0;
         setProps(f, &changed);
@@ -123,15 +134,18 @@ TEST_F(routePropertyHelperTest, ThePageIsWaitedOnAndEscapeLeavesThePropertyPendi
 }
 
 // Closing the window while the page is up cancels the rest of the call:
-// the other connection points open no page, and the close goes on.
+// the other connection points open no page, one that needs none (an
+// electrical point of plain sub-type) is still set, and the close goes on.
 TEST_F(routePropertyHelperTest, AWindowCloseDuringThePageAsksNoMore) {
     routeDefault()->setComponentId(L"");
-    moFabRouteInLineFittingRef_c* f = fitting(3);
+    moFabRouteInLineFittingRef_c* f = fitting(2, {{moRouteElectrical, 0}});
     pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::closeBox);
     setProps(f);
     EXPECT_EQ(pagesOpened(), 1);
     EXPECT_EQ(logCount("page escaped 14520"), 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(propertyOf(f, i)->isPending(), 1);
+    EXPECT_EQ(propertyOf(f, 0)->isPending(), 1);
+    EXPECT_EQ(propertyOf(f, 1)->isPending(), 1);
+    EXPECT_EQ(propertyOf(f, 2)->isPending(), 0);
     MSG m{};
     ASSERT_TRUE(messageQueue_c::get().peek(&m));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
@@ -200,6 +214,21 @@ TEST_F(routePropertyHelperTest, ANewBendRadiusReachesTheSegmentsArcs) {
     EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&ent)->bendRadius(), 0.1);
     sgEntHandle otherEnt(sketch(), other, sgEntHandle::typeLine);
     EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&otherEnt)->bendRadius(), kBend);
+}
+
+// Outside play-back the entities of the edited property's segment are
+// selected while its page is up.
+TEST_F(routePropertyHelperTest, TheSegmentIsSelectedWhileItsPageIsUp) {
+    int c = point(2, 0, 0);
+    int next = line(b, c);
+    lineProperty(run, 3, kOD, kBend);
+    lineProperty(next, 3, kOD, kBend);
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    am_GetApp()->setPlayBack(false);
+    sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
+    uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
+    am_GetApp()->setPlayBack(true);
+    EXPECT_EQ(top()->getSelectionMan()->countOfType(uoSelType_sketchSegment), 2);
 }
 
 // An entity marked as a mismatch first lets the fittings that wait for the

@@ -1,5 +1,8 @@
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
+#include "commandmap/routeSelectionFlow.h"
+#include "pagedata/createSimpleRouteClosure.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "resources/stringTable.h"
 #include "model/moComponent.h"
@@ -8,16 +11,20 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moSimpleRoute.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include <vector>
 #include <new>
 #include <string>
 
 namespace {
-constexpr int kPageRouteProperties = 14520;
+constexpr int kPageSimpleRoute = 54808;
+constexpr int kTextWaitForPage = 12773;
 constexpr int kMsgNoProperty = 12835;
 constexpr int kMsgMisMatch = 12834;
 constexpr int kMsgNoPointRef = 12832;
@@ -34,6 +41,20 @@ void freeAll(std::vector<sgEntHandle*>& v) {
     v.clear();
 }
 
+// Selects the entities, the first replacing the selection; not while a
+// macro plays back or a regression test runs.
+void selectEntities(uiModelDoc_c* doc, const std::vector<sgEntHandle>& ents) {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    uiSelectionMan_c* sel = doc->getSelectionMan();
+    if (!sel || ents.empty() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    sel->clear(1, 1, 1, 0, 0, 1);
+    int first = 1;
+    for (const sgEntHandle& e : ents) {
+        sel->submit(new uoSelSketchSegment_c(e, doc->activeBrepView()), first ? 0 : 1, 0);
+        first = 0;
+    }
+}
+
 moFabRouteInLineFittingRef_c* fittingOf(moFabricatedRoute_c* route, moComponent_c* comp) {
     suObArray& a = route->getSkConArray();
     for (int i = 0; i < a.GetSize(); ++i)
@@ -48,9 +69,43 @@ uiFabRoutePropertyHelperDispatcher_c::uiFabRoutePropertyHelperDispatcher_c(CObje
                                                                            const sgEntHandle* ent, uoSelectedObj_c* sel,
                                                                            int flag)
     : m_doc(doc) {
+    if (route && route->IsKindOf(RUNTIME_CLASS(moSimpleRoute_c))) {
+        m_route = static_cast<moSimpleRoute_c*>(route);
+        displaySimpleRouteProperty(m_route, ent);
+        return;
+    }
     if (!route || !route->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return;
     m_fab = static_cast<moFabricatedRoute_c*>(route);
     displayFabRouteProperty(ent, sel, flag);
+}
+
+void uiFabRoutePropertyHelperDispatcher_c::displaySimpleRouteProperty(moSimpleRoute_c* route, const sgEntHandle* ent) {
+    if (!route || !m_doc) return;
+    moBaseRouteProperty_c* property = nullptr;
+    Quellmarin::Routing::RTSegment_c* segment = nullptr;
+    if (ent) {
+        property = route->getGraph()->getRPropertyForSketchEnt(ent);
+        segment = route->getGraph()->getRsegmentForSketchEnt(ent);
+    } else {
+        property = route->getDefaultProperty();
+    }
+    if (!property) return;
+    if (segment) selectEntities(m_doc, segment->getSketchEntities());
+    auto* closure = new (std::nothrow) createSimpleRouteClosure_c();
+    if (!closure) return;
+    closure->addRef();
+    closure->m_documentName = m_doc->GetPathName();
+    if (modelDocState_c::isAssemblyDoc(m_doc)) closure->m_routeApp = static_cast<uiAssemblyDoc_c*>(m_doc)->getActiveRouteApp();
+    closure->m_simpleRoute = route;
+    closure->m_editedProperty = property;
+    closure->m_editedSegment = segment;
+    dlgLoader_c page(kPageSimpleRoute, L"qmlroutingdve", m_doc, closure);
+    if (ut_LoadString(kTextWaitForPage).IsEmpty()) {
+        int closed = 0;
+        runPageMessageLoop(m_doc, kPageSimpleRoute, &closed);
+        if (closed) closure->m_cancelled = 1;
+    }
+    closure->release();
 }
 
 void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHandle* ent, uoSelectedObj_c* sel,

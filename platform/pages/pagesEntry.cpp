@@ -7,7 +7,9 @@
 #include "app/appRouteDocCreator.h"
 #include "log/hostLog.h"
 #include "pagedata/dveRouteExtendClosure.h"
+#include "pagedata/createSimpleRouteClosure.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "routing/RTSegment.h"
 #include "routing/moBaseRouteProperty.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "autoroute/rtuiARConversionCmd.h"
@@ -232,6 +234,21 @@ void routePropertiesPage(uiDvePage_c& page) {
     answerOrClose(page);
 }
 
+// The simple-route page shows the property of a segment or the route's
+// default property.
+void simpleRoutePage(uiDvePage_c& page) {
+    auto* c = static_cast<createSimpleRouteClosure_c*>(page.getClosure());
+    if (c && c->m_editedProperty) {
+        auto* seg = static_cast<Quellmarin::Routing::RTSegment_c*>(c->m_editedSegment);
+        hostLogLine("page " + idOf(page) + " property of " +
+                    (seg ? "a segment of " + std::to_string(seg->getSketchEntities().size()) + " entities"
+                         : std::string("the default")) +
+                    " route type " + std::to_string(c->m_editedProperty->routeType()) + " in " +
+                    toUtf8(c->m_documentName.str()));
+    }
+    answerOrClose(page);
+}
+
 }  // namespace
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
@@ -239,6 +256,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) {
         reg.registerBehaviour(9683, selectRoutePage);
         reg.registerBehaviour(14520, routePropertiesPage);
+        reg.registerBehaviour(54808, simpleRoutePage);
         for (int id : {7263, 22118, 52284}) reg.registerBehaviour(id, routeExtendPage);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {

@@ -14,6 +14,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moSimpleRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDvePage.h"
@@ -229,6 +230,28 @@ TEST_F(routePropertyHelperTest, TheSegmentIsSelectedWhileItsPageIsUp) {
     uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
     am_GetApp()->setPlayBack(true);
     EXPECT_EQ(top()->getSelectionMan()->countOfType(uoSelType_sketchSegment), 2);
+}
+
+// A simple route shows the property of the entity's segment, or its default.
+TEST_F(routePropertyHelperTest, ASimpleRouteGetsItsOwnPage) {
+    moSimpleRoute_c simple;
+    int c = point(2, 0, 0);
+    int next = line(b, c);
+    auto* p = new moBaseRouteProperty_c;
+    p->setRouteType(moRouteElectrical);
+    simple.getGraph()->addSegment(p, {sgEntHandle(sketch(), run, sgEntHandle::typeLine),
+                                      sgEntHandle(sketch(), next, sgEntHandle::typeLine)});
+    sgEntHandle ent(sketch(), next, sgEntHandle::typeLine), loose(sketch(), a, sgEntHandle::typePoint);
+    const std::string in = " in " + toUtf8(top()->GetPathName().str());
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), &ent, nullptr, 0); }
+    EXPECT_TRUE(logged("page 54808 property of a segment of 2 entities route type 6" + in)) << log().text();
+    // Neither a segment nor a default: nothing opens.
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), &loose, nullptr, 0); }
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), nullptr, nullptr, 0); }
+    EXPECT_EQ(logCount("page opened 54808"), 1);
+    simple.setDefaultProperty(new moBaseRouteProperty_c);
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), nullptr, nullptr, 0); }
+    EXPECT_TRUE(logged("page 54808 property of the default route type -1" + in));
 }
 
 // An entity marked as a mismatch first lets the fittings that wait for the

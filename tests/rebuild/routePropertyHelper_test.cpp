@@ -270,3 +270,20 @@ TEST_F(routePropertyHelperTest, AMismatchFirstServesTheWaitingFittings) {
 }
 
 }  // namespace
+
+namespace {
+// The rebuild and the end of a route edit serve the fittings that wait.
+TEST_F(routePropertyHelperTest, TheRebuildAndTheEditFinishServeWaitingFittings) {
+    routeDefault()->setComponentId(L"");
+    moFabRouteInLineFittingRef_c* f = fitting(2);
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::escape);
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::escape);
+    rebuild();
+    EXPECT_EQ(pagesOpened(), 2);
+    EXPECT_EQ(f->needsPropertyPass(), 1);
+    // The user is asked again when the edit ends (play-back answers OK).
+    doc()->onFinishRouteChanges();
+    EXPECT_EQ(pagesOpened(), 4);
+    EXPECT_EQ(f->needsPropertyPass(), 0);
+}
+}  // namespace

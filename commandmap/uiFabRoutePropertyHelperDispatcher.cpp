@@ -138,19 +138,20 @@ void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHa
         property = map->getProperty(ent);
         first = entityName(*ent);
         map->getEntitiesToHighlight(ent, &ents);
-        moFabRouteInLineFittingRef_c* ref = map->getPointRef(ent);
-        if (!ref && !property) {
-            ui_MessageBoxId(kMsgNoPointRef, MB_ICONEXCLAMATION);
-            freeAll(ents);
-            return;
-        }
-        if (ref) {
-            cp = ref->getConnectionPoint();
-            if (ref->getComponent()) second = ref->getComponent()->name();
-        }
     } else {
         property = map->getDefaultProperty();
         first = ut_LoadString(kTextDefaultProperties);
+    }
+    // A point of the route names the fitting that sits on it.
+    moFabRouteInLineFittingRef_c* ref = entValid ? map->getPointRef(ent) : nullptr;
+    if (!ref && !property) {
+        ui_MessageBoxId(kMsgNoPointRef, MB_ICONEXCLAMATION);
+        freeAll(ents);
+        return;
+    }
+    if (ref) {
+        cp = ref->getConnectionPoint();
+        if (ref->getComponent()) second = ref->getComponent()->name();
     }
     if (!property) {
         ui_MessageBoxId(misMatch ? kMsgMisMatch : kMsgNoProperty, MB_ICONEXCLAMATION);

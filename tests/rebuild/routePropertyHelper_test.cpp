@@ -201,7 +201,8 @@ TEST_F(routePropertyHelperTest, ANewBendRadiusReachesTheSegmentsArcs) {
     int c = point(2, 0, 0), d = point(3, 0, 0);
     int arcIndex = arc(b, c, mgPoint_c(1.5, 0.5, 0)), other = line(c, d);
     moBaseRouteProperty_c* lp = lineProperty(run, 7, kOD, kBend);
-    moBaseRouteProperty_c* ap = lineProperty(arcIndex, 7, kOD, kBend);
+    auto* ap = new moBaseRouteProperty_c(*lp);
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arcIndex, ap);
     lineProperty(other, 8, kOD, kBend);
     for (moBaseRouteProperty_c* p : {lp, ap}) p->setRouteType(moRoutePiping);
     pageRegistry_c::get().registerBehaviour(14520, [](uiDvePage_c& page) {
@@ -211,7 +212,8 @@ TEST_F(routePropertyHelperTest, ANewBendRadiusReachesTheSegmentsArcs) {
     });
     sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
     uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 5);
-    EXPECT_DOUBLE_EQ(ap->bendRadius(), 0.1);
+    sgEntHandle arcEnt(sketch(), arcIndex, sgEntHandle::typeArc);
+    EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&arcEnt)->bendRadius(), 0.1);
     EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&ent)->bendRadius(), 0.1);
     sgEntHandle otherEnt(sketch(), other, sgEntHandle::typeLine);
     EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&otherEnt)->bendRadius(), kBend);
@@ -285,5 +287,30 @@ TEST_F(routePropertyHelperTest, TheRebuildAndTheEditFinishServeWaitingFittings) 
     doc()->onFinishRouteChanges();
     EXPECT_EQ(pagesOpened(), 4);
     EXPECT_EQ(f->needsPropertyPass(), 0);
+}
+}  // namespace
+
+namespace {
+// A point without a property: which message tells why no page opens.
+TEST_F(routePropertyHelperTest, APointWithoutAPropertyIsRefusedWithItsReason) {
+    sgEntHandle atFitting(sketch(), a, sgEntHandle::typePoint), bare(sketch(), b, sgEntHandle::typePoint);
+    routeDefault()->setComponentId(L"2in Sch40");
+    fitting(2);
+    struct {
+        const sgEntHandle* ent;
+        bool misMatch;
+        const char* message;
+    } cases[] = {
+        {&bare, false, "message box 12832"},       // nothing at the point
+        {&atFitting, false, "message box 12835"},  // a fitting, no property
+        {&atFitting, true, "message box 12834"},   // and marked as a mismatch
+    };
+    for (const auto& c : cases) {
+        log().clear();
+        if (c.misMatch) route()->getPropertySketchMap()->markMisMatch(*c.ent);
+        uiFabRoutePropertyHelperDispatcher_c show(route(), top(), c.ent, nullptr, 0);
+        EXPECT_EQ(logCount(c.message), 1) << c.message;
+        EXPECT_EQ(pagesOpened(), 0) << c.message;
+    }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "pagedata/dveRouteExtendClosure.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
+#include "electrical/rtuiFlattenRouteCmd.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
@@ -380,7 +381,7 @@ void qmlRoutingUIMap_c::OnEndViewCreation() {
 }
 
 void qmlRoutingUIMap_c::OnRouteFlatten() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRouteFlatten");
+    if (auto* cmd = new (std::nothrow) rtuiFlattenRouteCmd_c(m_doc, 0)) cmd->run();
 }
 
 void qmlRoutingUIMap_c::OnSelectRouteToFlatten() {
@@ -388,7 +389,7 @@ void qmlRoutingUIMap_c::OnSelectRouteToFlatten() {
 }
 
 void qmlRoutingUIMap_c::OnIsoDrawElectrical() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawElectrical");
+    if (auto* cmd = new (std::nothrow) rtuiFlattenRouteCmd_c(m_doc, 1)) cmd->run();
 }
 
 void qmlRoutingUIMap_c::OnIsoDrawElecRoute() {

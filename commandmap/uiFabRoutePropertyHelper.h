@@ -47,6 +47,7 @@ public:
     // sketch is being edited in the document, else null.
     uoSelectedObj_c* createSelectedEntity(const sgEntHandle* ent) const;
 
+
     // One configuration of a bend part as the bend-part resolution reads
     // it: its name and the value of its configurable parameter.
     struct bendConfig_s {

@@ -1,6 +1,7 @@
 // Electrical services of the route document: junctions and splices, the
 // electrical sub-types, duct lines and ribbon-cable manipulators.
 #include "app/notBuiltYet.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "routedoc/uiRouteFab.h"
@@ -12,7 +13,9 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uiBaseView.h"
 #include <cstdio>
+#include <memory>
 
 uiFormBoardEditToolsPopup::~uiFormBoardEditToolsPopup() = default;
 uoRibbonCablePathManipulator_c::~uoRibbonCablePathManipulator_c() = default;
@@ -100,6 +103,71 @@ int uiRouteFab_c::isFixedLengthSeg(const sgEntHandle* ent, int keep) {
     return 1;
 }
 
+// ---- electrical route values and wires -----------------------------------------------
+
+int uiRouteFab_c::hasElectrcialComponents() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    return map ? map->CheckMapForElectricalConnectionPoint() : 0;
+}
+
+void uiRouteFab_c::getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r || !r->isElectricalRoute() || !r->getPropertySketchMap()) return;
+    r->getPropertySketchMap()->getEntitiesOnRouteSegment(ent, out, second, 2, nullptr, nullptr);
+}
+
+int uiRouteFab_c::setRouteValueForSegH(const sgEntHandle* ent, const CString& name, double value, int) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 0;
+    std::unique_ptr<sgLineHandle> current;
+    if (!ent) {
+        current.reset(getCurrentRoutingLine());
+        if (current && current->isValid()) ent = current.get();
+    }
+    moPropertySketchMap_c* map = r->getPropertySketchMap();
+    if (!map || !ent) return 0;
+    moBaseRouteProperty_c* p = map->getProperty(ent);
+    if (!p) return 0;
+    if (name == L"ODiameter")
+        p->setValue(moBaseRouteProperty_c::valDiameter, value);
+    else if (name == L"BendRad")
+        p->setValue(moBaseRouteProperty_c::valBendRadius, value);
+    else if (name == L"MinBendRad")
+        p->setMinBendRadius(value);
+    else if (name == L"MinLen")
+        p->setValue(moBaseRouteProperty_c::valMinLength, value);
+    return 1;
+}
+
+void uiRouteFab_c::updateSolidSegmentInfo() {
+    if (moFabricatedRoute_c* r = getMoFabricatedRoute(); r && r->getProfileFeature()) r->updateSolidSegmentInfo();
+    uiAssemblyDoc_c* top = topDocument();
+    if (uiBaseView_c* view = top ? top->activeBrepView() : nullptr) {
+        view->setViewNeedsRebuild(1);
+        view->refreshGraphics();
+    }
+}
+
+void uiRouteFab_c::updateSpliceSphereInfo() {
+    if (moFabricatedRoute_c* r = getMoFabricatedRoute(); r && r->getProfileFeature()) r->updateSpliceSphereInfo();
+}
+
+int uiRouteFab_c::updateWireRouting(int, int refreshProps, unsigned flags) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return 1;
+    moPropertySketchMap_c* map = r->getPropertySketchMap();
+    if (map && map->needsUpdate()) map->update();
+    r->routeWires(nullptr, flags, nullptr, nullptr);
+    if (!refreshProps) return 1;
+    if (map && map->needsUpdate()) map->update();
+    if (r->getProfileFeature()) r->updateSolidSegmentInfo();
+    uiFabRoutePropertyHelper_c helper(r, uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0));
+    helper.updateFittingsWhichNeedUIUpdate(1, 1);
+    helper.updatePropertiesAtBranchPoints(1);
+    return 1;
+}
+
 // ---- duct lines ---------------------------------------------------------------------
 
 void uiRouteFab_c::setDuctEntities() {
@@ -142,35 +210,13 @@ void uiRouteFab_c::visibilityOfRibbonCableManipulators(int) {
 
 // ---- operations that come with electrical routes -------------------------------------
 
-double uiRouteFab_c::iApiGetLargestComponentWidth() {
-    notBuiltYet("uiRouteFab_c::iApiGetLargestComponentWidth");
-    return 0.0;
-}
 void uiRouteFab_c::showHideFixedLengthManipulators(int) {
     notBuiltYet("uiRouteFab_c::showHideFixedLengthManipulators");
 }
-int uiRouteFab_c::updateFlatRoute() { return notBuiltYet("uiRouteFab_c::updateFlatRoute"); }
-void uiRouteFab_c::updateSegmentDataFromStore() { notBuiltYet("uiRouteFab_c::updateSegmentDataFromStore"); }
-int uiRouteFab_c::updateRouteFromElectricalStore(int) {
-    notBuiltYet("uiRouteFab_c::updateRouteFromElectricalStore");
-    return 1;
-}
-void uiRouteFab_c::openCableWireLibrary() { notBuiltYet("uiRouteFab_c::openCableWireLibrary"); }
-void uiRouteFab_c::openComponentLibrary() { notBuiltYet("uiRouteFab_c::openComponentLibrary"); }
-int uiRouteFab_c::writeFromToAndWireRouteLists() { return notBuiltYet("uiRouteFab_c::writeFromToAndWireRouteLists"); }
-int uiRouteFab_c::hasElectrcialComponents() { return notBuiltYet("uiRouteFab_c::hasElectrcialComponents"); }
 void uiRouteFab_c::removeRoutingClip(moFabRouteCompFactory_c*, void*) { notBuiltYet("uiRouteFab_c::removeRoutingClip"); }
-void uiRouteFab_c::updateSolidSegmentInfo() { notBuiltYet("uiRouteFab_c::updateSolidSegmentInfo"); }
-int uiRouteFab_c::setRouteValueForSegH(const sgEntHandle*, const CString&, double, int) {
-    return notBuiltYet("uiRouteFab_c::setRouteValueForSegH");
-}
 void uiRouteFab_c::updateSketchMap() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr) map->update();
-}
-int uiRouteFab_c::updateWireRouting(int, int, unsigned) {
-    notBuiltYet("uiRouteFab_c::updateWireRouting");
-    return 1;
 }
 void uiRouteFab_c::unRouteWires(void*, void*) { notBuiltYet("uiRouteFab_c::unRouteWires"); }
 int uiRouteFab_c::doesEntityHaveClip(const sgPointHandle*, moFabRouteCompFactory_c** clip) {
@@ -182,11 +228,6 @@ void uiRouteFab_c::flipSplinePassingThroughClip() { notBuiltYet("uiRouteFab_c::f
 void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c*) {
     notBuiltYet("uiRouteFab_c::updateMultiPinRoutePoints");
 }
-int uiRouteFab_c::iApiCreateFlattenRoute() { return notBuiltYet("uiRouteFab_c::iApiCreateFlattenRoute"); }
-int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig() {
-    return notBuiltYet("uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig");
-}
-int uiRouteFab_c::iApiSetUpConfig() { return notBuiltYet("uiRouteFab_c::iApiSetUpConfig"); }
 int uiRouteFab_c::iApiAddSplice(void*, const CString&, int, int, double, double, double) {
     return notBuiltYet("uiRouteFab_c::iApiAddSplice");
 }
@@ -196,10 +237,6 @@ int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString&, int, int, double
 }
 void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) { notBuiltYet("uiRouteFab_c::iApiAddWireData"); }
 void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) { notBuiltYet("uiRouteFab_c::updateAddedCableProps"); }
-void uiRouteFab_c::updateFlatRouteAnnotation() { notBuiltYet("uiRouteFab_c::updateFlatRouteAnnotation"); }
-void uiRouteFab_c::getElectricalSegmentEntities(const sgEntHandle&, suObList*, const sgEntHandle*) {
-    notBuiltYet("uiRouteFab_c::getElectricalSegmentEntities");
-}
 void uiRouteFab_c::showFormBoardEditToolsPopup() { notBuiltYet("uiRouteFab_c::showFormBoardEditToolsPopup"); }
 int uiRouteFab_c::CreateThreePointSpline(double, double, double, double, double, double, double, double, double,
                                          sgSegmentHandle*) {
@@ -214,4 +251,3 @@ int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
     return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
 }
 
-int uiRouteFab_c::outputFromToAndSegmentLists() { return notBuiltYet("uiRouteFab_c::outputFromToAndSegmentLists"); }

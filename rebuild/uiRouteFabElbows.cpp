@@ -87,7 +87,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             continue;
         }
         CString name;
-        if (findInLineFittingAtPoint(&arc, &name)) {
+        if (findInLineFittingAtPoint(&arc, &name) == 0) {
             CString text;
             text.Format(L"The fitting %s sits at an end of the arc; no elbow is placed.", name.GetString());
             ui_MessageBox(text, MB_ICONEXCLAMATION);

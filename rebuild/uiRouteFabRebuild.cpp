@@ -123,24 +123,6 @@ mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned seg
     return mgPoint_c();
 }
 
-int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c*, int*) {
-    // Fittings keep their places on the sketch; the step re-registers them
-    // by the update mode, and only a fitting that lost its point goes.
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route) return 1;
-    suObList stale;
-    suObArray& a = route->getSkConArray();
-    for (int i = 0; i < a.GetSize(); ++i) {
-        auto* f = static_cast<moFabRouteCompFactory_c*>(a.GetAt(i));
-        if (!f || !f->isInLineFitting() || !iFilterFittingForUpdate(f)) continue;
-        auto* fit = static_cast<moFabRouteFittingRef_c*>(f);
-        if (fit->getHandle() && !fit->getHandle()->isValid()) stale.AddTail(f);
-    }
-    int pending = 0, changed = 0;
-    deleteFittings(&stale, &pending, &changed, 0);
-    return 1;
-}
-
 int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c*, int*) {
     if (m_updateMode != 0) return 1;
     // Tubes and formed bends come with the tube step; a piping route whose

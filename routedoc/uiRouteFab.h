@@ -21,6 +21,7 @@ class mgVector_c;
 class mgXform_c;
 class moChainComponent_c;
 class moCompRefAxis_c;
+class moConfigurationMgr_c;
 class moConnectionPoint_c;
 class moDisplayDim_c;
 class uiModelDoc_c;
@@ -28,6 +29,7 @@ class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
 class moFabRouteInLineFittingRef_c;
 class moFabRoutePipeRef_c;
+class moFabRouteTubeRef_c;
 class moFabricatedRoute_c;
 class moFeature_c;
 class moFlattenedRoute_c;
@@ -35,6 +37,7 @@ class moJunction_c;
 class moModel_c;
 class moBaseRouteProperty_c;
 class moPipeSketchMap_c;
+class moRoutePoint_c;
 class moPropertySketchMap_c;
 class rtFixedLengthData_c;
 class rtuiSketchEditHelper_c;
@@ -112,7 +115,7 @@ public:
                                int driving);                                                // 19
     virtual void produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                            moComponent_c** outTarget);                      // 20
-    virtual double iApiGetLargestComponentWidth();                                          // 21
+    virtual double iApiGetLargestComponentWidth(moFabricatedRoute_c* route);                // 21
     virtual void ClearRibbonCableManipulators(int all);                                     // 22
     virtual void showHideFixedLengthManipulators(int show);                                 // 23 (add-in)
     virtual int isDuctingForSketchEntity(const sgEntHandle* ent);                           // 24 (add-in)
@@ -132,7 +135,7 @@ public:
     virtual int getRouteTypeForSketchEntity(const sgEntHandle* ent);
     virtual int getRouteSubTypeForSketchEntity(const sgEntHandle* ent);
     int updateFabRoute() override;
-    virtual int updateFlatRoute();
+    int updateFlatRoute(bool partial) override;
     virtual void removeFilteredConnectionsDlgAndGuidelines();
     virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
                                         moComponent_c* comp);
@@ -159,8 +162,8 @@ public:
     virtual void visibilityOfRibbonCableManipulators(int show);
     virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt);
     virtual int useCustomPipeConfig(moComponent_c* comp, int n);
-    virtual int dropInLineFitting(moModel_c* part, uiBaseView_c* view, const CString& config, const mgPoint_c* point,
-                                  mgXform_c* placement, moReference_c** ref);
+    int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
+                          const mgXform_c& placement, moReference_c** ref) override;
     virtual void doRealignFittings(moComponent_c* comp);
     virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
@@ -202,9 +205,16 @@ public:
     virtual int addSlope(const CString& slope, int n, utStatus_c* status);
     virtual void onEntityDragStarted(uoSelectedObj_c* sel);
     virtual void updateMultiPinRoutePoints(moComponent_c* comp);
-    virtual int iApiCreateFlattenRoute();
-    virtual int iApiCreateFlatRouteAfterAddingConfig();
-    virtual int iApiSetUpConfig();
+    int iApiCreateFlattenRoute(long a1, long a2, double d1, double d2, long a5, int a6, const CString& s1,
+                               const CString& s2, const CString& s3, const CString& s4, int a11) override;
+    virtual int iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double d1, double d2, long a5, int a6,
+                                                     const CString& s1, const CString& s2, const CString& s3,
+                                                     const CString& s4, int a11);
+    // The new configuration of a flattened route: the active configuration's
+    // name, the new one's and the names that existed before come out; null
+    // when there is no configuration manager, active configuration or route.
+    virtual moConfigurationMgr_c* iApiSetUpConfig(int kind, CString& activeName, CString& newName,
+                                                  std::vector<CString>& configs);
     virtual int iApiCreatePointToPointRoute(int mode);
     virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
                               double y, double z);
@@ -225,7 +235,7 @@ public:
     virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
     virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
     virtual int getRouteProperty(const sgEntHandle* ent);
-    virtual void updateFlatRouteAnnotation();
+    int updateFlatRouteAnnotation(moFlattenedRoute_c* flat) override;
     virtual void OnRouteReadWireFromTo();
     virtual void OnDisplayXmlRules(CStringArray& names, sgPointHandle& point);
     virtual int doRemovePipe(const sgEntHandle* line, int flag);
@@ -320,10 +330,28 @@ public:
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
     int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
     void setDuctEntities();
+    // Rebuilds the splice-sphere display data at every splice point.
+    void updateSpliceSphereInfo();
+    // The flattened route's covering bodies, after its tube bodies; 0 without
+    // flattened route, route model, property map or pipe map.
+    int updateFlatCoverings(moPipeSketchMap_c* pipeMap);
+    // Appends to the list a reference (marked orphan) for each body imported
+    // into the tube part (the covering part) that no tube (covering) of the
+    // flattened route is named after, so that the update takes it away.
+    void useImportedTubeBodies(moComponent_c* tubeComp, const std::vector<CString>* names,
+                               std::vector<moFabRouteTubeRef_c*>* list);
+    void queryImportedCoveringBodies(const std::vector<moFabRouteTubeRef_c*>& coverings,
+                                     std::vector<moFabRouteTubeRef_c*>* list);
+    // Writes the from-to and segment lists of an electrical route beside
+    // the document that holds it (the rebuild's last step); 1 when the
+    // route had a wire list and both were written.
+    int outputFromToAndSegmentLists();
     static int routeIsRibbonCable(moFabricatedRoute_c* route);
     void refreshWhatsWrongDlg();
     int updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed);
-    int findInLineFittingAtPoint(const sgArcHandle* arc, CString* name);
+    // 0 and the fitting's name when an in-line fitting of the route sits at
+    // either end of the segment; 1 (name untouched) otherwise.
+    int findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name);
     void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
                                   sgLineHandle* line);
     void iProduceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
@@ -414,9 +442,6 @@ public:
     int iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,
                             const CString& identifier, CString* outPath, int useFirstConfig);
     void ignoreStdCableFittingsInBOM(moFabricatedRoute_c* route);
-    // Writes the from-to and segment lists of an electrical route beside
-    // its assembly; 1 when written.
-    int outputFromToAndSegmentLists();
     void addConnectorCustomProps(uiBaseDoc_c* parent, const CString& name, const CString& value);
     // The part document opened for a part file during this rebuild, or null.
     uiModelDoc_c* openModelFor(const CString& path);
@@ -425,6 +450,21 @@ public:
     // null when the walk cannot go on.
     static sgLineHandle* s_traceSplitSegment(const sgLineHandle* line, const sgPointHandle* pt,
                                              const sgEntHandle* target);
+
+    // Dropping in-line fittings.
+    // 1 when the part document's model is an elbow; *reducing (when given)
+    // becomes 1 for an elbow whose two connection diameters differ.
+    int isElbowPartModel(uiModelDoc_c* doc, int* reducing);
+    static int isElbowModel(const moModel_c* model, int* reducing);
+    // The route sketch at a fitting dropped where splines meet: splits and
+    // straightens them and ties the lines at the point; 1 when a spline
+    // was split.
+    int adjustSketchAtDroppedFitting(const sgPointHandle& drop, moModel_c* model, const mgXform_c& placement,
+                                     moComponent_c* comp, moFabricatedRoute_c* route);
+    // A part with only a reference axis dropped at a point: a split fitting
+    // (one route point) or a middle fitting.
+    void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match,
+                                  const sgPointHandle& drop, uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.
@@ -457,6 +497,7 @@ protected:
     CString m_spareName;
     int m_configRefresh = 0;
     int m_rebuildGuard = 0;
+    int m_flatUpdateGuard = 0;
     moFlattenedRoute_c* m_flatRoute = nullptr;  // not owned
     uiFormBoardEditToolsPopup* m_formBoardPopup = nullptr;
     RTUIRouteFabObserver* m_observer = nullptr;  // the observer manager owns it

@@ -28,12 +28,6 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c*, uiBaseView_c*, const CString&,
     return notBuiltYet("uiRouteFab_c::addSpliceAtJunction");
 }
 int uiRouteFab_c::GetSplicesOnRoute(long, VARIANT*) { return notBuiltYet("uiRouteFab_c::GetSplicesOnRoute"); }
-void uiRouteFab_c::createMatedInlineFittingRef(void*, void*, void*, moReference_c*) {
-    notBuiltYet("uiRouteFab_c::createMatedInlineFittingRef");
-}
-int uiRouteFab_c::replaceFitting(moReference_c*, const CString&, moModel_c*, CString*, int) {
-    return notBuiltYet("uiRouteFab_c::replaceFitting");
-}
 void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                              moComponent_c** outTarget) {
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
@@ -58,11 +52,6 @@ void uiRouteFab_c::removePenetration() { notBuiltYet("uiRouteFab_c::removePenetr
 int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
     return notBuiltYet("uiRouteFab_c::isPenetrationPresent");
 }
-int uiRouteFab_c::dropInLineFitting(moModel_c*, uiBaseView_c*, const CString&, const mgPoint_c*, mgXform_c*,
-                                    moReference_c** ref) {
-    if (ref) *ref = nullptr;
-    return notBuiltYet("uiRouteFab_c::dropInLineFitting");
-}
 void uiRouteFab_c::doRealignFittings(moComponent_c*) { notBuiltYet("uiRouteFab_c::doRealignFittings"); }
 int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) { return notBuiltYet("uiRouteFab_c::autoRouteOnDrop"); }
 void uiRouteFab_c::updateFasteners() { uiFastenerUpdate_c update(this); }
@@ -83,17 +72,6 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-int uiRouteFab_c::findInLineFittingAtPoint(const sgArcHandle* arc, CString* name) {
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    if (!arc || !arc->isValid() || !map) return 0;
-    for (const sgPointHandle& pt : {arc->getStartPointHandle(), arc->getEndPointHandle()})
-        if (moFabRouteInLineFittingRef_c* f = map->getInlineFitting(pt.getIndex())) {
-            if (name) *name = f->getComponent() ? f->getComponent()->name() : CString();
-            return 1;
-        }
-    return 0;
-}
 void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
     notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");
 }

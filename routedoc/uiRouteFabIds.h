@@ -23,3 +23,12 @@ constexpr unsigned kAfterStartCmd = 8266;
 
 // Page templates.
 constexpr int kNewRoutePropertiesPage = 14520;
+
+// Dropping in-line fittings: messages, the align-fitting page and the
+// command a running rules display follows with.
+constexpr int kNoSegmentAtPoint = 23373;
+constexpr int kFittingAtPoint = 12653;
+constexpr int kNoAlignmentLine = 15612;
+constexpr int kAddedToSpool = 59324;
+constexpr int kAlignFittingPage = 52600;
+constexpr int kAfterRulesDisplay = 31576;

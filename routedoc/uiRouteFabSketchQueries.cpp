@@ -7,7 +7,11 @@
 #include "geom/mgVector.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "app/messageBox.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
+#include "routing/moRoutingResourceTranslator.h"
+#include "model/moRefAxis.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -361,8 +365,26 @@ int uiRouteFab_c::findPenetrationAtPoint(const sgPointHandle* pt, moFabRouteComp
     return 0;
 }
 
-int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c*, const sgPointHandle*, sgLineHandle*) {
-    return notBuiltYet("moRoutingResourceTranslator_c::matchString");
+int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, const sgPointHandle* pt,
+                                           sgLineHandle* out) {
+    // Only a part with an alignment axis is lined up with a construction
+    // line of the route at the point.
+    if (!model || model->getRefAxes().empty()) return 0;
+    bool alignment = false;
+    for (const moRefAxis_c* a : model->getRefAxes())
+        alignment = alignment || (a && moRoutingResourceTranslator_c::matchString(a->getName(), 14));
+    if (!alignment || !pt) return 0;
+    suDynamicArray<sgEntHandle> construction;
+    pt->getEntitiesUsingPoint(-1, 1, s_isConstruction, &construction);
+    if (construction.count() == 0) return 0;
+    // The stand-in host has no selection of center lines: the one
+    // construction line at the point is the alignment line.
+    if (construction.count() == 1 && construction[0].getType() == sgEntHandle::typeLine) {
+        if (out) out->assign(construction[0]);
+        return 0;
+    }
+    ui_MessageBoxId(kNoAlignmentLine, MB_ICONEXCLAMATION);
+    return -1;
 }
 
 int uiRouteFab_c::isPipeOnLineValid(const sgLineHandle* line) {

@@ -1,7 +1,17 @@
 #include "app/hostRouteHooks.h"
 #include "afx/CObject.h"
+#include "app/CAmApp.h"
+#include "app/appRouteDocCreator.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
+
+#include <vector>
 
 // The routing hooks are virtual operations of the host's assembly document,
 // overridden by the routing library's route document; the host needs nothing
@@ -14,17 +24,17 @@ uiAssemblyDoc_c* asRouteDoc(const uiBaseDoc_c* doc) {
 }
 }  // namespace
 
-int hostRouteHooks_c::isRouteDocument(const uiBaseDoc_c* doc) { return asRouteDoc(doc) ? 1 : 0; }
+int hostRouteHooks_c::isRouteDocument(const uiBaseDoc_c* doc) {
+    return asRouteDoc(doc) ? 1 : 0;
+}
 
-int hostRouteHooks_c::startRoute(uiAssemblyDoc_c* routeDoc, suPtrArray* cpoints,
-                                                   CObject* routeProperty, CObject* routeOptions, moComponent_c* comp,
-                                                   int addAll) {
+int hostRouteHooks_c::startRoute(uiAssemblyDoc_c* routeDoc, suPtrArray* cpoints, CObject* routeProperty,
+                                 CObject* routeOptions, moComponent_c* comp, int addAll) {
     uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
     return r ? r->startRoute(nullptr, cpoints, routeProperty, routeOptions, comp, addAll) : 0;
 }
 
-int hostRouteHooks_c::prepareForEditSketch(uiAssemblyDoc_c* routeDoc, sgSketch* feature,
-                                                             moComponent_c* comp) {
+int hostRouteHooks_c::prepareForEditSketch(uiAssemblyDoc_c* routeDoc, sgSketch* feature, moComponent_c* comp) {
     uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
     if (!r) return 0;
     r->iPrepareForEditSketch(feature, comp);
@@ -43,8 +53,7 @@ int hostRouteHooks_c::cleanupSketchHelper(uiAssemblyDoc_c* routeDoc) {
     return 1;
 }
 
-int hostRouteHooks_c::addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp,
-                                                              int addAll) {
+int hostRouteHooks_c::addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp, int addAll) {
     uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
     return r ? r->addCompCPointsToRoute(comp, 0, 0, addAll) : 0;
 }
@@ -54,4 +63,53 @@ int hostRouteHooks_c::removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList
     if (!r) return 0;
     r->removeConnectionPoints(selected);
     return 1;
+}
+
+int hostRouteHooks_c::dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* part, const CString& text,
+                                        const sgPointHandle& point, const mgXform_c& placement, moReference_c** ref) {
+    uiAssemblyDoc_c* r = asRouteDoc(routeDoc);
+    return r ? r->dropInLineFitting(part, nullptr, text, point, placement, ref) : -2;
+}
+
+namespace {
+// The component of the route assembly that holds the route: in an open
+// assembly, else the route assembly's own when it is open by itself.
+moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
+    if (!route || !am_HasApp()) return nullptr;
+    for (uiModelDoc_c* d : am_GetApp()->documents()) {
+        std::vector<moModel_c*> open{d->getModel()};
+        while (!open.empty()) {
+            moModel_c* m = open.back();
+            open.pop_back();
+            if (!m) continue;
+            for (moComponent_c* c : m->getComponents()) {
+                moModel_c* sub = c->getModel(0);
+                if (isRouteAssembly(sub) && static_cast<moRouteAssembly_c*>(sub)->getRoute() == route) return c;
+                open.push_back(sub);
+            }
+        }
+    }
+    for (uiModelDoc_c* d : am_GetApp()->documents())
+        if (isRouteAssembly(d->getModel()) && static_cast<moRouteAssembly_c*>(d->getModel())->getRoute() == route)
+            return d->getModel()->getSelfComponent();
+    return nullptr;
+}
+}  // namespace
+
+int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
+    appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
+    moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
+    uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
+    uiAssemblyDoc_c* r = asRouteDoc(doc);
+    int result = r ? r->updateFlatRoute(partial != 0) : 0;
+    delete doc;
+    return result;
+}
+
+int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {
+    moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
+    if (!flat) return 0;
+    rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).relayout();
+    flat->m_fullUpdateRequest = 1;
+    return updateFlatRoute(flat, 0);
 }

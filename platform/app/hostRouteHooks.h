@@ -2,7 +2,14 @@
 #include "qmlexport.h"
 
 class CObject;
+class CString;
+class mgXform_c;
+class moModel_c;
+class moReference_c;
+class sgPointHandle;
 class moComponent_c;
+class moFabricatedRoute_c;
+class moFlattenedRoute_c;
 class sgSketch;
 class suObList;
 class suPtrArray;
@@ -25,4 +32,14 @@ public:
     static int cleanupSketchHelper(uiAssemblyDoc_c* routeDoc);
     static int addCompCPointsToRoute(uiAssemblyDoc_c* routeDoc, moComponent_c* comp, int addAll);
     static int removeConnectionPoints(uiAssemblyDoc_c* routeDoc, suObList* selected);
+    // The route document's answer; -2 when the document is no route document.
+    static int dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* part, const CString& text,
+                                 const sgPointHandle& point, const mgXform_c& placement, moReference_c** ref);
+    // The update of a flattened route: the host makes a route document for
+    // it through the route document creator, calls its update and frees it.
+    // 0 without a creator.
+    static int updateFlatRoute(moFlattenedRoute_c* flat, int partial);
+    // After a change of a route that has a flattened copy: the copy is laid
+    // out again and fully updated. 0 when the route has none.
+    static int flattenedRouteChanged(moFabricatedRoute_c* route);
 };

@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/hostDocSteps.h"
+#include "app/hostDrop.h"
 #include "app/hostKeys.h"
 #include "log/hostLog.h"
 #include "app/hostRouting.h"
@@ -11,10 +12,12 @@
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
+#include "geom/mgPoint.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -227,6 +230,19 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
         return noMore("the name");
+    }
+    if (verb == "drop") {
+        step->verb = v::drop;
+        sv n = nextWord(rest);
+        if (n.empty()) return "drop needs a component name, a point and a part path";
+        step->name = std::string(n);
+        for (double& c : step->point) {
+            sv w = nextWord(rest);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c);
+            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(c) || std::fabs(c) > 1e6)
+                return "drop point coordinate " + quoted(w) + " is not a length in metres";
+        }
+        return path("drop", false);
     }
     if (verb == "start-route") {
         step->verb = v::startRoute;
@@ -477,6 +493,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::addCpoints:
     case v::removeCpoints:
     case v::undo:
+    case v::drop:
     case v::sketch: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         if (!top) {
@@ -489,6 +506,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::drop)
+            return hostDrop_c::dropPart(top, name, CString(fromUtf8(s.text)),
+                                        mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
         return hostRouting_c::undo(top, why);
     }
     }

@@ -38,6 +38,8 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   drop NAME X Y Z PATH       drop library part PATH as component NAME at
+//                              (X, Y, Z) of the route sketch being edited
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
 //                              and Escape, the running command the rest
 //   save [PATH]                save the active document (with its route
@@ -62,7 +64,8 @@ enum class hostScriptVerb_e {
     playback, regression, answer, start, expectLog, expectNoLog, quit, page,
     expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
-    save, rebuild, files
+    save, rebuild, files,
+    drop
 };
 
 struct hostScriptStep_s {
@@ -75,6 +78,7 @@ struct hostScriptStep_s {
     std::string name;  // component or route name
     double stubLength = 0.0;  // of a route start, metres
     double bendRadius = 0.0;  // of a route start, metres
+    double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
 };
 
 class QMLAPI hostScript_c {

@@ -12,14 +12,21 @@ enum uiPreference_e : int {
     prefRouteErrorCallouts = 179,
     // Route error callouts are shown without being asked for.
     prefAutoRouteErrorCallouts = 180,
+    // Int: extra length in per cent added to every length a flattened
+    // route's notes show.
+    prefNoteLengthAllowance = 25,
     // Integer lowered by 2 after a finished change-route edit while above 1.
     prefChangeRouteCount = 224,
+    // Boolean of the same id: on while a flattened route is rebuilt.
+    prefFlatRouteUpdate = 224,
     // Int: guidelines are shown.
     prefGuidelinesShown = 520,
     // Segments of fixed diameter are highlighted.
     prefHighlightFixedDiameter = 545,
     // Set after every rebuild; cleared while a selected route is edited.
     prefRouteRebuilt = 555,
+    // Notes are shown with their detail display (set when notes are written).
+    prefNoteDetailDisplay = 608,
     // New route part files go in the assembly's folder.
     prefRoutePartsInAssemblyFolder = 752,
     // A dropped component is moved on at once (the move manipulator starts).
@@ -75,6 +82,16 @@ public:
     void setUserFavorsOn(int v) { m_userFavors = v; }
     int isUserFavorsOn() const { return m_userFavors; }
     int m_userFavors = 0;
+    // File names of the user's electrical libraries (cables and wires,
+    // components), offered first when a library is opened.
+    CString getRouteCableName(int) const { return m_routeCableName; }
+    CString getRouteCompLibName(int) const { return m_routeCompLibName; }
+    void setRouteCableName(const CString& s) { m_routeCableName = s; }
+    void setRouteCompLibName(const CString& s) { m_routeCompLibName = s; }
+    // The step by which lengths are nudged, in metres (the host gives one a
+    // length unit; 1 mm unless a test sets another).
+    double getLengthIncrement(int) const { return m_lengthIncrement; }
+    void setLengthIncrement(double v) { m_lengthIncrement = v; }
 
     // The routing library folder ("C:\library" unless set).
     CString getRouteLibPath(int) const { return m_routeLibPath; }
@@ -87,4 +104,7 @@ private:
     std::map<int, int> m_ints;
     std::map<int, CString> m_strings;
     std::map<int, int> m_session;
+    CString m_routeCableName;
+    CString m_routeCompLibName;
+    double m_lengthIncrement = 0.001;
 };

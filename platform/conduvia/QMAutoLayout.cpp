@@ -1,5 +1,7 @@
 #include "conduvia/QMAutoLayout.h"
+#include "conduvia/QMHarnessLayout.h"
 #include "conduvia/conduviaCalls.h"
+#include <cmath>
 
 using conduviaArgs::join;
 
@@ -120,7 +122,25 @@ int QMAutoLayout::StartAutoLayout2(IQmlHost* host, int kind, bool a, int b, bool
 int QMAutoLayout::StartAutoLayout(IQmlHost* host, int kind, bool a, bool b, IDispatch** output, bool c,
                                   const std::wstring& text) {
     if (output) *output = nullptr;
-    return enter("StartAutoLayout", join(host, kind, a, b, c, text));
+    int r = enter("StartAutoLayout", join(host, kind, a, b, c, text));
+    if (r && kind == kHarnessLayout) layOutHarness();
+    return r;
+}
+
+void QMAutoLayout::layOutHarness() {
+    // The harness was given as one record a segment: points {id, from, to}
+    // and the values {3D length}.
+    if (m_values.empty() || m_points.size() != 3 * m_values.size()) return;
+    std::vector<QMHarnessLayout::segment_s> segments;
+    for (size_t i = 0; i < m_values.size(); ++i)
+        segments.push_back({std::lround(m_points[3 * i]), std::lround(m_points[3 * i + 1]),
+                            std::lround(m_points[3 * i + 2]), m_values[i]});
+    m_points.clear();
+    m_constraints.clear();
+    for (const auto& p : QMHarnessLayout::layout(segments)) {
+        m_points.insert(m_points.end(), {static_cast<double>(p.id), p.x1, p.y1, p.x2, p.y2});
+        m_laidOut.insert(p.id);
+    }
 }
 
 int QMAutoLayout::GetMultiPinConnectorLocByName(const std::wstring& name, std::vector<double>& location,

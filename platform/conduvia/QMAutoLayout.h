@@ -41,6 +41,12 @@ public:
     int StartAutoLayout2(IQmlHost* host, int kind, bool a, int b, bool c, const std::wstring& name,
                          const std::vector<long>& ids, const std::vector<long>& otherIds, bool d, IDispatch** output,
                          bool e, const std::wstring& text);
+    // Kind 1 lays a harness out flat (QMHarnessLayout): the harness is what
+    // addFlatRouteSegment was given, one record a route segment with the
+    // points {segment id, from point, to point} and the values {3D length};
+    // afterwards getOutputPoints answers {segment id, x1, y1, x2, y2} for
+    // each segment. Other kinds are the engine's and change nothing here.
+    static constexpr int kHarnessLayout = 1;
     int StartAutoLayout(IQmlHost* host, int kind, bool a, bool b, IDispatch** output, bool c,
                         const std::wstring& text);
     int GetMultiPinConnectorLocByName(const std::wstring& name, std::vector<double>& location,
@@ -78,6 +84,7 @@ public:
     void SetNotToFlattenLoops(std::vector<long> ids);
 
 private:
+    void layOutHarness();
     double m_gridX = 0, m_gridY = 0;
     std::map<long, std::wstring> m_components;
     std::map<long, std::wstring> m_inlineComponents;

@@ -20,3 +20,9 @@ private:
     mgPoint_c m_origin;
     mgUnitVector_c m_dir;
 };
+
+// Meeting point of two lines given by point and direction: 2 with *out set
+// when they meet in one point (closest points within tol), 0 when they are
+// parallel or pass each other farther apart than tol.
+QMLAPI int mg_LineIntLine(const mgPoint_c& p1, const mgVector_c& d1, const mgPoint_c& p2, const mgVector_c& d2,
+                          double tol, mgPoint_c* out);

@@ -8,9 +8,11 @@
 #include "model/moConnectionPoint.h"
 #include "model/moDrawing.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRefAxis.h"
 #include "model/moRoutePoint.h"
 #include "geom/mgXform.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -177,6 +179,24 @@ bool readRoutePoints(const json& list, moModel_c* model, std::string* why) {
         double p[3];
         if (!readTriple(r, "position", p, what, why)) return false;
         model->addRoutePoint(new moRoutePoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2])));
+    }
+    return true;
+}
+
+bool readRefAxes(const json& list, moModel_c* model, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"referenceAxes\" must be a list");
+    if (list.size() > kMaxPoints) return fail(why, "too many reference axes");
+    for (const json& r : list) {
+        if (!r.is_object()) return fail(why, "a reference axis must be an object");
+        std::string name;
+        if (!readName(r, "reference axis", &name, why)) return false;
+        std::string what = "reference axis " + inQuotes(name);
+        if (!r.contains("start") || !r.contains("end")) return fail(why, what + " needs \"start\" and \"end\"");
+        double a[3], b[3];
+        if (!readTriple(r, "start", a, what, why) || !readTriple(r, "end", b, what, why)) return false;
+        mgPoint_c s(a[0], a[1], a[2]), e(b[0], b[1], b[2]);
+        if (s.distance(e) <= 1e-9) return fail(why, what + " has the same start and end");
+        model->addRefAxis(new moRefAxis_c(CString(fromUtf8(name)), s, e));
     }
     return true;
 }
@@ -443,6 +463,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             auto* ra = new moRouteAssembly_c();
             if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
             model.reset(ra);
+            if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
+                return false;
         } else {
             model = std::make_unique<moAssembly_c>();
         }
@@ -457,6 +479,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (t != 1) return fail(why, "only a part has connection points and route points");
         if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why)) return false;
         if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
+    }
+    if (j.contains("referenceAxes")) {
+        if (t != 1) return fail(why, "only a part has reference axes");
+        if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
     }
     if (j.contains("customProperties") &&
         !readProperties(

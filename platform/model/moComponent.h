@@ -4,6 +4,7 @@
 #include "geom/mgXform.h"
 
 class moModel_c;
+class moReference_c;
 
 // A component of an assembly: a named instance of a referenced model file.
 class QMLAPI moComponent_c : public CObject {
@@ -13,6 +14,10 @@ public:
     ~moComponent_c() override;
     moComponent_c(const moComponent_c&) = delete;
     moComponent_c& operator=(const moComponent_c&) = delete;
+
+    // The component of a reference: its chain from the top model down, a new
+    // object the caller deletes; null for null. The int is the host's.
+    static moComponent_c* createComponent(moReference_c* ref, int);
 
     const CString& name() const { return m_name; }
     void setName(const CString& n) { m_name = n; }

@@ -105,3 +105,11 @@ int moConfigurationMgr_c::prune(const CString& keep) {
     m_active = 0;
     return removed;
 }
+
+int moConfigurationMgr_c::setConfigTexts(const CString& name, const CString& comment, const CString& description) {
+    int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].comment = comment;
+    m_configs[static_cast<size_t>(i)].alternateName = description;
+    return 1;
+}

@@ -17,6 +17,7 @@ public:
         // The host's flag word of the configuration (0x20000: a configuration
         // whose routes may not be edited).
         int flags = 0;
+        CString comment;
         // Components of the model left out of the bill of materials in this
         // configuration, by lower-case name.
         std::map<std::wstring, int> excludedFromBOM;
@@ -53,6 +54,8 @@ public:
     // Keeps only the named configuration and makes it active; answers how
     // many were removed, -1 when there is no such configuration.
     int prune(const CString& keep);
+    // The comment and the alternate description of the named configuration.
+    int setConfigTexts(const CString& name, const CString& comment, const CString& description);
     int setConfigProperty(const CString& config, const CString& name, const CString& value);
     // Leaves a component of the model out of the bill of materials of the
     // configuration at the index (flag 1), or puts it back (0); 0 when there

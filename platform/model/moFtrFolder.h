@@ -22,6 +22,8 @@ public:
     // Moves the component to the folder's end tag: it is then inside the
     // folder. Logged as "component <name> filed in folder <folder>".
     void moveToEndTag(moComponent_c* comp);
+    // Takes the component out of the folder (a component that goes away).
+    virtual void removeComponent(const moComponent_c* comp);
 
 private:
     CString m_name;

@@ -6,6 +6,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRoutePoint.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
@@ -24,6 +25,7 @@ moModel_c::~moModel_c() {
     for (auto* c : m_components) delete c;
     for (auto* cp : m_connectionPoints) delete cp;
     for (auto* rp : m_routePoints) delete rp;
+    for (auto* a : m_refAxes) delete a;
     for (auto* f : m_folders) delete f;
     delete m_selfComponent;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "geom/mgBBox.h"
 #include "model/moLengthUnit.h"
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 class moComponent_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
+class moRefAxis_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
 
@@ -25,6 +27,15 @@ public:
     moModel_c& operator=(const moModel_c&) = delete;
 
     int kind() const { return m_kind; }
+    // A component stored inside its assembly instead of a file of its own.
+    int isVirtualComp() const { return m_virtualComp; }
+    void setVirtualComp(int v) { m_virtualComp = v; }
+    // Names of the bodies imported into the part (bodies no feature of the
+    // part makes); a body taken out goes from the list.
+    std::vector<CString>& importedBodies() { return m_importedBodies; }
+    // The model's bounding box in its own coordinates (not valid when unset).
+    const mgBBox_c& getBox() const { return m_box; }
+    void setBox(const mgBBox_c& b) { m_box = b; }
     const CString& pathName() const { return m_pathName; }
     void setPathName(const CString& p) { m_pathName = p; }
     // Readiness test: the model can be used.
@@ -84,6 +95,9 @@ public:
     const std::vector<moRoutePoint_c*>& getRoutePoints() const { return m_routePoints; }
     void addConnectionPoint(moConnectionPoint_c* cp);
     void addRoutePoint(moRoutePoint_c* rp);
+    // Reference axes of a part, in file order; the model owns them.
+    const std::vector<moRefAxis_c*>& getRefAxes() const { return m_refAxes; }
+    void addRefAxis(moRefAxis_c* axis);
     // By name (case-insensitive); null when none.
     moConnectionPoint_c* findConnectionPoint(const CString& name) const;
 
@@ -106,6 +120,9 @@ public:
 
 private:
     int m_kind;
+    int m_virtualComp = 0;
+    mgBBox_c m_box;
+    std::vector<CString> m_importedBodies;
     CString m_pathName;
     bool m_ready = true;
     bool m_locked = false;
@@ -118,6 +135,7 @@ private:
     moComponent_c* m_selfComponent = nullptr;
     std::vector<moConnectionPoint_c*> m_connectionPoints;
     std::vector<moRoutePoint_c*> m_routePoints;
+    std::vector<moRefAxis_c*> m_refAxes;
     std::vector<moFtrFolder_c*> m_folders;
     int m_routeCompType = -1;
     int m_dispObjIds = 1;

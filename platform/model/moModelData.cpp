@@ -5,6 +5,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRoutePoint.h"
 #include "afx/CString.h"
 
@@ -27,6 +28,14 @@ void moModel_c::addRoutePoint(moRoutePoint_c* rp) {
     if (!rp) return;
     rp->setModel(this);
     m_routePoints.push_back(rp);
+}
+
+IMPLEMENT_DYNAMIC(moRefAxis_c, CObject)
+
+void moModel_c::addRefAxis(moRefAxis_c* axis) {
+    if (!axis) return;
+    axis->setModel(this);
+    m_refAxes.push_back(axis);
 }
 
 moConnectionPoint_c* moModel_c::findConnectionPoint(const CString& name) const {

@@ -251,6 +251,8 @@ void simpleRoutePage(uiDvePage_c& page) {
 
 }  // namespace
 
+void registerFlattenPage(pageRegistry_c& reg);
+
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
     if (reason == DLL_PROCESS_ATTACH) {
@@ -258,6 +260,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         reg.registerBehaviour(14520, routePropertiesPage);
         reg.registerBehaviour(54808, simpleRoutePage);
         for (int id : {7263, 22118, 52284}) reg.registerBehaviour(id, routeExtendPage);
+        registerFlattenPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

@@ -5,6 +5,10 @@
 const messageText_s* messageTexts() {
     static const messageText_s table[] = {
         {10820, L"The function %1 was not found in the routing library."},
+        {23373, L"The fitting can only be dropped on a point of the route."},
+        {12653, L"The fitting %1 is already at this point of the route."},
+        {15612, L"The alignment line of the fitting cannot be found: select one center line at the point."},
+        {59324, L"The component is added to the spool of the route segment."},
         // Menus and command groups of the routing add-in.
         {20548, L"R&outing"},
         {24262, L"Routing"},
@@ -147,7 +151,20 @@ const messageText_s* messageTexts() {
         {21177, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- .()"},
         {21178, L"Pipe"},
         {53049, L"Cable"},
+        {11767, L"Millimeters"},
         {90001, L"The document could not be opened: %1"},
+        {2014, L"Configuration of a flattened route"},
+        {16256, L"A drawing cannot be made of a route in a virtual component."},
+        {18365, L"The flattened route has loops; editing it may change the loops."},
+        {20968, L"Flat Route"},
+        {23338, L"The route cannot be flattened."},
+        {23727, L"The route of a panel assembly cannot be flattened."},
+        {23855, L"The route holds form-board edits that prevent flattening."},
+        {24045, L"The route has no segments to flatten."},
+        {24046, L"The route has loops and cannot be flattened."},
+        {24079, L"The route could not be flattened."},
+        {25578, L"Flattened Route"},
+        {25648, L"The route is not edited in an assembly."},
         {0, nullptr},
     };
     return table;

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include <vector>
 
 // The route property of a route sketch entity (a segment of the route) or
 // of a connection point: route kind, route segment id and the route values.
@@ -43,6 +44,13 @@ public:
     double bendRadius() const { return m_values[valBendRadius]; }
     double diameter() const { return m_values[valDiameter]; }
 
+    // Coverings of the segment (library covering names), in order.
+    const std::vector<CString>& coverings() const { return m_coverings; }
+    void addCovering(const CString& name) { m_coverings.push_back(name); }
+    // Smallest bend radius the segment's cable allows (metres, 0 unset).
+    double minBendRadius() const { return m_minBendRadius; }
+    void setMinBendRadius(double r) { m_minBendRadius = r; }
+
     // Fixed length of the segment: a length and its switch.
     double fixedLength() const { return m_fixedLength; }
     int isFixedLengthOn() const { return m_fixedLengthOn; }
@@ -78,6 +86,11 @@ public:
     // An existing elbow of the arc is replaced rather than updated.
     int replaceFlag() const { return m_replace; }
     void setReplaceFlag(int f) { m_replace = f; }
+    // The spool's name as the drop hands it on, and its colour.
+    const CString& getSpoolName() const { return m_spool; }
+    void setSpoolName(const CString& n) { m_spool = n; }
+    unsigned long getSpoolColor() const { return m_spoolColor; }
+    void setSpoolColor(unsigned long c) { m_spoolColor = c; }
 
     // Still to be set by the user (or resolved from its library part).
     int isPending() const { return m_pending; }
@@ -112,6 +125,9 @@ private:
     int m_weldGap = 0;
     CString m_spool;
     int m_replace = 0;
+    unsigned long m_spoolColor = 0xffffff;
+    double m_minBendRadius = 0.0;
+    std::vector<CString> m_coverings;
     int m_pending = 0;
     int m_newDefault = 0;
     double m_storedBend = -1.0;

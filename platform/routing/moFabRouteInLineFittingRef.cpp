@@ -53,7 +53,14 @@ void moFabRouteInLineFittingRef_c::setCompPointHandle(sgPointHandle* h) {
 
 moFabRouteFittingRef_c* moFabRouteInLineFittingRef_c::clone() const {
     auto* c = new moFabRouteInLineFittingRef_c(getRoute(), getComponent(), m_cp);
+    copyInLineInto(c);
+    return c;
+}
+
+void moFabRouteInLineFittingRef_c::copyInLineInto(moFabRouteInLineFittingRef_c* c) const {
     copyFittingInto(c);
+    c->m_cp = m_cp;
+    c->m_alignmentLine = m_alignmentLine;
     c->m_compPoint = m_compPoint ? new sgPointHandle(*m_compPoint) : nullptr;
     c->m_editTarget = m_editTarget;
     c->m_inContext = m_inContext;
@@ -66,7 +73,6 @@ moFabRouteFittingRef_c* moFabRouteInLineFittingRef_c::clone() const {
     c->m_stubs = m_stubs;
     c->m_drivingStubs = m_drivingStubs;
     c->m_drivenStubs = m_drivenStubs;
-    return c;
 }
 
 sgPointHandle* moFabRouteInLineFittingRef_c::getSketchPoint() const {

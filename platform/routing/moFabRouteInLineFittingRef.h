@@ -1,5 +1,7 @@
 #pragma once
 #include "routing/moFabRouteFittingRef.h"
+#include "geom/mgPoint.h"
+#include "sketch/sgLineHandle.h"
 #include <map>
 #include <utility>
 #include <vector>
@@ -7,7 +9,6 @@
 class moBaseRouteProperty_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
-class sgLineHandle;
 class sgPointHandle;
 
 // An in-line fitting of the route: a component sitting at a sketch point of
@@ -50,6 +51,7 @@ public:
     // Driving state.
     int isDriving() const { return m_driving; }
     void makeDriving() { m_driving = 1; }
+    void setNewDrivingState(int driving) { m_driving = driving ? 1 : 0; }
     // A driving fitting is told the route sketch point and the connection
     // point that sits on it.
     void setPointAndConnectionPoint(const sgPointHandle& point, moConnectionPoint_c* cp);
@@ -92,6 +94,38 @@ public:
     void setDrivenStub(const sgLineHandle& line);
     int drivenStubCount() const { return static_cast<int>(m_drivenStubs.size()); }
 
+    // ---- the rebuild ----
+    int isHandledKind() const override { return 1; }
+    // Placed: its point is in the sketch, a route line runs from it, and
+    // the component's route point (else its constraining connection point)
+    // sits on it.
+    int isPlaced() const override;
+    // Keeps its stub lines in the map.
+    void reRegister(moPipeSketchMap_c* map) override;
+    // Moves the component so that its route point sits on the fitting's
+    // point and its first connection point runs along the first route line
+    // there.
+    int updateFitting(moPipeSketchMap_c* map, int* changed, int, int, int, int) override;
+    // A fitting that fails stays in the assembly as a plain component.
+    int keepsComponent() const override { return 1; }
+    // A point that went: the sketch point where the component's route point
+    // is now, if any.
+    int repairInvalidPointCompRef() override;
+    // Some route line still runs from the fitting's point.
+    int verifyFittingAlignmentPoints(moFabricatedRoute_c* route) const;
+    // What the fitting takes of a route line that leaves its point: the
+    // distance from the point to the connection point that faces along the
+    // line (the pipe on the line starts there); 0 when the line does not
+    // leave the fitting's point or no connection point faces along it.
+    double getTakeOut(const sgLineHandle& line) const;
+    // Where the component's route point (else its constraining connection
+    // point, else its origin) is, in the route's coordinates.
+    mgPoint_c getCompAnchor() const;
+
+    // The alignment line of a fitting dropped on a route (invalid: none).
+    const sgLineHandle& getAlignmentLine() const { return m_alignmentLine; }
+    void setAlignmentLine(const sgLineHandle& line) { m_alignmentLine = line; }
+
     // Line indexes of the stubs kept for a connection point whose lines are
     // still in the route sketch.
     std::vector<int> getStubLines(const moConnectionPoint_c* cp) const;
@@ -99,7 +133,12 @@ public:
     // The line is one of the fitting's stubs or its point line.
     int usesLine(int lineIndex) const;
 
+protected:
+    // Copies this record's in-line fields into a copy of a derived kind.
+    void copyInLineInto(moFabRouteInLineFittingRef_c* to) const;
+
 private:
+    sgLineHandle m_alignmentLine;
     sgPointHandle* m_compPoint = nullptr;
     moConnectionPoint_c* m_cp = nullptr;
     moComponent_c* m_editTarget = nullptr;

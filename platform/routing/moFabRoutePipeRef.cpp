@@ -2,19 +2,23 @@
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "sketch/sgArcHandle.h"
-#include <memory>
 #include "sketch/sgLineHandle.h"
+
 #include <cmath>
+#include <memory>
 
 IMPLEMENT_DYNAMIC(moFabRoutePipeRef_c, moFabRouteCompFactory_c)
 
 moFabRoutePipeRef_c::moFabRoutePipeRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgLineHandle* line)
     : moFabRouteCompFactory_c(route, comp), m_line(line ? new sgLineHandle(*line) : nullptr) {}
 
-moFabRoutePipeRef_c::~moFabRoutePipeRef_c() { delete m_line; }
+moFabRoutePipeRef_c::~moFabRoutePipeRef_c() {
+    delete m_line;
+}
 
 void moFabRoutePipeRef_c::setLineHandle(sgLineHandle* h) {
     if (h == m_line) return;
@@ -54,13 +58,32 @@ double moFabRoutePipeRef_c::getElbowTakeAt(const sgPointHandle& end) const {
     return 0.0;
 }
 
+double moFabRoutePipeRef_c::getInLineTakeAt(const sgPointHandle& end) const {
+    moFabricatedRoute_c* route = getRoute();
+    if (!route || !end.isValid() || !m_line) return 0.0;
+    // Only a fitting in the run (route lines on both sides) stands between
+    // pipes; an end fitting such as a flange keeps the pipe as laid.
+    suDynamicArray<sgEntHandle> at;
+    end.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &at);
+    if (at.count() < 2) return 0.0;
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        const sgEntHandle* h = f->getHandle();
+        if (h && h->isPoint() && h->getIndex() == end.getIndex()) return f->getTakeOut(*m_line);
+    }
+    return 0.0;
+}
+
 int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
     mgPoint_c s;
     mgVector_c d;
     double len = getRequiredLength(m_line, &s, &d);
     if (m_line && m_line->isValid()) {
-        double atStart = getElbowTakeAt(m_line->getStartPointHandle());
-        double atEnd = getElbowTakeAt(m_line->getEndPointHandle());
+        double atStart = getElbowTakeAt(m_line->getStartPointHandle()) + getInLineTakeAt(m_line->getStartPointHandle());
+        double atEnd = getElbowTakeAt(m_line->getEndPointHandle()) + getInLineTakeAt(m_line->getEndPointHandle());
         s = s + d * atStart;
         len -= atStart + atEnd;
     }
@@ -69,8 +92,7 @@ int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, 
     mgXform_c placed = mgXform_c::frame(s, x, d.cross(x), d);
     moComponent_c* comp = getComponent();
     bool moved = false;
-    for (int i = 0; i < 3 && !moved; ++i)
-        moved = (comp->getTransform().row(i) - placed.row(i)).length() > 1e-12;
+    for (int i = 0; i < 3 && !moved; ++i) moved = (comp->getTransform().row(i) - placed.row(i)).length() > 1e-12;
     moved = moved || (comp->getTransform().getTranslation() - placed.getTranslation()).length() > 1e-12;
     if (moved) comp->setTransform(placed);
     if (moved || std::fabs(len - m_length) > 1e-12) {

@@ -44,6 +44,9 @@ public:
     // What an elbow at an end point of the line takes from the pipe beyond
     // the fillet's own trim (0 without an elbow there).
     double getElbowTakeAt(const sgPointHandle& end) const;
+    // What an in-line fitting in the run (route lines on both sides of its
+    // point) at the line's end point takes of the line.
+    double getInLineTakeAt(const sgPointHandle& end) const;
     // The length of the line, its start and direction.
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
     // Set when an update has started on the reference.

@@ -48,6 +48,7 @@ void moFabricatedRoute_c::addClipConstrainedEnt(sgEntHandle* e) {
 moFabricatedRoute_c::~moFabricatedRoute_c() {
     // Observers first: they may still ask the route about itself.
     RTMoRouteObserverManager::Instance()->routeGoingAway(this);
+    deleteFlattenedRoute();
     if (m_flat && m_flat->m_fab == this) m_flat->m_fab = nullptr;
     for (int i = 0; i < m_conArray.GetSize(); ++i) delete m_conArray.GetAt(i);
     m_conArray.RemoveAll();
@@ -59,6 +60,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     delete m_errors;
     delete m_propMap;
     delete m_sketch;
+    setWireList(nullptr, 1);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "afx/CString.h"
 #include "afx/suObArray.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/fromToData.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moRouteType.h"
 #include <map>
@@ -26,6 +27,7 @@ class sgEntHandle;
 class sgLineHandle;
 class sgPointHandle;
 class sgSketch;
+class utStatus_c;
 class suObList;
 namespace Quellmarin::Routing::Errors {
 class baseRouteErrorManager;
@@ -196,6 +198,9 @@ public:
     int updateSuspendKind() const { return m_suspendKind; }
     void setUpdateMode(int mode, int) { m_updateMode = mode; }
     int getUpdateMode() const { return m_updateMode; }
+    // While set, changes of the route do not update its property map.
+    int getSuppressPMapUpdate() const { return m_suppressPMap; }
+    void setSuppressPMapUpdate(int f) { m_suppressPMap = f; }
     // Fittings added while set take their route properties without the dialog.
     int getSuppressPropertyDialog() const { return m_suppressPropDlg; }
     void setSuppressPropertyDialog(int f) { m_suppressPropDlg = f; }
@@ -262,6 +267,45 @@ public:
     // geometry joins the two points.
     int isCommonSegmentExists(const sgPointHandle& first, const sgPointHandle& second) const;
 
+    // ---- electrical routes ----
+    // The wire list (owned), null when the route has no from-to data.
+    // setWireList takes the list when own is 1 (the entries with it) and
+    // frees the previous one; with 0 it keeps a copy of the entries.
+    fromToWireList_t* getWireList() const { return m_wires; }
+    void setWireList(fromToWireList_t* list, int own);
+    // Connectors of the route: a connector reference ("J1") at the route
+    // sketch point where its wires leave it.
+    void setConnectorPoint(const CString& ref, int pointIndex);
+    // The point, or -1 (references match without regard to case).
+    int getConnectorPoint(const CString& ref) const;
+    const std::map<std::wstring, int>& connectorPoints() const { return m_connectors; }
+    // Routes the wires of the list (the route's own for null) along the
+    // shortest way through the route segments between their connectors,
+    // setting each wire's segments and length; a wire whose ends are not
+    // both on the route is left unrouted. Logs "wires routed <n> of <m>
+    // flags 0x<flags>". The other arguments are the host's and not used.
+    int routeWires(fromToWireList_t* fromTo, unsigned flags, void*, void*);
+    int wireRoutings() const { return m_wireRoutings; }
+    // 1 when the route segments close a loop; the status says whether the
+    // test itself could be made (a test may set another).
+    int routeContainsLoops(utStatus_c* status, int) const;
+    void setLoopTestStatus(int code) { m_loopStatus = code; }
+    // Display data of the route's segments: refreshed as a whole, and the
+    // splice spheres at every splice point. Logged.
+    void updateSolidSegmentInfo();
+    void updateSpliceSphereInfo();
+    int solidSegmentInfoUpdates() const { return m_solidUpdates; }
+    // The route keeps the flattened copy the flattener made (owned; the
+    // previous one is freed); deleteFlattenedRoute frees it.
+    void adoptFlattenedRoute(moFlattenedRoute_c* flat);
+    // The route model's own rebuild, asked for when a generated part could
+    // not be made. Logs "route rebuild requested".
+    void requestRebuild(int, int);
+    // The next automatic name number of the route's model for a base name
+    // (1, 2, ... per name).
+    int assignNextAutoNameId(const CString& base);
+    void deleteFlattenedRoute();
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -281,6 +325,7 @@ private:
     int m_suspendKind = 0;
     int m_updateMode = 0;
     int m_suppressPropDlg = 0;
+    int m_suppressPMap = 0;
     int m_editable = 1;
     int m_displayState = 0;
     int m_userFavors = 0;
@@ -307,4 +352,11 @@ private:
     mutable bool m_elbowIndexStale = true;
     CString m_libraryPath;
     std::vector<sgPointHandle*> m_stockPoints;
+    fromToWireList_t* m_wires = nullptr;
+    std::map<std::wstring, int> m_connectors;  // lower-case reference -> point
+    int m_wireRoutings = 0;
+    int m_loopStatus = 0;
+    int m_solidUpdates = 0;
+    moFlattenedRoute_c* m_ownedFlat = nullptr;
+    std::map<std::wstring, int> m_autoNames;
 };

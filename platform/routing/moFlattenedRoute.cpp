@@ -1,10 +1,17 @@
 #include "routing/moFlattenedRoute.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/sgSketch.h"
+#include <algorithm>
 
 moFlattenedRoute_c::moFlattenedRoute_c(moFabricatedRoute_c* fab) { setFabricatedRoute(fab); }
 
 moFlattenedRoute_c::~moFlattenedRoute_c() {
     if (m_fab && m_fab->m_flat == this) m_fab->m_flat = nullptr;
+    for (auto* t : m_tubeRefs) delete t;
 }
 
 void moFlattenedRoute_c::setFabricatedRoute(moFabricatedRoute_c* fab) {
@@ -17,3 +24,74 @@ void moFlattenedRoute_c::setFabricatedRoute(moFabricatedRoute_c* fab) {
 int moFlattenedRoute_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) const {
     return m_fab ? m_fab->getRouteTypeForSketchEntity(ent) : moRouteElectrical;
 }
+
+void moFlattenedRoute_c::setFlatSketch(sgSketch* sketch) {
+    m_sketch.reset(sketch);
+    if (sketch) sketch->setOwner(this);
+    m_segEntities.clear();
+}
+
+std::vector<std::pair<int, int>> moFlattenedRoute_c::getSketchEntitiesForRouteSegment(unsigned segmentId) const {
+    auto it = m_segEntities.find(segmentId);
+    return it == m_segEntities.end() ? std::vector<std::pair<int, int>>{} : it->second;
+}
+
+void moFlattenedRoute_c::setSketchEntitiesForRouteSegment(unsigned segmentId,
+                                                          const std::vector<std::pair<int, int>>& entities) {
+    m_segEntities[segmentId] = entities;
+}
+
+unsigned moFlattenedRoute_c::getRouteSegID(const sgEntHandle& ent) const {
+    for (auto& [id, ents] : m_segEntities)
+        if (std::find(ents.begin(), ents.end(), std::make_pair(ent.getType(), ent.getIndex())) != ents.end())
+            return id;
+    return 0xFFFFFFFFu;
+}
+
+std::vector<unsigned> moFlattenedRoute_c::getRouteSegmentIds() const {
+    std::vector<unsigned> ids;
+    for (auto& [id, ents] : m_segEntities) ids.push_back(id);
+    return ids;
+}
+
+void moFlattenedRoute_c::addMoveRotatedRouteSeg(unsigned id) {
+    if (std::find(m_moved.begin(), m_moved.end(), id) == m_moved.end()) m_moved.push_back(id);
+}
+
+void moFlattenedRoute_c::addRouteSegmentToEditedRouteSegmentList(unsigned id) {
+    if (std::find(m_edited.begin(), m_edited.end(), id) == m_edited.end()) m_edited.push_back(id);
+}
+
+void moFlattenedRoute_c::addSmartTubeRef(moFabRouteTubeRef_c* tube) {
+    if (tube) m_tubeRefs.push_back(tube);
+}
+
+int moFlattenedRoute_c::deleteSmartTubeRef(moFabRouteTubeRef_c* tube) {
+    auto it = std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube);
+    if (it == m_tubeRefs.end()) return 0;
+    m_tubeRefs.erase(it);
+    delete tube;
+    return 1;
+}
+
+int moFlattenedRoute_c::addAnnotation(const note_s& note) {
+    m_notes.push_back(note);
+    m_notes.back().id = m_nextNoteId++;
+    hostLog_c::get().addW(L"note added " + note.tag.str() + L" text " + note.text.str());
+    return m_notes.back().id;
+}
+
+moFlattenedRoute_c::note_s* moFlattenedRoute_c::findNote(int id) {
+    for (auto& n : m_notes)
+        if (n.id == id) return &n;
+    return nullptr;
+}
+
+int moFlattenedRoute_c::removeNote(int id) {
+    auto it = std::find_if(m_notes.begin(), m_notes.end(), [&](const note_s& n) { return n.id == id; });
+    if (it == m_notes.end()) return 0;
+    m_notes.erase(it);
+    return 1;
+}
+
+void moFlattenedRoute_c::setTubeComponent(moComponent_c* c) { m_tubeComp.reset(c); }

@@ -1,14 +1,23 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
 
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class moComponent_c;
+class moFabRouteTubeRef_c;
 class moFabricatedRoute_c;
 class sgEntHandle;
+class sgSketch;
 
-// The flattened copy of an electrical route; it refers to the fabricated
-// route it was made from (not owned).
+// The flattened copy of an electrical route: a 2D sketch in which each
+// route segment of the 3D route is laid out flat, the map between the two,
+// the tube bodies along the flat segments and the segments' length notes.
+// It refers to the fabricated route it was made from (not owned).
 class QMLAPI moFlattenedRoute_c : public CObject {
     DECLARE_DYNAMIC(moFlattenedRoute_c)
 public:
@@ -29,9 +38,81 @@ public:
     void addSmartTube(moComponent_c* c) { m_tubes.push_back(c); }
     void addSmartCovering(moComponent_c* c) { m_coverings.push_back(c); }
 
+    // ---- the flat layout ----
+    // The 2D sketch (owned), null before the route was laid out.
+    sgSketch* getFlatSketch() const { return m_sketch.get(); }
+    void setFlatSketch(sgSketch* sketch);
+    // 2D entities (type, index) of a route segment, in path order.
+    std::vector<std::pair<int, int>> getSketchEntitiesForRouteSegment(unsigned segmentId) const;
+    void setSketchEntitiesForRouteSegment(unsigned segmentId, const std::vector<std::pair<int, int>>& entities);
+    // Route segment id of a 2D entity; 0xFFFFFFFF when it stands for none.
+    unsigned getRouteSegID(const sgEntHandle& ent) const;
+    std::vector<unsigned> getRouteSegmentIds() const;
+    // The configuration the flattened route was made in (empty: all).
+    const CString& getConfigurationName() const { return m_config; }
+    void setConfigurationName(const CString& c) { m_config = c; }
+
+    // ---- update state (read and cleared by the route document's update) ----
+    int m_fullUpdateRequest = 0;  // non-zero: the next update rebuilds everything
+    char m_forcedUpdate = 0;      // turns a partial update into a full one
+    int m_noteFlag = 1;           // 0: no length notes
+    int m_noteDisplayFlag = 1;
+    int m_regenFlag = 0;
+    // Segments moved or rotated on the form board, and segments edited.
+    const std::vector<unsigned>& getMoveRotatedRouteSegXFormsInfo() const { return m_moved; }
+    void addMoveRotatedRouteSeg(unsigned id);
+    void clearMoveRotatedRouteSegXFormsInfo() { m_moved.clear(); }
+    const std::vector<unsigned>& getEditedRouteSegmentList() const { return m_edited; }
+    void addRouteSegmentToEditedRouteSegmentList(unsigned id);
+    void clearEditedRouteSegmentList() { m_edited.clear(); }
+
+    // ---- tube bodies along the flat segments (owned) ----
+    const std::vector<moFabRouteTubeRef_c*>& getSmartTubeRefs() const { return m_tubeRefs; }
+    // Takes ownership.
+    void addSmartTubeRef(moFabRouteTubeRef_c* tube);
+    // Takes the tube out and frees it; 1 when it was there.
+    int deleteSmartTubeRef(moFabRouteTubeRef_c* tube);
+
+    // The tube part all tube bodies of the flattened route belong to
+    // (owned), null until the flattener made it.
+    moComponent_c* getTubeComponent() const { return m_tubeComp.get(); }
+    void setTubeComponent(moComponent_c* c);
+
+    // ---- length notes ----
+    struct note_s {
+        int id = 0;  // display-object id
+        unsigned segmentId = 0;
+        CString text;
+        CString tag;
+        mgPoint_c location;
+        std::pair<int, int> entity{-1, -1};  // 2D entity it is attached to
+        int displayState = 0;
+    };
+    // The note folder. addAnnotation gives the note its id and answers it;
+    // logs "note added <tag> text <text>".
+    const std::vector<note_s>& getNotes() const { return m_notes; }
+    int addAnnotation(const note_s& note);
+    note_s* findNote(int id);
+    // Removes the note from the folder (its map entry stays); 1 when found.
+    int removeNote(int id);
+    // Route segment id -> display-object id of its note.
+    const std::map<unsigned, int>& getRouteSegmentIdToDisplayObjIdMap() const { return m_noteIds; }
+    void insertAnnotationID(unsigned segmentId, int noteId) { m_noteIds[segmentId] = noteId; }
+    void eraseAnnotationID(unsigned segmentId) { m_noteIds.erase(segmentId); }
+
 private:
     friend class moFabricatedRoute_c;
     moFabricatedRoute_c* m_fab = nullptr;
     std::vector<moComponent_c*> m_tubes;
     std::vector<moComponent_c*> m_coverings;
+    std::unique_ptr<sgSketch> m_sketch;
+    std::map<unsigned, std::vector<std::pair<int, int>>> m_segEntities;
+    CString m_config;
+    std::vector<unsigned> m_moved;
+    std::vector<unsigned> m_edited;
+    std::vector<moFabRouteTubeRef_c*> m_tubeRefs;
+    std::unique_ptr<moComponent_c> m_tubeComp;
+    std::vector<note_s> m_notes;
+    std::map<unsigned, int> m_noteIds;
+    int m_nextNoteId = 1;
 };

@@ -14,6 +14,7 @@ class moFabRouteInLineFittingRef_c;
 class moJunction_c;
 class sgEntHandle;
 class sgPointHandle;
+class suObList;
 
 // The route's property map: the route property of each route sketch
 // entity, the route's default property, and its junctions. It owns them.
@@ -113,6 +114,31 @@ public:
     // The properties of the map's entities, in entity order.
     int getConnToPropMap(std::vector<moBaseRouteProperty_c*>* out) const;
 
+    // ---- route segments (chains of route entities between branch points,
+    // ends, junctions and connector points; see moRouteSegmentGraph_c) ----
+    // Mode 1 counts into *count (ids may be null); mode 0 also fills ids,
+    // which must hold *count entries. Answers the number of segments.
+    int getAllRouteSegmentIds(int* count, unsigned* ids, int mode) const;
+    // Route segment id of an entity; kNoSegment when it is in none.
+    unsigned getSegmentID(const sgEntHandle* ent) const;
+    // Appends new handles (the caller deletes them) of the entities of the
+    // segment that holds ent, in path order; the remaining arguments are
+    // the host's and not used.
+    void getEntitiesOnRouteSegment(const sgEntHandle& ent, suObList* out, const sgEntHandle* second, int mode,
+                                   sgPointHandle* first, sgPointHandle* last) const;
+    // Length of a route segment along its entities as the route sketch
+    // chains them (metres); 0 when unknown.
+    double getRouteSegmentLength(unsigned segmentId) const;
+    // 1 when a component of the route has an electrical connection point.
+    int CheckMapForElectricalConnectionPoint() const;
+    // Flattening: the host's check of the whole route, and the member that
+    // refuses it (a segment laid out by a form-board edit that cannot be
+    // undone); both settable by a test.
+    int isOKToFlatten() const { return m_okToFlatten; }
+    void setOKToFlatten(int v) { m_okToFlatten = v; }
+    int hasFlattenRefusal() const { return m_flattenRefusal; }
+    void setFlattenRefusal(int v) { m_flattenRefusal = v; }
+
 private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;
@@ -121,6 +147,8 @@ private:
     int m_updates = 0;
     int m_changed = 0;
     std::map<int, moComponent_c*> m_couplings;
+    int m_okToFlatten = 1;
+    int m_flattenRefusal = 0;
     std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
     std::set<std::pair<int, int>> m_misMatches;
 };

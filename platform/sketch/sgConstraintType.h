@@ -28,6 +28,9 @@ enum sgConstraintType_e : int {
     sgConstraintOnAxis = 32,
     // Join two points: carried out at once, never stored.
     sgConstraintMergePoints = 42,
+    // The join that the host may keep between the two pieces of a split
+    // segment (the stand-in keeps sgConstraintTangent there).
+    sgConstraintSplitJoin = 62,
     // A line along the global Z axis.
     sgConstraintAlongZ = 50,
     // A line along the global X axis.

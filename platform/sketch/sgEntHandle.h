@@ -5,6 +5,7 @@
 
 class sgSketch;
 class sgPointHandle;
+class mgPoint_c;
 
 // Names one entity of a sketch: a point (type 0), line (1), arc (2) or
 // spline (3), or a plane brought into a 3D sketch (8), by its index among
@@ -65,6 +66,10 @@ public:
     // Removes the entity from its sketch (a point takes the segments that use
     // it along); the slot stays empty so other ids keep their meaning.
     int doDelete();
+    // Splits a line or spline at the point (sgSketch::splitSegment): a new
+    // handle of the new piece that the caller deletes, or null. The two ints
+    // are the host's and not used.
+    sgEntHandle* makeSplit(const mgPoint_c& at, int, int);
 
 protected:
     sgSketch* m_sketch = nullptr;

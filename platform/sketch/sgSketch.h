@@ -88,6 +88,14 @@ public:
     // planar face), external and permanent; its index (type 8), or -1 for a
     // zero normal or an origin that is not finite.
     int addPlane(const mgPlane_c& plane, const void* reference = nullptr);
+    // Splits a line or spline at its point nearest to position: the segment
+    // keeps its start and now ends at a point there (a defining point of the
+    // spline that lies there, else a new one), and a new segment of the same
+    // kind and flags runs on from that point to the old end, taking the old
+    // end's tangency condition with it. The pieces are made tangent
+    // (sgConstraintTangent). The new segment's index, or -1 when the
+    // segment is no line or spline or the point is one of its ends.
+    int splitSegment(const sgEntHandle& segment, const mgPoint_c& position);
     // Deletes an entity (see sgEntHandle::doDelete). Relations and dimensions
     // that use it are marked deleted.
     int deleteEntity(const sgEntHandle& h);

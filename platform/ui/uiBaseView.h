@@ -17,6 +17,11 @@ public:
     // display used while a route sketch is edited.
     int getHlrDisplayQuality() const { return m_hlrQuality; }
     void setHlrDisplayQuality(int q) { m_hlrQuality = q; }
+    // Redraw: marks the view for a rebuild of its display and refreshes
+    // its graphics; logged as "view redrawn".
+    void setViewNeedsRebuild(int v) { m_needsRebuild = v; }
+    int viewNeedsRebuild() const { return m_needsRebuild; }
+    void refreshGraphics();
 
     // Where the view looks from: the orientation takes top-model space into
     // view space (x right, y up, z towards the viewer; identity looks down
@@ -34,6 +39,7 @@ private:
     uiModelDoc_c* m_doc;
     uiModelFrame_c* m_frame;
     int m_hlrQuality = 0;
+    int m_needsRebuild = 0;
     mgXform_c m_orientation;
     double m_scale = 1000.0;  // a pixel a millimetre
 };

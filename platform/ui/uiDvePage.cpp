@@ -9,13 +9,16 @@ unsigned g_nextSerial = 1;
 }
 
 uiDvePage_c::uiDvePage_c(int templateId, const CString& module, uiModelDoc_c* doc, dlgClosure_c* closure)
-    : m_templateId(templateId), m_module(module), m_doc(doc), m_closure(closure), m_serial(g_nextSerial++) {
+    : m_templateId(templateId), m_module(module), m_doc(doc), m_closure(closure),
+      m_builders(dlgClosureHold_c::isBuilders(closure)), m_serial(g_nextSerial++) {
     dlgClosureHold_c::take(closure);
 }
 
 uiDvePage_c::~uiDvePage_c() {
     // A page freed while up (its frame went) closes without a word.
-    dlgClosureHold_c::drop(m_closure);
+    // A closure of the builder may be gone already when a page outlives the
+    // loader call (one on the builder's stack): it is never the page's.
+    if (!m_builders) dlgClosureHold_c::drop(m_closure);
     m_closure = nullptr;
     // Messages still queued for the page's window go nowhere.
     messageQueue_c::get().discardFor(this);
@@ -35,7 +38,9 @@ void uiDvePage_c::close(int result) {
     hostLogLine("page closed " + std::to_string(m_templateId) + (m_result == PAGE_IDOK ? " ok" : " cancel"));
     // The page lets go of its closure; a builder that still holds a
     // reference keeps it.
-    dlgClosureHold_c::drop(m_closure);
+    // A closure of the builder may be gone already when a page outlives the
+    // loader call (one on the builder's stack): it is never the page's.
+    if (!m_builders) dlgClosureHold_c::drop(m_closure);
     m_closure = nullptr;
     if (m_frame) m_frame->pageClosed(this);
 }

@@ -77,6 +77,7 @@ private:
     CString m_module;
     uiModelDoc_c* m_doc;
     dlgClosure_c* m_closure;
+    int m_builders;  // the closure stays its builder's
     uiModelFrame_c* m_frame = nullptr;
     unsigned m_serial;
     CString m_templateName;

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+class mgXform_c;
+class moReference_c;
+class sgPointHandle;
 class moModel_c;
 class hostDocument_c;
 class uiBaseView_c;
@@ -19,6 +22,7 @@ class CCmdTarget;
 class uoSketch;
 class sgSketch;
 class moComponent_c;
+class moFlattenedRoute_c;
 class PnIDData_c;
 class rtRouteCompData_c;
 class StdCableData_c;
@@ -101,6 +105,8 @@ public:
     // The document's view (in its frame with the property-page area); made
     // on first use, freed with the document.
     uiBaseView_c* activeBrepView();
+    // Whether the document has its view already (activeBrepView makes one).
+    int hasActiveBrepView() const { return m_view ? 1 : 0; }
     // The frame of the active view and the property page shown in it, or null.
     uiModelFrame_c* activeFrame();
     uiDvePage_c* activeDvePage();
@@ -181,6 +187,19 @@ public:
     virtual void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {}
     virtual void CleanupRouteFabSketchHelper() {}
     virtual void removeConnectionPoints(suObList* selected) {}
+    virtual int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
+                                  const mgXform_c& placement, moReference_c** ref) {
+        return 0;
+    }
+    // Flattened routes: the update after a change of the route or of the
+    // flat layout, its length notes, and the automation's flattening into a
+    // new configuration.
+    virtual int updateFlatRoute(bool partial) { return 0; }
+    virtual int updateFlatRouteAnnotation(moFlattenedRoute_c* flat) { return 0; }
+    virtual int iApiCreateFlattenRoute(long a1, long a2, double d1, double d2, long a5, int a6, const CString& s1,
+                                       const CString& s2, const CString& s3, const CString& s4, int a11) {
+        return 1;
+    }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

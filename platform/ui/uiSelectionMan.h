@@ -5,6 +5,8 @@
 class CObject;
 class CString;
 class mgPoint_c;
+class moModel_c;
+class moReference_c;
 class uiModelDoc_c;
 class uiPickFilter_c;
 class uoErrorBoxCalloutManipulator_c;
@@ -39,6 +41,15 @@ public:
              int flag, CObject** out);
     // Removes and frees one item; answers 0 when it is not selected.
     int remove(uoSelectedObj_c* item);
+
+    // Inserts a part or assembly into the document's edited model as a new
+    // component, read afresh from the model's file: a reference named by the
+    // text (else after the file), placed at the origin, in *out. The
+    // argument and the zeros are the host's. Answers 0 done, else a host
+    // status (2: the file cannot be read). Logged as "component inserted
+    // <name>".
+    int insertComponent(moModel_c* model, void* arg, int, const CString& text, int, moReference_c** out, int, int,
+                        int, int, int, int);
 
     int getSelectionCount() const { return static_cast<int>(m_items.size()); }
     // The most recently selected item, or null.

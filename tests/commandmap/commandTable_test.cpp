@@ -50,9 +50,10 @@ const route_s kRoutes[] = {
     {20573, "OnElecRtProperties", "not built yet qmlRoutingUIMap_c::OnElecRtProperties"},
     {55477, "OnElectricalAttributes", "not built yet qmlRoutingUIMap_c::OnElectricalAttributes"},
     {31818, "OnEndViewCreation", "not built yet qmlRoutingUIMap_c::OnEndViewCreation"},
-    {20669, "OnRouteFlatten", "not built yet qmlRoutingUIMap_c::OnRouteFlatten"},
+    // Not on a route assembly: the flatten command hands over to route selection.
+    {20669, "OnRouteFlatten", "not built yet qmlRoutingUIMap_c::OnSelectRouteToFlatten"},
     {20667, "OnSelectRouteToFlatten", "not built yet qmlRoutingUIMap_c::OnSelectRouteToFlatten"},
-    {55868, "OnIsoDrawElectrical", "not built yet qmlRoutingUIMap_c::OnIsoDrawElectrical"},
+    {55868, "OnIsoDrawElectrical", "not built yet qmlRoutingUIMap_c::OnIsoDrawElecRoute"},
     {31370, "OnIsoDrawElecRoute", "not built yet qmlRoutingUIMap_c::OnIsoDrawElecRoute"},
     {49037, "OnReUseRoute", "not built yet qmlRoutingUIMap_c::OnReUseRoute"},
     {20586, "OnWizardFromTo", "not built yet qmlRoutingUIMap_c::OnWizardFromTo"},

@@ -1,0 +1,20 @@
+#pragma once
+// Ids of the flatten command: the page it opens, the messages it refuses
+// with, and the command-map commands it hands over to.
+namespace rtuiFlattenRouteIds {
+constexpr int kFlattenPage = 15185;
+constexpr int kMsgNotOkToFlatten = 23338;
+constexpr int kMsgPanelAssembly = 23727;
+constexpr int kMsgFormBoardEdits = 23855;
+constexpr int kMsgNoSegments = 24045;
+constexpr int kMsgLoops = 24046;
+constexpr int kMsgLoopTestFailed = 24079;
+constexpr int kMsgNotInAssembly = 25648;
+constexpr int kMsgLoopFlattenEdit = 18365;
+constexpr unsigned kCmdSelectRouteToFlatten = 20667;
+constexpr unsigned kCmdIsoDrawElecRoute = 31370;
+// The panel assembly type whose routes are not flattened.
+constexpr int kRefusedPanelType = 8;
+// Configuration flag of a flattened-route configuration.
+constexpr int kFlattenedConfigFlag = 0x20000;
+}  // namespace rtuiFlattenRouteIds

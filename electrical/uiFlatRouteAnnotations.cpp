@@ -1,0 +1,273 @@
+#include "electrical/uiFlatRouteAnnotations.h"
+#include "app/CAmApp.h"
+#include "app/QmlConduvia.h"
+#include "app/QmlSession.h"
+#include "app/uiEnvironment.h"
+#include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr unsigned kNoEntity = 0xFFFFFFFFu;
+
+moPropertySketchMap_c* mapOf(const moFlattenedRoute_c* flat) {
+    moFabricatedRoute_c* r = flat ? flat->getFabricatedRoute() : nullptr;
+    return r ? r->getPropertySketchMap() : nullptr;
+}
+}  // namespace
+
+uiFlatRouteAnnotations_c::uiFlatRouteAnnotations_c(moFlattenedRoute_c* flat) : m_flat(flat) {
+    if (moPropertySketchMap_c* map = mapOf(flat)) {
+        int n = 0;
+        map->getAllRouteSegmentIds(&n, nullptr, 1);
+        m_ids.resize(static_cast<size_t>(n));
+        map->getAllRouteSegmentIds(&n, m_ids.data(), 0);
+    }
+}
+
+uiFlatRouteAnnotations_c::~uiFlatRouteAnnotations_c() = default;
+
+CString uiFlatRouteAnnotations_c::noteTag(unsigned segmentId, double length, int attachedToFace) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "Route Segment-%u:%.30Lf@%d", segmentId, static_cast<long double>(length),
+                  attachedToFace ? 0 : 1);
+    return CString(fromUtf8(buf));
+}
+
+unsigned uiFlatRouteAnnotations_c::getLongestSegmentId(const std::vector<sgEntHandle>& entities) {
+    double best = -1.0;
+    unsigned result = kNoEntity;
+    for (const sgEntHandle& e : entities) {
+        double len = sgSegmentHandle(e).getLength();
+        if (!(len > 0.0)) return kNoEntity;
+        if (best == -1.0 || len >= best) {
+            best = len;
+            result = static_cast<unsigned>(e.getIndex() * 3 - 1 + e.getType());
+        }
+    }
+    return result;
+}
+
+sgEntHandle uiFlatRouteAnnotations_c::entityOf(unsigned segmentId) const {
+    auto it = m_longest.find(segmentId);
+    if (it == m_longest.end() || it->second == kNoEntity || !m_flat->getFlatSketch()) return sgEntHandle();
+    return sgEntHandle(m_flat->getFlatSketch(), static_cast<int>(it->second / 3), static_cast<int>(it->second % 3) + 1);
+}
+
+CString uiFlatRouteAnnotations_c::textOf(double length) const {
+    return m_units ? m_units->format(length, 1, 0, -1, 0) : CString();
+}
+
+int uiFlatRouteAnnotations_c::isMoved(unsigned segmentId) const {
+    const auto& moved = m_flat->getMoveRotatedRouteSegXFormsInfo();
+    const auto& edited = m_flat->getEditedRouteSegmentList();
+    return std::find(moved.begin(), moved.end(), segmentId) != moved.end() ||
+           std::find(edited.begin(), edited.end(), segmentId) != edited.end();
+}
+
+void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
+    moPropertySketchMap_c* map = mapOf(m_flat);
+    if (!map || m_ids.empty()) return;
+    moFabricatedRoute_c* r = m_flat->getFabricatedRoute();
+    const double allowance = uiEnvironment_c::get()->getInt(prefNoteLengthAllowance) * 0.01 + 1.0;
+    for (unsigned id : m_ids) {
+        double offset = 0.0;
+        // The segment's first 3D entity gives its route property.
+        sgEntHandle first;
+        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !first.isValid(); ++type)
+            for (int i = 0; i < r->getRouteSketch()->slotCount(type); ++i) {
+                sgEntHandle h(r->getRouteSketch(), i, type);
+                if (h.isValid() && map->getSegmentID(&h) == id) {
+                    first = h;
+                    break;
+                }
+            }
+        if (moBaseRouteProperty_c* p = first.isValid() ? map->getPropertyEx(&first) : nullptr) {
+            if (moIsRibbonSubType(r->getRouteSubTypeForSketchEntity(&first))) {
+                double a = 0, b = 0, c = 0;
+                r->getRibbonRouteDetails(&a, &b, &c);
+                offset = b * 2.0 + a;
+            } else {
+                offset = p->value(0);
+            }
+        }
+        m_offsets.emplace(id, offset);
+        m_lengths.emplace(id, map->getRouteSegmentLength(id) * allowance);
+    }
+}
+
+void uiFlatRouteAnnotations_c::updateRouteSegToLongest2dSegMap() {
+    for (unsigned id : m_ids) {
+        std::vector<sgEntHandle> ents;
+        for (auto& [t, i] : m_flat->getSketchEntitiesForRouteSegment(id))
+            ents.emplace_back(m_flat->getFlatSketch(), i, t);
+        m_longest.emplace(id, ents.empty() ? kNoEntity : getLongestSegmentId(ents));
+    }
+}
+
+void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
+    if (!m_flat) return;
+    if (updateAnnotations(movedOnly)) return;
+    uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    moModel_c* model = doc ? doc->getModel() : nullptr;
+    if (!model) return;
+    m_units = &model->getDefaultLengthUnit();
+    m_lengths.clear();
+    m_offsets.clear();
+    m_longest.clear();
+    updateRouteSegToLengthMap();
+    updateRouteSegToLongest2dSegMap();
+    deleteAnnotation(0);
+    uiEnvironment_c::get()->setBOOL(prefNoteDetailDisplay, 1);
+    std::map<long, long> visibility;
+    QmlSession_c* session = QmlSession_c::get();
+    if (QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr) engine->GetAnnotationVisibility(visibility);
+    for (unsigned id : m_ids) {
+        auto v = visibility.find(static_cast<long>(id));
+        if (v != visibility.end() && v->second == 0) continue;
+        m_runningOffset = m_offsets[id];
+        createAnnotation(entityOf(id), textOf(m_lengths[id]), id, m_lengths[id], m_flat->m_noteFlag);
+    }
+}
+
+int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
+    int changed = 0;
+    if (m_flat->getNotes().empty()) return 0;
+    uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    moModel_c* model = doc ? doc->getModel() : nullptr;
+    if (!model) return 0;
+    m_units = &model->getDefaultLengthUnit();
+    updateRouteSegToLengthMap();
+    updateRouteSegToLongest2dSegMap();
+    // Notes of segments that left the route go.
+    const std::map<unsigned, int> noteIds = m_flat->getRouteSegmentIdToDisplayObjIdMap();
+    for (auto& [segment, note] : noteIds)
+        if (!m_lengths.count(segment)) {
+            m_flat->eraseAnnotationID(segment);
+            m_flat->removeNote(note);
+            changed = 1;
+        }
+    const auto moved = m_flat->getMoveRotatedRouteSegXFormsInfo();
+    const bool onlyMoved = movedOnly && !moved.empty();
+    for (auto& [id, length] : m_lengths) {
+        bool inMoved = std::find(moved.begin(), moved.end(), id) != moved.end();
+        if (onlyMoved && !inMoved) continue;
+        m_runningOffset = m_offsets[id];
+        auto entry = m_flat->getRouteSegmentIdToDisplayObjIdMap().find(id);
+        if (inMoved || entry != m_flat->getRouteSegmentIdToDisplayObjIdMap().end()) {
+            int note = entry == m_flat->getRouteSegmentIdToDisplayObjIdMap().end() ? 0 : entry->second;
+            updateOrAddAnnotation(note, entityOf(id), textOf(length), length, id, &changed);
+        } else {
+            createAnnotation(entityOf(id), textOf(length), id, length, 1);
+            changed = 1;
+        }
+    }
+    m_flat->clearEditedRouteSegmentList();
+    if (!movedOnly) m_flat->clearMoveRotatedRouteSegXFormsInfo();
+    return changed;
+}
+
+void uiFlatRouteAnnotations_c::updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text,
+                                                     double length, unsigned segmentId, int* changed) {
+    moFlattenedRoute_c::note_s* note = m_flat->findNote(noteId);
+    // A note still on its entity is updated in place; otherwise it is made anew.
+    if (note && sgEntHandle(m_flat->getFlatSketch(), note->entity.second, note->entity.first).isValid()) {
+        if (updateAnnotation(noteId, entity, text, length, segmentId) && !*changed) *changed = 1;
+        return;
+    }
+    m_flat->eraseAnnotationID(segmentId);
+    if (note) m_flat->removeNote(noteId);
+    createAnnotation(entity, text, segmentId, length, 1);
+    *changed = 1;
+}
+
+namespace {
+// Where a note sits on its entity, and the entity's direction there.
+void placeOn(const sgEntHandle& entity, mgPoint_c* location, mgVector_c* direction) {
+    sgSegmentHandle s(entity);
+    *location = s.evaluate(0.5);
+    *direction = s.getTangentAtLoc(*location);
+}
+
+// The flattened route's tube body along the entity, or null.
+moFabRouteTubeRef_c* tubeAlong(moFlattenedRoute_c* flat, const sgEntHandle& entity) {
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        for (const sgEntHandle& e : t->getTubeSegments())
+            if (e == entity) return t;
+    return nullptr;
+}
+}  // namespace
+
+int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text,
+                                               double length, unsigned segmentId) {
+    if (!entity.isSegment() || !m_flat) return 0;
+    moFlattenedRoute_c::note_s* note = m_flat->findNote(noteId);
+    if (!note) return 0;
+    note->text = text;
+    note->displayState = 0;
+    mgPoint_c location;
+    mgVector_c direction;
+    placeOn(entity, &location, &direction);
+    if (direction.isParallelTo(mgVector_c(0, 0, 1))) return 0;
+    if (tubeAlong(m_flat, entity)) {
+        if (isMoved(segmentId)) note->location = location;
+        note->entity = {entity.getType(), entity.getIndex()};
+        note->tag = noteTag(segmentId, length, 1);
+        return 1;
+    }
+    if (isMoved(segmentId)) note->location = location;
+    return 0;
+}
+
+void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const CString& text, unsigned segmentId,
+                                                double length, int noteFlag) {
+    if (!m_flat || !entity.isSegment() || !noteFlag) return;
+    moFlattenedRoute_c::note_s note;
+    note.segmentId = segmentId;
+    note.text = text;
+    note.tag = noteTag(segmentId, length, 0);
+    mgVector_c direction;
+    placeOn(entity, &note.location, &direction);
+    // A note exactly in the sketch plane is lifted off it a little.
+    if (direction.dot(mgVector_c(0, 0, 1)) == 0.0)
+        note.location = mgPoint_c(note.location.x(), note.location.y(), note.location.z() + 0.0001);
+    note.entity = {entity.getType(), entity.getIndex()};
+    m_flat->insertAnnotationID(segmentId, m_flat->addAnnotation(note));
+}
+
+void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
+    if (!m_flat) return;
+    moPropertySketchMap_c* map = mapOf(m_flat);
+    int n = 0;
+    std::vector<unsigned> ids;
+    if (map) {
+        map->getAllRouteSegmentIds(&n, nullptr, 1);
+        ids.resize(static_cast<size_t>(n));
+        map->getAllRouteSegmentIds(&n, ids.data(), 0);
+    }
+    // Only the notes whose segment is gone are deleted; the rest stay.
+    const std::vector<moFlattenedRoute_c::note_s> notes = m_flat->getNotes();
+    for (const auto& note : notes) {
+        if (!map || std::find(ids.begin(), ids.end(), note.segmentId) == ids.end()) {
+            m_flat->removeNote(note.id);
+            auto it = m_flat->getRouteSegmentIdToDisplayObjIdMap().find(note.segmentId);
+            if (it != m_flat->getRouteSegmentIdToDisplayObjIdMap().end() && it->second == note.id)
+                m_flat->eraseAnnotationID(note.segmentId);
+        } else if (moFlattenedRoute_c::note_s* kept = m_flat->findNote(note.id)) {
+            kept->displayState = 2;
+        }
+    }
+    if (keepRouteNotes) return;
+    for (const auto& note : m_flat->getNotes()) m_flat->eraseAnnotationID(note.segmentId);
+    while (!m_flat->getNotes().empty()) m_flat->removeNote(m_flat->getNotes().front().id);
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "afx/CString.h"
+#include "qmlexport.h"
+
+#include <map>
+#include <vector>
+
+class moFlattenedRoute_c;
+class moLengthUnit_c;
+class moModel_c;
+class sgEntHandle;
+class uiModelDoc_c;
+
+// The length notes of a flattened route: one note a route segment, on the
+// segment's longest 2D entity, showing the segment's 3D length in the
+// model's length unit and tagged with the segment id and the exact length.
+// Made on the stack for one call of createAnnotationForAll.
+class QMLAPI uiFlatRouteAnnotations_c {
+public:
+    explicit uiFlatRouteAnnotations_c(moFlattenedRoute_c* flat);
+    ~uiFlatRouteAnnotations_c();
+    uiFlatRouteAnnotations_c(const uiFlatRouteAnnotations_c&) = delete;
+    uiFlatRouteAnnotations_c& operator=(const uiFlatRouteAnnotations_c&) = delete;
+
+    // Brings the notes up to date (only the moved segments when asked and
+    // the flattened route lists some); when that changes nothing, writes
+    // them all again.
+    void createAnnotationForAll(bool movedOnly);
+    // Removes the notes whose segment left the route (the others stay, shown
+    // as kept); with keepRouteNotes 0 every note of the route goes.
+    void deleteAnnotation(int keepRouteNotes);
+
+    // The tag of a note: "Route Segment-<id>:<length, 30 decimals>@<n>".
+    static CString noteTag(unsigned segmentId, double length, int attachedToFace);
+    // The entity id of the longest 2D entity (index * 3 - 1 + type); all bits
+    // set when an entity has no length.
+    static unsigned getLongestSegmentId(const std::vector<sgEntHandle>& entities);
+
+private:
+    int updateAnnotations(bool movedOnly);
+    void updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,
+                               unsigned segmentId, int* changed);
+    int updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length, unsigned segmentId);
+    void createAnnotation(const sgEntHandle& entity, const CString& text, unsigned segmentId, double length,
+                          int noteFlag);
+    void updateRouteSegToLengthMap();
+    void updateRouteSegToLongest2dSegMap();
+    sgEntHandle entityOf(unsigned segmentId) const;
+    CString textOf(double length) const;
+    int isMoved(unsigned segmentId) const;
+
+    moFlattenedRoute_c* m_flat;
+    std::vector<unsigned> m_ids;
+    std::map<unsigned, double> m_lengths;
+    std::map<unsigned, double> m_offsets;
+    std::map<unsigned, unsigned> m_longest;
+    double m_runningOffset = 0.0;
+    const moLengthUnit_c* m_units = nullptr;
+};

@@ -1,0 +1,328 @@
+// The update of a flattened route after its route or its flat layout
+// changed: tube bodies along the flat segments, then the length notes.
+#include "app/CAmApp.h"
+#include "app/uiEnvironment.h"
+#include "electrical/uiFlatRouteAnnotations.h"
+#include "electrical/uiFormBoardEditToolsPopup.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiRouteAppCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+namespace {
+// Routing event logged when a route update starts.
+constexpr int kRouteUpdateEvent = 59460;
+constexpr unsigned kNoSegment = 0xFFFFFFFFu;
+
+// The tubes of the module changed in this update (one update at a time).
+int g_tubesChanged = 0;
+
+// Holds the document's update guard for one update.
+class guardScope_c {
+public:
+    explicit guardScope_c(int& guard) : m_guard(guard) { m_guard = 1; }
+    ~guardScope_c() { m_guard = 0; }
+    guardScope_c(const guardScope_c&) = delete;
+    guardScope_c& operator=(const guardScope_c&) = delete;
+
+private:
+    int& m_guard;
+};
+
+// Sets a boolean preference on for one scope; its old value comes back on
+// every way out.
+class preferenceScope_c {
+public:
+    explicit preferenceScope_c(int id) : m_id(id), m_old(uiEnvironment_c::get()->getBOOL(id)) {
+        if (!m_old) uiEnvironment_c::get()->setBOOL(id, 1);
+    }
+    ~preferenceScope_c() { uiEnvironment_c::get()->setBOOL(m_id, m_old); }
+    preferenceScope_c(const preferenceScope_c&) = delete;
+    preferenceScope_c& operator=(const preferenceScope_c&) = delete;
+
+private:
+    int m_id;
+    int m_old;
+};
+
+// The top document opened again for the update (when it had no view); it
+// is closed on every way out of the update.
+class reopenedScope_c {
+public:
+    reopenedScope_c() = default;
+    ~reopenedScope_c() {
+        if (m_doc && am_HasApp()) am_GetApp()->closeDocument(m_doc);
+    }
+    reopenedScope_c(const reopenedScope_c&) = delete;
+    reopenedScope_c& operator=(const reopenedScope_c&) = delete;
+    // 0 when the document could not be opened again.
+    int reopen(uiAssemblyDoc_c* top) {
+        if (!top || top->hasActiveBrepView()) return 1;
+        uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->openDocument(top->GetPathName()) : nullptr;
+        if (!doc) return 0;
+        if (doc != top) m_doc = doc;
+        return 1;
+    }
+
+private:
+    uiModelDoc_c* m_doc = nullptr;
+};
+
+void writeNotes(moFlattenedRoute_c* flat, bool movedOnly) {
+    uiFlatRouteAnnotations_c notes(flat);
+    notes.createAnnotationForAll(movedOnly);
+}
+
+std::wstring lower(const CString& text) {
+    std::wstring w = text.str();
+    for (auto& c : w) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return w;
+}
+
+// Takes the bodies of the list away: the flattened route's own references
+// are freed with it, an orphan reference takes its imported body out of
+// its part.
+void deleteBodies(moFlattenedRoute_c* flat, const std::vector<moFabRouteTubeRef_c*>& bodies) {
+    for (moFabRouteTubeRef_c* t : bodies) {
+        if (flat->deleteSmartTubeRef(t)) continue;
+        if (moModel_c* part = t->getComponent() ? t->getComponent()->getModel(0) : nullptr) {
+            auto& names = part->importedBodies();
+            names.erase(std::remove_if(names.begin(), names.end(),
+                                       [&](const CString& n) { return lower(n) == lower(t->getTubeName()); }),
+                        names.end());
+        }
+        delete t;
+    }
+}
+
+// The route segment's 2D entities that are in the flat sketch.
+std::vector<sgEntHandle> flatEntities(moFlattenedRoute_c* flat, unsigned id) {
+    std::vector<sgEntHandle> list;
+    for (auto& [t, i] : flat->getSketchEntitiesForRouteSegment(id))
+        if (sgEntHandle h(flat->getFlatSketch(), i, t); h.isValid()) list.push_back(h);
+    return list;
+}
+
+std::vector<unsigned> segmentIds(moPropertySketchMap_c* map) {
+    int n = 0;
+    map->getAllRouteSegmentIds(&n, nullptr, 1);
+    std::vector<unsigned> ids(static_cast<size_t>(n));
+    map->getAllRouteSegmentIds(&n, ids.data(), 0);
+    return ids;
+}
+}  // namespace
+
+int uiRouteFab_c::updateFlatRouteAnnotation(moFlattenedRoute_c* flat) {
+    if (!flat) return 0;
+    writeNotes(flat, false);
+    return 1;
+}
+
+int uiRouteFab_c::updateFlatRoute(bool partial) {
+    if (m_flatUpdateGuard) return 0;
+    guardScope_c guard(m_flatUpdateGuard);
+    hostLogLine("routing event " + std::to_string(kRouteUpdateEvent));
+    g_tubesChanged = 0;
+    moFlattenedRoute_c* flat = m_flatRoute;
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    auto endSteps = [&] {
+        CleanupRouteFabSketchHelper();
+        uiAssemblyDoc_c* top = topDocument();
+        if (uiRouteAppCtrl_c* app = top ? top->getActiveRouteApp() : nullptr) app->setAmFlattening(0);
+        m_flatRoute = nullptr;
+        return 1;
+    };
+    if (!flat || !r) return endSteps();
+    if (!flat->m_fullUpdateRequest) {
+        if (!partial) {
+            writeNotes(flat, false);
+            return 0;
+        }
+        if (!flat->m_forcedUpdate) {
+            delete m_formBoardPopup;
+            m_formBoardPopup = nullptr;
+            if (flat->m_noteFlag) writeNotes(flat, true);
+            return 0;
+        }
+    }
+    if (moIsRibbonSubType(r->getRouteSubType())) flat->m_fullUpdateRequest = 0;
+    reopenedScope_c reopened;
+    if (!reopened.reopen(topDocument())) return 0;
+    preferenceScope_c preference(prefFlatRouteUpdate);
+    moPropertySketchMap_c* map = r->getPropertySketchMap();
+    if (!map) return 0;
+    moPipeSketchMap_c pipeMap(r);
+    std::vector<moFabRouteTubeRef_c*> removal;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering()) removal.push_back(t);
+    const std::vector<unsigned> moved = flat->getMoveRotatedRouteSegXFormsInfo();
+    moComponent_c* tubeComp = nullptr;
+    for (unsigned id : segmentIds(map)) {
+        const auto ents = flat->getSketchEntitiesForRouteSegment(id);
+        moFabRouteTubeRef_c* found = nullptr;
+        for (moFabRouteTubeRef_c* t : removal) {
+            if (!tubeComp && t->getComponent() && t->getComponent()->getModel(0)) tubeComp = t->getComponent();
+            const auto& ts = t->getTubeSegments();
+            if (ts.empty()) continue;
+            if (ts.front().isValid() && flat->getRouteSegID(ts.front()) == id) {
+                found = t;
+                break;
+            }
+        }
+        if (found) removal.erase(std::find(removal.begin(), removal.end(), found));
+        if (partial && !moved.empty() && std::find(moved.begin(), moved.end(), id) == moved.end()) continue;
+        if (ents.empty() && !found) continue;
+        std::vector<sgEntHandle> list = flatEntities(flat, id);
+        if (!tubeComp) tubeComp = flat->getTubeComponent();
+        if (!tubeComp || !tubeComp->getModel(0)) {
+            // No tube part to put the body in: the route model rebuilds.
+            r->requestRebuild(1, 1);
+            continue;
+        }
+        moFabRouteTubeRef_c* tube = found;
+        if (!tube) {
+            tube = new moFabRouteTubeRef_c(r, tubeComp, list);
+            flat->addSmartTubeRef(tube);
+            g_tubesChanged = 1;
+        } else {
+            tube->setTubeSegments(list);
+        }
+        tube->setRouteSegmentId(id);
+        const double oldLength = tube->getLength();
+        const mgXform_c oldXform = tube->getXform();
+        const CString oldName = tube->getTubeName();
+        tube->m_updateField1 = 1;
+        tube->m_updateField2 = 1;
+        // The segment's route property goes by the segment's id here.
+        tube->m_routePropertyId = list.empty() ? -1 : static_cast<int>(id);
+        tube->m_flag = flat->m_regenFlag == 0 ? 1 : 0;
+        if (!tube->regenerate()) removal.push_back(tube);
+        if (!g_tubesChanged && lower(tube->getTubeName()) != lower(oldName)) g_tubesChanged = 1;
+        const bool oldIdentity = oldXform.equals(mgXform_c::identity(), -1.0);
+        if (!oldIdentity || oldLength > 0.0) {
+            if (std::fabs(tube->getLength() - oldLength) > 1e-8 ||
+                (!oldIdentity && !oldXform.equals(tube->getXform(), -1.0)))
+                flat->addRouteSegmentToEditedRouteSegmentList(id);
+        }
+        tube->m_updateField2 = 0;
+        tube->m_routePropertyId = -1;
+        tube->m_flag = 0;
+    }
+    if (tubeComp) useImportedTubeBodies(tubeComp, nullptr, &removal);
+    if (!removal.empty()) g_tubesChanged = 1;
+    deleteBodies(flat, removal);
+    updateFlatCoverings(&pipeMap);
+    flat->m_fullUpdateRequest = 0;
+    if (g_tubesChanged) {
+        hostLogLine("flattened route tubes updated in other configurations");
+        g_tubesChanged = 0;
+    }
+    if (!partial || flat->m_noteFlag) writeNotes(flat, false);
+    if (partial) flat->clearMoveRotatedRouteSegXFormsInfo();
+    return endSteps();
+}
+
+void uiRouteFab_c::useImportedTubeBodies(moComponent_c* tubeComp, const std::vector<CString>*,
+                                         std::vector<moFabRouteTubeRef_c*>* list) {
+    moModel_c* part = tubeComp ? tubeComp->getModel(0) : nullptr;
+    if (!part || !list || !m_flatRoute) return;
+    for (const CString& body : part->importedBodies()) {
+        bool owned = false;
+        for (moFabRouteTubeRef_c* t : m_flatRoute->getSmartTubeRefs())
+            if (!t->isCovering() && lower(t->getTubeName()) == lower(body)) owned = true;
+        if (owned) continue;
+        auto* orphan = new moFabRouteTubeRef_c(getMoFabricatedRoute(), tubeComp, {});
+        orphan->setTubeName(body);
+        orphan->m_isOrphan = 1;
+        list->push_back(orphan);
+    }
+}
+
+void uiRouteFab_c::queryImportedCoveringBodies(const std::vector<moFabRouteTubeRef_c*>& coverings,
+                                               std::vector<moFabRouteTubeRef_c*>* list) {
+    moComponent_c* comp = nullptr;
+    for (moFabRouteTubeRef_c* c : coverings)
+        if (c->getComponent() && c->getComponent()->getModel(0)) {
+            comp = c->getComponent();
+            break;
+        }
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part || !list || !m_flatRoute) return;
+    for (const CString& body : part->importedBodies()) {
+        if (body.IsEmpty()) continue;
+        bool owned = false;
+        for (moFabRouteTubeRef_c* t : m_flatRoute->getSmartTubeRefs())
+            if (t->isCovering() && lower(t->getTubeName()) == lower(body)) owned = true;
+        if (owned) continue;
+        auto* orphan = new moFabRouteTubeRef_c(getMoFabricatedRoute(), comp, {});
+        orphan->setTubeName(body);
+        orphan->setCovering(1);
+        orphan->m_isOrphan = 1;
+        list->push_back(orphan);
+    }
+}
+
+int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
+    moFlattenedRoute_c* flat = m_flatRoute;
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    if (!flat || !r || !pipeMap || !map) return 0;
+    std::vector<moFabRouteTubeRef_c*> coverings;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) coverings.push_back(t);
+    std::vector<moFabRouteTubeRef_c*> removal = coverings;
+    queryImportedCoveringBodies(coverings, &removal);
+    moComponent_c* coveringComp = coverings.empty() ? flat->getTubeComponent() : coverings.front()->getComponent();
+    const sgSketch* sketch3d = r->getRouteSketch();
+    for (unsigned id : segmentIds(map)) {
+        // The segment's property: that of its first 3D entity.
+        moBaseRouteProperty_c* prop = nullptr;
+        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !prop; ++type)
+            for (int i = 0; i < sketch3d->slotCount(type) && !prop; ++i)
+                if (sgEntHandle h(sketch3d, i, type); h.isValid() && map->getSegmentID(&h) == id)
+                    prop = map->getPropertyEx(&h);
+        if (!prop || prop->coverings().empty()) continue;
+        std::vector<sgEntHandle> list = flatEntities(flat, id);
+        if (list.empty()) continue;
+        if (!coveringComp || !coveringComp->getModel(0)) {
+            r->requestRebuild(1, 1);
+            continue;
+        }
+        for (const CString& name : prop->coverings()) {
+            moFabRouteTubeRef_c* found = nullptr;
+            for (moFabRouteTubeRef_c* c : removal)
+                if (!c->m_isOrphan && c->getRouteSegmentId() == id && c->getCoveringName() == name) found = c;
+            if (found) {
+                removal.erase(std::find(removal.begin(), removal.end(), found));
+                found->setTubeSegments(list);
+            } else {
+                found = new moFabRouteTubeRef_c(r, coveringComp, list);
+                found->setCovering(1);
+                found->setRouteSegmentId(id);
+                flat->addSmartTubeRef(found);
+                g_tubesChanged = 1;
+            }
+            found->setCoveringData(name);
+            found->m_updateField1 = 1;
+            found->m_updateField2 = 1;
+            found->m_routePropertyId = static_cast<int>(id);
+            if (!found->regenerate()) removal.push_back(found);
+            found->m_updateField2 = 0;
+        }
+    }
+    if (!removal.empty()) g_tubesChanged = 1;
+    deleteBodies(flat, removal);
+    return 1;
+}

@@ -1,0 +1,136 @@
+// Flattening an electrical route from the automation interface: into a new
+// configuration of the assembly, without the flatten page.
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
+#include "ui/CMainFrame.h"
+#include "ui/uiModelDoc.h"
+
+#include <cmath>
+
+namespace {
+// Flatten results of the automation (the host's rtRouteFlattenErr).
+constexpr int kFlattenDone = 0;
+constexpr int kFlattenFailed = 1;
+constexpr int kFlattenNoRoute = 2;
+// Configuration flag of a flattened-route configuration.
+constexpr int kFlattenedConfigFlag = 0x20000;
+constexpr int kMsgVirtualCompDrawing = 16256;
+constexpr int kMsgFlattenFailed = 24079;
+constexpr int kStrFlatRouteName = 20968;
+constexpr int kStrFlattenedRouteName = 25578;
+constexpr int kStrFlatConfigComment = 2014;
+// Commands the host is sent around the flattening.
+constexpr unsigned kCmdBeforeFlatten = 59815;
+constexpr unsigned kCmdRebuildTree = 32805;
+constexpr unsigned kCmdAfterFlatten = 59816;
+
+uiModelDoc_c* modelDocOf(uiBaseDoc_c* doc) {
+    return doc && doc->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(doc) : nullptr;
+}
+}  // namespace
+
+double uiRouteFab_c::iApiGetLargestComponentWidth(moFabricatedRoute_c* route) {
+    if (!route) return 0.0;
+    uiModelDoc_c* parent = modelDocOf(getParentDoc());
+    moModel_c* model = parent ? parent->getModel() : nullptr;
+    moLengthUnit_c units = model ? model->getDefaultLengthUnit() : moLengthUnit_c(1000.0, 2);
+    double width = uiEnvironment_c::get()->getLengthIncrement(0);
+    suObArray& entries = route->getSkConArray();
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(entries.GetAt(i));
+        moComponent_c* comp = f ? f->getComponent() : nullptr;
+        moModel_c* m = comp ? comp->getModel(0) : nullptr;
+        if (m && m->getBox().isValid()) width = std::max(width, m->getBox().width());
+    }
+    // Rounded to two decimals of the model's unit.
+    double user = width * 1.1 * units.unitsPerMetre();
+    return std::round(user * 100.0) / 100.0 / units.unitsPerMetre();
+}
+
+moConfigurationMgr_c* uiRouteFab_c::iApiSetUpConfig(int kind, CString& activeName, CString& newName,
+                                                    std::vector<CString>& configs) {
+    uiModelDoc_c* parent = modelDocOf(getParentDoc());
+    moConfigurationMgr_c* mgr = parent && parent->getModel() ? parent->getModel()->configurationMgr() : nullptr;
+    if (!mgr || mgr->getActiveIndex() < 0) return nullptr;
+    configs.clear();
+    mgr->getConfigurationsList(3, 1, &configs);
+    activeName = mgr->getActiveName();
+    CString base = ut_LoadString(kind ? kStrFlatRouteName : kStrFlattenedRouteName);
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r) return nullptr;
+    newName = base + CString(std::to_wstring(r->assignNextAutoNameId(base))) + L" - " + activeName;
+    if (!mgr->addConfiguration(newName)) return nullptr;
+    mgr->setConfigTexts(newName, ut_LoadString(kStrFlatConfigComment), L"desc - Flattened configuration");
+    mgr->setCurConfig(newName);
+    hostLog_c::get().addW(L"configuration added " + newName.str());
+    return mgr;
+}
+
+int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double d1, double d2, long a5, int,
+                                                       const CString&, const CString&, const CString&,
+                                                       const CString& s4, int) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    CString activeName, newName;
+    std::vector<CString> before;
+    moConfigurationMgr_c* mgr = iApiSetUpConfig(a1 == 1, activeName, newName, before);
+    if (!mgr) return kFlattenFailed;
+    // Every failure after the configuration was made shows the old one
+    // again and takes the new one and any flattened route away.
+    auto undo = [&](int result) {
+        if (r) r->deleteFlattenedRoute();
+        mgr->setCurConfig(activeName);
+        mgr->removeConfig(newName);
+        hostLog_c::get().addW(L"configuration deleted " + newName.str());
+        return result;
+    };
+    if (r && r->getPropertySketchMap() && r->getPropertySketchMap()->needsUpdate()) r->getPropertySketchMap()->update();
+    rtmoSimplifiedFlattenRoute_c flattener(r, nullptr, nullptr, a2 == 1, 0);
+    flattener.m_mode = a1 == 1 ? 0 : 6;
+    flattener.m_componentSpacing = iApiGetLargestComponentWidth(r);
+    if (!s4.IsEmpty()) flattener.m_flag = 1;
+    utStatus_c status = flattener.flatten(nullptr, d1, d2, a5 == 1, 0);
+    moFlattenedRoute_c* flat = r ? r->getFlattenedRoute() : nullptr;
+    if (!status.isOk()) return undo(kFlattenFailed);
+    if (!flat) return undo(kFlattenNoRoute);
+    postCommandToMainWindow(kCmdBeforeFlatten);
+    postCommandToMainWindow(kCmdRebuildTree);
+    postCommandToMainWindow(kCmdAfterFlatten);
+    int index = mgr->getConfigFromList(newName);
+    if (index < 0) return undo(kFlattenFailed);
+    mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | kFlattenedConfigFlag);
+    flat->setConfigurationName(newName);
+    flat->m_fullUpdateRequest = 1;
+    return kFlattenDone;
+}
+
+int uiRouteFab_c::iApiCreateFlattenRoute(long a1, long a2, double d1, double d2, long a5, int a6, const CString& s1,
+                                         const CString& s2, const CString& s3, const CString& s4, int a11) {
+    uiModelDoc_c* parent = modelDocOf(getParentDoc());
+    moModel_c* model = getModel() ? getModel() : parent ? parent->getModel() : nullptr;
+    if (model && model->isVirtualComp() && a6) {
+        ui_MessageBoxId(kMsgVirtualCompDrawing, MB_ICONEXCLAMATION);
+        return kFlattenFailed;
+    }
+    int result = iApiCreateFlatRouteAfterAddingConfig(a1, a2, d1, d2, a5, a6, s1, s2, s3, s4, a11);
+    if (result == kFlattenFailed) {
+        ui_MessageBox(ut_LoadString(kMsgFlattenFailed), MB_ICONEXCLAMATION);
+        return kFlattenFailed;
+    }
+    if (result == kFlattenNoRoute) return kFlattenNoRoute;
+    if (a6) {
+        hostLogLine("document rebuilt");
+        rtmoSimplifiedFlattenRoute_c(getMoFabricatedRoute(), nullptr, nullptr, 0, 0).CreateDrawing();
+    }
+    return kFlattenDone;
+}

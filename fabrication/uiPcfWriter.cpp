@@ -1,0 +1,786 @@
+#include "fabrication/uiPcfWriter.h"
+#include "app/notBuiltYet.h"
+#include "app/suFullPath.h"
+#include "app/uiEnvironment.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "editing/isNotConstructionGeometry.h"
+#include "geom/mgLine.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "sketch/sgSketch.h"
+#include "resources/stringTable.h"
+#include "win/files.h"
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+// Problem texts of the report.
+constexpr int kMsgNoItemCode = 20305;
+constexpr int kMsgNoModel = 20306;  // also: a material without description
+constexpr int kMsgNoSkey = 20310;
+constexpr int kMsgSkeyFromName = 20311;
+constexpr int kMsgNoElbowLines = 20312;
+constexpr int kMsgNoModelNote = 20337;
+
+// Host setting of the report options; bit 1: co-ordinates relative to the
+// route start point.
+constexpr int kReportOptions = 197;
+constexpr int kRelativeBit = 0x2;
+// The metric unit's name; any other unit name writes inches.
+constexpr int kMetricUnitNameId = 11767;
+
+bool isControl(wchar_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+
+CString formatted(const wchar_t* format, const CString& value) {
+    CString s;
+    s.Format(format, value.GetString());
+    return s;
+}
+
+}  // namespace
+
+// ---- line formats ----------------------------------------------------------------
+
+void uiPcfWriter_c::formatNumber(CString& text, int decimals) {
+    if (decimals > 16) decimals = 16;
+    std::wstring& s = text.str();
+    size_t dot = s.find(L'.');
+    if (dot == std::wstring::npos) {
+        s += L'.';
+        s.append(static_cast<size_t>(decimals), L'0');
+    } else {
+        size_t have = s.size() - dot - 1;
+        if (have > static_cast<size_t>(decimals)) s.resize(dot + 1 + static_cast<size_t>(decimals));
+        else s.append(static_cast<size_t>(decimals) - have, L'0');
+    }
+    if (s.size() < 10) s.insert(0, 10 - s.size(), L' ');
+}
+
+CString uiPcfWriter_c::cleanValue(const CString& value) {
+    std::wstring s = value.str();
+    for (wchar_t& c : s)
+        if (isControl(c)) c = L' ';
+    return CString(s);
+}
+
+CString uiPcfWriter_c::safeNamePart(const CString& name) {
+    std::wstring s = name.str();
+    for (wchar_t& c : s)
+        if (isControl(c) || std::wstring(L"\\/:*?\"<>|").find(c) != std::wstring::npos) c = L'_';
+    return CString(s);
+}
+
+CString uiPcfWriter_c::trimFolder(const CString& folder) {
+    std::wstring s = folder.str();
+    const std::wstring trailing = L".:*?<>| ";
+    while (!s.empty() && trailing.find(s.back()) != std::wstring::npos) {
+        // "C:" is a drive root: its colon stays.
+        if (s.size() == 2 && s[1] == L':') break;
+        s.pop_back();
+    }
+    return CString(s);
+}
+
+void uiPcfWriter_c::line(const CString& text) {
+    m_text += text.str();
+    m_text += L'\n';
+}
+
+void uiPcfWriter_c::lineF(const wchar_t* format, const CString& value) { line(formatted(format, value)); }
+
+CString uiPcfWriter_c::lengthText(double metres) const {
+    double shown = metres * m_lengthUnit.unitsPerMetre();
+    // No "-0.0000": a value that shows as zero is written as zero.
+    if (std::fabs(shown) < 0.5e-4) metres = 0.0;
+    CString s = m_lengthUnit.format(metres);
+    formatNumber(s, m_lengthUnit.decimals());
+    return s;
+}
+
+CString uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const CString& keyword) const {
+    mgPoint_c q = p;
+    if (m_relativeToRouteStart) q = mgPoint_c(p.x() - m_start.x(), p.y() - m_start.y(), p.z() - m_start.z());
+    const double v[6] = {q.x(), -q.x(), q.y(), -q.y(), q.z(), -q.z()};
+    CString out = L"    ";
+    out += keyword.IsEmpty() ? CString(L"END-POINT") : keyword;
+    for (int axis : m_axisOrder) out += L" " + lengthText(v[axis]);
+    out += L" ";
+    if (bore > 0.0) out += lengthText(bore);
+    out += L" ";  // the text column, empty in every record written here
+    return out;
+}
+
+// ---- file --------------------------------------------------------------------------
+
+uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName,
+                             long* status)
+    : m_source(source) {
+    if (!status) return;
+    *status = 0;
+    m_automation = 1;
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    m_relativeToRouteStart = env ? ((env->getInt(kReportOptions) & kRelativeBit) ? 1 : 0) : 1;
+    m_withMaterials = 1;
+    m_configNameFallback = 1;
+    m_imperial = equalNoCase(unitName.str(), ut_LoadString(kMetricUnitNameId).str()) ? 0 : 1;
+    CString p = path;
+    p.Trim();
+    m_outputPath = p.IsEmpty() ? source.topPath : p;
+    if (!p.IsEmpty() && p.Find(L':') < 0) {
+        *status = 2;
+        m_outputPath = source.topPath;
+    }
+    m_lengthUnit = moLengthUnit_c(m_imperial ? 1.0 / 0.0254 : 1000.0, 4);
+    if (m_outputPath.IsEmpty() || !openOutputFile()) {
+        *status = 2;
+        return;
+    }
+    writeFile();
+    if (!writeTextFile(m_fullName.str(), m_text)) *status = 2;
+}
+
+CString uiPcfWriter_c::getOutputBaseName() {
+    suFullPath_c full(m_outputPath);
+    CString folder = trimFolder(full.getDirectory());
+    if (folder != m_lastFolder) {
+        if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) CreateDirectoryW(folder);
+        uint32_t attributes = GetFileAttributesW(folder);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CString();
+        m_lastFolder = folder;
+    }
+    return folder + L"\\" + safeNamePart(trimFolder(m_source.routeName));
+}
+
+int uiPcfWriter_c::openOutputFile() {
+    m_baseName = getOutputBaseName();
+    if (m_baseName.IsEmpty()) return 0;
+    CString full = m_baseName + L".pcf";
+    if (GetFileAttributesW(full) != INVALID_FILE_ATTRIBUTES) {
+        DeleteFileW(full);
+        if (GetFileAttributesW(full) != INVALID_FILE_ATTRIBUTES) return 0;
+    }
+    m_fullName = full;
+    m_fileNames.push_back(full);
+    return 1;
+}
+
+void uiPcfWriter_c::writeFile() {
+    m_start = getRouteStartPoint();
+    CString unit = m_imperial ? L"INCH" : L"MM";
+    writeHeader(unit);
+    writePipelineAttributes(m_source.routeAssembly);
+    if (moFabricatedRoute_c* route = m_source.route) {
+        // The route's fittings, then its pipes, in the route's order.
+        suObArray& fittings = route->getSkConArray();
+        for (int i = 0; i < fittings.GetSize(); ++i) {
+            auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
+            if (ref) writeComponent(ref->getComponent(), ref);
+        }
+        for (moFabRoutePipeRef_c* pipe : route->getPipes())
+            if (pipe) writeComponent(pipe->getComponent(), pipe);
+        // Each coupling once: they belong to the route, not to a spool.
+        if (moPropertySketchMap_c* map = route->getPropertySketchMap())
+            for (sgPointHandle* pt : route->getStockLengthPoints())
+                if (pt)
+                    if (moComponent_c* coupling = map->getCoupling(pt->getIndex())) writeCoupling(coupling);
+    }
+    writeMaterials();
+}
+
+// ---- header and pipeline block ---------------------------------------------------
+
+void uiPcfWriter_c::writeHeader(const CString& unitText) {
+    CString unit = unitText;
+    unit.MakeUpper();
+    line(L"ISOGEN-FILES isogen.fls");
+    lineF(L"UNITS-BORE %s", unit);
+    lineF(L"UNITS-CO-ORDS %s", unit);
+    lineF(L"UNITS-BOLT-LENGTH %s", unit);
+    lineF(L"UNITS-BOLT-DIA %s", unit);
+    line(unit == L"INCH" ? L"UNITS-WEIGHT LBS" : L"UNITS-WEIGHT KGS");
+    lineF(L"SYSTEM-ISOMETRIC-REFERENCE %s", cleanValue(suFullPath_c(m_outputPath).getName()));
+}
+
+void uiPcfWriter_c::writePipelineAttributes(moModel_c* model) {
+    lineF(L"PIPELINE-REFERENCE %s", cleanValue(suFullPath_c(m_outputPath).getName()));
+    struct row_s {
+        const wchar_t* keyword;
+        const wchar_t* property;
+        int first, last;  // index range; -1 for a row without index
+    };
+    static const row_s rows[] = {
+        {L"BATCH", L"IsogenBatch", -1, -1},
+        {L"AREA", L"IsogenArea", -1, -1},
+        {L"ATTRIBUTE", L"IsogenAttribute", 0, 98},
+        {L"BEND-RADIUS", L"IsogenBendRadius", -1, -1},
+        {L"DATE-DMY", L"IsogenDateDMY", -1, -1},
+        {L"HIGHEST-PART-NUMBER", L"IsogenHighestPartNumber", -1, -1},
+        {L"HIGHEST-SPOOL-NUMBER", L"IsogenHighestSpoolNumber", -1, -1},
+        {L"HIGHEST-WELD-NUMBER", L"IsogenHighestWeldNumber", -1, -1},
+        {L"HIGHEST-WELD-SUPPORT-NUMBER", L"IsogenHighestWeldSupportNumber", -1, -1},
+        {L"INSULATION-SPEC", L"IsogenInsulationSpec", -1, -1},
+        {L"ITEM-ATTRIBUTE", L"IsogenItemAttribute", 0, 8},
+        {L"MISC-SPEC", L"IsogenMiscSpec", 1, 4},
+        {L"NOMINAL-CLASS", L"IsogenNominalClass", -1, -1},
+        {L"NOMINAL-RATING", L"IsogenNominalRating", -1, -1},
+        {L"OFFSET-IMPERIAL", L"IsogenOffsetImperial", -1, -1},
+        {L"OFFSET-METRIC", L"IsogenOffsetMetric", -1, -1},
+        {L"OUTPUT-FILE-NAME", L"IsogenOutputFileName", -1, -1},
+        {L"PAINTING-SPEC", L"IsogenPaintingSpec", -1, -1},
+        {L"PIPELINE-TEMP", L"IsogenPipelineTemp", -1, -1},
+        {L"PIPELINE-TYPE", L"IsogenPipelineType", -1, -1},
+        {L"PIPING-SPEC", L"IsogenPipingSpec", -1, -1},
+        {L"PROJECT-IDENTIFIER", L"IsogenProjectIdentifier", -1, -1},
+        {L"REPLOT", L"IsogenReplot", -1, -1},
+        {L"REVISION", L"IsogenRevision", -1, -1},
+        {L"SPECIFIC-GRAVITY", L"IsogenSpecificGravity", -1, -1},
+        {L"SPOOL-PREFIX", L"IsogenSpoolPrefix", -1, -1},
+        {L"START-CO-ORDS", L"IsogenStartCoords", -1, -1},
+        {L"SUPPORT-WELD-PREFIX-ERECTION", L"IsogenSupportWeldPrefixErection", -1, -1},
+        {L"SUPPORT-WELD-PREFIX-FABRICATION", L"IsogenSupportWeldPrefixFabrication", -1, -1},
+        {L"SUPPORT-WELD-PREFIX-OFFSHORE", L"IsogenSupportWeldPrefixOffshore", -1, -1},
+        {L"TRACING-SPEC", L"IsogenTracingSpec", -1, -1},
+        {L"WELD-PREFIX-ERECTION", L"IsogenWeldPrefixErection", -1, -1},
+        {L"WELD-PREFIX-FABRICATION", L"IsogenWeldPrefixFabrication", -1, -1},
+        {L"WELD-PREFIX-GENERAL", L"IsogenWeldPrefixGeneral", -1, -1},
+        {L"WELD-PREFIX-OFFSHORE", L"IsogenWeldPrefixOffshore", -1, -1},
+    };
+    if (!model) return;
+    for (const row_s& row : rows) {
+        for (int i = row.first; i <= row.last; ++i) {
+            CString suffix;
+            if (i >= 0) suffix.Format(L"%d", i);
+            CString value;
+            if (getCustomProperty(model, CString(row.property) + suffix, &value))
+                line(L"    " + CString(row.keyword) + suffix + L" " + cleanValue(value));
+        }
+    }
+}
+
+mgPoint_c uiPcfWriter_c::getRouteStartPoint() const {
+    moFabricatedRoute_c* route = m_source.route;
+    if (!route) return {};
+    if (!route->getPipes().empty()) {
+        moFabRoutePipeRef_c* first = route->getPipes().front();
+        if (first && first->getLineHandle()) return first->getLineHandle()->getLineStartPoint();
+        return {};
+    }
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
+        moModel_c* model = ref && ref->getComponent() ? ref->getComponent()->getModel(0) : nullptr;
+        if (model && !model->getConnectionPoints().empty()) return model->getConnectionPoints().front()->getPoint();
+    }
+    return {};
+}
+
+bool uiPcfWriter_c::getCustomProperty(moModel_c* model, const CString& name, CString* value,
+                                      const wchar_t* second) const {
+    if (!model || !value) return false;
+    CString v;
+    if (!model->getCustomProperty(name, &v) && second) model->getCustomProperty(CString(second), &v);
+    if (v.IsEmpty() && model->configurationMgr()) {
+        moConfigurationMgr_c* configs = model->configurationMgr();
+        if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
+            for (const CString& n : {name, CString(second ? second : L"")}) {
+                if (n.IsEmpty() || !v.IsEmpty()) continue;
+                auto it = c->properties.find(lowerW(n.str()));
+                if (it != c->properties.end()) v = CString(it->second);
+            }
+        }
+    }
+    v.Trim();
+    *value = v;
+    return !v.IsEmpty();
+}
+
+CString uiPcfWriter_c::getSkey(moComponent_c* comp) const {
+    CString skey;
+    if (comp) getCustomProperty(comp->getModel(0), L"IsogenSkey", &skey);
+    return skey;
+}
+
+// ---- records -----------------------------------------------------------------------
+
+namespace {
+
+// A component's valid connection points (ports) and route points, in the
+// model's order.
+struct ports_s {
+    std::vector<moConnectionPoint_c*> ports;
+    std::vector<moRoutePoint_c*> routePoints;
+};
+
+ports_s listPorts(moModel_c* model) {
+    ports_s p;
+    if (!model) return p;
+    for (moConnectionPoint_c* cp : model->getConnectionPoints())
+        if (cp && !cp->isSuppressed()) p.ports.push_back(cp);
+    for (moRoutePoint_c* rp : model->getRoutePoints())
+        if (rp) p.routePoints.push_back(rp);
+    return p;
+}
+
+mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTransform() : p; }
+
+// The route line that ends at a point, or an invalid handle.
+sgLineHandle routeLineAt(moFabricatedRoute_c* route, const mgPoint_c& p) {
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return {};
+    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        if (!h.isValid() || h.isConstructionGeom()) continue;
+        if (h.getStartPoint().isSame(p, 1e-6) || h.getEndPoint().isSame(p, 1e-6)) return h;
+    }
+    return {};
+}
+
+double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
+    double d = 0.0;
+    if (route && line && line->isValid()) route->getLineValue(line, moBaseRouteProperty_c::valDiameter, &d);
+    return d;
+}
+
+}  // namespace
+
+int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
+    sgLineHandle line = routeLineAt(m_source.route, placed(port->getPoint(), comp));
+    if (!line.isValid()) return 0;
+    *bore = lineDiameter(m_source.route, &line);
+    return 1;
+}
+
+void uiPcfWriter_c::noModelProblem(moComponent_c* comp) {
+    m_problems.push_back(ut_FormatString1(kMsgNoModel, comp->name()));
+    if (m_problemNoteDue) {
+        m_problemNotes.push_back(ut_LoadString(kMsgNoModelNote));
+        m_problemNoteDue = 0;
+    }
+}
+
+void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!comp) return;
+    moModel_c* model = comp->getModel(0);
+    if (!model) {
+        noModelProblem(comp);
+        return;
+    }
+    m_gatherByName = 0;
+    CString type;
+    if (getComponentTypeFromSkey(getSkey(comp), &type) && !type.IsEmpty()) {
+        if (type == L"IGNORE") return;
+        writeComponentByType(comp, ref, type);
+        m_eccentricFlag = 0;
+        return;
+    }
+    if (model->kind() == moModel_c::kindAssembly) {
+        notBuiltYet("uiPcfWriter_c::writeAssemblyMembers");
+        return;
+    }
+    ports_s p = listPorts(model);
+    const size_t n = p.ports.size();
+    if (n == 1) writeFlangeRecord(comp, ref, L"");
+    else if (n == 2) {
+        if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
+    } else if (n == 3 || n == 4) writeGenericRecord(comp, ref, L"");
+    else if (n == 0 && p.routePoints.size() == 2) notBuiltYet("uiPcfWriter_c::writeSupportFitting");
+    else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
+    else writePipeRecord(comp, ref);
+    writeComponentAttributes(model);
+    writeWeight(model);
+    m_eccentricFlag = 0;
+}
+
+int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    auto begins = [&](const wchar_t* prefix) { return type.Find(prefix) == 0; };
+    int done = 1;
+    if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
+    else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
+             type == L"MISC-COMPONENT")
+        done = writeGenericRecord(comp, ref, type);
+    else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
+    else if (begins(L"REDUCER-CONCENTRIC-TEED") || type == L"TEE" || type == L"INSTRUMENT-TEE") {
+        if (!notBuiltYet("uiPcfWriter_c::writeTeeRecord")) done = writeGenericRecord(comp, ref, type);
+    } else if (begins(L"REDUCER-CONCENTRIC")) {
+        if (!notBuiltYet("uiPcfWriter_c::writeConcentricReducerRecord")) done = writeGenericRecord(comp, ref, type);
+    } else if (begins(L"REDUCER-ECCENTRIC")) {
+        m_eccentricFlag = 1;
+        done = writeGenericRecord(comp, ref, type);
+        m_eccentricFlag = 0;
+    } else if (type == L"OLET") done = notBuiltYet("uiPcfWriter_c::writeOletRecord");
+    else if (type == L"UNION") done = notBuiltYet("uiPcfWriter_c::writeUnionRecord");
+    else if (type == L"SUPPORT") {
+        if (!notBuiltYet("uiPcfWriter_c::writeSupportFitting")) done = writeFlangeRecord(comp, ref, type);
+    } else if (type == L"CROSS") {
+        if (!notBuiltYet("uiPcfWriter_c::writeCrossRecord")) done = writeGenericRecord(comp, ref, type);
+    } else {
+        if (!ref) return 0;
+        if (ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
+        else writePipeRecord(comp, ref);
+        return 1;
+    }
+    if (done) {
+        writeComponentAttributes(comp->getModel(0));
+        writeWeight(comp->getModel(0));
+    }
+    return 1;
+}
+
+CString uiPcfWriter_c::getTypeFromConnectionPoints(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    m_eccentricFlag = 0;
+    ports_s p = listPorts(comp ? comp->getModel(0) : nullptr);
+    const size_t n = p.ports.size(), r = p.routePoints.size();
+    if (n == 1) return L"FLANGE";
+    if (n == 3) return r == 1 ? L"TEE" : L"";
+    if (n >= 4) return r == 1 ? L"CROSS" : L"";
+    if (n != 2) return L"";
+    double d[2] = {0.0, 0.0};
+    for (int i = 0; i < 2; ++i) {
+        if (!ref) d[i] = p.ports[i]->getDiameter();
+        else if (!portBore(comp, p.ports[i], &d[i])) d[i] = 0.0;
+    }
+    const bool reducing = d[0] != d[1];
+    if (r == 0) {
+        if (!reducing) return L"";
+        CString skey = getSkey(comp);
+        CString type;
+        if (skey.Left(2) == L"RE") {
+            m_eccentricFlag = 1;
+            type = L"REDUCER-ECCENTRIC";
+        } else if (skey.Left(2) == L"EL") type = L"ELBOW";
+        if (d[0] == 0.0 || d[1] == 0.0) m_gatherByName = 1;
+        return type;
+    }
+    if (r == 1) {
+        const double dot = mgVector_c(p.ports[0]->getDirection()).dot(mgVector_c(p.ports[1]->getDirection()));
+        return (dot == 1.0 || dot == -1.0) && reducing ? L"REDUCER-CONCENTRIC" : L"VALVE";
+    }
+    return L"";
+}
+
+// Ports 1 and 3 of a tee or cross are its branches.
+static CString genericKeyword(const CString& type, size_t port) {
+    const bool branched = type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
+    if (branched && port == 1) return L"BRANCH1-POINT";
+    if (branched && port == 3) return L"BRANCH2-POINT";
+    return L"END-POINT";
+}
+
+int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    CString y = type.IsEmpty() ? getTypeFromConnectionPoints(comp, ref) : type;
+    if (m_gatherByName || m_eccentricFlag) {
+        // Parts whose ports cannot be tied to the route gather the points
+        // of every entry of the same name.
+        m_gatherByName = 0;
+        notBuiltYet("uiPcfWriter_c::collectPointLinesByName");
+        return 1;
+    }
+    ports_s p = listPorts(comp->getModel(0));
+    int written = 0;
+    for (size_t i = 0; i < p.ports.size(); ++i) {
+        double bore = 0.0;
+        if (!portBore(comp, p.ports[i], &bore)) continue;
+        // The type line once, before the first point.
+        if (!written++) line(y);
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i)));
+    }
+    if (!written) return 1;
+    if (y != L"REDUCER-CONCENTRIC")
+        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    return 1;
+}
+
+void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
+    if (!comp) return;
+    moModel_c* model = comp->getModel(0);
+    if (!model) {
+        noModelProblem(comp);
+        return;
+    }
+    if (model->kind() == moModel_c::kindAssembly) {
+        notBuiltYet("uiPcfWriter_c::writeAssemblyMembers");
+        return;
+    }
+    ports_s p = listPorts(model);
+    const size_t n = p.ports.size();
+    if (n == 1) writeCouplingFlangeRecord(comp);
+    else if (n == 2) {
+        if (!writeCouplingElbowRecord(comp)) writeCouplingGenericRecord(comp);
+    } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp);
+    else return;
+    writeComponentAttributes(model);
+    writeWeight(model);
+}
+
+int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp) {
+    ports_s p = listPorts(comp->getModel(0));
+    int accepted = 0;
+    for (moConnectionPoint_c* port : p.ports) {
+        if (port->getRouteType() != moRoutePiping) continue;
+        mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
+                                                : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
+        if (!accepted++) line(L"FLANGE");
+        line(pointLine(placed(q, comp), port->getDiameter(), L""));
+        line(pointLine(placed(port->getPoint(), comp), port->getDiameter(), L""));
+    }
+    if (accepted) attributeTail(comp, L"    DESCRIPTION FLANGE, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp) {
+    ports_s p = listPorts(comp->getModel(0));
+    // Both ports are checked before the first line: no half records.
+    if (p.routePoints.size() != 1 || p.ports.size() < 2) return 0;
+    if (mgVector_c(p.ports[0]->getDirection()).isParallelTo(mgVector_c(p.ports[1]->getDirection()))) return 0;
+    if (p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
+    mgPoint_c corner;
+    if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
+    line(L"ELBOW");
+    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), L""));
+    line(pointLine(placed(corner, comp), 0.0, L"CENTRE-POINT"));
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner) {
+    const mgVector_c da(a->getDirection()), db(b->getDirection());
+    if (mg_LineIntLine(a->getPoint(), da * -1.0, b->getPoint(), db * -1.0, 0.001, corner) == 2) return 1;
+    return mg_LineIntLine(a->getPoint(), da, b->getPoint(), db, 0.001, corner) == 2 ? 1 : 0;
+}
+
+int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp) {
+    CString y = getTypeFromConnectionPoints(comp, nullptr);
+    m_eccentricFlag = 0;
+    m_gatherByName = 0;
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.empty()) return 1;
+    line(y);
+    for (size_t i = 0; i < p.ports.size(); ++i)
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), genericKeyword(y, i)));
+    if (y != L"REDUCER-CONCENTRIC")
+        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c*, const CString& type) {
+    CString skey = getSkey(comp);
+    CString recordType = type;
+    if (recordType.IsEmpty()) {
+        recordType = L"FLANGE";
+        if (skey == L"GSKT" || skey == L"GASK" || skey == L"GASKET") recordType = L"GASKET";
+        for (const wchar_t* olet : {L"SWBW", L"THSC", L"WTBW", L"LASC", L"LASW", L"LABW", L"ITFL"})
+            if (skey == olet) recordType = L"OLET";
+    }
+    ports_s p = listPorts(comp->getModel(0));
+    const bool onePerPort = recordType == L"GASKET" && p.ports.size() > 1;
+    int accepted = 0;
+    for (moConnectionPoint_c* port : p.ports) {
+        double bore = 0.0;
+        if (!portBore(comp, port, &bore)) continue;
+        mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
+                                                : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
+        if (!accepted++) line(recordType);
+        if (!onePerPort) line(pointLine(placed(q, comp), bore, L""));
+        line(pointLine(placed(port->getPoint(), comp), bore, L""));
+    }
+    if (!accepted) return 1;
+    // Without a type of its own the record's type names the material.
+    attributeTail(comp, L"    DESCRIPTION " + recordType + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    auto* fitting = ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)) ? static_cast<moFabRouteFittingRef_c*>(ref)
+                                                                                : nullptr;
+    if (!fitting || !fitting->isElbow()) return 0;
+    std::unique_ptr<sgArcHandle> arc(fitting->getArc());
+    if (!arc || !arc->isValid()) return 1;
+    // Both ends are known before the first line, so a record is whole or absent.
+    ports_s p = listPorts(comp->getModel(0));
+    if (p.ports.size() < 2 || p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
+    mgPoint_c corner;
+    if (!lineCornerPoint(*arc, &corner)) return 1;
+    if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
+    line(L"ELBOW");
+    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), L""));
+    line(pointLine(corner, 0.0, L"CENTRE-POINT"));
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner) {
+    sgLineHandle at[2];
+    sgPointHandle ends[2] = {arc.getStartPointHandle(), arc.getEndPointHandle()};
+    for (int i = 0; i < 2; ++i) {
+        suDynamicArray<sgEntHandle> users;
+        ends[i].getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &users);
+        if (users.count() > 0) at[i] = sgLineHandle(users[0]);
+    }
+    if (!at[0].isValid() || !at[1].isValid()) {
+        m_problems.push_back(ut_LoadString(kMsgNoElbowLines));
+        *corner = mgPoint_c();
+        return 1;
+    }
+    mgPoint_c v;
+    if (mg_LineIntLine(at[0].getStartPoint(), at[0].getEndPoint() - at[0].getStartPoint(), at[1].getStartPoint(),
+                       at[1].getEndPoint() - at[1].getStartPoint(), 0.001, &v) != 2)
+        return 0;
+    *corner = v;
+    return 1;
+}
+
+int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c))) return 1;
+    auto* pipe = static_cast<moFabRoutePipeRef_c*>(ref);
+    sgLineHandle* lineH = pipe->getLineHandle();
+    const double len = pipe->getLength();
+    if (!lineH || len <= 0.0 || !comp) return 1;
+    // The pipe part lies along its own z axis from its origin.
+    const mgPoint_c p1 = placed(mgPoint_c(0, 0, 0), comp), p2 = placed(mgPoint_c(0, 0, len), comp);
+    double bore = lineDiameter(m_source.route, lineH);
+    if (bore <= 0.0) bore = 0.01;
+    line(L"PIPE");
+    line(pointLine(p1, bore, L""));
+    line(pointLine(p2, bore, L""));
+    if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+    writeCategory(comp);
+    CString description;
+    description.Format(L"Pipe %u", static_cast<unsigned>(lineH->getId()));
+    writeItemDescription(description);
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    return 1;
+}
+
+
+void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
+    CString skey = getSkey(comp);
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (skey.IsEmpty()) {
+        if (!model) return;
+        // Without the property the key is read from the part file's name.
+        CString name = suFullPath_c(model->pathName()).getName();
+        std::wstring lower = lowerW(name.str());
+        static const std::pair<const wchar_t*, const wchar_t*> byName[] = {
+            {L"socket weld flange", L"FLSW"}, {L"slip on weld flange", L"FLSO"}, {L"welding neck flange", L"FLWN"},
+            {L"elbow", L"ELBW"},              {L"tee", L"TEBW"},                 {L"reducer", L"RCBW"},
+        };
+        for (const auto& [words, key] : byName)
+            if (lower.find(words) != std::wstring::npos) {
+                skey = key;
+                break;
+            }
+        if (skey.IsEmpty()) m_problems.push_back(ut_FormatString1(kMsgNoSkey, model->pathName()));
+        m_problems.push_back(ut_FormatString1(kMsgSkeyFromName, model->pathName()));
+    }
+    if (!skey.IsEmpty()) line(L"    SKEY " + cleanValue(skey));
+}
+
+int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
+    CString code;
+    if (!comp || !getCustomProperty(comp->getModel(0), L"IsogenBom", &code, L"QMBomPartno")) return 0;
+    line(L"    ITEM-CODE " + cleanValue(code));
+    return 1;
+}
+
+// No spool holds a route component yet, so every component is shop work.
+void uiPcfWriter_c::writeCategory(moComponent_c*) { line(L"    CATEGORY FABRICATION"); }
+
+void uiPcfWriter_c::writeItemDescription(const CString& text) { line(L"    ITEM-DESCRIPTION " + cleanValue(text)); }
+
+void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
+    CString v;
+    if (getCustomProperty(model, L"PROJECT", &v)) line(L"    PROJECT-IDENTIFIER " + cleanValue(v));
+    if (getCustomProperty(model, L"REVISION", &v)) line(L"    REVISION " + cleanValue(v));
+    for (int i = 0; i <= 98; ++i) {
+        CString name;
+        name.Format(L"IsogenAttribute%d", i);
+        if (!getCustomProperty(model, name, &v)) continue;
+        CString l;
+        l.Format(L"    COMPONENT-ATTRIBUTE%d %ls", i, cleanValue(v).GetString());
+        line(l);
+    }
+}
+
+void uiPcfWriter_c::writeWeight(moModel_c* model) {
+    if (!model || model->kind() == moModel_c::kindAssembly) return;
+    CString v;
+    double weight = 0.0;
+    if (getCustomProperty(model, L"IsogenWeight", &v, L"Weight")) {
+        weight = std::wcstod(v.GetString(), nullptr);
+    } else {
+        // The host keeps no mass properties of a part: one unit of weight.
+        weight = 1.0;
+        if (m_imperial) weight *= 2.20462262185;
+    }
+    if (weight <= 0.0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "    WEIGHT %f", weight);
+    line(CString(fromUtf8(text)));
+}
+
+void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& descriptionFormat) {
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeCategory(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, descriptionFormat);
+}
+
+bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat) {
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    CString codeValue, descValue, code, description;
+    if (getCustomProperty(model, L"IsogenBom", &codeValue, L"QMBomPartno"))
+        code = formatted(L"ITEM-CODE %s\n", cleanValue(codeValue));
+    if (getCustomProperty(model, L"IsogenDescription", &descValue))
+        description = formatted(descriptionFormat.GetString(), cleanValue(descValue));
+    if (m_configNameFallback && model) {
+        CString config = cleanValue(model->getCurrentConfiguration());
+        if (!config.IsEmpty()) {
+            if (code.IsEmpty()) {
+                codeValue = config;
+                code = formatted(L"ITEM-CODE %s\n", config);
+            }
+            if (description.IsEmpty()) description = formatted(descriptionFormat.GetString(), config);
+        }
+    }
+    const CString name = comp ? comp->name() : CString();
+    if (code.IsEmpty()) {
+        m_problems.push_back(ut_FormatString1(kMsgNoItemCode, name));
+        return false;
+    }
+    for (const CString& listed : m_materialLines)
+        if (listed == code) return false;
+    m_materialLines.push_back(code);
+    if (description.IsEmpty()) {
+        description = formatted(descriptionFormat.GetString(), cleanValue(codeValue));
+        m_problems.push_back(ut_FormatString1(kMsgNoModel, name));
+    }
+    m_materialLines.push_back(description);
+    return true;
+}
+
+void uiPcfWriter_c::writeMaterials() {
+    if (!m_withMaterials) return;
+    line(L"\nMATERIALS");
+    // Each entry ends in its own line end.
+    for (const CString& l : m_materialLines) m_text += l.str();
+}

@@ -1,0 +1,130 @@
+#pragma once
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
+#include "model/moLengthUnit.h"
+#include "qmlexport.h"
+#include <string>
+#include <vector>
+
+class moComponent_c;
+class moConnectionPoint_c;
+class sgArcHandle;
+class moFabRouteCompFactory_c;
+class moFabRoutePipeRef_c;
+class moFabricatedRoute_c;
+class moModel_c;
+
+// What the piping component file is written from: the route model, the
+// route's own assembly model (its name names the file, its custom
+// properties feed the pipeline block) and the top document's path.
+struct pcfRouteSource_s {
+    moFabricatedRoute_c* route = nullptr;
+    moModel_c* routeAssembly = nullptr;
+    CString routeName;
+    CString topPath;
+};
+
+// Writes one pipe route as a piping component file. Lives on its caller's
+// stack for one call: the constructor does all the work.
+class QMLAPI uiPcfWriter_c {
+public:
+    // Started from automation: no message box, only the status (0 done, 2
+    // bad path or a file that cannot be opened). A null status does nothing.
+    uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName, long* status);
+    ~uiPcfWriter_c() = default;
+    uiPcfWriter_c(const uiPcfWriter_c&) = delete;
+    uiPcfWriter_c& operator=(const uiPcfWriter_c&) = delete;
+
+    const std::vector<CString>& fileNames() const { return m_fileNames; }
+    const std::vector<CString>& problems() const { return m_problems; }
+
+    // ---- line formats shared by every record ----
+    // Pads or cuts the digits after the point to the given count and
+    // right-aligns the text in a field of 10.
+    static void formatNumber(CString& text, int decimals);
+    // A custom-property value made safe for one line: control characters
+    // become blanks, so a value cannot start a line of its own.
+    static CString cleanValue(const CString& value);
+    // A name part of a file path: reserved characters and separators become
+    // "_"; a plain name is unchanged.
+    static CString safeNamePart(const CString& name);
+    // A folder without trailing dots, colons, wildcards, bars, angle
+    // brackets and blanks; a drive root keeps its colon.
+    static CString trimFolder(const CString& folder);
+
+    // ---- component types by symbol key ----
+    static bool matchSkeyPattern(const CString& skey, const CString& pattern);
+    // True with the type when a row of the table accepts the trimmed key.
+    static bool getComponentTypeFromSkey(const CString& skey, CString* type);
+
+private:
+    int openOutputFile();
+    CString getOutputBaseName();
+    void writeFile();
+    void writeHeader(const CString& unitText);
+    void writePipelineAttributes(moModel_c* model);
+    void line(const CString& text);
+    void lineF(const wchar_t* format, const CString& value);
+    CString lengthText(double metres) const;
+    CString pointLine(const mgPoint_c& p, double bore, const CString& keyword) const;
+    mgPoint_c getRouteStartPoint() const;
+    bool getCustomProperty(moModel_c* model, const CString& name, CString* value, const wchar_t* second = nullptr) const;
+    CString getSkey(moComponent_c* comp) const;
+
+    void writeComponent(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    int writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    // The type of a part without a symbol-key type, from its ports and
+    // route points (may be empty); sets the eccentric and gather flags.
+    CString getTypeFromConnectionPoints(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    void noModelProblem(moComponent_c* comp);
+    // Couplings: components the route holds at stock-length points, known
+    // only by their own ports.
+    void writeCoupling(moComponent_c* comp);
+    int writeCouplingFlangeRecord(moComponent_c* comp);
+    int writeCouplingElbowRecord(moComponent_c* comp);
+    int writeCouplingGenericRecord(moComponent_c* comp);
+    // Where the lines through two ports along their directions meet (in
+    // the part's model): 1 with the point, 0 when they do not meet.
+    static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);
+    // The corner where the straight runs at the two ends of an elbow's arc
+    // meet: 1 with the point (the origin when a run is missing), 0 when the
+    // runs do not meet.
+    int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
+    // The route diameter at a port: 0 when no route line ends there.
+    int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
+    void writeSkey(moComponent_c* comp);
+    int writeItemCode(moComponent_c* comp);
+    void writeCategory(moComponent_c* comp);
+    void writeItemDescription(const CString& text);
+    void writeComponentAttributes(moModel_c* model);
+    void writeWeight(moModel_c* model);
+    void attributeTail(moComponent_c* comp, const CString& descriptionFormat);
+    bool addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat);
+    void writeMaterials();
+
+    int m_relativeToRouteStart = 0;
+    CString m_baseName;
+    std::vector<CString> m_fileNames;
+    CString m_lastFolder;
+    CString m_outputPath;
+    pcfRouteSource_s m_source;
+    moLengthUnit_c m_lengthUnit;
+    std::vector<CString> m_materialLines;
+    int m_withMaterials = 1;
+    int m_configNameFallback = 1;
+    int m_automation = 1;
+    int m_axisOrder[3] = {0, 5, 2};
+    std::vector<CString> m_problems;
+    std::vector<CString> m_problemNotes;
+    int m_problemNoteDue = 1;
+    int m_imperial = 0;
+    int m_eccentricFlag = 0;
+    int m_gatherByName = 0;
+    CString m_fullName;
+    std::wstring m_text;
+    mgPoint_c m_start;
+};

@@ -1,0 +1,199 @@
+#include "app/hostDrop.h"
+#include "app/hostRouteHooks.h"
+#include "geom/mgXform.h"
+#include "log/hostLog.h"
+#include "model/documentReader.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
+#include "model/moReference.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "routing/moFabRouteInLineSplitFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiDropFittingUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRoutingDropAligner.h"
+#include "ui/uiUndoStack.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+bool axisOnly(const moModel_c* part) {
+    return part->getConnectionPoints().empty() && !part->getRefAxes().empty();
+}
+
+// The route's direction at the point: along the first route segment that
+// uses it, away from it, or along the segment it is held on.
+mgVector_c routeDirectionAt(const sgPointHandle& pt) {
+    suDynamicArray<sgEntHandle> segs;
+    pt.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom()) continue;
+        sgSegmentHandle s(segs[i]);
+        const bool atStart = s.getStartPointHandle().isSame(pt);
+        mgVector_c d = s.getDirectionAtEnd(atStart ? 0 : 1);
+        return atStart ? d : d * -1.0;
+    }
+    sgSketch* sk = pt.getSketch();
+    std::vector<int> rels;
+    if (sk) sk->getConstraints(pt, &rels);
+    for (int r : rels) {
+        const sgRelation_s* rel = sk->getRelation(r);
+        for (int k = 0; rel && k < rel->entCount; ++k)
+            if (rel->ents[k].isSegment()) return sgSegmentHandle(rel->ents[k]).getTangentAtLoc(pt.getPoint());
+    }
+    return mgVector_c();
+}
+// The in-line fitting the route made for the component, or null (olets and
+// fittings without connection points keep their own stubs).
+moFabRouteInLineFittingRef_c* inLineFittingOf(moFabricatedRoute_c* route, const moComponent_c* comp) {
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
+            o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)) ||
+            o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c)))
+            continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        if (f->getComponent() == comp) return f;
+    }
+    return nullptr;
+}
+
+// The fitting's stubs: a route line that leaves its point along a
+// connection point is that point's stub; a connection point that no line
+// leaves along gets a new line from the point out to a stub length beyond it.
+void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
+    moFabRouteInLineFittingRef_c* f = inLineFittingOf(route, comp);
+    sgSketch* sk = route->getRouteSketch();
+    const sgEntHandle* h = f ? f->getHandle() : nullptr;
+    if (!sk || !h || !h->isPoint() || !comp->getModel(0)) return;
+    const sgPointHandle P(*h);
+    for (moConnectionPoint_c* cp : comp->getModel(0)->getConnectionPoints()) {
+        const mgVector_c u = comp->getTransform().transform(mgVector_c(cp->getDirection()).normalised());
+        suDynamicArray<sgEntHandle> segs;
+        P.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &segs);
+        sgLineHandle along, first;
+        for (int i = 0; i < segs.count(); ++i) {
+            if (segs[i].isConstructionGeom()) continue;
+            sgLineHandle l(segs[i]);
+            if (!first.isValid()) first = l;
+            const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
+            // A line that leaves roughly along the connection point (a
+            // straightened spline end bends away a little) is its stub.
+            if ((other - P.getPoint()).normalised().dot(u) > 0.7) along = l;
+        }
+        if (!along.isValid()) {
+            const mgPoint_c q = comp->getTransform().transform(cp->getPoint()) + u * route->getStubLength(0);
+            sgPointHandle end = sk->addNewPointH(q, 1);
+            end.makeSelfPermanent();
+            along = sgLineHandle(sk, sk->addLine(P, end));
+            along.makeSelfPermanent();
+            if (first.isValid()) {
+                const mgVector_c run = first.getEndPoint() - first.getStartPoint();
+                if (std::fabs(run.normalised().dot(u)) < 1e-8)
+                    sk->addConstraint(sgConstraintPerpendicular, &along, &first);
+                else if (run.isParallelTo(u)) sk->addConstraint(sgConstraintCollinear, &along, &first);
+            }
+            hostLogLine("stub drawn for " + toUtf8(comp->name().str()) + " " + toUtf8(cp->getName().str()));
+        }
+        f->attachStubLine(along, cp);
+    }
+}
+}  // namespace
+
+mgXform_c hostDrop_c::placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at) {
+    mgVector_c a;
+    if (!part->getConnectionPoints().empty()) a = part->getConnectionPoints().front()->getDirection();
+    else if (!part->getRefAxes().empty())
+        a = part->getRefAxes().front()->getEnd() - part->getRefAxes().front()->getStart();
+    mgPoint_c anchor;
+    if (!part->getRoutePoints().empty()) anchor = part->getRoutePoints().front()->getPoint();
+    else if (!part->getRefAxes().empty()) anchor = part->getRefAxes().front()->getStart();
+
+    mgVector_c e = point.isValid() ? routeDirectionAt(point) : mgVector_c();
+    // An olet's branch stands square to the run.
+    if (!e.isZero() && uiRoutingDropAligner_c::checkDocIsOLet(part)) {
+        mgVector_c side = e.cross(mgVector_c(0, 0, 1));
+        if (side.length() < 1e-9) side = e.cross(mgVector_c(0, 1, 0));
+        e = side;
+    }
+    mgXform_c x;
+    if (!a.isZero() && !e.isZero()) {
+        const mgVector_c an = a.normalised(), en = e.normalised();
+        mgVector_c axis = an.cross(en);
+        const double c = std::max(-1.0, std::min(1.0, an.dot(en)));
+        if (axis.length() < 1e-12 && c < 0) {
+            axis = an.cross(mgVector_c(1, 0, 0));
+            if (axis.length() < 1e-9) axis = an.cross(mgVector_c(0, 1, 0));
+        }
+        if (axis.length() >= 1e-12) x = mgXform_c::rotation(axis, std::acos(c));
+    }
+    x.setTranslation(at.asVector() - x.transform(anchor.asVector()));
+    return x;
+}
+
+int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
+                         std::string* why) {
+    uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
+    moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route =
+        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    if (!routeDoc || !route) {
+        *why = "no route is being edited";
+        return 0;
+    }
+    docData_s data;
+    std::string readWhy;
+    if (!loadDocumentFile(file.str(), &data, &readWhy)) {
+        *why = "part not read: " + readWhy;
+        return 0;
+    }
+    std::unique_ptr<moModel_c> part(data.model);
+    if (part->kind() != moModel_c::kindPart) {
+        *why = "only a part can be dropped on a route";
+        return 0;
+    }
+
+    sgSketch* sk = route->getRouteSketch();
+    auto* undo = new uiDropFittingUndoObject_c(top, sk, edited, L"Drop Fitting");
+    sgPointHandle point;
+    int index = -1;
+    if (sk && sk->pointExists(at, &index)) {
+        point = sgPointHandle(sk, index);
+    } else if (sk) {
+        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !point.isValid(); type += 2)
+            for (int i = 0; i < sk->slotCount(type) && !point.isValid(); ++i) {
+                sgSegmentHandle seg(sk, i, type);
+                if (!seg.isValid() || seg.isConstructionGeom() || !seg.isPointOnEnt(at)) continue;
+                if (axisOnly(part.get()) || uiRoutingDropAligner_c::checkDocIsOLet(part.get())) {
+                    point = sk->addNewPointH(at, 1);
+                    point.makeSelfPermanent();
+                    sk->addConstraint(sgConstraintCoincident, &point, &seg);
+                } else if (std::unique_ptr<sgEntHandle> piece(seg.makeSplit(at, 0, 0)); piece) {
+                    point = sgSegmentHandle(*piece).getStartPointHandle();
+                }
+            }
+    }
+
+    moReference_c* ref = nullptr;
+    int answer = hostRouteHooks_c::dropInLineFitting(routeDoc, part.get(), name, point,
+                                                     placementAt(part.get(), point, at), &ref);
+    hostLogLine("fitting dropped answered " + std::to_string(answer));
+    if (answer != 0 || !ref) {
+        undo->undo();
+        delete undo;
+        *why = answer != 0 ? "the route refused the part" : "the route took no part";
+        return 0;
+    }
+    attachStubs(route, ref);
+    undo->setDropped(ref);
+    top->getUndoStack()->push(undo);
+    return 1;
+}

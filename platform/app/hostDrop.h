@@ -1,0 +1,35 @@
+#pragma once
+#include "afx/CString.h"
+
+#include <string>
+
+class mgPoint_c;
+class mgXform_c;
+class moModel_c;
+class sgPointHandle;
+class uiAssemblyDoc_c;
+
+// A library part dragged onto the route being edited and dropped at a
+// point, as the headless host plays it.
+class QMLAPI hostDrop_c {
+public:
+    // Drops the part file as component NAME at a position of the route
+    // sketch (route sub-assembly coordinates). The host's drop aligner picks
+    // the drop point: the route sketch point there; on a route line or
+    // spline, a point that splits it there (for a part with only a reference
+    // axis, or an olet, a point held on the segment instead); elsewhere no
+    // point. It turns the part so that its first connection point (or its
+    // axis) runs along the route there (an olet's stands square to it) with
+    // its route point at the position, and calls the route document's drop
+    // hook. The in-line fitting made keeps, for each of its connection
+    // points, the route line that leaves its point that way as its stub, or
+    // a new line out to a stub length beyond the connection point (a tee's
+    // branch). The drop is one undo step; a refused drop leaves the route as it
+    // was. Logged as "fitting dropped answered <n>". 1 when the route took
+    // the part, else 0 with *why.
+    static int dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
+                        std::string* why);
+    // The placement of a part dropped at a point of the route, as the drop
+    // aligner turns it.
+    static mgXform_c placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at);
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "model/moComponent.h"
+
+// A component reference as the host's insertion makes it: a component of
+// the edited assembly that the insertion named and that can be placed.
+class QMLAPI moReference_c : public moComponent_c {
+    DECLARE_DYNAMIC(moReference_c)
+public:
+    moReference_c(const CString& name, const CString& file) : moComponent_c(name, file) {}
+    // Places the reference; the int and the pointer are the host's and not
+    // used. Answers 1.
+    int setXform(const mgXform_c& placement, int, void*) {
+        setTransform(placement);
+        return 1;
+    }
+};

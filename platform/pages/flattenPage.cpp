@@ -1,0 +1,41 @@
+// The flatten page (15185): on OK it flattens the route of its closure with
+// the host's flattener and has the host update the new flattened route
+// (tube bodies and length notes).
+#include "app/hostRouteHooks.h"
+#include "log/hostLog.h"
+#include "pagedata/flattenRouteClosure.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiDvePage.h"
+
+namespace {
+void flattenPage(uiDvePage_c& page) {
+    // The closure is the command's and lives only while the page is being
+    // opened: the route is taken from it now.
+    auto* closure = static_cast<flattenRouteClosure_c*>(page.getClosure());
+    moFabricatedRoute_c* route = closure ? closure->m_route : nullptr;
+    page.onClose = [route](uiDvePage_c&, int result) {
+        if (result != PAGE_IDOK || !route) return;
+        utStatus_c status = rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0);
+        moFlattenedRoute_c* flat = route->getFlattenedRoute();
+        if (!status.isOk() || !flat) {
+            hostLogLine("page 15185 route not flattened");
+            return;
+        }
+        flat->m_fullUpdateRequest = 1;
+        hostRouteHooks_c::updateFlatRoute(flat, 0);
+    };
+    pageAnswer_s a;
+    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
+        page.close(PAGE_IDOK);
+        return;
+    }
+    pageRegistry_c::postAnswer(page, a);
+}
+}  // namespace
+
+void registerFlattenPage(pageRegistry_c& reg) {
+    reg.registerBehaviour(15185, flattenPage);
+}

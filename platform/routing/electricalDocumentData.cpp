@@ -1,0 +1,53 @@
+#include "routing/electricalDocumentData.h"
+#include "app/suFullPath.h"
+#include "routing/fromToListStream.h"
+#include "routing/moFabricatedRoute.h"
+#include "win/files.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+bool fail(std::string* why, const std::string& text) {
+    if (why) *why = text;
+    return false;
+}
+constexpr size_t kMaxConnectors = 10000;
+constexpr size_t kMaxName = 256;
+}  // namespace
+
+bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* route, const std::wstring& docPath,
+                             std::string* why) {
+    if (!route) return fail(why, "electrical data without a route");
+    if (!data.is_object()) return fail(why, "\"electrical\" must be an object");
+    for (auto& item : data.items())
+        if (item.key() != "connectors" && item.key() != "fromToList")
+            return fail(why, "unknown electrical entry \"" + item.key().substr(0, 40) + "\"");
+    if (data.contains("connectors")) {
+        const nlohmann::json& c = data["connectors"];
+        if (!c.is_object() || c.size() > kMaxConnectors) return fail(why, "\"connectors\" must be an object");
+        for (auto& item : c.items()) {
+            if (item.key().empty() || item.key().size() > kMaxName) return fail(why, "bad connector name");
+            if (!item.value().is_number_integer() || item.value().get<int64_t>() < 0 ||
+                item.value().get<int64_t>() > 1000000)
+                return fail(why, "connector \"" + item.key().substr(0, 40) + "\" needs a sketch point");
+            route->setConnectorPoint(CString(fromUtf8(item.key())), static_cast<int>(item.value().get<int64_t>()));
+        }
+    }
+    if (data.contains("fromToList")) {
+        if (!data["fromToList"].is_string()) return fail(why, "\"fromToList\" must be a file name");
+        std::wstring file = fromUtf8(data["fromToList"].get<std::string>());
+        if (file.empty() || file.size() > 260) return fail(why, "bad \"fromToList\" file name");
+        // A relative path is taken from the document's folder.
+        if (file.find(L':') == std::wstring::npos && file[0] != L'\\')
+            file = suFullPath_c(CString(docPath)).getDirectory().str() + L"\\" + file;
+        std::string bytes;
+        if (!readFileBytes(file, bytes)) return fail(why, "from-to list " + toUtf8(file) + " cannot be read");
+        auto* list = new fromToWireList_t;
+        if (!fromToListStream_c::Read(bytes, list)) {
+            delete list;
+            return fail(why, "from-to list " + toUtf8(file) + " is not a from-to list");
+        }
+        route->setWireList(list, 1);
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "geom/mgXform.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+
+// An olet of the route: a branch outlet set on a pipe at a sketch point.
+// It may keep the entity that its branch is tied to, and the view transform
+// it was dropped in.
+class QMLAPI moFabRouteInLineOLetFittingRef_c : public moFabRouteInLineFittingRef_c {
+    DECLARE_DYNAMIC(moFabRouteInLineOLetFittingRef_c)
+public:
+    // The point is copied; the two nulls are the host's.
+    moFabRouteInLineOLetFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgPointHandle& point, void*,
+                                     void*);
+    // With the branch entity (copied) and the view transform.
+    moFabRouteInLineOLetFittingRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgPointHandle& point,
+                                     const sgEntHandle* branch, void*, void*, const mgXform_c& view);
+    ~moFabRouteInLineOLetFittingRef_c() override;
+
+    moFabRouteFittingRef_c* clone() const override;
+    // The entity the branch is tied to (null: none).
+    const sgEntHandle* getBranchEntity() const { return m_branch; }
+    const mgXform_c& getViewXform() const { return m_view; }
+
+private:
+    sgEntHandle* m_branch = nullptr;
+    mgXform_c m_view;
+};

@@ -1,0 +1,111 @@
+// The electrical part of the route model: wire list, connectors, wire
+// routing through the route segments and the segment display data.
+#include "log/hostLog.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgSketch.h"
+#include "sketch/utStatus.h"
+
+#include <cstdio>
+#include <cwctype>
+#include <set>
+
+namespace {
+std::wstring lowerKey(const CString& s) {
+    std::wstring k = s.str();
+    for (auto& c : k) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return k;
+}
+}  // namespace
+
+void moFabricatedRoute_c::setWireList(fromToWireList_t* list, int own) {
+    if (list == m_wires) return;
+    if (m_wires) {
+        for (fromToData_c* w : *m_wires) delete w;
+        delete m_wires;
+        m_wires = nullptr;
+    }
+    if (!list) return;
+    if (own) {
+        m_wires = list;
+        return;
+    }
+    m_wires = new fromToWireList_t;
+    for (fromToData_c* w : *list)
+        if (w) m_wires->Add(new fromToData_c(*w));
+}
+
+void moFabricatedRoute_c::setConnectorPoint(const CString& ref, int pointIndex) {
+    if (pointIndex < 0) m_connectors.erase(lowerKey(ref));
+    else m_connectors[lowerKey(ref)] = pointIndex;
+}
+
+int moFabricatedRoute_c::getConnectorPoint(const CString& ref) const {
+    auto it = m_connectors.find(lowerKey(ref));
+    return it == m_connectors.end() ? -1 : it->second;
+}
+
+int moFabricatedRoute_c::routeWires(fromToWireList_t* fromTo, unsigned flags, void*, void*) {
+    ++m_wireRoutings;
+    fromToWireList_t* list = fromTo ? fromTo : m_wires;
+    moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(this);
+    int routed = 0, total = 0;
+    if (list)
+        for (fromToData_c* w : *list) {
+            if (!w) continue;
+            ++total;
+            w->segments.clear();
+            w->length = 0.0;
+            int a = getConnectorPoint(w->fromRef), b = getConnectorPoint(w->toRef);
+            if (a < 0 || b < 0) continue;
+            w->segments = graph.shortestPath(a, b, &w->length);
+            if (w->isRouted()) ++routed;
+        }
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "wires routed %d of %d flags 0x%X", routed, total, flags);
+    hostLogLine(buf);
+    return 1;
+}
+
+int moFabricatedRoute_c::routeContainsLoops(utStatus_c* status, int) const {
+    if (status) *status = utStatus_c(m_loopStatus);
+    return moRouteSegmentGraph_c::ofRoute(this).hasLoop();
+}
+
+void moFabricatedRoute_c::updateSolidSegmentInfo() {
+    ++m_solidUpdates;
+    int n = 0;
+    if (m_propMap) m_propMap->getAllRouteSegmentIds(&n, nullptr, 1);
+    hostLogLine("solid segment info updated segments " + std::to_string(n));
+}
+
+void moFabricatedRoute_c::updateSpliceSphereInfo() {
+    int splices = 0;
+    if (m_sketch && m_propMap)
+        for (int i = 0; i < m_sketch->slotCount(sgEntHandle::typePoint); ++i)
+            if (moJunction_c* j = m_propMap->getJunction(i); j && j->isSplicePoint()) ++splices;
+    hostLogLine("splice spheres updated " + std::to_string(splices));
+}
+
+void moFabricatedRoute_c::adoptFlattenedRoute(moFlattenedRoute_c* flat) {
+    if (flat == m_ownedFlat) return;
+    deleteFlattenedRoute();
+    m_ownedFlat = flat;
+    if (flat) flat->setFabricatedRoute(this);
+}
+
+void moFabricatedRoute_c::deleteFlattenedRoute() {
+    moFlattenedRoute_c* f = m_ownedFlat;
+    m_ownedFlat = nullptr;
+    delete f;
+}
+
+void moFabricatedRoute_c::requestRebuild(int, int) {
+    hostLogLine("route rebuild requested");
+}
+
+int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) {
+    return ++m_autoNames[base.str()];
+}

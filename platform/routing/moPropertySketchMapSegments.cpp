@@ -1,0 +1,58 @@
+// Route segments of the property map, read from the route sketch.
+#include "afx/suObList.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgSegmentHandle.h"
+
+#include <set>
+
+int moPropertySketchMap_c::getAllRouteSegmentIds(int* count, unsigned* ids, int mode) const {
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    int n = static_cast<int>(g.segments().size());
+    if (mode == 0 && ids && count)
+        for (int i = 0; i < n && i < *count; ++i) ids[i] = g.segments()[static_cast<size_t>(i)].id;
+    if (count && mode != 0) *count = n;
+    return n;
+}
+
+unsigned moPropertySketchMap_c::getSegmentID(const sgEntHandle* ent) const {
+    if (!ent) return moBaseRouteProperty_c::kNoSegment;
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto* s = g.findByEntity(ent->getType(), ent->getIndex());
+    return s ? s->id : moBaseRouteProperty_c::kNoSegment;
+}
+
+void moPropertySketchMap_c::getEntitiesOnRouteSegment(const sgEntHandle& ent, suObList* out, const sgEntHandle*, int,
+                                                      sgPointHandle*, sgPointHandle*) const {
+    if (!out || !m_route) return;
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto* s = g.findByEntity(ent.getType(), ent.getIndex());
+    if (!s) return;
+    for (auto& [t, i] : s->entities) out->AddTail(new sgSegmentHandle(m_route->getRouteSketch(), i, t));
+}
+
+double moPropertySketchMap_c::getRouteSegmentLength(unsigned segmentId) const {
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto* s = g.find(segmentId);
+    return s ? s->length : 0.0;
+}
+
+int moPropertySketchMap_c::CheckMapForElectricalConnectionPoint() const {
+    if (!m_route) return 0;
+    if (!m_route->connectorPoints().empty()) return 1;
+    suObArray& fittings = m_route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
+        moModel_c* m = f && f->getComponent() ? f->getComponent()->getModel(0) : nullptr;
+        if (!m) continue;
+        for (moConnectionPoint_c* cp : m->getConnectionPoints())
+            if (cp && cp->getRouteType() == moRouteElectrical) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "routing/moRouteSegmentGraph.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <queue>
+
+namespace {
+struct edge_s {
+    int type, index, a, b;
+    double length;
+};
+}  // namespace
+
+moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPropertySketchMap_c* map,
+                                             const std::set<int>& breakPoints) {
+    if (!sketch) return;
+    std::vector<edge_s> edges;
+    for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
+        for (int i = 0; i < sketch->slotCount(type); ++i) {
+            sgSegmentHandle s(sketch, i, type);
+            if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt()) continue;
+            edges.push_back(
+                {type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength()});
+        }
+    std::map<int, std::vector<size_t>> at;  // point -> edges
+    for (size_t e = 0; e < edges.size(); ++e) {
+        at[edges[e].a].push_back(e);
+        at[edges[e].b].push_back(e);
+    }
+    auto isBreak = [&](int p) { return at[p].size() != 2 || breakPoints.count(p) || (map && map->getJunction(p)); };
+    std::vector<bool> used(edges.size(), false);
+    std::vector<segment_s> chains;
+    // Walks from point p along edge e until a break point; appends to seg.
+    auto walk = [&](int p, size_t e, segment_s& seg) {
+        for (;;) {
+            used[e] = true;
+            const edge_s& ed = edges[e];
+            int q = ed.a == p ? ed.b : ed.a;
+            seg.entities.push_back({ed.type, ed.index});
+            seg.length += ed.length;
+            seg.to = q;
+            if (isBreak(q) || q == seg.from) return;
+            size_t next = at[q][0] == e ? at[q][1] : at[q][0];
+            if (used[next]) return;
+            p = q;
+            e = next;
+        }
+    };
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (used[e]) continue;
+        // Back up to a break point (or round a closed chain) so the segment
+        // runs from one of its ends.
+        int p = edges[e].a;
+        size_t cur = e;
+        std::vector<bool> seen(edges.size(), false);
+        while (!isBreak(p)) {
+            seen[cur] = true;
+            size_t prev = at[p][0] == cur ? at[p][1] : at[p][0];
+            if (seen[prev] || used[prev]) break;
+            cur = prev;
+            p = edges[cur].a == p ? edges[cur].b : edges[cur].a;
+        }
+        segment_s seg;
+        seg.from = p;
+        walk(p, cur, seg);
+        chains.push_back(std::move(seg));
+    }
+    unsigned next = 0;
+    std::vector<bool> hasId(chains.size(), false);
+    for (size_t c = 0; c < chains.size(); ++c)
+        for (auto& [t, i] : chains[c].entities) {
+            sgEntHandle h(sketch, i, t);
+            moBaseRouteProperty_c* prop = map ? map->getProperty(&h) : nullptr;
+            if (prop && prop->routeSegmentId() != moBaseRouteProperty_c::kNoSegment) {
+                chains[c].id = prop->routeSegmentId();
+                hasId[c] = true;
+                next = std::max(next, chains[c].id);
+                break;
+            }
+        }
+    for (size_t c = 0; c < chains.size(); ++c)
+        if (!hasId[c]) chains[c].id = ++next;
+    m_segments = std::move(chains);
+    for (size_t s = 0; s < m_segments.size(); ++s)
+        for (auto& ent : m_segments[s].entities) m_byEntity[ent] = s;
+}
+
+const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::find(unsigned id) const {
+    for (auto& s : m_segments)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::findByEntity(int type, int index) const {
+    auto it = m_byEntity.find({type, index});
+    return it == m_byEntity.end() ? nullptr : &m_segments[it->second];
+}
+
+std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toPoint, double* length) const {
+    if (length) *length = 0.0;
+    if (fromPoint == toPoint) return {};
+    std::map<int, double> dist;
+    std::map<int, std::pair<int, size_t>> via;  // point -> (previous point, segment)
+    using item = std::pair<double, int>;
+    std::priority_queue<item, std::vector<item>, std::greater<item>> open;
+    dist[fromPoint] = 0.0;
+    open.push({0.0, fromPoint});
+    while (!open.empty()) {
+        auto [d, p] = open.top();
+        open.pop();
+        if (d > dist[p]) continue;
+        if (p == toPoint) break;
+        for (size_t s = 0; s < m_segments.size(); ++s) {
+            const segment_s& seg = m_segments[s];
+            int q = seg.from == p ? seg.to : seg.to == p ? seg.from : -1;
+            if (q < 0 || q == p) continue;
+            double nd = d + seg.length;
+            if (!dist.count(q) || nd < dist[q]) {
+                dist[q] = nd;
+                via[q] = {p, s};
+                open.push({nd, q});
+            }
+        }
+    }
+    if (!dist.count(toPoint)) return {};
+    std::vector<unsigned> path;
+    for (int p = toPoint; p != fromPoint; p = via[p].first) path.push_back(m_segments[via[p].second].id);
+    std::reverse(path.begin(), path.end());
+    if (length) *length = dist[toPoint];
+    return path;
+}
+
+int moRouteSegmentGraph_c::hasLoop() const {
+    std::map<int, int> parent;
+    std::function<int(int)> root = [&](int p) {
+        if (!parent.count(p)) parent[p] = p;
+        return parent[p] == p ? p : parent[p] = root(parent[p]);
+    };
+    for (auto& s : m_segments) {
+        int a = root(s.from), b = root(s.to);
+        if (a == b) return 1;
+        parent[a] = b;
+    }
+    return 0;
+}
+
+moRouteSegmentGraph_c moRouteSegmentGraph_c::ofRoute(const moFabricatedRoute_c* route) {
+    std::set<int> breaks;
+    if (route)
+        for (auto& [ref, p] : route->connectorPoints()) breaks.insert(p);
+    return moRouteSegmentGraph_c(route ? route->getRouteSketch() : nullptr,
+                                 route ? route->getPropertySketchMap() : nullptr, breaks);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "qmlexport.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class moFabricatedRoute_c;
+class moPropertySketchMap_c;
+class sgSketch;
+class utStatus_c;
+
+// The route segments of a route sketch: chains of route entities (lines,
+// arcs and splines that are neither construction geometry nor temporary
+// preview geometry) between
+// branch points, free ends, junctions and the points the caller names as
+// breaks (connector points). A segment keeps the route segment id of the
+// first of its entities that has one in the property map; the others are
+// numbered on from the largest id in use, in sketch order, so the ids stay
+// the same while the sketch does.
+class QMLAPI moRouteSegmentGraph_c {
+public:
+    struct segment_s {
+        unsigned id = 0;
+        std::vector<std::pair<int, int>> entities;  // (type, index) from `from` to `to`
+        int from = -1;                              // sketch point index at each end
+        int to = -1;
+        double length = 0.0;  // metres, along the entities
+    };
+
+    moRouteSegmentGraph_c(const sgSketch* sketch, const moPropertySketchMap_c* map,
+                          const std::set<int>& breakPoints = {});
+    // The segments of a route: its sketch, its property map, its connectors
+    // as breaks (empty for a null route).
+    static moRouteSegmentGraph_c ofRoute(const moFabricatedRoute_c* route);
+
+    const std::vector<segment_s>& segments() const { return m_segments; }
+    const segment_s* find(unsigned id) const;
+    // The segment that holds the entity, or null.
+    const segment_s* findByEntity(int type, int index) const;
+    // The segments, in order, of the shortest way between two sketch points;
+    // empty when the points are not joined (or are the same point).
+    std::vector<unsigned> shortestPath(int fromPoint, int toPoint, double* length = nullptr) const;
+    // 1 when the segments close a loop.
+    int hasLoop() const;
+
+private:
+    std::vector<segment_s> m_segments;
+    std::map<std::pair<int, int>, size_t> m_byEntity;
+};

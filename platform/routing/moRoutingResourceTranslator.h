@@ -1,0 +1,13 @@
+#pragma once
+#include "afx/CString.h"
+
+// The host's routing language set: the names that routing gives features
+// of library parts, by routing string id, in the host's language.
+class QMLAPI moRoutingResourceTranslator_c {
+public:
+    // The routing string of an id; empty for an id the set does not have.
+    static CString getString(int id);
+    // 1 when the name is the routing string of the id, or that string
+    // followed by a number ("Alignment1"), in any case.
+    static int matchString(const CString& name, int id);
+};

@@ -1,0 +1,97 @@
+#include "routing/rtmoSimplifiedFlattenRoute.h"
+#include "app/QmlConduvia.h"
+#include "app/QmlSession.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+// The engine's harness layout (its kind 1).
+constexpr int kHarnessLayout = 1;
+}  // namespace
+
+rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c*, sgPointHandle*,
+                                                           int, int)
+    : m_route(route) {}
+
+int rtmoSimplifiedFlattenRoute_c::layout(std::vector<double>* out, size_t* segments) {
+    QmlSession_c* session = QmlSession_c::get();
+    QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr;
+    *segments = 0;
+    if (!m_route || !engine) return 0;
+    moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(m_route);
+    *segments = graph.segments().size();
+    if (graph.segments().empty()) return 1;
+    engine->ResetAutoLayout();
+    for (const auto& s : graph.segments())
+        engine->addFlatRouteSegment({static_cast<double>(s.id), static_cast<double>(s.from), static_cast<double>(s.to)},
+                                    {s.length}, {});
+    if (!engine->StartAutoLayout(kHarnessLayout, false, false, false, CString())) return 0;
+    engine->getOutputPoints(*out);
+    return out->size() == 5 * graph.segments().size() ? 1 : 0;
+}
+
+int rtmoSimplifiedFlattenRoute_c::relayout() {
+    moFlattenedRoute_c* flat = m_route ? m_route->getFlattenedRoute() : nullptr;
+    sgSketch* sketch = flat ? flat->getFlatSketch() : nullptr;
+    std::vector<double> out;
+    size_t segments = 0;
+    if (!sketch || !layout(&out, &segments)) return 0;
+    for (size_t i = 0; i + 4 < out.size(); i += 5) {
+        auto ents = flat->getSketchEntitiesForRouteSegment(static_cast<unsigned>(std::lround(out[i])));
+        if (ents.size() != 1) return 0;
+        sgSegmentHandle line(sketch, ents[0].second, ents[0].first);
+        line.getStartPointHandle().set(mgPoint_c(out[i + 1], out[i + 2], 0.0));
+        line.getEndPointHandle().set(mgPoint_c(out[i + 3], out[i + 4], 0.0));
+    }
+    hostLogLine("flattened route laid out again");
+    return 1;
+}
+
+utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, double, int, int) {
+    std::vector<double> out;
+    size_t segments = 0;
+    if (!layout(&out, &segments)) return utStatus_c(utStatus_c::failed);
+    if (!segments) return utStatus_c();
+    auto* flat = new moFlattenedRoute_c(m_route);
+    auto* sketch = new sgSketch();
+    flat->setFlatSketch(sketch);
+    for (size_t i = 0; i + 4 < out.size(); i += 5) {
+        int a = -1, b = -1;
+        mgPoint_c p1(out[i + 1], out[i + 2], 0.0), p2(out[i + 3], out[i + 4], 0.0);
+        if (!sketch->pointExists(p1, &a)) a = sketch->addNewPoint(p1);
+        if (!sketch->pointExists(p2, &b)) b = sketch->addNewPoint(p2);
+        int line = sketch->addLine(a, b);
+        flat->setSketchEntitiesForRouteSegment(static_cast<unsigned>(std::lround(out[i])),
+                                               {{sgEntHandle::typeLine, line}});
+    }
+    // One tube part holds the tube bodies, one body a flat segment.
+    auto* tubes = new moComponent_c(CString(L"FlatTubes"), CString(L"FlatTubes.qmlprt"));
+    tubes->setModel(new moModel_c(moModel_c::kindPart));
+    flat->setTubeComponent(tubes);
+    for (unsigned id : flat->getRouteSegmentIds()) {
+        auto* tube = new moFabRouteTubeRef_c(m_route, tubes, {});
+        for (auto& [t, i] : flat->getSketchEntitiesForRouteSegment(id)) tube->addTubeSegment(sgEntHandle(sketch, i, t));
+        tube->setRouteSegmentId(id);
+        tube->regenerate();
+        flat->addSmartTubeRef(tube);
+    }
+    m_route->adoptFlattenedRoute(flat);
+    hostLogLine("route flattened segments " + std::to_string(segments));
+    return utStatus_c();
+}
+
+int rtmoSimplifiedFlattenRoute_c::CreateDrawing() {
+    hostLogLine("flattened route drawing");
+    return 1;
+}

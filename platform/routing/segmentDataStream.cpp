@@ -1,0 +1,99 @@
+#include "routing/segmentDataStream.h"
+#include "routing/XMLFile.h"
+#include "routing/elecXmlText.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgEntHandle.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <libxml/tree.h>
+#include <set>
+
+using namespace elecXml;
+
+void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) {
+    m_segments.clear();
+    moFabricatedRoute_c* r = map ? map->route() : nullptr;
+    if (!r) return;
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(map ? map->route() : nullptr);
+    for (const auto& s : g.segments()) {
+        segment_s out;
+        out.id = s.id;
+        out.length = s.length;
+        if (!s.entities.empty()) {
+            sgEntHandle h(r->getRouteSketch(), s.entities.front().second, s.entities.front().first);
+            if (moBaseRouteProperty_c* p = map->getProperty(&h)) out.diameter = p->diameter();
+        }
+        if (const fromToWireList_t* wires = r->getWireList())
+            for (const fromToData_c* w : *wires)
+                if (w && std::find(w->segments.begin(), w->segments.end(), s.id) != w->segments.end())
+                    out.wires.push_back(w->wireName);
+        m_segments.push_back(std::move(out));
+    }
+    std::sort(m_segments.begin(), m_segments.end(), [](const segment_s& a, const segment_s& b) { return a.id < b.id; });
+}
+
+int segmentDataStream_c::Write(XMLFile_c& file) const {
+    void* w = file.writer();
+    if (!begin(w, "segmentList")) return 0;
+    attr(w, "units", "mm");
+    for (const segment_s& s : m_segments) {
+        open(w, "segment");
+        attr(w, "id", std::to_string(s.id));
+        attr(w, "length", millimetres(s.length));
+        if (s.diameter > 0.0) attr(w, "diameter", millimetres(s.diameter));
+        for (const CString& wire : s.wires) {
+            open(w, "wire");
+            attr(w, "id", text(wire));
+            close(w);
+        }
+        close(w);
+    }
+    close(w);
+    return end(w);
+}
+
+int segmentDataStream_c::Read(const std::string& bytes) {
+    m_segments.clear();
+    void* doc = parse(bytes);
+    auto* root = static_cast<xmlNodePtr>(rootNamed(doc, "segmentList"));
+    int ok = root ? 1 : 0;
+    if (ok)
+        for (xmlNodePtr n = root->children; n; n = n->next) {
+            if (n->type != XML_ELEMENT_NODE || !xmlStrEqual(n->name, BAD_CAST "segment")) continue;
+            segment_s s;
+            s.id = static_cast<unsigned>(std::strtoul(toUtf8(attrOf(n, "id").str()).c_str(), nullptr, 10));
+            s.length = millimetresOf(n, "length");
+            s.diameter = millimetresOf(n, "diameter");
+            for (xmlNodePtr e = n->children; e; e = e->next)
+                if (e->type == XML_ELEMENT_NODE && xmlStrEqual(e->name, BAD_CAST "wire"))
+                    s.wires.push_back(attrOf(e, "id"));
+            m_segments.push_back(std::move(s));
+        }
+    freeDoc(doc);
+    return ok;
+}
+
+void segmentDataStream_c::writeToPropertyMap(moPropertySketchMap_c* map) const {
+    moFabricatedRoute_c* r = map ? map->route() : nullptr;
+    if (!r) return;
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(map ? map->route() : nullptr);
+    for (const segment_s& s : m_segments) {
+        const auto* seg = g.find(s.id);
+        if (!seg || !(s.diameter > 0.0)) continue;
+        for (auto& [t, i] : seg->entities) {
+            sgEntHandle h(r->getRouteSketch(), i, t);
+            moBaseRouteProperty_c* p = map->getProperty(&h);
+            if (!p) {
+                p = map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
+                                              : new moBaseRouteProperty_c();
+                p->setRouteSegmentId(s.id);
+                map->setProperty(h, p);
+            }
+            p->setValue(moBaseRouteProperty_c::valDiameter, s.diameter);
+        }
+    }
+}

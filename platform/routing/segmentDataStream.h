@@ -1,0 +1,34 @@
+#pragma once
+#include "afx/CString.h"
+
+#include <string>
+#include <vector>
+
+class moPropertySketchMap_c;
+class XMLFile_c;
+struct ISAXXMLReader;
+
+// The segment list of a route: each route segment with its length
+// (millimetres), its outside diameter when it has one, and the wires in it.
+// Layout: electricalLists.xsd, element segmentList.
+class QMLAPI segmentDataStream_c {
+public:
+    struct segment_s {
+        unsigned id = 0;
+        double length = 0.0;    // metres
+        double diameter = 0.0;  // metres, 0 when unset
+        std::vector<CString> wires;
+    };
+    explicit segmentDataStream_c(ISAXXMLReader* reader = nullptr) {}
+    // Gathers the segments of the map's route and the routed wires in each.
+    void populateFromPropMap(const moPropertySketchMap_c* map);
+    int Write(XMLFile_c& file) const;
+    // Reads a segment list document; 1 when the bytes are one.
+    int Read(const std::string& bytes);
+    // Gives the segments' diameters to the properties of their entities.
+    void writeToPropertyMap(moPropertySketchMap_c* map) const;
+    const std::vector<segment_s>& segments() const { return m_segments; }
+
+private:
+    std::vector<segment_s> m_segments;
+};

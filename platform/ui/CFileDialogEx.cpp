@@ -1,0 +1,32 @@
+#include "ui/CFileDialogEx.h"
+#include "log/hostLog.h"
+
+namespace {
+std::deque<CString>& choices() {
+    static std::deque<CString> q;
+    return q;
+}
+}  // namespace
+
+CFileDialogEx::CFileDialogEx(int openDialog, const wchar_t* defaultExt, const wchar_t* fileName, unsigned flags,
+                             const wchar_t* filter, CWnd*)
+    : m_open(openDialog), m_ext(defaultExt), m_initial(fileName), m_flags(flags), m_filter(filter) {}
+
+int CFileDialogEx::DoModal() {
+    std::wstring line = L"file dialog " + m_ext.str() + L" " + m_initial.str();
+    if (choices().empty()) {
+        hostLog_c::get().addW(line + L" cancelled");
+        return 2;
+    }
+    m_chosen = choices().front();
+    choices().pop_front();
+    hostLog_c::get().addW(line + L" answered " + m_chosen.str());
+    return 1;
+}
+
+void CFileDialogEx::queueChoice(const CString& path) {
+    choices().push_back(path);
+}
+void CFileDialogEx::clearChoices() {
+    choices().clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "afx/CString.h"
+
+#include <deque>
+
+class CWnd;
+
+// The host's file dialog. A person's choice comes from the scripted
+// responder; without one the dialog is cancelled (play-back: no dialog).
+// Logs "file dialog <default extension> <initial name> answered <path>"
+// or "... cancelled".
+class QMLAPI CFileDialogEx {
+public:
+    CFileDialogEx(int openDialog, const wchar_t* defaultExt, const wchar_t* fileName, unsigned flags,
+                  const wchar_t* filter, CWnd* parent);
+    // 1 (IDOK) when a file was chosen, 2 (IDCANCEL) otherwise.
+    int DoModal();
+    CString GetPathName() const { return m_chosen; }
+    const CString& filter() const { return m_filter; }
+
+    // What the person chooses in the next dialogs, in order.
+    static void queueChoice(const CString& path);
+    static void clearChoices();
+
+private:
+    int m_open;
+    CString m_ext;
+    CString m_initial;
+    unsigned m_flags;
+    CString m_filter;
+    CString m_chosen;
+};

@@ -1,0 +1,58 @@
+// The rebuild's step for the route's in-line fittings and connectors: each
+// is brought back onto its point, or leaves the route when it cannot be.
+#include "afx/suObList.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+
+int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, int* changed) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return 1;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    std::vector<moFabRouteCompFactory_c*> dropList, deleteList;
+    int componentUpdated = 0;
+    // The walk works on a copy: nothing leaves the array before it ends.
+    std::vector<moFabRouteCompFactory_c*> refs;
+    for (int i = 0; i < route->getSkConArray().GetSize(); ++i)
+        refs.push_back(static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(i)));
+    for (moFabRouteCompFactory_c* ref : refs) {
+        if (!ref || !ref->isHandledKind()) continue;
+        if (!iFilterFittingForUpdate(ref)) {
+            ref->reRegister(pipeMap);
+            continue;
+        }
+        if (!ref->getComponent()) continue;
+        bool failed = false;
+        if (!ref->isPlaced()) {
+            const bool aligned = ref->repairInvalidPointCompRef() &&
+                                 (!ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
+                                  static_cast<moFabRouteInLineFittingRef_c*>(ref)->verifyFittingAlignmentPoints(route));
+            failed = !aligned;
+        }
+        if (!failed) {
+            int moved = 0;
+            if (ref->updateFitting(pipeMap, &moved, 0, 0, 0, 0)) {
+                if (moved) componentUpdated = 1;
+                continue;
+            }
+        }
+        if (ref->isSuppressed()) continue;
+        (ref->keepsComponent() ? dropList : deleteList).push_back(ref);
+    }
+    for (moFabRouteCompFactory_c* ref : dropList) {
+        if (ref->getComponent()) hostLogLine("fitting dropped from route " + toUtf8(ref->getComponent()->name().str()));
+        route->removeFitting(ref);
+        moFabRouteCompFactory_c::Release(ref);
+        if (changed) *changed = 1;
+    }
+    if (!dropList.empty() && map) map->update();
+    suObList doomed;
+    for (moFabRouteCompFactory_c* ref : deleteList) doomed.AddTail(ref);
+    int pending = 0;
+    deleteFittings(&doomed, &pending, changed, componentUpdated);
+    return 1;
+}

@@ -1,0 +1,397 @@
+// Dropping an in-line fitting (a valve, flange, tee, reducer, olet, or a
+// part with only a reference axis) onto a point of the route being edited.
+#include "afx/CString.h"
+#include "app/messageBox.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
+#include "model/moChainComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
+#include "model/moReference.h"
+#include "model/moRoutePoint.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
+#include "routing/ABaseError.h"
+#include "routing/baseRouteErrorManager.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiModelDocRouteCompTypeGetter.h"
+#include "ui/uiRoutingDropAligner.h"
+#include "ui/uiSelectionMan.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kWireFlags = 38;
+
+// Switches the route's property-map suppression on for its life.
+class pmapSuppression_c {
+public:
+    explicit pmapSuppression_c(moFabricatedRoute_c* r) : m_route(r) {
+        if (m_route) m_route->setSuppressPMapUpdate(1);
+    }
+    ~pmapSuppression_c() { off(); }
+    void off() {
+        if (m_route) m_route->setSuppressPMapUpdate(0);
+        m_route = nullptr;
+    }
+
+private:
+    moFabricatedRoute_c* m_route;
+};
+
+// The route's stub length, raised to the next whole millimetre above the
+// bend radius plus the pipe diameter when it is shorter than that.
+double dropStubLength(const moFabricatedRoute_c* route) {
+    double L = route->getStubLength(0);
+    const double need = route->getBendRadius(0) + route->getPipeDiameter(0);
+    if (need > L) L = (std::floor(need * 1000.0) + 1.0) * 0.001;
+    return L;
+}
+
+sgEntHandle* element(suDynamicArray<sgEntHandle>& a, int i) {
+    return &a[i];
+}
+}  // namespace
+
+int uiRouteFab_c::isElbowModel(const moModel_c* model, int* reducing) {
+    if (!model || model->kind() != moModel_c::kindPart) return 0;
+    if (uiModelDocRouteCompTypeGetter_c::isAnElbowModel(model) <= 0) return 0;
+    const auto& cps = model->getConnectionPoints();
+    if (reducing && cps.size() == 2 && cps[0] && cps[1] && cps[0]->getDiameter() != cps[1]->getDiameter())
+        *reducing = 1;
+    return 1;
+}
+
+int uiRouteFab_c::isElbowPartModel(uiModelDoc_c* doc, int* reducing) {
+    if (!doc || !doc->isPartDoc() || !doc->getModel()) return 0;
+    return isElbowModel(doc->getModel(), reducing);
+}
+
+int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CString& text, const sgPointHandle& drop,
+                                    const mgXform_c& placement, moReference_c** out) {
+    sgPointHandle P(drop);
+    bool usable = drop.isValid() != 0;
+    int stubLine = -2;
+    if (!model) return 0;
+
+    std::vector<moRoutePoint_c*> routePoints(model->getRoutePoints().begin(), model->getRoutePoints().end());
+    const int Rn = static_cast<int>(routePoints.size());
+    bool axisOnly = false;
+    if (model->getConnectionPoints().empty())
+        for (moRefAxis_c* a : model->getRefAxes()) axisOnly = axisOnly || a != nullptr;
+
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    bool askedOlet = false, isOlet = false;
+    const sgEntHandle* branch = nullptr;
+    sgEntHandle branchEnt;
+    if (usable && !axisOnly) {
+        suDynamicArray<sgEntHandle> segs;
+        if (isRibbonCableRoute()) P.getEntitiesUsingPoint(-1, 1, s_isGeometry, &segs);
+        else P.getEntitiesUsingPoint(-1, -2, nullptr, &segs);
+        askedOlet = true;
+        isOlet = uiRoutingDropAligner_c::checkDocIsOLet(model) != 0;
+        if (segs.count() == 0) {
+            if (!isOlet) {
+                ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+                return kNoSegmentAtPoint;
+            }
+            usable = false;
+            // The olet's branch: the entity that the point's first logical
+            // relation in force ties it to.
+            sgSketch* sk = P.getSketch();
+            std::vector<int> rels;
+            if (sk && sk->getConstraints(P, &rels) > 0) {
+                const sgRelation_s* r = sk->getRelation(rels.front());
+                if (r && r->state == 0 && r->entCount == 2) {
+                    if (r->ents[0].isPoint() && r->ents[0].getIndex() == P.getIndex()) branchEnt = r->ents[1];
+                    else if (r->ents[1].isPoint() && r->ents[1].getIndex() == P.getIndex()) branchEnt = r->ents[0];
+                    if (branchEnt.isValid()) branch = &branchEnt;
+                }
+            }
+        }
+    }
+    if (usable && !axisOnly) {
+        CString name;
+        if (!checkPointForInLineFitting(&P, &name)) {
+            ui_MessageBox(ut_FormatString1(kFittingAtPoint, name), MB_ICONSTOP);
+            return kFittingAtPoint;
+        }
+    }
+    if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;
+
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moModel_c* editModel = top ? top->getEditTargetModel() : nullptr;
+    if (!editModel || !route) return 0;
+
+    pmapSuppression_c suppression(route);
+    sgLineHandle alignment(nullptr, -2);
+    if (usable) {
+        int a = getSelectedAlignmentLine(top, model, &P, &alignment);
+        if (a != 0) return a;
+    }
+
+    // Insertion through the selection manager of the edited document.
+    if (out) *out = nullptr;
+    moReference_c* ref = nullptr;
+    int status = top->getSelectionMan()->insertComponent(model, insertArg, 0, CString(text), 0, &ref, 0, 0, 0, 0, 0, 0);
+    if (status != 0) return status;
+    if (!ref) return 0;
+    if (out) *out = ref;
+    ref->setXform(placement, 1, nullptr);
+
+    // A dropped component that cannot join the route does not stay behind.
+    auto failWithoutSketch = [&]() {
+        if (out) *out = nullptr;
+        for (int i = 0; i < route->getSkConArray().GetSize();) {
+            auto* f = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(i));
+            if (f && f->getComponent() == ref) {
+                route->removeFitting(f);
+                moFabRouteCompFactory_c::Release(f);
+            } else {
+                ++i;
+            }
+        }
+        if (ref->parent() && ref->parent()->removeComponent(ref)) delete ref;
+        return -1;
+    };
+
+    // The route point match, as the component's own route point: the
+    // dropped model stays the caller's.
+    moRoutePoint_c* match = nullptr;
+    const auto& ownRoutePoints = ref->getModel(0) ? ref->getModel(0)->getRoutePoints() : routePoints;
+    for (int i = 0; i < Rn && static_cast<size_t>(i) < ownRoutePoints.size(); ++i)
+        if (Rn == 1 || placement.transform(routePoints[i]->getPoint()).distance(drop.getPoint()) <= 1e-8) {
+            match = ownRoutePoints[i];
+            break;
+        }
+
+    if (axisOnly) {
+        dropSplitOrMiddleFitting(ref, Rn, match, drop, top, route);
+        return 0;
+    }
+
+    std::unique_ptr<moComponent_c> comp(moComponent_c::createComponent(ref, 0));
+    const int split = adjustSketchAtDroppedFitting(drop, model, placement, comp.get(), route);
+
+    // Stub lines.
+    sgSketch* sk = route->getRouteSketch();
+    const double L = dropStubLength(route);
+    std::vector<moConnectionPoint_c*> validCps;
+    std::vector<moRoutePoint_c*> validRps;
+    moFabRouteCompFactory_c::getValidConnPoints(model, &validCps);
+    moFabRouteCompFactory_c::getValidRoutePoints(model, &validRps);
+    const bool stubAtConnectionPoint = !usable;
+    if (!usable) {
+        moConnectionPoint_c* cp = validCps.front();
+        const mgPoint_c p = placement.transform(cp->getPoint());
+        const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
+        if (!sk) return failWithoutSketch();
+        sgPointHandle a = sk->addNewPointH(p, 1), b = sk->addNewPointH(p + u * L, 1);
+        a.makeSelfPermanent();
+        b.makeSelfPermanent();
+        stubLine = sk->addLine(a, b);
+        sgLineHandle(sk, stubLine).makeSelfPermanent();
+        P = a;
+    } else if (validCps.size() == 1 && validRps.size() == 1) {
+        // An end fitting: a stub out of its connection point unless a route
+        // line already leaves the point that way.
+        const mgVector_c u = placement.transform(mgVector_c(validCps.front()->getDirection()).normalised());
+        suDynamicArray<sgEntHandle> segs;
+        P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+        bool along = false;
+        for (int i = 0; i < segs.count(); ++i) {
+            if (segs[i].isConstructionGeom() || segs[i].getType() != sgEntHandle::typeLine) continue;
+            sgLineHandle l(segs[i]);
+            if (l.getStartPointHandle().isSame(l.getEndPointHandle())) continue;
+            const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
+            along = along || (other - P.getPoint()).isSameDirection(u);
+        }
+        if (!along) {
+            if (!sk) return failWithoutSketch();
+            sgPointHandle q = sk->addNewPointH(P.getPoint() + u * L, 1);
+            q.makeSelfPermanent();
+            const int li = sk->addLine(P, q);
+            sgLineHandle stub(sk, li);
+            stub.makeSelfPermanent();
+            for (int i = 0; i < segs.count(); ++i) {
+                if (!segs[i].isSegment() || (segs[i].getType() == stub.getType() && segs[i].getIndex() == li)) continue;
+                sk->addConstraint(sgConstraintCollinear, &stub, element(segs, i));
+                break;
+            }
+        }
+    }
+
+    // Fitting reference.
+    moFabRouteInLineFittingRef_c* fitting = nullptr;
+    int reducing = 0;
+    const bool elbow = isElbowModel(ref->getModel(0), &reducing) && !reducing;
+    if (!elbow) {
+        if (!(askedOlet && isOlet)) {
+            if (!sk) return failWithoutSketch();
+            moModel_c* own = ref->getModel(0);
+            std::vector<moConnectionPoint_c*> cps(own->getConnectionPoints().begin(), own->getConnectionPoints().end());
+            moConnectionPoint_c* sketchCp = nullptr;
+            for (moConnectionPoint_c* cp : cps) {
+                sgLineHandle line;
+                if (isCpointOkToAdd(cp) && sketchLineAtConnectionPoint(ref, cp, sk, &line)) {
+                    sketchCp = cp;
+                    break;
+                }
+            }
+            moRoutePoint_c* taken = nullptr;
+            suDynamicArray<sgEntHandle> segs;
+            P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+            for (moRoutePoint_c* rp : own->getRoutePoints()) {
+                const mgPoint_c at = ref->getTransform().transform(rp->getPoint());
+                int index = -1;
+                if (sk->pointExists(at, &index, 1e-8, 0, -1) && index == P.getIndex()) {
+                    taken = rp;
+                    break;
+                }
+                for (int i = 0; i < segs.count(); ++i) {
+                    if (!segs[i].isSegment() || segs[i].getType() != sgEntHandle::typeLine || segs[i].isExternal(1))
+                        continue;
+                    if (sgSegmentHandle(segs[i]).isPointOnEnt(at) && cps.size() != 1) taken = rp;
+                    break;
+                }
+            }
+            if (taken) sketchCp = nullptr;
+            fitting = new moFabRouteInLineFittingRef_c(route, ref, sketchCp);
+            fitting->setHandle(P, editModel->getSelfComponent());
+            if (sketchCp) fitting->setSketchConstrainingPoint(sketchCp);
+            if (taken) fitting->setSketchConstrainingRoutePoint(taken);
+        } else if (!branch) {
+            fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, nullptr, nullptr);
+        } else {
+            uiBaseView_c* view = top->activeBrepView();
+            fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, branch, nullptr, nullptr,
+                                                           view ? view->getOrientation() : mgXform_c());
+        }
+        fitting->setCompPointHandle(new sgPointHandle(P));
+        fitting->setAlignmentLine(alignment);
+        route->addFitting(fitting);
+        if (split && sk) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    }
+
+    // A stub drawn at the connection point is the fitting's line.
+    if (stubAtConnectionPoint) {
+        if (!sk) return failWithoutSketch();
+        // The component's own points: the dropped model is the caller's.
+        std::vector<moConnectionPoint_c*> cps;
+        std::vector<moRoutePoint_c*> rps;
+        moFabRouteCompFactory_c::getValidConnPoints(ref->getModel(0), &cps);
+        moFabRouteCompFactory_c::getValidRoutePoints(ref->getModel(0), &rps);
+        if (cps.size() > 1 && rps.size() == 1 && fitting && stubLine != -2) {
+            fitting->attachStubLine(sgLineHandle(sk, stubLine), cps.front());
+            fitting->setSketchConstrainingRoutePoint(rps.front());
+            fixCompStubDir(ref, 0);
+        }
+    }
+    comp.reset();
+    suppression.off();
+
+    // Junctions and wires at the point.
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (map) {
+        map->update();
+        suDynamicArray<sgEntHandle> segs;
+        if (P.isValid()) P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+        for (int i = 0; i < segs.count(); ++i) route->updateWires(kWireFlags, 0);
+    }
+
+    // Spool hand-off: the dropped component joins the spool of the route
+    // segments at the point.
+    if (usable) {
+        if (map) map->update();
+        CString spool;
+        unsigned long color = 0xffffff;
+        std::vector<moBaseRouteProperty_c*> props;
+        suDynamicArray<sgEntHandle> segs;
+        drop.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+        for (int i = 0; i < segs.count(); ++i) {
+            if (segs[i].isConstructionGeom()) continue;
+            moBaseRouteProperty_c* prop = map ? map->getProperty(element(segs, i)) : nullptr;
+            if (prop && !prop->getSpoolName().IsEmpty()) {
+                spool = prop->getSpoolName();
+                color = prop->getSpoolColor();
+            }
+            if (prop) props.push_back(prop);
+        }
+        if (!spool.IsEmpty()) {
+            auto* cmd = new uiCreateOrEditSpoolCmd_c(top);
+            for (moBaseRouteProperty_c* p : props) cmd->addRouteSegment(p);
+            moModel_c* parentModel = getParentDoc() && getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                         ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
+                                         : nullptr;
+            if (parentModel)
+                for (moFtrFolder_c* f : parentModel->getFeatureFolders()) {
+                    if (f->getName().IsEmpty() || f->getName().CompareNoCase(spool.GetString()) != 0) continue;
+                    if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
+                        auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
+                        for (moComponent_c* c : sf->getSpoolComponents()) cmd->addSpoolComponents(c);
+                        for (moComponent_c* c : sf->getAdjoiningComponents()) cmd->addAdjoiningComponents(c);
+                        for (moBaseRouteProperty_c* p : sf->getSegments()) cmd->addRouteSegment(p);
+                    }
+                    break;
+                }
+            ui_MessageBoxId(kAddedToSpool, MB_ICONEXCLAMATION);
+            if (cmd->run()) {
+                cmd->setSpoolName(spool);
+                cmd->setSpoolColor(color);
+                cmd->addSpoolComponents(ref);
+                cmd->addComponentToFolder(ref);
+                cmd->done();
+            }
+        }
+    }
+
+    // Route errors are shown again with fitting updates held back.
+    const int mode = m_updateMode;
+    m_updateMode = 1;
+    if (Quellmarin::Routing::Errors::baseRouteErrorManager* errors = route->getRouteErrorManager())
+        if (Quellmarin::Routing::Errors::ABaseError::isEnabled()) errors->updateErrorGraph();
+    m_updateMode = mode;
+    return 0;
+}
+
+int uiRouteFab_c::findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name) {
+    if (!seg || !seg->isValid()) return 1;
+    for (const sgPointHandle& end : {seg->getStartPointHandle(), seg->getEndPointHandle()}) {
+        CString found;
+        if (!checkPointForInLineFitting(&end, &found)) {
+            if (name) *name = found;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int uiRouteFab_c::replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString*, int driving) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !ref) return 1;
+    if (model && model->configurationMgr()->getConfigFromList(config) >= 0)
+        if (moModel_c* own = ref->getModel(0)) own->configurationMgr()->setCurConfig(config);
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+            static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == ref)
+            static_cast<moFabRouteInLineFittingRef_c*>(o)->setNewDrivingState(driving);
+    }
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    return 1;
+}

@@ -1,0 +1,237 @@
+#include "electrical/harnessFixture.h"
+#include "log/hostLog.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "pagedata/elecLibClosure.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/elecDataStreamManager.h"
+#include "routing/fromToListStream.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/segmentDataStream.h"
+#include "ui/CFileDialogEx.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
+#include "win/files.h"
+
+namespace {
+const std::wstring kFromTo = L"C:\\plant\\top-fromToList.xml";
+const std::wstring kSegments = L"C:\\plant\\top-segmentList.xml";
+}  // namespace
+
+TEST_F(harnessFixture, RebuildListsDescribeTheRoutedHarness) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    doc.updateWireRouting(0, 0, 0x7E);
+    EXPECT_EQ(doc.outputFromToAndSegmentLists(), 1);
+    EXPECT_EQ(xmllint(kFromTo), 0);
+    EXPECT_EQ(xmllint(kSegments), 0);
+    const std::string fromTo = bytesOf(kFromTo);
+    EXPECT_NE(fromTo.find(R"(<connector ref="J1">)"), std::string::npos);
+    EXPECT_NE(fromTo.find(R"(<wire id="W1" gauge="20 AWG" colour="red" length="500.000">)"), std::string::npos);
+    EXPECT_NE(fromTo.find(R"(<wire id="W2" diameter="1.600" colour="black" length="450.000">)"), std::string::npos);
+    // Segment lengths are the route's, and each names the wires it carries.
+    segmentDataStream_c seg;
+    ASSERT_EQ(seg.Read(bytesOf(kSegments)), 1);
+    ASSERT_EQ(seg.segments().size(), 3u);
+    const double lengths[] = {0.2, 0.3, 0.25};
+    const std::vector<std::vector<CString>> wires = {{L"W1", L"W2"}, {L"W1", L"W3"}, {L"W2", L"W3"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(seg.segments()[i].id, i + 1);
+        EXPECT_NEAR(seg.segments()[i].length, lengths[i], 1e-9);
+        EXPECT_NEAR(seg.segments()[i].length,
+                    route()->getPropertySketchMap()->getRouteSegmentLength(static_cast<unsigned>(i + 1)), 1e-6);
+        EXPECT_EQ(seg.segments()[i].wires, wires[i]);
+    }
+}
+
+TEST_F(harnessFixture, WithoutWiresBothListsAreWrittenEmptyAndWellFormed) {
+    openHarness(0);
+    writeFile(kSegments, "stale");
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.outputFromToAndSegmentLists(), 0);
+    EXPECT_EQ(xmllint(kFromTo), 0);
+    EXPECT_EQ(xmllint(kSegments), 0);
+    EXPECT_NE(bytesOf(kFromTo).find("<wires/>"), std::string::npos);
+    EXPECT_EQ(bytesOf(kSegments).find("stale"), std::string::npos);
+}
+
+TEST_F(harnessFixture, OtherRoutesWriteNoList) {
+    openHarness();
+    route()->setRouteType(moRoutePiping);
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.outputFromToAndSegmentLists(), 0);
+    EXPECT_EQ(GetFileAttributesW(kFromTo.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(doc.writeFromToAndWireRouteLists(), 1);  // on request the kind does not matter
+}
+
+TEST_F(harnessFixture, UserTextIsEscapedAndStaysValid) {
+    openHarness(0);
+    auto* list = new fromToWireList_t;
+    list->Add(wire(L"W&1 <\"a\">", L"J'1 & Co", L"1", L"Stecker \u00e4\u00df\u20ac", L"<2>"));
+    (*list)[0]->colour = L"gr\u00fcn/\"gelb\"\u0001";
+    route()->setWireList(list, 1);
+    uiRouteFab_c doc(route(), top());
+    doc.outputFromToAndSegmentLists();
+    doc.writeFromToAndWireRouteLists();
+    for (const wchar_t* f : {kFromTo.c_str(), L"C:\\plant\\fromToList.xml", L"C:\\plant\\wireRouteList.xml"})
+        EXPECT_EQ(xmllint(f), 0) << toUtf8(f);
+    const std::string bytes = bytesOf(kFromTo);
+    EXPECT_NE(bytes.find(R"(id="W&amp;1 &lt;&quot;a&quot;&gt;")"), std::string::npos);
+    EXPECT_NE(bytes.find("Stecker \xc3\xa4\xc3\x9f\xe2\x82\xac"), std::string::npos);
+    // Read back, the user's text is what was typed; a control character,
+    // which XML cannot carry, became U+FFFD.
+    fromToWireList_t back;
+    ASSERT_EQ(fromToListStream_c::Read(bytes, &back), 1);
+    ASSERT_EQ(back.GetSize(), 1);
+    EXPECT_EQ(back[0]->wireName, CString(L"W&1 <\"a\">"));
+    EXPECT_EQ(back[0]->fromRef, CString(L"J'1 & Co"));
+    EXPECT_EQ(back[0]->toRef, CString(L"Stecker \u00e4\u00df\u20ac"));
+    EXPECT_EQ(back[0]->colour, CString(L"gr\u00fcn/\"gelb\"\ufffd"));
+    delete back[0];
+}
+
+TEST_F(harnessFixture, ListsOnRequestNeedWires) {
+    openHarness(0);
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.writeFromToAndWireRouteLists(), 0);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\fromToList.xml"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(harnessFixture, ElectricalStoreReloadsByStream) {
+    openHarness(0);
+    uiRouteFab_c doc(route(), top());
+    // The external store holds a from-to list of one wire and segment data.
+    auto& st = top()->storages();
+    st[elecDataStreamManager_c::externalName(8)] =
+        R"(<fromToList><connectors/><wires><wire id="X1"><from connector="J1" pin="1"/><to connector="J2" pin="1"/></wire></wires></fromToList>)";
+    st[elecDataStreamManager_c::externalName(4)] =
+        R"(<segmentList><segment id="2" length="300" diameter="6.5"/></segmentList>)";
+    struct {
+        int selector, status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0,
+         0,
+         {"electrical stream 8 refreshed", "electrical stream 8 loaded", "electrical stream 4 refreshed",
+          "electrical stream 4 loaded", "electrical stream 16 refreshed", "electrical stream 16 not loaded"}},
+        {2, 0, {"electrical stream 8 refreshed", "electrical stream 8 loaded"}},
+        {3, 0, {"electrical stream 4 refreshed", "electrical stream 4 loaded"}},
+        {4, 0, {"electrical stream 16 refreshed", "electrical stream 16 not loaded"}},
+        {1, 1, {}},
+        {5, 1, {}},
+    };
+    for (auto& c : cases) {
+        log().clear();
+        EXPECT_EQ(doc.updateRouteFromElectricalStore(c.selector), c.status) << c.selector;
+        int from = 0;
+        for (auto& l : c.lines) {
+            int at = log().find(l, from);
+            EXPECT_GE(at, 0) << c.selector << ": " << l;
+            from = at + 1;
+        }
+        EXPECT_EQ(logCount("electrical stream"), static_cast<int>(c.lines.size())) << c.selector;
+    }
+    ASSERT_NE(route()->getWireList(), nullptr);
+    EXPECT_EQ((*route()->getWireList())[0]->wireName, CString(L"X1"));
+    sgLineHandle l1(sketch(), 1);
+    EXPECT_NEAR(route()->getPropertySketchMap()->getProperty(&l1)->diameter(), 0.0065, 1e-12);
+    // Stream 16 is read against the wire list and leaves it in place.
+    fromToWireList_t* before = route()->getWireList();
+    doc.updateRouteFromElectricalStore(4);
+    EXPECT_EQ(route()->getWireList(), before);
+    // While a sketch is edited nothing is opened.
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    log().clear();
+    EXPECT_EQ(doc.updateRouteFromElectricalStore(0), 4);
+    EXPECT_EQ(logCount("electrical stream"), 0);
+    top()->setSketchInProgress(nullptr);
+}
+
+TEST_F(harnessFixture, LibraryImportOpensTheLibraryPage) {
+    openHarness(0);
+    startAddin();
+    writeFile(
+        L"C:\\lib\\wires.xml",
+        R"(<cableWireLibrary><wire name="TXL 20" gauge="20 AWG" diameter="1.5" colour="red"/></cableWireLibrary>)");
+    writeFile(
+        L"C:\\lib\\parts.xml",
+        R"(<componentLibrary><component partNumber="C-3" kind="connector"><pin id="1"/></component></componentLibrary>)");
+    std::vector<std::pair<std::wstring, int>> seen;  // kind, items
+    pageRegistry_c::get().registerPage(9646, [&](const pageRequest_s& r) {
+        auto* c = static_cast<elecLibClosure_c*>(r.closure);
+        seen.push_back({c->m_libraryKind.str(), c->m_cableList
+                                                    ? static_cast<int>(c->m_cableList->items().size())
+                                                    : -static_cast<int>(c->m_componentList->items().size())});
+    });
+    uiRouteFab_c doc(route(), top());
+    doc.openCableWireLibrary();  // cancelled: nothing
+    CFileDialogEx::queueChoice(L"C:\\lib\\parts.xml");
+    doc.openCableWireLibrary();  // the wrong kind of library
+    EXPECT_TRUE(logged("message box 0 style 0x30 answered 1: Not a relevent QM Cable Wire Library XML"));
+    CFileDialogEx::queueChoice(L"C:\\lib\\wires.xml");
+    doc.openCableWireLibrary();
+    CFileDialogEx::queueChoice(L"C:\\lib\\parts.xml");
+    doc.openComponentLibrary();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(std::wstring(L"CableWireLibraray"), 1));
+    EXPECT_EQ(seen[1], std::make_pair(std::wstring(L"ComponentLibraray"), -1));
+    pageRegistry_c::get().unregisterAll();
+}
+
+// The electrical parts of the routing library open in the host, and its two
+// libraries validate and parse.
+TEST_F(harnessFixture, TheElectricalLibraryOpensAndValidates) {
+    startHost();
+    winFiles_c::get().setRoot(QML_SOURCE_DIR);
+    for (const wchar_t* f : {L"C:\\library\\electrical\\cables.xml", L"C:\\library\\electrical\\components.xml"})
+        EXPECT_EQ(xmllint(f), 0) << toUtf8(f);
+    elecDataStreamManager_c manager;
+    CableDataListStream_c* cables = nullptr;
+    ComponentLibDataListStream_c* parts = nullptr;
+    ASSERT_EQ(manager.parseDatabase(L"C:\\library\\electrical\\cables.xml", &cables), 1);
+    ASSERT_EQ(manager.parseDatabase(L"C:\\library\\electrical\\components.xml", &parts), 1);
+    EXPECT_EQ(cables->items().size(), 8u);
+    EXPECT_NEAR(cables->items()[1].diameter, 0.0016, 1e-12);
+    for (const auto& item : parts->items()) {
+        uiModelDoc_c* doc = open(item.file.str());
+        ASSERT_NE(doc, nullptr) << toUtf8(item.file.str());
+        const auto& cps = doc->getModel()->getConnectionPoints();
+        ASSERT_FALSE(cps.empty());
+        for (auto* cp : cps) EXPECT_EQ(cp->getRouteType(), moRouteElectrical);
+        if (item.kind == L"connector") { EXPECT_FALSE(item.pins.empty()); }
+    }
+    EXPECT_EQ(parts->items().size(), 7u);
+    delete cables;
+    delete parts;
+}
+
+// A route sub-assembly document names its connectors and its from-to list.
+TEST_F(harnessFixture, TheRouteDocumentBringsItsConnectorsAndWires) {
+    writeFile(L"C:\\harness\\lists\\wires.xml",
+              R"(<fromToList><connectors/><wires><wire id="W1" colour="RD"><from connector="J1" pin="1"/>)"
+              R"(<to connector="J2" pin="3"/></wire></wires></fromToList>)");
+    const std::string head = R"({"type":"assembly","routeAssembly":true,"routeType":6,"electrical":)";
+    writeFile(L"C:\\harness\\route.qmlasm", head + R"({"connectors":{"J1":0,"J2":4},"fromToList":"lists\\wires.xml"}})");
+    uiModelDoc_c* doc = open(L"C:\\harness\\route.qmlasm");
+    ASSERT_NE(doc, nullptr) << log().text();
+    moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(doc->getModel())->getRoute();
+    EXPECT_EQ(r->getConnectorPoint(L"j2"), 4);
+    ASSERT_NE(r->getWireList(), nullptr);
+    EXPECT_EQ((*r->getWireList())[0]->toPin, CString(L"3"));
+    const std::pair<std::string, std::string> bad[] = {
+        {R"({"connectors":{"J1":-1}})", "connector \"J1\" needs a sketch point"},
+        {R"({"fromToList":"missing.xml"})", "from-to list C:\\harness\\missing.xml cannot be read"},
+        {R"({"fromToList":"route.qmlasm"})", "from-to list C:\\harness\\route.qmlasm is not a from-to list"},
+        {R"({"wires":1})", "unknown electrical entry \"wires\""},
+    };
+    for (auto& [data, reason] : bad) {
+        writeFile(L"C:\\harness\\bad.qmlasm", head + data + "}");
+        log().clear();
+        EXPECT_EQ(open(L"C:\\harness\\bad.qmlasm"), nullptr) << data;
+        EXPECT_NE(log().text().find(reason), std::string::npos) << reason << "\n" << log().text();
+    }
+}

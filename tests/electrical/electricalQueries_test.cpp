@@ -1,0 +1,112 @@
+#include "afx/suObList.h"
+#include "electrical/harnessFixture.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+
+namespace {
+unsigned segmentOfLine(moFabricatedRoute_c* r, int line) {
+    sgLineHandle h(r->getRouteSketch(), line);
+    return r->getPropertySketchMap()->getSegmentID(&h);
+}
+}  // namespace
+
+TEST_F(harnessFixture, RouteSegmentsRunBetweenJunctionsAndConnectors) {
+    openHarness();
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    int n = 0;
+    map->getAllRouteSegmentIds(&n, nullptr, 1);
+    ASSERT_EQ(n, 3);
+    std::vector<unsigned> ids(3);
+    map->getAllRouteSegmentIds(&n, ids.data(), 0);
+    EXPECT_EQ(ids, (std::vector<unsigned>{1, 2, 3}));
+    // The two lines through the bend point K are one segment.
+    EXPECT_EQ(segmentOfLine(route(), 2), segmentOfLine(route(), 3));
+    EXPECT_NEAR(map->getRouteSegmentLength(3), 0.25, 1e-12);
+    // A segment id the property map gives an entity is kept.
+    lineProperty(1, 40, 0.005, 0.02);
+    EXPECT_EQ(segmentOfLine(route(), 1), 40u);
+    EXPECT_EQ(segmentOfLine(route(), 0), 41u);
+    EXPECT_EQ(segmentOfLine(route(), 2), 42u);
+}
+
+TEST_F(harnessFixture, WireRoutingFollowsTheShortestWayAndOnlyRefreshesWhenAsked) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.updateWireRouting(0, 0, 0x7E), 1);
+    EXPECT_TRUE(logged("wires routed 3 of 3 flags 0x7E"));
+    const fromToWireList_t& w = *route()->getWireList();
+    EXPECT_EQ(w[0]->segments, (std::vector<unsigned>{1, 2}));
+    EXPECT_NEAR(w[0]->length, 0.5, 1e-12);
+    EXPECT_EQ(w[1]->segments, (std::vector<unsigned>{1, 3}));
+    EXPECT_NEAR(w[2]->length, 0.55, 1e-12);
+    EXPECT_EQ(route()->solidSegmentInfoUpdates(), 0);
+    EXPECT_EQ(doc.updateWireRouting(0, 1, ~48u), 1);
+    EXPECT_EQ(route()->solidSegmentInfoUpdates(), 1);
+    // A wire whose connector is not on the route stays unrouted.
+    route()->setConnectorPoint(L"J3", -1);
+    doc.updateWireRouting(0, 0, 0x7E);
+    EXPECT_TRUE(logged("wires routed 1 of 3 flags 0x7E"));
+    EXPECT_FALSE(w[1]->isRouted());
+    EXPECT_EQ(w[1]->length, 0.0);
+}
+
+TEST_F(harnessFixture, RouteValuesAreSetByExactName) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    moBaseRouteProperty_c* p = lineProperty(0, 1, 0.004, 0.02);
+    sgLineHandle l0(sketch(), 0), l1(sketch(), 1);
+    struct {
+        const wchar_t* name;
+        double diameter, bend, minBend, minLen;
+    } cases[] = {{L"ODiameter", 7, 0.02, 0, 0},
+                 {L"BendRad", 7, 7, 0, 0},
+                 {L"MinBendRad", 7, 7, 7, 0},
+                 {L"MinLen", 7, 7, 7, 7},
+                 {L"bendrad", 7, 7, 7, 7}};
+    for (auto& c : cases) {
+        EXPECT_EQ(doc.setRouteValueForSegH(&l0, c.name, 7.0, 0), 1) << toUtf8(c.name);
+        EXPECT_EQ(p->diameter(), c.diameter);
+        EXPECT_EQ(p->bendRadius(), c.bend);
+        EXPECT_EQ(p->minBendRadius(), c.minBend);
+        EXPECT_EQ(p->value(moBaseRouteProperty_c::valMinLength), c.minLen);
+    }
+    // No property of its own, no current routing line: refused.
+    EXPECT_EQ(doc.setRouteValueForSegH(&l1, L"BendRad", 1.0, 0), 0);
+    EXPECT_EQ(doc.setRouteValueForSegH(nullptr, L"BendRad", 1.0, 0), 0);
+    // The current routing line stands in for a missing entity.
+    sgPointHandle j1(sketch(), m_j1);
+    route()->setCurrentRoutingPointEnt(&j1);
+    EXPECT_EQ(doc.setRouteValueForSegH(nullptr, L"BendRad", 0.5, 0), 1);
+    EXPECT_EQ(p->bendRadius(), 0.5);
+}
+
+TEST_F(harnessFixture, ElectricalSegmentEntitiesAndComponents) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.hasElectrcialComponents(), 1);
+    suObList out;
+    doc.getElectricalSegmentEntities(sgLineHandle(sketch(), 3), &out, nullptr);
+    ASSERT_EQ(out.GetCount(), 2);
+    auto* first = static_cast<sgEntHandle*>(out.GetHead());
+    EXPECT_EQ(first->getIndex(), 2);
+    out.deleteAll();
+    // Not an electrical route: the caller's list is left as it was.
+    route()->setRouteType(moRoutePiping);
+    doc.getElectricalSegmentEntities(sgLineHandle(sketch(), 3), &out, nullptr);
+    EXPECT_EQ(out.GetCount(), 0);
+    for (const wchar_t* ref : {L"J1", L"J2", L"J3"}) route()->setConnectorPoint(ref, -1);
+    EXPECT_EQ(doc.hasElectrcialComponents(), 0);
+}
+
+TEST_F(harnessFixture, LoopsAreFoundInTheRouteSegments) {
+    openHarness(0);
+    utStatus_c status(3);
+    EXPECT_EQ(route()->routeContainsLoops(&status, 0), 0);
+    EXPECT_TRUE(status.isOk());
+    line(m_j2, m_j3);
+    EXPECT_EQ(route()->routeContainsLoops(&status, 0), 1);
+}

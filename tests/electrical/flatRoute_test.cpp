@@ -1,0 +1,175 @@
+#include "app/hostRouteHooks.h"
+#include "app/uiEnvironment.h"
+#include "electrical/flattenFixture.h"
+#include "electrical/uiFlatRouteAnnotations.h"
+#include "model/moComponent.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+
+#include <map>
+
+class flatRouteFixture : public flattenFixture {
+protected:
+    void SetUp() override {
+        flattenFixture::SetUp();
+        ASSERT_TRUE(runFlatten(doc));
+        flat = route3d->getFlattenedRoute();
+        ASSERT_NE(flat, nullptr);
+    }
+    std::map<unsigned, moFlattenedRoute_c::note_s> notes() const {
+        std::map<unsigned, moFlattenedRoute_c::note_s> out;
+        for (auto& n : flat->getNotes()) out[n.segmentId] = n;
+        return out;
+    }
+    double flatLength(unsigned id) const {
+        auto e = flat->getSketchEntitiesForRouteSegment(id).at(0);
+        return sgSegmentHandle(flat->getFlatSketch(), e.second, e.first).getLength();
+    }
+    moFlattenedRoute_c* flat = nullptr;
+};
+
+TEST(flatNotes, TagAndLongestEntity) {
+    EXPECT_EQ(toUtf8(uiFlatRouteAnnotations_c::noteTag(7, 1.5, 0).str()),
+              "Route Segment-7:1.500000000000000000000000000000@1");
+    EXPECT_EQ(toUtf8(uiFlatRouteAnnotations_c::noteTag(7, 1.5, 1).str()),
+              "Route Segment-7:1.500000000000000000000000000000@0");
+    sgSketch sk;
+    int a = sk.addNewPoint(mgPoint_c(0, 0, 0)), b = sk.addNewPoint(mgPoint_c(1, 0, 0)),
+        c = sk.addNewPoint(mgPoint_c(1, 1, 0));
+    int l0 = sk.addLine(a, b), l1 = sk.addLine(b, c), l2 = sk.addLine(c, c);
+    auto id = [](int index) { return static_cast<unsigned>(index * 3); };  // lines: index * 3 + 1 - 1
+    // Equal lengths: the later entity wins; an entity without length: none.
+    EXPECT_EQ(uiFlatRouteAnnotations_c::getLongestSegmentId({sgLineHandle(&sk, l0), sgLineHandle(&sk, l1)}), id(l1));
+    EXPECT_EQ(uiFlatRouteAnnotations_c::getLongestSegmentId({sgLineHandle(&sk, l0), sgLineHandle(&sk, l2)}),
+              0xFFFFFFFFu);
+}
+
+TEST_F(flatRouteFixture, NotesShowTheLengthWithTheAllowanceAndNoteOnlyWhatIsAsked) {
+    uiEnvironment_c::get()->setInt(prefNoteLengthAllowance, 10);
+    flat->m_noteFlag = 1;
+    uiRouteFab_c routeDoc(route3d, nullptr);
+    EXPECT_EQ(routeDoc.updateFlatRouteAnnotation(flat), 1);
+    EXPECT_EQ(routeDoc.updateFlatRouteAnnotation(nullptr), 0);
+    auto n = notes();
+    ASSERT_EQ(n.size(), 3u);
+    // 200 mm in 3D with 10 % allowance.
+    EXPECT_EQ(toUtf8(n[1].tag.str()).substr(0, 22), "Route Segment-1:0.2200");
+    uiEnvironment_c::get()->setInt(prefNoteLengthAllowance, 0);
+    // A route whose note flag is off gets none when notes are written anew.
+    flat->m_noteFlag = 0;
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    routeDoc.updateFlatRouteAnnotation(flat);
+    EXPECT_TRUE(flat->getNotes().empty());
+}
+
+TEST_F(flatRouteFixture, ANoteGoesWithItsSegmentAndTheOthersStay) {
+    // Drop the branch to J3: segments 1 and 2 become one (id 1), 3 is gone.
+    sgSketch* sk = route3d->getRouteSketch();
+    sk->deleteEntity(sgLineHandle(sk, 2));
+    sk->deleteEntity(sgLineHandle(sk, 3));
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(1);
+    auto n = notes();
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(n.count(1), 1u);
+    EXPECT_EQ(n[1].displayState, 2);
+    EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().size(), 1u);
+}
+
+TEST_F(flatRouteFixture, AnEditOfTheRouteUpdatesTubesAndNotesInPlace) {
+    const auto before = notes();
+    const size_t tubes = flat->getSmartTubeRefs().size();
+    moFabRouteTubeRef_c* tube2 = nullptr;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->getRouteSegmentId() == 2) tube2 = t;
+    ASSERT_NE(tube2, nullptr);
+    // J2 moves 100 mm further out: segment 2 grows from 300 to 400 mm.
+    sgPointHandle(route3d->getRouteSketch(), m_j2).set(mgPoint_c(0.6, 0, 0));
+    log().clear();
+    EXPECT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 1);
+    EXPECT_TRUE(logged("flattened route laid out again"));
+    EXPECT_NEAR(flatLength(2), 0.4, 1e-9);
+    EXPECT_NEAR(flatLength(1), 0.2, 1e-9);
+    // The same tube bodies, rebuilt: the moved one at its new length.
+    ASSERT_EQ(flat->getSmartTubeRefs().size(), tubes);
+    EXPECT_NEAR(tube2->getLength(), 0.4, 1e-9);
+    // The same notes (by id), the edited segment's with its new length.
+    const auto after = notes();
+    ASSERT_EQ(after.size(), before.size());
+    for (auto& [segment, note] : after) EXPECT_EQ(note.id, before.at(segment).id) << segment;
+    // Rewritten on its tube body: the new exact length and "@0".
+    const std::string tag = toUtf8(after.at(2).tag.str());
+    ASSERT_EQ(tag.rfind("Route Segment-2:", 0), 0u) << tag;
+    EXPECT_NEAR(std::stod(tag.substr(16)), 0.4, 1e-12);
+    EXPECT_EQ(tag.substr(tag.size() - 2), "@0");
+    EXPECT_EQ(flat->m_fullUpdateRequest, 0);
+}
+
+TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    // No full update asked: only the notes, and 0.
+    EXPECT_EQ(routeDoc.updateFlatRoute(false), 0);
+    EXPECT_EQ(routeDoc.getFlattenedRoute(), flat);
+    // A partial update with segments moved on the form board: only those.
+    flat->m_fullUpdateRequest = 1;
+    flat->addMoveRotatedRouteSeg(3);
+    std::map<unsigned, int> regens;
+    for (auto* t : flat->getSmartTubeRefs()) regens[t->getRouteSegmentId()] = t->regenerations();
+    EXPECT_EQ(routeDoc.updateFlatRoute(true), 1);
+    for (auto* t : flat->getSmartTubeRefs())
+        EXPECT_EQ(t->regenerations(), regens[t->getRouteSegmentId()] + (t->getRouteSegmentId() == 3 ? 1 : 0));
+    EXPECT_TRUE(flat->getMoveRotatedRouteSegXFormsInfo().empty());
+    // After a full update the document lets go of the flattened route.
+    EXPECT_EQ(routeDoc.getFlattenedRoute(), nullptr);
+    // A ribbon cable loses its full-update request before anything is rebuilt.
+    uiRouteFab_c again(flat, nullptr, 0);
+    route3d->setRouteSubType(moRouteSubTypeRibbon);
+    flat->m_fullUpdateRequest = 1;
+    EXPECT_EQ(again.updateFlatRoute(false), 1);
+    EXPECT_EQ(flat->m_fullUpdateRequest, 0);
+}
+
+TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
+    auto* stale = new moFabRouteTubeRef_c(route3d, flat->getTubeComponent(), {sgLineHandle(flat->getFlatSketch(), 99)});
+    flat->addSmartTubeRef(stale);
+    flat->m_fullUpdateRequest = 1;
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    routeDoc.updateFlatRoute(false);
+    EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
+    EXPECT_TRUE(logged("flattened route tubes updated in other configurations"));
+}
+
+TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
+    auto* p = new moBaseRouteProperty_c();
+    p->addCovering(L"Sleeve");
+    route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
+    flat->getTubeComponent()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
+    auto update = [&] {
+        flat->m_fullUpdateRequest = 1;
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        routeDoc.updateFlatRoute(false);
+    };
+    update();
+    std::vector<moFabRouteTubeRef_c*> coverings;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) coverings.push_back(t);
+    ASSERT_EQ(coverings.size(), 1u);
+    EXPECT_EQ(coverings[0]->getTubeName(), CString(L"Sleeve-1"));
+    EXPECT_NEAR(coverings[0]->getLength(), 0.2, 1e-9);
+    EXPECT_EQ(flat->getTubeComponent()->getModel(0)->importedBodies(), std::vector<CString>{L"TUBE1"});
+    // Again: the same covering body, rebuilt in place.
+    update();
+    int count = 0;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) {
+            ++count;
+            EXPECT_EQ(t, coverings[0]);
+            EXPECT_EQ(t->regenerations(), 2);
+        }
+    EXPECT_EQ(count, 1);
+}

@@ -1,0 +1,76 @@
+#include "electrical/harnessFixture.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+
+class flattenApi : public harnessFixture {
+protected:
+    void SetUp() override {
+        harnessFixture::SetUp();
+        openHarness();
+        startAddin();
+        configs()->addConfiguration(L"Default");
+        log().clear();
+    }
+    moConfigurationMgr_c* configs() { return top()->getModel()->configurationMgr(); }
+    int flatten(uiRouteFab_c& doc, int drawing = 0) {
+        return doc.iApiCreateFlattenRoute(1, 1, 0.0, 0.0, 1, drawing, L"", L"", L"", L"", 0);
+    }
+};
+
+TEST_F(flattenApi, EachFlatteningGetsANewConfigurationSetUpForIt) {
+    uiRouteFab_c doc(route(), top());
+    for (int n : {1, 2}) {
+        ASSERT_EQ(flatten(doc), 0);
+        const std::wstring name = L"Flat Route" + std::to_wstring(n) + L" - Default";
+        int i = configs()->getConfigFromList(name);
+        ASSERT_GE(i, 0) << n;
+        EXPECT_TRUE(configs()->getConfiguration(i)->flags & 0x20000);
+        EXPECT_EQ(configs()->getConfiguration(i)->alternateName, CString(L"desc - Flattened configuration"));
+        EXPECT_EQ(configs()->getActiveName(), CString(name));
+        ASSERT_NE(route()->getFlattenedRoute(), nullptr);
+        EXPECT_EQ(route()->getFlattenedRoute()->m_fullUpdateRequest, 1);
+        EXPECT_EQ(route()->getFlattenedRoute()->getConfigurationName(), CString(name));
+        configs()->setCurConfig(L"Default");
+    }
+    EXPECT_TRUE(logged("command posted 59815"));
+    EXPECT_TRUE(logged("command posted 59816"));
+}
+
+TEST_F(flattenApi, FailuresPutTheOldConfigurationBack) {
+    // No segment to flatten: the flattener makes no flattened route.
+    for (int i = 0; i < 4; ++i) sketch()->deleteEntity(sgLineHandle(sketch(), i));
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(flatten(doc), 2);
+    EXPECT_EQ(configs()->count(), 1);
+    EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
+    EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
+    EXPECT_EQ(logCount("message box"), 0);
+}
+
+TEST_F(flattenApi, AVirtualComponentIsNotDrawn) {
+    top()->getModel()->setVirtualComp(1);
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(flatten(doc, 1), 1);
+    EXPECT_TRUE(logged("message box 16256 style 0x30 answered 1: " +
+                       toUtf8(L"A drawing cannot be made of a route in a virtual component.")));
+    EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
+    EXPECT_EQ(flatten(doc, 0), 0);
+    EXPECT_NE(route()->getFlattenedRoute(), nullptr);
+    EXPECT_FALSE(logged("flattened route drawing"));
+    top()->getModel()->setVirtualComp(0);
+    EXPECT_EQ(flatten(doc, 1), 0);
+    EXPECT_TRUE(logged("flattened route drawing"));
+}
+
+TEST_F(flattenApi, ComponentSpacingIsTheWidestComponentWithRoom) {
+    top()->getModel()->setDefaultLengthUnit(moLengthUnit_c(1000.0, 2));
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.iApiGetLargestComponentWidth(nullptr), 0.0);
+    // No connections: the length increment (1 mm) with 10 % room.
+    EXPECT_NEAR(doc.iApiGetLargestComponentWidth(route()), 0.0011, 1e-12);
+}

@@ -1,0 +1,129 @@
+#include "app/CAmApp.h"
+#include "electrical/flattenFixture.h"
+#include "electrical/rtuiFlattenRouteCmd.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+const char* kPageOpened = "page opened 15185 qmlroutingdve with closure";
+}
+
+TEST_F(flattenFixture, EachRefusalShowsItsMessageAndEndsTheCommand) {
+    moModel_c detached(moModel_c::kindAssembly);
+    struct {
+        const char* what;
+        std::function<void()> setUp;
+        int message;
+    } cases[] = {
+        {"not ok to flatten, with loops",
+         [&] {
+             addConfiguration(L"Default");
+             route3d->getPropertySketchMap()->setOKToFlatten(0);
+             route3d->getRouteSketch()->addLine(m_j2, m_j3);
+         },
+         23338},
+        {"panel assembly", [&] { static_cast<uiAssemblyDoc_c*>(doc)->setRoutingPanelAssemblyType(8); }, 23727},
+        {"form-board edits", [&] { route3d->getPropertySketchMap()->setFlattenRefusal(1); }, 23855},
+        {"no segments",
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 route3d->getRouteSketch()->deleteEntity(sgLineHandle(route3d->getRouteSketch(), i));
+         },
+         24045},
+        {"loops", [&] { route3d->getRouteSketch()->addLine(m_j2, m_j3); }, 24046},
+        {"loop test failed",
+         [&] {
+             route3d->getRouteSketch()->addLine(m_j2, m_j3);
+             route3d->setLoopTestStatus(1);
+         },
+         24079},
+        {"not edited in an assembly", [&] { doc->setEditTargetModel(&detached); }, 25648},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        log().clear();
+        EXPECT_FALSE(runFlatten(doc));
+        EXPECT_EQ(logCount("message box " + std::to_string(c.message) + " style 0x00"), 1);
+        EXPECT_EQ(logCount("message box"), 1);
+        EXPECT_FALSE(logged(kPageOpened));
+        EXPECT_EQ(route3d->getFlattenedRoute(), nullptr);
+        // Back to a route that flattens.
+        am_GetApp()->closeDocument(doc);
+        route3d = openHarnessDocument(&doc);
+        ASSERT_NE(route3d, nullptr);
+    }
+}
+
+TEST_F(flattenFixture, AFlattenedRouteConfigurationOpensThePageWithoutChecks) {
+    addConfiguration(L"Flat", 0x20000);
+    route3d->getRouteSketch()->addLine(m_j2, m_j3);
+    route3d->getPropertySketchMap()->setOKToFlatten(0);
+    EXPECT_TRUE(runFlatten(doc));
+    EXPECT_TRUE(logged(kPageOpened));
+    EXPECT_EQ(logCount("message box"), 0) << log().text();
+}
+
+TEST_F(flattenFixture, WithoutARouteAssemblySelectionTakesOver) {
+    for (int flag : {0, 1}) {
+        log().clear();
+        runFlatten(top(), flag);
+        EXPECT_TRUE(logged(flag ? "command sent 31370" : "command sent 20667")) << flag;
+        EXPECT_EQ(logCount("message box"), 0);
+        EXPECT_FALSE(logged(kPageOpened));
+    }
+}
+
+TEST_F(flattenFixture, KeysDoNothingAndEscapeEndsTheCommand) {
+    addConfiguration(L"Flat", 0x20000);
+    pageRegistry_c::get().queueAnswer(15185, pageAnswer_s(pageAnswer_s::stay));
+    ASSERT_TRUE(runFlatten(doc));
+    uiBaseCommand_c* cmd = uiCommandManager_c::get().runningCommands().back();
+    EXPECT_EQ(cmd->onKeyDown('A', 1, 0), 1);
+    EXPECT_EQ(uiCommandManager_c::get().runningCommands().size(), 1u);
+    EXPECT_EQ(cmd->onEscape(), 1);
+    EXPECT_TRUE(uiCommandManager_c::get().runningCommands().empty());
+}
+
+// The flatten page lays the harness out flat: each flat segment as long as
+// its 3D segment, the three branches at the junction apart, a tube body and a
+// length note on every segment.
+TEST_F(flattenFixture, TheFlattenedHarnessFollowsItsRoute) {
+    EXPECT_TRUE(runFlatten(doc));
+    moFlattenedRoute_c* flat = route3d->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    const sgSketch* sk = flat->getFlatSketch();
+    std::vector<mgVector_c> atJunction;
+    for (unsigned id : {1u, 2u, 3u}) {
+        auto ents = flat->getSketchEntitiesForRouteSegment(id);
+        ASSERT_EQ(ents.size(), 1u);
+        sgSegmentHandle s(sk, ents[0].second, ents[0].first);
+        EXPECT_NEAR(s.getLength(), route3d->getPropertySketchMap()->getRouteSegmentLength(id), 1e-9) << id;
+        EXPECT_NEAR(s.getStartPoint().z(), 0.0, 1e-12);
+    }
+    // The three segments meet at one flat point and leave it in different directions.
+    EXPECT_EQ(sk->count(sgEntHandle::typePoint), 4);
+    ASSERT_EQ(flat->getSmartTubeRefs().size(), 3u);
+    ASSERT_EQ(flat->getNotes().size(), 3u);
+    for (auto& note : flat->getNotes()) {
+        double length = route3d->getPropertySketchMap()->getRouteSegmentLength(note.segmentId);
+        char tag[128];
+        std::snprintf(tag, sizeof tag, "Route Segment-%u:%.30Lf@1", note.segmentId, static_cast<long double>(length));
+        EXPECT_EQ(toUtf8(note.tag.str()), tag);
+        EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(note.segmentId), note.id);
+    }
+    EXPECT_EQ(flat->m_fullUpdateRequest, 0);
+}

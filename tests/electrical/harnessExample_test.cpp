@@ -1,0 +1,63 @@
+// The harness example run by the headless host as a user runs it: the lists
+// it writes validate against the schema, their lengths are the route's, and
+// the flattened route carries a length note with its 3D length on every
+// segment.
+#include "routing/segmentDataStream.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The file under the output folder, found by name wherever the run put it.
+fs::path find(const fs::path& root, const std::string& name) {
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().filename() == name) return e.path();
+    return {};
+}
+}  // namespace
+
+TEST(harnessExample, ListsValidateAndEverySegmentHasItsLengthNote) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness" / "harness.script";
+    const fs::path out = fs::temp_directory_path() / ("qmlharness-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const fs::path log = out.string() + ".log";
+    const std::string cmd = std::string("'") + QML_ROUTEHOST + "' '" + script.string() + "' --root '" + QML_SOURCE_DIR +
+                            "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(log);
+    const std::string text = readAll(log);
+    const std::string xsd = std::string(QML_SOURCE_DIR) + "/platform/routing/electricalLists.xsd";
+    for (const char* name : {"harness plant-fromToList.xml", "harness plant-segmentList.xml"}) {
+        fs::path f = find(out, name);
+        ASSERT_FALSE(f.empty()) << name << " not written\n" << text;
+        const std::string lint = "xmllint --noout --schema '" + xsd + "' '" + f.string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(lint.c_str()), 0) << f;
+    }
+    // Segment lengths: 200, 300 and 250 mm; each segment's note shows its own.
+    segmentDataStream_c segments;
+    ASSERT_EQ(segments.Read(readAll(find(out, "harness plant-segmentList.xml"))), 1);
+    ASSERT_EQ(segments.segments().size(), 3u);
+    const double lengths[] = {0.2, 0.3, 0.25};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& s = segments.segments()[i];
+        EXPECT_NEAR(s.length, lengths[i], 1e-9);
+        const std::string head = "note added Route Segment-" + std::to_string(s.id) + ":";
+        size_t at = text.find(head);
+        ASSERT_NE(at, std::string::npos) << head;
+        EXPECT_NEAR(std::stod(text.substr(at + head.size())), lengths[i], 1e-9) << head;
+    }
+    fs::remove_all(out);
+    fs::remove(log);
+}

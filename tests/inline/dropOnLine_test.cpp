@@ -1,0 +1,128 @@
+// Library fittings dropped on a straight route line through the host's drop.
+#include "inline/inlineFixture.h"
+
+namespace {
+constexpr double kTol = 1e-9;
+}
+
+TEST_F(inlineFixture, ValveOnALineSplitsItAndUndoGivesTheLineBack) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    const std::string before = sketchText();
+    const int comps = static_cast<int>(routeAsm->getComponents().size());
+    const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
+
+    ASSERT_EQ(drop("V1", valve, 0.5, 0, 0), 1) << lastWhy;
+    EXPECT_TRUE(logged("fitting dropped answered 0"));
+    // Two lines meet at the drop point, one on each side.
+    std::vector<sgEntHandle> at = segmentsAt(0.5, 0, 0, sgEntHandle::typeLine);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(sketch->count(1), 2);
+    // The valve's connection points lie on the route line, half the face to
+    // face (178 mm) either side of the point.
+    moComponent_c* v = comp("V1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->IsKindOf(RUNTIME_CLASS(moReference_c)));
+    std::vector<double> xs;
+    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints()) {
+        mgPoint_c p = v->getTransform().transform(c->getPoint());
+        EXPECT_NEAR(p.y(), 0, kTol);
+        EXPECT_NEAR(p.z(), 0, kTol);
+        xs.push_back(p.x());
+    }
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_NEAR(std::min(xs[0], xs[1]), 0.5 - 0.089, kTol);
+    EXPECT_NEAR(std::max(xs[0], xs[1]), 0.5 + 0.089, kTol);
+    // The fitting sits on the split point, held there by the valve's route
+    // point, and keeps the two lines as its connection points' stubs.
+    ASSERT_EQ(fittingCount(), 1);
+    moFabRouteInLineFittingRef_c* f = fitting();
+    EXPECT_FALSE(f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)));
+    ASSERT_NE(f->getHandle(), nullptr);
+    EXPECT_TRUE(f->getHandle()->isPoint());
+    EXPECT_NEAR(sgPointHandle(*f->getHandle()).getPoint().distance(mgPoint_c(0.5, 0, 0)), 0, kTol);
+    EXPECT_EQ(f->getSketchConstrainingRoutePoint(), v->getModel(0)->getRoutePoints().front());
+    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints()) EXPECT_EQ(f->getStubLines(c).size(), 1u);
+    // Each piece gives the valve half its face to face.
+    for (const sgEntHandle& e : at) EXPECT_NEAR(f->getTakeOut(sgLineHandle(e)), 0.089, kTol);
+    EXPECT_EQ(undoSteps(), 1);
+
+    // One undo: the single line exactly as it was, no valve, no fitting.
+    ASSERT_TRUE(top->getUndoStack()->pop());
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(static_cast<int>(routeAsm->getComponents().size()), comps);
+    EXPECT_EQ(fittingCount(), 0);
+    EXPECT_TRUE(logged("component removed V1"));
+}
+
+TEST_F(inlineFixture, TeeOnALineGetsItsBranchStub) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    ASSERT_EQ(drop("T1", libraryPart("tees/equal tee NPS 2 BW.qmlprt"), 0.4, 0, 0), 1) << lastWhy;
+    EXPECT_TRUE(logged("stub drawn for T1 CPoint3"));
+    std::vector<sgEntHandle> at = segmentsAt(0.4, 0, 0, sgEntHandle::typeLine);
+    ASSERT_EQ(at.size(), 3u);
+    // The branch runs square to the run from the tee's point out to a stub
+    // length (0.3) beyond the branch connection point (64 mm out).
+    const sgLineHandle branch(at[2]);
+    const sgPointHandle far = branch.getOtherEndPointHandle(sgPointHandle(*fitting()->getHandle()));
+    EXPECT_NEAR(far.getPoint().distance(mgPoint_c(0.4, 0, 0)), 0.064 + 0.3, kTol);
+    EXPECT_NEAR((far.getPoint() - mgPoint_c(0.4, 0, 0)).dot(mgVector_c(1, 0, 0)), 0, kTol);
+    EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, branch, at[0]));
+    for (moConnectionPoint_c* c : comp("T1")->getModel(0)->getConnectionPoints())
+        EXPECT_EQ(fitting()->getStubLines(c).size(), 1u) << toUtf8(c->getName().str());
+}
+
+TEST_F(inlineFixture, OletOnAPipeStandsOnItsBranchStubTiedToThePipe) {
+    openRoute();
+    const int run = line(point(0, 0, 0), point(1, 0, 0));
+    ASSERT_EQ(drop("O1", libraryPart("olets/weldolet NPS 1 on NPS 2 STD.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    // The run stays whole; the olet's stub leaves its branch connection
+    // point (A = 27 mm above the NPS 2 header) square to the run.
+    EXPECT_EQ(sketch->count(1), 2);
+    EXPECT_TRUE(sgLineHandle(sketch, run).isValid());
+    ASSERT_EQ(fittingCount(), 1);
+    ASSERT_TRUE(fitting()->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)));
+    auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(fitting());
+    ASSERT_NE(olet->getBranchEntity(), nullptr);
+    EXPECT_EQ(olet->getBranchEntity()->getType(), sgEntHandle::typeLine);
+    EXPECT_EQ(olet->getBranchEntity()->getIndex(), run);
+    const mgPoint_c base = sgPointHandle(*olet->getHandle()).getPoint();
+    EXPECT_NEAR(base.distance(mgPoint_c(0.5, 0, 0)), 0.0603 / 2 + 0.027, kTol);
+    EXPECT_NEAR((base - mgPoint_c(0.5, 0, 0)).dot(mgVector_c(1, 0, 0)), 0, kTol);
+}
+
+TEST_F(inlineFixture, LibraryInLineFittingsCarryTheirKindAndIsogenProperties) {
+    openRoute();
+    const struct {
+        const char* file;
+        const char* kind;
+        int cpoints;
+        double span;  // distance between the first two connection points (0: one)
+    } parts[] = {
+        {"valves/gate valve NPS 4 class 150 RF.qmlprt", "Valve", 2, 0.229},
+        {"valves/gate valve NPS 4 class 150 BW.qmlprt", "Valve", 2, 0.305},
+        {"tees/equal tee NPS 6 BW.qmlprt", "Tee", 3, 2 * 0.143},
+        {"reducers/concentric reducer NPS 4 x 3 BW.qmlprt", "Reducer", 2, 0.102},
+        {"olets/weldolet NPS 2 on NPS 4 STD.qmlprt", "Olet", 1, 0},
+        {"inline/orifice plate NPS 2 class 150.qmlprt", "Orifice Plate", 0, 0},
+    };
+    for (const auto& p : parts) {
+        std::unique_ptr<moModel_c> m = partModel(libraryPart(p.file));
+        ASSERT_NE(m, nullptr) << p.file;
+        CString kind, skey, bom, text;
+        EXPECT_TRUE(m->getCustomProperty(L"RouteComponentType", &kind)) << p.file;
+        EXPECT_EQ(toUtf8(kind.str()), p.kind);
+        EXPECT_TRUE(m->getCustomProperty(L"IsogenSkey", &skey) && m->getCustomProperty(L"IsogenBom", &bom) &&
+                    m->getCustomProperty(L"IsogenDescription", &text))
+            << p.file;
+        ASSERT_EQ(static_cast<int>(m->getConnectionPoints().size()), p.cpoints) << p.file;
+        EXPECT_EQ(m->getRoutePoints().size(), 1u) << p.file;
+        if (p.span > 0) {
+            EXPECT_NEAR(m->getConnectionPoints()[0]->getPoint().distance(m->getConnectionPoints()[1]->getPoint()),
+                        p.span, 1e-9)
+                << p.file;
+        }
+        if (p.cpoints == 0) { EXPECT_EQ(m->getRefAxes().size(), 1u); }
+    }
+}

@@ -1,0 +1,232 @@
+// The drop hook of the route document called as the host's drag and drop
+// calls it: refusals, stubs of end fittings, the spool hand-off.
+#include "inline/inlineFixture.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "routing/moBaseRouteProperty.h"
+#include "ui/uiModelDoc.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// A placement that turns the part's +Z onto dir and puts its origin at at.
+mgXform_c placed(const mgPoint_c& at, const mgVector_c& dir) {
+    mgXform_c x;
+    const mgVector_c z(0, 0, 1);
+    const mgVector_c axis = z.cross(dir);
+    if (axis.length() > 1e-12) x = mgXform_c::rotation(axis, std::acos(z.dot(dir.normalised())));
+    else if (z.dot(dir) < 0) x = mgXform_c::rotation(mgVector_c(1, 0, 0), 3.141592653589793);
+    x.setTranslation(at.asVector());
+    return x;
+}
+}  // namespace
+
+TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
+    openRoute();
+    const int a = point(0, 0, 0), b = point(1, 0, 0), free = point(0, 1, 0);
+    line(a, b);
+    line(b, point(1, 1, 0));
+    const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
+    ASSERT_EQ(drop("V1", valve, 1, 0, 0), 1) << lastWhy;
+    writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0.1],)"
+                                         R"("direction":[0,0,1],"diameter":0.0603,"routeType":2}],"routePoints":[]})");
+    std::unique_ptr<moModel_c> gone = partModel(L"C:\\plant\\gone.qmlprt");
+    std::unique_ptr<moModel_c> tee = partModel(libraryPart("tees/equal tee NPS 2 BW.qmlprt"));
+    std::unique_ptr<moModel_c> v = partModel(valve);
+    // The insertion reads the part file afresh: a file that went away is
+    // the insertion's own failure.
+    std::remove(hostPathOf(L"C:\\plant\\gone.qmlprt").c_str());
+
+    const struct {
+        const char* what;
+        moModel_c* part;
+        int pointIndex;
+        int answer;
+        const char* message;  // start of the logged message box line; empty: none
+    } cases[] = {
+        {"point no route segment uses", v.get(), free, 23373, "message box 23373 style 0x30"},
+        {"point that holds a valve", tee.get(), b, 12653,
+         "message box 12653 style 0x10 answered 1: The fitting gate valve NPS 2 class 150 RF is"},
+        {"part file gone", gone.get(), a, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string before = sketchText();
+        const size_t comps = routeAsm->getComponents().size();
+        const int fittings = fittingCount();
+        log().clear();
+        moReference_c* ref = reinterpret_cast<moReference_c*>(1);
+        EXPECT_EQ(
+            doc->dropInLineFitting(c.part, nullptr, CString(L"X1"), sgPointHandle(sketch, c.pointIndex),
+                                   placed(sgPointHandle(sketch, c.pointIndex).getPoint(), mgVector_c(1, 0, 0)), &ref),
+            c.answer)
+            << c.what;
+        if (*c.message) { EXPECT_GT(log().count(c.message), 0) << c.what; }
+        EXPECT_EQ(sketchText(), before) << c.what;
+        EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
+        EXPECT_EQ(fittingCount(), fittings) << c.what;
+        EXPECT_FALSE(route->getSuppressPMapUpdate()) << c.what;
+    }
+}
+
+TEST_F(inlineFixture, DropWithoutRouteSketchFailsAndTakesTheComponentOut) {
+    openRoute();
+    std::unique_ptr<moModel_c> valve = partModel(libraryPart("valves/gate valve NPS 2 class 150 BW.qmlprt"));
+    route->setRouteSketch(nullptr);
+    const size_t comps = routeAsm->getComponents().size();
+    moReference_c* ref = nullptr;
+    const int answer = doc->dropInLineFitting(valve.get(), nullptr, CString(L"V9"), sgPointHandle(),
+                                              placed(mgPoint_c(0, 0, 0), mgVector_c(1, 0, 0)), &ref);
+    EXPECT_NE(answer, 0);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(routeAsm->getComponents().size(), comps);
+    EXPECT_EQ(comp("V9"), nullptr);
+    EXPECT_EQ(fittingCount(), 0);
+    EXPECT_FALSE(route->getSuppressPMapUpdate());
+}
+
+TEST_F(inlineFixture, EndFittingGetsAStubOnlyWhereNoLineLeavesAlongItsConnectionPoint) {
+    // Stub 0.02 raised to whole millimetres above bend radius plus diameter:
+    // 0.0381 + 0.0603 = 0.0984, so 0.099.
+    openRoute(0.02, 0.0381);
+    const int end = point(0, 0, 0);
+    const int run = line(end, point(1, 0, 0));
+    std::unique_ptr<moModel_c> flange = partModel(libraryPart("flanges/welding neck flange NPS 2 class 150 RF.qmlprt"));
+    const sgPointHandle P(sketch, end);
+
+    // Facing along the line: nothing to draw.
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F1"), P,
+                                     placed(P.getPoint(), mgVector_c(1, 0, 0)), &ref),
+              0);
+    EXPECT_EQ(sketch->count(1), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getComponent(), ref);
+
+    // Facing away from the line: a stub of 0.099 collinear with it.
+    clearFittings();
+    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F2"), P,
+                                     placed(P.getPoint(), mgVector_c(-1, 0, 0)), &ref),
+              0);
+    std::vector<sgEntHandle> at = segmentsAt(0, 0, 0, sgEntHandle::typeLine);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(sgLineHandle(at[1]).getLength(), 0.099, 1e-12);
+    EXPECT_TRUE(relationBetween(sgConstraintCollinear, at[1], sgLineHandle(sketch, run)));
+}
+
+TEST_F(inlineFixture, ValveDroppedAwayFromTheRouteIsBoundToItsOwnStub) {
+    openRoute();
+    std::unique_ptr<moModel_c> valve = partModel(libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"));
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(valve.get(), nullptr, CString(L"V1"), sgPointHandle(),
+                                     placed(mgPoint_c(2, 0, 0), mgVector_c(0, 1, 0)), &ref),
+              0);
+    // The stub runs from the first connection point (at y = -0.089, facing
+    // -y) one stub length (0.3) out, and the fitting stands on its start.
+    ASSERT_EQ(sketch->count(1), 1);
+    sgLineHandle stub = sketch->lineBegin();
+    EXPECT_NEAR(stub.getStartPoint().distance(mgPoint_c(2, -0.089, 0)), 0, 1e-9);
+    EXPECT_NEAR(stub.getEndPoint().distance(mgPoint_c(2, -0.389, 0)), 0, 1e-9);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(sgPointHandle(*fitting()->getHandle()).isSame(stub.getStartPointHandle()));
+    moModel_c* own = ref->getModel(0);
+    EXPECT_EQ(fitting()->getStubLines(own->getConnectionPoints().front()), std::vector<int>{stub.getIndex()});
+    EXPECT_EQ(fitting()->getSketchConstrainingRoutePoint(), own->getRoutePoints().front());
+}
+
+TEST_F(inlineFixture, ValveJoinsTheSpoolOfItsSegmentWhoseFolderDiffersInCase) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    auto* prop = new moBaseRouteProperty_c();
+    prop->setSpoolName(L"SP-1");
+    prop->setSpoolColor(0x00ff00);
+    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
+    auto* folder = new moRoutingSpoolFolder_c(L"sp-1");
+    top->getModel()->addFeatureFolder(folder);
+    const int before = undoSteps();
+
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    EXPECT_TRUE(log().count("message box 59324 style 0x30") > 0);
+    ASSERT_EQ(folder->getIncludedComponents().size(), 1u);
+    EXPECT_EQ(folder->getIncludedComponents().front(), comp("V1"));
+    EXPECT_EQ(folder->getSpoolComponents(), std::vector<moComponent_c*>{comp("V1")});
+    EXPECT_EQ(folder->getColor(), 0x00ff00u);
+    EXPECT_EQ(top->getModel()->getFeatureFolders().size(), 1u);
+    EXPECT_EQ(undoSteps(), before + 1);
+    // Undone, the valve leaves the spool with the route.
+    ASSERT_TRUE(top->getUndoStack()->pop());
+    EXPECT_TRUE(folder->getIncludedComponents().empty());
+    EXPECT_TRUE(folder->getSpoolComponents().empty());
+}
+
+TEST_F(inlineFixture, ElbowTestOfPartDocuments) {
+    openRoute();
+    const struct {
+        const char* json;
+        int answer;
+        int reducing;
+    } cases[] = {
+        {R"({"type":"part","customProperties":{"RouteComponentType":"Elbow"},"connectionPoints":[)"
+         R"({"name":"C1","position":[0.1,0,0],"direction":[1,0,0],"diameter":0.05,"routeType":2},)"
+         R"({"name":"C2","position":[0,0.1,0],"direction":[0,1,0],"diameter":0.04,"routeType":2}]})",
+         1, 1},
+        {R"({"type":"part","customProperties":{"RouteComponentType":"elbow"},"connectionPoints":[)"
+         R"({"name":"C1","position":[0.1,0,0],"direction":[1,0,0],"diameter":0.05,"routeType":2},)"
+         R"({"name":"C2","position":[0,0.1,0],"direction":[0,1,0],"diameter":0.05,"routeType":2}]})",
+         1, 0},
+        {R"({"type":"part","customProperties":{"RouteComponentType":"Tee"}})", 0, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::wstring path = L"C:\\plant\\e" + std::to_wstring(n++) + L".qmlprt";
+        writeFile(path, c.json);
+        int reducing = 0;
+        EXPECT_EQ(doc->isElbowPartModel(open(path), &reducing), c.answer) << c.json;
+        EXPECT_EQ(reducing, c.reducing) << c.json;
+    }
+    EXPECT_EQ(doc->isElbowPartModel(top, nullptr), 0);
+    EXPECT_EQ(doc->isElbowPartModel(nullptr, nullptr), 0);
+}
+
+TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
+    openRoute();
+    const int P = point(0, 0, 0);
+    line(P, point(1, 0, 0));
+    const int c1 = sketch->addLine(P, point(0, 1, 0), 1);
+    writeFile(L"C:\\plant\\aligned.qmlprt",
+              R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,-0.05],"direction":[0,0,-1],)"
+              R"("diameter":0.0603,"routeType":2},{"name":"C2","position":[0,0,0.05],"direction":[0,0,1],)"
+              R"("diameter":0.0603,"routeType":2}],"routePoints":[{"name":"R1","position":[0,0,0]}],)"
+              R"("referenceAxes":[{"name":"Alignment1","start":[0,0,0],"end":[0,1,0]}]})");
+    std::unique_ptr<moModel_c> part = partModel(L"C:\\plant\\aligned.qmlprt");
+    const sgPointHandle at(sketch, P);
+
+    // One construction line: it is the fitting's alignment line.
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A1"), at, mgXform_c(), &ref), 0);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getAlignmentLine().getIndex(), c1);
+
+    // Two: no way to tell, the drop is refused and nothing changes.
+    clearFittings();
+    sketch->addLine(P, point(0, -1, 1), 1);
+    const std::string before = sketchText();
+    const size_t comps = routeAsm->getComponents().size();
+    EXPECT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A2"), at, mgXform_c(), &ref), -1);
+    EXPECT_GT(logCount("message box 15612 style 0x30"), 0);
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(routeAsm->getComponents().size(), comps);
+    EXPECT_EQ(fittingCount(), 0);
+}
+
+TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {
+    openRoute();
+    const int run = line(point(0, 0, 0), point(1, 0, 0));
+    const int other = line(point(1, 0, 0), point(1, 1, 0));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    CString name = L"unchanged";
+    const sgLineHandle otherLine(sketch, other), runLine(sketch, run);
+    EXPECT_EQ(doc->findInLineFittingAtPoint(&otherLine, &name), 1);
+    EXPECT_EQ(toUtf8(name.str()), "unchanged");
+    EXPECT_EQ(doc->findInLineFittingAtPoint(&runLine, &name), 0);
+    EXPECT_EQ(toUtf8(name.str()), "gate valve NPS 2 class 150 RF");
+}

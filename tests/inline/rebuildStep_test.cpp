@@ -1,0 +1,120 @@
+// The rebuild's step for in-line fittings: a fitting that still fits stays,
+// one whose line moved follows it, one whose line went leaves the route.
+#include "inline/inlineFixture.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moPipeSketchMap.h"
+
+#include <cmath>
+
+class inlineRebuildTest : public inlineFixture {
+protected:
+    void SetUp() override {
+        inlineFixture::SetUp();
+        openRoute();
+        a = line(point(0, 0, 0), point(1, 0, 0));
+        ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+        b = segmentsAt(0.5, 0, 0, sgEntHandle::typeLine).at(1).getIndex();
+        P = sgPointHandle(*fitting()->getHandle());
+        placement = comp("V1")->getTransform();
+    }
+    int step(int* changed) {
+        moPipeSketchMap_c map(route);
+        return doc->updateInLineFittingsAndConnectors(&map, changed);
+    }
+    // Where the valve's connection points are now.
+    std::vector<mgPoint_c> valveEnds() const {
+        std::vector<mgPoint_c> out;
+        for (moConnectionPoint_c* c : comp("V1")->getModel(0)->getConnectionPoints())
+            out.push_back(comp("V1")->getTransform().transform(c->getPoint()));
+        return out;
+    }
+    int a = -1, b = -1;
+    sgPointHandle P;
+    mgXform_c placement;
+};
+
+TEST_F(inlineRebuildTest, FittingThatStillFitsStays) {
+    int changed = 0;
+    EXPECT_EQ(step(&changed), 1);
+    EXPECT_EQ(changed, 0);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(comp("V1")->getTransform().equals(placement));
+    EXPECT_EQ(logCount("fitting moved"), 0);
+}
+
+TEST_F(inlineRebuildTest, FittingWhoseLineMovedFollowsItOntoTheNewRun) {
+    ASSERT_TRUE(P.set(mgPoint_c(0.5, 0.5, 0)));
+    int changed = 0;
+    EXPECT_EQ(step(&changed), 1);
+    EXPECT_EQ(changed, 0);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(logged("fitting moved V1"));
+    // Both connection points lie on the run through the moved point, 0.089
+    // either side of it.
+    const mgVector_c run = mgVector_c(0.5, 0.5, 0).normalised();
+    for (const mgPoint_c& e : valveEnds()) {
+        const mgVector_c d = e - mgPoint_c(0.5, 0.5, 0);
+        EXPECT_NEAR(d.length(), 0.089, 1e-9);
+        EXPECT_NEAR(std::fabs(d.normalised().dot(run)), 1.0, 1e-9);
+    }
+    // Once placed, the next rebuild leaves it.
+    const mgXform_c now = comp("V1")->getTransform();
+    log().clear();
+    step(&changed);
+    EXPECT_TRUE(comp("V1")->getTransform().equals(now));
+    EXPECT_EQ(logCount("fitting moved"), 0);
+}
+
+TEST_F(inlineRebuildTest, FittingWhoseLineWentLeavesTheRouteAndKeepsItsComponent) {
+    sgLineHandle(sketch, a).doDelete();
+    sgLineHandle(sketch, b).doDelete();
+    int changed = 0;
+    EXPECT_EQ(step(&changed), 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(fittingCount(), 0);
+    EXPECT_NE(comp("V1"), nullptr);
+    EXPECT_TRUE(logged("fitting dropped from route V1"));
+}
+
+TEST_F(inlineRebuildTest, UpdateModeAndSuppressionHoldTheStepBack) {
+    sgLineHandle(sketch, a).doDelete();
+    sgLineHandle(sketch, b).doDelete();
+    // Mode 3: no fitting is repaired, updated or dropped.
+    doc->setUpdateModeOfRebuild(3);
+    int changed = 0;
+    EXPECT_EQ(step(&changed), 1);
+    EXPECT_EQ(fittingCount(), 1);
+    // A suppressed fitting that fails stays as it is.
+    doc->setUpdateModeOfRebuild(0);
+    fitting()->setSuppressed(1);
+    EXPECT_EQ(step(&changed), 1);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(comp("V1")->getTransform().equals(placement));
+}
+
+TEST_F(inlineRebuildTest, LostPointIsFoundAgainAtTheComponent) {
+    // The point goes and comes back at the same place under a new index.
+    const mgPoint_c at = P.getPoint();
+    sketch->deleteEntity(P);
+    const int again = point(at.x(), at.y(), at.z());
+    line(point(0, 0, 0), again);
+    int changed = 0;
+    EXPECT_EQ(step(&changed), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getHandle()->getIndex(), again);
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(inlineRebuildTest, PipesOnEitherSideAreShorterByHalfTheFaceToFace) {
+    // The pipe of each piece stops at the valve's connection point: 0.089
+    // (half of 178 mm) short of the split point.
+    moComponent_c pipeComp(L"P", L"pipe.qmlprt");
+    for (int index : {a, b}) {
+        const sgLineHandle piece(sketch, index);
+        moFabRoutePipeRef_c pipe(route, &pipeComp, &piece);
+        int changed = 0;
+        ASSERT_EQ(pipe.update(nullptr, &changed, 0, 0, 0, 0), 1);
+        EXPECT_NEAR(pipe.getLength(), piece.getLength() - 0.089, 1e-9);
+    }
+}

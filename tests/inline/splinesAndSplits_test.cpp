@@ -1,0 +1,158 @@
+// Fittings dropped where splines meet, and parts with only a reference
+// axis dropped on route lines.
+#include "editing/routingXmlRulesDisplaycmd.h"
+#include "inline/inlineFixture.h"
+#include "routing/moFabRouteInLineSplitFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiSelectionMan.h"
+
+#include <cmath>
+
+TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
+    openRoute();
+    const int P = point(0, 0, 0);
+    spline(point(-1, 0.3, 0), point(-0.5, 0.1, 0), P);
+    spline(P, point(0.5, -0.1, 0), point(1, -0.3, 0));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0, 0, 0), 1) << lastWhy;
+
+    // Both splines were split a pipe diameter beyond the valve's connection
+    // points (0.089 + 0.0603 from the point); the pieces at the valve are lines.
+    std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0].getType(), sgEntHandle::typeLine);
+    EXPECT_EQ(at[1].getType(), sgEntHandle::typeLine);
+    EXPECT_EQ(sketch->count(3), 2);
+    EXPECT_TRUE(relationBetween(sgConstraintCollinear, at[0], at[1]));
+    for (const sgEntHandle& e : at) {
+        sgLineHandle l(e);
+        EXPECT_NEAR(l.getLength(), 0.089 + 0.0603, 2e-3);
+        // The far end joins the rest of the spline smoothly.
+        const sgPointHandle far = l.getOtherEndPointHandle(sgPointHandle(sketch, P));
+        suDynamicArray<sgEntHandle> there;
+        far.getEntitiesUsingPoint(-1, 1, nullptr, &there);
+        ASSERT_EQ(there.count(), 2);
+        EXPECT_TRUE(relationBetween(sgConstraintTangent, there[0], there[1]));
+    }
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(sgPointHandle(*fitting()->getHandle()).isSame(sgPointHandle(sketch, P)));
+}
+
+TEST_F(inlineFixture, AxisOnlyPartSplitsTheLineItIsDroppedOn) {
+    openRoute();
+    const int run = line(point(0, 0, 0), point(1, 0, 0));
+    ASSERT_EQ(drop("OP1", libraryPart("inline/orifice plate NPS 2 class 150.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    // The drop point went; the line is split there and its pieces are no
+    // longer tied to each other.
+    std::vector<sgEntHandle> at = segmentsAt(0.5, 0, 0, sgEntHandle::typeLine);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(sketch->count(0), 3);
+    EXPECT_FALSE(relationBetween(sgConstraintTangent, at[0], at[1]));
+    EXPECT_TRUE(sgLineHandle(sketch, run).isValid());
+    ASSERT_EQ(fittingCount(), 1);
+    ASSERT_TRUE(fitting()->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c)));
+    EXPECT_FALSE(fitting()->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c)));
+    auto* split = static_cast<moFabRouteInLineSplitFittingRef_c*>(fitting());
+    ASSERT_TRUE(split->getHandle() && split->getHandle()->isValid());
+    EXPECT_NEAR(sgPointHandle(*split->getHandle()).getPoint().distance(mgPoint_c(0.5, 0, 0)), 0, 1e-12);
+    EXPECT_EQ(split->getComponent(), comp("OP1"));
+    EXPECT_EQ(split->getRoutePoint(), comp("OP1")->getModel(0)->getRoutePoints().front());
+    EXPECT_EQ(logCount("page not opened 52600 qmlroutingdve") + logCount("page opened 52600 qmlroutingdve"), 1);
+}
+
+TEST_F(inlineFixture, SplitFittingWhileTheRulesDisplayRunsLeavesThePageToIt) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    auto* rules = new routingXmlRulesDisplaycmd(top);
+    ASSERT_TRUE(rules->run());
+    ASSERT_EQ(drop("OP1", libraryPart("inline/orifice plate NPS 2 class 150.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    EXPECT_EQ(logCount("page not opened 52600") + logCount("page opened 52600"), 0);
+    EXPECT_EQ(rules->getFollowUpCommand(), 31576);
+    EXPECT_EQ(rules->getDroppedReference(), comp("OP1"));
+    rules->done();
+}
+
+TEST_F(inlineFixture, AxisOnlyPartWithoutOneRoutePointIsAMiddleFitting) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    writeFile(L"C:\\plant\\band.qmlprt",
+              R"({"type":"part","referenceAxes":[{"name":"Axis1","start":[0,0,0],"end":[0,0,0.01]}]})");
+    ASSERT_EQ(drop("B1", L"C:\\plant\\band.qmlprt", 0.5, 0, 0), 1) << lastWhy;
+    EXPECT_EQ(sketch->count(1), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(fitting()->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c)));
+    EXPECT_NEAR(sgPointHandle(*fitting()->getHandle()).getPoint().distance(mgPoint_c(0.5, 0, 0)), 0, 1e-12);
+}
+
+TEST_F(inlineFixture, SplitFittingOnAPointOfTwoLinesKeepsEveryPiece) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    const int b = line(point(0.5, -0.5, 0), point(0.5, 0.5, 0));
+    const int dropPoint = point(0.5, 0, 0);
+    sgPointHandle P(sketch, dropPoint);
+    sgLineHandle la(sketch, a), lb(sketch, b);
+    sketch->addConstraint(sgConstraintCoincident, &P, &la);
+    sketch->addConstraint(sgConstraintCoincident, &P, &lb);
+    std::unique_ptr<moModel_c> plate = partModel(libraryPart("inline/orifice plate NPS 2 class 150.qmlprt"));
+    moReference_c* ref = nullptr;
+    mgXform_c at;
+    at.setTranslation(mgVector_c(0.5, 0, 0));
+    ASSERT_EQ(doc->dropInLineFitting(plate.get(), nullptr, CString(L"OP1"), P, at, &ref), 0);
+    // Both lines split at the point; the four pieces meet at one point, on
+    // which the fitting stands.
+    EXPECT_EQ(sketch->count(1), 4);
+    ASSERT_EQ(fittingCount(), 1);
+    const sgEntHandle* h = fitting()->getHandle();
+    ASSERT_TRUE(h && h->isValid());
+    const sgPointHandle Q(*h);
+    EXPECT_NEAR(Q.getPoint().distance(mgPoint_c(0.5, 0, 0)), 0, 1e-12);
+    int meeting = 0;
+    for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
+        meeting += l.getStartPoint().distance(Q.getPoint()) < 1e-12 || l.getEndPoint().distance(Q.getPoint()) < 1e-12;
+    EXPECT_EQ(meeting, 4);
+}
+
+TEST_F(inlineFixture, MatedFittingNeedsItsFirstArgumentAndAComponent) {
+    openRoute();
+    writeFile(L"C:\\plant\\clamp.qmlprt", R"({"type":"part"})");
+    std::unique_ptr<moModel_c> clamp = partModel(L"C:\\plant\\clamp.qmlprt");
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(
+        top->getSelectionMan()->insertComponent(clamp.get(), nullptr, 0, CString(L"C1"), 0, &ref, 0, 0, 0, 0, 0, 0), 0);
+    int any = 0;
+    doc->createMatedInlineFittingRef(nullptr, nullptr, nullptr, ref);
+    doc->createMatedInlineFittingRef(&any, nullptr, nullptr, nullptr);
+    EXPECT_EQ(fittingCount(), 0);
+    doc->createMatedInlineFittingRef(&any, nullptr, nullptr, ref);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(fitting()->IsKindOf(RUNTIME_CLASS(moFabRouteMatedInlineFittingRef)));
+    EXPECT_EQ(fitting()->getComponent(), ref);
+    EXPECT_EQ(logCount("page not opened 52600") + logCount("page opened 52600"), 1);
+}
+
+TEST_F(inlineFixture, TeeWhereASplineRunAndBranchMeetTiesRunLinesCollinearAndBranchSquare) {
+    openRoute();
+    const int P = point(0, 0, 0);
+    spline(point(-1, 0, 0), point(-0.5, 0.02, 0), P);
+    spline(P, point(0.5, 0.02, 0), point(1, 0, 0));
+    spline(P, point(0.02, 0.5, 0), point(0, 1, 0));
+    std::unique_ptr<moModel_c> tee = partModel(libraryPart("tees/equal tee NPS 2 BW.qmlprt"));
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(tee.get(), nullptr, CString(L"T1"), sgPointHandle(sketch, P), mgXform_c(), &ref),
+              0);
+    std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+    ASSERT_EQ(at.size(), 3u);
+    sgEntHandle run[2], branch;
+    int runs = 0;
+    for (const sgEntHandle& e : at) {
+        ASSERT_EQ(e.getType(), sgEntHandle::typeLine);
+        const sgLineHandle l(e);
+        const mgVector_c d = l.getEndPoint() - l.getStartPoint();
+        if (std::fabs(d.normalised().dot(mgVector_c(1, 0, 0))) > 0.9) run[runs++ % 2] = e;
+        else branch = e;
+    }
+    ASSERT_EQ(runs, 2);
+    EXPECT_TRUE(relationBetween(sgConstraintCollinear, run[0], run[1]));
+    EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[0], branch));
+    EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[1], branch));
+}

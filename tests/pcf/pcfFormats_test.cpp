@@ -1,0 +1,93 @@
+// Number formats, safe names and symbol keys of piping component files.
+#include "fabrication/uiPcfWriter.h"
+#include <gtest/gtest.h>
+
+TEST(pcfFormats, NumbersArePaddedCutAndRightAligned) {
+    struct {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {
+        {L"100", L"  100.0000"},          // no point: "." and four zeros
+        {L"100.5", L"  100.5000"},        // missing digits filled
+        {L"12.345678", L"   12.3456"},    // extra digits dropped, not rounded
+        {L"-300.0000", L" -300.0000"},    // negative values keep their sign
+        {L"123456.0000", L"123456.0000"}, // ten or more characters: no padding
+        {L"-99999.99999", L"-99999.9999"},
+    };
+    for (const auto& c : cases) {
+        CString s = c.in;
+        uiPcfWriter_c::formatNumber(s, 4);
+        EXPECT_EQ(s.str(), std::wstring(c.out)) << c.in;
+    }
+}
+
+TEST(pcfFormats, ValuesAndNamePartsAreMadeSafe) {
+    EXPECT_EQ(uiPcfWriter_c::cleanValue(L"A\r\nPIPE\tX").str(), L"A  PIPE X");
+    EXPECT_EQ(uiPcfWriter_c::cleanValue(L"plain value").str(), L"plain value");
+    struct {
+        const wchar_t* in;
+        const wchar_t* out;
+    } names[] = {
+        {L"Pipe1-Route", L"Pipe1-Route"},
+        {L"..\\..\\evil", L".._.._evil"},
+        {L"a/b:c*d?e\"f<g>h|i", L"a_b_c_d_e_f_g_h_i"},
+    };
+    for (const auto& n : names) EXPECT_EQ(uiPcfWriter_c::safeNamePart(n.in).str(), std::wstring(n.out)) << n.in;
+    EXPECT_EQ(uiPcfWriter_c::trimFolder(L"D:\\out. ?").str(), L"D:\\out");
+    EXPECT_EQ(uiPcfWriter_c::trimFolder(L"D:").str(), L"D:");
+    EXPECT_EQ(uiPcfWriter_c::trimFolder(L"D:\\proj\\Pipe1").str(), L"D:\\proj\\Pipe1");
+}
+
+TEST(pcfFormats, SymbolKeysGiveComponentTypes) {
+    struct {
+        const wchar_t* skey;
+        const wchar_t* type;  // null: no type
+    } cases[] = {
+        {L" FLSW ", L"FLANGE"},
+        {L"flsw", nullptr},
+        {L"FLBL", L"FLANGE-BLIND"},
+        {L"T1BW", L"BEND-TEED"},
+        {L"T0BW", nullptr},
+        {L"TSBW", L"TEE"},
+        {L"TEBW", L"TEE"},
+        {L"L5FL", L"BEND"},
+        {L"LNBW", L"CONNECTOR"},
+        {L"VBFL", L"VALVE"},
+        {L"VBBW", L"VALVE"},
+        {L"VBXX", nullptr},
+        {L"C3BW", L"INSTRUMENT-3WAY"},
+        {L"C3", nullptr},
+        {L"BU1D", L"BEND"},
+        {L"BUFL", L"BEND"},
+        {L"TB2D", L"BEND-TEED"},
+        {L"TBFL", L"BEND-TEED"},
+        {L"T1BWX", L"BEND-TEED"},
+        {L"EXBW", L"MISC-COMPONENT"},
+        {L"EXFL", L"MISC-COMPONENT"},
+        {L"WALL", L""},
+        {L"DUMY", L""},
+        {L"07SP", L""},
+        {L"IGNORE", L"IGNORE"},
+        {L"TB", nullptr},
+        {L"FLBW", nullptr},
+        {L"X", nullptr},
+        {L"", nullptr},
+        {L"ZSP*", L"WELD"},
+        {L"GSKT", L"GASKET"},
+        {L"KABW", L"CAP"},
+        {L"RCBW", L"REDUCER-CONCENTRIC"},
+        {L"REBW", L"REDUCER-ECCENTRIC"},
+        {L"CTBW", L"REDUCER-CONCENTRIC-TEED"},
+        {L"SWBW", L"OLET"},
+        {L"HANG", L"SUPPORT"},
+        {L"UNSW", L"UNION"},
+        {L"CRFL", L"CROSS"},
+        {L"COSW", L"COUPLING"},
+    };
+    for (const auto& c : cases) {
+        CString type = L"unchanged";
+        bool found = uiPcfWriter_c::getComponentTypeFromSkey(c.skey, &type);
+        EXPECT_EQ(found, c.type != nullptr) << c.skey;
+        EXPECT_EQ(type.str(), std::wstring(c.type ? c.type : L"unchanged")) << c.skey;
+    }
+}

@@ -1,0 +1,318 @@
+// Piping component files written from small routes: exact bytes, the
+// automation statuses and the faults of the output file.
+#include "app/uiEnvironment.h"
+#include "fabrication/uiPcfWriter.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
+#include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
+
+namespace {
+
+std::string crlf(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const char* const kHeader =
+    "ISOGEN-FILES isogen.fls\n"
+    "UNITS-BORE MM\n"
+    "UNITS-CO-ORDS MM\n"
+    "UNITS-BOLT-LENGTH MM\n"
+    "UNITS-BOLT-DIA MM\n"
+    "UNITS-WEIGHT KGS\n"
+    "SYSTEM-ISOMETRIC-REFERENCE line1\n"
+    "PIPELINE-REFERENCE line1\n";
+
+}  // namespace
+
+class pcfWriter : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        startHost();
+        openRouteAssembly();
+    }
+
+    pcfRouteSource_s source() {
+        pcfRouteSource_s s;
+        s.route = route();
+        s.routeAssembly = routeAssembly();
+        s.routeName = L"Route1";
+        s.topPath = L"C:\\plant\\top.qmlasm";
+        return s;
+    }
+
+    std::string write(const CString& path, long* status = nullptr) {
+        long own = -1;
+        long* st = status ? status : &own;
+        uiPcfWriter_c writer(source(), path, L"Millimeters", st);
+        std::string bytes;
+        if (!writer.fileNames().empty()) readFileBytes(writer.fileNames().front().str(), bytes);
+        return bytes;
+    }
+
+    // A part component of the route assembly with its ports and properties.
+    moComponent_c* part(const wchar_t* name, const std::vector<std::pair<mgPoint_c, mgVector_c>>& ports,
+                        const std::vector<std::pair<const wchar_t*, const wchar_t*>>& props) {
+        auto* comp = new moComponent_c(name, std::wstring(name) + L".qmlprt");
+        auto* model = new moModel_c(moModel_c::kindPart);
+        model->setPathName(CString(L"C:\\plant\\") + name + L".qmlprt");
+        int i = 0;
+        for (const auto& [at, dir] : ports)
+            model->addConnectionPoint(
+                new moConnectionPoint_c(L"CPoint" + std::to_wstring(++i), at, mgUnitVector_c(dir), 0.0889, 2));
+        for (const auto& [k, v] : props) model->setCustomProperty(k, v);
+        comp->setModel(model);
+        routeAssembly()->addComponent(comp);
+        return comp;
+    }
+
+    // An L-shaped route: flange at the origin, a pipe along x, a 90 degree
+    // elbow of radius 0.1 whose corner is (1, 0, 0), a pipe along y and a
+    // flange at (1, 1, 0).
+    void lRoute() {
+        int a = point(0, 0, 0), t1 = point(0.9, 0, 0), t2 = point(1, 0.1, 0), d = point(1, 1, 0);
+        int l1 = line(a, t1), l2 = line(t2, d);
+        int bend = arc(t1, t2, mgPoint_c(0.9, 0.1, 0));
+        lineProperty(l1, 1, 0.0889, 0.1);
+        lineProperty(l2, 2, 0.0889, 0.1);
+        const std::vector<std::pair<const wchar_t*, const wchar_t*>> flangeProps = {
+            {L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"FLWN-150RF-3"}, {L"IsogenDescription", L"FLANGE WN NPS 3"}};
+        auto* fa = new moFabRouteFittingRef_c(route(), part(L"FlangeA", {{{0, 0, 0}, {-1, 0, 0}}}, flangeProps));
+        route()->addFitting(fa);
+        auto* elbowComp = part(L"Elbow1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1, 0.1, 0}, {0, 1, 0}}},
+                               {{L"IsogenSkey", L"ELBW"}, {L"IsogenBom", L"EL90LR-3"}, {L"IsogenDescription", L"ELBOW 90 LR"}});
+        auto* elbow = new moFabRouteFittingRef_c(route(), elbowComp);
+        elbow->setHandle(new sgArcHandle(sketch(), bend));
+        route()->addFitting(elbow);
+        auto* fb = new moFabRouteFittingRef_c(route(), part(L"FlangeB", {{{1, 1, 0}, {0, 1, 0}}}, flangeProps));
+        route()->addFitting(fb);
+        const std::vector<std::pair<const wchar_t*, const wchar_t*>> pipeProps = {
+            {L"IsogenBom", L"PIPE-S40-3"}, {L"IsogenDescription", L"PIPE SMLS NPS 3 SCH 40"}};
+        for (auto [name, idx] : {std::pair{L"Pipe1", l1}, std::pair{L"Pipe2", l2}}) {
+            sgLineHandle h(sketch(), idx);
+            auto* pipe = new moFabRoutePipeRef_c(route(), part(name, {}, pipeProps), &h);
+            int changed = 0;
+            ASSERT_EQ(pipe->update(nullptr, &changed, 0, 0, 0, 0), 1);
+            route()->addPipe(pipe);
+        }
+    }
+};
+
+TEST_F(pcfWriter, HeaderAndPipelineBlockFromRouteProperties) {
+    routeAssembly()->setCustomProperty(L"IsogenPipingSpec", L"CS150");
+    routeAssembly()->setCustomProperty(L"IsogenAttribute5", L"A5");
+    routeAssembly()->setCustomProperty(L"IsogenMiscSpec0", L"never");
+    routeAssembly()->setCustomProperty(L"IsogenMiscSpec1", L"M1");
+    routeAssembly()->setCustomProperty(L"IsogenMiscSpec5", L"never");
+    routeAssembly()->setCustomProperty(L"IsogenArea", L"North\r\nPIPE");  // cannot start a record
+    routeAssembly()->setCustomProperty(L"IsogenBatch", L"Caf\u00e9 \u20ac \u4e2d");
+    routeAssembly()->setCustomProperty(L"IsogenRevision", std::wstring(600, L'R'));  // no cut at 512 bytes
+    long status = -1;
+    std::string bytes = write(L"C:\\out\\line1.pcf", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(bytes, crlf(std::string(kHeader) +
+                          "    BATCH Caf\xe9 \x80 ?\n"
+                          "    AREA North  PIPE\n"
+                          "    ATTRIBUTE5 A5\n"
+                          "    MISC-SPEC1 M1\n"
+                          "    PIPING-SPEC CS150\n"
+                          "    REVISION " + std::string(600, 'R') + "\n"
+                          "\nMATERIALS\n"));
+    // The same route again: the old file is replaced, byte for byte the same.
+    EXPECT_EQ(write(L"C:\\out\\line1.pcf"), bytes);
+}
+
+TEST_F(pcfWriter, AutomationStatuses) {
+    long status = -1;
+    // No drive colon: status 2, written next to the top document all the same.
+    write(L"out\\line1.pcf", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(GetFileAttributesW(L"C:\\plant\\Route1.pcf"), INVALID_FILE_ATTRIBUTES);
+    // An existing file that cannot be deleted.
+    SetFileAttributesW(L"C:\\plant\\Route1.pcf", FILE_ATTRIBUTE_READONLY);
+    status = -1;
+    write(L"C:\\plant\\x.pcf", &status);
+    EXPECT_EQ(status, 2);
+    // A folder that cannot be made (its parent is a file).
+    writeFile(L"C:\\blocked", "x");
+    status = -1;
+    write(L"C:\\blocked\\sub\\x.pcf", &status);
+    EXPECT_EQ(status, 2);
+    // No status: nothing at all.
+    uiPcfWriter_c quiet(source(), L"C:\\q\\x.pcf", L"Millimeters", nullptr);
+    EXPECT_TRUE(quiet.fileNames().empty());
+    // The route document's front: a route that is not a piping route gives 3.
+    uiRouteFab_c doc(route(), top());
+    route()->setRouteType(moRouteTubing);
+    status = -1;
+    EXPECT_EQ(doc.doCreatePipeOutputs(L"C:\\out\\t.pcf", L"Millimeters", &status), 0);
+    EXPECT_EQ(status, 3);
+    route()->setRouteType(moRoutePiping);
+    status = -1;
+    EXPECT_EQ(doc.doCreatePipeOutputs(L"C:\\out\\t.pcf", L"Millimeters", &status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(GetFileAttributesW(L"C:\\out\\route1.pcf"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(pcfWriter, RouteNamesCannotLeaveTheFolder) {
+    long status = -1;
+    pcfRouteSource_s s = source();
+    s.routeName = L"..\\..\\evil:name?";
+    uiPcfWriter_c writer(s, L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(writer.fileNames().size(), 1u);
+    EXPECT_EQ(writer.fileNames().front().str(), L"C:\\out\\.._.._evil_name.pcf");
+}
+
+// Axis order (x, -z, y), lengths in millimetres, the flange's point 2 mm
+// along its own z axis, the elbow's corner where its two runs meet, pipe
+// ends on the fittings' ends, one MATERIALS entry per item code.
+TEST_F(pcfWriter, RecordsOfFlangesElbowAndPipes) {
+    lRoute();
+    const std::string flange =
+        "    SKEY FLWN\n"
+        "    ITEM-CODE FLWN-150RF-3\n"
+        "    CATEGORY FABRICATION\n";
+    const std::string pipe =
+        "    ITEM-CODE PIPE-S40-3\n"
+        "    CATEGORY FABRICATION\n";
+    EXPECT_EQ(write(L"C:\\out\\line1.pcf"),
+              crlf(std::string(kHeader) +
+                   "FLANGE\n"
+                   "    END-POINT     0.0000    -2.0000     0.0000    88.9000 \n"
+                   "    END-POINT     0.0000     0.0000     0.0000    88.9000 \n" + flange +
+                   "    ITEM-DESCRIPTION FlangeA\n"
+                   "    WEIGHT 1.000000\n"
+                   "ELBOW\n"
+                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
+                   "    END-POINT  1000.0000     0.0000   100.0000    88.9000 \n"
+                   "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
+                   "    SKEY ELBW\n"
+                   "    ITEM-CODE EL90LR-3\n"
+                   "    ITEM-DESCRIPTION Elbow1\n"
+                   "    WEIGHT 1.000000\n"
+                   "FLANGE\n"
+                   "    END-POINT  1000.0000    -2.0000  1000.0000    88.9000 \n"
+                   "    END-POINT  1000.0000     0.0000  1000.0000    88.9000 \n" + flange +
+                   "    ITEM-DESCRIPTION FlangeB\n"
+                   "    WEIGHT 1.000000\n"
+                   "PIPE\n"
+                   "    END-POINT     0.0000     0.0000     0.0000    88.9000 \n"
+                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n" + pipe +
+                   "    ITEM-DESCRIPTION Pipe 0\n"
+                   "    WEIGHT 1.000000\n"
+                   "PIPE\n"
+                   "    END-POINT  1000.0000     0.0000   100.0000    88.9000 \n"
+                   "    END-POINT  1000.0000     0.0000  1000.0000    88.9000 \n" + pipe +
+                   "    ITEM-DESCRIPTION Pipe 1\n"
+                   "    WEIGHT 1.000000\n"
+                   "\n"
+                   "MATERIALS\n"
+                   "ITEM-CODE FLWN-150RF-3\n"
+                   "    DESCRIPTION FLANGE, FLANGE WN NPS 3\n"
+                   "ITEM-CODE EL90LR-3\n"
+                   "    DESCRIPTION ELBOW, ELBOW 90 LR\n"
+                   "ITEM-CODE PIPE-S40-3\n"
+                   "    DESCRIPTION PIPE, PIPE SMLS NPS 3 SCH 40\n"));
+}
+
+// Relative co-ordinates (bit 1 of the report options) start at the first
+// pipe's line; inches convert lengths and bores.
+TEST_F(pcfWriter, RelativeCoordinatesAndInches) {
+    lRoute();
+    uiEnvironment_c::get()->setInt(197, 2);
+    // Move the route so its start point is not the origin.
+    sketch()->applyXform(mgXform_c::translation(mgVector_c(0.0254, 0, 0)));
+    for (moFabRoutePipeRef_c* p : route()->getPipes()) {
+        int changed = 0;
+        p->update(nullptr, &changed, 0, 0, 0, 0);
+    }
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Inches", &status);
+    std::string bytes;
+    ASSERT_EQ(writer.fileNames().size(), 1u);
+    readFileBytes(writer.fileNames().front().str(), bytes);
+    EXPECT_NE(bytes.find("UNITS-BORE INCH\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("UNITS-WEIGHT LBS\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("PIPE\r\n    END-POINT     0.0000     0.0000     0.0000     3.5000 \r\n"
+                         "    END-POINT    35.4331     0.0000     0.0000     3.5000 \r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("    WEIGHT 2.204623\r\n"), std::string::npos);
+}
+
+// An elbow whose fitting has lost a port writes nothing at all rather than
+// half a record; the rest of the file goes on.
+TEST_F(pcfWriter, ElbowWithoutBothPortsWritesNoHalfRecord) {
+    lRoute();
+    moModel_c* elbowModel = routeAssembly()->findComponentByName(L"Elbow1")->getModel(0);
+    elbowModel->getConnectionPoints()[1]->setSuppressed(true);
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(bytes.find("ELBOW\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
+}
+
+// A valve typed by its symbol key takes the generic record; a coupling at a
+// stock-length point is written once, from its own ports; a component keyed
+// IGNORE writes nothing.
+TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
+    int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0), s = point(0.5, 0, 0);
+    lineProperty(line(a, v1), 1, 0.0889, 0.1);
+    lineProperty(line(v2, b), 1, 0.0889, 0.1);
+    moComponent_c* valve = part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
+                                {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}, {L"IsogenDescription", L"GATE VALVE"}});
+    valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    route()->addFitting(new moFabRouteFittingRef_c(route(), valve));
+    route()->addFitting(new moFabRouteFittingRef_c(route(), part(L"Tag1", {{{0, 0, 0}, {-1, 0, 0}}}, {{L"IsogenSkey", L"IGNORE"}})));
+    moComponent_c* coupling = part(L"Coupling1", {{{0, 0, 0}, {0, 0, -1}}, {{0, 0, 0.016}, {0, 0, 1}}},
+                                   {{L"IsogenSkey", L"COSW"}, {L"IsogenBom", L"CPLG-3"}});
+    coupling->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0.008)));
+    coupling->setTransform(mgXform_c::frame(mgPoint_c(0.5, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1),
+                                            mgVector_c(1, 0, 0)));
+    route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+    route()->getPropertySketchMap()->registerCoupling(s, coupling);
+    const std::string tail =
+        "    CATEGORY FABRICATION\n";
+    EXPECT_EQ(write(L"C:\\out\\line1.pcf"),
+              crlf(std::string(kHeader) +
+                   "VALVE\n"
+                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
+                   "    END-POINT  1100.0000     0.0000     0.0000    88.9000 \n"
+                   "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
+                   "    SKEY VBBW\n"
+                   "    ITEM-CODE GATE-3\n" + tail +
+                   "    ITEM-DESCRIPTION Valve1\n"
+                   "    WEIGHT 1.000000\n"
+                   // The coupling's type comes from its two in-line ports and route point.
+                   "VALVE\n"
+                   "    END-POINT   500.0000     0.0000     0.0000    88.9000 \n"
+                   "    END-POINT   516.0000     0.0000     0.0000    88.9000 \n"
+                   "    CENTRE-POINT   508.0000     0.0000     0.0000  \n"
+                   "    SKEY COSW\n"
+                   "    ITEM-CODE CPLG-3\n" + tail +
+                   "    ITEM-DESCRIPTION Coupling1\n"
+                   "    WEIGHT 1.000000\n"
+                   "\n"
+                   "MATERIALS\n"
+                   "ITEM-CODE GATE-3\n"
+                   "    DESCRIPTION VALVE , GATE VALVE\n"
+                   "ITEM-CODE CPLG-3\n"
+                   "    DESCRIPTION VALVE , CPLG-3\n"));
+}

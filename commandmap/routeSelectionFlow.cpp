@@ -214,7 +214,7 @@ int isSelectionInRoute(int selType) {
     return 1;
 }
 
-int runPageMessageLoop(uiModelDoc_c* doc, int templateId) {
+int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed) {
     uiModelFrame_c* frame = frameOf(doc);
     uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
     if (!page || !page->isShown() || !page->isTemplateByNumber() || page->getTemplateId() != templateId) return 1;
@@ -262,6 +262,7 @@ int runPageMessageLoop(uiModelDoc_c* doc, int templateId) {
         if (closeCmd || closeBox) {
             // A window is being closed: the page goes as by Escape and the
             // close goes on to its window.
+            if (dismissed) *dismissed = 1;
             escape();
             PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
             return 1;

@@ -1,35 +1,254 @@
 #include "commandmap/uiFabRoutePropertyHelper.h"
+#include "app/uiEnvironment.h"
+#include "commandmap/routeFileHelpers.h"
+#include "commandmap/routeSelectionFlow.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "pagedata/dveRoutingPropClosure.h"
+#include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteLibrary.h"
+#include "routing/moRouteType.h"
+#include "sketch/sgEntHandle.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "app/CAmApp.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSketch.h"
+#include "ui/uoSelSketchSegment.h"
+#include <cmath>
+#include <new>
 
 namespace {
-int g_depth = 0;
+constexpr int kPageRouteProperties = 14520;
+constexpr int kTextWaitForPage = 12773;
+
+// Releases the call's reference of a closure.
+void release(dveRoutingPropClosure_c* c) {
+    if (c) c->release();
 }
+
+// A library part of the property: the file in the routing library folder,
+// else the file name as given; null when neither is there.
+const moRouteLibrary_c::part_s* libraryPart(const CString& fileName) {
+    if (fileName.IsEmpty()) return nullptr;
+    CString inLib = uiEnvironment_c::get()->getRouteLibPath(0) + L"\\" + fileName;
+    if (fileExists(inLib)) return moRouteLibrary_c::part(inLib);
+    return fileExists(fileName) ? moRouteLibrary_c::part(fileName) : nullptr;
+}
+
+bool holds(const CString& hay, const CString& needle) { return !needle.IsEmpty() && hay.Find(needle) >= 0; }
+
+// The main part: the configuration of the property's size whose pipe
+// identifier holds the wanted one; an exact match wins.
+int resolveMainPart(moBaseRouteProperty_c* p) {
+    const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
+    if (!part) return 0;
+    const CString wanted = p->componentId();
+    const moRouteLibrary_c::config_s* kept = nullptr;
+    CString keptId;
+    for (const auto& c : part->configs) {
+        double od = 0.0;
+        CString id = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
+        if (id.IsEmpty() || !moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) ||
+            std::fabs(od - p->diameter()) > 1e-6 || !holds(id, wanted))
+            continue;
+        if (!kept) kept = &c, keptId = id;
+        if (id.CompareNoCase(wanted) == 0) {
+            kept = &c, keptId = id;
+            break;
+        }
+    }
+    if (!kept) return 0;
+    p->setComponentId(keptId);
+    double wall = 0.0;
+    if (moRouteLibrary_c::number(kept->props, L"Wall Thickness", &wall))
+        p->setValue(moBaseRouteProperty_c::valWallThickness, wall);
+    return 1;
+}
+
+// The bend part is settled when the route takes no elbows or the elbow
+// folder has one of the property's size.
+int resolveBendPart(const moFabricatedRoute_c* route, moBaseRouteProperty_c* p) {
+    if (p->elbowFolder().IsEmpty()) return 1;
+    CString folder = route->changeFittingFileNameToFullPath(p->elbowFolder());
+    return moRouteLibrary_c::findPart(folder, p->diameter(), 90.0).IsEmpty() ? 0 : 1;
+}
+
+void freeAll(std::vector<sgEntHandle*>& v) {
+    for (sgEntHandle* e : v) delete e;
+    v.clear();
+}
+
+// A property the user asked to be the route's default becomes it (a copy:
+// the map owns its default).
+void takeNewDefault(moPropertySketchMap_c* map, moBaseRouteProperty_c* p) {
+    if (!p->isNewDefault()) return;
+    p->setNewDefault(0);
+    auto* copy = new moBaseRouteProperty_c(*p);
+    copy->setPending(0);
+    map->setDefaultProperty(copy);
+}
+
+void updateMapIfNeeded(moPropertySketchMap_c* map) {
+    if (map && map->needsUpdate()) map->update();
+}
+}  // namespace
+
+std::uint32_t uiFabRoutePropertyHelper_c::iInstanceCount = 0;
 
 uiFabRoutePropertyHelper_c::uiFabRoutePropertyHelper_c(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc)
     : m_route(route), m_doc(doc) {
-    ++g_depth;
+    ++iInstanceCount;
 }
 
-uiFabRoutePropertyHelper_c::~uiFabRoutePropertyHelper_c() { --g_depth; }
+uiFabRoutePropertyHelper_c::~uiFabRoutePropertyHelper_c() { --iInstanceCount; }
 
-int uiFabRoutePropertyHelper_c::depth() { return g_depth; }
-void uiFabRoutePropertyHelper_c::raiseDepth() { ++g_depth; }
-void uiFabRoutePropertyHelper_c::lowerDepth() { --g_depth; }
+void uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void* firstObject,
+                                           const std::vector<sgEntHandle*>* highlight, const CString& firstLabel,
+                                           const CString& secondLabel, int highlightOn, int* cancelled,
+                                           int callerValue) {
+    if (!property || !m_route || !m_doc) return;
+    const double bendBefore = property->bendRadius();
+    if (highlightOn && highlight) this->highlight(*highlight);
+    static const int choices[] = {0, 2, 4};
+    auto* closure = new (std::nothrow) dveRoutingPropClosure_c(m_doc, firstObject, property, m_route, 3, choices);
+    if (!closure) return;
+    closure->m_firstLabel = firstLabel;
+    closure->m_secondLabel = secondLabel;
+    closure->m_resultWanted = cancelled ? 1 : 0;
+    closure->m_routeApp = m_doc->getActiveRouteApp();
+    closure->m_callerValue = callerValue;
+    closure->m_route = m_route;
+    closure->addRef();
+    dlgLoader_c page(kPageRouteProperties, L"qmlroutingdve", m_doc, closure);
+    if (firstLabel.CompareNoCase(ut_LoadString(kTextWaitForPage)) == 0) {
+        int closed = 0;
+        runPageMessageLoop(m_doc, kPageRouteProperties, &closed);
+        if (closed) closure->m_cancelled = 1;
+    }
+    if (cancelled) *cancelled = closure->m_cancelled;
+    release(closure);
 
-void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabricatedRoute_c* route, uiAssemblyDoc_c*,
-                                                       moFabRouteInLineFittingRef_c* fitting, int, int* changed,
-                                                       int) {
-    if (!route || !fitting || !fitting->getComponent() || g_depth != 1) return;
-    if (!fitting->needsPropertyPass()) return;
-    moPropertySketchMap_c* map = route->getPropertySketchMap();
-    // Without a default property there is nothing to apply: the fitting
-    // keeps asking for its properties.
-    if (!map || !map->getDefaultProperty()) return;
-    fitting->setNeedsPropertyPass(0);
-    map->update();
-    if (changed) *changed = 1;
+    if (!highlightOn || !highlight || property->routeType() != moRoutePiping) return;
+    const double after = property->bendRadius(), stored = property->storedBendRadius();
+    if (after <= 0.0 || (after == bendBefore && after == stored)) return;
+    moPropertySketchMap_c* map = m_route->getPropertySketchMap();
+    if (!map) return;
+    map->updateBendRadius(*highlight, bendBefore, after);
+    if (stored > 0.0) map->updateBendRadius(*highlight, stored, after);
+    property->setStoredBendRadius(-1.0);
+}
+
+int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, moConnectionPoint_c* cp) {
+    if (!property || !m_route || !m_doc) return 0;
+    if (!cp) return 0;
+    int answer = 0;
+    const int type = cp->getRouteType(), sub = cp->getRouteSubType();
+    const bool elecBends = type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
+    if (type == moRouteTubing) {
+        answer = resolveMainPart(property);
+    } else if (type == moRoutePiping || (type == moRouteElectrical && sub == moRouteSubTypeConduit)) {
+        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
+    } else if (type == moRouteUserDefined || elecBends) {
+        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
+        property->setPending(0);
+    } else if (type == moRouteElectrical) {
+        property->setPending(0);
+        answer = 1;
+    }
+    if (answer == 1) property->setPending(0);
+    return answer;
+}
+
+void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn,
+                                                       int* changed) {
+    if (!m_route || !fitting) return;
+    if (iInstanceCount != 1) return;
+    moComponent_c* comp = fitting->getComponent();
+    if (!comp) return;
+    const CString first = ut_LoadString(kTextWaitForPage), second = comp->name();
+    moPropertySketchMap_c* map = m_route->getPropertySketchMap();
+    if (!map) return;
+    int cancelled = 0;
+    int pending = 0;
+    for (moConnectionPoint_c* cp : fitting->getConnectionPoints()) {
+        moBaseRouteProperty_c* p = fitting->getConnectionPointProperty(cp);
+        if (!p || !p->isPending()) continue;
+        std::vector<sgEntHandle*> ents;
+        map->getEntityForCPoint(cp, comp, &ents);
+        if (!iDontDoDialog(p, cp)) {
+            if (!cancelled) iDoDialog(p, cp, &ents, first, second, highlightOn, &cancelled, 0);
+            takeNewDefault(map, p);
+        }
+        freeAll(ents);
+        if (p->isPending()) pending = 1;
+    }
+    if (!pending) {
+        fitting->setNeedsPropertyPass(0);
+        if (changed) *changed = 1;
+    }
+    updateMapIfNeeded(map);
+}
+
+void uiFabRoutePropertyHelper_c::setDefaultBranchPointProps(int highlightOn) {
+    moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
+    if (!map) return;
+    suObArray& a = m_route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        moComponent_c* comp = f->getComponent();
+        for (moConnectionPoint_c* cp : f->getBranchPoints()) {
+            moBaseRouteProperty_c* p = f->getConnectionPointProperty(cp);
+            if (!p || !p->isPending()) continue;
+            iDoDialog(p, cp, nullptr, ut_LoadString(kTextWaitForPage), comp ? comp->name() : CString(), highlightOn,
+                      nullptr, 0);
+            takeNewDefault(map, p);
+        }
+    }
+    updateMapIfNeeded(map);
+}
+
+void uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn, int) {
+    moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
+    if (!map) return;
+    std::vector<moFabRouteInLineFittingRef_c*> fittings = map->getFittingsWhichNeedUIupdate();
+    for (moFabRouteInLineFittingRef_c* f : fittings) setPropsForConnPoints(f, highlightOn);
+    if (fittings.empty()) updateMapIfNeeded(map);
+}
+
+void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
+    setDefaultBranchPointProps(highlightOn);
+    updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
+}
+
+uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHandle* ent) const {
+    if (!ent || !ent->isValid() || !m_route || !m_doc) return nullptr;
+    // Entities of a sketch that is not being edited are selected as
+    // external sketch entities, which this host does not offer.
+    uoSketch* inProgress = m_doc->getSketchInProgress();
+    if (!inProgress || inProgress->getSketch() != m_route->getRouteSketch() || ent->getSketch() != inProgress->getSketch())
+        return nullptr;
+    return new (std::nothrow) uoSelSketchSegment_c(*ent, m_doc->activeBrepView());
+}
+
+void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents) const {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel || ents.empty() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    sel->clear(1, 1, 1, 0, 0, 1);
+    int first = 1;
+    for (const sgEntHandle* e : ents)
+        if (uoSelectedObj_c* item = createSelectedEntity(e)) {
+            sel->submit(item, first ? 0 : 1, 0);
+            first = 0;
+        }
 }
 
 namespace {

@@ -1,17 +1,20 @@
 #pragma once
 #include "afx/CString.h"
 #include "qmlexport.h"
+#include <cstdint>
 #include <vector>
 
+class moBaseRouteProperty_c;
+class moConnectionPoint_c;
 class moFabricatedRoute_c;
+class sgEntHandle;
+class uoSelectedObj_c;
 class moFabRouteInLineFittingRef_c;
 class uiAssemblyDoc_c;
 
-// Route property helper of a route model and a document. One process-wide
-// re-entrancy count goes with it: a helper raises it while it lives, and
-// callers that set connection-point properties without a helper of their
-// own raise it around the call. The property setting acts only at count 1,
-// so a nested property flow leaves the fittings to the outer one.
+// Route property helper of a route model and a document. The live helpers
+// are counted: the connection-point work runs only when exactly one is
+// alive, so a nested property flow leaves the fittings to the outer one.
 class QMLAPI uiFabRoutePropertyHelper_c {
 public:
     uiFabRoutePropertyHelper_c(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc);
@@ -22,25 +25,29 @@ public:
     moFabricatedRoute_c* getRoute() const { return m_route; }
     uiAssemblyDoc_c* getDocument() const { return m_doc; }
 
-    static int depth();
-    static void raiseDepth();
-    static void lowerDepth();
+    static std::uint32_t iInstanceCount;
 
-    // Sets the route properties of the fitting's connection points when they
-    // are still incomplete: the route's default property applies without the
-    // route-properties page. *changed becomes 1 when the fitting got them.
-    // Nothing without a route or a fitting component, or at a count other
-    // than 1. The two ints are the host's and not used.
-    static void setPropsForConnPoints(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc,
-                                      moFabRouteInLineFittingRef_c* fitting, int, int* changed, int);
+    // Shows the route-properties page for the property; `highlight` lists
+    // the entities shown with it (may be null). *cancelled (when given)
+    // becomes 1 when the page was closed through its window.
+    void iDoDialog(moBaseRouteProperty_c* property, void* firstObject, const std::vector<sgEntHandle*>* highlight,
+                   const CString& firstLabel, const CString& secondLabel, int highlightOn, int* cancelled,
+                   int callerValue);
+    // Resolves the property of a connection point from its library parts
+    // alone; 1 when it was.
+    int iDontDoDialog(moBaseRouteProperty_c* property, moConnectionPoint_c* cp);
+    // Sets the pending properties of the fitting's connection points:
+    // silently where the library allows, else on the page. *changed becomes
+    // 1 when none is left pending.
+    void setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn, int* changed = nullptr);
+    void setDefaultBranchPointProps(int highlightOn);
+    void updateFittingsWhichNeedUIUpdate(int highlightOn, int flag);
+    void updatePropertiesAtBranchPoints(int highlightOn);
+    // A new selection object of a route sketch entity while the route
+    // sketch is being edited in the document, else null.
+    uoSelectedObj_c* createSelectedEntity(const sgEntHandle* ent) const;
 
-    // The fittings the property map lists get their connection-point
-    // properties; the map is brought up to date when one was listed or it
-    // asks for it. Nothing without a route or property map.
-    void updateFittingsWhichNeedUIUpdate(int a, int b);
-    // The default properties at the route's branch points; then the map is
-    // brought up to date when it asks for it.
-    void updatePropertiesAtBranchPoints(int a);
+
     // One configuration of a bend part as the bend-part resolution reads
     // it: its name and the value of its configurable parameter.
     struct bendConfig_s {
@@ -60,6 +67,10 @@ public:
                                        const CString& currentBendConfig, int sizeChanged, CString* chosen);
 
 private:
+    // Selects the entities (the first replaces the selection); not while a
+    // macro plays back or a regression test runs.
+    void highlight(const std::vector<sgEntHandle*>& ents) const;
+
     moFabricatedRoute_c* m_route;
     uiAssemblyDoc_c* m_doc;
 };

@@ -1,20 +1,33 @@
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "pagedata/dveRoutingPropClosure.h"
+#include "commandmap/routeSelectionFlow.h"
+#include "pagedata/createSimpleRouteClosure.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "resources/stringTable.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moSimpleRoute.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
+#include <vector>
 #include <new>
 #include <string>
 
 namespace {
-constexpr int kPageRouteProperties = 14520;
+constexpr int kPageSimpleRoute = 54808;
+constexpr int kTextWaitForPage = 12773;
 constexpr int kMsgNoProperty = 12835;
+constexpr int kMsgMisMatch = 12834;
+constexpr int kMsgNoPointRef = 12832;
 constexpr int kTextDefaultProperties = 12768;
 
 // The entity as the host names it ("Line3", "Arc1").
@@ -23,44 +36,128 @@ CString entityName(const sgEntHandle& e) {
     int t = e.getType();
     return CString(std::wstring(t >= 0 && t <= 3 ? kinds[t] : L"Entity") + std::to_wstring(e.getIndex() + 1));
 }
+void freeAll(std::vector<sgEntHandle*>& v) {
+    for (sgEntHandle* e : v) delete e;
+    v.clear();
+}
+
+// Selects the entities, the first replacing the selection; not while a
+// macro plays back or a regression test runs.
+void selectEntities(uiModelDoc_c* doc, const std::vector<sgEntHandle>& ents) {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    uiSelectionMan_c* sel = doc->getSelectionMan();
+    if (!sel || ents.empty() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    sel->clear(1, 1, 1, 0, 0, 1);
+    int first = 1;
+    for (const sgEntHandle& e : ents) {
+        sel->submit(new uoSelSketchSegment_c(e, doc->activeBrepView()), first ? 0 : 1, 0);
+        first = 0;
+    }
+}
+
+moFabRouteInLineFittingRef_c* fittingOf(moFabricatedRoute_c* route, moComponent_c* comp) {
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (CObject* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                                     static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
+            return static_cast<moFabRouteInLineFittingRef_c*>(o);
+    return nullptr;
+}
 }  // namespace
 
 uiFabRoutePropertyHelperDispatcher_c::uiFabRoutePropertyHelperDispatcher_c(CObject* route, uiModelDoc_c* doc,
                                                                            const sgEntHandle* ent, uoSelectedObj_c* sel,
                                                                            int flag)
     : m_doc(doc) {
+    if (route && route->IsKindOf(RUNTIME_CLASS(moSimpleRoute_c))) {
+        m_route = static_cast<moSimpleRoute_c*>(route);
+        displaySimpleRouteProperty(m_route, ent);
+        return;
+    }
     if (!route || !route->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return;
     m_fab = static_cast<moFabricatedRoute_c*>(route);
-    uiFabRoutePropertyHelper_c::raiseDepth();
     displayFabRouteProperty(ent, sel, flag);
-    uiFabRoutePropertyHelper_c::lowerDepth();
+}
+
+void uiFabRoutePropertyHelperDispatcher_c::displaySimpleRouteProperty(moSimpleRoute_c* route, const sgEntHandle* ent) {
+    if (!route || !m_doc) return;
+    moBaseRouteProperty_c* property = nullptr;
+    Quellmarin::Routing::RTSegment_c* segment = nullptr;
+    if (ent) {
+        property = route->getGraph()->getRPropertyForSketchEnt(ent);
+        segment = route->getGraph()->getRsegmentForSketchEnt(ent);
+    } else {
+        property = route->getDefaultProperty();
+    }
+    if (!property) return;
+    if (segment) selectEntities(m_doc, segment->getSketchEntities());
+    auto* closure = new (std::nothrow) createSimpleRouteClosure_c();
+    if (!closure) return;
+    closure->addRef();
+    closure->m_documentName = m_doc->GetPathName();
+    if (modelDocState_c::isAssemblyDoc(m_doc)) closure->m_routeApp = static_cast<uiAssemblyDoc_c*>(m_doc)->getActiveRouteApp();
+    closure->m_simpleRoute = route;
+    closure->m_editedProperty = property;
+    closure->m_editedSegment = segment;
+    dlgLoader_c page(kPageSimpleRoute, L"qmlroutingdve", m_doc, closure);
+    if (ut_LoadString(kTextWaitForPage).IsEmpty()) {
+        int closed = 0;
+        runPageMessageLoop(m_doc, kPageSimpleRoute, &closed);
+        if (closed) closure->m_cancelled = 1;
+    }
+    closure->release();
 }
 
 void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHandle* ent, uoSelectedObj_c* sel,
                                                                    int flag) {
     moPropertySketchMap_c* map = m_fab ? m_fab->getPropertySketchMap() : nullptr;
-    if (!map || !m_doc) return;
+    if (!map || !m_doc || !modelDocState_c::isAssemblyDoc(m_doc)) return;
+    uiFabRoutePropertyHelper_c helper(m_fab, static_cast<uiAssemblyDoc_c*>(m_doc));
+    map->clearJunctionsIfNoFittingsInRoute();
+    const bool entValid = ent && ent->isValid();
+    const bool misMatch = entValid && map->isEntAMisMatch(ent);
     map->update();
-    // Connection points of components are edited from their own pages.
-    if (sel) return;
+    if (misMatch) helper.updateFittingsWhichNeedUIUpdate(0, 0);
+
     moBaseRouteProperty_c* property = nullptr;
-    CString label;
-    if (ent && ent->isValid()) {
+    moConnectionPoint_c* cp = nullptr;
+    CString first, second;
+    std::vector<sgEntHandle*> ents;
+    if (sel) {
+        // Only a connection point of an edited component has a property here.
+        if (!sel->isConnectionPoint() || !sel->getObject()) return;
+        moComponent_c* comp = sel->getEditComponent();
+        cp = static_cast<moConnectionPoint_c*>(sel->getObject());
+        moFabRouteInLineFittingRef_c* fitting = comp ? fittingOf(m_fab, comp) : nullptr;
+        if (!cp || !fitting) return;
+        property = fitting->getConnectionPointProperty(cp);
+        first = cp->getName() + L"@" + comp->name();
+        second = comp->name();
+        map->getEntityForCPoint(cp, comp, &ents);
+    } else if (entValid) {
         property = map->getProperty(ent);
-        label = entityName(*ent);
+        first = entityName(*ent);
+        map->getEntitiesToHighlight(ent, &ents);
     } else {
         property = map->getDefaultProperty();
-        label = ut_LoadString(kTextDefaultProperties);
+        first = ut_LoadString(kTextDefaultProperties);
     }
-    if (!property) {
-        ui_MessageBoxId(kMsgNoProperty, MB_ICONEXCLAMATION);
+    // A point of the route names the fitting that sits on it.
+    moFabRouteInLineFittingRef_c* ref = entValid ? map->getPointRef(ent) : nullptr;
+    if (!ref && !property) {
+        ui_MessageBoxId(kMsgNoPointRef, MB_ICONEXCLAMATION);
+        freeAll(ents);
         return;
     }
-    static const int choices[] = {0, 2, 4};
-    auto* closure = new (std::nothrow) dveRoutingPropClosure_c(m_doc, nullptr, property, m_fab, 3, choices);
-    if (!closure) return;
-    closure->m_firstLabel = label;
-    closure->m_callerValue = flag;
-    closure->m_route = m_fab;
-    dlgLoader_c page(kPageRouteProperties, L"qmlroutingdve", m_doc, closure);
+    if (ref) {
+        cp = ref->getConnectionPoint();
+        if (ref->getComponent()) second = ref->getComponent()->name();
+    }
+    if (!property) {
+        ui_MessageBoxId(misMatch ? kMsgMisMatch : kMsgNoProperty, MB_ICONEXCLAMATION);
+        freeAll(ents);
+        return;
+    }
+    helper.iDoDialog(property, cp, &ents, first, second, 1, nullptr, flag);
+    freeAll(ents);
 }

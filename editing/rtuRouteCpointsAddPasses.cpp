@@ -139,10 +139,8 @@ void rtuRouteCpointsCmd_c::propertyPass(const std::vector<moFabRouteInLineFittin
     if (withList) map->addInlineFittingsToList();
     for (moFabRouteInLineFittingRef_c* f : touched) {
         if (!f->needsPropertyPass()) continue;
-        int changed = 0;
-        uiFabRoutePropertyHelper_c::raiseDepth();
-        uiFabRoutePropertyHelper_c::setPropsForConnPoints(m_route, topDocument(), f, 0, &changed, 1);
-        uiFabRoutePropertyHelper_c::lowerDepth();
+        uiFabRoutePropertyHelper_c helper(m_route, topDocument());
+        helper.setPropsForConnPoints(f, 0);
     }
     if (withList) map->clearInlineFittingList();
 }

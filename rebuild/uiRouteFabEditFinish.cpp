@@ -94,13 +94,7 @@ void uiRouteFab_c::onFinishRouteChanges() {
     uiAssemblyDoc_c* top = topDocument();
     if (route) {
         uiFabRoutePropertyHelper_c helper(route, top);
-        suObArray& a = route->getSkConArray();
-        for (int i = 0; i < a.GetSize(); ++i)
-            if (CObject* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
-                int changed = 0;
-                uiFabRoutePropertyHelper_c::setPropsForConnPoints(route, top, static_cast<moFabRouteInLineFittingRef_c*>(o),
-                                                                  0, &changed, 0);
-            }
+        helper.updateFittingsWhichNeedUIUpdate(0, 1);
     }
     if (!top || !top->getSketchInProgress()) return;
     if (sgSketch* sk = top->getSketchInProgress()->getSketch()) sk->update();

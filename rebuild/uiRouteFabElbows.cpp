@@ -3,6 +3,7 @@
 #include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "model/moComponent.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/rtErrorManager.h"
 #include "routedoc/uiRouteFab.h"
@@ -65,8 +66,14 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         anyChange |= out;
         if (errors) errors->removePointErrors(entityId(*arc));
     }
+    const int firstPassCount = stale.GetCount();
     int scratch = 0;
     deleteFittings(&stale, &scratch, changed, 0);
+    // Fittings left without their properties are asked for them now.
+    if (firstPassCount > 0 || !map->getFittingsWhichNeedUIupdate().empty()) {
+        uiFabRoutePropertyHelper_c helper(route, topDocument());
+        helper.updateFittingsWhichNeedUIUpdate(route->getSuppressPropertyDialog() ? 0 : 1, 0);
+    }
     if (deleteOldElbowSegments(pipeMap)) *changed = 1;
 
     // Second pass: an elbow for every arc that has none.

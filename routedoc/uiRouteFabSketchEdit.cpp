@@ -10,6 +10,7 @@
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
@@ -66,7 +67,10 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
     if (!stale.IsEmpty()) notBuiltYet("uiRouteFab_c::deleteFittings");
 
     moChainComponent_c* copy = moChainComponent_c::chainOf(comp);
-    notBuiltYet("uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate");
+    {
+        uiFabRoutePropertyHelper_c helper(route, top);
+        helper.updateFittingsWhichNeedUIUpdate(0, 0);
+    }
     route->setSketchEditFlag(1);
 
     if (m_sketchHelper) {

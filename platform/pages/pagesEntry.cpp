@@ -7,6 +7,10 @@
 #include "app/appRouteDocCreator.h"
 #include "log/hostLog.h"
 #include "pagedata/dveRouteExtendClosure.h"
+#include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/dveRoutingPropClosure.h"
+#include "routing/RTSegment.h"
+#include "routing/moBaseRouteProperty.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/uiCoplanarRoute.h"
@@ -214,6 +218,38 @@ void routeExtendPage(uiDvePage_c& page) {
     pageRegistry_c::postAnswer(page, a);
 }
 
+// The route-properties page shows the edited property under its two labels;
+// OK takes the values on the page as the property's, which is then no
+// longer pending.
+void routePropertiesPage(uiDvePage_c& page) {
+    auto* c = static_cast<dveRoutingPropClosure_c*>(page.getClosure());
+    moBaseRouteProperty_c* p = c ? c->m_editedProperty : nullptr;
+    if (c && p)
+        hostLogLine("page " + idOf(page) + " property of " + toUtf8(c->m_firstLabel.str()) +
+                    (c->m_secondLabel.IsEmpty() ? std::string() : " on " + toUtf8(c->m_secondLabel.str())) +
+                    " route type " + std::to_string(p->routeType()) + " caller " + std::to_string(c->m_callerValue) +
+                    " result wanted " + std::to_string(c->m_resultWanted));
+    page.onClose = [p](uiDvePage_c&, int result) {
+        if (p && result == PAGE_IDOK) p->setPending(0);
+    };
+    answerOrClose(page);
+}
+
+// The simple-route page shows the property of a segment or the route's
+// default property.
+void simpleRoutePage(uiDvePage_c& page) {
+    auto* c = static_cast<createSimpleRouteClosure_c*>(page.getClosure());
+    if (c && c->m_editedProperty) {
+        auto* seg = static_cast<Quellmarin::Routing::RTSegment_c*>(c->m_editedSegment);
+        hostLogLine("page " + idOf(page) + " property of " +
+                    (seg ? "a segment of " + std::to_string(seg->getSketchEntities().size()) + " entities"
+                         : std::string("the default")) +
+                    " route type " + std::to_string(c->m_editedProperty->routeType()) + " in " +
+                    toUtf8(c->m_documentName.str()));
+    }
+    answerOrClose(page);
+}
+
 }  // namespace
 
 void registerFlattenPage(pageRegistry_c& reg);
@@ -223,6 +259,8 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) {
         reg.registerBehaviour(9683, selectRoutePage);
         reg.registerBehaviour(43827, weldGapPage);
+        reg.registerBehaviour(14520, routePropertiesPage);
+        reg.registerBehaviour(54808, simpleRoutePage);
         for (int id : {7263, 22118, 52284}) reg.registerBehaviour(id, routeExtendPage);
         registerFlattenPage(reg);
         reg.setFallbackBehaviour(answerOrClose);

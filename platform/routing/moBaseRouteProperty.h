@@ -116,6 +116,17 @@ public:
     void setSharedPart(int s) { m_sharedPart = s; }
     unsigned long colour() const { return m_colour; }
     void setColour(unsigned long c) { m_colour = c; }
+    // Still to be set by the user (or resolved from its library part).
+    int isPending() const { return m_pending; }
+    void setPending(int p) { m_pending = p; }
+    // Set by the route-properties page when the user asked that the values
+    // become the route's default.
+    int isNewDefault() const { return m_newDefault; }
+    void setNewDefault(int f) { m_newDefault = f; }
+    // Bend radius the route's arcs were last drawn with; -1 once the arcs
+    // follow the property's own value.
+    double storedBendRadius() const { return m_storedBend; }
+    void setStoredBendRadius(double r) { m_storedBend = r; }
 
 private:
     int m_routeType = -1;
@@ -147,4 +158,7 @@ private:
     int m_replace = 0;
     unsigned long m_spoolColor = 0xffffff;
     double m_minBendRadius = 0.0;
+    int m_pending = 0;
+    int m_newDefault = 0;
+    double m_storedBend = -1.0;
 };

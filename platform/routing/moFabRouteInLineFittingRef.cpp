@@ -1,5 +1,10 @@
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -7,7 +12,38 @@
 
 IMPLEMENT_DYNAMIC(moFabRouteInLineFittingRef_c, moFabRouteFittingRef_c)
 
-moFabRouteInLineFittingRef_c::~moFabRouteInLineFittingRef_c() { delete m_compPoint; }
+moFabRouteInLineFittingRef_c::~moFabRouteInLineFittingRef_c() {
+    delete m_compPoint;
+    for (auto& [cp, p] : m_cpProps) delete p;
+}
+
+std::vector<moConnectionPoint_c*> moFabRouteInLineFittingRef_c::getConnectionPoints() {
+    moComponent_c* comp = getComponent();
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part) return {};
+    moPropertySketchMap_c* map = getRoute() ? getRoute()->getPropertySketchMap() : nullptr;
+    const moBaseRouteProperty_c* def = map ? map->getDefaultProperty() : nullptr;
+    for (moConnectionPoint_c* cp : part->getConnectionPoints()) {
+        if (!m_needsProps || !def || m_cpProps.count(cp)) continue;
+        auto* p = new moBaseRouteProperty_c(*def);
+        p->setRouteType(cp->getRouteType());
+        p->setPending(1);
+        p->setNewDefault(0);
+        m_cpProps[cp] = p;
+    }
+    return part->getConnectionPoints();
+}
+
+std::vector<moConnectionPoint_c*> moFabRouteInLineFittingRef_c::getBranchPoints() {
+    std::vector<moConnectionPoint_c*> all = getConnectionPoints();
+    return all.size() > 2 ? std::vector<moConnectionPoint_c*>(all.begin() + 2, all.end())
+                          : std::vector<moConnectionPoint_c*>();
+}
+
+moBaseRouteProperty_c* moFabRouteInLineFittingRef_c::getConnectionPointProperty(const moConnectionPoint_c* cp) const {
+    auto it = m_cpProps.find(cp);
+    return it == m_cpProps.end() ? nullptr : it->second;
+}
 
 void moFabRouteInLineFittingRef_c::setCompPointHandle(sgPointHandle* h) {
     if (h == m_compPoint) return;

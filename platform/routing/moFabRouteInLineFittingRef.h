@@ -2,9 +2,11 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "geom/mgPoint.h"
 #include "sketch/sgLineHandle.h"
+#include <map>
 #include <utility>
 #include <vector>
 
+class moBaseRouteProperty_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
 class sgPointHandle;
@@ -64,6 +66,15 @@ public:
     // need setting (1 for a new fitting).
     int needsPropertyPass() const { return m_needsProps; }
     void setNeedsPropertyPass(int v) { m_needsProps = v; }
+    // The connection points of the fitting's part, each with its route
+    // property (owned by the fitting). While the fitting needs its
+    // properties, a connection point without one gets a pending copy of the
+    // route's default property of its route type.
+    std::vector<moConnectionPoint_c*> getConnectionPoints();
+    moBaseRouteProperty_c* getConnectionPointProperty(const moConnectionPoint_c* cp) const;
+    // Branch points: the connection points after the first two (a tee's
+    // branch), with their properties made as above.
+    std::vector<moConnectionPoint_c*> getBranchPoints();
 
     // Stub lines. A driving stub follows the component: the fitting keeps it
     // for its connection point (the int is the host's finishing option).
@@ -136,6 +147,7 @@ private:
     moConnectionPoint_c* m_constrainingCp = nullptr;
     moRoutePoint_c* m_constrainingRp = nullptr;
     int m_needsProps = 1;
+    std::map<const moConnectionPoint_c*, moBaseRouteProperty_c*> m_cpProps;
     int m_pointLine = -1;
     int m_wantsDriven = 0;
     std::vector<std::pair<const moConnectionPoint_c*, int>> m_stubs;  // (point, line index)

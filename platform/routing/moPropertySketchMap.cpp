@@ -8,6 +8,7 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 IMPLEMENT_DYNAMIC(moPropertySketchMap_c, CObject)
@@ -150,6 +151,7 @@ void moPropertySketchMap_c::addInlineFittingsToList() {
 void moPropertySketchMap_c::update() {
     ++m_updates;
     m_changed = 0;
+    m_misMatches.clear();
     sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
     if (!sk) return;
     for (auto it = m_props.begin(); it != m_props.end();) {
@@ -191,4 +193,47 @@ int moPropertySketchMap_c::getConnToPropMap(std::vector<moBaseRouteProperty_c*>*
     for (auto& [k, p] : m_props)
         if (k.first >= 1) out->push_back(p);
     return static_cast<int>(out->size() - before);
+}
+
+std::vector<moFabRouteInLineFittingRef_c*> moPropertySketchMap_c::getFittingsWhichNeedUIupdate() const {
+    std::vector<moFabRouteInLineFittingRef_c*> out;
+    forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
+        if (f->needsPropertyPass() && f->getComponent()) out.push_back(f);
+    });
+    return out;
+}
+
+void moPropertySketchMap_c::getEntitiesToHighlight(const sgEntHandle* ent, std::vector<sgEntHandle*>* out) const {
+    if (!ent || !out || !ent->isValid() || !m_route) return;
+    sgSketch* sk = m_route->getRouteSketch();
+    moBaseRouteProperty_c* p = getProperty(ent);
+    std::vector<std::pair<int, int>> ents;
+    if (p) ents = getSketchEntitiesForRouteSegment(p->routeSegmentId(), 0);
+    if (ents.empty()) ents.push_back({ent->getType(), ent->getIndex()});
+    for (auto& [type, index] : ents) out->push_back(new sgEntHandle(sk, index, type));
+}
+
+void moPropertySketchMap_c::markMisMatch(const sgEntHandle& ent) { m_misMatches.insert({ent.getType(), ent.getIndex()}); }
+
+int moPropertySketchMap_c::isEntAMisMatch(const sgEntHandle* ent) const {
+    return ent && m_misMatches.count({ent->getType(), ent->getIndex()}) ? 1 : 0;
+}
+
+moFabRouteInLineFittingRef_c* moPropertySketchMap_c::getPointRef(const sgEntHandle* ent) const {
+    if (!ent || !ent->isValid() || ent->getType() != sgEntHandle::typePoint) return nullptr;
+    return getInlineFitting(ent->getIndex());
+}
+
+void moPropertySketchMap_c::updateBendRadius(const std::vector<sgEntHandle*>& ents, double from, double to) {
+    for (const sgEntHandle* e : ents) {
+        if (!e || e->getType() != sgEntHandle::typeArc) continue;
+        moBaseRouteProperty_c* p = getProperty(e);
+        if (p && std::fabs(p->bendRadius() - from) <= 1e-9) p->setValue(moBaseRouteProperty_c::valBendRadius, to);
+    }
+}
+
+void moPropertySketchMap_c::clearJunctionsIfNoFittingsInRoute() {
+    if (!m_route || m_route->getSkConArray().GetSize() > 0) return;
+    for (auto& [k, j] : m_junctions) delete j;
+    m_junctions.clear();
 }

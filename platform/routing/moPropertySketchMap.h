@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,29 @@ public:
     moComponent_c* getCoupling(int pointIndex) const;
     void removeCoupling(int pointIndex) { m_couplings.erase(pointIndex); }
 
+    // In-line fittings of the route whose connection points still wait for
+    // their properties.
+    std::vector<moFabRouteInLineFittingRef_c*> getFittingsWhichNeedUIupdate() const;
+    // The entities shown with an entity's property: those of its route
+    // segment (the entity alone when it has none), as new handles the
+    // caller deletes.
+    void getEntitiesToHighlight(const sgEntHandle* ent, std::vector<sgEntHandle*>* out) const;
+    // The stub lines of a connection point, as new handles the caller deletes.
+    void getEntityForCPoint(const moConnectionPoint_c* cp, const moComponent_c* comp,
+                            std::vector<sgEntHandle*>* out) const {
+        getEntitiesForAlreadyUtilisedConnectionPoint(cp, comp, out);
+    }
+    // The entity's property does not fit the fittings at its ends (marked
+    // by the route's checks, cleared by the next update).
+    int isEntAMisMatch(const sgEntHandle* ent) const;
+    void markMisMatch(const sgEntHandle& ent);
+    // The fitting at a sketch point entity, or null.
+    moFabRouteInLineFittingRef_c* getPointRef(const sgEntHandle* ent) const;
+    // Arcs among the entities drawn with bend radius `from` get `to`.
+    void updateBendRadius(const std::vector<sgEntHandle*>& ents, double from, double to);
+    // Junctions go when the route holds no fitting.
+    void clearJunctionsIfNoFittingsInRoute();
+
     // The first property of a route segment id, or null.
     moBaseRouteProperty_c* getPropertyFromSegID(unsigned segmentId) const;
     // Length of a route segment: the lengths of its sketch entities added
@@ -126,4 +150,5 @@ private:
     int m_okToFlatten = 1;
     int m_flattenRefusal = 0;
     std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
+    std::set<std::pair<int, int>> m_misMatches;
 };

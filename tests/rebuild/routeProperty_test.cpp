@@ -14,9 +14,10 @@ TEST_F(routePropertyTest, AnEntityWithAPropertyGetsThePageAndOneWithoutAMessage)
     sgLineHandle l1(sketch(), with), l2(sketch(), without);
     EXPECT_EQ(doc()->getRouteProperty(&l1), 1);
     EXPECT_EQ(logCount("page opened 14520") + logCount("page not opened 14520"), 1);
-    EXPECT_EQ(logCount("message box 12835"), 0);
+    EXPECT_EQ(logCount("message box 12832"), 0);
+    // Neither a property nor a fitting at the entity.
     doc()->getRouteProperty(&l2);
-    EXPECT_EQ(logCount("message box 12835"), 1);
+    EXPECT_EQ(logCount("message box 12832"), 1);
     // No entity: the route's default properties.
     doc()->getRouteProperty(nullptr);
     EXPECT_EQ(logCount("page opened 14520") + logCount("page not opened 14520"), 2);

@@ -1,0 +1,316 @@
+// Route properties of fittings' connection points and branch points: taken
+// from the routing library when it decides them, else asked on the
+// route-properties page.
+#include "rebuild/rebuildFixture.h"
+#include "app/CAmApp.h"
+#include "app/uiEnvironment.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
+#include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "pagedata/dveRoutingPropClosure.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moSimpleRoute.h"
+#include "sketch/sgSketch.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiDvePage.h"
+#include "routedoc/uiRouteFab.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+#include "win/messageQueue.h"
+#include "win/moduleLoader.h"
+#include <stdexcept>
+
+namespace {
+
+class routePropertyHelperTest : public rebuildFixture {
+protected:
+    void SetUp() override {
+        rebuildFixture::SetUp();
+        uiEnvironment_c::get()->setRouteLibPath(L"C:\\library");
+        m_pages = LoadLibraryExW(L"qmlroutingdve");
+        ASSERT_NE(m_pages, nullptr);
+        a = point(0, 0, 0);
+        b = point(1, 0, 0);
+        run = line(a, b);
+    }
+    void TearDown() override {
+        pageRegistry_c::get().clearAnswers();
+        // The page library stays loaded: its own pages come back.
+        if (auto main = reinterpret_cast<dllMainFn_t>(m_pages ? GetProcAddress(m_pages, "DllMain") : nullptr)) {
+            main(m_pages, DLL_PROCESS_DETACH, nullptr);
+            main(m_pages, DLL_PROCESS_ATTACH, nullptr);
+        }
+        messageQueue_c::get().clear();
+        rebuildFixture::TearDown();
+    }
+    moBaseRouteProperty_c* routeDefault() { return route()->getPropertySketchMap()->getDefaultProperty(); }
+    // A fitting at point a whose part has `points` piping connection points,
+    // then the ones of the other kinds (route type, sub-type).
+    moFabRouteInLineFittingRef_c* fitting(int points, const std::vector<std::pair<int, int>>& others = {}) {
+        moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\piping\\flanges\\tee.qmlprt");
+        std::vector<std::pair<int, int>> kinds(points, {moRoutePiping, 0});
+        kinds.insert(kinds.end(), others.begin(), others.end());
+        for (size_t i = 0; i < kinds.size(); ++i)
+            f->getComponent()->getModel(0)->addConnectionPoint(
+                new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)), mgPoint_c(0, 0, 0),
+                                        mgUnitVector_c(1, 0, 0), kOD, kinds[i].first, kinds[i].second));
+        return f;
+    }
+    moBaseRouteProperty_c* propertyOf(moFabRouteInLineFittingRef_c* f, int i) {
+        return f->getConnectionPointProperty(f->getConnectionPoints()[i]);
+    }
+    void setProps(moFabRouteInLineFittingRef_c* f, int* changed = nullptr) {
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        helper.setPropsForConnPoints(f, 1, changed);
+    }
+    int pagesOpened() { return logCount("page opened 14520"); }
+    int a = 0, b = 0, run = 0;
+    HMODULE m_pages = nullptr;
+};
+
+// What the library decides is set without the page; the rest is asked.
+TEST_F(routePropertyHelperTest, ConnectionPointsTakeTheLibraryPipeOrAskForIt) {
+    struct {
+        const wchar_t* wanted;
+        double od;
+        const wchar_t* elbows;
+        int pages;
+        const wchar_t* identifier;
+    } cases[] = {
+        {L"2in Sch40", kOD, L"piping\\elbows", 0, L"2in Sch40"},  // exact
+        {L"Sch80", kOD, L"piping\\elbows", 0, L"2in Sch80"},      // held in the identifier
+        {L"", kOD, L"piping\\elbows", 2, L""},                    // nothing wanted: asked
+        {L"3in Sch40", kOD, L"piping\\elbows", 2, L"3in Sch40"},  // not of this size
+        {L"2in Sch40", 0.0889, L"piping\\elbows", 2, L"2in Sch40"},
+        // The pipe is found but no elbow of its size: asked.
+        {L"2in Sch40", kOD, L"piping\\couplings", 2, L"2in Sch40"},
+    };
+    for (const auto& c : cases) {
+        log().clear();
+        routeDefault()->setComponentId(c.wanted);
+        routeDefault()->setValue(moBaseRouteProperty_c::valDiameter, c.od);
+        routeDefault()->setElbowFolder(c.elbows);
+        moFabRouteInLineFittingRef_c* f = fitting(2);
+        int changed = 0;
+        setProps(f, &changed);
+        EXPECT_EQ(pagesOpened(), c.pages) << toUtf8(c.wanted);
+        EXPECT_EQ(propertyOf(f, 0)->componentId(), CString(c.identifier));
+        // Either way (the play-back page answers OK) nothing is left pending.
+        EXPECT_EQ(propertyOf(f, 1)->isPending(), 0);
+        EXPECT_EQ(f->needsPropertyPass(), 0);
+        EXPECT_EQ(changed, 1);
+    }
+}
+
+// The page the connection points wait on, with what it read of the call.
+TEST_F(routePropertyHelperTest, ThePageIsWaitedOnAndEscapeLeavesThePropertyPending) {
+    routeDefault()->setComponentId(L"");
+    moFabRouteInLineFittingRef_c* f = fitting(2);
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::ok);
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::escape);
+    int changed = 0;
+    setProps(f, &changed);
+    EXPECT_TRUE(logged("page 14520 property of #12773 on Fitting-" + std::to_string(a) +
+                       " route type 2 caller 0 result wanted 1"))
+        << log().text();
+    EXPECT_EQ(logCount("page closed 14520 ok"), 1);
+    EXPECT_EQ(logCount("page closed 14520 cancel"), 1);
+    EXPECT_EQ(propertyOf(f, 0)->isPending(), 0);
+    EXPECT_EQ(propertyOf(f, 1)->isPending(), 1);
+    EXPECT_EQ(f->needsPropertyPass(), 1);
+    EXPECT_EQ(changed, 0);
+    // The fitting is listed again and asked for what is left.
+    EXPECT_EQ(route()->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 1u);
+    uiFabRoutePropertyHelper_c helper(route(), top());
+    helper.updateFittingsWhichNeedUIUpdate(0, 0);
+    EXPECT_EQ(pagesOpened(), 3);
+    EXPECT_EQ(f->needsPropertyPass(), 0);
+}
+
+// Closing the window while the page is up cancels the rest of the call:
+// the other connection points open no page, one that needs none (an
+// electrical point of plain sub-type) is still set, and the close goes on.
+TEST_F(routePropertyHelperTest, AWindowCloseDuringThePageAsksNoMore) {
+    routeDefault()->setComponentId(L"");
+    moFabRouteInLineFittingRef_c* f = fitting(2, {{moRouteElectrical, 0}});
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::closeBox);
+    setProps(f);
+    EXPECT_EQ(pagesOpened(), 1);
+    EXPECT_EQ(logCount("page escaped 14520"), 1);
+    EXPECT_EQ(propertyOf(f, 0)->isPending(), 1);
+    EXPECT_EQ(propertyOf(f, 1)->isPending(), 1);
+    EXPECT_EQ(propertyOf(f, 2)->isPending(), 0);
+    MSG m{};
+    ASSERT_TRUE(messageQueue_c::get().peek(&m));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
+}
+
+// Only the outermost helper sets connection points, also after a helper
+// ended by an exception.
+TEST_F(routePropertyHelperTest, NestedHelpersLeaveConnectionPointsToTheOuterOne) {
+    routeDefault()->setComponentId(L"2in Sch40");
+    moFabRouteInLineFittingRef_c* f = fitting(2);
+    {
+        uiFabRoutePropertyHelper_c outer(route(), top());
+        setProps(f);
+        EXPECT_EQ(f->needsPropertyPass(), 1);
+        EXPECT_EQ(pagesOpened(), 0);
+    }
+    try {
+        uiFabRoutePropertyHelper_c failing(route(), top());
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
+    setProps(f);
+    EXPECT_EQ(f->needsPropertyPass(), 0);
+    EXPECT_EQ(pagesOpened(), 0);
+}
+
+// Branch points are always asked, even when the library could decide; a
+// property the user makes the default becomes the route's default.
+TEST_F(routePropertyHelperTest, BranchPointsAreAskedAndMayGiveTheDefault) {
+    routeDefault()->setComponentId(L"2in Sch40");
+    moFabRouteInLineFittingRef_c* f = fitting(3);
+    pageRegistry_c::get().registerBehaviour(14520, [](uiDvePage_c& page) {
+        auto* c = static_cast<dveRoutingPropClosure_c*>(page.getClosure());
+        c->m_editedProperty->setComponentId(L"2in Sch80");
+        c->m_editedProperty->setNewDefault(1);
+        c->m_editedProperty->setPending(0);
+        page.close(PAGE_IDOK);
+    });
+    uiFabRoutePropertyHelper_c helper(route(), top());
+    helper.updatePropertiesAtBranchPoints(1);
+    EXPECT_EQ(pagesOpened(), 1);
+    EXPECT_EQ(propertyOf(f, 2)->isPending(), 0);
+    EXPECT_EQ(propertyOf(f, 0)->isPending(), 1);  // not a branch point
+    EXPECT_EQ(routeDefault()->componentId(), CString(L"2in Sch80"));
+    EXPECT_EQ(propertyOf(f, 2)->isNewDefault(), 0);
+}
+
+// The route-properties page of an entity: a new bend radius on a piping
+// property is carried to the arcs of its segment drawn with the old one.
+TEST_F(routePropertyHelperTest, ANewBendRadiusReachesTheSegmentsArcs) {
+    int c = point(2, 0, 0), d = point(3, 0, 0);
+    int arcIndex = arc(b, c, mgPoint_c(1.5, 0.5, 0)), other = line(c, d);
+    moBaseRouteProperty_c* lp = lineProperty(run, 7, kOD, kBend);
+    auto* ap = new moBaseRouteProperty_c(*lp);
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arcIndex, ap);
+    lineProperty(other, 8, kOD, kBend);
+    for (moBaseRouteProperty_c* p : {lp, ap}) p->setRouteType(moRoutePiping);
+    pageRegistry_c::get().registerBehaviour(14520, [](uiDvePage_c& page) {
+        static_cast<dveRoutingPropClosure_c*>(page.getClosure())
+            ->m_editedProperty->setValue(moBaseRouteProperty_c::valBendRadius, 0.1);
+        page.close(PAGE_IDOK);
+    });
+    sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
+    uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 5);
+    sgEntHandle arcEnt(sketch(), arcIndex, sgEntHandle::typeArc);
+    EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&arcEnt)->bendRadius(), 0.1);
+    EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&ent)->bendRadius(), 0.1);
+    sgEntHandle otherEnt(sketch(), other, sgEntHandle::typeLine);
+    EXPECT_DOUBLE_EQ(route()->getPropertySketchMap()->getProperty(&otherEnt)->bendRadius(), kBend);
+}
+
+// Outside play-back the entities of the edited property's segment are
+// selected while its page is up.
+TEST_F(routePropertyHelperTest, TheSegmentIsSelectedWhileItsPageIsUp) {
+    int c = point(2, 0, 0);
+    int next = line(b, c);
+    lineProperty(run, 3, kOD, kBend);
+    lineProperty(next, 3, kOD, kBend);
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    am_GetApp()->setPlayBack(false);
+    sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
+    uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
+    am_GetApp()->setPlayBack(true);
+    EXPECT_EQ(top()->getSelectionMan()->countOfType(uoSelType_sketchSegment), 2);
+}
+
+// A simple route shows the property of the entity's segment, or its default.
+TEST_F(routePropertyHelperTest, ASimpleRouteGetsItsOwnPage) {
+    moSimpleRoute_c simple;
+    int c = point(2, 0, 0);
+    int next = line(b, c);
+    auto* p = new moBaseRouteProperty_c;
+    p->setRouteType(moRouteElectrical);
+    simple.getGraph()->addSegment(p, {sgEntHandle(sketch(), run, sgEntHandle::typeLine),
+                                      sgEntHandle(sketch(), next, sgEntHandle::typeLine)});
+    sgEntHandle ent(sketch(), next, sgEntHandle::typeLine), loose(sketch(), a, sgEntHandle::typePoint);
+    const std::string in = " in " + toUtf8(top()->GetPathName().str());
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), &ent, nullptr, 0); }
+    EXPECT_TRUE(logged("page 54808 property of a segment of 2 entities route type 6" + in)) << log().text();
+    // Neither a segment nor a default: nothing opens.
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), &loose, nullptr, 0); }
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), nullptr, nullptr, 0); }
+    EXPECT_EQ(logCount("page opened 54808"), 1);
+    simple.setDefaultProperty(new moBaseRouteProperty_c);
+    { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), nullptr, nullptr, 0); }
+    EXPECT_TRUE(logged("page 54808 property of the default route type -1" + in));
+}
+
+// An entity marked as a mismatch first lets the fittings that wait for the
+// user have their turn.
+TEST_F(routePropertyHelperTest, AMismatchFirstServesTheWaitingFittings) {
+    routeDefault()->setComponentId(L"2in Sch40");
+    moFabRouteInLineFittingRef_c* f = fitting(2);
+    lineProperty(run, 1, kOD, kBend);
+    sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
+    route()->getPropertySketchMap()->markMisMatch(ent);
+    uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
+    EXPECT_EQ(f->needsPropertyPass(), 0);
+    EXPECT_EQ(pagesOpened(), 1);
+    EXPECT_TRUE(logged("page 14520 property of Line" + std::to_string(run + 1) + " route type -1 caller 0 result wanted 0"))
+        << log().text();
+}
+
+}  // namespace
+
+namespace {
+// The rebuild and the end of a route edit serve the fittings that wait.
+TEST_F(routePropertyHelperTest, TheRebuildAndTheEditFinishServeWaitingFittings) {
+    routeDefault()->setComponentId(L"");
+    moFabRouteInLineFittingRef_c* f = fitting(2);
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::escape);
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::escape);
+    rebuild();
+    EXPECT_EQ(pagesOpened(), 2);
+    EXPECT_EQ(f->needsPropertyPass(), 1);
+    // The user is asked again when the edit ends (play-back answers OK).
+    doc()->onFinishRouteChanges();
+    EXPECT_EQ(pagesOpened(), 4);
+    EXPECT_EQ(f->needsPropertyPass(), 0);
+}
+}  // namespace
+
+namespace {
+// A point without a property: which message tells why no page opens.
+TEST_F(routePropertyHelperTest, APointWithoutAPropertyIsRefusedWithItsReason) {
+    sgEntHandle atFitting(sketch(), a, sgEntHandle::typePoint), bare(sketch(), b, sgEntHandle::typePoint);
+    routeDefault()->setComponentId(L"2in Sch40");
+    fitting(2);
+    struct {
+        const sgEntHandle* ent;
+        bool misMatch;
+        const char* message;
+    } cases[] = {
+        {&bare, false, "message box 12832"},       // nothing at the point
+        {&atFitting, false, "message box 12835"},  // a fitting, no property
+        {&atFitting, true, "message box 12834"},   // and marked as a mismatch
+    };
+    for (const auto& c : cases) {
+        log().clear();
+        if (c.misMatch) route()->getPropertySketchMap()->markMisMatch(*c.ent);
+        uiFabRoutePropertyHelperDispatcher_c show(route(), top(), c.ent, nullptr, 0);
+        EXPECT_EQ(logCount(c.message), 1) << c.message;
+        EXPECT_EQ(pagesOpened(), 0) << c.message;
+    }
+}
+}  // namespace

@@ -1,6 +1,8 @@
 #include "addin/CControlItem.h"
 
-CControlItem::CControlItem() { m_xEventHandler.owner = this; }
+CControlItem::CControlItem() {
+    m_xEventHandler.owner = this;
+}
 
 CControlItem::~CControlItem() {
     detach();
@@ -75,14 +77,16 @@ HRESULT CControlItem::XEventHandler::GetTypeInfoCount(unsigned* count) {
     return S_OK;
 }
 
-HRESULT CControlItem::XEventHandler::GetTypeInfo(unsigned, LCID, ITypeInfo**) { return E_NOTIMPL; }
+HRESULT CControlItem::XEventHandler::GetTypeInfo(unsigned, LCID, ITypeInfo**) {
+    return E_NOTIMPL;
+}
 
 HRESULT CControlItem::XEventHandler::GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) {
     return E_NOTIMPL;
 }
 
 HRESULT CControlItem::XEventHandler::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                                           EXCEPINFO* excep, unsigned* argErr) {
+                                            EXCEPINFO* excep, unsigned* argErr) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     AFX_EVENT ev{id, params, excep, argErr, S_OK};
     // The handler may delete the sink (destroy events): touch nothing of it

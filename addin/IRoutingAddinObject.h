@@ -4,7 +4,8 @@
 // The add-in automation object's dual interface, as its type library
 // describes it. The host and tests reach it by QueryInterface on the object
 // the add-in registers.
-inline constexpr IID IID_IRoutingAddinObject = {0x780430A0, 0x6A21, 0x44FE, {0x9D, 0x21, 0x7D, 0x4C, 0xE5, 0x97, 0x6E, 0x74}};
+inline constexpr IID IID_IRoutingAddinObject = {
+    0x780430A0, 0x6A21, 0x44FE, {0x9D, 0x21, 0x7D, 0x4C, 0xE5, 0x97, 0x6E, 0x74}};
 
 // The parameterless methods of the interface in slot order (after
 // appCallbackFunction). Each is named after the dispatch-map method it runs;

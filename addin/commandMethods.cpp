@@ -1,18 +1,19 @@
 #include "addin/commandGuards.h"
 #include "addin/routingAddinObject.h"
-#include "addin/routingMenus.h"
 #include "addin/routingCommands.h"
+#include "addin/routingMenus.h"
 #include "addin/rtuiApiToolbar.h"
 #include "afx/COleException.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
-#include "pagedata/dveRoutingClosure.h"
 #include "model/moModel.h"
+#include "pagedata/dveRoutingClosure.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
+
 #include <new>
 
 // Most command methods only hand the pick on to qmlRTU by command id; the few

@@ -2,7 +2,6 @@
 #include "app/CAmApp.h"
 #include "app/QmlSession.h"
 #include "app/appApiBridge.h"
-#include "log/hostLog.h"
 #include "app/suFullPath.h"
 #include "conduvia/CConvertorCreator.h"
 #include "conduvia/CUtilityProxy.h"
@@ -10,6 +9,8 @@
 #include "conduvia/IRouteBOMMgr.h"
 #include "conduvia/RibbonCableProxy.h"
 #include "conduvia/TestClass.h"
+#include "log/hostLog.h"
+
 #include <string>
 #include <utility>
 
@@ -18,7 +19,9 @@ conduviaInterface_c g_bridge;
 
 // Whatever the outside library throws stops here: an exception must not
 // unwind into the host's message loop.
-void logFailure(const char* op) { hostLogLine(std::string("route-function call failed ") + op); }
+void logFailure(const char* op) {
+    hostLogLine(std::string("route-function call failed ") + op);
+}
 
 template <class R, class F> R guarded(const char* op, R failed, F&& f) {
     try {
@@ -32,9 +35,7 @@ template <class R, class F> R guarded(const char* op, R failed, F&& f) {
 template <class F> void guardedVoid(const char* op, F&& f) {
     try {
         f();
-    } catch (...) {
-        logFailure(op);
-    }
+    } catch (...) { logFailure(op); }
 }
 
 // One reference held for a scope, released however the scope is left.
@@ -49,7 +50,9 @@ template <class T> struct heldRef_s {
 };
 
 // The converter and the bill-of-materials manager answer 0 when done.
-int doneWhenZero(int libraryResult) { return libraryResult == 0 ? 1 : 0; }
+int doneWhenZero(int libraryResult) {
+    return libraryResult == 0 ? 1 : 0;
+}
 
 std::wstring trimmed(const CComBSTR& s) {
     CString c(s.str());
@@ -64,10 +67,14 @@ std::wstring besidePath(const std::wstring& path, const wchar_t* suffix) {
 }
 
 // A by-value container is the bridge's own: emptied and its memory given back.
-template <class C> void release(C& c) { C().swap(c); }
+template <class C> void release(C& c) {
+    C().swap(c);
+}
 }  // namespace
 
-conduviaInterface_c* theConduviaInterface() { return &g_bridge; }
+conduviaInterface_c* theConduviaInterface() {
+    return &g_bridge;
+}
 
 IQmlHost* conduviaInterface_c::getHostApi() const {
     IQmlApp* app = am_GetApp()->automation();
@@ -85,7 +92,9 @@ void conduviaInterface_c::setQM() const {
     CUtilityProxy::SetQM(host);
 }
 
-int conduviaInterface_c::isAvailable() { return 1; }
+int conduviaInterface_c::isAvailable() {
+    return 1;
+}
 
 void conduviaInterface_c::DisConnectToQM() {
     guardedVoid("DisConnectToQM", [&] {
@@ -131,7 +140,8 @@ int conduviaInterface_c::getRouteSegIDsVector(std::vector<long>& ids) {
     return guarded("getRouteSegIDsVector", 0, [&] { return m_engine.getRouteSegIDsVector(ids); });
 }
 
-int conduviaInterface_c::GetSketchPointIdByRouteSegmentId(long routeSegId, std::vector<std::pair<long, long>>& pointIds) {
+int conduviaInterface_c::GetSketchPointIdByRouteSegmentId(long routeSegId,
+                                                          std::vector<std::pair<long, long>>& pointIds) {
     return guarded("GetSketchPointIdByRouteSegmentId", 0,
                    [&] { return m_engine.GetSketchPointIdByRouteSegmentId(routeSegId, pointIds); });
 }
@@ -152,7 +162,8 @@ int conduviaInterface_c::GetSketchSegmtIdByRouteSegmentId(long routeSegId, std::
 
 int conduviaInterface_c::addFlatRouteSegment(std::vector<double> points, const std::vector<double>& values,
                                              const std::vector<int>& constraints) {
-    int r = guarded("addFlatRouteSegment", 0, [&] { return m_engine.addFlatRouteSegment(points, values, constraints); });
+    int r =
+        guarded("addFlatRouteSegment", 0, [&] { return m_engine.addFlatRouteSegment(points, values, constraints); });
     release(points);
     return r;
 }
@@ -249,7 +260,8 @@ int conduviaInterface_c::GetActiveButtonFromDVE() {
 }
 
 void conduviaInterface_c::SetEditFlattenInputParameterToDVE(int toolId, double value) {
-    guardedVoid("SetEditFlattenInputParameterToDVE", [&] { m_engine.SetEditFlattenInputParameterToDVE(toolId, value); });
+    guardedVoid("SetEditFlattenInputParameterToDVE",
+                [&] { m_engine.SetEditFlattenInputParameterToDVE(toolId, value); });
 }
 
 void conduviaInterface_c::GetEditingParametersFromDVE(int toolId, double& value) {
@@ -305,9 +317,9 @@ int conduviaInterface_c::CreateRibbonCable(CComBSTR name, double width, bool a, 
 int conduviaInterface_c::MergeComponentLibrary(CComBSTR firstPath, CComBSTR secondPath, int flag) {
     return guarded("MergeComponentLibrary", 0, [&] {
         std::wstring first = trimmed(firstPath), second = trimmed(secondPath);
-        int r = flag ? CConvertorCreator::MergeComponentLibrary(besidePath(first, L"-comlib.xml"), second, second, true)
-                     : CConvertorCreator::MergeComponentLibrary(second, second, besidePath(second, L"-backup.BAK"),
-                                                                false);
+        int r =
+            flag ? CConvertorCreator::MergeComponentLibrary(besidePath(first, L"-comlib.xml"), second, second, true)
+                 : CConvertorCreator::MergeComponentLibrary(second, second, besidePath(second, L"-backup.BAK"), false);
         return doneWhenZero(r);
     });
 }

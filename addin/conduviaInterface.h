@@ -41,8 +41,9 @@ public:
     int StartAutoLayout(int kind, bool a, bool b, bool c, const CString& text) override;
     int GetMultiPinConnectorLocByName(const CString& name, std::vector<double>& location,
                                       std::vector<double>& direction) override;
-    void SetSketchSegmtIdnPointIdByRouteSegmentId(const std::map<long, std::vector<std::pair<long, long>>>& segIds,
-                                                  const std::map<long, std::vector<std::pair<long, long>>>& pointIds) override;
+    void SetSketchSegmtIdnPointIdByRouteSegmentId(
+        const std::map<long, std::vector<std::pair<long, long>>>& segIds,
+        const std::map<long, std::vector<std::pair<long, long>>>& pointIds) override;
     int LayoutGroup(int kind, const std::vector<long>& ids, long a, long b, bool c, int d, bool e, const CString& text,
                     bool f, int64_t hostObject) override;
     int SelectiveUpdateLayoutGroup(int kind, const std::vector<long>& ids, long a, long b, bool c, int d, bool e,

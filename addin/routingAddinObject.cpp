@@ -9,7 +9,9 @@ routingAddinObject::routingAddinObject() {
     fillCallbackNames();
 }
 
-routingAddinObject::~routingAddinObject() { m_callbackNames.RemoveAll(); }
+routingAddinObject::~routingAddinObject() {
+    m_callbackNames.RemoveAll();
+}
 
 void routingAddinObject::fillCallbackNames() {
     for (const routingCallbackName_s& e : g_routingCallbackNames) m_callbackNames.SetAt(e.key, CString(e.names));
@@ -36,7 +38,8 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnPipingRouteGuide", VT_EMPTY, &routingAddinObject::OnPipingRouteGuide),
         afxDispMethod(L"OnPipingRouteGuideUpdate", VT_I4, &routingAddinObject::OnPipingRouteGuideUpdate),
         afxDispMethod(L"OnCreatePipingRtbyDragDrop", VT_EMPTY, &routingAddinObject::OnCreatePipingRtbyDragDrop),
-        afxDispMethod(L"OnCreatePipingRtbyDragDropUpdate", VT_I4, &routingAddinObject::OnCreatePipingRtbyDragDropUpdate),
+        afxDispMethod(L"OnCreatePipingRtbyDragDropUpdate", VT_I4,
+                      &routingAddinObject::OnCreatePipingRtbyDragDropUpdate),
         afxDispMethod(L"OnCreatePipingRtOnFly", VT_EMPTY, &routingAddinObject::OnCreatePipingRtOnFly),
         afxDispMethod(L"OnCreatePipingRtOnFlyUpdate", VT_I4, &routingAddinObject::OnCreatePipingRtOnFlyUpdate),
         afxDispMethod(L"OnAddFitting", VT_EMPTY, &routingAddinObject::OnAddFitting),
@@ -60,7 +63,8 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnFlexTubingRouteGuide", VT_EMPTY, &routingAddinObject::OnFlexTubingRouteGuide),
         afxDispMethod(L"OnFlexTubingRouteGuideUpdate", VT_I4, &routingAddinObject::OnFlexTubingRouteGuideUpdate),
         afxDispMethod(L"OnCreateFlexTubingRtbyDragDrop", VT_EMPTY, &routingAddinObject::OnCreateFlexTubingRtbyDragDrop),
-        afxDispMethod(L"OnCreateFlexTubingRtbyDragDropUpdate", VT_I4, &routingAddinObject::OnCreateFlexTubingRtbyDragDropUpdate),
+        afxDispMethod(L"OnCreateFlexTubingRtbyDragDropUpdate", VT_I4,
+                      &routingAddinObject::OnCreateFlexTubingRtbyDragDropUpdate),
         afxDispMethod(L"OnCreateFlexTubingRtOnFly", VT_EMPTY, &routingAddinObject::OnCreateFlexTubingRtOnFly),
         afxDispMethod(L"OnCreateFlexTubingRtOnFlyUpdate", VT_I4, &routingAddinObject::OnCreateFlexTubingRtOnFlyUpdate),
         afxDispMethod(L"OnStandardTube", VT_EMPTY, &routingAddinObject::OnStandardTube),
@@ -68,7 +72,8 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnEndFlexTubingRtOnFly", VT_EMPTY, &routingAddinObject::OnEndFlexTubingRtOnFly),
         afxDispMethod(L"OnEndFlexTubingRtOnFlyUpdate", VT_I4, &routingAddinObject::OnEndFlexTubingRtOnFlyUpdate),
         afxDispMethod(L"OnEditExistingFlexTubingRt", VT_EMPTY, &routingAddinObject::OnEditExistingFlexTubingRt),
-        afxDispMethod(L"OnEditExistingFlexTubingRtUpdate", VT_I4, &routingAddinObject::OnEditExistingFlexTubingRtUpdate),
+        afxDispMethod(L"OnEditExistingFlexTubingRtUpdate", VT_I4,
+                      &routingAddinObject::OnEditExistingFlexTubingRtUpdate),
         afxDispMethod(L"OnFlexTubingRtProperties", VT_EMPTY, &routingAddinObject::OnFlexTubingRtProperties),
         afxDispMethod(L"OnFlexTubingRtPropertiesUpdate", VT_I4, &routingAddinObject::OnFlexTubingRtPropertiesUpdate),
         afxDispMethod(L"OnDeriveSpoolTube", VT_EMPTY, &routingAddinObject::OnDeriveSpoolTube),
@@ -78,7 +83,8 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnElecRouteGuide", VT_EMPTY, &routingAddinObject::OnElecRouteGuide),
         afxDispMethod(L"OnElecRouteGuideUpdate", VT_I4, &routingAddinObject::OnElecRouteGuideUpdate),
         afxDispMethod(L"OnCreateElecRtbyFromToImport", VT_EMPTY, &routingAddinObject::OnCreateElecRtbyFromToImport),
-        afxDispMethod(L"OnCreateElecRtbyFromToImportUpdate", VT_I4, &routingAddinObject::OnCreateElecRtbyFromToImportUpdate),
+        afxDispMethod(L"OnCreateElecRtbyFromToImportUpdate", VT_I4,
+                      &routingAddinObject::OnCreateElecRtbyFromToImportUpdate),
         afxDispMethod(L"OnCreateElecRtbyDragDrop", VT_EMPTY, &routingAddinObject::OnCreateElecRtbyDragDrop),
         afxDispMethod(L"OnCreateElecRtbyDragDropUpdate", VT_I4, &routingAddinObject::OnCreateElecRtbyDragDropUpdate),
         afxDispMethod(L"OnCreateElecRtOnFly", VT_EMPTY, &routingAddinObject::OnCreateElecRtOnFly),
@@ -116,7 +122,8 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnReUseRoute", VT_EMPTY, &routingAddinObject::OnReUseRoute),
         afxDispMethod(L"OnReUseRouteUpdate", VT_I4, &routingAddinObject::OnReUseRouteUpdate),
         afxDispMethod(L"OnShowHideFlattenRouteItems", VT_EMPTY, &routingAddinObject::OnShowHideFlattenRouteItems),
-        afxDispMethod(L"OnShowHideFlattenRouteItemsUpdate", VT_I4, &routingAddinObject::OnShowHideFlattenRouteItemsUpdate),
+        afxDispMethod(L"OnShowHideFlattenRouteItemsUpdate", VT_I4,
+                      &routingAddinObject::OnShowHideFlattenRouteItemsUpdate),
         afxDispMethod(L"OnWizardFromTo", VT_EMPTY, &routingAddinObject::OnWizardFromTo),
         afxDispMethod(L"OnWizardFromToUpdate", VT_I4, &routingAddinObject::OnWizardFromToUpdate),
         afxDispMethod(L"OnWzdComponentLibrary", VT_EMPTY, &routingAddinObject::OnWzdComponentLibrary),
@@ -126,23 +133,28 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnImportElectricalCabData", VT_EMPTY, &routingAddinObject::OnImportElectricalCabData),
         afxDispMethod(L"OnImportElectricalCabDataUpdate", VT_I4, &routingAddinObject::OnImportElectricalCabDataUpdate),
         afxDispMethod(L"OnImportElectricalCompData", VT_EMPTY, &routingAddinObject::OnImportElectricalCompData),
-        afxDispMethod(L"OnImportElectricalCompDataUpdate", VT_I4, &routingAddinObject::OnImportElectricalCompDataUpdate),
+        afxDispMethod(L"OnImportElectricalCompDataUpdate", VT_I4,
+                      &routingAddinObject::OnImportElectricalCompDataUpdate),
         afxDispMethod(L"OnOpenCableWireLibrary", VT_EMPTY, &routingAddinObject::OnOpenCableWireLibrary),
         afxDispMethod(L"OnOpenCableWireLibraryUpdate", VT_I4, &routingAddinObject::OnOpenCableWireLibraryUpdate),
         afxDispMethod(L"OnOpenComponentLibrary", VT_EMPTY, &routingAddinObject::OnOpenComponentLibrary),
         afxDispMethod(L"OnOpenComponentLibraryUpdate", VT_I4, &routingAddinObject::OnOpenComponentLibraryUpdate),
         afxDispMethod(L"OnHarnessCommandsSection", VT_EMPTY, &routingAddinObject::OnHarnessCommandsSection),
         afxDispMethod(L"OnHarnessCommandsSectionUpdate", VT_I4, &routingAddinObject::OnHarnessCommandsSectionUpdate),
-        afxDispMethod(L"OnCreateUserdefinedRtbyDragDrop", VT_EMPTY, &routingAddinObject::OnCreateUserdefinedRtbyDragDrop),
-        afxDispMethod(L"OnCreateUserdefinedRtbyDragDropUpdate", VT_I4, &routingAddinObject::OnCreateUserdefinedRtbyDragDropUpdate),
+        afxDispMethod(L"OnCreateUserdefinedRtbyDragDrop", VT_EMPTY,
+                      &routingAddinObject::OnCreateUserdefinedRtbyDragDrop),
+        afxDispMethod(L"OnCreateUserdefinedRtbyDragDropUpdate", VT_I4,
+                      &routingAddinObject::OnCreateUserdefinedRtbyDragDropUpdate),
         afxDispMethod(L"OnCreateUserdefinedRtOnFly", VT_EMPTY, &routingAddinObject::OnCreateUserdefinedRtOnFly),
-        afxDispMethod(L"OnCreateUserdefinedRtOnFlyUpdate", VT_I4, &routingAddinObject::OnCreateUserdefinedRtOnFlyUpdate),
+        afxDispMethod(L"OnCreateUserdefinedRtOnFlyUpdate", VT_I4,
+                      &routingAddinObject::OnCreateUserdefinedRtOnFlyUpdate),
         afxDispMethod(L"OnAddUserdefinedFitting", VT_EMPTY, &routingAddinObject::OnAddUserdefinedFitting),
         afxDispMethod(L"OnAddUserdefinedFittingUpdate", VT_I4, &routingAddinObject::OnAddUserdefinedFittingUpdate),
         afxDispMethod(L"OnEndUserdefinedRtOnFly", VT_EMPTY, &routingAddinObject::OnEndUserdefinedRtOnFly),
         afxDispMethod(L"OnEndUserdefinedRtOnFlyUpdate", VT_I4, &routingAddinObject::OnEndUserdefinedRtOnFlyUpdate),
         afxDispMethod(L"OnEditExistingUserdefinedRt", VT_EMPTY, &routingAddinObject::OnEditExistingUserdefinedRt),
-        afxDispMethod(L"OnEditExistingUserdefinedRtUpdate", VT_I4, &routingAddinObject::OnEditExistingUserdefinedRtUpdate),
+        afxDispMethod(L"OnEditExistingUserdefinedRtUpdate", VT_I4,
+                      &routingAddinObject::OnEditExistingUserdefinedRtUpdate),
         afxDispMethod(L"OnUserdefinedRtProperties", VT_EMPTY, &routingAddinObject::OnUserdefinedRtProperties),
         afxDispMethod(L"OnUserdefinedRtPropertiesUpdate", VT_I4, &routingAddinObject::OnUserdefinedRtPropertiesUpdate),
         afxDispMethod(L"OnCreateSimpleRt", VT_EMPTY, &routingAddinObject::OnCreateSimpleRt),
@@ -177,8 +189,10 @@ const afxDispMap_s* routingAddinObject::GetDispatchMap() const {
         afxDispMethod(L"OnSplitRouteUpdate", VT_I4, &routingAddinObject::OnSplitRouteUpdate),
         afxDispMethod(L"OnFixedLengthRoute", VT_EMPTY, &routingAddinObject::OnFixedLengthRoute),
         afxDispMethod(L"OnFixedLengthRouteUpdate", VT_I4, &routingAddinObject::OnFixedLengthRouteUpdate),
-        afxDispMethod(L"OnShowHideFixedLengthRouteManipulators", VT_EMPTY, &routingAddinObject::OnShowHideFixedLengthRouteManipulators),
-        afxDispMethod(L"OnShowHideFixedLengthRouteManipulatorsUpdate", VT_I4, &routingAddinObject::OnShowHideFixedLengthRouteManipulatorsUpdate),
+        afxDispMethod(L"OnShowHideFixedLengthRouteManipulators", VT_EMPTY,
+                      &routingAddinObject::OnShowHideFixedLengthRouteManipulators),
+        afxDispMethod(L"OnShowHideFixedLengthRouteManipulatorsUpdate", VT_I4,
+                      &routingAddinObject::OnShowHideFixedLengthRouteManipulatorsUpdate),
         afxDispMethod(L"OnHilightRouteFixedDia", VT_EMPTY, &routingAddinObject::OnHilightRouteFixedDia),
         afxDispMethod(L"OnHilightRouteFixedDiaUpdate", VT_I4, &routingAddinObject::OnHilightRouteFixedDiaUpdate),
         afxDispMethod(L"OnLaunchRoutingOptions", VT_EMPTY, &routingAddinObject::OnLaunchRoutingOptions),
@@ -194,7 +208,9 @@ void* routingAddinObject::GetInterfaceHook(REFIID iid) {
 
 // ---- help callback ------------------------------------------------------------
 
-int routingAddinObject::appCallbackFunction(int type, int id, IDispatch*) { return answerHelpQuery(type, id); }
+int routingAddinObject::appCallbackFunction(int type, int id, IDispatch*) {
+    return answerHelpQuery(type, id);
+}
 
 int routingAddinObject::answerHelpQuery(int type, int id) {
     switch (type) {
@@ -206,10 +222,8 @@ int routingAddinObject::answerHelpQuery(int type, int id) {
         if (CMainFrame* frame = ui_GetMainFrame()) frame->ShowHelpContext(CString(L"WhatsNew.chm"), context);
         return 1;
     }
-    case 4:
-        return 1;
-    default:
-        return 0;
+    case 4: return 1;
+    default: return 0;
     }
 }
 
@@ -269,11 +283,11 @@ HRESULT routingAddinObject::XDispatch::appCallbackFunction(int type, int id, IDi
 
 // Each slot runs the dispatch-map method of its name; a state method's answer
 // is dropped here, states reach the host only through Invoke.
-#define QML_ROUTING_ADDIN_DUAL_IMPL(name)                                                                              \
-    HRESULT routingAddinObject::XDispatch::name() {                                                                  \
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                                                 \
-        m_owner->name();                                                                                             \
-        return S_OK;                                                                                                 \
+#define QML_ROUTING_ADDIN_DUAL_IMPL(name) \
+    HRESULT routingAddinObject::XDispatch::name() { \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState()); \
+        m_owner->name(); \
+        return S_OK; \
     }
 QML_ROUTING_ADDIN_DUAL_METHODS(QML_ROUTING_ADDIN_DUAL_IMPL)
 #undef QML_ROUTING_ADDIN_DUAL_IMPL

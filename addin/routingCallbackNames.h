@@ -82,4 +82,5 @@ inline constexpr routingCallbackName_s g_routingCallbackNames[] = {
     {43598, L"OnLaunchRoutingOptions@OnLaunchRoutingOptionsUpdate"},
     {43537, L"OnCreateSimpleRt@OnCreateSimpleRtUpdate"},
 };
-inline constexpr int g_routingCallbackNameCount = static_cast<int>(sizeof(g_routingCallbackNames) / sizeof(g_routingCallbackNames[0]));
+inline constexpr int g_routingCallbackNameCount =
+    static_cast<int>(sizeof(g_routingCallbackNames) / sizeof(g_routingCallbackNames[0]));

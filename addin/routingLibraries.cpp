@@ -15,6 +15,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/uiModelDoc.h"
 #include "win/moduleLoader.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -87,11 +88,11 @@ void rtuiApplicationManager_c::loadRoutingLibraries() {
 
     if (modelDocState_c::isAssemblyDoc(active) && static_cast<uiAssemblyDoc_c*>(active)->isEditLDR())
         app->destroyPnIDTab();
-    else
-        app->createPnIDTab();
+    else app->createPnIDTab();
 
     try {
-        int connect = (QMXFenwaldMgr_c::get()->isOn() && !uiEnvironment_c::get()->getBOOL(prefNoRouteFunctionConnect)) ? 1 : 0;
+        int connect =
+            (QMXFenwaldMgr_c::get()->isOn() && !uiEnvironment_c::get()->getBOOL(prefNoRouteFunctionConnect)) ? 1 : 0;
         if (QmlConduvia_c* c = QmlSession_c::get()->QmlConduvia()) c->ConnectToQM(connect);
         if (CWnd* w = AfxGetMainWnd()) w->SetFocus();
     } catch (...) {
@@ -128,9 +129,13 @@ int callExport(const char* name, void* arg, bool fromCommand) {
 }
 }  // namespace
 
-QML_EXTERN_C int callRoutingUIExport(const char* name, void* arg) { return callExport(name, arg, true); }
+QML_EXTERN_C int callRoutingUIExport(const char* name, void* arg) {
+    return callExport(name, arg, true);
+}
 
-int askRoutingUIExport(const char* name, void* arg) { return callExport(name, arg, false); }
+int askRoutingUIExport(const char* name, void* arg) {
+    return callExport(name, arg, false);
+}
 
 int isDuctingRouteActive(uiModelDoc_c* doc) {
     if (!doc) doc = am_GetApp()->activeRecipeDoc();

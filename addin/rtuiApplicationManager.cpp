@@ -1,16 +1,16 @@
 #include "addin/rtuiApplicationManager.h"
+#include "addin/commandGuards.h"
 #include "addin/routeDocCalls.h"
 #include "addin/routingAddinObject.h"
 #include "addin/routingLibraries.h"
-#include "addin/commandGuards.h"
 #include "addin/rtuiApiToolbar.h"
+#include "addin/rtuiDocEventHandler.h"
 #include "addin/rtuiElectricalToolbar.h"
 #include "addin/rtuiPipingToolbar.h"
 #include "addin/rtuiRoutingMainToolbar.h"
 #include "addin/rtuiRoutingToolsToolbar.h"
 #include "addin/rtuiTubingToolbar.h"
 #include "addin/rtuiUserDefinedRouteToolbar.h"
-#include "addin/rtuiDocEventHandler.h"
 #include "app/CAmApp.h"
 #include "app/hostInterfaces.h"
 #include "app/uiEnvironment.h"
@@ -33,7 +33,9 @@ int typeOf(IQmlDoc* d) {
 }
 }  // namespace
 
-rtuiApplicationManager_c* rtuiApplicationManager_c::instance() { return g_manager; }
+rtuiApplicationManager_c* rtuiApplicationManager_c::instance() {
+    return g_manager;
+}
 
 rtuiApplicationManager_c::rtuiApplicationManager_c(IQmlApp* app) : m_app(app) {
     if (!app || g_manager) return;  // inert: holds nothing, does nothing
@@ -121,15 +123,17 @@ void rtuiApplicationManager_c::registerWithHost(rtuiApplicationManager_c* mgr, I
     if (g_routingCommandManager) mgr->createToolbars();
 }
 
-void rtuiApplicationManager_c::addTypeLibReference() { am_GetApp()->setUserTypeLibReferences({CString(kTypeLib)}); }
+void rtuiApplicationManager_c::addTypeLibReference() {
+    am_GetApp()->setUserTypeLibReferences({CString(kTypeLib)});
+}
 void rtuiApplicationManager_c::removeTypeLibReference() {
     am_GetApp()->removeUserTypeLibReferences({CString(kTypeLib)});
 }
 
 void rtuiApplicationManager_c::createToolbars() {
     if (!uiEnvironment_c::get()->getBOOL(prefCommandGroups)) return;
-    rtuiApiToolbar_c* groups[] = {new rtuiRoutingMainToolbar_c(m_app), new rtuiPipingToolbar_c(m_app),
-                                  new rtuiTubingToolbar_c(m_app),      new rtuiElectricalToolbar_c(m_app),
+    rtuiApiToolbar_c* groups[] = {new rtuiRoutingMainToolbar_c(m_app),      new rtuiPipingToolbar_c(m_app),
+                                  new rtuiTubingToolbar_c(m_app),           new rtuiElectricalToolbar_c(m_app),
                                   new rtuiUserDefinedRouteToolbar_c(m_app), new rtuiRoutingToolsToolbar_c(m_app)};
     for (rtuiApiToolbar_c* g : groups) {
         if (g->create()) m_toolbars.AddTail(g);

@@ -14,13 +14,13 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiUndoObject.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -88,7 +88,9 @@ moFabricatedRoute_c* rtuiARConversionCmd_c::getRouteModel() const {
 
 // ---- host command hooks -------------------------------------------------------------
 
-int rtuiARConversionCmd_c::iRun() { return 1; }
+int rtuiARConversionCmd_c::iRun() {
+    return 1;
+}
 
 void rtuiARConversionCmd_c::iAbort() {}
 
@@ -120,15 +122,27 @@ int rtuiARConversionCmd_c::onKeyDown(unsigned key, unsigned repeat, unsigned fla
     return 1;
 }
 
-int rtuiARConversionCmd_c::isAbortive() { return 0; }
-int rtuiARConversionCmd_c::isAbortable() { return m_abortable; }
-int rtuiARConversionCmd_c::isRouteThroughClipCmd() { return 0; }
-void rtuiARConversionCmd_c::setIsAbortable(int abortable) { m_abortable = abortable; }
+int rtuiARConversionCmd_c::isAbortive() {
+    return 0;
+}
+int rtuiARConversionCmd_c::isAbortable() {
+    return m_abortable;
+}
+int rtuiARConversionCmd_c::isRouteThroughClipCmd() {
+    return 0;
+}
+void rtuiARConversionCmd_c::setIsAbortable(int abortable) {
+    m_abortable = abortable;
+}
 
 // ---- hooks of the route-through-clip command, inert here ----------------------------
 
-sgEntHandle* rtuiARConversionCmd_c::findLineOnClipAxis(moCompRefAxis_c*, double) { return nullptr; }
-int rtuiARConversionCmd_c::isIdle() { return m_state == 0 ? 1 : 0; }
+sgEntHandle* rtuiARConversionCmd_c::findLineOnClipAxis(moCompRefAxis_c*, double) {
+    return nullptr;
+}
+int rtuiARConversionCmd_c::isIdle() {
+    return m_state == 0 ? 1 : 0;
+}
 int rtuiARConversionCmd_c::isEndSegmentAccepted(sgEntHandle* segment) {
     return segment && segment->getType() == sgEntHandle::typeLine ? 1 : 0;
 }
@@ -136,52 +150,90 @@ sgPointHandle rtuiARConversionCmd_c::getClipLineStartPoint(sgPointHandle&, sgSpl
                                                            unsigned char) {
     return sgPointHandle();
 }
-int rtuiARConversionCmd_c::checkRouteLineStatus() { return 1; }
-int rtuiARConversionCmd_c::isClipAxisKnown() { return 0; }
-int rtuiARConversionCmd_c::constantQuery() { return 1; }
-int rtuiARConversionCmd_c::getPositionPrompt() { return 1; }
+int rtuiARConversionCmd_c::checkRouteLineStatus() {
+    return 1;
+}
+int rtuiARConversionCmd_c::isClipAxisKnown() {
+    return 0;
+}
+int rtuiARConversionCmd_c::constantQuery() {
+    return 1;
+}
+int rtuiARConversionCmd_c::getPositionPrompt() {
+    return 1;
+}
 void rtuiARConversionCmd_c::validateRouteLinePosition() {}
 void rtuiARConversionCmd_c::clearCandidatePlacements() {}
 void rtuiARConversionCmd_c::resetClip() {}
-int rtuiARConversionCmd_c::getClipRelationState() { return 1; }
+int rtuiARConversionCmd_c::getClipRelationState() {
+    return 1;
+}
 void rtuiARConversionCmd_c::setClipAxisFromSelection(moCompRefAxis_c*) {}
 void rtuiARConversionCmd_c::collectLinesOnClipAxis() {}
-int rtuiARConversionCmd_c::flipRouteLine() { return 1; }
-int rtuiARConversionCmd_c::dimensionRouteLineTo() { return 0; }
-sgLineHandle rtuiARConversionCmd_c::getNewlyCreatedLine() { return sgLineHandle(nullptr, -2); }
+int rtuiARConversionCmd_c::flipRouteLine() {
+    return 1;
+}
+int rtuiARConversionCmd_c::dimensionRouteLineTo() {
+    return 0;
+}
+sgLineHandle rtuiARConversionCmd_c::getNewlyCreatedLine() {
+    return sgLineHandle(nullptr, -2);
+}
 void rtuiARConversionCmd_c::getRelatedRoutes(suObList&) {}
 void rtuiARConversionCmd_c::setOtherOffsetValue(double) {}
-int rtuiARConversionCmd_c::setOtherDimensionValue(double) { return 1; }
+int rtuiARConversionCmd_c::setOtherDimensionValue(double) {
+    return 1;
+}
 void rtuiARConversionCmd_c::setUseOffset(int) {}
 void rtuiARConversionCmd_c::setNewLine(sgLineHandle&) {}
-moCompRefAxis_c* rtuiARConversionCmd_c::getReferenceClipAxis() { return nullptr; }
+moCompRefAxis_c* rtuiARConversionCmd_c::getReferenceClipAxis() {
+    return nullptr;
+}
 void rtuiARConversionCmd_c::convertToCoincidentConstraints() {}
 void rtuiARConversionCmd_c::convertToOffsetConstraints() {}
-int rtuiARConversionCmd_c::processCoincidentConstraintOnOk() { return 1; }
+int rtuiARConversionCmd_c::processCoincidentConstraintOnOk() {
+    return 1;
+}
 void rtuiARConversionCmd_c::doPackagingofAllWiresRunningThrough(int) {}
 void rtuiARConversionCmd_c::lineUpRelatedLines() {}
-mgVector_c rtuiARConversionCmd_c::getRowDirection() { return mgVector_c(1, 0, 0); }
+mgVector_c rtuiARConversionCmd_c::getRowDirection() {
+    return mgVector_c(1, 0, 0);
+}
 void rtuiARConversionCmd_c::setRowDirectionFrom(uoSelectedObj_c*) {}
-moDisplayDistanceDim_c* rtuiARConversionCmd_c::getOtherDimension() { return nullptr; }
+moDisplayDistanceDim_c* rtuiARConversionCmd_c::getOtherDimension() {
+    return nullptr;
+}
 void rtuiARConversionCmd_c::setOtherDimension(moDisplayDistanceDim_c*) {}
 void rtuiARConversionCmd_c::onExtraSplineDeselected() {}
-int rtuiARConversionCmd_c::dimensionRelatedLinesToReference() { return 0; }
+int rtuiARConversionCmd_c::dimensionRelatedLinesToReference() {
+    return 0;
+}
 void rtuiARConversionCmd_c::setApplyOffsetToDimension(int) {}
 void rtuiARConversionCmd_c::makeRelatedLinesCoincident() {}
-sgLineHandle* rtuiARConversionCmd_c::addRouteLineToRelated() { return nullptr; }
-moDisplayDistanceDim_c* rtuiARConversionCmd_c::createOffsetDimension() { return nullptr; }
+sgLineHandle* rtuiARConversionCmd_c::addRouteLineToRelated() {
+    return nullptr;
+}
+moDisplayDistanceDim_c* rtuiARConversionCmd_c::createOffsetDimension() {
+    return nullptr;
+}
 void rtuiARConversionCmd_c::removeCoincidentRelation() {}
 void rtuiARConversionCmd_c::deleteOtherDimension() {}
 void rtuiARConversionCmd_c::renameOffsetDimensions(int) {}
-int rtuiARConversionCmd_c::getOffsetDimensionMode() { return -1; }
+int rtuiARConversionCmd_c::getOffsetDimensionMode() {
+    return -1;
+}
 void rtuiARConversionCmd_c::relateRelatedLinesToAxis() {}
-sgLineHandle rtuiARConversionCmd_c::findRelatedLineByStringId(const CString&) { return sgLineHandle(nullptr, -2); }
+sgLineHandle rtuiARConversionCmd_c::findRelatedLineByStringId(const CString&) {
+    return sgLineHandle(nullptr, -2);
+}
 void rtuiARConversionCmd_c::addOffsetRelationToAxis() {}
 void rtuiARConversionCmd_c::forgetRouteLine() {}
 void rtuiARConversionCmd_c::setRecoincideBeforePacking(int) {}
 void rtuiARConversionCmd_c::restoreRememberedLineEnds() {}
 void rtuiARConversionCmd_c::keepRouteLine(sgLineHandle*) {}
-int rtuiARConversionCmd_c::markSegmentForClipRouting(sgEntHandle*, int) { return 0; }
+int rtuiARConversionCmd_c::markSegmentForClipRouting(sgEntHandle*, int) {
+    return 0;
+}
 
 // ---- accepting --------------------------------------------------------------------
 
@@ -194,8 +246,7 @@ void rtuiARConversionCmd_c::onOk() {
         hideDistanceDimension();
         // A command driven from outside is ended by its driver.
         if (!externallyDriven) done();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int rtuiARConversionCmd_c::setDimensionValue(double value) {
@@ -222,7 +273,9 @@ int rtuiARConversionCmd_c::takeBackShownAttempt() {
     uiUndoStack_c* undo = m_assemblyDoc ? m_assemblyDoc->getUndoStack() : nullptr;
     // Only this command's own step, and only while nothing came after it: a
     // newer step of another operation stays, and so does ours under it.
-    if (!shown || !undo || undo->top() != shown || !(undo->top()->getName() == uiUndoObject_c::nameOfString(kAutoRouteUndoText))) return 0;
+    if (!shown || !undo || undo->top() != shown ||
+        !(undo->top()->getName() == uiUndoObject_c::nameOfString(kAutoRouteUndoText)))
+        return 0;
     return undo->pop();
 }
 
@@ -248,7 +301,8 @@ int rtuiARConversionCmd_c::handleGeneratorQueue() {
         if (!undo) {
             uoSketch* edit = m_assemblyDoc ? m_assemblyDoc->getSketchInProgress() : nullptr;
             sgSketch* sketch = edit ? edit->getSketch() : route ? route->getRouteSketch() : nullptr;
-            undo = new skUndoObject(m_assemblyDoc, sketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1);
+            undo = new skUndoObject(m_assemblyDoc, sketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
+                                    1);
         }
         if (m_queue.size() < 2) m_state = kStateOneLeft;
         if (m_queue.empty()) {

@@ -12,7 +12,6 @@
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
@@ -21,11 +20,13 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <memory>
 
 namespace {
@@ -58,7 +59,8 @@ int rtuiARConversionCmd_c::convertToRoute() {
     if (segments.empty()) return 0;
     uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
+                                                        1));
 
     // One guideline between two route ends of one kind becomes route of
     // that kind; ends of piping and tubing ask which.
@@ -76,8 +78,9 @@ int rtuiARConversionCmd_c::convertToRoute() {
         } else if (a == moRouteTubing && b == moRouteTubing) {
             routeType = moRouteTubing;
         } else if ((a == moRouteTubing && b == moRoutePiping) || (a == moRoutePiping && b == moRouteTubing)) {
-            int answer = ui_MessageBox(
-                CString(L"Ends don't match. <Yes> for Pipe, <No> for tube and <cancel> for do nothing"), MB_YESNOCANCEL);
+            int answer =
+                ui_MessageBox(CString(L"Ends don't match. <Yes> for Pipe, <No> for tube and <cancel> for do nothing"),
+                              MB_YESNOCANCEL);
             if (answer == IDYES) routeType = moRoutePiping;
             else if (answer == IDNO) routeType = moRouteTubing;
             else return 0;
@@ -122,7 +125,8 @@ int rtuiARConversionCmd_c::joinToBundle() {
     if (points.empty() || !uoSelectedObj_c::sketchEntityOf(points.front())) return 0;
     uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
+                                                        1));
     // The guideline object joins the guidelines at the picked point; none
     // exists until guidelines are built, so the join is refused.
     const int joined = notBuiltYet("rtuiRouteCompRats_c::joinToBundle");
@@ -145,8 +149,8 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
     std::unique_ptr<skUndoObject> undo;
     if (makeUndo) {
         uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
-        undo.reset(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0,
-                                    nullptr, 1));
+        undo.reset(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
+                                    uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     }
     setStatusPrompt(kMergingPrompt, CString());
     // The guideline object merges the guidelines into a bundle; none exists
@@ -257,8 +261,8 @@ int rtuiARConversionCmd_c::routeFlexBetweenSelectedPoints() {
     std::unique_ptr<skUndoObject> undo(made);
     if (!resolved) return 0;
     if (!undo)
-        undo.reset(
-            new skUndoObject(m_assemblyDoc, route->getRouteSketch(), uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+        undo.reset(new skUndoObject(m_assemblyDoc, route->getRouteSketch(),
+                                    uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     // The earlier point of the pair was selected first: the route runs
     // from it to the later one.
     if (!m_flexRoute->generate(&end, &start, true)) {

@@ -18,15 +18,16 @@
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
-#include "ui/uiUndoStack.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <memory>
 
 namespace {
@@ -69,7 +70,8 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
     // Made before the first change to the sketch.
     auto beginChange = [&] {
         if (!attempt)
-            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText),
+                                           0, nullptr, 1));
     };
     auto resolved = [&] {
         if (undo) *undo = attempt.release();

@@ -23,21 +23,24 @@
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiUndoObject.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <memory>
 
 namespace {
 // Points closer than this are one (auto-routing's tolerance).
 constexpr double kSamePoint = 1e-8;
 
-template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) { return new T(a, r); }
+template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) {
+    return new T(a, r);
+}
 }  // namespace
 
 int rtuiARConversionCmd_c::generateOrthRoute() {
@@ -64,8 +67,8 @@ int rtuiARConversionCmd_c::generateRoute(std::vector<converionModeType_e>& modes
         switch (mode) {
         case convModeOrthogonal:
             // The coplanar layout first; X-Y-Z is not offered here.
-            for (auto maker : {make<uiCoplanarRoute>, make<uiOrthRouteXZY>, make<uiOrthRouteYXZ>,
-                               make<uiOrthRouteYZX>, make<uiOrthRouteZXY>, make<uiOrthRouteZYX>})
+            for (auto maker : {make<uiCoplanarRoute>, make<uiOrthRouteXZY>, make<uiOrthRouteYXZ>, make<uiOrthRouteYZX>,
+                               make<uiOrthRouteZXY>, make<uiOrthRouteZYX>})
                 m_queue.push_back(maker(m_assemblyDoc, m_routeDoc));
             break;
         case convModeFlexible:
@@ -129,7 +132,8 @@ int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
     moFabricatedRoute_c* route = getRouteModel();
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (!attempt)
-        attempt.reset(new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+        attempt.reset(new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0,
+                                       nullptr, 1));
     const bool lastAlternative = m_queue.size() == 1;
 
     // The leg's outer end becomes the start: the leg now reaches the route.
@@ -219,8 +223,7 @@ moDisplayDistanceDim_c* rtuiARConversionCmd_c::makeSurfaceDimension(const sgEntH
     return d;
 }
 
-void rtuiARConversionCmd_c::createSurfaceDimension(std::vector<sgEntHandle*>& targets, sgPointHandle&,
-                                                   sgPointHandle&) {
+void rtuiARConversionCmd_c::createSurfaceDimension(std::vector<sgEntHandle*>& targets, sgPointHandle&, sgPointHandle&) {
     moFabricatedRoute_c* route = getRouteModel();
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (targets.size() != 2 || !targets[0] || !targets[1] || !routeSketch || !route->getProfileFeature()) return;

@@ -6,6 +6,7 @@
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+
 #include <memory>
 
 IMPLEMENT_DYNAMIC(rtuiARConversionMode_c, uiEntityGetterMode_c)
@@ -16,11 +17,13 @@ constexpr unsigned kMadeUpKeyFlags = 9999;
 
 rtuiARConversionCmd_c* autoRouteCommand(uiBaseCommand_c* cmd) {
     return cmd && cmd->IsKindOf(RUNTIME_CLASS(rtuiARConversionCmd_c)) ? static_cast<rtuiARConversionCmd_c*>(cmd)
-                                                                        : nullptr;
+                                                                      : nullptr;
 }
 }  // namespace
 
-int rtuiARConversionMode_c::onMouseMove(uiBaseView_c* view, int x, int y) { return uiEntityGetterMode_c::onMouseMove(view, x, y); }
+int rtuiARConversionMode_c::onMouseMove(uiBaseView_c* view, int x, int y) {
+    return uiEntityGetterMode_c::onMouseMove(view, x, y);
+}
 
 int rtuiARConversionMode_c::onLButtonDown(uiBaseView_c* view, int x, int y) {
     rtuiARConversionCmd_c* cmd = autoRouteCommand(getCommand());

@@ -9,9 +9,15 @@ uiAutoRouteFactory::uiAutoRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_
 
 uiAutoRouteFactory::~uiAutoRouteFactory() = default;
 
-uiAutoRouteGenerator* uiAutoRouteFactory::getOrthRoute() { return nullptr; }
-uiAutoRouteGenerator* uiAutoRouteFactory::getFlexRoute() { return nullptr; }
-uiAutoRouteGenerator* uiAutoRouteFactory::getShortestRoute() { return nullptr; }
+uiAutoRouteGenerator* uiAutoRouteFactory::getOrthRoute() {
+    return nullptr;
+}
+uiAutoRouteGenerator* uiAutoRouteFactory::getFlexRoute() {
+    return nullptr;
+}
+uiAutoRouteGenerator* uiAutoRouteFactory::getShortestRoute() {
+    return nullptr;
+}
 
 uiAutoRouteFactory* makeAutoRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc) {
     // A route document without a route model is a piping route.

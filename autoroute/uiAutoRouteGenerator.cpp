@@ -11,6 +11,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
+
 #include <algorithm>
 
 uiAutoRouteGenerator::uiAutoRouteGenerator(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
@@ -23,14 +24,30 @@ uiAutoRouteGenerator::uiAutoRouteGenerator() = default;
 
 uiAutoRouteGenerator::~uiAutoRouteGenerator() = default;
 
-int uiAutoRouteGenerator::generate(sgSegmentHandle*) { return 0; }
-int uiAutoRouteGenerator::generate(sgPointHandle*, sgPointHandle*, bool) { return 0; }
-int uiAutoRouteGenerator::isRoutable() { return routable; }
-int uiAutoRouteGenerator::isOrthogonal() { return 0; }
-int uiAutoRouteGenerator::hasModifiedSketch() { return modifiedSketch; }
-int uiAutoRouteGenerator::isErrorReported() { return errorReported; }
-int uiAutoRouteGenerator::isFlexible() { return 0; }
-void uiAutoRouteGenerator::setIsRoutable(int r) { routable = r; }
+int uiAutoRouteGenerator::generate(sgSegmentHandle*) {
+    return 0;
+}
+int uiAutoRouteGenerator::generate(sgPointHandle*, sgPointHandle*, bool) {
+    return 0;
+}
+int uiAutoRouteGenerator::isRoutable() {
+    return routable;
+}
+int uiAutoRouteGenerator::isOrthogonal() {
+    return 0;
+}
+int uiAutoRouteGenerator::hasModifiedSketch() {
+    return modifiedSketch;
+}
+int uiAutoRouteGenerator::isErrorReported() {
+    return errorReported;
+}
+int uiAutoRouteGenerator::isFlexible() {
+    return 0;
+}
+void uiAutoRouteGenerator::setIsRoutable(int r) {
+    routable = r;
+}
 
 int isRouteSketchLineUsable(const sgEntHandle& entity, void*) {
     return entity.getType() == sgEntHandle::typeLine && !entity.isConstructionGeom() && !entity.isExternal(1) ? 1 : 0;
@@ -89,9 +106,8 @@ int uiAutoRouteGenerator::readRouteProperties(sgPointHandle* point) {
     double* v = lineProps.values;
     int index = -1;
     CString spec, routeString;
-    int found = routeDoc->getRoutePropertiesForLine(&line, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                                                    &lineProps.seventh, &index, &spec, &routeString,
-                                                    &lineProps.eighth);
+    int found = routeDoc->getRoutePropertiesForLine(&line, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &lineProps.seventh,
+                                                    &index, &spec, &routeString, &lineProps.eighth);
     return found && bendRadius() >= 1e-8 ? 1 : 0;
 }
 

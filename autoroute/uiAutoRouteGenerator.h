@@ -6,6 +6,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSplineHandle.h"
+
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -53,8 +54,7 @@ public:
     // Joins two points by a line, or continues a port line that already
     // points the right way; outLine names the line that now reaches from
     // `from` to `to`. 0 when no line may be drawn.
-    virtual int addLineBetweenPoints(sgPointHandle* from, sgPointHandle* to, sgLineHandle* outLine,
-                                     int makePermanent);
+    virtual int addLineBetweenPoints(sgPointHandle* from, sgPointHandle* to, sgLineHandle* outLine, int makePermanent);
     virtual void setIsRoutable(int routable);
 
     // ---- look-ups at a point (usable: neither construction nor external) ----

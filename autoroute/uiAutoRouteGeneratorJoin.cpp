@@ -10,6 +10,7 @@
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/uiModelDoc.h"
+
 #include <memory>
 #include <vector>
 
@@ -126,7 +127,8 @@ int uiAutoRouteGenerator::mergePoints(sgPointHandle* from, sgPointHandle* to) {
     // Route editing reacts to every sketch change; not to this one.
     int editState = route ? route->updateSuspendKind() : 0;
     if (route) route->suspendUpdate(0, 0);
-    int done = growToLine ? sketch->addConstraint(sgConstraintMergePoints, to, from) : sketch->addConstraint(sgConstraintMergePoints, from, to);
+    int done = growToLine ? sketch->addConstraint(sgConstraintMergePoints, to, from)
+                          : sketch->addConstraint(sgConstraintMergePoints, from, to);
     hold.reset();
     if (route) route->suspendUpdate(editState, 0);
     return done ? 1 : 0;

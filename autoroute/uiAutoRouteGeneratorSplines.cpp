@@ -5,6 +5,7 @@
 #include "editing/sketchEntityId.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -48,8 +49,7 @@ mgVector_c uiAutoRouteGenerator::getLineDirectionAtPoint(sgLineHandle* line, sgP
         v = line->getLineStartPoint() - line->getLineEndPoint();
     else if (point->getIndex() == line->getEndPointHandle().getIndex())
         v = line->getLineEndPoint() - line->getLineStartPoint();
-    else
-        return mgVector_c();
+    else return mgVector_c();
     if (v.isZero()) {
         mgUnitVector_c dir;
         line->getRay(nullptr, &dir);

@@ -3,6 +3,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
+
 #include <algorithm>
 #include <vector>
 

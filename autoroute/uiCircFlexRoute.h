@@ -1,5 +1,6 @@
 #pragma once
 #include "autoroute/uiFlexRoute.h"
+
 #include <memory>
 
 // One spline for a tube or a round cable: along a guideline drawn between

@@ -2,6 +2,7 @@
 #include "autoroute/rtFixedConstraintGuard.h"
 #include "routedoc/uiRouteFab.h"
 #include "sketch/sgSketch.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>

@@ -10,7 +10,9 @@ uiCircRouteFactory::uiCircRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_
 
 uiCircRouteFactory::~uiCircRouteFactory() = default;
 
-uiAutoRouteGenerator* uiCircRouteFactory::getOrthRoute() { return new uiCircOrthRoute(assemblyDoc, routeDoc); }
+uiAutoRouteGenerator* uiCircRouteFactory::getOrthRoute() {
+    return new uiCircOrthRoute(assemblyDoc, routeDoc);
+}
 
 uiAutoRouteGenerator* uiCircRouteFactory::getFlexRoute() {
     // Pipes do not bend freely.
@@ -18,4 +20,6 @@ uiAutoRouteGenerator* uiCircRouteFactory::getFlexRoute() {
     return new uiCircFlexRoute(assemblyDoc, routeDoc);
 }
 
-uiAutoRouteGenerator* uiCircRouteFactory::getShortestRoute() { return new uiCircShortestRoute(); }
+uiAutoRouteGenerator* uiCircRouteFactory::getShortestRoute() {
+    return new uiCircShortestRoute();
+}

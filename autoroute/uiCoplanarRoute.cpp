@@ -5,6 +5,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -5,4 +5,6 @@ uiFlexRoute::uiFlexRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
 
 uiFlexRoute::~uiFlexRoute() = default;
 
-int uiFlexRoute::isFlexible() { return 1; }
+int uiFlexRoute::isFlexible() {
+    return 1;
+}

@@ -6,9 +6,13 @@ uiOrthRoute::uiOrthRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
 
 uiOrthRoute::~uiOrthRoute() = default;
 
-int uiOrthRoute::isOrthogonal() { return 1; }
+int uiOrthRoute::isOrthogonal() {
+    return 1;
+}
 
-int uiOrthRoute::getIntermediatePoints() { return 0; }
+int uiOrthRoute::getIntermediatePoints() {
+    return 0;
+}
 
 void uiOrthRoute::setEndPoints(sgPointHandle* start, sgPointHandle* end) {
     startPoint = start;
@@ -19,9 +23,13 @@ void uiOrthRoute::setEndPoints(sgPointHandle* start, sgPointHandle* end) {
     offset[2] = d.z();
 }
 
-mgPoint_c uiOrthRoute::getStartPosition() const { return startPoint ? startPoint->getPoint() : mgPoint_c(); }
+mgPoint_c uiOrthRoute::getStartPosition() const {
+    return startPoint ? startPoint->getPoint() : mgPoint_c();
+}
 
-mgPoint_c uiOrthRoute::getEndPosition() const { return endPoint ? endPoint->getPoint() : mgPoint_c(); }
+mgPoint_c uiOrthRoute::getEndPosition() const {
+    return endPoint ? endPoint->getPoint() : mgPoint_c();
+}
 
 sgPointHandle uiOrthRoute::getStartPointHandle() const {
     return startPoint ? sgPointHandle(sketch, startPoint->getIndex()) : sgPointHandle();

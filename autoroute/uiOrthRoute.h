@@ -1,5 +1,6 @@
 #pragma once
 #include "autoroute/uiAutoRouteGenerator.h"
+
 #include <deque>
 
 // Base of the generators whose legs run along the sketch axes: the two end

@@ -1,7 +1,10 @@
 #include "autoroute/uiOrthRouteYZX.h"
 
-uiOrthRouteYZX::uiOrthRouteYZX(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc) : uiCircOrthRoute(assemblyDoc, routeDoc) {}
+uiOrthRouteYZX::uiOrthRouteYZX(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)
+    : uiCircOrthRoute(assemblyDoc, routeDoc) {}
 
 uiOrthRouteYZX::~uiOrthRouteYZX() = default;
 
-int uiOrthRouteYZX::getIntermediatePoints() { return layCorners(1, 2, 0); }
+int uiOrthRouteYZX::getIntermediatePoints() {
+    return layCorners(1, 2, 0);
+}

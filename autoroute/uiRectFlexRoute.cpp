@@ -1,6 +1,7 @@
 #include "autoroute/uiRectFlexRoute.h"
 #include "app/notBuiltYet.h"
 #include "sketch/sgSketch.h"
+
 #include <memory>
 
 uiRectFlexRoute::uiRectFlexRoute(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_c* routeDoc)

@@ -6,4 +6,6 @@ uiRectRouteFactory::uiRectRouteFactory(uiAssemblyDoc_c* assemblyDoc, uiRouteFab_
 
 uiRectRouteFactory::~uiRectRouteFactory() = default;
 
-uiAutoRouteGenerator* uiRectRouteFactory::getFlexRoute() { return new uiRectFlexRoute(assemblyDoc, routeDoc); }
+uiAutoRouteGenerator* uiRectRouteFactory::getFlexRoute() {
+    return new uiRectFlexRoute(assemblyDoc, routeDoc);
+}

@@ -90,4 +90,6 @@ int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle*, sgLineHandle*) {
 }
 // No filtered-guidelines dialog can exist before guidelines do.
 void uiRouteFab_c::closeFilteredGuidelinesDlg() {}
-void uiRouteFab_c::addPnIDCompToRoute(moComponent_c*) { notBuiltYet("uiRouteFab_c::addPnIDCompToRoute"); }
+void uiRouteFab_c::addPnIDCompToRoute(moComponent_c*) {
+    notBuiltYet("uiRouteFab_c::addPnIDCompToRoute");
+}

@@ -9,6 +9,7 @@
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/uiModelDoc.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -48,7 +49,8 @@ void BM_generateAndRollBack(benchmark::State& state) {
     auto count = [&sk] { return sk.count(1) + sk.count(2) + sk.count(3); };
     while (count() + 3 <= entities - 2) {
         double x = coord(), y = coord(), z = coord();
-        int a = permanentPoint(sk, x, y, z), b = permanentPoint(sk, x + 1, y, z), c = permanentPoint(sk, x + 1, y + 1, z);
+        int a = permanentPoint(sk, x, y, z), b = permanentPoint(sk, x + 1, y, z),
+            c = permanentPoint(sk, x + 1, y + 1, z);
         int l1 = permanentLine(sk, a, b), l2 = permanentLine(sk, b, c);
         sk.addFillet(sgLineHandle(&sk, l1), sgLineHandle(&sk, l2), 0.1);
     }

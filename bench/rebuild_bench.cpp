@@ -3,9 +3,9 @@
 // segment must not grow with the route.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -17,6 +17,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
@@ -121,9 +122,8 @@ void BM_fullRebuild(benchmark::State& state) {
         clearParts(doc, route);
         state.ResumeTiming();
     }
-    state.counters["per_segment"] =
-        benchmark::Counter(static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["per_segment"] = benchmark::Counter(
+        static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_fullRebuild)->Arg(11)->Arg(101)->Arg(1001)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -3,6 +3,7 @@
 #include "commandmap/uiRouteDocCreator.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uoSelRoute.h"
+
 #include <new>
 
 AFX_DEFINE_MODULE_STATE("qmlrtu")

@@ -2,11 +2,11 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
-#include "pagedata/dveRouteExtendClosure.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "electrical/rtuiFlattenRouteCmd.h"
 #include "model/moModel.h"
+#include "pagedata/dveRouteExtendClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
@@ -16,12 +16,15 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>
 
 namespace {
-uiModelDoc_c* activeDocument() { return am_GetApp()->activeRecipeDoc(); }
+uiModelDoc_c* activeDocument() {
+    return am_GetApp()->activeRecipeDoc();
+}
 
 // Whether a document pointer taken before a nested loop still names an open
 // document (the loop may have closed it).
@@ -34,7 +37,9 @@ bool stillOpen(const uiModelDoc_c* doc) {
 qmlRoutingUIMap_c::qmlRoutingUIMap_c(uiAssemblyDoc_c* doc) : m_doc(doc) {}
 qmlRoutingUIMap_c::~qmlRoutingUIMap_c() = default;
 
-const afxMsgMap_s* qmlRoutingUIMap_c::GetMessageMap() const { return GetThisMessageMap(); }
+const afxMsgMap_s* qmlRoutingUIMap_c::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
 // Every routing command id once, in the order of the command table; ids
 // outside it go to the base table, which handles none of them.
@@ -216,11 +221,15 @@ void qmlRoutingUIMap_c::openRouteExtendPage(int autoRoute, int keepSegment) {
     dlgLoader_c page(templateId, L"qmlroutingdve", doc, closure);
 }
 
-void qmlRoutingUIMap_c::OnAutoRoute() { openRouteExtendPage(1, 0); }
+void qmlRoutingUIMap_c::OnAutoRoute() {
+    openRouteExtendPage(1, 0);
+}
 
 void qmlRoutingUIMap_c::OnEmptyCommand() {}
 
-void qmlRoutingUIMap_c::OnNoOpCommand() { (void)activeDocument(); }
+void qmlRoutingUIMap_c::OnNoOpCommand() {
+    (void)activeDocument();
+}
 
 // The handlers below belong to commands whose work lands with its own
 // subsystem; until then each says so through the shared helper, after the
@@ -425,7 +434,9 @@ void qmlRoutingUIMap_c::OnViewEditCPointParams() {
     notBuiltYet("qmlRoutingUIMap_c::OnViewEditCPointParams");
 }
 
-void qmlRoutingUIMap_c::OnRouteExtend() { openRouteExtendPage(0, 0); }
+void qmlRoutingUIMap_c::OnRouteExtend() {
+    openRouteExtendPage(0, 0);
+}
 
 void qmlRoutingUIMap_c::OnRouteExtendEx() {
     OnRouteExtend();

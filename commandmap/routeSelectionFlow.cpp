@@ -1,14 +1,14 @@
 #include "commandmap/routeSelectionFlow.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "commandmap/filterRouteAssem.h"
 #include "commandmap/routingExports.h"
-#include "pagedata/uiSelRouteClosure.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteCompUtils.h"
@@ -20,13 +20,16 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
 
 namespace {
 
-bool listHolds(suObList* list, CObject* o) { return list->Find(o) != nullptr; }
+bool listHolds(suObList* list, CObject* o) {
+    return list->Find(o) != nullptr;
+}
 
 // The route of a route sub-assembly model that the collectors consider.
 moFabricatedRoute_c* routeOf(moModel_c* m) {
@@ -34,9 +37,8 @@ moFabricatedRoute_c* routeOf(moModel_c* m) {
 }
 
 // Both collectors walk the same way; `matches` says whether a route counts.
-template <class Match>
-int collectRoutes(moModel_c* model, suObList* candidates, int wanted, int stopAtFirst, int uniqueIdCheck,
-                  Match matches) {
+template <class Match> int collectRoutes(moModel_c* model, suObList* candidates, int wanted, int stopAtFirst,
+                                         int uniqueIdCheck, Match matches) {
     if (!model || !candidates) return 0;
     for (moComponent_c* ref : model->getComponents()) {
         if (!ref || !ref->isResolved()) continue;
@@ -55,16 +57,20 @@ int collectRoutes(moModel_c* model, suObList* candidates, int wanted, int stopAt
         } else if (!id.IsEmpty()) {
             // A re-used route (it carries a unique id) is not offered.
             if (CQuickTipsHelper* tips = CQuickTipsHelper::get())
-                tips->showScreenQuickTip(eQuickTipPointAt, 0, CString(), ut_LoadString(21818), ref, 0, nullptr,
-                                         nullptr, 0);
+                tips->showScreenQuickTip(eQuickTipPointAt, 0, CString(), ut_LoadString(21818), ref, 0, nullptr, nullptr,
+                                         0);
         }
         collectRoutes(m, candidates, wanted, 0, 0, matches);
     }
     return candidates->IsEmpty() ? 0 : 1;
 }
 
-int routeTypeMatches(moFabricatedRoute_c* r, int type) { return r->getRouteType(0) == type; }
-int routeSubTypeMatches(moFabricatedRoute_c* r, int subType) { return r->getRouteSubType() == subType; }
+int routeTypeMatches(moFabricatedRoute_c* r, int type) {
+    return r->getRouteType(0) == type;
+}
+int routeSubTypeMatches(moFabricatedRoute_c* r, int subType) {
+    return r->getRouteSubType() == subType;
+}
 
 // The two edit tests of the model the flow works on (plain message boxes).
 bool passesEditTests(moModel_c* model) {
@@ -79,7 +85,9 @@ bool passesEditTests(moModel_c* model) {
     return true;
 }
 
-uiModelFrame_c* frameOf(uiModelDoc_c* doc) { return doc ? doc->activeFrame() : nullptr; }
+uiModelFrame_c* frameOf(uiModelDoc_c* doc) {
+    return doc ? doc->activeFrame() : nullptr;
+}
 
 // Opens the select-route page with an owned copy of the candidates.
 void openSelectRoutePage(uiModelDoc_c* doc, suObList* candidates, const selectFlags_s& f, int routeType, int flag11) {
@@ -193,8 +201,8 @@ int selectRouteForCommandSubType(const std::vector<int>& subTypes, const selectF
 }
 
 int selectElectricalRoute(int a, int b, int c, int d, int e, filterRouteAssem_c* filter) {
-    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3, moRouteSubTypeRibbon,
-                              moRouteSubTypeRibbonNoExtend};
+    std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3,
+                              moRouteSubTypeRibbon, moRouteSubTypeRibbonNoExtend};
     if (e) subTypes.push_back(moRouteSubTypeElectrical20);
     return manageRouteAssemSelectionSubType(&subTypes, a, b, c, d, e, 0, 0, filter, 0);
 }
@@ -207,8 +215,8 @@ int isSelectionInRoute(int selType) {
     uoSelectedObj_c* last = sel->getLastSelected();
     if (last && last->isSelComp()) {
         CObject* o = last->getObject();
-        moModel_c* m = o && o->IsKindOf(RUNTIME_CLASS(moComponent_c)) ? static_cast<moComponent_c*>(o)->getModel(1)
-                                                                      : nullptr;
+        moModel_c* m =
+            o && o->IsKindOf(RUNTIME_CLASS(moComponent_c)) ? static_cast<moComponent_c*>(o)->getModel(1) : nullptr;
         if (!isRouteAssembly(m)) return 0;
     }
     return 1;

@@ -9,19 +9,22 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
-#include "ui/uiBaseView.h"
 #include "ui/uiBaseCommand.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+
 #include <new>
 
 namespace {
 
-uiModelDoc_c* activeDoc() { return am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr; }
+uiModelDoc_c* activeDoc() {
+    return am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+}
 
 // The route sub-assembly edited in place in the active assembly, or null.
 moRouteAssembly_c* editedRouteAssembly() {
@@ -43,9 +46,13 @@ int waitForSelectRoutePage() {
 
 }  // namespace
 
-QML_EXTERN_C CCmdTarget* createRouteUIMap(uiAssemblyDoc_c* doc) { return new (std::nothrow) qmlRoutingUIMap_c(doc); }
+QML_EXTERN_C CCmdTarget* createRouteUIMap(uiAssemblyDoc_c* doc) {
+    return new (std::nothrow) qmlRoutingUIMap_c(doc);
+}
 
-QML_EXTERN_C int isEditingRoute() { return editedRouteAssembly() ? 1 : 0; }
+QML_EXTERN_C int isEditingRoute() {
+    return editedRouteAssembly() ? 1 : 0;
+}
 
 QML_EXTERN_C int isEditingRouteExcept(int* routeType) {
     moRouteAssembly_c* ra = editedRouteAssembly();
@@ -141,7 +148,9 @@ QML_EXTERN_C int isSpoolFolderSelected(void*) {
     return sel->countOfType(uoSelType_spoolFolder) > 0 ? 1 : 0;
 }
 
-QML_EXTERN_C int isValidRouteSegmentSelection(void*) { return isSelectionInRoute(uoSelType_sketchSegment); }
+QML_EXTERN_C int isValidRouteSegmentSelection(void*) {
+    return isSelectionInRoute(uoSelType_sketchSegment);
+}
 
 QML_EXTERN_C int manageRouteAssemSelection(std::vector<int>* routeTypes, int a, int b, int c,
                                            filterRouteAssem_c* filter) {

@@ -1,4 +1,5 @@
 #include "commandmap/uiFabRoutePropertyHelper.h"
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/routeFileHelpers.h"
 #include "commandmap/routeSelectionFlow.h"
@@ -16,10 +17,10 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
-#include "app/CAmApp.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSketch.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
+
 #include <cmath>
 #include <new>
 
@@ -41,7 +42,9 @@ const moRouteLibrary_c::part_s* libraryPart(const CString& fileName) {
     return fileExists(fileName) ? moRouteLibrary_c::part(fileName) : nullptr;
 }
 
-bool holds(const CString& hay, const CString& needle) { return !needle.IsEmpty() && hay.Find(needle) >= 0; }
+bool holds(const CString& hay, const CString& needle) {
+    return !needle.IsEmpty() && hay.Find(needle) >= 0;
+}
 
 // The main part: the configuration of the property's size whose pipe
 // identifier holds the wanted one; an exact match wins.
@@ -106,7 +109,9 @@ uiFabRoutePropertyHelper_c::uiFabRoutePropertyHelper_c(moFabricatedRoute_c* rout
     ++iInstanceCount;
 }
 
-uiFabRoutePropertyHelper_c::~uiFabRoutePropertyHelper_c() { --iInstanceCount; }
+uiFabRoutePropertyHelper_c::~uiFabRoutePropertyHelper_c() {
+    --iInstanceCount;
+}
 
 void uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void* firstObject,
                                            const std::vector<sgEntHandle*>* highlight, const CString& firstLabel,
@@ -149,7 +154,8 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     if (!cp) return 0;
     int answer = 0;
     const int type = cp->getRouteType(), sub = cp->getRouteSubType();
-    const bool elecBends = type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
+    const bool elecBends =
+        type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
     if (type == moRouteTubing) {
         answer = resolveMainPart(property);
     } else if (type == moRoutePiping || (type == moRouteElectrical && sub == moRouteSubTypeConduit)) {
@@ -233,7 +239,8 @@ uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHan
     // Entities of a sketch that is not being edited are selected as
     // external sketch entities, which this host does not offer.
     uoSketch* inProgress = m_doc->getSketchInProgress();
-    if (!inProgress || inProgress->getSketch() != m_route->getRouteSketch() || ent->getSketch() != inProgress->getSketch())
+    if (!inProgress || inProgress->getSketch() != m_route->getRouteSketch() ||
+        ent->getSketch() != inProgress->getSketch())
         return nullptr;
     return new (std::nothrow) uoSelSketchSegment_c(*ent, m_doc->activeBrepView());
 }
@@ -252,7 +259,9 @@ void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents
 }
 
 namespace {
-bool containsText(const CString& hay, const CString& needle) { return !needle.IsEmpty() && hay.Find(needle) >= 0; }
+bool containsText(const CString& hay, const CString& needle) {
+    return !needle.IsEmpty() && hay.Find(needle) >= 0;
+}
 
 // The digits at the end of an identifier's last comma-separated part.
 CString trailingNumber(const CString& id) {
@@ -274,9 +283,9 @@ CString scheduleNumber(const CString& value) {
 }
 }  // namespace
 
-int uiFabRoutePropertyHelper_c::chooseBendConfiguration(const std::vector<bendConfig_s>& configs,
-                                                        const CString& wanted, const CString& currentBendConfig,
-                                                        int sizeChanged, CString* chosen) {
+int uiFabRoutePropertyHelper_c::chooseBendConfiguration(const std::vector<bendConfig_s>& configs, const CString& wanted,
+                                                        const CString& currentBendConfig, int sizeChanged,
+                                                        CString* chosen) {
     int found = 0;
     std::vector<const bendConfig_s*> candidates;
     // The schedule test works on a lower-case copy; the identifier itself
@@ -297,7 +306,8 @@ int uiFabRoutePropertyHelper_c::chooseBendConfiguration(const std::vector<bendCo
         CString number = scheduleNumber(c.value), a, b;
         a.Format(L"sch %s", number.GetString());
         b.Format(L"sch%s", number.GetString());
-        if (!number.IsEmpty() && (containsText(wantedLower, a) || containsText(wantedLower, b))) candidates.push_back(&c);
+        if (!number.IsEmpty() && (containsText(wantedLower, a) || containsText(wantedLower, b)))
+            candidates.push_back(&c);
     }
     if (found || candidates.empty()) return found;
     CString lookFor = currentBendConfig.CompareNoCase(wantedLower) == 0 ? currentBendConfig : wantedLower;

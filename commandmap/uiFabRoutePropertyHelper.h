@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "qmlexport.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -46,7 +47,6 @@ public:
     // A new selection object of a route sketch entity while the route
     // sketch is being edited in the document, else null.
     uoSelectedObj_c* createSelectedEntity(const sgEntHandle* ent) const;
-
 
     // One configuration of a bend part as the bend-part resolution reads
     // it: its name and the value of its configurable parameter.

@@ -2,11 +2,11 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "commandmap/routeSelectionFlow.h"
-#include "pagedata/createSimpleRouteClosure.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
-#include "resources/stringTable.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "pagedata/createSimpleRouteClosure.h"
+#include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -18,9 +18,10 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
-#include <vector>
+
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kPageSimpleRoute = 54808;
@@ -95,7 +96,8 @@ void uiFabRoutePropertyHelperDispatcher_c::displaySimpleRouteProperty(moSimpleRo
     if (!closure) return;
     closure->addRef();
     closure->m_documentName = m_doc->GetPathName();
-    if (modelDocState_c::isAssemblyDoc(m_doc)) closure->m_routeApp = static_cast<uiAssemblyDoc_c*>(m_doc)->getActiveRouteApp();
+    if (modelDocState_c::isAssemblyDoc(m_doc))
+        closure->m_routeApp = static_cast<uiAssemblyDoc_c*>(m_doc)->getActiveRouteApp();
     closure->m_simpleRoute = route;
     closure->m_editedProperty = property;
     closure->m_editedSegment = segment;

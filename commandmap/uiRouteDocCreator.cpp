@@ -2,6 +2,7 @@
 #include "app/notBuiltYet.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
+
 #include <new>
 
 // Each factory builds the route document with the constructor of the same
@@ -10,9 +11,7 @@ namespace {
 template <class... A> uiBaseDoc_c* makeRouteDoc(A... args) {
     try {
         return new (std::nothrow) uiRouteFab_c(args...);
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
 }
 }  // namespace
 
@@ -31,11 +30,13 @@ uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(sgSegmentHandle* seg, uiRouteB
 uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c(uiBaseView_c* view, CString* name) {
     return makeRouteDoc(view, name);
 }
-uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c() { return makeRouteDoc(); }
+uiBaseDoc_c* uiRouteDocCreator_c::newUiRouteFab_c() {
+    return makeRouteDoc();
+}
 
 // The system has no such dialog.
-uiDialog_c* uiRouteDocCreator_c::newUiFabRouteStartDlg_c(uiModelDoc_c*, moConnectionPoint_c*, CString*, int*,
-                                                          CObject**, CObject**, int) {
+uiDialog_c* uiRouteDocCreator_c::newUiFabRouteStartDlg_c(uiModelDoc_c*, moConnectionPoint_c*, CString*, int*, CObject**,
+                                                         CObject**, int) {
     return nullptr;
 }
 
@@ -45,7 +46,9 @@ uiDialog_c* uiRouteDocCreator_c::newUiStartRouteDlg_c(CString*) {
 }
 
 // The host frees route assemblies, so they come from its allocation.
-moAssembly_c* uiRouteDocCreator_c::newMoRouteAssembly_c() { return new (std::nothrow) moRouteAssembly_c(); }
+moAssembly_c* uiRouteDocCreator_c::newMoRouteAssembly_c() {
+    return new (std::nothrow) moRouteAssembly_c();
+}
 
 moAssembly_c* uiRouteDocCreator_c::newMoRouteAssembly_c(const CString& name, int a, int b) {
     return new (std::nothrow) moRouteAssembly_c(name, a, b);

@@ -1,4 +1,6 @@
 #include "editing/isNotConstructionGeometry.h"
 #include "sketch/sgEntHandle.h"
 
-int isNotConstructionGeometry(const sgEntHandle& entity, void*) { return entity.isConstructionGeom() ? 0 : 1; }
+int isNotConstructionGeometry(const sgEntHandle& entity, void*) {
+    return entity.isConstructionGeom() ? 0 : 1;
+}

@@ -17,6 +17,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -344,8 +345,7 @@ int rtuRouteCpointsCmd_c::addCpointsToRouteAlongDirection() {
     int made = 0;
     if (hasValidEditTarget() && !model->getRoutePoints().empty())
         made = addAlongRoutePoints(cps.size() == 1 ? 1 : 0, touched);
-    else
-        made = addAtConnectionPoints(static_cast<int>(cps.size()), 1, 1, touched);
+    else made = addAtConnectionPoints(static_cast<int>(cps.size()), 1, 1, touched);
     propertyPass(touched, 1);
     return made > 0 ? 1 : 0;
 }

@@ -16,6 +16,7 @@
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(rtuRouteCpointsCmd_c, uiCommand_c)
@@ -108,9 +109,13 @@ void rtuRouteCpointsCmd_c::iDone() {
     setDoneResult((addWork || removeWork) && (!addWork || added) && (!removeWork || removed) ? 1 : 0);
 }
 
-sgSketch* rtuRouteCpointsCmd_c::routeSketch() const { return m_route ? m_route->getRouteSketch() : nullptr; }
+sgSketch* rtuRouteCpointsCmd_c::routeSketch() const {
+    return m_route ? m_route->getRouteSketch() : nullptr;
+}
 
-uiAssemblyDoc_c* rtuRouteCpointsCmd_c::topDocument() const { return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0); }
+uiAssemblyDoc_c* rtuRouteCpointsCmd_c::topDocument() const {
+    return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+}
 
 moModel_c* rtuRouteCpointsCmd_c::editTargetModel() const {
     uiAssemblyDoc_c* top = topDocument();

@@ -3,6 +3,7 @@
 #include "geom/mgPoint.h"
 #include "geom/mgXform.h"
 #include "ui/uiCommand.h"
+
 #include <utility>
 #include <vector>
 
@@ -77,8 +78,8 @@ public:
     // Length of a stub (metres): the point's own stub length, a ribbon
     // cable's length, else from the bend radius, the diameter and the
     // route's minimum stub value; in the document's length unit.
-    double calcStubLength(const sgEntHandle* entity, const moConnectionPoint_c* point,
-                          const moRoutePoint_c* routePoint, int useMinimum) const;
+    double calcStubLength(const sgEntHandle* entity, const moConnectionPoint_c* point, const moRoutePoint_c* routePoint,
+                          int useMinimum) const;
     static double roundToDocumentUnits(double value);
     // Axis and neighbour constraints of a new stub; 1 when any was added.
     int constrainStubLine(const sgLineHandle& line, const sgPointHandle& start);
@@ -117,10 +118,10 @@ private:
                               std::vector<moFabRouteInLineFittingRef_c*>& touched);
     int deleteStub(const sgEntHandle& entity);
 
-    moFabricatedRoute_c* m_route;   // not owned
-    moComponent_c* m_reference;     // not owned
-    cpMap_t m_toAdd;                // chains owned
-    cpMap_t m_toRemove;             // chains owned
+    moFabricatedRoute_c* m_route;  // not owned
+    moComponent_c* m_reference;    // not owned
+    cpMap_t m_toAdd;               // chains owned
+    cpMap_t m_toRemove;            // chains owned
     int m_createDriving = 0;
     int m_messageFromCmd = 0;
     int m_calledFromPage = 0;

@@ -1,8 +1,8 @@
 // The stub line of a connection point: from where the component meets the
 // route, along the connection point's direction, long enough for the route's
 // bend to follow; its length dimension and its sketch constraints.
-#include "editing/rtuRouteCpointsCmd.h"
 #include "app/uiEnvironment.h"
+#include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDisplayDim.h"
@@ -15,6 +15,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uoEntHandle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -112,8 +113,10 @@ int rtuRouteCpointsCmd_c::constrainStubLine(const sgLineHandle& line, const sgPo
         if (e == line) continue;
         sgSegmentHandle seg(e);
         const mgVector_c V = seg.getEndPoint() - seg.getStartPoint();
-        if (U.isPerpendicularTo(V) && sk->okToAddConstraint(sgConstraintPerpendicular, &line, &e)) added |= sk->addConstraint(sgConstraintPerpendicular, &line, &e) ? 1 : 0;
-        else if (U.isParallelTo(V) && sk->okToAddConstraint(sgConstraintParallel, &line, &e)) added |= sk->addConstraint(sgConstraintParallel, &line, &e) ? 1 : 0;
+        if (U.isPerpendicularTo(V) && sk->okToAddConstraint(sgConstraintPerpendicular, &line, &e))
+            added |= sk->addConstraint(sgConstraintPerpendicular, &line, &e) ? 1 : 0;
+        else if (U.isParallelTo(V) && sk->okToAddConstraint(sgConstraintParallel, &line, &e))
+            added |= sk->addConstraint(sgConstraintParallel, &line, &e) ? 1 : 0;
     }
     return added;
 }

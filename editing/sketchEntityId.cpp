@@ -2,6 +2,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSplineHandle.h"
+
 #include <new>
 
 unsigned sketchEntityId(const sgEntHandle& entity) {

@@ -11,9 +11,10 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
-#include "ui/uiBaseView.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -28,7 +29,9 @@ moJunction_c* uiRouteFab_c::getJunction(const sgPointHandle* pt) {
     return map && pt ? map->getJunction(pt) : nullptr;
 }
 
-int uiRouteFab_c::isJunctionPoint(const sgPointHandle* pt) { return pt && getJunction(pt) ? 1 : 0; }
+int uiRouteFab_c::isJunctionPoint(const sgPointHandle* pt) {
+    return pt && getJunction(pt) ? 1 : 0;
+}
 
 int uiRouteFab_c::isSplicePoint(const sgPointHandle* pt) {
     moJunction_c* j = pt ? getJunction(pt) : nullptr;
@@ -129,14 +132,10 @@ int uiRouteFab_c::setRouteValueForSegH(const sgEntHandle* ent, const CString& na
     if (!map || !ent) return 0;
     moBaseRouteProperty_c* p = map->getProperty(ent);
     if (!p) return 0;
-    if (name == L"ODiameter")
-        p->setValue(moBaseRouteProperty_c::valDiameter, value);
-    else if (name == L"BendRad")
-        p->setValue(moBaseRouteProperty_c::valBendRadius, value);
-    else if (name == L"MinBendRad")
-        p->setMinBendRadius(value);
-    else if (name == L"MinLen")
-        p->setValue(moBaseRouteProperty_c::valMinLength, value);
+    if (name == L"ODiameter") p->setValue(moBaseRouteProperty_c::valDiameter, value);
+    else if (name == L"BendRad") p->setValue(moBaseRouteProperty_c::valBendRadius, value);
+    else if (name == L"MinBendRad") p->setMinBendRadius(value);
+    else if (name == L"MinLen") p->setValue(moBaseRouteProperty_c::valMinLength, value);
     return 1;
 }
 
@@ -213,18 +212,26 @@ void uiRouteFab_c::visibilityOfRibbonCableManipulators(int) {
 void uiRouteFab_c::showHideFixedLengthManipulators(int) {
     notBuiltYet("uiRouteFab_c::showHideFixedLengthManipulators");
 }
-void uiRouteFab_c::removeRoutingClip(moFabRouteCompFactory_c*, void*) { notBuiltYet("uiRouteFab_c::removeRoutingClip"); }
+void uiRouteFab_c::removeRoutingClip(moFabRouteCompFactory_c*, void*) {
+    notBuiltYet("uiRouteFab_c::removeRoutingClip");
+}
 void uiRouteFab_c::updateSketchMap() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr) map->update();
 }
-void uiRouteFab_c::unRouteWires(void*, void*) { notBuiltYet("uiRouteFab_c::unRouteWires"); }
+void uiRouteFab_c::unRouteWires(void*, void*) {
+    notBuiltYet("uiRouteFab_c::unRouteWires");
+}
 int uiRouteFab_c::doesEntityHaveClip(const sgPointHandle*, moFabRouteCompFactory_c** clip) {
     if (clip) *clip = nullptr;
     return notBuiltYet("uiRouteFab_c::doesEntityHaveClip");
 }
-int uiRouteFab_c::isFlexibleRoute() { return notBuiltYet("uiRouteFab_c::isFlexibleRoute"); }
-void uiRouteFab_c::flipSplinePassingThroughClip() { notBuiltYet("uiRouteFab_c::flipSplinePassingThroughClip"); }
+int uiRouteFab_c::isFlexibleRoute() {
+    return notBuiltYet("uiRouteFab_c::isFlexibleRoute");
+}
+void uiRouteFab_c::flipSplinePassingThroughClip() {
+    notBuiltYet("uiRouteFab_c::flipSplinePassingThroughClip");
+}
 void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c*) {
     notBuiltYet("uiRouteFab_c::updateMultiPinRoutePoints");
 }
@@ -235,9 +242,15 @@ int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString&, int, int, double
                                                 CStringArray*) {
     return notBuiltYet("uiRouteFab_c::iApiAddSpliceWithoutComponent");
 }
-void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) { notBuiltYet("uiRouteFab_c::iApiAddWireData"); }
-void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) { notBuiltYet("uiRouteFab_c::updateAddedCableProps"); }
-void uiRouteFab_c::showFormBoardEditToolsPopup() { notBuiltYet("uiRouteFab_c::showFormBoardEditToolsPopup"); }
+void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) {
+    notBuiltYet("uiRouteFab_c::iApiAddWireData");
+}
+void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) {
+    notBuiltYet("uiRouteFab_c::updateAddedCableProps");
+}
+void uiRouteFab_c::showFormBoardEditToolsPopup() {
+    notBuiltYet("uiRouteFab_c::showFormBoardEditToolsPopup");
+}
 int uiRouteFab_c::CreateThreePointSpline(double, double, double, double, double, double, double, double, double,
                                          sgSegmentHandle*) {
     return notBuiltYet("uiRouteFab_c::CreateThreePointSpline");
@@ -245,9 +258,12 @@ int uiRouteFab_c::CreateThreePointSpline(double, double, double, double, double,
 int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int, int, int, void*) {
     return notBuiltYet("uiRouteFab_c::reRouteOnRemoveClipFromRoute");
 }
-void uiRouteFab_c::unrouteThroughClip(int, int, int) { notBuiltYet("uiRouteFab_c::unrouteThroughClip"); }
-void uiRouteFab_c::iGetSpliceComponentList(CStringArray*) { notBuiltYet("uiRouteFab_c::iGetSpliceComponentList"); }
+void uiRouteFab_c::unrouteThroughClip(int, int, int) {
+    notBuiltYet("uiRouteFab_c::unrouteThroughClip");
+}
+void uiRouteFab_c::iGetSpliceComponentList(CStringArray*) {
+    notBuiltYet("uiRouteFab_c::iGetSpliceComponentList");
+}
 int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
     return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
 }
-

@@ -2,6 +2,7 @@
 // opens its record with. Rows are tried from the top; the first entry that
 // accepts a key decides, so the order of rows is part of the table.
 #include "fabrication/uiPcfWriter.h"
+
 #include <cstring>
 
 namespace {
@@ -33,8 +34,9 @@ const skeyRow_s kSkeyRows[] = {
     {"", "YLRG YMED YSML"},
     {"TEE-SET-ON", "TYSO TESO TERF TSSO"},
     {"GASKET", "GASK GSKT"},
-    {"VALVE", "VZ**~ ZB**~ ZG**~ KV**~ NV**~ VV**~ VC**~ CK**~ VB**~ VY**~ VD**~ VG**~ VX**~ VK**~ VT**~ VN**~ "
-              "VP**~ VR**~ VS**~"},
+    {"VALVE",
+     "VZ**~ ZB**~ ZG**~ KV**~ NV**~ VV**~ VC**~ CK**~ VB**~ VY**~ VD**~ VG**~ VX**~ VK**~ VT**~ VN**~ "
+     "VP**~ VR**~ VS**~"},
     {"VALVE-ANGLE", "2Z**~ 2D**~ AV**~ AR**~ AX**~"},
     {"VALVE-3WAY", "K3**~ 3Z**~ 3D**~ V3**~"},
     {"VALVE-4WAY", "4Z**~ 4D**~ V4**~"},
@@ -60,8 +62,9 @@ const skeyRow_s kSkeyRows[] = {
     {"TRAP-OFFSET", "TO**~"},
     {"TRAP-RETURN", "TR**~"},
     {"TRAP", "TI**~"},
-    {"WELD", "WW WWD WS WST WSD WF WFT WFD WO WOT WOD WOF WOFT WSSP WWA WFST WOFD WM WMF WMT WMFT WSST WWST WOST "
-             "WVST ZSP* ZTN* ZTR* XX XXD WSSR WOSR"},
+    {"WELD",
+     "WW WWD WS WST WSD WF WFT WFD WO WOT WOD WOF WOFT WSSP WWA WFST WOFD WM WMF WMT WMFT WSST WWST WOST "
+     "WVST ZSP* ZTN* ZTR* XX XXD WSSR WOSR"},
     {"MISC-COMPONENT", "EX**~ FT**~ FX**~ CH**~ NC**~ PL RP SG**~ SP SR SB TU**~ LPIN"},
     {"MISC-COMPONENT-OFFSET", "BO**~"},
     {"MISC-COMPONENT-RETURN", "BR**~"},
@@ -91,8 +94,12 @@ const skeyRow_s kSkeyRows[] = {
 const char* const kEndCodes[] = {"BW", "SP", "SW", "FL", "SC", "PL", "LN", "LC", "LR",
                                  "MP", "PF", "GL", "CL", "FA", "BS", "SB", "GF"};
 
-wchar_t at(const std::wstring& s, size_t i) { return i < s.size() ? s[i] : L'\0'; }
-bool isDigit19(wchar_t c) { return c >= L'1' && c <= L'9'; }
+wchar_t at(const std::wstring& s, size_t i) {
+    return i < s.size() ? s[i] : L'\0';
+}
+bool isDigit19(wchar_t c) {
+    return c >= L'1' && c <= L'9';
+}
 
 }  // namespace
 

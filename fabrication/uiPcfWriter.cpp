@@ -1,25 +1,26 @@
 #include "fabrication/uiPcfWriter.h"
-#include "geom/mgLineIntersection.h"
 #include "app/notBuiltYet.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
+#include "editing/isNotConstructionGeometry.h"
+#include "geom/mgLine.h"
+#include "geom/mgLineIntersection.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "editing/isNotConstructionGeometry.h"
-#include "geom/mgLine.h"
-#include "routing/moBaseRouteProperty.h"
-#include "routing/moFabRouteFittingRef.h"
-#include "routing/moFabRouteTubeRef.h"
 #include "sketch/sgSketch.h"
-#include "resources/stringTable.h"
 #include "win/files.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -43,7 +44,9 @@ constexpr int kRelativeBit = 0x2;
 // The metric unit's name; any other unit name writes inches.
 constexpr int kMetricUnitNameId = 11767;
 
-bool isControl(wchar_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+bool isControl(wchar_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
 
 CString formatted(const wchar_t* format, const CString& value) {
     CString s;
@@ -100,7 +103,9 @@ void uiPcfWriter_c::line(const CString& text) {
     m_text += L'\n';
 }
 
-void uiPcfWriter_c::lineF(const wchar_t* format, const CString& value) { line(formatted(format, value)); }
+void uiPcfWriter_c::lineF(const wchar_t* format, const CString& value) {
+    line(formatted(format, value));
+}
 
 CString uiPcfWriter_c::lengthText(double metres) const {
     double shown = metres * m_lengthUnit.unitsPerMetre();
@@ -126,8 +131,7 @@ CString uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const CString&
 
 // ---- file --------------------------------------------------------------------------
 
-uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName,
-                             long* status)
+uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName, long* status)
     : m_source(source) {
     if (!status) return;
     *status = 0;
@@ -338,7 +342,9 @@ ports_s listPorts(moModel_c* model) {
 
 // A point of a component's model in the route's space: components outside
 // the route assembly (the flanges a route starts at) sit in the top one.
-mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) { return comp ? p * comp->getTotalTransform() : p; }
+mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) {
+    return comp ? p * comp->getTotalTransform() : p;
+}
 
 // The route line a port sits on (a route line runs from a fitting's route
 // point through its port), or an invalid handle.
@@ -690,8 +696,9 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
 }
 
 int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
-    auto* fitting = ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)) ? static_cast<moFabRouteFittingRef_c*>(ref)
-                                                                                : nullptr;
+    auto* fitting = ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))
+                        ? static_cast<moFabRouteFittingRef_c*>(ref)
+                        : nullptr;
     if (!fitting || !fitting->isElbow()) return 0;
     std::unique_ptr<sgArcHandle> arc(fitting->getArc());
     if (!arc || !arc->isValid()) return 1;
@@ -754,7 +761,6 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     return 1;
 }
 
-
 void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
     CString skey = getSkey(comp);
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
@@ -764,8 +770,12 @@ void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
         CString name = suFullPath_c(model->pathName()).getName();
         std::wstring lower = lowerW(name.str());
         static const std::pair<const wchar_t*, const wchar_t*> byName[] = {
-            {L"socket weld flange", L"FLSW"}, {L"slip on weld flange", L"FLSO"}, {L"welding neck flange", L"FLWN"},
-            {L"elbow", L"ELBW"},              {L"tee", L"TEBW"},                 {L"reducer", L"RCBW"},
+            {L"socket weld flange", L"FLSW"},
+            {L"slip on weld flange", L"FLSO"},
+            {L"welding neck flange", L"FLWN"},
+            {L"elbow", L"ELBW"},
+            {L"tee", L"TEBW"},
+            {L"reducer", L"RCBW"},
         };
         for (const auto& [words, key] : byName)
             if (lower.find(words) != std::wstring::npos) {
@@ -786,9 +796,13 @@ int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
 }
 
 // No spool holds a route component yet, so every component is shop work.
-void uiPcfWriter_c::writeCategory(moComponent_c*) { line(L"    CATEGORY FABRICATION"); }
+void uiPcfWriter_c::writeCategory(moComponent_c*) {
+    line(L"    CATEGORY FABRICATION");
+}
 
-void uiPcfWriter_c::writeItemDescription(const CString& text) { line(L"    ITEM-DESCRIPTION " + cleanValue(text)); }
+void uiPcfWriter_c::writeItemDescription(const CString& text) {
+    line(L"    ITEM-DESCRIPTION " + cleanValue(text));
+}
 
 void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     CString v;

@@ -3,6 +3,7 @@
 #include "geom/mgPoint.h"
 #include "model/moLengthUnit.h"
 #include "qmlexport.h"
+
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ private:
     CString lengthText(double metres) const;
     CString pointLine(const mgPoint_c& p, double bore, const CString& keyword) const;
     mgPoint_c getRouteStartPoint() const;
-    bool getCustomProperty(moModel_c* model, const CString& name, CString* value, const wchar_t* second = nullptr) const;
+    bool getCustomProperty(moModel_c* model, const CString& name, CString* value,
+                           const wchar_t* second = nullptr) const;
     CString getSkey(moComponent_c* comp) const;
 
     // One entry of the route's list: skipped with a problem when unresolved.

@@ -5,6 +5,7 @@
 #include "model/documentWriter.h"
 #include "model/moModel.h"
 #include "win/files.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,14 +19,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    fs::path root = (ec ? fs::temp_directory_path() : exe.parent_path().parent_path()) / "fuzz-root" / "document_reader";
+    fs::path root =
+        (ec ? fs::temp_directory_path() : exe.parent_path().parent_path()) / "fuzz-root" / "document_reader";
     fs::remove_all(root, ec);
     fs::create_directories(root / "docs", ec);
     if (ec) std::abort();
     winFiles_c::get().setRoot(root.string());
     writeFileBytes(L"C:\\docs\\part.qmlprt", R"({"type":"part"})");
-    writeFileBytes(L"C:\\docs\\sub.qmlasm",
-                   R"({"type":"assembly","components":[{"name":"P","file":"part.qmlprt"},{"name":"S","file":"sub.qmlasm"}]})");
+    writeFileBytes(
+        L"C:\\docs\\sub.qmlasm",
+        R"({"type":"assembly","components":[{"name":"P","file":"part.qmlprt"},{"name":"S","file":"sub.qmlasm"}]})");
     hostLog_c::get().clear();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Host scripts from outside: the reader must take a script whole or refuse
 // it with "line N: reason", never crash or keep half of it.
 #include "app/hostScript.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>

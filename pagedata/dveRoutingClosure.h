@@ -3,6 +3,7 @@
 #include "routing/moRouteType.h"
 #include "ui/dlgClosure.h"
 #include "ui/dlgClosureHold.h"
+
 #include <algorithm>
 
 class moBaseRouteProperty_c;

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/dlgClosure.h"
+
 #include <algorithm>
 
 class moFabricatedRoute_c;

@@ -1,8 +1,9 @@
 #include "rebuild/ADisplayError.h"
 #include "resources/stringTable.h"
-#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
+
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
@@ -13,13 +14,16 @@ IMPLEMENT_DYNAMIC(ADisplayError, ABaseError)
 IMPLEMENT_DYNAMIC(DeleteElbowError, ADisplayError)
 IMPLEMENT_DYNAMIC(fixedLengthRouteError, ADisplayError)
 
-
 ADisplayError::ADisplayError(int mainId, int fixId, moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
     : ABaseError(mainId, ut_LoadString(mainId)), m_fixId(fixId), m_map(map), m_point(at), m_id(id) {}
 
-ADisplayError::~ADisplayError() { removeCallout(); }
+ADisplayError::~ADisplayError() {
+    removeCallout();
+}
 
-CString ADisplayError::getMainErrorText() const { return text(); }
+CString ADisplayError::getMainErrorText() const {
+    return text();
+}
 
 bool ADisplayError::operator==(const ADisplayError& e) const {
     return GetRuntimeClass() == e.GetRuntimeClass() && m_id == e.m_id && (m_point - e.m_point).length() <= 1e-9;
@@ -32,9 +36,9 @@ void ADisplayError::showCallout(uiModelDoc_c* doc) {
         return;
     }
     if (!doc) return;
-    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), m_point, 5, 1, 1, 10,
-                                                   getMainErrorText(), ut_LoadString(24932), ut_LoadString(m_fixId),
-                                                   0xFFFFFFFF, 0, 0, CString(), 1, 0, 56, 1);
+    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), m_point, 5, 1, 1, 10, getMainErrorText(),
+                                                   ut_LoadString(24932), ut_LoadString(m_fixId), 0xFFFFFFFF, 0, 0,
+                                                   CString(), 1, 0, 56, 1);
     m_callout->setForced(m_forced);
     m_callout->setDisplayState(4);
 }

@@ -2,6 +2,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
+
 #include <new>
 
 // Reading the route's wires from a from-to list happens on the wire data

@@ -1,13 +1,13 @@
 #include "rebuild/rtErrorManager.h"
 #include "app/uiEnvironment.h"
-#include "ui/uiModelDoc.h"
-#include "ui/uiSelectionMan.h"
-#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "rebuild/ADisplayError.h"
 #include "routing/ABaseError.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moRouteType.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 
 namespace Quellmarin::Routing::Errors {
 
@@ -18,7 +18,9 @@ rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* top
     if (from) takeRecordsFrom(*from);
 }
 
-rtErrorManager::~rtErrorManager() { resetErrorList(); }
+rtErrorManager::~rtErrorManager() {
+    resetErrorList();
+}
 
 void rtErrorManager::setCalloutsHidden(int hidden) {
     m_hidden = hidden ? 1 : 0;
@@ -26,10 +28,8 @@ void rtErrorManager::setCalloutsHidden(int hidden) {
     std::vector<ADisplayError*> all;
     getAllErrors(&all);
     for (ADisplayError* e : all)
-        if (m_hidden)
-            e->removeCallout();
-        else if (canShowCallout(e))
-            e->showCallout(m_top);
+        if (m_hidden) e->removeCallout();
+        else if (canShowCallout(e)) e->showCallout(m_top);
     if (m_hidden && m_top && m_top->getSelectionMan()) m_top->getSelectionMan()->clearManipulators();
 }
 
@@ -85,8 +85,12 @@ void rtErrorManager::addFixedLengthRouteError(unsigned segmentId, const mgPoint_
     addTo(m_segments, segmentId, new fixedLengthRouteError(map, at, segmentId));
 }
 
-void rtErrorManager::removePointErrors(unsigned id) { removeFrom(m_points, id); }
-void rtErrorManager::removeSegmentErrors(unsigned segmentId) { removeFrom(m_segments, segmentId); }
+void rtErrorManager::removePointErrors(unsigned id) {
+    removeFrom(m_points, id);
+}
+void rtErrorManager::removeSegmentErrors(unsigned segmentId) {
+    removeFrom(m_segments, segmentId);
+}
 
 void rtErrorManager::resetErrorList() {
     for (auto& [id, v] : m_points)

@@ -1,6 +1,7 @@
 #pragma once
 #include "geom/mgPoint.h"
 #include "routing/baseRouteErrorManager.h"
+
 #include <map>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "ui/su_CDialog.h"
+
 #include <vector>
 
 // Lets the user pick one configuration name of a library part from a list.

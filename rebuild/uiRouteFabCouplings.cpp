@@ -1,6 +1,6 @@
 // Couplings where a pipe run passes its stock length.
-#include "log/hostLog.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -8,11 +8,12 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moRouteType.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <cmath>
 #include <vector>
 
@@ -20,11 +21,11 @@ namespace {
 struct run_s {
     sgLineHandle line;
     moBaseRouteProperty_c* property = nullptr;
-    double stock = 0.0;    // L
-    double coupling = 0.0; // c
-    CString file;          // coupling part, empty without one
-    mgPoint_c start, end;  // S, E
-    mgVector_c dir;        // u
+    double stock = 0.0;     // L
+    double coupling = 0.0;  // c
+    CString file;           // coupling part, empty without one
+    mgPoint_c start, end;   // S, E
+    mgVector_c dir;         // u
 };
 
 bool before(const mgPoint_c& q, const run_s& r) {
@@ -46,7 +47,9 @@ std::vector<mgPoint_c> breaks(const run_s& r) {
     return out;
 }
 
-bool same(const mgPoint_c& a, const mgPoint_c& b) { return (a - b).length() <= 1e-9; }
+bool same(const mgPoint_c& a, const mgPoint_c& b) {
+    return (a - b).length() <= 1e-9;
+}
 }  // namespace
 
 void uiRouteFab_c::AddCouplingsAtStockLengths() {
@@ -59,7 +62,8 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
         if (!h.isValid() || h.isExternal(1) || h.isConstructionGeom()) continue;
         if (route->getRouteTypeForSketchEntity(&h) != moRoutePiping &&
-            route->getRouteSubTypeForSketchEntity(&h) != moRouteSubTypeConduit) continue;
+            route->getRouteSubTypeForSketchEntity(&h) != moRouteSubTypeConduit)
+            continue;
         run_s r;
         r.line = h;
         r.property = map->getProperty(&h);

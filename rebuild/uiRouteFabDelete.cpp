@@ -5,16 +5,17 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
-#include "routing/moFabRouteFittingRef.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moRouteType.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiUndoNotSupported.h"
+
 #include <algorithm>
 #include <string>
 
@@ -97,8 +98,7 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
     return deleted;
 }
 
-int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed,
-                              int rebuildNow) {
+int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed, int rebuildNow) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
@@ -144,10 +144,8 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     int reached = 0;
     for (size_t i = 0; i < tubes.size(); ++i) {
         moFabRouteTubeRef_c* t = tubes[i];
-        if (!t->isMultiBody())
-            deleteComponents = 1;
-        else
-            --flaggedLeft;
+        if (!t->isMultiBody()) deleteComponents = 1;
+        else --flaggedLeft;
         if (moComponent_c* c = liveComponent(t)) {
             reached = 1;
             int empty = t->deleteMultiBodyFeature();
@@ -157,10 +155,8 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
                 deleteComponentOfRoute(c);
             }
         }
-        if (t->isCovering())
-            route->removeSmartCoveringRef(t);
-        else
-            route->removeSmartTubeRef(t);
+        if (t->isCovering()) route->removeSmartCoveringRef(t);
+        else route->removeSmartTubeRef(t);
         if (pipeMap)
             for (const sgEntHandle& h : t->getTubeSegments()) pipeMap->removeTube(&h);
         delete t;
@@ -201,15 +197,10 @@ int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
 int uiRouteFab_c::iFilterFittingForUpdate(moFabRouteCompFactory_c* ref) {
     if (!ref) return 0;
     switch (m_updateMode) {
-    case 0:
-        return 1;
-    case 1:
-        return ref->isInLineFitting();
-    case 2:
-        return ref->isInLineFitting() ? 0 : 1;
-    case 3:
-        return 0;
-    default:
-        return 1;
+    case 0: return 1;
+    case 1: return ref->isInLineFitting();
+    case 2: return ref->isInLineFitting() ? 0 : 1;
+    case 3: return 0;
+    default: return 1;
     }
 }

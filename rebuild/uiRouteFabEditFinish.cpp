@@ -1,9 +1,9 @@
 // Opening and closing a route edit around the rebuild.
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"

@@ -1,9 +1,9 @@
 // The rebuild's elbow step: library elbows at the route's arcs.
 #include "afx/suObList.h"
-#include "log/hostLog.h"
 #include "app/messageBox.h"
-#include "model/moComponent.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/rtErrorManager.h"
 #include "routedoc/uiRouteFab.h"
@@ -13,6 +13,7 @@
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
+
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,9 @@ rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
     auto* m = route ? route->getRouteErrorManager() : nullptr;
     return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
 }
-unsigned entityId(const sgEntHandle& h) { return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1); }
+unsigned entityId(const sgEntHandle& h) {
+    return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1);
+}
 }  // namespace
 
 int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed) {

@@ -1,25 +1,26 @@
 // Local part files of the route's pipes and the insertion of part files as
 // components of the route assembly.
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/rtuiConfListDlg.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
-#include "ui/uiDocManager.h"
-#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moRouteLibrary.h"
+#include "ui/uiDocManager.h"
 #include "win/files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
@@ -61,7 +62,9 @@ bool fileThere(const std::wstring& path) {
 }
 }  // namespace
 
-uiModelDoc_c* uiRouteFab_c::openModelFor(const CString&) { return nullptr; }
+uiModelDoc_c* uiRouteFab_c::openModelFor(const CString&) {
+    return nullptr;
+}
 
 void uiRouteFab_c::calcNewPartFolder(CString* folder) {
     CString out;
@@ -137,7 +140,8 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
         for (moFabRouteTubeRef_c* t : route->getTubes()) {
             if (t->getTubeSegments().empty()) continue;
             const sgEntHandle& first = t->getTubeSegments().front();
-            if (getRouteTypeForSketchEntity(&first) != property->routeType() || !isRouteComponentAlive(t->getComponent()))
+            if (getRouteTypeForSketchEntity(&first) != property->routeType() ||
+                !isRouteComponentAlive(t->getComponent()))
                 continue;
             if (reused) *reused = 1;
             return t->getComponent();
@@ -315,7 +319,8 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     if (identifier.IsEmpty() && !ribbon && !multiBody) {
         std::vector<CString> ids;
         for (const auto& c : part->configs)
-            if (CString id = moRouteLibrary_c::text(c.props, L"Tube Identifier"); fitsDiameter(c, diameter) && !id.IsEmpty())
+            if (CString id = moRouteLibrary_c::text(c.props, L"Tube Identifier");
+                fitsDiameter(c, diameter) && !id.IsEmpty())
                 ids.push_back(id);
         if (!ids.empty())
             return getLocalTubeFile(libFile, folder, ids.front(), config, outPath, outConfig, reused, diameter, 1, 0);
@@ -358,7 +363,8 @@ CString uiRouteFab_c::partTemplatePath() {
         size_t end = folders.find(L';', start);
         if (end == std::wstring::npos) end = folders.size();
         std::wstring folder = folders.substr(start, end - start);
-        if (!folder.empty() && fileThere(joinPath(folder, L"part.prtdot"))) templ = CString(joinPath(folder, L"part.prtdot"));
+        if (!folder.empty() && fileThere(joinPath(folder, L"part.prtdot")))
+            templ = CString(joinPath(folder, L"part.prtdot"));
         start = end + 1;
     }
     return templ;

@@ -7,11 +7,12 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moRouteType.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgLineHandle.h"
+
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -49,7 +50,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
         if (line && line->isValid() && line->getSketch() != route->getRouteSketch()) continue;
-        if (!line || !line->isValid() || pipeMap->isFormBendSegment(line) || !isRouteComponentAlive(pipe->getComponent())) {
+        if (!line || !line->isValid() || pipeMap->isFormBendSegment(line) ||
+            !isRouteComponentAlive(pipe->getComponent())) {
             stale.AddTail(pipe);
             continue;
         }
@@ -93,10 +95,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         route->addSmartPipeRef(pipe);
         pipe->lockCustomConfig();
         int out = 0;
-        if (pipe->update(pipeMap, &out, 0, 0, 0, 0))
-            lengthChanged.insert(pipe);
-        else
-            stale.AddTail(pipe);
+        if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) lengthChanged.insert(pipe);
+        else stale.AddTail(pipe);
         *changed = 1;
         pipe->unlockCustomConfig();
     }

@@ -1,29 +1,29 @@
 // The route rebuild and the part-making operations of the route document.
 #include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
-#include "rebuild/rtErrorManager.h"
-#include "routedoc/uiFastenerUpdate.h"
-#include "routing/moFabRouteFittingRef.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "rebuild/rtErrorManager.h"
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiSketchEditHelper.h"
+#include "routedoc/uiFastenerUpdate.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "routedoc/rtuiDisplaySwitcher.h"
-#include "routedoc/rtuiSketchEditHelper.h"
-#include "routedoc/uiRouteFab.h"
-#include "routing/moBaseRouteProperty.h"
-#include "routing/moFabricatedRoute.h"
-#include "routing/moRouteType.h"
-#include "routing/moPropertySketchMap.h"
 
 using Quellmarin::Routing::Errors::rtErrorManager;
-
 
 int uiRouteFab_c::updateFabRoute() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -94,8 +94,8 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
     std::vector<moBaseRouteProperty_c*> props;
     map->getConnToPropMap(&props);
     auto* errors = route->getRouteErrorManager();
-    auto* mgr = errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors)
-                                                                         : nullptr;
+    auto* mgr =
+        errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors) : nullptr;
     // A re-used route (one that carries a unique id) also warns by message.
     moComponent_c* routeComp = findRouteComponent(route, nullptr);
     bool reused = routeComp && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeComp->getModel(0)).IsEmpty();
@@ -132,7 +132,9 @@ void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c*, const CString& name, co
     if (!name.IsEmpty()) return;
 }
 
-void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle*, int) { notBuiltYet("uiRouteFab_c::freezeRemovedPipeLength"); }
+void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle*, int) {
+    notBuiltYet("uiRouteFab_c::freezeRemovedPipeLength");
+}
 
 bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c* comp) {
     rtuiDisplaySwitcher_c* switcher = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr;
@@ -150,13 +152,25 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
 void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle*, moFabricatedRoute_c*, void*, int, int) {
     notBuiltYet("uiRouteFab_c::displayFixedLengthDlg");
 }
-int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) { return notBuiltYet("uiRouteFab_c::doAlignWithSketch"); }
-int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) { return notBuiltYet("uiRouteFab_c::addSlope"); }
+int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) {
+    return notBuiltYet("uiRouteFab_c::doAlignWithSketch");
+}
+int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) {
+    return notBuiltYet("uiRouteFab_c::addSlope");
+}
 
-void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) { notBuiltYet("uiRouteFab_c::OnDisplayXmlRules"); }
-int uiRouteFab_c::doRemovePipe(const sgEntHandle*, int) { return notBuiltYet("uiRouteFab_c::doRemovePipe"); }
-void uiRouteFab_c::ModifyRouteDiameter(int) { notBuiltYet("uiRouteFab_c::ModifyRouteDiameter"); }
-void uiRouteFab_c::EditWiresOfRoute() { notBuiltYet("uiRouteFab_c::EditWiresOfRoute"); }
+void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
+    notBuiltYet("uiRouteFab_c::OnDisplayXmlRules");
+}
+int uiRouteFab_c::doRemovePipe(const sgEntHandle*, int) {
+    return notBuiltYet("uiRouteFab_c::doRemovePipe");
+}
+void uiRouteFab_c::ModifyRouteDiameter(int) {
+    notBuiltYet("uiRouteFab_c::ModifyRouteDiameter");
+}
+void uiRouteFab_c::EditWiresOfRoute() {
+    notBuiltYet("uiRouteFab_c::EditWiresOfRoute");
+}
 void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
     notBuiltYet("uiRouteFab_c::UpdateFormBoardEditToolsPopup");
 }
@@ -164,4 +178,6 @@ void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
 void uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c*) {
     notBuiltYet("uiRouteFab_c::createFixedLengthManipulators");
 }
-void uiRouteFab_c::deleteFixedLengthManipulators(int) { notBuiltYet("uiRouteFab_c::deleteFixedLengthManipulators"); }
+void uiRouteFab_c::deleteFixedLengthManipulators(int) {
+    notBuiltYet("uiRouteFab_c::deleteFixedLengthManipulators");
+}

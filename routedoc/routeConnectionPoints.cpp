@@ -8,7 +8,6 @@
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
-#include "pagedata/editRouteCpointsClosure.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -18,6 +17,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "pagedata/editRouteCpointsClosure.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
@@ -39,6 +39,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -50,7 +51,9 @@ const wchar_t kPageLibrary[] = L"qmlroutingdve";
 const int kCpointPage = 16407;
 
 // The model test of routing commands (refused with 25270 when it fails).
-bool passesModelTest(const moModel_c* m) { return m && m->getEditRestriction() == 0; }
+bool passesModelTest(const moModel_c* m) {
+    return m && m->getEditRestriction() == 0;
+}
 
 moComponent_c* referenceOf(moComponent_c* comp) {
     if (comp && comp->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
@@ -63,8 +66,12 @@ CString baseName(const CString& name) {
     int caret = name.Find(L'^');
     return caret < 0 ? name : name.Left(caret);
 }
-bool hasCaretAfterFirst(const CString& name) { return name.Find(L'^', 1) > 0; }
-bool contains(const CString& text, const CString& part) { return !part.IsEmpty() && text.Find(part) >= 0; }
+bool hasCaretAfterFirst(const CString& name) {
+    return name.Find(L'^', 1) > 0;
+}
+bool contains(const CString& text, const CString& part) {
+    return !part.IsEmpty() && text.Find(part) >= 0;
+}
 
 bool listsName(const std::vector<CString>& names, const CString& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -123,8 +130,7 @@ private:
 
 int uiRouteFab_c::iRouteOnDropMode(moComponent_c* comp) {
     if (!comp) return 1;
-    if (moFabricatedRoute_c* r = getMoFabricatedRoute(); r && moIsRibbonSubType(r->getRouteSubType()))
-        return 2;
+    if (moFabricatedRoute_c* r = getMoFabricatedRoute(); r && moIsRibbonSubType(r->getRouteSubType())) return 2;
     moModel_c* model = comp->getModel(0);
     CString first, second;
     const bool hasFirst = model && model->getCustomProperty(L"RouteOnDrop", &first);
@@ -172,9 +178,9 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
         useGiven = cp && cp->getModel() == model;
     }
     if (useGiven)
-        for (int i = 0; i < cpoints->GetSize(); ++i) points.push_back(static_cast<moConnectionPoint_c*>(cpoints->GetAt(i)));
-    else if (model)
-        points = model->getConnectionPoints();
+        for (int i = 0; i < cpoints->GetSize(); ++i)
+            points.push_back(static_cast<moConnectionPoint_c*>(cpoints->GetAt(i)));
+    else if (model) points = model->getConnectionPoints();
 
     int result = 0;
     if (reference && route && !points.empty()) {
@@ -215,7 +221,8 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
             if (route->isElectricalRoute()) notBuiltYet("uiRouteFab_c::createJunctionSplice");
             if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) addCompToFeatureFolder(reference, 1);
         }
-    if (finishing == 1 && route && route->getRouteSketch()) route->getRouteSketch()->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    if (finishing == 1 && route && route->getRouteSketch())
+        route->getRouteSketch()->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     return result;
 }
 
@@ -230,7 +237,8 @@ int uiRouteFab_c::iAddPnIDCompCPoints(moComponent_c* comp, int abortive, int cre
         return 0;
     suPtrArray piping;
     for (moConnectionPoint_c* cp : model->getConnectionPoints())
-        if (cp->getRouteType() == moRoutePiping && std::find(piping.begin(), piping.end(), cp) == piping.end()) piping.Add(cp);
+        if (cp->getRouteType() == moRoutePiping && std::find(piping.begin(), piping.end(), cp) == piping.end())
+            piping.Add(cp);
     if (piping.GetSize() > 0) iAddCompCPointsToRoute(comp, &piping, abortive, createDriving, 1);
     return piping.GetSize();
 }
@@ -412,7 +420,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
             suPtrArray any;
             for (moComponent_c* c : top->getModel()->getComponents())
                 if (!c->name().IsEmpty() && contains(c->name(), refName) &&
-                    baseName(c->name()).CompareNoCase(baseName(refName)) == 0 && top->getConpointFromComp(c, moRouteAllConpoints, &any))
+                    baseName(c->name()).CompareNoCase(baseName(refName)) == 0 &&
+                    top->getConpointFromComp(c, moRouteAllConpoints, &any))
                     target = target ? target : c;
         }
         if (!target && !refName.IsEmpty()) target = comp;
@@ -420,7 +429,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
 
         const int cpType = cable ? cable->m_routeType : moRouteAllConpoints;
         suPtrArray points;
-        if (target->getModel(0)->kind() == moModel_c::kindAssembly) top->getAssemblyConpointFromComp(target, cpType, &points);
+        if (target->getModel(0)->kind() == moModel_c::kindAssembly)
+            top->getAssemblyConpointFromComp(target, cpType, &points);
         else top->getConpointFromComp(target, cpType, &points);
         if (points.GetSize() == 0) continue;
         prompt.setPrompt(ut_FormatString1(8267, refName));
@@ -440,9 +450,15 @@ int uiRouteFab_c::addAllCPointsToRoute() {
                     if (listsName(firstTexts, refName) || listsName(secondTexts, refName)) break;
                     if (hasCaretAfterFirst(refName)) {
                         for (const CString& t : firstTexts)
-                            if (contains(refName, t)) { firstSeen = t; break; }
+                            if (contains(refName, t)) {
+                                firstSeen = t;
+                                break;
+                            }
                         for (const CString& t : secondTexts)
-                            if (contains(refName, t)) { secondSeen = t; break; }
+                            if (contains(refName, t)) {
+                                secondSeen = t;
+                                break;
+                            }
                         found = true;
                     }
                     continue;
@@ -461,7 +477,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
                 const CString name = cp->getName();
                 bool keep = false;
                 if (auto it = firstMap.find(refName); it != firstMap.end() && listsName(it->second, name)) keep = true;
-                else if (auto jt = secondMap.find(refName); jt != secondMap.end() && listsName(jt->second, name)) keep = true;
+                else if (auto jt = secondMap.find(refName); jt != secondMap.end() && listsName(jt->second, name))
+                    keep = true;
                 else if (hasCaretAfterFirst(refName)) {
                     int m = mode;
                     keep = !isCpointListedInFromTo(firstMap, refName, name, &m) ||

@@ -39,7 +39,8 @@ int rtuiDisplaySwitcher_c::switchToTempGraphics() {
         m_savedQuality = m_view->getHlrDisplayQuality();
         m_view->setHlrDisplayQuality(1);
     }
-    if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) f->displayTempSegments(1, tubeRadius(), m_info);
+    if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature))
+        f->displayTempSegments(1, tubeRadius(), m_info);
     m_showingComponents = 0;
     return 1;
 }

@@ -5,8 +5,8 @@
 // pipes and tubes.
 class QMLAPI rtuiFabRouteDisplaySwitcher_c final : public rtuiDisplaySwitcher_c {
 public:
-    rtuiFabRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, moFabricatedRoute_c* route,
-                                  moComponent_c* comp, moSolidSegmentInfo_c* info);
+    rtuiFabRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, moFabricatedRoute_c* route, moComponent_c* comp,
+                                  moSolidSegmentInfo_c* info);
     // The components hidden stay hidden: destruction does not switch back.
     ~rtuiFabRouteDisplaySwitcher_c() override = default;
 

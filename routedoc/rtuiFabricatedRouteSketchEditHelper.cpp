@@ -9,14 +9,16 @@ rtuiFabricatedRouteSketchEditHelper_c::rtuiFabricatedRouteSketchEditHelper_c(uiM
                                                                              CObject* feature, moComponent_c* comp)
     : rtuiSketchEditHelper_c(top, doc, feature, comp) {}
 
-rtuiFabricatedRouteSketchEditHelper_c::~rtuiFabricatedRouteSketchEditHelper_c() { delete m_switcher; }
+rtuiFabricatedRouteSketchEditHelper_c::~rtuiFabricatedRouteSketchEditHelper_c() {
+    delete m_switcher;
+}
 
 int rtuiFabricatedRouteSketchEditHelper_c::beginEdit() {
     moFabricatedRoute_c* route = m_doc ? m_doc->getMoFabricatedRoute() : nullptr;
     if (m_editing || m_cancelled || !route || !m_comp) return 0;
     delete m_switcher;
-    m_switcher = new rtuiFabRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, route, m_comp,
-                                                   nullptr);
+    m_switcher =
+        new rtuiFabRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, route, m_comp, nullptr);
     m_switcher->switchToTempGraphics();
     route->suspendUpdate(2, 1);
     if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) {
@@ -51,4 +53,6 @@ int rtuiFabricatedRouteSketchEditHelper_c::cancelEdit() {
     return ended;
 }
 
-rtuiDisplaySwitcher_c* rtuiFabricatedRouteSketchEditHelper_c::getDisplaySwitcher() { return m_switcher; }
+rtuiDisplaySwitcher_c* rtuiFabricatedRouteSketchEditHelper_c::getDisplaySwitcher() {
+    return m_switcher;
+}

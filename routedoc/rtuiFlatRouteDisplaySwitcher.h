@@ -7,8 +7,8 @@ class moFlattenedRoute_c;
 // and draws tubes along the flattened sketch instead.
 class QMLAPI rtuiFlatRouteDisplaySwitcher_c final : public rtuiDisplaySwitcher_c {
 public:
-    rtuiFlatRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, moFlattenedRoute_c* route,
-                                   moComponent_c* comp, moSolidSegmentInfo_c* info);
+    rtuiFlatRouteDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, moFlattenedRoute_c* route, moComponent_c* comp,
+                                   moSolidSegmentInfo_c* info);
     ~rtuiFlatRouteDisplaySwitcher_c() override = default;
 
     // Does nothing for a flattened route.

@@ -7,14 +7,16 @@ rtuiFlattenedRouteSketchEditHelper_c::rtuiFlattenedRouteSketchEditHelper_c(uiMod
                                                                            CObject* feature, moComponent_c* comp)
     : rtuiSketchEditHelper_c(top, doc, feature, comp) {}
 
-rtuiFlattenedRouteSketchEditHelper_c::~rtuiFlattenedRouteSketchEditHelper_c() { delete m_switcher; }
+rtuiFlattenedRouteSketchEditHelper_c::~rtuiFlattenedRouteSketchEditHelper_c() {
+    delete m_switcher;
+}
 
 int rtuiFlattenedRouteSketchEditHelper_c::beginEdit() {
     moFlattenedRoute_c* flat = m_doc ? m_doc->getFlattenedRoute() : nullptr;
     if (m_editing || m_cancelled || !flat || !m_comp) return 0;
     delete m_switcher;
-    m_switcher = new rtuiFlatRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, flat, m_comp,
-                                                    nullptr);
+    m_switcher =
+        new rtuiFlatRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, flat, m_comp, nullptr);
     m_switcher->switchToTempGraphics();
     m_editing = 1;
     return 1;
@@ -34,4 +36,6 @@ int rtuiFlattenedRouteSketchEditHelper_c::cancelEdit() {
     return ended;
 }
 
-rtuiDisplaySwitcher_c* rtuiFlattenedRouteSketchEditHelper_c::getDisplaySwitcher() { return m_switcher; }
+rtuiDisplaySwitcher_c* rtuiFlattenedRouteSketchEditHelper_c::getDisplaySwitcher() {
+    return m_switcher;
+}

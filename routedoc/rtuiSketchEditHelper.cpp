@@ -7,9 +7,19 @@ rtuiSketchEditHelper_c::rtuiSketchEditHelper_c(uiModelDoc_c* top, uiRouteFab_c* 
     if (top && doc && feature) m_comp = moChainComponent_c::chainOf(comp);
 }
 
-rtuiSketchEditHelper_c::~rtuiSketchEditHelper_c() { delete m_comp; }
+rtuiSketchEditHelper_c::~rtuiSketchEditHelper_c() {
+    delete m_comp;
+}
 
-int rtuiSketchEditHelper_c::beginEdit() { return 0; }
-int rtuiSketchEditHelper_c::endEdit(int, int) { return 0; }
-int rtuiSketchEditHelper_c::cancelEdit() { return 0; }
-rtuiDisplaySwitcher_c* rtuiSketchEditHelper_c::getDisplaySwitcher() { return nullptr; }
+int rtuiSketchEditHelper_c::beginEdit() {
+    return 0;
+}
+int rtuiSketchEditHelper_c::endEdit(int, int) {
+    return 0;
+}
+int rtuiSketchEditHelper_c::cancelEdit() {
+    return 0;
+}
+rtuiDisplaySwitcher_c* rtuiSketchEditHelper_c::getDisplaySwitcher() {
+    return nullptr;
+}

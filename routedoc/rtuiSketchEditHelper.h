@@ -34,9 +34,9 @@ public:
     int isCancelled() const { return m_cancelled; }
 
 protected:
-    uiRouteFab_c* m_doc;        // not owned
-    CObject* m_feature;         // the edited sketch's profile feature, not owned
-    uiModelDoc_c* m_top;        // not owned
+    uiRouteFab_c* m_doc;              // not owned
+    CObject* m_feature;               // the edited sketch's profile feature, not owned
+    uiModelDoc_c* m_top;              // not owned
     moComponent_c* m_comp = nullptr;  // owned copy of the route assembly's component
     int m_editing = 0;
     int m_cancelled = 0;

@@ -8,6 +8,7 @@
 #include "routing/moRouteLibrary.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+
 #include <cmath>
 #include <vector>
 
@@ -40,7 +41,9 @@ std::vector<CString> matchingConfigs(moModel_c* m, double diameter) {
 }
 }  // namespace
 
-uiFastenerUpdate_c::uiFastenerUpdate_c(uiRouteFab_c* doc) : m_doc(doc) { updateAllSegmentClips(); }
+uiFastenerUpdate_c::uiFastenerUpdate_c(uiRouteFab_c* doc) : m_doc(doc) {
+    updateAllSegmentClips();
+}
 
 int uiFastenerUpdate_c::updateAllSegmentClips() {
     moFabricatedRoute_c* route = m_doc ? m_doc->getMoFabricatedRoute() : nullptr;
@@ -61,7 +64,8 @@ int uiFastenerUpdate_c::updateAllSegmentClips() {
             std::vector<int> all;
             sk->getConstraints(on, &all);
             for (int r : all)
-                if (const sgRelation_s* rel = sk->getRelation(r); rel && !rel->deleted && rel->kind == k) rels.push_back(r);
+                if (const sgRelation_s* rel = sk->getRelation(r); rel && !rel->deleted && rel->kind == k)
+                    rels.push_back(r);
         };
         collect(end, kClipAtPoint);
         if (rels.empty()) {

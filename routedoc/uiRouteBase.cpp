@@ -10,24 +10,48 @@ IMPLEMENT_DYNAMIC(uiRouteBase_c, uiAssemblyDoc_c)
 
 uiRouteBase_c::~uiRouteBase_c() = default;
 
-int uiRouteBase_c::reserved1() { return 0; }
-int uiRouteBase_c::reserved5() { return 0; }
-int uiRouteBase_c::reserved6() { return 0; }
-int uiRouteBase_c::reserved7() { return 1; }
-int uiRouteBase_c::reserved8() { return 0; }
-double uiRouteBase_c::getSpareValue() { return 0.0; }
-void uiRouteBase_c::setSpareValue(double v) { m_spareValue = v; }
+int uiRouteBase_c::reserved1() {
+    return 0;
+}
+int uiRouteBase_c::reserved5() {
+    return 0;
+}
+int uiRouteBase_c::reserved6() {
+    return 0;
+}
+int uiRouteBase_c::reserved7() {
+    return 1;
+}
+int uiRouteBase_c::reserved8() {
+    return 0;
+}
+double uiRouteBase_c::getSpareValue() {
+    return 0.0;
+}
+void uiRouteBase_c::setSpareValue(double v) {
+    m_spareValue = v;
+}
 void uiRouteBase_c::reserved11() {}
-int uiRouteBase_c::isInProfileFeature(uoSketch*) { return 0; }
-int uiRouteBase_c::reserved13() { return 0; }
+int uiRouteBase_c::isInProfileFeature(uoSketch*) {
+    return 0;
+}
+int uiRouteBase_c::reserved13() {
+    return 0;
+}
 void uiRouteBase_c::reserved16() {}
 void uiRouteBase_c::reserved17() {}
 void uiRouteBase_c::reserved18() {}
 void uiRouteBase_c::reserved19() {}
 
-void uiRouteBase_c::setParentDoc(uiBaseDoc_c* doc) { m_parentDoc = doc; }
-uiBaseDoc_c* uiRouteBase_c::getParentDoc() const { return m_parentDoc; }
-void uiRouteBase_c::setRouteName(const CString& name) { m_routeName = name; }
+void uiRouteBase_c::setParentDoc(uiBaseDoc_c* doc) {
+    m_parentDoc = doc;
+}
+uiBaseDoc_c* uiRouteBase_c::getParentDoc() const {
+    return m_parentDoc;
+}
+void uiRouteBase_c::setRouteName(const CString& name) {
+    m_routeName = name;
+}
 
 namespace {
 // The route controller that runs this document's routing: its own, else
@@ -66,13 +90,15 @@ void uiRouteBase_c::getDirectoryFromPath(CString& out, const CString& path) {
     out = CString();
     out = suFullPath_c(path).getDirectory();
 }
-void uiRouteBase_c::getRouteLibraryPath(CString& out) { out = uiEnvironment_c::get()->getRouteLibPath(0); }
+void uiRouteBase_c::getRouteLibraryPath(CString& out) {
+    out = uiEnvironment_c::get()->getRouteLibPath(0);
+}
 int uiRouteBase_c::browseForComponentFile(CString& out, const CString&, void*, const CString&, int) {
     out = CString();
     return notBuiltYet("uiRouteBase_c::browseForComponentFile");
 }
-int uiRouteBase_c::createFittingRotationCustomisation(void*, moComponent_c*, moReference_c*, sgSegmentHandle*,
-                                                      CString*, moComponentMoveCustomisation_c** out) {
+int uiRouteBase_c::createFittingRotationCustomisation(void*, moComponent_c*, moReference_c*, sgSegmentHandle*, CString*,
+                                                      moComponentMoveCustomisation_c** out) {
     if (out) *out = nullptr;
     return notBuiltYet("uiRouteBase_c::createFittingRotationCustomisation");
 }

@@ -33,10 +33,10 @@ public:
     virtual moComponent_c* getComponentByRefName(moAssembly_c* assembly, const CString& refName);
     virtual void getFileNameFromPath(CString& out, const CString& path);
     virtual void getDirectoryFromPath(CString& out, const CString& path);
-    virtual int reserved5();  // answers 0
-    virtual int reserved6();  // answers 0
-    virtual int reserved7();  // answers 1
-    virtual int reserved8();  // answers 0
+    virtual int reserved5();         // answers 0
+    virtual int reserved6();         // answers 0
+    virtual int reserved7();         // answers 1
+    virtual int reserved8();         // answers 0
     virtual double getSpareValue();  // answers 0.0
     virtual void setSpareValue(double v);
     virtual void reserved11();

@@ -21,6 +21,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSketch.h"
+
 #include <functional>
 
 using Quellmarin::Routing::Errors::ABaseError;
@@ -29,7 +30,9 @@ using Quellmarin::Routing::Errors::rtErrorManager;
 
 IMPLEMENT_DYNAMIC(uiRouteFab_c, uiRouteBase_c)
 
-uiAssemblyDoc_c* uiRouteFab_c::topDocument() { return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0); }
+uiAssemblyDoc_c* uiRouteFab_c::topDocument() {
+    return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+}
 
 namespace {
 // Walks a model's components, depth first; stops when visit answers true.
@@ -89,7 +92,9 @@ uiRouteFab_c::uiRouteFab_c(moFlattenedRoute_c* flat, moComponent_c* comp, int n)
     RegisterRouteErrorManagerAndObserver(m_route, nullptr);
 }
 
-uiRouteFab_c::uiRouteFab_c(sgSegmentHandle* segment, uiRouteBase_c*) { m_constructionSeg = segment; }
+uiRouteFab_c::uiRouteFab_c(sgSegmentHandle* segment, uiRouteBase_c*) {
+    m_constructionSeg = segment;
+}
 
 uiRouteFab_c::uiRouteFab_c(uiBaseView_c*, CString* name) {
     if (name) m_routeName = *name;
@@ -152,7 +157,9 @@ uiRouteFab_c::~uiRouteFab_c() {
 
 // ---- route model and its registrations --------------------------------------------
 
-moFabricatedRoute_c* uiRouteFab_c::getMoFabricatedRoute() const { return m_route; }
+moFabricatedRoute_c* uiRouteFab_c::getMoFabricatedRoute() const {
+    return m_route;
+}
 
 void uiRouteFab_c::setMoFabricatedRoute(moFabricatedRoute_c* route) {
     m_route = route;

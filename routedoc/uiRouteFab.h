@@ -9,6 +9,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketch/suDynamicArray.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -92,36 +93,36 @@ public:
     ~uiRouteFab_c() override;
 
     // ---- new virtual operations, in table order ----
-    virtual moFabricatedRoute_c* getMoFabricatedRoute() const;                              // 1
-    virtual void setMoFabricatedRoute(moFabricatedRoute_c* route);                          // 2
-    virtual void OnSplitRoute();                                                            // 3
-    virtual int addElbowCompToRoute(moComponent_c* comp);                                   // 4
-    virtual int onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_c* route);    // 5
-    virtual int isCpointOkToAdd(moConnectionPoint_c* cp);                                   // 6
-    virtual int isSplicePointSelected();                                                    // 7 (add-in)
-    virtual int isSplicePoint(const sgPointHandle* pt);                                     // 8
-    virtual int isJunctionPoint(const sgPointHandle* pt);                                   // 9
+    virtual moFabricatedRoute_c* getMoFabricatedRoute() const;                            // 1
+    virtual void setMoFabricatedRoute(moFabricatedRoute_c* route);                        // 2
+    virtual void OnSplitRoute();                                                          // 3
+    virtual int addElbowCompToRoute(moComponent_c* comp);                                 // 4
+    virtual int onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_c* route);  // 5
+    virtual int isCpointOkToAdd(moConnectionPoint_c* cp);                                 // 6
+    virtual int isSplicePointSelected();                                                  // 7 (add-in)
+    virtual int isSplicePoint(const sgPointHandle* pt);                                   // 8
+    virtual int isJunctionPoint(const sgPointHandle* pt);                                 // 9
     virtual void createSpliceAtJunctionPoint(sgPointHandle* pt, moReference_c* splice, sgEntHandle* stub,
-                                             int force);                                    // 10
+                                             int force);  // 10
     virtual sgLineHandle addSpliceStub(sgPointHandle* pt, double stubLength, int* stubFlag, int dimension,
                                        moModel_c* splicePart, int direction, int hasRoutePoint);  // 11
-    virtual moJunction_c* getJunction(const sgPointHandle* pt);                             // 12
-    virtual int addSpliceAtJunction(moModel_c* splicePart, uiBaseView_c* view, const CString& config,
-                                    sgPointHandle* pt, int* fixedLength, sgLineHandle* stub, mgXform_c* placement,
-                                    int* stubFlag, moReference_c** ref, int, int direction);  // 13
-    virtual int isRibbonCableRoute();                                                       // 14 (add-in)
-    virtual int isCableTrayRoute();                                                         // 15
-    virtual int isDuctingTrunkingRoute();                                                   // 16
-    virtual int GetSplicesOnRoute(long segmentId, VARIANT* out);                            // 17
+    virtual moJunction_c* getJunction(const sgPointHandle* pt);                                   // 12
+    virtual int addSpliceAtJunction(moModel_c* splicePart, uiBaseView_c* view, const CString& config, sgPointHandle* pt,
+                                    int* fixedLength, sgLineHandle* stub, mgXform_c* placement, int* stubFlag,
+                                    moReference_c** ref, int, int direction);  // 13
+    virtual int isRibbonCableRoute();                                          // 14 (add-in)
+    virtual int isCableTrayRoute();                                            // 15
+    virtual int isDuctingTrunkingRoute();                                      // 16
+    virtual int GetSplicesOnRoute(long segmentId, VARIANT* out);               // 17
     virtual void createMatedInlineFittingRef(void* first, void* second, void* third, moReference_c* ref);  // 18
     virtual int replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString* text,
-                               int driving);                                                // 19
+                               int driving);  // 19
     virtual void produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
-                                           moComponent_c** outTarget);                      // 20
-    virtual double iApiGetLargestComponentWidth(moFabricatedRoute_c* route);                // 21
-    virtual void ClearRibbonCableManipulators(int all);                                     // 22
-    virtual void showHideFixedLengthManipulators(int show);                                 // 23 (add-in)
-    virtual int isDuctingForSketchEntity(const sgEntHandle* ent);                           // 24 (add-in)
+                                           moComponent_c** outTarget);        // 20
+    virtual double iApiGetLargestComponentWidth(moFabricatedRoute_c* route);  // 21
+    virtual void ClearRibbonCableManipulators(int all);                       // 22
+    virtual void showHideFixedLengthManipulators(int show);                   // 23 (add-in)
+    virtual int isDuctingForSketchEntity(const sgEntHandle* ent);             // 24 (add-in)
 
     // ---- host routing hooks, in the host's table order ----
     virtual void onComponentConfigChanged(moComponent_c* comp);
@@ -228,8 +229,7 @@ public:
     virtual int iApiMergeToBundle();
     virtual int iApiSelectGuidelines();
     virtual int iApiConvertToRoute();
-    virtual int iApiSketchPointsAutoRoute(long type, long option, std::vector<long>& types,
-                                          std::vector<long>& indices);
+    virtual int iApiSketchPointsAutoRoute(long type, long option, std::vector<long>& types, std::vector<long>& indices);
     virtual void iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* status);
     virtual void iApiAddWireData(VARIANT* a, VARIANT* b);
     // (removeActiveRoute: uiRouteBase_c)
@@ -247,12 +247,9 @@ public:
     // (readRouteComponentData: uiRouteBase_c)
     virtual void getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second);
     virtual moFabricatedRoute_c* suppressPropertyDialog(int flag);
-    virtual void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
-                                       suObList* comps);
-    virtual void generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
-                                       suObList* comps);
-    virtual void generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links,
-                                       suObList* comps);
+    virtual void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);
+    virtual void generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);
+    virtual void generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);
     void removeConnectionPoints(suObList* selected) override;
     virtual void editBackshellAlignment(uoSelectedObj_c* sel);
     virtual void moveFittingWithManipulator(uoSelectedObj_c* sel);
@@ -355,16 +352,15 @@ public:
     // 0 and the fitting's name when an in-line fitting of the route sits at
     // either end of the segment; 1 (name untouched) otherwise.
     int findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name);
-    void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
-                                  sgLineHandle* line);
+    void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints, sgLineHandle* line);
     void iProduceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                     moComponent_c** outTarget);
     int iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoints, int abortive, int createDriving,
                                int finishing);
     // The permanent route line at the connection point (out); with outPoint,
     // also the fitting's sketch point at an end of it. 1 when found.
-    int sketchLineAtConnectionPoint(moComponent_c* comp, moConnectionPoint_c* cp, sgSketch* sketch,
-                                    sgLineHandle* out, sgPointHandle* outPoint = nullptr);
+    int sketchLineAtConnectionPoint(moComponent_c* comp, moConnectionPoint_c* cp, sgSketch* sketch, sgLineHandle* out,
+                                    sgPointHandle* outPoint = nullptr);
     // Route-on-drop mode of a component: 0 never, 1 ask, 2 always.
     int iRouteOnDropMode(moComponent_c* comp);
     // Number of piping connection points of a P&ID in-line fitting handed on.
@@ -472,8 +468,8 @@ public:
                                      moComponent_c* comp, moFabricatedRoute_c* route);
     // A part with only a reference axis dropped at a point: a split fitting
     // (one route point) or a middle fitting.
-    void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match,
-                                  const sgPointHandle& drop, uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
+    void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match, const sgPointHandle& drop,
+                                  uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

@@ -2,16 +2,20 @@
 // the later steps of route construction.
 #include "app/notBuiltYet.h"
 #include "model/moComponent.h"
-#include "routing/moFabRouteInLineFittingRef.h"
-#include "routing/moPropertySketchMap.h"
-#include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/rtuiSketchEditHelper.h"
+#include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "ui/uoSelRoute.h"
 
-void uiRouteFab_c::OnSplitRoute() { notBuiltYet("uiRouteFab_c::OnSplitRoute"); }
-int uiRouteFab_c::addElbowCompToRoute(moComponent_c*) { return notBuiltYet("uiRouteFab_c::addElbowCompToRoute"); }
+void uiRouteFab_c::OnSplitRoute() {
+    notBuiltYet("uiRouteFab_c::OnSplitRoute");
+}
+int uiRouteFab_c::addElbowCompToRoute(moComponent_c*) {
+    return notBuiltYet("uiRouteFab_c::addElbowCompToRoute");
+}
 int uiRouteFab_c::onRealignInLineFitting(moComponent_c*, moFabricatedRoute_c*) {
     return notBuiltYet("uiRouteFab_c::onRealignInLineFitting");
 }
@@ -27,17 +31,23 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c*, uiBaseView_c*, const CString&,
     if (ref) *ref = nullptr;
     return notBuiltYet("uiRouteFab_c::addSpliceAtJunction");
 }
-int uiRouteFab_c::GetSplicesOnRoute(long, VARIANT*) { return notBuiltYet("uiRouteFab_c::GetSplicesOnRoute"); }
+int uiRouteFab_c::GetSplicesOnRoute(long, VARIANT*) {
+    return notBuiltYet("uiRouteFab_c::GetSplicesOnRoute");
+}
 void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                              moComponent_c** outTarget) {
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
 }
 
-int uiRouteFab_c::fixCompStubDir(moComponent_c*, int) { return notBuiltYet("uiRouteFab_c::fixCompStubDir"); }
+int uiRouteFab_c::fixCompStubDir(moComponent_c*, int) {
+    return notBuiltYet("uiRouteFab_c::fixCompStubDir");
+}
 int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c*, moConnectionPoint_c*, int, int, int) {
     return notBuiltYet("uiRouteFab_c::addInLineFittingAtCPoint");
 }
-void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c*) { notBuiltYet("uiRouteFab_c::addFittingAtSketchPoint"); }
+void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c*) {
+    notBuiltYet("uiRouteFab_c::addFittingAtSketchPoint");
+}
 
 void uiRouteFab_c::toggleRouteDisplayMode() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
@@ -47,15 +57,27 @@ void uiRouteFab_c::toggleRouteDisplayMode() {
     else if (s == 2) r->setDisplayState(1);
 }
 
-int uiRouteFab_c::penetratePipe(sgEntHandle*, int) { return notBuiltYet("uiRouteFab_c::penetratePipe"); }
-void uiRouteFab_c::removePenetration() { notBuiltYet("uiRouteFab_c::removePenetration"); }
+int uiRouteFab_c::penetratePipe(sgEntHandle*, int) {
+    return notBuiltYet("uiRouteFab_c::penetratePipe");
+}
+void uiRouteFab_c::removePenetration() {
+    notBuiltYet("uiRouteFab_c::removePenetration");
+}
 int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
     return notBuiltYet("uiRouteFab_c::isPenetrationPresent");
 }
-void uiRouteFab_c::doRealignFittings(moComponent_c*) { notBuiltYet("uiRouteFab_c::doRealignFittings"); }
-int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) { return notBuiltYet("uiRouteFab_c::autoRouteOnDrop"); }
-void uiRouteFab_c::updateFasteners() { uiFastenerUpdate_c update(this); }
-int uiRouteFab_c::isComponentisAligned(uoSelectedObj_c*) { return notBuiltYet("uiRouteFab_c::isComponentisAligned"); }
+void uiRouteFab_c::doRealignFittings(moComponent_c*) {
+    notBuiltYet("uiRouteFab_c::doRealignFittings");
+}
+int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) {
+    return notBuiltYet("uiRouteFab_c::autoRouteOnDrop");
+}
+void uiRouteFab_c::updateFasteners() {
+    uiFastenerUpdate_c update(this);
+}
+int uiRouteFab_c::isComponentisAligned(uoSelectedObj_c*) {
+    return notBuiltYet("uiRouteFab_c::isComponentisAligned");
+}
 int uiRouteFab_c::isComponentConstrained(uoSelectedObj_c*) {
     return notBuiltYet("uiRouteFab_c::isComponentConstrained");
 }
@@ -67,7 +89,9 @@ int uiRouteFab_c::OnAddSplice(CString, CString, CString, int, int, moJunction_c*
 int uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(suObList*, std::vector<double>*) {
     return notBuiltYet("uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities");
 }
-void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c*) { notBuiltYet("uiRouteFab_c::editBackshellAlignment"); }
+void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c*) {
+    notBuiltYet("uiRouteFab_c::editBackshellAlignment");
+}
 void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
@@ -75,6 +99,12 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
 void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
     notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");
 }
-void uiRouteFab_c::checkContoursForBendRadius() { notBuiltYet("uiRouteFab_c::checkContoursForBendRadius"); }
-void uiRouteFab_c::OnFilletJunctions() { notBuiltYet("uiRouteFab_c::OnFilletJunctions"); }
-void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) { notBuiltYet("uiRouteFab_c::addSpliceJunctionPtToFolder"); }
+void uiRouteFab_c::checkContoursForBendRadius() {
+    notBuiltYet("uiRouteFab_c::checkContoursForBendRadius");
+}
+void uiRouteFab_c::OnFilletJunctions() {
+    notBuiltYet("uiRouteFab_c::OnFilletJunctions");
+}
+void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) {
+    notBuiltYet("uiRouteFab_c::addSpliceJunctionPtToFolder");
+}

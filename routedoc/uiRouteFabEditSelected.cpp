@@ -24,6 +24,7 @@
 #include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <map>
 #include <memory>
 
@@ -125,9 +126,8 @@ std::vector<sgEntHandle> tiedBy(const sgSketch& sk, const sgEntHandle& h, int ki
     for (int ri : rels) {
         const sgRelation_s* r = sk.getRelation(ri);
         if (!r || r->kind != kind || r->entCount != 2) continue;
-        const sgEntHandle& other = r->ents[0].getType() == h.getType() && r->ents[0].getIndex() == h.getIndex()
-                                       ? r->ents[1]
-                                       : r->ents[0];
+        const sgEntHandle& other =
+            r->ents[0].getType() == h.getType() && r->ents[0].getIndex() == h.getIndex() ? r->ents[1] : r->ents[0];
         out.push_back(other);
     }
     return out;
@@ -164,7 +164,9 @@ bool componentEnd(const sgSketch& sk, const sgPointHandle& end) {
     return ties.size() == 1 && ties[0].getType() == sgEntHandle::typePoint && ties[0].isExternal(1);
 }
 
-mgVector_c unit(const mgVector_c& v) { return v.normalised(); }
+mgVector_c unit(const mgVector_c& v) {
+    return v.normalised();
+}
 }  // namespace
 
 void uiRouteFab_c::preventLogicalDimFlipping(sgSketch* sk) {
@@ -174,8 +176,8 @@ void uiRouteFab_c::preventLogicalDimFlipping(sgSketch* sk) {
     std::map<int, int> nextLineCount;
     for (int ri = 0; ri < sk->relationCount(); ++ri) {
         const sgRelation_s* rel = sk->getRelation(ri);
-        if (!rel || rel->deleted || rel->state == 1 || (rel->kind != sgConstraintCollinear && rel->kind != sgConstraintParallel) ||
-            rel->entCount != 2)
+        if (!rel || rel->deleted || rel->state == 1 ||
+            (rel->kind != sgConstraintCollinear && rel->kind != sgConstraintParallel) || rel->entCount != 2)
             continue;
         sgEntHandle e0 = rel->ents[0], e1 = rel->ents[1];
         if (!e0.isValid() || !e1.isValid() || e0.getType() != sgEntHandle::typeLine ||
@@ -204,7 +206,8 @@ void uiRouteFab_c::preventLogicalDimFlipping(sgSketch* sk) {
                 break;
             }
         if (nextLine.isValid()) {
-            if (singleRelations(*sk, nextLine, sgConstraintFixed) > 0 || nextLine.getConstraintStatus() > 1) eligible = false;
+            if (singleRelations(*sk, nextLine, sgConstraintFixed) > 0 || nextLine.getConstraintStatus() > 1)
+                eligible = false;
             int allowance = singleRelations(*sk, nextLine, -1) == 0 ? 1 : 0;
             for (const sgEntHandle& t : tiedBy(*sk, nextLine, sgConstraintCoincident)) {
                 if (t.getType() != sgEntHandle::typePoint) continue;
@@ -278,8 +281,9 @@ void uiRouteFab_c::substituteValueDims(sgEntHandle from, sgEntHandle to) {
 
 double uiRouteFab_c::retrieveLengthInDefaultUnits(double length) {
     uiBaseDoc_c* parent = getParentDoc();
-    moModel_c* model = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent)->getModel()
-                                                                                : nullptr;
+    moModel_c* model = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                           ? static_cast<uiModelDoc_c*>(parent)->getModel()
+                           : nullptr;
     if (!model) return length;
     const moLengthUnit_c& unit = model->getDefaultLengthUnit();
     double parsed = 0.0;

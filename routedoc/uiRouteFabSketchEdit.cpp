@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "model/moChainComponent.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
@@ -10,19 +11,18 @@
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiUndoObject.h"
 #include "ui/CMainFrame.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "win/messageQueue.h"
 
@@ -84,8 +84,8 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         m_sketchHelper = helper;
         if (uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr) ctrl->setAmRouting(1);
         if (!route->getClipConstrainedEntList().empty() && top) {
-            top->getUndoStack()->push(
-                new skUndoObject(top, route->getRouteSketch(), uiUndoObject_c::nameOfString(kRemoveClipsUndoText), 0, nullptr, 1));
+            top->getUndoStack()->push(new skUndoObject(
+                top, route->getRouteSketch(), uiUndoObject_c::nameOfString(kRemoveClipsUndoText), 0, nullptr, 1));
             reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
         }
         int subType = route->getRouteSubType();

@@ -2,31 +2,32 @@
 // segments use a point, where the route ends, which fitting sits where,
 // which route values a line carries.
 #include "app/CAmApp.h"
+#include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
-#include "pagedata/ImportElectricalDveClosure.h"
 #include "geom/mgVector.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
-#include "app/messageBox.h"
+#include "model/moRefAxis.h"
+#include "pagedata/ImportElectricalDveClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
-#include "routing/moRoutingResourceTranslator.h"
-#include "model/moRefAxis.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelFrame.h"
-#include "ui/uiBaseView.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
+
 #include <memory>
 
 // ---- entity filters -----------------------------------------------------------------
@@ -57,9 +58,13 @@ int uiRouteFab_c::s_isLineOrSpline(const sgEntHandle& e, void*) {
 
 namespace {
 // Construction entities, valid or not.
-int anyConstruction(const sgEntHandle& e, void*) { return e.isConstructionGeom() ? 1 : 0; }
+int anyConstruction(const sgEntHandle& e, void*) {
+    return e.isConstructionGeom() ? 1 : 0;
+}
 
-bool samePoint(const sgPointHandle& a, const sgPointHandle& b) { return a.getIndex() == b.getIndex(); }
+bool samePoint(const sgPointHandle& a, const sgPointHandle& b) {
+    return a.getIndex() == b.getIndex();
+}
 
 // The model's text for its part name (code 53): its file name without the
 // folder and the extension.

@@ -2,6 +2,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+
 #include <set>
 
 namespace {

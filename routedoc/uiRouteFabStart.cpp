@@ -37,6 +37,7 @@
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+
 #include <memory>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
@@ -65,9 +66,9 @@ moComponent_c* referenceOf(moComponent_c* comp) {
 }
 
 // The model test of routing commands (they refuse with 25270 when it fails).
-bool passesModelTest(const moModel_c* m) { return m && m->getEditRestriction() == 0; }
-
-
+bool passesModelTest(const moModel_c* m) {
+    return m && m->getEditRestriction() == 0;
+}
 
 // What every start ends with: the route-extend command of a ribbon cable,
 // the move manipulator on the dropped component. 0 without a route model.
@@ -256,8 +257,8 @@ int uiRouteFab_c::startRouteFromSelection(void* a, suPtrArray* b, CObject* route
 
 int uiRouteFab_c::startEmptyRoute() {
     uiBaseDoc_c* parent = getParentDoc();
-    moModel_c* model = modelDocState_c::isAssemblyDoc(parent) ? static_cast<uiModelDoc_c*>(parent)->getEditTargetModel()
-                                                              : nullptr;
+    moModel_c* model =
+        modelDocState_c::isAssemblyDoc(parent) ? static_cast<uiModelDoc_c*>(parent)->getEditTargetModel() : nullptr;
     if (!model || !isRouteAssembly(model) || static_cast<moRouteAssembly_c*>(model)->getRoute()) return 0;
     sgSketch* feature = make3DRouteSketch();
     if (!feature) return 0;

@@ -8,7 +8,10 @@ public:
     int GetSize() const { return static_cast<int>(m_v.size()); }
     int GetCount() const { return GetSize(); }
     bool IsEmpty() const { return m_v.empty(); }
-    int Add(const T& v) { m_v.push_back(v); return GetSize() - 1; }
+    int Add(const T& v) {
+        m_v.push_back(v);
+        return GetSize() - 1;
+    }
     void SetSize(int n) { m_v.resize(n < 0 ? 0 : static_cast<size_t>(n)); }
     T& GetAt(int i) { return m_v.at(static_cast<size_t>(i)); }
     const T& GetAt(int i) const { return m_v.at(static_cast<size_t>(i)); }

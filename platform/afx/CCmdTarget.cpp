@@ -25,7 +25,9 @@ struct CCmdTarget::dispatchPart_s final : IDispatch {
 };
 
 CCmdTarget::CCmdTarget() = default;
-CCmdTarget::~CCmdTarget() { delete m_dispatch; }
+CCmdTarget::~CCmdTarget() {
+    delete m_dispatch;
+}
 
 int CCmdTarget::OnCmdMsg(unsigned id) {
     for (const afxMsgMap_s* m = GetMessageMap(); m; m = m->base)
@@ -48,7 +50,9 @@ IDispatch* CCmdTarget::GetIDispatch(bool addRef) {
     return m_dispatch;
 }
 
-ULONG CCmdTarget::ExternalAddRef() { return ++m_dwRef; }
+ULONG CCmdTarget::ExternalAddRef() {
+    return ++m_dwRef;
+}
 
 ULONG CCmdTarget::ExternalRelease() {
     if (m_dwRef == 0) return 0;
@@ -57,7 +61,9 @@ ULONG CCmdTarget::ExternalRelease() {
     return r;
 }
 
-void* CCmdTarget::GetInterfaceHook(REFIID) { return nullptr; }
+void* CCmdTarget::GetInterfaceHook(REFIID) {
+    return nullptr;
+}
 
 HRESULT CCmdTarget::ExternalQueryInterface(REFIID iid, void** out) {
     if (!out) return E_POINTER;
@@ -75,7 +81,9 @@ HRESULT CCmdTarget::ExternalQueryInterface(REFIID iid, void** out) {
     return E_NOINTERFACE;
 }
 
-void CCmdTarget::OnFinalRelease() { delete this; }
+void CCmdTarget::OnFinalRelease() {
+    delete this;
+}
 
 HRESULT CCmdTarget::dispGetIDsOfNames(const wchar_t** names, unsigned count, DISPID* ids) {
     if (!names || !ids || count == 0) return E_INVALIDARG;
@@ -83,10 +91,16 @@ HRESULT CCmdTarget::dispGetIDsOfNames(const wchar_t** names, unsigned count, DIS
     HRESULT hr = S_OK;
     for (unsigned k = 0; k < count; ++k) {
         ids[k] = DISPID_UNKNOWN;
-        if (k > 0 || !map || !names[k]) { hr = DISP_E_UNKNOWNNAME; continue; }
+        if (k > 0 || !map || !names[k]) {
+            hr = DISP_E_UNKNOWNNAME;
+            continue;
+        }
         // Automation looks names up without regard to case.
         for (size_t i = 0; i < map->entries.size(); ++i)
-            if (equalNoCase(map->entries[i].name, names[k])) { ids[k] = static_cast<DISPID>(i + 1); break; }
+            if (equalNoCase(map->entries[i].name, names[k])) {
+                ids[k] = static_cast<DISPID>(i + 1);
+                break;
+            }
         if (ids[k] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
     }
     return hr;
@@ -101,8 +115,13 @@ HRESULT afxConvertArgs(const DISPPARAMS* dp, const std::vector<VARTYPE>& types, 
         const VARIANT& src = dp->rgvarg[n - 1 - i];
         if (types[i] == VT_DISPATCH) {
             if (src.vt == VT_DISPATCH) VariantCopy(&out[i], &src);
-            else if (src.vt == VT_EMPTY || src.vt == VT_NULL) { out[i].vt = VT_DISPATCH; out[i].pdispVal = nullptr; }
-            else { if (argErr) *argErr = n - 1 - i; return DISP_E_TYPEMISMATCH; }
+            else if (src.vt == VT_EMPTY || src.vt == VT_NULL) {
+                out[i].vt = VT_DISPATCH;
+                out[i].pdispVal = nullptr;
+            } else {
+                if (argErr) *argErr = n - 1 - i;
+                return DISP_E_TYPEMISMATCH;
+            }
             continue;
         }
         if (FAILED(VariantChangeType(&out[i], &src, types[i]))) {
@@ -124,8 +143,13 @@ HRESULT CCmdTarget::dispInvoke(DISPID id, WORD flags, DISPPARAMS* params, VARIAN
     long r = e.call(*this, args.empty() ? nullptr : args.data());
     if (result) {
         VariantClear(result);
-        if (e.vtResult == VT_BOOL) { result->vt = VT_BOOL; result->boolVal = r ? VARIANT_TRUE : VARIANT_FALSE; }
-        else if (e.vtResult == VT_I4) { result->vt = VT_I4; result->lVal = static_cast<int32_t>(r); }
+        if (e.vtResult == VT_BOOL) {
+            result->vt = VT_BOOL;
+            result->boolVal = r ? VARIANT_TRUE : VARIANT_FALSE;
+        } else if (e.vtResult == VT_I4) {
+            result->vt = VT_I4;
+            result->lVal = static_cast<int32_t>(r);
+        }
     }
     return S_OK;
 }
@@ -137,7 +161,10 @@ int CCmdTarget::OnEvent(unsigned, AFX_EVENT* ev) {
             if (e.dispid != ev->dispid) continue;
             std::vector<CComVariant> args;
             HRESULT hr = afxConvertArgs(ev->params, e.params, args, ev->argErr);
-            if (FAILED(hr)) { ev->hResult = hr; return 0; }
+            if (FAILED(hr)) {
+                ev->hResult = hr;
+                return 0;
+            }
             ev->hResult = S_OK;
             return e.call(*this, args.empty() ? nullptr : args.data()) ? 1 : 0;
         }
@@ -150,7 +177,9 @@ AFX_MODULE_STATE g_hostState{"qmlhost"};
 AFX_MODULE_STATE* g_current = &g_hostState;
 }  // namespace
 
-AFX_MODULE_STATE* AfxGetModuleState() { return g_current; }
+AFX_MODULE_STATE* AfxGetModuleState() {
+    return g_current;
+}
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* s) {
     AFX_MODULE_STATE* prev = g_current;
     g_current = s ? s : &g_hostState;

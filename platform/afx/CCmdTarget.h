@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "com/variant.h"
+
 #include <functional>
 #include <string>
 #include <tuple>
@@ -184,9 +185,9 @@ private:
 };
 // Each library defines its own (hidden) static module state.
 AFX_MODULE_STATE* AfxGetStaticModuleState();
-#define AFX_DEFINE_MODULE_STATE(libname)                                                                              \
-    AFX_MODULE_STATE* AfxGetStaticModuleState() {                                                                    \
-        static AFX_MODULE_STATE s{libname};                                                                          \
-        return &s;                                                                                                   \
+#define AFX_DEFINE_MODULE_STATE(libname) \
+    AFX_MODULE_STATE* AfxGetStaticModuleState() { \
+        static AFX_MODULE_STATE s{libname}; \
+        return &s; \
     }
 #define AFX_MANAGE_STATE(p) afxModuleStateGuard_c afxStateGuard_(p)

@@ -6,7 +6,11 @@ using POSITION = void*;
 
 // Doubly linked list of the class library; POSITION names a node.
 template <class T> class CList {
-    struct node_s { node_s* prev; node_s* next; T data; };
+    struct node_s {
+        node_s* prev;
+        node_s* next;
+        T data;
+    };
 
 public:
     explicit CList(int blockSize = 10) { (void)blockSize; }
@@ -19,14 +23,16 @@ public:
     bool IsEmpty() const { return m_count == 0; }
     POSITION AddTail(const T& v) {
         auto* n = new node_s{m_tail, nullptr, v};
-        if (m_tail) m_tail->next = n; else m_head = n;
+        if (m_tail) m_tail->next = n;
+        else m_head = n;
         m_tail = n;
         ++m_count;
         return n;
     }
     POSITION AddHead(const T& v) {
         auto* n = new node_s{nullptr, m_head, v};
-        if (m_head) m_head->prev = n; else m_tail = n;
+        if (m_head) m_head->prev = n;
+        else m_tail = n;
         m_head = n;
         ++m_count;
         return n;
@@ -54,15 +60,29 @@ public:
     }
     void RemoveAt(POSITION pos) {
         auto* n = static_cast<node_s*>(pos);
-        if (n->prev) n->prev->next = n->next; else m_head = n->next;
-        if (n->next) n->next->prev = n->prev; else m_tail = n->prev;
+        if (n->prev) n->prev->next = n->next;
+        else m_head = n->next;
+        if (n->next) n->next->prev = n->prev;
+        else m_tail = n->prev;
         delete n;
         --m_count;
     }
-    T RemoveHead() { T v = m_head->data; RemoveAt(m_head); return v; }
-    T RemoveTail() { T v = m_tail->data; RemoveAt(m_tail); return v; }
+    T RemoveHead() {
+        T v = m_head->data;
+        RemoveAt(m_head);
+        return v;
+    }
+    T RemoveTail() {
+        T v = m_tail->data;
+        RemoveAt(m_tail);
+        return v;
+    }
     void RemoveAll() {
-        while (m_head) { node_s* n = m_head->next; delete m_head; m_head = n; }
+        while (m_head) {
+            node_s* n = m_head->next;
+            delete m_head;
+            m_head = n;
+        }
         m_tail = nullptr;
         m_count = 0;
     }

@@ -1,4 +1,5 @@
 #include "afx/CObject.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,10 +33,14 @@ CRuntimeClass* AfxFindRuntimeClass(const char* name) {
     return nullptr;
 }
 
-std::vector<CRuntimeClass*> AfxRegisteredClasses() { return registry(); }
+std::vector<CRuntimeClass*> AfxRegisteredClasses() {
+    return registry();
+}
 
 CRuntimeClass CObject::classCObject("CObject", static_cast<int>(sizeof(CObject)), nullptr, nullptr);
-CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &classCObject;
+}
 CObject::~CObject() = default;
 
 bool CObject::IsKindOf(const CRuntimeClass* cls) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 #include <vector>
 
@@ -29,23 +30,29 @@ QMLAPI std::vector<CRuntimeClass*> AfxRegisteredClasses();
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
-#define DECLARE_DYNAMIC(cls)                                                                                          \
-public:                                                                                                              \
-    static CRuntimeClass class##cls;                                                                                 \
+#define DECLARE_DYNAMIC(cls) \
+public: \
+    static CRuntimeClass class##cls; \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(cls)                                                                                        \
-    DECLARE_DYNAMIC(cls)                                                                                             \
+#define DECLARE_DYNCREATE(cls) \
+    DECLARE_DYNAMIC(cls) \
     static CObject* CreateObject();
 
-#define IMPLEMENT_DYNAMIC(cls, base)                                                                                  \
-    CRuntimeClass cls::class##cls(#cls, static_cast<int>(sizeof(cls)), nullptr, RUNTIME_CLASS(base));               \
-    CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+#define IMPLEMENT_DYNAMIC(cls, base) \
+    CRuntimeClass cls::class##cls(#cls, static_cast<int>(sizeof(cls)), nullptr, RUNTIME_CLASS(base)); \
+    CRuntimeClass* cls::GetRuntimeClass() const { \
+        return RUNTIME_CLASS(cls); \
+    }
 
-#define IMPLEMENT_DYNCREATE(cls, base)                                                                                \
-    CObject* cls::CreateObject() { return new cls; }                                                                 \
-    CRuntimeClass cls::class##cls(#cls, static_cast<int>(sizeof(cls)), &cls::CreateObject, RUNTIME_CLASS(base));    \
-    CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+#define IMPLEMENT_DYNCREATE(cls, base) \
+    CObject* cls::CreateObject() { \
+        return new cls; \
+    } \
+    CRuntimeClass cls::class##cls(#cls, static_cast<int>(sizeof(cls)), &cls::CreateObject, RUNTIME_CLASS(base)); \
+    CRuntimeClass* cls::GetRuntimeClass() const { \
+        return RUNTIME_CLASS(cls); \
+    }
 
 class QMLAPI CObject {
 public:

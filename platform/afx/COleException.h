@@ -14,4 +14,6 @@ public:
     HRESULT m_sc;
 };
 
-[[noreturn]] inline void AfxThrowOleException(HRESULT sc) { throw new COleException(sc); }
+[[noreturn]] inline void AfxThrowOleException(HRESULT sc) {
+    throw new COleException(sc);
+}

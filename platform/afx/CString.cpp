@@ -1,4 +1,5 @@
 #include "afx/CString.h"
+
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
@@ -42,7 +43,10 @@ CString CString::Right(int n) const {
     return CString(m_s.substr(m_s.size() - static_cast<size_t>(n)));
 }
 
-CString& CString::MakeLower() { m_s = lowerW(m_s); return *this; }
+CString& CString::MakeLower() {
+    m_s = lowerW(m_s);
+    return *this;
+}
 
 CString& CString::MakeUpper() {
     for (auto& c : m_s) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
@@ -51,7 +55,10 @@ CString& CString::MakeUpper() {
 
 CString& CString::Trim() {
     size_t b = m_s.find_first_not_of(L" \t\r\n");
-    if (b == std::wstring::npos) { m_s.clear(); return *this; }
+    if (b == std::wstring::npos) {
+        m_s.clear();
+        return *this;
+    }
     size_t e = m_s.find_last_not_of(L" \t\r\n");
     m_s = m_s.substr(b, e - b + 1);
     return *this;
@@ -101,8 +108,14 @@ void CString::Format(const wchar_t* fmtIn, ...) {
         va_start(ap, fmtIn);
         int n = std::vswprintf(buf.data(), buf.size(), fmt, ap);
         va_end(ap);
-        if (n >= 0 && static_cast<size_t>(n) < buf.size()) { m_s.assign(buf.data(), static_cast<size_t>(n)); return; }
-        if (buf.size() > (1u << 20)) { m_s.clear(); return; }
+        if (n >= 0 && static_cast<size_t>(n) < buf.size()) {
+            m_s.assign(buf.data(), static_cast<size_t>(n));
+            return;
+        }
+        if (buf.size() > (1u << 20)) {
+            m_s.clear();
+            return;
+        }
         buf.resize(buf.size() * 4);
     }
 }
@@ -113,8 +126,10 @@ std::string toUtf8(const std::wstring& w) {
         auto c = static_cast<uint32_t>(wc);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) {
+        else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
             out += static_cast<char>(0xE0 | (c >> 12));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
@@ -135,19 +150,41 @@ std::wstring fromUtf8(const std::string& s) {
         auto b = static_cast<unsigned char>(s[i]);
         uint32_t c;
         size_t n;
-        if (b < 0x80) { c = b; n = 1; }
-        else if ((b >> 5) == 6) { c = b & 0x1F; n = 2; }
-        else if ((b >> 4) == 14) { c = b & 0x0F; n = 3; }
-        else if ((b >> 3) == 30) { c = b & 0x07; n = 4; }
-        else { out += L'\xFFFD'; ++i; continue; }
-        if (i + n > s.size()) { out += L'\xFFFD'; break; }
+        if (b < 0x80) {
+            c = b;
+            n = 1;
+        } else if ((b >> 5) == 6) {
+            c = b & 0x1F;
+            n = 2;
+        } else if ((b >> 4) == 14) {
+            c = b & 0x0F;
+            n = 3;
+        } else if ((b >> 3) == 30) {
+            c = b & 0x07;
+            n = 4;
+        } else {
+            out += L'\xFFFD';
+            ++i;
+            continue;
+        }
+        if (i + n > s.size()) {
+            out += L'\xFFFD';
+            break;
+        }
         bool ok = true;
         for (size_t k = 1; k < n; ++k) {
             auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb >> 6) != 2) { ok = false; break; }
+            if ((cb >> 6) != 2) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) { out += L'\xFFFD'; ++i; continue; }
+        if (!ok) {
+            out += L'\xFFFD';
+            ++i;
+            continue;
+        }
         out += static_cast<wchar_t>(c);
         i += n;
     }
@@ -156,20 +193,27 @@ std::wstring fromUtf8(const std::string& s) {
 
 namespace {
 // Windows-1252 bytes 0x80..0x9F; 0 marks an unassigned byte.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-}
+const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
 
 std::string toAnsi(const std::wstring& w) {
     std::string out;
     out.reserve(w.size());
     for (wchar_t wc : w) {
         auto c = static_cast<uint32_t>(wc);
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { out += static_cast<char>(c); continue; }
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
         char mapped = '?';
         for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] != 0 && kCp1252High[k] == c) { mapped = static_cast<char>(0x80 + k); break; }
+            if (kCp1252High[k] != 0 && kCp1252High[k] == c) {
+                mapped = static_cast<char>(0x80 + k);
+                break;
+            }
         out += mapped;
     }
     return out;
@@ -191,4 +235,6 @@ std::wstring lowerW(const std::wstring& s) {
     return r;
 }
 
-bool equalNoCase(const std::wstring& a, const std::wstring& b) { return lowerW(a) == lowerW(b); }
+bool equalNoCase(const std::wstring& a, const std::wstring& b) {
+    return lowerW(a) == lowerW(b);
+}

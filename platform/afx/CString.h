@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // Wide string of the class library, over std::wstring.
@@ -19,9 +20,18 @@ public:
     std::wstring& str() { return m_s; }
     wchar_t GetAt(int i) const { return m_s.at(static_cast<size_t>(i)); }
 
-    CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
-    CString& operator+=(const wchar_t* o) { m_s += (o ? o : L""); return *this; }
-    CString& operator+=(wchar_t c) { m_s += c; return *this; }
+    CString& operator+=(const CString& o) {
+        m_s += o.m_s;
+        return *this;
+    }
+    CString& operator+=(const wchar_t* o) {
+        m_s += (o ? o : L"");
+        return *this;
+    }
+    CString& operator+=(wchar_t c) {
+        m_s += c;
+        return *this;
+    }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
     friend CString operator+(const CString& a, const wchar_t* b) { return CString(a.m_s + (b ? b : L"")); }
     friend CString operator+(const wchar_t* a, const CString& b) { return CString((a ? a : L"") + b.m_s); }

@@ -1,5 +1,6 @@
 #include "afx/extensionModule.h"
 #include "log/hostLog.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
@@ -13,10 +14,14 @@ std::string& failNext() {
     static std::string s;
     return s;
 }
-std::string nameOf(HINSTANCE h) { return h ? h->name : std::string("?"); }
+std::string nameOf(HINSTANCE h) {
+    return h ? h->name : std::string("?");
+}
 }  // namespace
 
-void AfxFailNextExtensionInit(const std::string& moduleName) { failNext() = moduleName; }
+void AfxFailNextExtensionInit(const std::string& moduleName) {
+    failNext() = moduleName;
+}
 
 int AfxInitExtensionModule(AFX_EXTENSION_MODULE& rec, HINSTANCE instance) {
     if (!failNext().empty() && failNext() == nameOf(instance)) {
@@ -57,4 +62,6 @@ CDynLinkLibrary::~CDynLinkLibrary() {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-std::vector<CDynLinkLibrary*> AfxDynLinkLibraries() { return chain(); }
+std::vector<CDynLinkLibrary*> AfxDynLinkLibraries() {
+    return chain();
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "win/moduleLoader.h"
+
 #include <string>
 #include <vector>
 

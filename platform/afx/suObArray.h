@@ -1,7 +1,8 @@
 #pragma once
-#include <cstddef>
 #include "afx/CArray.h"
 #include "afx/CObject.h"
+
+#include <cstddef>
 
 // The host's array of object pointers, in order. It does not own what it
 // holds unless its user says so.

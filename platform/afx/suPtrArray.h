@@ -1,6 +1,7 @@
 #pragma once
-#include <cstddef>
 #include "afx/CArray.h"
+
+#include <cstddef>
 
 // The host's array of untyped pointers; it owns nothing.
 class suPtrArray : public CArray<void*> {};

@@ -1,10 +1,10 @@
 #include "app/CAmApp.h"
-#include "app/hostGuards.h"
 #include "app/appRouteDocCreator.h"
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
-#include "log/hostLog.h"
+#include "app/hostGuards.h"
 #include "app/messageBox.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
@@ -12,6 +12,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CAmApp, CCmdTarget)
@@ -34,7 +35,9 @@ CAmApp* am_GetApp() {
     if (!g_app) g_app = new CAmApp;
     return g_app;
 }
-bool am_HasApp() { return g_app != nullptr; }
+bool am_HasApp() {
+    return g_app != nullptr;
+}
 void am_DestroyApp() {
     delete g_app;
     g_app = nullptr;
@@ -48,9 +51,13 @@ CAmApp::~CAmApp() {
     delete m_frame;
 }
 
-IQmlApp* CAmApp::automation() const { return m_hostApp; }
+IQmlApp* CAmApp::automation() const {
+    return m_hostApp;
+}
 
-int CAmApp::isRoutingUiLoaded(int) const { return GetModuleHandleW(L"qmlrtu") ? 1 : 0; }
+int CAmApp::isRoutingUiLoaded(int) const {
+    return GetModuleHandleW(L"qmlrtu") ? 1 : 0;
+}
 
 void CAmApp::closeMainFrame() {
     delete m_frame;
@@ -64,7 +71,9 @@ uiModelDoc_c* CAmApp::findDocument(const CString& path) const {
     return nullptr;
 }
 
-uiModelDoc_c* CAmApp::openDocument(const CString& path) { return openDocumentFile(path, true); }
+uiModelDoc_c* CAmApp::openDocument(const CString& path) {
+    return openDocumentFile(path, true);
+}
 
 uiModelDoc_c* CAmApp::startFileOpen(int show, const CString& path, int, int* wasOpen, void*) {
     uiModelDoc_c* open = findDocument(path);
@@ -122,7 +131,7 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
 }
 
 uiModelDoc_c* CAmApp::newDocument(int type, const CString& title) {
-    uiModelDoc_c* doc = type == 2 ? static_cast<uiModelDoc_c*>(new uiAssemblyDoc_c)
+    uiModelDoc_c* doc = type == 2   ? static_cast<uiModelDoc_c*>(new uiAssemblyDoc_c)
                         : type == 3 ? static_cast<uiModelDoc_c*>(new uiDrawingDoc_c)
                                     : static_cast<uiModelDoc_c*>(new uiPartDoc_c);
     doc->SetTitle(title);

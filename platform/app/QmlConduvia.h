@@ -1,7 +1,8 @@
 #pragma once
-#include "qmlexport.h"
 #include "afx/CString.h"
 #include "com/variant.h"
+#include "qmlexport.h"
+
 #include <cstdint>
 #include <map>
 #include <set>

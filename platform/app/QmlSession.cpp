@@ -1,6 +1,7 @@
 #include "app/QmlSession.h"
-#include "log/hostLog.h"
 #include "com/comBase.h"
+#include "log/hostLog.h"
+
 #include <map>
 
 namespace {

@@ -1,4 +1,6 @@
 #include "app/appApiBridge.h"
 #include "app/QmlSession.h"
 
-IDispatch* appApiBridge_c::getBridge(int64_t handle) { return QmlSession_c::get()->Api(handle); }
+IDispatch* appApiBridge_c::getBridge(int64_t handle) {
+    return QmlSession_c::get()->Api(handle);
+}

@@ -1,9 +1,9 @@
 #include "app/hostApplication.h"
+#include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostCommandManager.h"
 #include "app/hostDocument.h"
 #include "log/hostLog.h"
-#include "afx/CString.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -22,11 +22,18 @@ class docEnum_c final : public IEnumQmlDocs {
 public:
     explicit docEnum_c(const std::vector<uiModelDoc_c*>& docs) {
         for (auto* d : docs)
-            if (d->comObject()) { d->comObject()->AddRef(); m_docs.push_back(d->comObject()); }
+            if (d->comObject()) {
+                d->comObject()->AddRef();
+                m_docs.push_back(d->comObject());
+            }
     }
     HRESULT QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown) { *out = static_cast<IUnknown*>(this); AddRef(); return S_OK; }
+        if (iid == IID_IUnknown) {
+            *out = static_cast<IUnknown*>(this);
+            AddRef();
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -144,9 +151,13 @@ HRESULT hostApplication_c::GetOpenDocumentByName(const wchar_t* fileName, IQmlDo
     return S_OK;
 }
 
-HRESULT hostApplication_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) { return m_events.findConnectionPoint(iid, cp); }
+HRESULT hostApplication_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
+    return m_events.findConnectionPoint(iid, cp);
+}
 
-HRESULT hostApplication_c::GetGUID(uint32_t kind, GUID* out) { return m_events.defaultSourceGuid(kind, out); }
+HRESULT hostApplication_c::GetGUID(uint32_t kind, GUID* out) {
+    return m_events.defaultSourceGuid(kind, out);
+}
 
 HRESULT hostApplication_c::callAddin(const wchar_t* method, VARIANT* result, VARIANT* args, unsigned argCount) {
     if (m_addins.empty()) return E_FAIL;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/hostInterfaces.h"
+
 #include <string>
 #include <vector>
 
@@ -26,10 +27,15 @@ public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override { return m_refs > 1 ? --m_refs : 1; }  // lives with the application
-    HRESULT GetTypeInfoCount(unsigned* c) override { if (c) *c = 0; return S_OK; }
+    HRESULT GetTypeInfoCount(unsigned* c) override {
+        if (c) *c = 0;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override {
+        return E_NOTIMPL;
+    }
 
     HRESULT RegisterAddinObject(const wchar_t* clsid, int flags, IDispatch* object, int* cookie) override;
     HRESULT SetAddinCallback(int cookie, const wchar_t* methodName) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // Document steps of the headless host's scripts: saving, rebuilding the

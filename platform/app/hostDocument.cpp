@@ -1,5 +1,6 @@
 #include "app/hostDocument.h"
 #include "ui/uiModelDoc.h"
+
 #include <cstring>
 #include <string>
 
@@ -10,7 +11,11 @@ public:
     explicit storageStream_c(std::string data) : m_data(std::move(data)) {}
     HRESULT QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IStream) { *out = static_cast<IStream*>(this); AddRef(); return S_OK; }
+        if (iid == IID_IUnknown || iid == IID_IStream) {
+            *out = static_cast<IStream*>(this);
+            AddRef();
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -85,8 +90,14 @@ HRESULT hostDocument_c::OpenNamedStorage(const wchar_t* name, int, IStream** out
     return S_OK;
 }
 
-HRESULT hostDocument_c::ReleaseNamedStorage(const wchar_t*) { return S_OK; }
+HRESULT hostDocument_c::ReleaseNamedStorage(const wchar_t*) {
+    return S_OK;
+}
 
-HRESULT hostDocument_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) { return m_events.findConnectionPoint(iid, cp); }
+HRESULT hostDocument_c::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
+    return m_events.findConnectionPoint(iid, cp);
+}
 
-HRESULT hostDocument_c::GetGUID(uint32_t kind, GUID* out) { return m_events.defaultSourceGuid(kind, out); }
+HRESULT hostDocument_c::GetGUID(uint32_t kind, GUID* out) {
+    return m_events.defaultSourceGuid(kind, out);
+}

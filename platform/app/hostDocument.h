@@ -5,8 +5,10 @@ class uiModelDoc_c;
 
 // A document's COM face with its event source. Reference counted: the
 // document holds one reference until it is closed.
-class QMLAPI hostDocument_c final : public IQmlDoc, public IQmlModelDoc, public IConnectionPointContainer,
-                              public IProvideClassInfo2 {
+class QMLAPI hostDocument_c final : public IQmlDoc,
+                                    public IQmlModelDoc,
+                                    public IConnectionPointContainer,
+                                    public IProvideClassInfo2 {
 public:
     explicit hostDocument_c(uiModelDoc_c* doc);
     hostDocument_c(const hostDocument_c&) = delete;
@@ -15,10 +17,15 @@ public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override;
-    HRESULT GetTypeInfoCount(unsigned* c) override { if (c) *c = 0; return S_OK; }
+    HRESULT GetTypeInfoCount(unsigned* c) override {
+        if (c) *c = 0;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override {
+        return E_NOTIMPL;
+    }
 
     HRESULT GetType(int* type) override;
     HRESULT GetPathName(BSTR* path) override;

@@ -7,6 +7,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "win/messageQueue.h"
+
 #include <algorithm>
 #include <cctype>
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // A key pressed by the person at the host, as the headless host plays it

@@ -26,8 +26,8 @@ class QMLAPI hostRouteHooks_c {
 public:
     // 1 when the document is a route document of the loaded routing library.
     static int isRouteDocument(const uiBaseDoc_c* doc);
-    static int startRoute(uiAssemblyDoc_c* routeDoc, suPtrArray* cpoints, CObject* routeProperty,
-                          CObject* routeOptions, moComponent_c* comp, int addAll);
+    static int startRoute(uiAssemblyDoc_c* routeDoc, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
+                          moComponent_c* comp, int addAll);
     static int prepareForEditSketch(uiAssemblyDoc_c* routeDoc, sgSketch* feature, moComponent_c* comp);
     static int updateFabRoute(uiAssemblyDoc_c* routeDoc);
     static int cleanupSketchHelper(uiAssemblyDoc_c* routeDoc);

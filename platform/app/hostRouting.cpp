@@ -1,11 +1,11 @@
 #include "app/hostRouting.h"
-#include "app/hostDocumentEvents.h"
-#include "app/uiEnvironment.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
-#include "log/hostLog.h"
+#include "app/hostDocumentEvents.h"
 #include "app/hostRouteHooks.h"
+#include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -23,13 +23,15 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 
 namespace {
-std::string utf8(const CString& s) { return toUtf8(s.str()); }
-
+std::string utf8(const CString& s) {
+    return toUtf8(s.str());
+}
 
 uiAssemblyDoc_c* activeRoute(uiAssemblyDoc_c* top, std::string* why) {
     uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <string>
 
 class moComponent_c;

@@ -1,22 +1,23 @@
 #include "app/hostScript.h"
-#include "app/hostUiScript.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/hostDocSteps.h"
 #include "app/hostDrop.h"
 #include "app/hostKeys.h"
-#include "log/hostLog.h"
 #include "app/hostOutputs.h"
 #include "app/hostRouting.h"
+#include "app/hostUiScript.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
 #include "geom/mgPoint.h"
+#include "log/hostLog.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -27,7 +28,9 @@ namespace {
 
 using sv = std::string_view;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 sv trim(sv s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -53,7 +56,10 @@ bool validUtf8(sv s) {
         auto b = static_cast<unsigned char>(s[i]);
         size_t n;
         unsigned char lo = 0x80, hi = 0xBF;
-        if (b < 0x80) { ++i; continue; }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
         if (b >= 0xC2 && b <= 0xDF) n = 1;
         else if (b >= 0xE0 && b <= 0xEF) {
             n = 2;
@@ -85,8 +91,14 @@ bool parseInt(sv w, int* out) {
 }
 
 bool parseOnOff(sv w, int* out, bool digitsToo) {
-    if (w == "on" || (digitsToo && w == "1")) { *out = 1; return true; }
-    if (w == "off" || (digitsToo && w == "0")) { *out = 0; return true; }
+    if (w == "on" || (digitsToo && w == "1")) {
+        *out = 1;
+        return true;
+    }
+    if (w == "off" || (digitsToo && w == "0")) {
+        *out = 0;
+        return true;
+    }
     return false;
 }
 
@@ -122,9 +134,18 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         return {};
     };
     using v = hostScriptVerb_e;
-    if (verb == "open") { step->verb = v::open; return path("open", false); }
-    if (verb == "activate") { step->verb = v::activate; return path("activate", false); }
-    if (verb == "close") { step->verb = v::close; return path("close", true); }
+    if (verb == "open") {
+        step->verb = v::open;
+        return path("open", false);
+    }
+    if (verb == "activate") {
+        step->verb = v::activate;
+        return path("activate", false);
+    }
+    if (verb == "close") {
+        step->verb = v::close;
+        return path("close", true);
+    }
     if (verb == "invoke") {
         step->verb = v::invoke;
         sv m = nextWord(rest);
@@ -178,7 +199,11 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         step->verb = v::page;
         sv id = nextWord(rest), what = nextWord(rest);
         if (!parseInt(id, &step->id) || step->id <= 0) return "bad page template id " + quoted(id);
-        static const struct { const char* word; pageAnswer_s::kind_e kind; bool numbered; } answers[] = {
+        static const struct {
+            const char* word;
+            pageAnswer_s::kind_e kind;
+            bool numbered;
+        } answers[] = {
             {"ok", pageAnswer_s::ok, false},         {"cancel", pageAnswer_s::cancel, false},
             {"escape", pageAnswer_s::escape, false}, {"close", pageAnswer_s::closeBox, false},
             {"stay", pageAnswer_s::stay, false},     {"choose", pageAnswer_s::choose, true},
@@ -209,18 +234,36 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (!step->value) return "key must be tab, enter or escape";
         return noMore("the key");
     }
-    if (verb == "start") { step->verb = v::start; return noMore("start"); }
-    if (verb == "quit") { step->verb = v::quit; return noMore("quit"); }
+    if (verb == "start") {
+        step->verb = v::start;
+        return noMore("start");
+    }
+    if (verb == "quit") {
+        step->verb = v::quit;
+        return noMore("quit");
+    }
     if (verb == "expect-last-log") {
         step->verb = v::expectLastLog;
         if (rest.empty()) return "expect-last-log needs the text of a log line";
         step->text = std::string(rest);
         return {};
     }
-    if (verb == "undo") { step->verb = v::undo; return noMore("undo"); }
-    if (verb == "save") { step->verb = v::save; return path("save", true); }
-    if (verb == "rebuild") { step->verb = v::rebuild; return noMore("rebuild"); }
-    if (verb == "pcf") { step->verb = v::pcf; return path("pcf", false); }
+    if (verb == "undo") {
+        step->verb = v::undo;
+        return noMore("undo");
+    }
+    if (verb == "save") {
+        step->verb = v::save;
+        return path("save", true);
+    }
+    if (verb == "rebuild") {
+        step->verb = v::rebuild;
+        return noMore("rebuild");
+    }
+    if (verb == "pcf") {
+        step->verb = v::pcf;
+        return path("pcf", false);
+    }
     if (verb == "files") {
         step->verb = v::files;
         if (rest.empty()) return "files needs a path pattern";
@@ -258,7 +301,8 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (verb == "bend-tables-page") {
         step->verb = v::bendTablesPage;
         sv n = nextWord(rest), format = nextWord(rest), rows = nextWord(rest), options = nextWord(rest);
-        if (n.empty() || options.empty()) return "bend-tables-page needs a route name, a format, a row kind and options";
+        if (n.empty() || options.empty())
+            return "bend-tables-page needs a route name, a format, a row kind and options";
         step->name = std::string(n);
         if (!parseInt(format, &step->id) || step->id < 0 || step->id > 2)
             return "bend-tables-page format must be 0, 1 or 2";
@@ -299,7 +343,9 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     return "unknown verb " + quoted(verb);
 }
 
-std::string lineError(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
+std::string lineError(int line, const std::string& why) {
+    return "line " + std::to_string(line) + ": " + why;
+}
 
 std::string hresultText(HRESULT hr) {
     char buf[16];
@@ -393,7 +439,8 @@ int hostScript_c::play(std::string* error) {
     // A host calls InitUserDLL3 once: a host that plays a second script
     // already has its add-in.
     if (!m_hasStart && am_GetApp()->hostApplication()->addins().empty()) {
-        if (qmlHost_c::get().loadAddin() < 0) return fail(firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
+        if (qmlHost_c::get().loadAddin() < 0)
+            return fail(firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
         messageQueue_c::get().pumpAll();
     }
     for (const auto& s : m_steps) {
@@ -508,7 +555,8 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::expectLastLog: {
         const auto& lines = hostLog_c::get().lines();
         if (!lines.empty() && lines.back() == s.text) return 1;
-        *why = "the newest log line is \"" + (lines.empty() ? std::string() : lines.back()) + "\", not \"" + s.text + "\"";
+        *why =
+            "the newest log line is \"" + (lines.empty() ? std::string() : lines.back()) + "\", not \"" + s.text + "\"";
         return 0;
     }
     case v::bendTables: {

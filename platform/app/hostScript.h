@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 #include <vector>
 
@@ -69,24 +70,49 @@
 // than tabs are refused, and lines, paths and the script itself have limits.
 
 enum class hostScriptVerb_e {
-    open, close, activate, invoke, state, prefBool, prefInt, prefString,
-    playback, regression, answer, start, expectLog, expectNoLog, quit, page,
-    expectLastLog, startRoute, addCpoints, removeCpoints, undo, sketch, key,
+    open,
+    close,
+    activate,
+    invoke,
+    state,
+    prefBool,
+    prefInt,
+    prefString,
+    playback,
+    regression,
+    answer,
+    start,
+    expectLog,
+    expectNoLog,
+    quit,
+    page,
+    expectLastLog,
+    startRoute,
+    addCpoints,
+    removeCpoints,
+    undo,
+    sketch,
+    key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
-    save, rebuild, files, bendTables, bendTablesPage, pcf,
+    save,
+    rebuild,
+    files,
+    bendTables,
+    bendTablesPage,
+    pcf,
     drop
 };
 
 struct hostScriptStep_s {
     hostScriptVerb_e verb = hostScriptVerb_e::quit;
     int line = 0;
-    std::string text;  // path, method name, string value or log text (UTF-8)
-    int id = 0;        // preference id, page template id
-    int value = 0;     // int value, on/off as 1/0, expected state, answer, page item
-    int kind = 0;      // page answer kind (pageAnswer_s::kind_e)
-    std::string name;  // component or route name
-    double stubLength = 0.0;  // of a route start, metres
-    double bendRadius = 0.0;  // of a route start, metres
+    std::string text;                   // path, method name, string value or log text (UTF-8)
+    int id = 0;                         // preference id, page template id
+    int value = 0;                      // int value, on/off as 1/0, expected state, answer, page item
+    int kind = 0;                       // page answer kind (pageAnswer_s::kind_e)
+    std::string name;                   // component or route name
+    double stubLength = 0.0;            // of a route start, metres
+    double bendRadius = 0.0;            // of a route start, metres
     double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
 };
 

@@ -1,6 +1,7 @@
 #include "app/hostServices.h"
 #include "log/hostLog.h"
 #include "win/files.h"
+
 #include <string>
 
 namespace {
@@ -11,8 +12,12 @@ CString& hostDir() {
 }
 }  // namespace
 
-void StackTraceLoadedLib() { ++g_stackTraceCalls; }
-int stackTraceLoadedLibCalls() { return g_stackTraceCalls; }
+void StackTraceLoadedLib() {
+    ++g_stackTraceCalls;
+}
+int stackTraceLoadedLibCalls() {
+    return g_stackTraceCalls;
+}
 
 QMXFenwaldMgr_c* QMXFenwaldMgr_c::get() {
     static QMXFenwaldMgr_c m;
@@ -31,16 +36,25 @@ static CString& dataDir() {
     return d;
 }
 
-CString ui_GetQmlhostDir() { return hostDir(); }
-CString ui_GetDataDir(int) { return dataDir(); }
-void setDataDir(const CString& dir) { dataDir() = dir; }
-void setQmlhostDir(const CString& dir) { hostDir() = dir; }
+CString ui_GetQmlhostDir() {
+    return hostDir();
+}
+CString ui_GetDataDir(int) {
+    return dataDir();
+}
+void setDataDir(const CString& dir) {
+    dataDir() = dir;
+}
+void setQmlhostDir(const CString& dir) {
+    hostDir() = dir;
+}
 
 intptr_t ShellExecuteW(void*, const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t*,
                        int show) {
     std::wstring f = file ? file : L"";
     bool exists = GetFileAttributesW(f.c_str()) != INVALID_FILE_ATTRIBUTES;
-    hostLogLine("shell execute " + toUtf8(verb ? verb : L"") + " " + toUtf8(f) + (params && *params ? " " + toUtf8(params) : "") +
-                " show " + std::to_string(show) + (exists ? "" : " (not found)"));
+    hostLogLine("shell execute " + toUtf8(verb ? verb : L"") + " " + toUtf8(f) +
+                (params && *params ? " " + toUtf8(params) : "") + " show " + std::to_string(show) +
+                (exists ? "" : " (not found)"));
     return exists ? 42 : 2;  // 2: file not found
 }

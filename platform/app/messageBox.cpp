@@ -1,6 +1,7 @@
 #include "app/messageBox.h"
 #include "log/hostLog.h"
 #include "resources/stringTable.h"
+
 #include <cstdio>
 
 messageBoxResponder_c& messageBoxResponder_c::get() {
@@ -29,4 +30,6 @@ int ui_MessageBox(const CString& text, unsigned style) {
     return a;
 }
 
-int ui_MessageBoxId(int stringId, unsigned style) { return ui_MessageBox(ut_LoadString(stringId), style); }
+int ui_MessageBoxId(int stringId, unsigned style) {
+    return ui_MessageBox(ut_LoadString(stringId), style);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <deque>
 
 constexpr unsigned MB_OK = 0x0;

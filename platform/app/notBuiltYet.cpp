@@ -1,5 +1,6 @@
 #include "app/notBuiltYet.h"
 #include "log/hostLog.h"
+
 #include <string>
 
 int notBuiltYet(const char* name) {

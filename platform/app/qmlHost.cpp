@@ -1,13 +1,14 @@
 #include "app/qmlHost.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
-#include "log/hostLog.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
-#include <unistd.h>
+
 #include <string>
+#include <unistd.h>
 
 qmlHost_c& qmlHost_c::get() {
     static qmlHost_c h;

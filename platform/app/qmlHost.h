@@ -1,11 +1,12 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 struct hostOptions_s {
-    std::string root = ".";      // folder under which Windows paths live
-    std::string outDir;          // when set, every file the host writes lands here (winFiles_c::setOutputRoot)
-    std::string moduleFolder;    // empty: the folder of qmlhost
+    std::string root = ".";    // folder under which Windows paths live
+    std::string outDir;        // when set, every file the host writes lands here (winFiles_c::setOutputRoot)
+    std::string moduleFolder;  // empty: the folder of qmlhost
     bool playBack = false;
     bool regression = false;
     bool echoLog = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <vector>
 
 class moModel_c;

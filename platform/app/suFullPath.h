@@ -1,6 +1,6 @@
 #pragma once
-#include "qmlexport.h"
 #include "afx/CString.h"
+#include "qmlexport.h"
 
 // Parts of a Windows path: "C:\a\b.xml" has the directory "C:\a", the name
 // "b", the name with extension "b.xml" and the extension ".xml".

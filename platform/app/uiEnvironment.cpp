@@ -1,5 +1,6 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
+
 #include <string>
 
 uiEnvironment_c* uiEnvironment_c::get() {

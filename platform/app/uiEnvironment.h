@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <map>
 
 // Ids of the host's environment preferences (getBOOL, getInt, getString).

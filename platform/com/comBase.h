@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,12 @@ constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr WORD DISPATCH_METHOD = 1;
 constexpr WORD DISPATCH_PROPERTYGET = 2;
 
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline bool FAILED(HRESULT hr) { return hr < 0; }
+inline bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+inline bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 struct GUID {
     uint32_t Data1;
@@ -49,7 +54,9 @@ using IID = GUID;
 using CLSID = GUID;
 using REFIID = const GUID&;
 QMLAPI bool operator==(const GUID& a, const GUID& b);
-inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
+inline bool operator!=(const GUID& a, const GUID& b) {
+    return !(a == b);
+}
 QMLAPI bool IsEqualGUID(const GUID& a, const GUID& b);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
 QMLAPI std::wstring StringFromGUID(const GUID& g);
@@ -109,10 +116,13 @@ protected:
 
 // Release and null an interface pointer.
 template <class T> void safeRelease(T*& p) {
-    if (p) { p->Release(); p = nullptr; }
+    if (p) {
+        p->Release();
+        p = nullptr;
+    }
 }
 
 // Looks a method up by name and invokes it with no arguments (or the given
 // ones, in natural order); answers the HRESULT and fills *result when given.
-QMLAPI HRESULT invokeByName(IDispatch* disp, const wchar_t* name, VARIANT* result = nullptr,
-                            VARIANT* args = nullptr, unsigned argCount = 0);
+QMLAPI HRESULT invokeByName(IDispatch* disp, const wchar_t* name, VARIANT* result = nullptr, VARIANT* args = nullptr,
+                            unsigned argCount = 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include "com/variant.h"
+
 #include <vector>
 
 struct IConnectionPoint : IUnknown {
@@ -39,7 +40,10 @@ public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override { return m_owner->AddRef(); }
     ULONG Release() override { return m_owner->Release(); }
-    HRESULT GetConnectionInterface(IID* iid) override { *iid = m_iid; return S_OK; }
+    HRESULT GetConnectionInterface(IID* iid) override {
+        *iid = m_iid;
+        return S_OK;
+    }
     HRESULT Advise(IUnknown* sink, uint32_t* cookie) override;
     HRESULT Unadvise(uint32_t cookie) override;
 
@@ -54,7 +58,10 @@ public:
     const IID& iid() const { return m_iid; }
 
 private:
-    struct sink_s { uint32_t cookie; IDispatch* disp; };
+    struct sink_s {
+        uint32_t cookie;
+        IDispatch* disp;
+    };
     IUnknown* m_owner;
     IID m_iid;
     std::vector<sink_s> m_sinks;

@@ -1,4 +1,5 @@
 #include "com/variant.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -55,8 +56,12 @@ HRESULT VariantClear(VARIANT* v) {
     if (!v) return E_POINTER;
     switch (v->vt) {
     case VT_BSTR: SysFreeString(v->bstrVal); break;
-    case VT_DISPATCH: if (v->pdispVal) v->pdispVal->Release(); break;
-    case VT_UNKNOWN: if (v->punkVal) v->punkVal->Release(); break;
+    case VT_DISPATCH:
+        if (v->pdispVal) v->pdispVal->Release();
+        break;
+    case VT_UNKNOWN:
+        if (v->punkVal) v->punkVal->Release();
+        break;
     default:
         if ((v->vt & VT_ARRAY) && v->parray) SafeArrayDestroy(v->parray);
         break;
@@ -70,13 +75,22 @@ HRESULT VariantCopy(VARIANT* dst, const VARIANT* src) {
     VariantClear(dst);
     *dst = *src;
     switch (src->vt) {
-    case VT_BSTR: dst->bstrVal = src->bstrVal ? SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal)) : nullptr; break;
-    case VT_DISPATCH: if (dst->pdispVal) dst->pdispVal->AddRef(); break;
-    case VT_UNKNOWN: if (dst->punkVal) dst->punkVal->AddRef(); break;
+    case VT_BSTR:
+        dst->bstrVal = src->bstrVal ? SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal)) : nullptr;
+        break;
+    case VT_DISPATCH:
+        if (dst->pdispVal) dst->pdispVal->AddRef();
+        break;
+    case VT_UNKNOWN:
+        if (dst->punkVal) dst->punkVal->AddRef();
+        break;
     default:
         if ((src->vt & VT_ARRAY) && src->parray) {
             auto* sa = new (std::nothrow) SAFEARRAY;
-            if (!sa) { VariantInit(dst); return E_OUTOFMEMORY; }
+            if (!sa) {
+                VariantInit(dst);
+                return E_OUTOFMEMORY;
+            }
             sa->vt = src->parray->vt;
             for (auto& it : src->parray->items) {
                 VARIANT c;
@@ -99,7 +113,9 @@ HRESULT VariantChangeType(VARIANT* dst, const VARIANT* src, VARTYPE vt) {
     r.vt = vt;
     auto asLong = [&](int64_t* out) -> HRESULT {
         switch (src->vt) {
-        case VT_I2: case VT_I4: case VT_INT: *out = src->lVal; return S_OK;
+        case VT_I2:
+        case VT_I4:
+        case VT_INT: *out = src->lVal; return S_OK;
         case VT_UI4: *out = static_cast<uint32_t>(src->lVal); return S_OK;
         case VT_I8: *out = src->llVal; return S_OK;
         case VT_BOOL: *out = src->boolVal ? 1 : 0; return S_OK;
@@ -126,13 +142,20 @@ HRESULT VariantChangeType(VARIANT* dst, const VARIANT* src, VARTYPE vt) {
     int64_t l = 0;
     HRESULT hr = S_OK;
     switch (vt) {
-    case VT_I4: case VT_INT:
+    case VT_I4:
+    case VT_INT:
         if (FAILED(hr = asLong(&l))) return hr;
         if (l < INT32_MIN || l > INT32_MAX) return DISP_E_OVERFLOW;
         r.lVal = static_cast<int32_t>(l);
         break;
-    case VT_I8: if (FAILED(hr = asLong(&l))) return hr; r.llVal = l; break;
-    case VT_BOOL: if (FAILED(hr = asLong(&l))) return hr; r.boolVal = l ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case VT_I8:
+        if (FAILED(hr = asLong(&l))) return hr;
+        r.llVal = l;
+        break;
+    case VT_BOOL:
+        if (FAILED(hr = asLong(&l))) return hr;
+        r.boolVal = l ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
     case VT_R8:
         if (src->vt == VT_BSTR && src->bstrVal) {
             // Numbers in text are read in the C locale.
@@ -169,7 +192,10 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, long, unsigned count) {
     if (!sa) return nullptr;
     sa->vt = vt;
     sa->items.resize(count);
-    for (auto& v : sa->items) { VariantInit(&v); v.vt = vt; }
+    for (auto& v : sa->items) {
+        VariantInit(&v);
+        v.vt = vt;
+    }
     return sa;
 }
 
@@ -192,4 +218,6 @@ HRESULT SafeArrayGetElement(SAFEARRAY* sa, long index, VARIANT* v) {
     return VariantCopy(v, &sa->items[static_cast<size_t>(index)]);
 }
 
-unsigned SafeArrayCount(const SAFEARRAY* sa) { return sa ? static_cast<unsigned>(sa->items.size()) : 0; }
+unsigned SafeArrayCount(const SAFEARRAY* sa) {
+    return sa ? static_cast<unsigned>(sa->items.size()) : 0;
+}

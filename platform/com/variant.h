@@ -1,11 +1,25 @@
 #pragma once
 #include "com/comBase.h"
+
 #include <vector>
 
 enum VARENUM : VARTYPE {
-    VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8, VT_DISPATCH = 9,
-    VT_ERROR = 10, VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13, VT_I8 = 20, VT_UI4 = 19,
-    VT_INT = 22, VT_ARRAY = 0x2000, VT_BYREF = 0x4000
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R8 = 5,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_ERROR = 10,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_I8 = 20,
+    VT_UI4 = 19,
+    VT_INT = 22,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000
 };
 
 struct SAFEARRAY;
@@ -50,13 +64,43 @@ QMLAPI unsigned SafeArrayCount(const SAFEARRAY* sa);
 // Owning helper for a VARIANT on the stack.
 struct QMLAPI CComVariant : VARIANT {
     CComVariant() { VariantInit(this); }
-    explicit CComVariant(int32_t v) { VariantInit(this); vt = VT_I4; lVal = v; }
-    explicit CComVariant(bool v) { VariantInit(this); vt = VT_BOOL; boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; }
-    explicit CComVariant(double v) { VariantInit(this); vt = VT_R8; dblVal = v; }
-    explicit CComVariant(const wchar_t* s) { VariantInit(this); vt = VT_BSTR; bstrVal = SysAllocString(s); }
-    explicit CComVariant(IDispatch* d) { VariantInit(this); vt = VT_DISPATCH; pdispVal = d; if (d) d->AddRef(); }
-    CComVariant(const CComVariant& o) { VariantInit(this); VariantCopy(this, &o); }
-    CComVariant& operator=(const CComVariant& o) { if (this != &o) { VariantClear(this); VariantCopy(this, &o); } return *this; }
+    explicit CComVariant(int32_t v) {
+        VariantInit(this);
+        vt = VT_I4;
+        lVal = v;
+    }
+    explicit CComVariant(bool v) {
+        VariantInit(this);
+        vt = VT_BOOL;
+        boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+    }
+    explicit CComVariant(double v) {
+        VariantInit(this);
+        vt = VT_R8;
+        dblVal = v;
+    }
+    explicit CComVariant(const wchar_t* s) {
+        VariantInit(this);
+        vt = VT_BSTR;
+        bstrVal = SysAllocString(s);
+    }
+    explicit CComVariant(IDispatch* d) {
+        VariantInit(this);
+        vt = VT_DISPATCH;
+        pdispVal = d;
+        if (d) d->AddRef();
+    }
+    CComVariant(const CComVariant& o) {
+        VariantInit(this);
+        VariantCopy(this, &o);
+    }
+    CComVariant& operator=(const CComVariant& o) {
+        if (this != &o) {
+            VariantClear(this);
+            VariantCopy(this, &o);
+        }
+        return *this;
+    }
     ~CComVariant() { VariantClear(this); }
 };
 
@@ -71,6 +115,9 @@ public:
     operator BSTR() const { return m_str; }
     unsigned Length() const { return SysStringLen(m_str); }
     std::wstring str() const { return m_str ? std::wstring(m_str, SysStringLen(m_str)) : std::wstring(); }
-    void Empty() { SysFreeString(m_str); m_str = nullptr; }
+    void Empty() {
+        SysFreeString(m_str);
+        m_str = nullptr;
+    }
     BSTR m_str = nullptr;
 };

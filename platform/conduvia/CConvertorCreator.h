@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <string>
 
 // Conversion and merging of component and cable libraries. Answers 0 when done.

@@ -1,6 +1,6 @@
 #pragma once
-#include "qmlexport.h"
 #include "app/hostInterfaces.h"
+#include "qmlexport.h"
 
 // Keeps the host interface for the library's following call.
 class QMLAPI CUtilityProxy {

@@ -7,7 +7,9 @@ int IConduvia::ConnectToQM(IQmlHost* host, int reserved, int flag) {
     return conduviaCalls_c::get().call("IConduvia::ConnectToQM", join(host, reserved, flag), 0);
 }
 
-int IConduvia::DisConnectToQM() { return conduviaCalls_c::get().call("IConduvia::DisConnectToQM", "", 0); }
+int IConduvia::DisConnectToQM() {
+    return conduviaCalls_c::get().call("IConduvia::DisConnectToQM", "", 0);
+}
 
 int IConduvia::LaunchPipingIsoMetricDrawing(IQmlHost* host) {
     return conduviaCalls_c::get().call("IConduvia::LaunchPipingIsoMetricDrawing", join(host), 1);

@@ -1,6 +1,6 @@
 #pragma once
-#include "qmlexport.h"
 #include "app/hostInterfaces.h"
+#include "qmlexport.h"
 
 // The route-function library's static entry points: connection to the host
 // and isometric drawings.

@@ -10,15 +10,23 @@ int enter(const char* op, const std::string& args, int def) {
 }
 }  // namespace
 
-int IRouteBOMMgr::Op3(IDispatch* document, IUnknown* model) { return enter("Op3", join(document, model), 0); }
+int IRouteBOMMgr::Op3(IDispatch* document, IUnknown* model) {
+    return enter("Op3", join(document, model), 0);
+}
 
 int IRouteBOMMgr::Op7(const wchar_t* first, int a, int b, int c, const wchar_t* second) {
     return enter("Op7", join(first, a, b, c, second), 0);
 }
 
-int IRouteBOMMgr::Op11() { return enter("Op11", "", 1); }
-int IRouteBOMMgr::Op12() { return enter("Op12", "", 1); }
-int IRouteBOMMgr::Op13() { return enter("Op13", "", 1); }
+int IRouteBOMMgr::Op11() {
+    return enter("Op11", "", 1);
+}
+int IRouteBOMMgr::Op12() {
+    return enter("Op12", "", 1);
+}
+int IRouteBOMMgr::Op13() {
+    return enter("Op13", "", 1);
+}
 
 int IRouteBOMMgr::Op14(bool a, bool b, bool c, int64_t value) {
     return enter("Op14", join(a, b, c, static_cast<long long>(value)), 1);

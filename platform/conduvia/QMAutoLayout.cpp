@@ -1,6 +1,7 @@
 #include "conduvia/QMAutoLayout.h"
 #include "conduvia/QMHarnessLayout.h"
 #include "conduvia/conduviaCalls.h"
+
 #include <cmath>
 
 using conduviaArgs::join;
@@ -163,18 +164,19 @@ int QMAutoLayout::LayoutGroup(IQmlHost* host, int kind, const std::vector<long>&
 }
 
 int QMAutoLayout::SelectiveUpdateLayoutGroup(IQmlHost* host, int kind, const std::vector<long>& ids, long a, long b,
-                                             bool c, int d, bool e, const std::wstring& text, bool f,
-                                             IDispatch* object, const std::map<long, std::pair<long, long>>& pairs,
+                                             bool c, int d, bool e, const std::wstring& text, bool f, IDispatch* object,
+                                             const std::map<long, std::pair<long, long>>& pairs,
                                              const std::map<long, std::vector<double>>& values,
                                              const std::map<long, std::set<long>>& sets) {
-    int r = enter("SelectiveUpdateLayoutGroup", join(host, kind, ids, a, b, c, d, e, text, f, object, pairs, values, sets));
+    int r =
+        enter("SelectiveUpdateLayoutGroup", join(host, kind, ids, a, b, c, d, e, text, f, object, pairs, values, sets));
     m_laidOut.insert(ids.begin(), ids.end());
     return r;
 }
 
 int QMAutoLayout::UpdateGroup(IQmlHost* host, int kind, const std::vector<long>& ids, const std::vector<long>& added,
-                              const std::vector<long>& removed, bool c, int d, bool e, const std::wstring& text,
-                              bool f, IDispatch* object) {
+                              const std::vector<long>& removed, bool c, int d, bool e, const std::wstring& text, bool f,
+                              IDispatch* object) {
     int r = enter("UpdateGroup", join(host, kind, ids, added, removed, c, d, e, text, f, object));
     m_laidOut.insert(added.begin(), added.end());
     for (long id : removed) m_laidOut.erase(id);
@@ -209,7 +211,9 @@ void QMAutoLayout::OnButtonClickEvent(int toolId, bool checked) {
     else if (m_activeTool == toolId) m_activeTool = 0;
 }
 
-int QMAutoLayout::LaunchFormBoardEditToolPage() { return enter("LaunchFormBoardEditToolPage"); }
+int QMAutoLayout::LaunchFormBoardEditToolPage() {
+    return enter("LaunchFormBoardEditToolPage");
+}
 
 void QMAutoLayout::SetFlattenedPreviewData(std::vector<std::pair<long, std::vector<double*>>> data) {
     enter("SetFlattenedPreviewData", "n=" + std::to_string(data.size()));
@@ -226,7 +230,9 @@ std::vector<long> QMAutoLayout::GetNotToFlattenLoopSegmentIDs() {
     return m_notToFlatten;
 }
 
-int QMAutoLayout::GetAnnotationVisibility(std::map<long, long>& visibility) { return enter("GetAnnotationVisibility"); }
+int QMAutoLayout::GetAnnotationVisibility(std::map<long, long>& visibility) {
+    return enter("GetAnnotationVisibility");
+}
 
 int QMAutoLayout::GetFanoutToRsegmentMap(std::map<std::wstring, std::vector<long>>& fanouts) {
     return enter("GetFanoutToRsegmentMap");

@@ -1,6 +1,7 @@
 #pragma once
-#include "qmlexport.h"
 #include "app/hostInterfaces.h"
+#include "qmlexport.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -47,8 +48,7 @@ public:
     // afterwards getOutputPoints answers {segment id, x1, y1, x2, y2} for
     // each segment. Other kinds are the engine's and change nothing here.
     static constexpr int kHarnessLayout = 1;
-    int StartAutoLayout(IQmlHost* host, int kind, bool a, bool b, IDispatch** output, bool c,
-                        const std::wstring& text);
+    int StartAutoLayout(IQmlHost* host, int kind, bool a, bool b, IDispatch** output, bool c, const std::wstring& text);
     int GetMultiPinConnectorLocByName(const std::wstring& name, std::vector<double>& location,
                                       std::vector<double>& direction);
     void SetSketchSegmtIdnPointIdByRouteSegmentId(const std::map<long, idPairs_t>& segIds,

@@ -1,4 +1,6 @@
 #include "conduvia/TestClass.h"
 #include "conduvia/conduviaCalls.h"
 
-int TestClass::execute() { return conduviaCalls_c::get().call("TestClass::execute", conduviaArgs::join(m_host), 1); }
+int TestClass::execute() {
+    return conduviaCalls_c::get().call("TestClass::execute", conduviaArgs::join(m_host), 1);
+}

@@ -1,6 +1,6 @@
 #pragma once
-#include "qmlexport.h"
 #include "app/hostInterfaces.h"
+#include "qmlexport.h"
 
 // The library's self-test.
 class QMLAPI TestClass {

@@ -1,6 +1,7 @@
 #include "conduvia/conduviaCalls.h"
 #include "afx/CString.h"
 #include "log/hostLog.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -9,9 +10,13 @@ conduviaCalls_c& conduviaCalls_c::get() {
     return c;
 }
 
-void conduviaCalls_c::setAnswer(const std::string& op, int answer) { m_answers[op] = answer; }
+void conduviaCalls_c::setAnswer(const std::string& op, int answer) {
+    m_answers[op] = answer;
+}
 
-void conduviaCalls_c::throwOnNextCall(const std::string& op) { m_throwNext.insert(op); }
+void conduviaCalls_c::throwOnNextCall(const std::string& op) {
+    m_throwNext.insert(op);
+}
 
 void conduviaCalls_c::clear() {
     m_answers.clear();
@@ -26,7 +31,9 @@ int conduviaCalls_c::call(const std::string& op, const std::string& args, int de
 }
 
 namespace conduviaArgs {
-std::string text(const std::wstring& s) { return toUtf8(s); }
+std::string text(const std::wstring& s) {
+    return toUtf8(s);
+}
 
 std::string text(double v) {
     char buf[32];

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -32,13 +33,25 @@ private:
 // Plain text of call arguments for the log line, separated by blanks.
 namespace conduviaArgs {
 QMLAPI std::string text(const std::wstring& s);
-inline std::string text(const wchar_t* s) { return s ? text(std::wstring(s)) : std::string("null"); }
-inline std::string text(bool v) { return v ? "1" : "0"; }
-inline std::string text(int v) { return std::to_string(v); }
-inline std::string text(long v) { return std::to_string(v); }
-inline std::string text(long long v) { return std::to_string(v); }
+inline std::string text(const wchar_t* s) {
+    return s ? text(std::wstring(s)) : std::string("null");
+}
+inline std::string text(bool v) {
+    return v ? "1" : "0";
+}
+inline std::string text(int v) {
+    return std::to_string(v);
+}
+inline std::string text(long v) {
+    return std::to_string(v);
+}
+inline std::string text(long long v) {
+    return std::to_string(v);
+}
 QMLAPI std::string text(double v);
-inline std::string text(const IUnknown* p) { return p ? "object" : "null"; }
+inline std::string text(const IUnknown* p) {
+    return p ? "object" : "null";
+}
 template <class A, class B> std::string text(const std::pair<A, B>& p) {
     return "(" + text(p.first) + "," + text(p.second) + ")";
 }
@@ -48,7 +61,9 @@ template <class T> std::string text(const std::vector<T>& v) {
     return s + "]";
 }
 // Maps and sets by their size: their contents are the engine's business.
-template <class K, class V> std::string text(const std::map<K, V>& m) { return "map" + std::to_string(m.size()); }
+template <class K, class V> std::string text(const std::map<K, V>& m) {
+    return "map" + std::to_string(m.size());
+}
 template <class K, class V> std::string text(const std::multimap<K, V>& m) {
     return "map" + std::to_string(m.size());
 }

@@ -1,6 +1,6 @@
 // Registration entry of the route-function library.
-#include "log/hostLog.h"
 #include "com/comBase.h"
+#include "log/hostLog.h"
 
 QML_EXTERN_C HRESULT DllRegisterServer() {
     hostLogLine("conduvia registered");

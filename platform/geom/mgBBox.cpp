@@ -1,4 +1,5 @@
 #include "geom/mgBBox.h"
+
 #include <algorithm>
 
 mgBBox_c::mgBBox_c(const mgPoint_c& a, const mgPoint_c& b) {
@@ -22,9 +23,13 @@ void mgBBox_c::add(const mgBBox_c& b) {
     add(b.m_max);
 }
 
-double mgBBox_c::width() const { return m_valid ? m_min.distance(m_max) : 0.0; }
+double mgBBox_c::width() const {
+    return m_valid ? m_min.distance(m_max) : 0.0;
+}
 
-mgPoint_c mgBBox_c::sphCenter() const { return m_valid ? m_min.midPoint(m_max) : mgPoint_c(); }
+mgPoint_c mgBBox_c::sphCenter() const {
+    return m_valid ? m_min.midPoint(m_max) : mgPoint_c();
+}
 
 int mgBBox_c::contains(const mgPoint_c& p, double tol) const {
     if (!m_valid) return 0;

@@ -1,9 +1,14 @@
 #include "geom/mgLine.h"
+
 #include <cmath>
 
-mgPoint_c mgLine_c::project(const mgPoint_c& p) const { return m_origin + m_dir * (p - m_origin).dot(m_dir); }
+mgPoint_c mgLine_c::project(const mgPoint_c& p) const {
+    return m_origin + m_dir * (p - m_origin).dot(m_dir);
+}
 
-double mgLine_c::distToPoint(const mgPoint_c& p) const { return p.distance(project(p)); }
+double mgLine_c::distToPoint(const mgPoint_c& p) const {
+    return p.distance(project(p));
+}
 
 int mgLine_c::isPointOn(const mgPoint_c& p, double tol) const {
     return distToPoint(p) <= (tol < 0 ? 1e-8 : tol) ? 1 : 0;

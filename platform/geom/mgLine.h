@@ -20,4 +20,3 @@ private:
     mgPoint_c m_origin;
     mgUnitVector_c m_dir;
 };
-

@@ -1,17 +1,24 @@
 #include "geom/mgPlane.h"
+
 #include <cmath>
 
 namespace {
-double tolOf(double tol) { return tol < 0 ? 1e-8 : tol < 1e-12 ? 1e-12 : tol; }
+double tolOf(double tol) {
+    return tol < 0 ? 1e-8 : tol < 1e-12 ? 1e-12 : tol;
+}
 }  // namespace
 
-double mgPlane_c::signedDistance(const mgPoint_c& p) const { return (p - m_origin).dot(m_normal); }
+double mgPlane_c::signedDistance(const mgPoint_c& p) const {
+    return (p - m_origin).dot(m_normal);
+}
 
 int mgPlane_c::isPointOn(const mgPoint_c& p, double tol) const {
     return std::fabs(signedDistance(p)) <= tolOf(tol) ? 1 : 0;
 }
 
-mgPoint_c mgPlane_c::project(const mgPoint_c& p) const { return p - m_normal * signedDistance(p); }
+mgPoint_c mgPlane_c::project(const mgPoint_c& p) const {
+    return p - m_normal * signedDistance(p);
+}
 
 int mgPlane_c::isCoincidentWith(const mgPlane_c& pl, double tol) const {
     return m_normal.isParallelTo(pl.m_normal) && isPointOn(pl.m_origin, tol) ? 1 : 0;

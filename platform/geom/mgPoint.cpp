@@ -1,7 +1,10 @@
 #include "geom/mgPoint.h"
+
 #include <cmath>
 
-double mgPoint_c::distance(const mgPoint_c& p) const { return std::sqrt(distanceSquared(p)); }
+double mgPoint_c::distance(const mgPoint_c& p) const {
+    return std::sqrt(distanceSquared(p));
+}
 
 int mgPoint_c::isSame(const mgPoint_c& p, double tol) const {
     double t = tol < 0 ? kSameTol : tol;

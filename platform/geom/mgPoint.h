@@ -14,7 +14,11 @@ public:
     double y() const { return m_y; }
     double z() const { return m_z; }
     double operator[](int i) const { return i == 0 ? m_x : i == 1 ? m_y : m_z; }
-    void set(double x, double y, double z) { m_x = x; m_y = y; m_z = z; }
+    void set(double x, double y, double z) {
+        m_x = x;
+        m_y = y;
+        m_z = z;
+    }
     mgVector_c asVector() const { return {m_x, m_y, m_z}; }
 
     mgVector_c operator-(const mgPoint_c& p) const { return {m_x - p.m_x, m_y - p.m_y, m_z - p.m_z}; }

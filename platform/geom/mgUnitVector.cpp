@@ -1,4 +1,5 @@
 #include "geom/mgUnitVector.h"
+
 #include <cmath>
 
 mgUnitVector_c::mgUnitVector_c(double x, double y, double z) : mgUnitVector_c(mgVector_c(x, y, z)) {}

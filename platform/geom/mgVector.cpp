@@ -1,13 +1,18 @@
 #include "geom/mgVector.h"
+
 #include <cmath>
 
 mgVector_c mgVector_c::cross(const mgVector_c& v) const {
     return {m_y * v.m_z - m_z * v.m_y, m_z * v.m_x - m_x * v.m_z, m_x * v.m_y - m_y * v.m_x};
 }
 
-double mgVector_c::length() const { return std::sqrt(lengthSquared()); }
+double mgVector_c::length() const {
+    return std::sqrt(lengthSquared());
+}
 
-int mgVector_c::isZero(double tol) const { return length() <= (tol < 0 ? kZeroLength : tol) ? 1 : 0; }
+int mgVector_c::isZero(double tol) const {
+    return length() <= (tol < 0 ? kZeroLength : tol) ? 1 : 0;
+}
 
 int mgVector_c::normalise() {
     double l = length();
@@ -35,9 +40,13 @@ int mgVector_c::isParallelToTol(const mgVector_c& v, double tol) const {
     return cross(v).length() / (a * b) <= tol ? 1 : 0;
 }
 
-int mgVector_c::isSameDirection(const mgVector_c& v) const { return isParallelTo(v) && dot(v) > 0 ? 1 : 0; }
+int mgVector_c::isSameDirection(const mgVector_c& v) const {
+    return isParallelTo(v) && dot(v) > 0 ? 1 : 0;
+}
 
-int mgVector_c::isOppositeDirection(const mgVector_c& v) const { return isParallelTo(v) && dot(v) < 0 ? 1 : 0; }
+int mgVector_c::isOppositeDirection(const mgVector_c& v) const {
+    return isParallelTo(v) && dot(v) < 0 ? 1 : 0;
+}
 
 int mgVector_c::isPerpendicularTo(const mgVector_c& v) const {
     double a = length(), b = v.length();

@@ -18,7 +18,11 @@ public:
     double y() const { return m_y; }
     double z() const { return m_z; }
     double operator[](int i) const { return i == 0 ? m_x : i == 1 ? m_y : m_z; }
-    void set(double x, double y, double z) { m_x = x; m_y = y; m_z = z; }
+    void set(double x, double y, double z) {
+        m_x = x;
+        m_y = y;
+        m_z = z;
+    }
 
     mgVector_c operator+(const mgVector_c& v) const { return {m_x + v.m_x, m_y + v.m_y, m_z + v.m_z}; }
     mgVector_c operator-(const mgVector_c& v) const { return {m_x - v.m_x, m_y - v.m_y, m_z - v.m_z}; }
@@ -59,4 +63,6 @@ private:
     double m_x = 0, m_y = 0, m_z = 0;
 };
 
-inline mgVector_c operator*(double s, const mgVector_c& v) { return v * s; }
+inline mgVector_c operator*(double s, const mgVector_c& v) {
+    return v * s;
+}

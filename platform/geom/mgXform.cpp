@@ -1,4 +1,5 @@
 #include "geom/mgXform.h"
+
 #include <cmath>
 
 mgXform_c::mgXform_c() : m_r{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}} {}
@@ -37,7 +38,9 @@ mgXform_c mgXform_c::frame(const mgPoint_c& origin, const mgVector_c& x, const m
     return mgXform_c(x, y, z, origin.asVector());
 }
 
-mgVector_c mgXform_c::row(int i) const { return {m_r[i][0], m_r[i][1], m_r[i][2]}; }
+mgVector_c mgXform_c::row(int i) const {
+    return {m_r[i][0], m_r[i][1], m_r[i][2]};
+}
 
 mgVector_c mgXform_c::transform(const mgVector_c& v) const {
     return {v.x() * m_r[0][0] + v.y() * m_r[1][0] + v.z() * m_r[2][0],

@@ -49,9 +49,15 @@ private:
     mgVector_c m_t;
 };
 
-inline mgPoint_c operator*(const mgPoint_c& p, const mgXform_c& x) { return x.transform(p); }
-inline mgVector_c operator*(const mgVector_c& v, const mgXform_c& x) { return x.transform(v); }
-inline mgUnitVector_c operator*(const mgUnitVector_c& v, const mgXform_c& x) { return x.transform(v); }
+inline mgPoint_c operator*(const mgPoint_c& p, const mgXform_c& x) {
+    return x.transform(p);
+}
+inline mgVector_c operator*(const mgVector_c& v, const mgXform_c& x) {
+    return x.transform(v);
+}
+inline mgUnitVector_c operator*(const mgUnitVector_c& v, const mgXform_c& x) {
+    return x.transform(v);
+}
 
 // Rotation by angle about the axis n through point m.
 QMLAPI mgXform_c mg_RotateAtPoint(const mgPoint_c& m, double angle, const mgVector_c& n);

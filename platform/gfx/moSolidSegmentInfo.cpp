@@ -1,6 +1,7 @@
 #include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
 #include "sketch/sgSketch.h"
+
 #include <cstdio>
 
 namespace {
@@ -12,8 +13,8 @@ moSolidSegmentInfo_c::moSolidSegmentInfo_c(const sgSketch* sketch, double radius
       m_segments(sketch ? sketch->count(1) + sketch->count(2) + sketch->count(3) : 0) {
     ++g_live;
     char line[128];
-    std::snprintf(line, sizeof line, "segment graphics created radius %.6g segments %d colour 0x%lx", radius, m_segments,
-                  colour);
+    std::snprintf(line, sizeof line, "segment graphics created radius %.6g segments %d colour 0x%lx", radius,
+                  m_segments, colour);
     hostLogLine(line);
 }
 
@@ -26,4 +27,6 @@ void moSolidSegmentInfo_c::release() {
     if (--m_uses <= 0) delete this;
 }
 
-int moSolidSegmentInfo_c::liveCount() { return g_live; }
+int moSolidSegmentInfo_c::liveCount() {
+    return g_live;
+}

@@ -1,5 +1,6 @@
 #include "log/hostLog.h"
 #include "afx/CString.h"
+
 #include <cstdio>
 
 hostLog_c& hostLog_c::get() {
@@ -12,7 +13,9 @@ void hostLog_c::add(const std::string& line) {
     if (m_echo) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void hostLog_c::addW(const std::wstring& line) { add(toUtf8(line)); }
+void hostLog_c::addW(const std::wstring& line) {
+    add(toUtf8(line));
+}
 
 int hostLog_c::count(const std::string& prefix) const {
     int n = 0;
@@ -21,7 +24,9 @@ int hostLog_c::count(const std::string& prefix) const {
     return n;
 }
 
-bool hostLog_c::contains(const std::string& line) const { return find(line) >= 0; }
+bool hostLog_c::contains(const std::string& line) const {
+    return find(line) >= 0;
+}
 
 int hostLog_c::find(const std::string& line, int from) const {
     for (int i = from < 0 ? 0 : from; i < static_cast<int>(m_lines.size()); ++i)
@@ -31,8 +36,13 @@ int hostLog_c::find(const std::string& line, int from) const {
 
 std::string hostLog_c::text() const {
     std::string s;
-    for (const auto& l : m_lines) { s += l; s += '\n'; }
+    for (const auto& l : m_lines) {
+        s += l;
+        s += '\n';
+    }
     return s;
 }
 
-void hostLogLine(const std::string& line) { hostLog_c::get().add(line); }
+void hostLogLine(const std::string& line) {
+    hostLog_c::get().add(line);
+}

@@ -1,4 +1,5 @@
 #include "model/documentReader.h"
+#include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
@@ -7,12 +8,11 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDrawing.h"
-#include "model/moRouteAssembly.h"
 #include "model/moRefAxis.h"
+#include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
-#include "geom/mgXform.h"
-#include "routing/moBaseRouteProperty.h"
 #include "routing/electricalDocumentData.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -22,13 +22,14 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
-#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 using nlohmann::json;
@@ -77,7 +78,9 @@ constexpr size_t kMaxValue = 4096;
 // Model space is metres; a plant is not bigger than this.
 constexpr double kMaxCoordinate = 1e6;
 
-std::string inQuotes(const std::string& s) { return "\"" + s.substr(0, 40) + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s.substr(0, 40) + "\"";
+}
 
 bool readNumber(const json& j, const char* key, double* out, const std::string& what, std::string* why) {
     if (!j.contains(key)) return true;
@@ -141,7 +144,8 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
         if (stub > kMaxCoordinate) return fail(why, what + " has a bad stub length");
         int routeType = moRoutePiping, subType = moRouteSubTypePlain;
         if (c.contains("routeType")) {
-            if (!c["routeType"].is_number_integer() || !isKnownRouteType(static_cast<int>(c["routeType"].get<int64_t>())) ||
+            if (!c["routeType"].is_number_integer() ||
+                !isKnownRouteType(static_cast<int>(c["routeType"].get<int64_t>())) ||
                 c["routeType"].get<int64_t>() != static_cast<int>(c["routeType"].get<int64_t>()))
                 return fail(why, what + " has an unknown route type");
             routeType = static_cast<int>(c["routeType"].get<int64_t>());
@@ -263,7 +267,8 @@ bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::
     mgVector_c rows[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     if (t.contains("rotation")) {
         const json& r = t["rotation"];
-        if (!r.is_array() || r.size() != 3) return fail(why, what + " \"rotation\" must be three rows of three numbers");
+        if (!r.is_array() || r.size() != 3)
+            return fail(why, what + " \"rotation\" must be three rows of three numbers");
         for (int i = 0; i < 3; ++i) {
             json row = json::object();
             row["row"] = r[i];
@@ -335,9 +340,12 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (!comp && !name.empty()) return fail(why, "route part " + inQuotes(name) + " is no component");
         const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock ? "point" : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
-        if (!p.contains(key) || !p[key].is_number_integer()) return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
+        if (!p.contains(key) || !p[key].is_number_integer())
+            return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
         int64_t index = p[key].get<int64_t>();
-        int type = kind == "pipe" ? sgEntHandle::typeLine : kind == "elbow" ? sgEntHandle::typeArc : sgEntHandle::typePoint;
+        int type = kind == "pipe"    ? sgEntHandle::typeLine
+                   : kind == "elbow" ? sgEntHandle::typeArc
+                                     : sgEntHandle::typePoint;
         if (index < 0 || index >= sk->slotCount(type) || !sgEntHandle(sk, static_cast<int>(index), type).isValid())
             return fail(why, "route part " + inQuotes(name) + " on a missing " + key);
         if (stock) {
@@ -492,7 +500,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
 
     if (j.contains("connectionPoints") || j.contains("routePoints")) {
         if (t != 1) return fail(why, "only a part has connection points and route points");
-        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why)) return false;
+        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why))
+            return false;
         if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
     }
     if (j.contains("referenceAxes")) {
@@ -503,13 +512,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (t != 1) return fail(why, "only a part has a centre line");
         if (!readCentreLine(j["centreLine"], model.get(), why)) return false;
     }
-    if (j.contains("customProperties") &&
-        !readProperties(
-            j["customProperties"], "\"customProperties\"",
-            [&](const std::string& k, const std::string& v) {
-                model->setCustomProperty(CString(fromUtf8(k)), CString(fromUtf8(v)));
-            },
-            why))
+    if (j.contains("customProperties") && !readProperties(
+                                              j["customProperties"], "\"customProperties\"",
+                                              [&](const std::string& k, const std::string& v) {
+                                                  model->setCustomProperty(CString(fromUtf8(k)), CString(fromUtf8(v)));
+                                              },
+                                              why))
         return false;
     if (!readConfigurations(j, model.get(), why)) return false;
 
@@ -530,14 +538,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             bool absolute = wfile.size() >= 2 && wfile[1] == L':';
             std::wstring full = absolute ? wfile : folderOf(path) + wfile;
             mgXform_c placement;
-            if (c.contains("transform") && !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
+            if (c.contains("transform") &&
+                !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
                 return false;
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
             comp->setTransform(placement);
             model->addComponent(comp);
         }
     }
-    moFabricatedRoute_c* route = isRouteAssembly(model.get()) ? static_cast<moRouteAssembly_c*>(model.get())->getRoute() : nullptr;
+    moFabricatedRoute_c* route =
+        isRouteAssembly(model.get()) ? static_cast<moRouteAssembly_c*>(model.get())->getRoute() : nullptr;
     if (j.contains("routeSketch") || j.contains("routeParts")) {
         if (!route) return fail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;

@@ -1,7 +1,8 @@
 #include "model/documentSketch.h"
 #include "sketch/sgSketchImpl.h"
-#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 using impl = sgSketch::impl_s;
@@ -18,9 +19,15 @@ bool fail(std::string* why, const std::string& w) {
     return false;
 }
 
-json triple(double x, double y, double z) { return json::array({x, y, z}); }
-json triple(const mgPoint_c& p) { return triple(p.x(), p.y(), p.z()); }
-json triple(const mgVector_c& v) { return triple(v.x(), v.y(), v.z()); }
+json triple(double x, double y, double z) {
+    return json::array({x, y, z});
+}
+json triple(const mgPoint_c& p) {
+    return triple(p.x(), p.y(), p.z());
+}
+json triple(const mgVector_c& v) {
+    return triple(v.x(), v.y(), v.z());
+}
 
 bool readTriple(const json& j, const char* key, double v[3], const std::string& what, std::string* why) {
     if (!j.contains(key)) return fail(why, what + " needs \"" + key + "\"");
@@ -146,8 +153,11 @@ json sketchToJson(const sgSketch& sk) {
     j["relations"] = std::move(rels);
     json dims = json::array();
     for (const auto& d : m.dims) {
-        json o = {{"kind", d.kind}, {"entities", entitiesOf(d.ents, d.entCount)}, {"value", d.value},
-                  {"driving", d.driving}, {"text", triple(d.textPoint)}};
+        json o = {{"kind", d.kind},
+                  {"entities", entitiesOf(d.ents, d.entCount)},
+                  {"value", d.value},
+                  {"driving", d.driving},
+                  {"text", triple(d.textPoint)}};
         if (d.deleted) o["deleted"] = 1;
         dims.push_back(std::move(o));
     }
@@ -208,7 +218,8 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
                     if (!readInt(e, "tangentCondition", 0, 3, &r.tanCond, what, why)) return false;
                     if (r.tanCond) {
                         const json& tg = e.contains("tangents") ? e["tangents"] : json();
-                        if (!tg.is_array() || tg.size() != 2) return fail(why, "spline \"tangents\" must be two vectors");
+                        if (!tg.is_array() || tg.size() != 2)
+                            return fail(why, "spline \"tangents\" must be two vectors");
                         for (int k = 0; k < 2; ++k) {
                             json w = {{"v", tg[k]}};
                             double v[3];
@@ -271,7 +282,8 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     for (const json& o : *rels) {
         if (!o.is_object()) return fail(why, "a relation must be an object");
         sgRelation_s r;
-        if (!readInt(o, "kind", 0, 1000, &r.kind, "relation", why) || !readInt(o, "deleted", 0, 1, &r.deleted, "relation", why) ||
+        if (!readInt(o, "kind", 0, 1000, &r.kind, "relation", why) ||
+            !readInt(o, "deleted", 0, 1, &r.deleted, "relation", why) ||
             !readInt(o, "state", -1000, 1000, &r.state, "relation", why) ||
             !readInt(o, "stopFlipping", 0, 1, &r.stopRoutingFlipping, "relation", why))
             return false;
@@ -285,7 +297,8 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     for (const json& o : *dims) {
         if (!o.is_object()) return fail(why, "a dimension must be an object");
         sgDimension_s d;
-        if (!readInt(o, "kind", 1, 4, &d.kind, "dimension", why) || !readInt(o, "deleted", 0, 1, &d.deleted, "dimension", why) ||
+        if (!readInt(o, "kind", 1, 4, &d.kind, "dimension", why) ||
+            !readInt(o, "deleted", 0, 1, &d.deleted, "dimension", why) ||
             !readInt(o, "driving", 0, 1, &d.driving, "dimension", why))
             return false;
         if (!o.contains("value") || !o["value"].is_number() || !std::isfinite(o["value"].get<double>()))

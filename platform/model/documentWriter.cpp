@@ -15,14 +15,19 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "win/files.h"
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
 
 namespace {
-std::string utf8(const CString& s) { return toUtf8(s.str()); }
+std::string utf8(const CString& s) {
+    return toUtf8(s.str());
+}
 
-ordered_json triple(double x, double y, double z) { return ordered_json::array({x, y, z}); }
+ordered_json triple(double x, double y, double z) {
+    return ordered_json::array({x, y, z});
+}
 
 // Properties under the names they were given.
 ordered_json properties(const std::map<std::wstring, std::wstring>& props,
@@ -61,7 +66,8 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
         if (!p->getComponent() || !p->getLineHandle()) continue;
-        parts.push_back({{"kind", "pipe"}, {"component", utf8(p->getComponent()->name())},
+        parts.push_back({{"kind", "pipe"},
+                         {"component", utf8(p->getComponent()->name())},
                          {"line", p->getLineHandle()->getIndex()}});
     }
     suObArray& fittings = route.getSkConArray();
@@ -70,8 +76,8 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
         auto* f = static_cast<moFabRouteFittingRef_c*>(o);
         if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
-        parts.push_back({{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())},
-                         {"arc", f->getHandle()->getIndex()}});
+        parts.push_back(
+            {{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())}, {"arc", f->getHandle()->getIndex()}});
     }
     // Stock-length breaks: the point, and the coupling there when it has one.
     moPropertySketchMap_c* map = route.getPropertySketchMap();
@@ -136,7 +142,8 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             for (const mgPoint_c& p : m->getCentreLine()) list.push_back(triple(p.x(), p.y(), p.z()));
             j["centreLine"] = std::move(list);
         }
-        if (!m->customProperties().empty()) j["customProperties"] = properties(m->customProperties(), m->customPropertyNames());
+        if (!m->customProperties().empty())
+            j["customProperties"] = properties(m->customProperties(), m->customPropertyNames());
         const moConfigurationMgr_c* mgr = m->configurationMgr();
         if (mgr && mgr->count()) {
             ordered_json list = ordered_json::array();

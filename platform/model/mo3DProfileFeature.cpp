@@ -1,7 +1,8 @@
 #include "model/mo3DProfileFeature.h"
-#include "log/hostLog.h"
 #include "gfx/moSolidSegmentInfo.h"
+#include "log/hostLog.h"
 #include "model/moModel.h"
+
 #include <cstdio>
 
 IMPLEMENT_DYNAMIC(mo3DProfileFeature_c, sgSketch)
@@ -20,7 +21,9 @@ mo3DProfileFeature_c* mo3DProfileFeature_c::create3DProfileFeature(moModel_c* mo
     return plane ? new mo3DProfileFeature_c(*plane) : new mo3DProfileFeature_c();
 }
 
-void mo3DProfileFeature_c::setEditRoute(int on, moFabricatedRoute_c* route) { m_editRoute = on ? route : nullptr; }
+void mo3DProfileFeature_c::setEditRoute(int on, moFabricatedRoute_c* route) {
+    m_editRoute = on ? route : nullptr;
+}
 
 void mo3DProfileFeature_c::setEditRouteSize(double size, moFabricatedRoute_c* route) {
     m_editSize = route ? size : 0.0;

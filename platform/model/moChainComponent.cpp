@@ -6,8 +6,12 @@ IMPLEMENT_DYNAMIC(moChainComponent_c, moComponent_c)
 IMPLEMENT_DYNAMIC(moContextChainComponent_c, moChainComponent_c)
 
 namespace {
-CString linkName(const std::vector<moComponent_c*>& links) { return links.empty() ? CString() : links.back()->name(); }
-CString linkFile(const std::vector<moComponent_c*>& links) { return links.empty() ? CString() : links.back()->file(); }
+CString linkName(const std::vector<moComponent_c*>& links) {
+    return links.empty() ? CString() : links.back()->name();
+}
+CString linkFile(const std::vector<moComponent_c*>& links) {
+    return links.empty() ? CString() : links.back()->file();
+}
 }  // namespace
 
 moChainComponent_c::moChainComponent_c(const std::vector<moComponent_c*>& links)
@@ -45,8 +49,8 @@ int moChainComponent_c::contains(const moChainComponent_c* other) const {
 
 moChainComponent_c* moChainComponent_c::removeTop(const moChainComponent_c* chain, const moChainComponent_c* top, int) {
     if (!chain || !top || !chain->contains(top) || chain->m_links.size() == top->m_links.size()) return nullptr;
-    return new moChainComponent_c(
-        std::vector<moComponent_c*>(chain->m_links.begin() + static_cast<long>(top->m_links.size()), chain->m_links.end()));
+    return new moChainComponent_c(std::vector<moComponent_c*>(
+        chain->m_links.begin() + static_cast<long>(top->m_links.size()), chain->m_links.end()));
 }
 
 moChainComponent_c* moChainComponent_c::parentChain() const {

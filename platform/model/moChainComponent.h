@@ -1,5 +1,6 @@
 #pragma once
 #include "model/moComponent.h"
+
 #include <vector>
 
 // An occurrence of a component seen through the chain of components that

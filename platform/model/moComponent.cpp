@@ -1,6 +1,6 @@
 #include "model/moComponent.h"
-#include "model/moModel.h"
 #include "log/hostLog.h"
+#include "model/moModel.h"
 
 mgXform_c moComponent_c::getTotalTransform() const {
     mgXform_c x = m_xform;

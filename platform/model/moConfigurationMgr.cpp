@@ -1,9 +1,12 @@
 #include "model/moConfigurationMgr.h"
 #include "afx/CString.h"
+
 #include <utility>
 
 namespace {
-bool sameName(const CString& a, const CString& b) { return lowerW(a.str()) == lowerW(b.str()); }
+bool sameName(const CString& a, const CString& b) {
+    return lowerW(a.str()) == lowerW(b.str());
+}
 }  // namespace
 
 int moConfigurationMgr_c::addConfiguration(const CString& name) {
@@ -30,7 +33,9 @@ const moConfigurationMgr_c::configuration_s* moConfigurationMgr_c::getConfigurat
     return i >= 0 && i < count() ? &m_configs[static_cast<size_t>(i)] : nullptr;
 }
 
-CString moConfigurationMgr_c::getActiveName() const { return m_configs.empty() ? CString() : m_configs[m_active].name; }
+CString moConfigurationMgr_c::getActiveName() const {
+    return m_configs.empty() ? CString() : m_configs[m_active].name;
+}
 
 int moConfigurationMgr_c::setCurConfig(const CString& name) {
     int i = getConfigFromList(name);

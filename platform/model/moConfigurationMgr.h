@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "qmlexport.h"
+
 #include <map>
 #include <string>
 #include <vector>

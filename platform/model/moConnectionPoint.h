@@ -10,8 +10,8 @@ class QMLAPI moConnectionPoint_c : public moSketchPntFeat_c {
     DECLARE_DYNAMIC(moConnectionPoint_c)
 public:
     moConnectionPoint_c() = default;
-    moConnectionPoint_c(const CString& name, const mgPoint_c& position, const mgUnitVector_c& direction, double diameter,
-                        int routeType, int subType = 0)
+    moConnectionPoint_c(const CString& name, const mgPoint_c& position, const mgUnitVector_c& direction,
+                        double diameter, int routeType, int subType = 0)
         : moSketchPntFeat_c(name, position), m_direction(direction), m_diameter(diameter), m_routeType(routeType),
           m_subType(subType) {}
 

@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moRefEntityTag.h"
 #include "sketch/sgSketch.h"
+
 #include <string>
 
 IMPLEMENT_DYNAMIC(moDisplayDim_c, CObject)

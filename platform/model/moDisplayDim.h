@@ -56,7 +56,10 @@ public:
     CObject* getFeatureOwner() const { return m_owner; }
     void setFeatureOwner(CObject* owner, int) { m_owner = owner; }
     // The sketch dimension a reference dimension stands for in a 3D sketch.
-    void set3DSketchDim(const sgDimension_s& d) { m_3d = d; m_has3d = 1; }
+    void set3DSketchDim(const sgDimension_s& d) {
+        m_3d = d;
+        m_has3d = 1;
+    }
     int has3DSketchDim() const { return m_has3d; }
 
     // Puts the dimension into the sketch as a new record (a reference

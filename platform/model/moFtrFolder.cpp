@@ -1,6 +1,7 @@
 #include "model/moFtrFolder.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(moFtrFolder_c, CObject)

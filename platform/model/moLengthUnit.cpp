@@ -1,4 +1,5 @@
 #include "model/moLengthUnit.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,7 @@ struct unitName_s {
 };
 const unitName_s kUnits[] = {
     {1000.0, L"millimeter", L"millimeters"}, {100.0, L"centimeter", L"centimeters"}, {1.0, L"meter", L"meters"},
-    {1.0 / 0.0254, L"inch", L"inches"},       {1.0 / 0.3048, L"foot", L"feet"},
+    {1.0 / 0.0254, L"inch", L"inches"},      {1.0 / 0.3048, L"foot", L"feet"},
 };
 }  // namespace
 

@@ -1,15 +1,16 @@
 #include "model/moAssembly.h"
-#include "model/moDrawing.h"
-#include <algorithm>
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
-#include "model/moRoutePoint.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "routing/moFabricatedRoute.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(moModel_c, CObject)
 IMPLEMENT_DYNAMIC(moDrawing_c, moModel_c)
@@ -56,7 +57,9 @@ void moModel_c::addComponent(moComponent_c* c) {
     m_components.push_back(c);
 }
 
-moRouteAssembly_c::~moRouteAssembly_c() { delete m_route; }
+moRouteAssembly_c::~moRouteAssembly_c() {
+    delete m_route;
+}
 
 void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {
     if (r == m_route) return;
@@ -74,13 +77,17 @@ int moRouteAssembly_c::isRibbonCable() const {
     return m_route ? moIsRibbonSubType(m_route->getRouteSubType()) : 0;
 }
 
-int moRouteAssembly_c::isFlattened(int) const { return m_flattened || (m_route && m_route->getFlattenedRoute()) ? 1 : 0; }
+int moRouteAssembly_c::isFlattened(int) const {
+    return m_flattened || (m_route && m_route->getFlattenedRoute()) ? 1 : 0;
+}
 
 int moRouteAssembly_c::passesElectricalRouteCheck() const {
     return m_route && m_route->isElectricalRoute() && !m_electricalCheckFails ? 1 : 0;
 }
 
-int isRouteAssembly(const moModel_c* m) { return m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? 1 : 0; }
+int isRouteAssembly(const moModel_c* m) {
+    return m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? 1 : 0;
+}
 
 moComponent_c::~moComponent_c() {
     if (m_ownsModel) delete m_model;

@@ -4,6 +4,7 @@
 #include "geom/mgBBox.h"
 #include "geom/mgPoint.h"
 #include "model/moLengthUnit.h"
+
 #include <map>
 #include <memory>
 #include <string>

@@ -7,7 +7,6 @@
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRoutePoint.h"
-#include "afx/CString.h"
 
 moComponent_c* moModel_c::getSelfComponent() {
     if (!m_selfComponent) {
@@ -58,4 +57,6 @@ void moModel_c::setCustomProperty(const CString& name, const CString& value) {
     m_propertyNames[key] = name.str();
 }
 
-CString moModel_c::getCurrentConfiguration() const { return m_configurations->getActiveName(); }
+CString moModel_c::getCurrentConfiguration() const {
+    return m_configurations->getActiveName();
+}

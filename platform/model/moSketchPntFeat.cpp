@@ -8,7 +8,9 @@ IMPLEMENT_DYNAMIC(moSketchPntFeat_c, CObject)
 IMPLEMENT_DYNAMIC(moConnectionPoint_c, moSketchPntFeat_c)
 IMPLEMENT_DYNAMIC(moRoutePoint_c, moSketchPntFeat_c)
 
-moComponent_c* moSketchPntFeat_c::getComponent() const { return m_model ? m_model->getOwnerComponent() : nullptr; }
+moComponent_c* moSketchPntFeat_c::getComponent() const {
+    return m_model ? m_model->getOwnerComponent() : nullptr;
+}
 
 mgPoint_c moSketchPntFeat_c::getPointInAssembly() const {
     const moComponent_c* c = getComponent();

@@ -5,31 +5,32 @@
 #include "afx/CObject.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
-#include "log/hostLog.h"
-#include "pagedata/dveRouteExtendClosure.h"
-#include "pagedata/createSimpleRouteClosure.h"
-#include "pagedata/dveRoutingPropClosure.h"
-#include "routing/RTSegment.h"
-#include "routing/moBaseRouteProperty.h"
-#include "pagedata/uiSelRouteClosure.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/uiCoplanarRoute.h"
-#include "model/moConnectionPoint.h"
-#include "routedoc/uiRouteFab.h"
-#include "routing/moFabricatedRoute.h"
-#include "sketch/sgSketch.h"
-#include "ui/uiCommandManager.h"
-#include "ui/uiSelectionMan.h"
-#include "ui/uoSelSketchPoint.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/dveRouteExtendClosure.h"
+#include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
+#include "pages/weldGapPage.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/RTSegment.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
 #include "win/moduleLoader.h"
-#include "pages/weldGapPage.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ void answerOrClose(uiDvePage_c& page) {
     pageRegistry_c::postAnswer(page, a);
 }
 
-std::string idOf(const uiDvePage_c& page) { return std::to_string(page.getTemplateId()); }
+std::string idOf(const uiDvePage_c& page) {
+    return std::to_string(page.getTemplateId());
+}
 
 // The chosen route sub-assembly becomes the one edited in place, with a
 // route document made by the host's creator as the active route.
@@ -99,7 +102,6 @@ void selectRoutePage(uiDvePage_c& page) {
 
 // The page's action that routes between the ends picked on it.
 constexpr int kRouteBetweenPicks = 1001;
-
 
 // The free end of the stub at the component's connection point: the end of
 // the route line there that is away from the connection point.

@@ -1,5 +1,6 @@
 #include "resources/stringTable.h"
 #include "resources/messageTexts.h"
+
 #include <map>
 #include <string>
 
@@ -21,7 +22,9 @@ const wchar_t* lookup(int id) {
 }
 }  // namespace
 
-bool hasString(int id) { return lookup(id) != nullptr; }
+bool hasString(int id) {
+    return lookup(id) != nullptr;
+}
 
 CString ut_LoadString(int id) {
     const wchar_t* t = lookup(id);

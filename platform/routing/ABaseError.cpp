@@ -8,7 +8,11 @@ namespace {
 int g_errorsEnabled = 1;
 }
 
-int ABaseError::isEnabled() { return g_errorsEnabled; }
-void ABaseError::setEnabled(int on) { g_errorsEnabled = on ? 1 : 0; }
+int ABaseError::isEnabled() {
+    return g_errorsEnabled;
+}
+void ABaseError::setEnabled(int on) {
+    g_errorsEnabled = on ? 1 : 0;
+}
 
 }  // namespace Quellmarin::Routing::Errors

@@ -1,4 +1,5 @@
 #include "routing/NTGraph.h"
+
 #include <utility>
 
 using Quellmarin::Routing::RTSegment_c;

@@ -1,5 +1,6 @@
 #pragma once
 #include "routing/RTSegment.h"
+
 #include <memory>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <vector>
 
 // P&ID data of an assembly document: which component references the

@@ -1,5 +1,6 @@
 #include "routing/RTSegment.h"
 #include "routing/moBaseRouteProperty.h"
+
 #include <utility>
 
 namespace Quellmarin::Routing {
@@ -7,7 +8,9 @@ namespace Quellmarin::Routing {
 RTSegment_c::RTSegment_c(moBaseRouteProperty_c* property, std::vector<sgEntHandle> entities)
     : m_property(property), m_entities(std::move(entities)) {}
 
-RTSegment_c::~RTSegment_c() { delete m_property; }
+RTSegment_c::~RTSegment_c() {
+    delete m_property;
+}
 
 int RTSegment_c::holds(const sgEntHandle& e) const {
     for (const sgEntHandle& h : m_entities)

@@ -1,6 +1,7 @@
 #pragma once
 #include "qmlexport.h"
 #include "sketch/sgEntHandle.h"
+
 #include <memory>
 #include <vector>
 

@@ -5,11 +5,17 @@ namespace Quellmarin::Routing::Errors {
 
 IMPLEMENT_DYNAMIC(baseRouteErrorManager, CObject)
 
-baseRouteErrorManager::~baseRouteErrorManager() { clearErrorList(); }
+baseRouteErrorManager::~baseRouteErrorManager() {
+    clearErrorList();
+}
 
-int baseRouteErrorManager::ABaseErrorDisabled() { return ABaseError::isEnabled() ? 0 : 1; }
+int baseRouteErrorManager::ABaseErrorDisabled() {
+    return ABaseError::isEnabled() ? 0 : 1;
+}
 
-void baseRouteErrorManager::updateErrorGraph() { ++m_graphUpdates; }
+void baseRouteErrorManager::updateErrorGraph() {
+    ++m_graphUpdates;
+}
 
 void baseRouteErrorManager::addError(ABaseError* e) {
     if (e) m_errors.push_back(e);

@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "routing/moCoveringData.h"
+
 #include <vector>
 
 // The route property of a route sketch entity (a segment of the route) or
@@ -52,7 +53,10 @@ public:
     // Fixed length of the segment: a length and its switch.
     double fixedLength() const { return m_fixedLength; }
     int isFixedLengthOn() const { return m_fixedLengthOn; }
-    void setFixedLength(double len, int on) { m_fixedLength = len; m_fixedLengthOn = on; }
+    void setFixedLength(double len, int on) {
+        m_fixedLength = len;
+        m_fixedLengthOn = on;
+    }
     int isFlexible() const { return m_flexible; }
     void setFlexible(int f) { m_flexible = f; }
     // Bend kind of an arc: 0 elbow, 1 formed bend, 2 custom elbow.
@@ -94,9 +98,7 @@ public:
     // Coverings of the segment: plain ones and fixed-length ones.
     const std::vector<moCoveringData_s>& getCoverings() const { return m_coverings; }
     const std::vector<moCoveringData_s>& getFixedLengthCoverings() const { return m_fixedCoverings; }
-    void addCovering(const moCoveringData_s& c) {
-        (c.fixedLength ? m_fixedCoverings : m_coverings).push_back(c);
-    }
+    void addCovering(const moCoveringData_s& c) { (c.fixedLength ? m_fixedCoverings : m_coverings).push_back(c); }
     void clearCoverings() {
         m_coverings.clear();
         m_fixedCoverings.clear();

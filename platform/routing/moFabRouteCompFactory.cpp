@@ -2,4 +2,6 @@
 
 IMPLEMENT_DYNAMIC(moFabRouteCompFactory_c, CObject)
 
-void moFabRouteCompFactory_c::Release(moFabRouteCompFactory_c* ref) { delete ref; }
+void moFabRouteCompFactory_c::Release(moFabRouteCompFactory_c* ref) {
+    delete ref;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+
 #include <vector>
 
 class moComponent_c;

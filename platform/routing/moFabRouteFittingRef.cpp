@@ -6,12 +6,15 @@
 #include "routing/moRouteLibrary.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgEntHandle.h"
+
 #include <cmath>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(moFabRouteFittingRef_c, moFabRouteCompFactory_c)
 
-moFabRouteFittingRef_c::~moFabRouteFittingRef_c() { delete m_handle; }
+moFabRouteFittingRef_c::~moFabRouteFittingRef_c() {
+    delete m_handle;
+}
 
 void moFabRouteFittingRef_c::setHandle(sgEntHandle* h) {
     if (h == m_handle) return;

@@ -8,6 +8,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(moFabRouteInLineFittingRef_c, moFabRouteFittingRef_c)

@@ -1,7 +1,8 @@
 #pragma once
-#include "routing/moFabRouteFittingRef.h"
 #include "geom/mgPoint.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "sketch/sgLineHandle.h"
+
 #include <map>
 #include <utility>
 #include <vector>

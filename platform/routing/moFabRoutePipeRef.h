@@ -37,9 +37,9 @@ public:
 
     // Brings the pipe to its line: the component placed at the line's start
     // with its axis (+Z of the part) along the line, and the length set to
-    // the line's less what the elbows at its ends take beyond their fillets. *changed becomes 1 when the length or placement changed.
-    // Answers 0 (the pipe cannot be kept) without a line of positive length
-    // or without a component; the line is registered in the map when kept.
+    // the line's less what the elbows at its ends take beyond their fillets. *changed becomes 1 when the length or
+    // placement changed. Answers 0 (the pipe cannot be kept) without a line of positive length or without a component;
+    // the line is registered in the map when kept.
     int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
     // What an elbow at an end point of the line takes from the pipe beyond
     // the fillet's own trim (0 without an elbow there).

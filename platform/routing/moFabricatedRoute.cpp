@@ -2,6 +2,8 @@
 #include "afx/suObList.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -10,19 +12,18 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFittingCovering.h"
-#include "routing/moPipeSlopeMgr.h"
 #include "routing/moJunction.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
-#include "routing/moRouteOptions.h"
-#include "model/moConfigurationMgr.h"
-#include "model/moModel.h"
 #include "routing/moRouteLibrary.h"
+#include "routing/moRouteOptions.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+
+#include <algorithm>
 #include <cmath>
 #include <map>
-#include <algorithm>
 
 using Quellmarin::Routing::Errors::baseRouteErrorManager;
 
@@ -31,7 +32,8 @@ moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {}
 moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionPoint_c* start,
                                          const moBaseRouteProperty_c* property, const moRouteOptions_c* options,
                                          const CString& path)
-    : m_type(property && property->routeType() >= 0 ? property->routeType() : moRoutePiping), m_startPoint(start), m_path(path) {
+    : m_type(property && property->routeType() >= 0 ? property->routeType() : moRoutePiping), m_startPoint(start),
+      m_path(path) {
     if (options) m_options = std::make_unique<moRouteOptions_c>(*options);
     auto* map = new moPropertySketchMap_c(this);
     if (property) {
@@ -162,7 +164,8 @@ moFabRouteFittingRef_c* moFabricatedRoute_c::getElbowAtPoint(int pointIndex) con
     auto it = m_elbowAtPoint.find(pointIndex);
     if (it == m_elbowAtPoint.end()) return nullptr;
     std::unique_ptr<sgArcHandle> arc(it->second->getArc());
-    return arc && (arc->getStartPointHandle().getIndex() == pointIndex || arc->getEndPointHandle().getIndex() == pointIndex)
+    return arc && (arc->getStartPointHandle().getIndex() == pointIndex ||
+                   arc->getEndPointHandle().getIndex() == pointIndex)
                ? it->second
                : nullptr;
 }
@@ -325,7 +328,9 @@ void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
     m_currentPoint = pt ? new sgPointHandle(*pt) : nullptr;
 }
 
-void moFabricatedRoute_c::suspendUpdate(int kind, int) { m_suspendKind = kind; }
+void moFabricatedRoute_c::suspendUpdate(int kind, int) {
+    m_suspendKind = kind;
+}
 
 void moFabricatedRoute_c::Register(baseRouteErrorManager* mgr) {
     if (mgr == m_errors) return;
@@ -343,7 +348,9 @@ void moFabricatedRoute_c::setFlattenedRoute(moFlattenedRoute_c* f) {
     if (f) f->m_fab = this;
 }
 
-const CObject* moFabricatedRoute_c::getProfileFeature() const { return m_sketch; }
+const CObject* moFabricatedRoute_c::getProfileFeature() const {
+    return m_sketch;
+}
 
 void moFabricatedRoute_c::addConnectionForFittingRotation(int first, int second) {
     m_fittingPairs.emplace_back(first, second);

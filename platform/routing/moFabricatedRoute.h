@@ -2,10 +2,11 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "afx/suObArray.h"
-#include "routing/moFlattenedRoute.h"
 #include "routing/fromToData.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moRouteType.h"
+
 #include <map>
 #include <memory>
 #include <utility>

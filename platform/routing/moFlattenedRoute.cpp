@@ -5,9 +5,12 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 
-moFlattenedRoute_c::moFlattenedRoute_c(moFabricatedRoute_c* fab) { setFabricatedRoute(fab); }
+moFlattenedRoute_c::moFlattenedRoute_c(moFabricatedRoute_c* fab) {
+    setFabricatedRoute(fab);
+}
 
 moFlattenedRoute_c::~moFlattenedRoute_c() {
     if (m_fab && m_fab->m_flat == this) m_fab->m_flat = nullptr;
@@ -43,8 +46,7 @@ void moFlattenedRoute_c::setSketchEntitiesForRouteSegment(unsigned segmentId,
 
 unsigned moFlattenedRoute_c::getRouteSegID(const sgEntHandle& ent) const {
     for (auto& [id, ents] : m_segEntities)
-        if (std::find(ents.begin(), ents.end(), std::make_pair(ent.getType(), ent.getIndex())) != ents.end())
-            return id;
+        if (std::find(ents.begin(), ents.end(), std::make_pair(ent.getType(), ent.getIndex())) != ents.end()) return id;
     return 0xFFFFFFFFu;
 }
 
@@ -94,4 +96,6 @@ int moFlattenedRoute_c::removeNote(int id) {
     return 1;
 }
 
-void moFlattenedRoute_c::setTubeComponent(moComponent_c* c) { m_tubeComp.reset(c); }
+void moFlattenedRoute_c::setTubeComponent(moComponent_c* c) {
+    m_tubeComp.reset(c);
+}

@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+
 #include <vector>
 
 // A junction of the route's property map: a sketch point where segments

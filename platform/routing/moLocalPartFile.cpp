@@ -1,5 +1,6 @@
 #include "routing/moLocalPartFile.h"
 #include "win/files.h"
+
 #include <nlohmann/json.hpp>
 
 using json = nlohmann::json;
@@ -14,7 +15,9 @@ bool readPart(const CString& path, json* out) {
     return true;
 }
 
-bool writePart(const CString& path, const json& j) { return writeFileBytes(path.str(), j.dump(2) + "\n"); }
+bool writePart(const CString& path, const json& j) {
+    return writeFileBytes(path.str(), j.dump(2) + "\n");
+}
 }  // namespace
 
 int moLocalPartFile_c::pruneAndSave(const CString& from, const CString& config, int useFirst, const CString& to,
@@ -58,7 +61,8 @@ int moLocalPartFile_c::setConfigValue(const CString& path, const CString& name, 
                 set = true;
             }
     if (!set) {
-        if (!j.contains("customProperties") || !j["customProperties"].is_object()) j["customProperties"] = json::object();
+        if (!j.contains("customProperties") || !j["customProperties"].is_object())
+            j["customProperties"] = json::object();
         if (j["customProperties"].value(key, std::string()) == v) return 1;
         j["customProperties"][key] = v;
     }

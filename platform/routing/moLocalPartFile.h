@@ -12,8 +12,7 @@ public:
     // Answers 1 when the configuration was found, the first was used or
     // the part has at most one configuration; 0 otherwise or when the part
     // cannot be read or written (*why says what).
-    static int pruneAndSave(const CString& from, const CString& config, int useFirst, const CString& to,
-                            CString* used);
+    static int pruneAndSave(const CString& from, const CString& config, int useFirst, const CString& to, CString* used);
     // Sets a custom property of the part's active configuration and writes
     // the file again; 1 when written.
     static int setConfigValue(const CString& path, const CString& name, const CString& value);

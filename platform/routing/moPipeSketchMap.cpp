@@ -7,7 +7,9 @@
 IMPLEMENT_DYNAMIC(moPipeSketchMap_c, CObject)
 
 namespace {
-int indexOf(const sgEntHandle* e, int type) { return e && e->isValid() && e->getType() == type ? e->getIndex() : -1; }
+int indexOf(const sgEntHandle* e, int type) {
+    return e && e->isValid() && e->getType() == type ? e->getIndex() : -1;
+}
 
 bool isRouteSegment(const sgEntHandle& h) {
     return h.isValid() && !h.isExternal(1) && !h.isConstructionGeom();

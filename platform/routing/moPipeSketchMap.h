@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "sketch/sgEntHandle.h"
+
 #include <set>
 #include <utility>
 #include <vector>
@@ -57,8 +58,8 @@ public:
 
 private:
     moFabricatedRoute_c* m_route;
-    std::set<int> m_pipes;    // line indexes
-    std::set<int> m_elbows;   // arc indexes
+    std::set<int> m_pipes;   // line indexes
+    std::set<int> m_elbows;  // arc indexes
     std::set<int> m_formBends;
     std::set<int> m_unknown;
     std::set<std::pair<int, int>> m_tubeSegments;  // (type, index)

@@ -7,6 +7,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -95,7 +96,7 @@ moFabRouteInLineFittingRef_c* moPropertySketchMap_c::getInlineFitting(int pointI
 }
 
 std::vector<std::pair<int, int>> moPropertySketchMap_c::getSketchEntitiesForRouteSegment(unsigned segmentId,
-                                                                                        int) const {
+                                                                                         int) const {
     std::vector<std::pair<int, int>> out;
     if (segmentId == moBaseRouteProperty_c::kNoSegment) return out;
     for (auto& [k, p] : m_props)
@@ -104,8 +105,7 @@ std::vector<std::pair<int, int>> moPropertySketchMap_c::getSketchEntitiesForRout
 }
 
 namespace {
-template <class F>
-void forEachInLineFitting(moFabricatedRoute_c* route, F f) {
+template <class F> void forEachInLineFitting(moFabricatedRoute_c* route, F f) {
     if (!route) return;
     suObArray& a = route->getSkConArray();
     for (int i = 0; i < a.GetSize(); ++i)
@@ -213,7 +213,9 @@ void moPropertySketchMap_c::getEntitiesToHighlight(const sgEntHandle* ent, std::
     for (auto& [type, index] : ents) out->push_back(new sgEntHandle(sk, index, type));
 }
 
-void moPropertySketchMap_c::markMisMatch(const sgEntHandle& ent) { m_misMatches.insert({ent.getType(), ent.getIndex()}); }
+void moPropertySketchMap_c::markMisMatch(const sgEntHandle& ent) {
+    m_misMatches.insert({ent.getType(), ent.getIndex()});
+}
 
 int moPropertySketchMap_c::isEntAMisMatch(const sgEntHandle* ent) const {
     return ent && m_misMatches.count({ent->getType(), ent->getIndex()}) ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CString.h"
+
 #include <map>
 #include <set>
 #include <utility>

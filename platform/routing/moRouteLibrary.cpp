@@ -3,6 +3,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "win/files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -74,4 +75,6 @@ CString moRouteLibrary_c::findPart(const CString& folder, double od, double angl
     return CString();
 }
 
-void moRouteLibrary_c::forget() { cache().clear(); }
+void moRouteLibrary_c::forget() {
+    cache().clear();
+}

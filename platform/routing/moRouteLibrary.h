@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <map>
 #include <string>
 #include <vector>

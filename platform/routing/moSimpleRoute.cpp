@@ -3,7 +3,9 @@
 
 IMPLEMENT_DYNAMIC(moSimpleRoute_c, CObject)
 
-moSimpleRoute_c::~moSimpleRoute_c() { delete m_default; }
+moSimpleRoute_c::~moSimpleRoute_c() {
+    delete m_default;
+}
 
 void moSimpleRoute_c::setDefaultProperty(moBaseRouteProperty_c* p) {
     if (p == m_default) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+
 #include <vector>
 
 // Route component data of an assembly document (equipment routing): the

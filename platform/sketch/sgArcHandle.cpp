@@ -1,5 +1,6 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgSketchImpl.h"
+
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(sgArcHandle, sgSegmentHandle)
@@ -7,7 +8,9 @@ IMPLEMENT_DYNAMIC(sgArcHandle, sgSegmentHandle)
 using impl = sgSketch::impl_s;
 
 namespace {
-const impl::entRec_s* rec(const sgEntHandle& h) { return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr; }
+const impl::entRec_s* rec(const sgEntHandle& h) {
+    return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr;
+}
 }  // namespace
 
 sgArcHandle::sgArcHandle(const sgEntHandle& h) : sgSegmentHandle(h.getSketch(), h.getIndex(), typeArc) {

@@ -3,6 +3,7 @@
 // chord-length parameters; inner tangents by central differences, end
 // tangents as imposed or from the end chords).
 #include "sketch/sgSketchImpl.h"
+
 #include <cmath>
 
 using impl = sgSketch::impl_s;
@@ -119,8 +120,7 @@ double impl::nearestParam(int type, const entRec_s& e, const mgPoint_c& p) const
         double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
         if (evalSegment(type, e, a, nullptr).distanceSquared(p) < evalSegment(type, e, b, nullptr).distanceSquared(p))
             hi = b;
-        else
-            lo = a;
+        else lo = a;
     }
     return (lo + hi) / 2;
 }

@@ -34,7 +34,9 @@ bool sgEntHandle::operator==(const sgEntHandle& h) const {
     return m_sketch == h.m_sketch && m_type == h.m_type && m_index == h.m_index;
 }
 
-int sgEntHandle::isValid() const { return m_sketch && m_sketch->impl().handleAlive(*this) ? 1 : 0; }
+int sgEntHandle::isValid() const {
+    return m_sketch && m_sketch->impl().handleAlive(*this) ? 1 : 0;
+}
 
 int sgEntHandle::isDeleted() const {
     // A slot that existed and is empty now.
@@ -42,11 +44,17 @@ int sgEntHandle::isDeleted() const {
 }
 
 namespace {
-int flag(const sgEntHandle& h, int f) { return h.getSketch() && (h.getSketch()->impl().flagsOf(h) & f) ? 1 : 0; }
+int flag(const sgEntHandle& h, int f) {
+    return h.getSketch() && (h.getSketch()->impl().flagsOf(h) & f) ? 1 : 0;
+}
 }  // namespace
 
-int sgEntHandle::isConstructionGeom() const { return flag(*this, impl::fConstruction); }
-int sgEntHandle::isExternal(int) const { return flag(*this, impl::fExternal); }
+int sgEntHandle::isConstructionGeom() const {
+    return flag(*this, impl::fConstruction);
+}
+int sgEntHandle::isExternal(int) const {
+    return flag(*this, impl::fExternal);
+}
 
 std::vector<sgRefWrapper_s> sgEntHandle::getRefWrappers() const {
     if (!m_sketch || !isValid()) return {};
@@ -56,9 +64,15 @@ std::vector<sgRefWrapper_s> sgEntHandle::getRefWrappers() const {
     return {};
 }
 
-int sgEntHandle::isNotPermanent() const { return isValid() && !flag(*this, impl::fPermanent) ? 1 : 0; }
-int sgEntHandle::isTempRatsEnt() const { return flag(*this, impl::fTempRats); }
-int sgEntHandle::isContour() const { return flag(*this, impl::fContour); }
+int sgEntHandle::isNotPermanent() const {
+    return isValid() && !flag(*this, impl::fPermanent) ? 1 : 0;
+}
+int sgEntHandle::isTempRatsEnt() const {
+    return flag(*this, impl::fTempRats);
+}
+int sgEntHandle::isContour() const {
+    return flag(*this, impl::fContour);
+}
 
 int sgEntHandle::getColor() const {
     if (!m_sketch) return -1;
@@ -70,10 +84,18 @@ int sgEntHandle::getColor() const {
 int sgEntHandle::makeConstructGeom(int on) {
     return m_sketch ? m_sketch->impl().setFlag(*this, impl::fConstruction, on != 0) : 0;
 }
-int sgEntHandle::makeSelfPermanent() { return m_sketch ? m_sketch->impl().setFlag(*this, impl::fPermanent, true) : 0; }
-int sgEntHandle::setTempRatsEnt(int on) { return m_sketch ? m_sketch->impl().setFlag(*this, impl::fTempRats, on != 0) : 0; }
-int sgEntHandle::setAsContour(int on) { return m_sketch ? m_sketch->impl().setFlag(*this, impl::fContour, on != 0) : 0; }
-int sgEntHandle::setColor(int color) { return m_sketch ? m_sketch->impl().setColor(*this, color) : 0; }
+int sgEntHandle::makeSelfPermanent() {
+    return m_sketch ? m_sketch->impl().setFlag(*this, impl::fPermanent, true) : 0;
+}
+int sgEntHandle::setTempRatsEnt(int on) {
+    return m_sketch ? m_sketch->impl().setFlag(*this, impl::fTempRats, on != 0) : 0;
+}
+int sgEntHandle::setAsContour(int on) {
+    return m_sketch ? m_sketch->impl().setFlag(*this, impl::fContour, on != 0) : 0;
+}
+int sgEntHandle::setColor(int color) {
+    return m_sketch ? m_sketch->impl().setColor(*this, color) : 0;
+}
 
 int sgEntHandle::getConstraintStatus() const {
     if (!m_sketch) return 0;
@@ -85,4 +107,6 @@ int sgEntHandle::getConstraintStatus() const {
     return s >= 0 ? s : m.solveStatus;
 }
 
-int sgEntHandle::doDelete() { return m_sketch ? m_sketch->deleteEntity(*this) : 0; }
+int sgEntHandle::doDelete() {
+    return m_sketch ? m_sketch->deleteEntity(*this) : 0;
+}

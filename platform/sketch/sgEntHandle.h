@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "sketch/sgRefWrapper.h"
+
 #include <vector>
 
 class sgSketch;

@@ -7,7 +7,9 @@ sgLineHandle::sgLineHandle(const sgEntHandle& h) : sgSegmentHandle(h.getSketch()
     if (h.getType() != typeLine) m_index = -1;
 }
 
-mgPoint_c sgLineHandle::findMidPoint() const { return getStartPoint().midPoint(getEndPoint()); }
+mgPoint_c sgLineHandle::findMidPoint() const {
+    return getStartPoint().midPoint(getEndPoint());
+}
 
 int sgLineHandle::getRay(mgPoint_c* origin, mgUnitVector_c* direction) const {
     if (!isValid()) return 0;
@@ -16,4 +18,6 @@ int sgLineHandle::getRay(mgPoint_c* origin, mgUnitVector_c* direction) const {
     return 1;
 }
 
-mgLine_c sgLineHandle::getLine() const { return mgLine_c(getStartPoint(), getEndPoint() - getStartPoint()); }
+mgLine_c sgLineHandle::getLine() const {
+    return mgLine_c(getStartPoint(), getEndPoint() - getStartPoint());
+}

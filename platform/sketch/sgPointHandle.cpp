@@ -1,5 +1,6 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketchImpl.h"
+
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(sgPointHandle, sgEntHandle)

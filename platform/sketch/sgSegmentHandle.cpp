@@ -6,7 +6,9 @@ IMPLEMENT_DYNAMIC(sgSegmentHandle, sgEntHandle)
 using impl = sgSketch::impl_s;
 
 namespace {
-const impl::entRec_s* rec(const sgEntHandle& h) { return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr; }
+const impl::entRec_s* rec(const sgEntHandle& h) {
+    return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr;
+}
 }  // namespace
 
 sgSegmentHandle::sgSegmentHandle(const sgEntHandle& h) : sgEntHandle(h.getSketch(), h.getIndex(), h.getType()) {
@@ -31,9 +33,13 @@ sgPointHandle sgSegmentHandle::getOtherEndPointHandle(const sgPointHandle& p) co
     return sgPointHandle();
 }
 
-mgPoint_c sgSegmentHandle::getStartPoint() const { return getStartPointHandle().getPoint(); }
+mgPoint_c sgSegmentHandle::getStartPoint() const {
+    return getStartPointHandle().getPoint();
+}
 
-mgPoint_c sgSegmentHandle::getEndPoint() const { return getEndPointHandle().getPoint(); }
+mgPoint_c sgSegmentHandle::getEndPoint() const {
+    return getEndPointHandle().getPoint();
+}
 
 mgUnitVector_c sgSegmentHandle::getDirectionAtEnd(int atEnd) const {
     const impl::entRec_s* e = rec(*this);

@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +11,12 @@ IMPLEMENT_DYNAMIC(sgSketch, CObject)
 using impl = sgSketch::impl_s;
 
 namespace {
-bool finite(const mgPoint_c& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
-bool finite(const mgVector_c& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finite(const mgPoint_c& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+bool finite(const mgVector_c& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 }  // namespace
 
 sgSketch::sgSketch() : m(std::make_unique<impl_s>()) {
@@ -111,8 +116,10 @@ int sgSketch::addLightWeightSpline(const std::vector<mgPoint_c>& positions, cons
     }
     sgSplineHandle sp(this, i);
     sp.makeSelfPermanent();
-    if (tangents.size() > 0 && !tangents[0].isZero()) sp.addTangencyCondition(sgPointHandle(this, pts.front()), tangents[0]);
-    if (tangents.size() > 1 && !tangents[1].isZero()) sp.addTangencyCondition(sgPointHandle(this, pts.back()), tangents[1]);
+    if (tangents.size() > 0 && !tangents[0].isZero())
+        sp.addTangencyCondition(sgPointHandle(this, pts.front()), tangents[0]);
+    if (tangents.size() > 1 && !tangents[1].isZero())
+        sp.addTangencyCondition(sgPointHandle(this, pts.back()), tangents[1]);
     if (splineIndex) *splineIndex = i;
     return 1;
 }
@@ -276,7 +283,7 @@ int sgSketch::addRefWrapper(const sgEntHandle& h, CObject* component, CObject* o
 int sgSketch::deleteEntity(const sgEntHandle& h) {
     if (!m->handleAlive(h)) return 0;
     return h.getType() == sgEntHandle::typePoint ? m->deletePoint(h.getIndex())
-                                                  : m->deleteSegment(h.getType(), h.getIndex());
+                                                 : m->deleteSegment(h.getType(), h.getIndex());
 }
 
 int sgSketch::applyXform(const mgXform_c& x) {
@@ -317,7 +324,9 @@ int sgSketch::slotCount(int type) const {
     return (type >= 1 && type <= 3) || type == sgEntHandle::typePlane ? static_cast<int>(m->ents[type].size()) : 0;
 }
 
-int sgSketch::isEmpty() const { return m->alive[1] + m->alive[2] + m->alive[3] == 0 ? 1 : 0; }
+int sgSketch::isEmpty() const {
+    return m->alive[1] + m->alive[2] + m->alive[3] == 0 ? 1 : 0;
+}
 
 int sgSketch::pointExists(const mgPoint_c& position, int* index, double tol, int permanentOnly, int except) const {
     std::vector<int> near;
@@ -347,14 +356,30 @@ int firstAlive(const sgSketch::impl_s& m, int type, int i) {
 }
 }  // namespace
 
-sgPointHandle sgSketch::pointBegin() const { return sgPointHandle(this, firstAlive(*m, 0, 0)); }
-sgPointHandle sgSketch::pointEnd() const { return sgPointHandle(this, slotCount(0)); }
-sgLineHandle sgSketch::lineBegin() const { return sgLineHandle(this, firstAlive(*m, 1, 0)); }
-sgLineHandle sgSketch::lineEnd() const { return sgLineHandle(this, slotCount(1)); }
-sgArcHandle sgSketch::arcBegin() const { return sgArcHandle(this, firstAlive(*m, 2, 0)); }
-sgArcHandle sgSketch::arcEnd() const { return sgArcHandle(this, slotCount(2)); }
-sgSplineHandle sgSketch::splineBegin() const { return sgSplineHandle(this, firstAlive(*m, 3, 0)); }
-sgSplineHandle sgSketch::splineEnd() const { return sgSplineHandle(this, slotCount(3)); }
+sgPointHandle sgSketch::pointBegin() const {
+    return sgPointHandle(this, firstAlive(*m, 0, 0));
+}
+sgPointHandle sgSketch::pointEnd() const {
+    return sgPointHandle(this, slotCount(0));
+}
+sgLineHandle sgSketch::lineBegin() const {
+    return sgLineHandle(this, firstAlive(*m, 1, 0));
+}
+sgLineHandle sgSketch::lineEnd() const {
+    return sgLineHandle(this, slotCount(1));
+}
+sgArcHandle sgSketch::arcBegin() const {
+    return sgArcHandle(this, firstAlive(*m, 2, 0));
+}
+sgArcHandle sgSketch::arcEnd() const {
+    return sgArcHandle(this, slotCount(2));
+}
+sgSplineHandle sgSketch::splineBegin() const {
+    return sgSplineHandle(this, firstAlive(*m, 3, 0));
+}
+sgSplineHandle sgSketch::splineEnd() const {
+    return sgSplineHandle(this, slotCount(3));
+}
 
 void sgSketch::nextHandle(sgEntHandle& h) const {
     int t = h.getType();
@@ -413,8 +438,8 @@ int sgSketch::okToAddConstraint(int kind, const sgEntHandle* e1, const sgEntHand
     return 1;
 }
 
-int sgSketch::addConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2, const sgEntHandle* e3,
-                            const void*, const mgPoint_c*) {
+int sgSketch::addConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2, const sgEntHandle* e3, const void*,
+                            const mgPoint_c*) {
     const sgEntHandle* e[3];
     int n = gather(e1, e2, e3, e);
     if (!n) return 0;
@@ -486,7 +511,9 @@ int sgSketch::getConstraints(const sgEntHandle& h, std::vector<int>* out) const 
     return n;
 }
 
-int sgSketch::relationCount() const { return static_cast<int>(m->relations.size()); }
+int sgSketch::relationCount() const {
+    return static_cast<int>(m->relations.size());
+}
 
 const sgRelation_s* sgSketch::getRelation(int i) const {
     return i >= 0 && static_cast<size_t>(i) < m->relations.size() ? &m->relations[i] : nullptr;
@@ -513,7 +540,9 @@ int sgSketch::addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* 
     return di;
 }
 
-int sgSketch::displayDimCount() const { return static_cast<int>(m->dims.size()); }
+int sgSketch::displayDimCount() const {
+    return static_cast<int>(m->dims.size());
+}
 
 int sgSketch::getDisplayDims(const sgEntHandle& h, std::vector<int>* out) const {
     if (!m->handleAlive(h)) return 0;
@@ -591,8 +620,10 @@ double sgSketch::measureDim(int i) const {
     auto pos = [&](const sgEntHandle& h) { return m->points[h.getIndex()].pos; };
     if (d->entCount == 1) {
         const sgEntHandle& h = d->ents[0];
-        if (h.getType() == sgEntHandle::typeArc) return m->points[m->ents[2][h.getIndex()].start].pos.distance(m->ents[2][h.getIndex()].centre);
-        if (h.getType() >= sgEntHandle::typeLine && h.getType() <= sgEntHandle::typeSpline) return m->segmentLength(h.getType(), m->ents[h.getType()][h.getIndex()]);
+        if (h.getType() == sgEntHandle::typeArc)
+            return m->points[m->ents[2][h.getIndex()].start].pos.distance(m->ents[2][h.getIndex()].centre);
+        if (h.getType() >= sgEntHandle::typeLine && h.getType() <= sgEntHandle::typeSpline)
+            return m->segmentLength(h.getType(), m->ents[h.getType()][h.getIndex()]);
         return 0.0;
     }
     const sgEntHandle &a = d->ents[0], &b = d->ents[1];
@@ -600,7 +631,8 @@ double sgSketch::measureDim(int i) const {
     if (pa && pb) return pos(a).distance(pos(b));
     if (d->kind == sgDimension_s::angle && a.getType() == 1 && b.getType() == 1) {
         const auto &la = m->ents[1][a.getIndex()], &lb = m->ents[1][b.getIndex()];
-        return (m->points[la.end].pos - m->points[la.start].pos).angleTo(m->points[lb.end].pos - m->points[lb.start].pos);
+        return (m->points[la.end].pos - m->points[la.start].pos)
+            .angleTo(m->points[lb.end].pos - m->points[lb.start].pos);
     }
     // A point and a plane: the distance to the plane.
     bool qa = a.getType() == sgEntHandle::typePlane, qb = b.getType() == sgEntHandle::typePlane;
@@ -636,14 +668,24 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
     return m->solveStatus == 3 ? 0 : 1;
 }
 
-int sgSketch::getConstrainedStatus() const { return m->solveStatus; }
+int sgSketch::getConstrainedStatus() const {
+    return m->solveStatus;
+}
 
-void sgSketch::setSolveStatus(int status) { m->setStatus(status); }
+void sgSketch::setSolveStatus(int status) {
+    m->setStatus(status);
+}
 
-int sgSketch::setEntityStatus(const sgEntHandle& h, int status) { return m->setEntStatus(h, status < 0 ? -1 : status); }
+int sgSketch::setEntityStatus(const sgEntHandle& h, int status) {
+    return m->setEntStatus(h, status < 0 ? -1 : status);
+}
 
 // ---- history ------------------------------------------------------------------------------
 
-sgSketchSnapshot_c* sgSketch::takeSnapshot() { return new sgSketchSnapshot_c(this); }
+sgSketchSnapshot_c* sgSketch::takeSnapshot() {
+    return new sgSketchSnapshot_c(this);
+}
 
-size_t sgSketch::journalSize() const { return m->journal.size(); }
+size_t sgSketch::journalSize() const {
+    return m->journal.size();
+}

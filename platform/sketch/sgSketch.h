@@ -3,12 +3,13 @@
 #include "geom/mgPlane.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
-#include "sketch/sgConstraintType.h"
 #include "sketch/sgArcHandle.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketch/utStatus.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>

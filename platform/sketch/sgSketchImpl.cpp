@@ -2,6 +2,7 @@
 // snapshots restore from.
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +47,9 @@ uint64_t impl::cellKey(int64_t x, int64_t y, int64_t z) {
     return h;
 }
 
-void impl::gridAdd(int i, const mgPoint_c& p) { grid[cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z()))].push_back(i); }
+void impl::gridAdd(int i, const mgPoint_c& p) {
+    grid[cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z()))].push_back(i);
+}
 
 void impl::gridRemove(int i, const mgPoint_c& p) {
     auto it = grid.find(cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z())));
@@ -322,8 +325,7 @@ int impl::mergePoints(int keep, int gone) {
     std::vector<use_s> uses = points[gone].uses;
     for (const use_s& u : uses) {
         entRec_s e = ents[u.type][u.index];
-        bool usesKeep = e.start == keep || e.end == keep ||
-                        std::find(e.pts.begin(), e.pts.end(), keep) != e.pts.end();
+        bool usesKeep = e.start == keep || e.end == keep || std::find(e.pts.begin(), e.pts.end(), keep) != e.pts.end();
         if (usesKeep) {
             // It would run from the point to itself.
             deleteSegment(u.type, u.index);
@@ -407,9 +409,7 @@ void impl::rollBack(size_t position) {
             if (e.appended) dims.pop_back();
             else dims[e.index] = e.dim;
             break;
-        case sStatus:
-            solveStatus = e.status;
-            break;
+        case sStatus: solveStatus = e.status; break;
         }
         journal.pop_back();
     }

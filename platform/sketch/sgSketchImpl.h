@@ -4,6 +4,7 @@
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
@@ -43,11 +44,11 @@ struct sgSketch::impl_s {
         std::vector<sgRefWrapper_s> wrappers;
         int start = -1;
         int end = -1;
-        mgPoint_c centre;          // arcs; planes: their origin
-        mgVector_c normal;         // arcs, planes
-        std::vector<int> pts;      // splines: defining points, start to end
-        mgVector_c tan[2];         // splines: imposed end tangents
-        int tanCond = 0;           // splines: 1 start, 2 end
+        mgPoint_c centre;      // arcs; planes: their origin
+        mgVector_c normal;     // arcs, planes
+        std::vector<int> pts;  // splines: defining points, start to end
+        mgVector_c tan[2];     // splines: imposed end tangents
+        int tanCond = 0;       // splines: 1 start, 2 end
         std::vector<int> rels;
         std::vector<int> dims;
     };

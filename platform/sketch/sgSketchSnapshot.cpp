@@ -1,5 +1,6 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSketchImpl.h"
+
 #include <algorithm>
 
 sgSketchSnapshot_c::sgSketchSnapshot_c(sgSketch* sketch) : m_sketch(sketch), m_position(0) {
@@ -21,4 +22,6 @@ int sgSketchSnapshot_c::restore() {
     return 1;
 }
 
-size_t sgSketchSnapshot_c::changesSince() const { return m_sketch ? m_sketch->impl().journalEnd() - m_position : 0; }
+size_t sgSketchSnapshot_c::changesSince() const {
+    return m_sketch ? m_sketch->impl().journalEnd() - m_position : 0;
+}

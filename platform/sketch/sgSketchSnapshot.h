@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <cstddef>
 
 class sgSketch;

@@ -1,5 +1,6 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/sgSketchImpl.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(sgSplineHandle, sgSegmentHandle)
@@ -7,7 +8,9 @@ IMPLEMENT_DYNAMIC(sgSplineHandle, sgSegmentHandle)
 using impl = sgSketch::impl_s;
 
 namespace {
-const impl::entRec_s* rec(const sgEntHandle& h) { return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr; }
+const impl::entRec_s* rec(const sgEntHandle& h) {
+    return h.getSketch() ? h.getSketch()->impl().entOf(h) : nullptr;
+}
 }  // namespace
 
 sgSplineHandle::sgSplineHandle(const sgEntHandle& h) : sgSegmentHandle(h.getSketch(), h.getIndex(), typeSpline) {

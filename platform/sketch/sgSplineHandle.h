@@ -1,6 +1,7 @@
 #pragma once
 #include "geom/mgVector.h"
 #include "sketch/sgSegmentHandle.h"
+
 #include <vector>
 
 // A sketch spline through its defining points, start to end, with optional

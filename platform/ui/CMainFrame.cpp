@@ -1,10 +1,11 @@
 #include "ui/CMainFrame.h"
+#include "app/CAmApp.h"
 #include "app/uiToolBarManager.h"
+#include "log/hostLog.h"
 #include "resources/stringTable.h"
 #include "ui/CMenu.h"
-#include "app/CAmApp.h"
-#include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
+
 #include <iterator>
 #include <string>
 
@@ -36,9 +37,13 @@ CMainFrame::~CMainFrame() {
     delete m_ownToolbars;
 }
 
-CMenu* CMainFrame::GetMenu() { return m_menu; }
+CMenu* CMainFrame::GetMenu() {
+    return m_menu;
+}
 
-void CMainFrame::setToolBarManagerAvailable(bool on) { m_toolbars = on ? m_ownToolbars : nullptr; }
+void CMainFrame::setToolBarManagerAvailable(bool on) {
+    m_toolbars = on ? m_ownToolbars : nullptr;
+}
 
 void CMainFrame::ShowRoutingTabs(int show) {
     m_routingTabs = show ? 1 : 0;
@@ -66,8 +71,12 @@ void CMainFrame::ShowHelpContext(const CString& helpFile, unsigned context) {
     hostLogLine("help shown " + toUtf8(helpFile.str()) + " context " + std::to_string(context));
 }
 
-CMainFrame* ui_GetMainFrame() { return am_HasApp() ? am_GetApp()->mainFrame() : nullptr; }
-CWnd* AfxGetMainWnd() { return ui_GetMainFrame(); }
+CMainFrame* ui_GetMainFrame() {
+    return am_HasApp() ? am_GetApp()->mainFrame() : nullptr;
+}
+CWnd* AfxGetMainWnd() {
+    return ui_GetMainFrame();
+}
 
 int postCommandToMainWindow(unsigned id) {
     CWnd* w = AfxGetMainWnd();

@@ -1,6 +1,7 @@
 #include "ui/CQuickTipsHelper.h"
 #include "log/hostLog.h"
 #include "resources/stringTable.h"
+
 #include <cstdio>
 #include <string>
 
@@ -13,7 +14,9 @@ CQuickTipsHelper* CQuickTipsHelper::get() {
     return g_enabled ? &h : nullptr;
 }
 
-void CQuickTipsHelper::setEnabled(bool on) { g_enabled = on; }
+void CQuickTipsHelper::setEnabled(bool on) {
+    g_enabled = on;
+}
 
 void CQuickTipsHelper::showScreenQuickTip(int, int, const CString&, const CString& text, CObject*, int, void*, void*,
                                           int) {

@@ -1,12 +1,13 @@
 #include "ui/dlgLoader.h"
 #include "log/hostLog.h"
-#include "ui/uiBaseDoc.h"
 #include "ui/dlgClosureHold.h"
+#include "ui/uiBaseDoc.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "win/moduleLoader.h"
+
 #include <string>
 
 dlgClosure_c::~dlgClosure_c() = default;

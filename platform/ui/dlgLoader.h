@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "ui/dlgClosure.h"
+
 #include <deque>
 #include <functional>
 #include <map>

@@ -28,7 +28,9 @@ skUndoObject::~skUndoObject() {
     for (auto* f : m_fittings) delete f;
 }
 
-sgSketch* skUndoObject::getSketch() const { return m_snapshot ? m_snapshot->sketch() : nullptr; }
+sgSketch* skUndoObject::getSketch() const {
+    return m_snapshot ? m_snapshot->sketch() : nullptr;
+}
 
 int skUndoObject::undo() {
     if (!m_snapshot || !m_snapshot->restore()) return 0;

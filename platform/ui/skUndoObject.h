@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/uiUndoObject.h"
+
 #include <vector>
 
 class moFabRouteFittingRef_c;

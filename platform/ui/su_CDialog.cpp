@@ -1,5 +1,6 @@
 #include "ui/su_CDialog.h"
 #include "log/hostLog.h"
+
 #include <string>
 
 IMPLEMENT_DYNAMIC(su_CDialog, CCmdTarget)

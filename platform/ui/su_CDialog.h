@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CCmdTarget.h"
 #include "afx/CString.h"
+
 #include <deque>
 #include <map>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ui/uiAssemblyAddExistingModelCmd.h"
-#include "log/hostLog.h"
 #include "app/suFullPath.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"

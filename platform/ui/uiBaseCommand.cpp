@@ -5,6 +5,7 @@
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "win/messageQueue.h"
+
 #include <string>
 
 IMPLEMENT_DYNAMIC(uiBaseCommand_c, CObject)
@@ -16,7 +17,9 @@ uiBaseCommand_c::~uiBaseCommand_c() {
     if (m_running) uiCommandManager_c::get().remove(this);
 }
 
-const char* uiBaseCommand_c::commandName() const { return GetRuntimeClass()->m_lpszClassName; }
+const char* uiBaseCommand_c::commandName() const {
+    return GetRuntimeClass()->m_lpszClassName;
+}
 
 int uiBaseCommand_c::run() {
     if (m_running || m_ended) return 0;
@@ -35,8 +38,12 @@ int uiBaseCommand_c::run() {
     return r;
 }
 
-int uiBaseCommand_c::done() { return finish(end_e::done); }
-void uiBaseCommand_c::abort() { finish(end_e::aborted); }
+int uiBaseCommand_c::done() {
+    return finish(end_e::done);
+}
+void uiBaseCommand_c::abort() {
+    finish(end_e::aborted);
+}
 
 int uiBaseCommand_c::onEscape() {
     if (!m_running || m_ended) return 0;

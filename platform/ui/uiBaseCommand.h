@@ -66,7 +66,7 @@ private:
     uiModelDoc_c* m_doc;
     int m_running = 0;
     int m_commandState = 0;
-    int m_hookDepth = 0;      // hooks of this command running now
+    int m_hookDepth = 0;  // hooks of this command running now
     bool m_ended = false;
     bool m_freeLater = false;  // ended inside its own hook: freed when it returns
     int m_doneResult = 1;

@@ -8,7 +8,9 @@ uiCommand_c::uiCommand_c(uiModelDoc_c* doc, uiMode_c* mode, int undoListType)
     if (m_mode && !m_mode->getCommand()) m_mode->setCommand(this);
 }
 
-uiCommand_c::~uiCommand_c() { delete m_mode; }
+uiCommand_c::~uiCommand_c() {
+    delete m_mode;
+}
 
 void uiCommand_c::setMode(uiMode_c* mode) {
     if (mode == m_mode) return;

@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "ui/uiBaseCommand.h"
 #include "win/messageQueue.h"
+
 #include <algorithm>
 #include <string>
 
@@ -18,7 +19,9 @@ uiCommandManager_c::~uiCommandManager_c() {
     for (auto* c : left) delete c;
 }
 
-uiBaseCommand_c* uiCommandManager_c::getRunningCommand() const { return m_running.empty() ? nullptr : m_running.back(); }
+uiBaseCommand_c* uiCommandManager_c::getRunningCommand() const {
+    return m_running.empty() ? nullptr : m_running.back();
+}
 
 void uiCommandManager_c::add(uiBaseCommand_c* cmd) {
     if (cmd && std::find(m_running.begin(), m_running.end(), cmd) == m_running.end()) m_running.push_back(cmd);
@@ -35,7 +38,10 @@ int uiCommandManager_c::abortAllRunningCommands(uiModelDoc_c* doc, int flag) {
     for (size_t guard = m_running.size() + 16; guard > 0; --guard) {
         uiBaseCommand_c* victim = nullptr;
         for (auto it = m_running.rbegin(); it != m_running.rend(); ++it)
-            if (!doc || (*it)->getDocument() == doc) { victim = *it; break; }
+            if (!doc || (*it)->getDocument() == doc) {
+                victim = *it;
+                break;
+            }
         if (!victim) break;
         victim->abort();
         ++n;

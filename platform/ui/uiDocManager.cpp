@@ -1,6 +1,6 @@
 #include "ui/uiDocManager.h"
-#include "log/hostLog.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "win/files.h"
 
 namespace {
@@ -19,7 +19,9 @@ uiDocManager_c* uiDocManager_c::get() {
     return &m;
 }
 
-CString uiDocManager_c::templateFolder() { return CString(L"C:\\ProgramData\\qmlhost\\templates\\"); }
+CString uiDocManager_c::templateFolder() {
+    return CString(L"C:\\ProgramData\\qmlhost\\templates\\");
+}
 
 int uiDocManager_c::createTemplatesIfRequired(int) {
     uiEnvironment_c* env = uiEnvironment_c::get();
@@ -34,7 +36,8 @@ int uiDocManager_c::createTemplatesIfRequired(int) {
         if (!writeFileBytes(part.str(), kPartTemplate)) return 0;
         made = true;
     }
-    if (!exists(CString(folder + L"assembly.asmdot"))) made = writeFileBytes(folder + L"assembly.asmdot", kAssemblyTemplate) || made;
+    if (!exists(CString(folder + L"assembly.asmdot")))
+        made = writeFileBytes(folder + L"assembly.asmdot", kAssemblyTemplate) || made;
     env->setString(prefPartTemplatePath, part);
     if (made) hostLogLine("templates created " + toUtf8(folder));
     return made ? 1 : 0;

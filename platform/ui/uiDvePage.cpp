@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "ui/dlgClosureHold.h"
 #include "ui/uiModelFrame.h"
+
 #include <string>
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "win/messageQueue.h"
+
 #include <functional>
 
 class dlgClosure_c;

@@ -3,6 +3,7 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+
 #include <string>
 
 moFtrFolder_c* uiFtrFolderCmd_c::createFolder(const std::vector<moComponent_c*>& comps, int, int, int) {

@@ -1,12 +1,15 @@
 #include "ui/uiModelDoc.h"
+#include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
+#include "app/hostRouteHooks.h"
 #include "app/suFullPath.h"
 #include "log/hostLog.h"
-#include "afx/suPtrArray.h"
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiEditScope.h"
@@ -15,11 +18,9 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
-#include "app/hostRouteHooks.h"
-#include "sketch/sgSketch.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"
-#include "app/CAmApp.h"
+
 #include <algorithm>
 #include <string>
 
@@ -72,13 +73,15 @@ void uiModelDoc_c::destroyMoveManipulator(int) {
     hostLogLine("move manipulator destroyed");
 }
 
-moModel_c* uiModelDoc_c::getEditTargetModel() const { return m_editTarget ? m_editTarget : m_model; }
+moModel_c* uiModelDoc_c::getEditTargetModel() const {
+    return m_editTarget ? m_editTarget : m_model;
+}
 
 void uiModelDoc_c::setEditTargetModel(moModel_c* m) {
     m_editTarget = m == m_model ? nullptr : m;
     moModel_c* t = getEditTargetModel();
-    hostLogLine("edit target set " + (t ? toUtf8(t->pathName().IsEmpty() ? GetTitle().str() : t->pathName().str())
-                                        : std::string("none")));
+    hostLogLine("edit target set " +
+                (t ? toUtf8(t->pathName().IsEmpty() ? GetTitle().str() : t->pathName().str()) : std::string("none")));
 }
 
 int uiModelDoc_c::setupForEdit(uiEditScope_c* scope) {
@@ -134,8 +137,12 @@ int uiModelDoc_c::routeCommand(unsigned id) {
     return 0;
 }
 
-void uiModelDoc_c::OnInsertConnectionPoint() { hostLogLine("host command insert connection point"); }
-void uiModelDoc_c::OnInsertRoutePoint() { hostLogLine("host command insert route point"); }
+void uiModelDoc_c::OnInsertConnectionPoint() {
+    hostLogLine("host command insert connection point");
+}
+void uiModelDoc_c::OnInsertRoutePoint() {
+    hostLogLine("host command insert route point");
+}
 void uiModelDoc_c::insertPostSelect(unsigned id, int n) {
     hostLogLine("post-selection requested " + std::to_string(id) + " " + std::to_string(n));
 }
@@ -177,7 +184,8 @@ int appendConpoints(const moModel_c* model, int routeType, suPtrArray* out, bool
         ++n;
     }
     if (inside)
-        for (moComponent_c* c : model->getComponents()) n += appendConpoints(c->getModel(0), routeType, out, true, depth + 1);
+        for (moComponent_c* c : model->getComponents())
+            n += appendConpoints(c->getModel(0), routeType, out, true, depth + 1);
     return n;
 }
 }  // namespace
@@ -299,4 +307,6 @@ int uiModelDoc_c::save() {
     return ok;
 }
 
-void uiModelDoc_c::OnCloseDocument() { am_GetApp()->closeDocument(this); }
+void uiModelDoc_c::OnCloseDocument() {
+    am_GetApp()->closeDocument(this);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/uiBaseDoc.h"
 #include "ui/uiBlockMan.h"
+
 #include <map>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+
 #include <algorithm>
 
 uiModelFrame_c::~uiModelFrame_c() {

@@ -1,6 +1,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
+
 #include <algorithm>
 #include <string>
 
@@ -19,7 +20,8 @@ void uiRouteAppCtrl_c::setActiveRoute(uiAssemblyDoc_c* route, int own) {
     m_active = route;
     if (m_doc) m_doc->setActiveRoute(route);
     std::string name = "none";
-    if (route) name = route->GetTitle().IsEmpty() ? std::string("(untitled route document)") : toUtf8(route->GetTitle().str());
+    if (route)
+        name = route->GetTitle().IsEmpty() ? std::string("(untitled route document)") : toUtf8(route->GetTitle().str());
     hostLogLine("active route set " + name);
 }
 

@@ -79,6 +79,6 @@ std::vector<uoSelectedObj_c*> uiSelectionMan_c::getSelectedObjects(int type) con
 }
 
 int uiSelectionMan_c::countOfType(int type) const {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
-                                          [&](const uoSelectedObj_c* i) { return type < 0 || i->getSelType() == type; }));
+    return static_cast<int>(std::count_if(
+        m_items.begin(), m_items.end(), [&](const uoSelectedObj_c* i) { return type < 0 || i->getSelType() == type; }));
 }

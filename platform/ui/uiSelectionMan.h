@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <vector>
 
 class CObject;
@@ -48,8 +49,8 @@ public:
     // argument and the zeros are the host's. Answers 0 done, else a host
     // status (2: the file cannot be read). Logged as "component inserted
     // <name>".
-    int insertComponent(moModel_c* model, void* arg, int, const CString& text, int, moReference_c** out, int, int,
-                        int, int, int, int);
+    int insertComponent(moModel_c* model, void* arg, int, const CString& text, int, moReference_c** out, int, int, int,
+                        int, int, int);
 
     int getSelectionCount() const { return static_cast<int>(m_items.size()); }
     // The most recently selected item, or null.

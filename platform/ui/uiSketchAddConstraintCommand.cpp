@@ -9,6 +9,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <string>
 
 sgEntHandle* uiSketchAddConstraintCommand_c::doConvertSelection(uoSketch* sk, uoSelectedObj_c* item) {

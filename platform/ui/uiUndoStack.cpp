@@ -2,7 +2,9 @@
 #include "log/hostLog.h"
 #include "ui/uiUndoObject.h"
 
-uiUndoStack_c::~uiUndoStack_c() { clear(); }
+uiUndoStack_c::~uiUndoStack_c() {
+    clear();
+}
 
 void uiUndoStack_c::push(uiUndoObject_c* u) {
     if (!u) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+
 #include <memory>
 
 class sgEntHandle;

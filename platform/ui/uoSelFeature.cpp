@@ -1,5 +1,6 @@
 #include "ui/uoSelFeature.h"
 #include "log/hostLog.h"
+
 #include <string>
 
 IMPLEMENT_DYNAMIC(uoSelFeature_c, CObject)
@@ -14,7 +15,10 @@ std::vector<std::pair<CRuntimeClass*, CRuntimeClass*>>& regs() {
 void uoSelFeature_c::registerClass(CRuntimeClass* selClass, CRuntimeClass* modelClass) {
     if (!selClass || !modelClass) return;
     for (auto& r : regs())
-        if (r.second == modelClass) { r.first = selClass; return; }
+        if (r.second == modelClass) {
+            r.first = selClass;
+            return;
+        }
     regs().emplace_back(selClass, modelClass);
     hostLogLine(std::string("selection class registered ") + selClass->m_lpszClassName + " for " +
                 modelClass->m_lpszClassName);
@@ -27,9 +31,13 @@ CRuntimeClass* uoSelFeature_c::selectionClassFor(const CObject* modelObject) {
     return nullptr;
 }
 
-void uoSelFeature_c::clearRegistrations() { regs().clear(); }
+void uoSelFeature_c::clearRegistrations() {
+    regs().clear();
+}
 
-const std::vector<std::pair<CRuntimeClass*, CRuntimeClass*>>& uoSelFeature_c::registrations() { return regs(); }
+const std::vector<std::pair<CRuntimeClass*, CRuntimeClass*>>& uoSelFeature_c::registrations() {
+    return regs();
+}
 
 #include "ui/uoSelRoute.h"
 IMPLEMENT_DYNAMIC(uoSelFabRoute_c, uoSelFeature_c)

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/uoSelectedObj.h"
+
 #include <memory>
 
 class sgEntHandle;

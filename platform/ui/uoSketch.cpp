@@ -1,6 +1,6 @@
 #include "ui/uoSketch.h"
-#include "log/hostLog.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moDisplayDim.h"
@@ -11,6 +11,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/modelDocSketch.h"
 #include "ui/uiModelDoc.h"
+
 #include <string>
 
 IMPLEMENT_DYNAMIC(uoSketch, CObject)
@@ -27,8 +28,12 @@ uoSketch::~uoSketch() {
     m_dims.deleteAll();
 }
 
-uoSketch* uoSketch::getPretendEditingSketch() { return g_pretendEditing; }
-void uoSketch::setPretendEditingSketch(uoSketch* s) { g_pretendEditing = s; }
+uoSketch* uoSketch::getPretendEditingSketch() {
+    return g_pretendEditing;
+}
+void uoSketch::setPretendEditingSketch(uoSketch* s) {
+    g_pretendEditing = s;
+}
 
 mo3DProfileFeature_c* uoSketch::getProfileFeatureInterface() const {
     return mo3DProfileFeature_c::cast(m_sketch);
@@ -101,4 +106,6 @@ mgPlane_c uoSketch::createRefPlane(uiModelDoc_c*, int) {
     return mgPlane_c(mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1));
 }
 
-uoSketch* modelDocSketch_c::moSketchInProgr(const uiModelDoc_c* doc) { return doc ? doc->getSketchInProgress() : nullptr; }
+uoSketch* modelDocSketch_c::moSketchInProgr(const uiModelDoc_c* doc) {
+    return doc ? doc->getSketchInProgress() : nullptr;
+}

@@ -2,14 +2,15 @@
 #include "afx/CString.h"
 #include "log/hostLog.h"
 #include "win/moduleLoader.h"
-#include <dirent.h>
-#include <sys/stat.h>
-#include <cstdio>
+
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <time.h>
 #include <unordered_map>
 
@@ -44,8 +45,9 @@ std::wstring winFiles_c::absolute(const std::wstring& in) const {
         size_t j = p.find(L'\\', i);
         if (j == std::wstring::npos) j = p.size();
         std::wstring seg = p.substr(i, j - i);
-        if (seg == L"..") { if (!parts.empty()) parts.pop_back(); }
-        else if (!seg.empty() && seg != L".") parts.push_back(seg);
+        if (seg == L"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!seg.empty() && seg != L".") parts.push_back(seg);
         i = j + 1;
     }
     std::wstring out = p.substr(0, 2) + L"\\";
@@ -72,7 +74,9 @@ std::unordered_map<std::string, folderNames_s>& folderCache() {
     return c;
 }
 
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 bool settled(const timespec& mtime) {
     timespec now{};
@@ -82,14 +86,15 @@ bool settled(const timespec& mtime) {
 }
 
 const folderNames_s* namesOf(const std::string& dir) {
-    struct stat st{};
+    struct stat st {};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         folderCache().erase(dir);
         return nullptr;
     }
     auto& cache = folderCache();
     auto it = cache.find(dir);
-    if (it != cache.end() && sameTime(it->second.mtime, st.st_mtim) && (it->second.trusted || it->second.lastChangeOurs))
+    if (it != cache.end() && sameTime(it->second.mtime, st.st_mtim) &&
+        (it->second.trusted || it->second.lastChangeOurs))
         return &it->second;
     folderNames_s f;
     f.mtime = st.st_mtim;
@@ -103,7 +108,7 @@ const folderNames_s* namesOf(const std::string& dir) {
 
 // The name in dir that equals seg without regard to case; empty when none.
 std::string nameIn(const std::string& dir, const std::string& seg) {
-    struct stat st{};
+    struct stat st {};
     // The name as given is there: no need to look further.
     if (lstat((dir + "/" + seg).c_str(), &st) == 0) return seg;
     const folderNames_s* f = namesOf(dir);
@@ -118,7 +123,7 @@ void touched(const std::string& hostPath) {
     auto& cache = folderCache();
     auto it = cache.find(p.parent_path().string());
     if (it == cache.end()) return;
-    struct stat st{};
+    struct stat st {};
     std::wstring key = lowerW(fromUtf8(p.filename().string()));
     if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = p.filename().string();
     else it->second.names.erase(key);
@@ -182,7 +187,9 @@ std::string winFiles_c::hostPath(const std::wstring& winPathIn) const {
     return resolve(m_root, p);
 }
 
-std::string winFiles_c::hostPathInRoot(const std::wstring& winPath) const { return resolve(m_root, absolute(winPath)); }
+std::string winFiles_c::hostPathInRoot(const std::wstring& winPath) const {
+    return resolve(m_root, absolute(winPath));
+}
 
 std::string winFiles_c::hostPathForWrite(const std::wstring& winPathIn) const {
     std::wstring p = absolute(winPathIn);
@@ -258,7 +265,7 @@ int winFiles_c::removeTempFolder() {
 
 uint32_t GetFileAttributesW(const wchar_t* path) {
     if (!path || winFiles_c::get().isDeletedHere(path)) return INVALID_FILE_ATTRIBUTES;
-    struct stat st{};
+    struct stat st {};
     if (stat(winFiles_c::get().hostPath(path).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
     uint32_t a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
@@ -373,7 +380,8 @@ unsigned GetCurrentDirectoryW(unsigned size, wchar_t* buf) {
 }
 
 int SetCurrentDirectoryW(const wchar_t* path) {
-    if (!path || !(GetFileAttributesW(path) & FILE_ATTRIBUTE_DIRECTORY) || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+    if (!path || !(GetFileAttributesW(path) & FILE_ATTRIBUTE_DIRECTORY) ||
+        GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
         return 0;
     winFiles_c::get().setCurrentDirectory(path);
     return 1;
@@ -391,10 +399,16 @@ bool wildcardMatchNoCase(const std::wstring& pattern, const std::wstring& name) 
     std::wstring p = lowerW(pattern), n = lowerW(name);
     size_t pi = 0, ni = 0, star = std::wstring::npos, mark = 0;
     while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == L'?' || p[pi] == n[ni])) { ++pi; ++ni; }
-        else if (pi < p.size() && p[pi] == L'*') { star = pi++; mark = ni; }
-        else if (star != std::wstring::npos) { pi = star + 1; ni = ++mark; }
-        else return false;
+        if (pi < p.size() && (p[pi] == L'?' || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
+        } else if (pi < p.size() && p[pi] == L'*') {
+            star = pi++;
+            mark = ni;
+        } else if (star != std::wstring::npos) {
+            pi = star + 1;
+            ni = ++mark;
+        } else return false;
     }
     while (pi < p.size() && p[pi] == L'*') ++pi;
     return pi == p.size();

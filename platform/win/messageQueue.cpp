@@ -1,5 +1,6 @@
 #include "win/messageQueue.h"
 #include "log/hostLog.h"
+
 #include <string>
 
 namespace {
@@ -9,8 +10,12 @@ CWnd* g_focus = nullptr;
 CWnd::~CWnd() {
     if (g_focus == this) g_focus = nullptr;
 }
-LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) { return 0; }
-CWnd* CWnd::GetFocus() { return g_focus; }
+LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) {
+    return 0;
+}
+CWnd* CWnd::GetFocus() {
+    return g_focus;
+}
 CWnd* CWnd::SetFocus() {
     CWnd* prev = g_focus;
     g_focus = this;
@@ -41,7 +46,10 @@ int messageQueue_c::pumpAll() {
     MSG m;
     while (pop(&m)) {
         // WM_QUIT stays first in the queue for the loop that owns it.
-        if (m.message == WM_QUIT) { m_queue.push_front(m); break; }
+        if (m.message == WM_QUIT) {
+            m_queue.push_front(m);
+            break;
+        }
         DispatchMessageW(&m);
         ++n;
     }
@@ -82,6 +90,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
     return msg->hwnd->WindowProc(msg->message, msg->wParam, msg->lParam);
 }
 
-int TranslateMessage(const MSG*) { return 0; }
+int TranslateMessage(const MSG*) {
+    return 0;
+}
 
-void PostQuitMessage(int code) { PostMessageW(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0); }
+void PostQuitMessage(int code) {
+    PostMessageW(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -1,10 +1,11 @@
 #include "win/moduleLoader.h"
 #include "afx/CString.h"
 #include "log/hostLog.h"
+
+#include <algorithm>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
-#include <algorithm>
 
 namespace {
 // dlsym on a handle also searches the library's dependencies; a Windows
@@ -66,7 +67,10 @@ std::string moduleLoader_c::scanFolderFor(const std::string& normalisedName) {
     const std::string want1 = "lib" + normalisedName + ".so", want2 = normalisedName + ".so";
     while (dirent* e = readdir(d)) {
         std::string f = toUtf8(lowerW(fromUtf8(e->d_name)));
-        if (f == want1 || f == want2) { found = dir + "/" + e->d_name; break; }
+        if (f == want1 || f == want2) {
+            found = dir + "/" + e->d_name;
+            break;
+        }
     }
     closedir(d);
     return found;
@@ -150,8 +154,12 @@ void moduleLoader_c::detachAll() {
 HMODULE LoadLibraryExW(const wchar_t* name, void*, unsigned) {
     return name ? moduleLoader_c::get().load(name) : nullptr;
 }
-HMODULE LoadLibraryW(const wchar_t* name) { return LoadLibraryExW(name); }
-HMODULE GetModuleHandleW(const wchar_t* name) { return name ? moduleLoader_c::get().find(name) : nullptr; }
+HMODULE LoadLibraryW(const wchar_t* name) {
+    return LoadLibraryExW(name);
+}
+HMODULE GetModuleHandleW(const wchar_t* name) {
+    return name ? moduleLoader_c::get().find(name) : nullptr;
+}
 
 FARPROC GetProcAddress(HMODULE module, const char* name) {
     if (!module || !name) return nullptr;
@@ -161,4 +169,6 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
     return p;
 }
 
-unsigned GetLastError() { return moduleLoader_c::get().m_lastError; }
+unsigned GetLastError() {
+    return moduleLoader_c::get().m_lastError;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+
 #include <functional>
 #include <map>
 #include <set>

@@ -7,6 +7,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <set>
@@ -17,25 +18,85 @@ namespace {
 // The command methods in dispatch-map order; each is followed in the map by
 // its state method.
 const wchar_t* const kCommandMethods[] = {
-    L"OnPipingToolbar", L"OnTubingToolbar", L"OnElectricalToolbar", L"OnUserDefinedRouteToolbar",
-    L"OnRoutingToolsToolbar", L"OnPipingRouteGuide", L"OnCreatePipingRtbyDragDrop", L"OnCreatePipingRtOnFly",
-    L"OnAddFitting", L"OnEndPipingRtOnFly", L"OnAddSlope", L"OnWeldGap", L"OnEditExistingPipingRt",
-    L"OnPipingRtProperties", L"OnDeriveSpool", L"OnIsoDrawPipe", L"OnCreatePipingRtbyPnID",
-    L"OnFlexTubingRouteGuide", L"OnCreateFlexTubingRtbyDragDrop", L"OnCreateFlexTubingRtOnFly", L"OnStandardTube",
-    L"OnEndFlexTubingRtOnFly", L"OnEditExistingFlexTubingRt", L"OnFlexTubingRtProperties", L"OnDeriveSpoolTube",
-    L"OnIsoDrawTube", L"OnElecRouteGuide", L"OnCreateElecRtbyFromToImport", L"OnCreateElecRtbyDragDrop",
-    L"OnCreateElecRtOnFly", L"OnStandardCable", L"OnReimportFromToLst", L"OnInsertConnector", L"OnEndElecRtOnFly",
-    L"OnAddBends", L"OnAddSplice", L"OnElecRtEditWire", L"OnElecRtEditConnector", L"OnEditExistingElecRt",
-    L"OnElecRtProperties", L"OnElectricalAttributes", L"OnEndViewCreation", L"OnRouteFlatten",
-    L"OnEditFlattenRoute", L"OnIsoDrawElectrical", L"OnReUseRoute", L"OnShowHideFlattenRouteItems",
-    L"OnWizardFromTo", L"OnWzdComponentLibrary", L"OnWzdCableWireLibrary", L"OnImportElectricalCabData",
-    L"OnImportElectricalCompData", L"OnOpenCableWireLibrary", L"OnOpenComponentLibrary",
-    L"OnHarnessCommandsSection", L"OnCreateUserdefinedRtbyDragDrop", L"OnCreateUserdefinedRtOnFly",
-    L"OnAddUserdefinedFitting", L"OnEndUserdefinedRtOnFly", L"OnEditExistingUserdefinedRt",
-    L"OnUserdefinedRtProperties", L"OnCreateSimpleRt", L"OnLaunchCompWiz", L"OnConnectionPoint", L"OnRoutePoint",
-    L"OnViewEditCPointParams", L"OnAutoRoute", L"OnShowGuidelines", L"OnAddCovering", L"OnAddFixedLengthCovering",
-    L"OnRotateClip", L"OnRotateThrough", L"OnUnhookFrom", L"OnChngRouteDia", L"OnRepairRoute", L"OnSplitRoute",
-    L"OnFixedLengthRoute", L"OnShowHideFixedLengthRouteManipulators", L"OnHilightRouteFixedDia",
+    L"OnPipingToolbar",
+    L"OnTubingToolbar",
+    L"OnElectricalToolbar",
+    L"OnUserDefinedRouteToolbar",
+    L"OnRoutingToolsToolbar",
+    L"OnPipingRouteGuide",
+    L"OnCreatePipingRtbyDragDrop",
+    L"OnCreatePipingRtOnFly",
+    L"OnAddFitting",
+    L"OnEndPipingRtOnFly",
+    L"OnAddSlope",
+    L"OnWeldGap",
+    L"OnEditExistingPipingRt",
+    L"OnPipingRtProperties",
+    L"OnDeriveSpool",
+    L"OnIsoDrawPipe",
+    L"OnCreatePipingRtbyPnID",
+    L"OnFlexTubingRouteGuide",
+    L"OnCreateFlexTubingRtbyDragDrop",
+    L"OnCreateFlexTubingRtOnFly",
+    L"OnStandardTube",
+    L"OnEndFlexTubingRtOnFly",
+    L"OnEditExistingFlexTubingRt",
+    L"OnFlexTubingRtProperties",
+    L"OnDeriveSpoolTube",
+    L"OnIsoDrawTube",
+    L"OnElecRouteGuide",
+    L"OnCreateElecRtbyFromToImport",
+    L"OnCreateElecRtbyDragDrop",
+    L"OnCreateElecRtOnFly",
+    L"OnStandardCable",
+    L"OnReimportFromToLst",
+    L"OnInsertConnector",
+    L"OnEndElecRtOnFly",
+    L"OnAddBends",
+    L"OnAddSplice",
+    L"OnElecRtEditWire",
+    L"OnElecRtEditConnector",
+    L"OnEditExistingElecRt",
+    L"OnElecRtProperties",
+    L"OnElectricalAttributes",
+    L"OnEndViewCreation",
+    L"OnRouteFlatten",
+    L"OnEditFlattenRoute",
+    L"OnIsoDrawElectrical",
+    L"OnReUseRoute",
+    L"OnShowHideFlattenRouteItems",
+    L"OnWizardFromTo",
+    L"OnWzdComponentLibrary",
+    L"OnWzdCableWireLibrary",
+    L"OnImportElectricalCabData",
+    L"OnImportElectricalCompData",
+    L"OnOpenCableWireLibrary",
+    L"OnOpenComponentLibrary",
+    L"OnHarnessCommandsSection",
+    L"OnCreateUserdefinedRtbyDragDrop",
+    L"OnCreateUserdefinedRtOnFly",
+    L"OnAddUserdefinedFitting",
+    L"OnEndUserdefinedRtOnFly",
+    L"OnEditExistingUserdefinedRt",
+    L"OnUserdefinedRtProperties",
+    L"OnCreateSimpleRt",
+    L"OnLaunchCompWiz",
+    L"OnConnectionPoint",
+    L"OnRoutePoint",
+    L"OnViewEditCPointParams",
+    L"OnAutoRoute",
+    L"OnShowGuidelines",
+    L"OnAddCovering",
+    L"OnAddFixedLengthCovering",
+    L"OnRotateClip",
+    L"OnRotateThrough",
+    L"OnUnhookFrom",
+    L"OnChngRouteDia",
+    L"OnRepairRoute",
+    L"OnSplitRoute",
+    L"OnFixedLengthRoute",
+    L"OnShowHideFixedLengthRouteManipulators",
+    L"OnHilightRouteFixedDia",
     L"OnLaunchRoutingOptions",
 };
 
@@ -189,16 +250,16 @@ TEST_F(automation, EveryCommandItemNamesTwoMethodsOfTheObject) {
 TEST_F(automation, HelpCallbackAnswersAlikeThroughInvokeAndTheExport) {
     ASSERT_EQ(startAddin(), 20000000);
     using callback_t = int (*)(int, int, void*);
-    auto exported = reinterpret_cast<callback_t>(GetProcAddress(GetModuleHandleW(L"qmlrtadd"), "OnAppCallbackFunction"));
+    auto exported =
+        reinterpret_cast<callback_t>(GetProcAddress(GetModuleHandleW(L"qmlrtadd"), "OnAppCallbackFunction"));
     ASSERT_NE(exported, nullptr);
 
     struct row_s {
         int type, id, answer, helpContext;  // -1: no help shown
     };
     const row_s rows[] = {
-        {1, 24722, 1, -1},      {1, 20669, 1, -1},      {1, 43802, 0, -1}, {2, 24722, 1, 109162},
-        {2, 20669, 1, 109153},  {2, 43802, 1, 65536},   {3, 24722, 0, -1}, {4, 43802, 1, -1},
-        {0, 20669, 0, -1},
+        {1, 24722, 1, -1},    {1, 20669, 1, -1}, {1, 43802, 0, -1}, {2, 24722, 1, 109162}, {2, 20669, 1, 109153},
+        {2, 43802, 1, 65536}, {3, 24722, 0, -1}, {4, 43802, 1, -1}, {0, 20669, 0, -1},
     };
     for (const row_s& r : rows) {
         SCOPED_TRACE(std::to_string(r.type) + " " + std::to_string(r.id));
@@ -207,7 +268,8 @@ TEST_F(automation, HelpCallbackAnswersAlikeThroughInvokeAndTheExport) {
             int answer = road == 0 ? callbackThroughInvoke(r.type, r.id) : exported(r.type, r.id, nullptr);
             EXPECT_EQ(answer, r.answer);
             if (r.helpContext < 0) EXPECT_EQ(logCount("help shown"), 0);
-            else EXPECT_TRUE(logged("help shown WhatsNew.chm context " + std::to_string(r.helpContext))) << log().text();
+            else
+                EXPECT_TRUE(logged("help shown WhatsNew.chm context " + std::to_string(r.helpContext))) << log().text();
         }
     }
 }

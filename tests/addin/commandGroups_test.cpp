@@ -9,6 +9,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMenu.h"
 #include "win/files.h"
+
 #include <filesystem>
 #include <string>
 
@@ -185,7 +186,8 @@ TEST_F(commandGroups, RemovalAtDetachRemovesToolbarsAndFiles) {
     ASSERT_EQ(startAddin(), 20000000);
     std::vector<std::wstring> files;
     for (auto* g : manager()->groups())
-        for (const auto* list : {&g->mainIconFiles(), &g->toolbarIconFiles()}) files.insert(files.end(), list->begin(), list->end());
+        for (const auto* list : {&g->mainIconFiles(), &g->toolbarIconFiles()})
+            files.insert(files.end(), list->begin(), list->end());
     ASSERT_EQ(files.size(), 72u);
     log().clear();
     stopHost(false);

@@ -8,6 +8,7 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
+
 #include <string>
 #include <vector>
 
@@ -18,33 +19,80 @@ struct posting_s {
 };
 // Command methods that post their command id while an assembly is active.
 const posting_s kPostings[] = {
-    {L"OnPipingRouteGuide", 20620}, {L"OnCreatePipingRtbyDragDrop", 20578}, {L"OnCreatePipingRtOnFly", 20626},
-    {L"OnAddFitting", 20761}, {L"OnEndPipingRtOnFly", 23728}, {L"OnAddSlope", 5100}, {L"OnWeldGap", 58694},
-    {L"OnEditExistingPipingRt", 20569}, {L"OnPipingRtProperties", 20571}, {L"OnDeriveSpool", 59151},
-    {L"OnCreatePipingRtbyPnID", 58127}, {L"OnFlexTubingRouteGuide", 20624},
-    {L"OnCreateFlexTubingRtbyDragDrop", 20582}, {L"OnCreateFlexTubingRtOnFly", 20628}, {L"OnStandardTube", 20763},
-    {L"OnEndFlexTubingRtOnFly", 23729}, {L"OnEditExistingFlexTubingRt", 20570},
-    {L"OnFlexTubingRtProperties", 20572}, {L"OnElecRouteGuide", 20622}, {L"OnCreateElecRtbyFromToImport", 20566},
-    {L"OnCreateElecRtbyDragDrop", 20580}, {L"OnCreateElecRtOnFly", 20630}, {L"OnStandardCable", 20765},
-    {L"OnReimportFromToLst", 24722}, {L"OnInsertConnector", 54769}, {L"OnEndElecRtOnFly", 23730},
-    {L"OnAddBends", 20618}, {L"OnAddSplice", 59314}, {L"OnElecRtEditWire", 20574},
-    {L"OnElecRtEditConnector", 28821}, {L"OnEditExistingElecRt", 20568}, {L"OnElecRtProperties", 20573},
-    {L"OnElectricalAttributes", 55477}, {L"OnRouteFlatten", 20669}, {L"OnEditFlattenRoute", 23026},
-    {L"OnIsoDrawElectrical", 31369}, {L"OnReUseRoute", 49037}, {L"OnWizardFromTo", 20586},
-    {L"OnWzdComponentLibrary", 20845}, {L"OnWzdCableWireLibrary", 20846}, {L"OnImportElectricalCabData", 18577},
-    {L"OnImportElectricalCompData", 18578}, {L"OnOpenCableWireLibrary", 38471}, {L"OnOpenComponentLibrary", 38472},
-    {L"OnHarnessCommandsSection", 20564}, {L"OnCreateUserdefinedRtbyDragDrop", 29775},
-    {L"OnCreateUserdefinedRtOnFly", 29776}, {L"OnAddUserdefinedFitting", 30524},
-    {L"OnEndUserdefinedRtOnFly", 29777}, {L"OnEditExistingUserdefinedRt", 29779},
-    {L"OnUserdefinedRtProperties", 29770}, {L"OnCreateSimpleRt", 25709}, {L"OnAutoRoute", 43802},
-    {L"OnAddCovering", 20759}, {L"OnRotateClip", 37450}, {L"OnRotateThrough", 20614}, {L"OnUnhookFrom", 19492},
-    {L"OnChngRouteDia", 20757}, {L"OnRepairRoute", 20632}, {L"OnSplitRoute", 19196}, {L"OnFixedLengthRoute", 43656},
-    {L"OnShowHideFixedLengthRouteManipulators", 29618}, {L"OnDeriveSpoolTube", 59151},
-    {L"OnAddFixedLengthCovering", 20759}, {L"OnEndViewCreation", 31818}, {L"OnViewEditCPointParams", 31870},
-    {L"OnLaunchRoutingOptions", 20703}, {L"OnShowGuidelines", 58697}, {L"OnHilightRouteFixedDia", 18781},
+    {L"OnPipingRouteGuide", 20620},
+    {L"OnCreatePipingRtbyDragDrop", 20578},
+    {L"OnCreatePipingRtOnFly", 20626},
+    {L"OnAddFitting", 20761},
+    {L"OnEndPipingRtOnFly", 23728},
+    {L"OnAddSlope", 5100},
+    {L"OnWeldGap", 58694},
+    {L"OnEditExistingPipingRt", 20569},
+    {L"OnPipingRtProperties", 20571},
+    {L"OnDeriveSpool", 59151},
+    {L"OnCreatePipingRtbyPnID", 58127},
+    {L"OnFlexTubingRouteGuide", 20624},
+    {L"OnCreateFlexTubingRtbyDragDrop", 20582},
+    {L"OnCreateFlexTubingRtOnFly", 20628},
+    {L"OnStandardTube", 20763},
+    {L"OnEndFlexTubingRtOnFly", 23729},
+    {L"OnEditExistingFlexTubingRt", 20570},
+    {L"OnFlexTubingRtProperties", 20572},
+    {L"OnElecRouteGuide", 20622},
+    {L"OnCreateElecRtbyFromToImport", 20566},
+    {L"OnCreateElecRtbyDragDrop", 20580},
+    {L"OnCreateElecRtOnFly", 20630},
+    {L"OnStandardCable", 20765},
+    {L"OnReimportFromToLst", 24722},
+    {L"OnInsertConnector", 54769},
+    {L"OnEndElecRtOnFly", 23730},
+    {L"OnAddBends", 20618},
+    {L"OnAddSplice", 59314},
+    {L"OnElecRtEditWire", 20574},
+    {L"OnElecRtEditConnector", 28821},
+    {L"OnEditExistingElecRt", 20568},
+    {L"OnElecRtProperties", 20573},
+    {L"OnElectricalAttributes", 55477},
+    {L"OnRouteFlatten", 20669},
+    {L"OnEditFlattenRoute", 23026},
+    {L"OnIsoDrawElectrical", 31369},
+    {L"OnReUseRoute", 49037},
+    {L"OnWizardFromTo", 20586},
+    {L"OnWzdComponentLibrary", 20845},
+    {L"OnWzdCableWireLibrary", 20846},
+    {L"OnImportElectricalCabData", 18577},
+    {L"OnImportElectricalCompData", 18578},
+    {L"OnOpenCableWireLibrary", 38471},
+    {L"OnOpenComponentLibrary", 38472},
+    {L"OnHarnessCommandsSection", 20564},
+    {L"OnCreateUserdefinedRtbyDragDrop", 29775},
+    {L"OnCreateUserdefinedRtOnFly", 29776},
+    {L"OnAddUserdefinedFitting", 30524},
+    {L"OnEndUserdefinedRtOnFly", 29777},
+    {L"OnEditExistingUserdefinedRt", 29779},
+    {L"OnUserdefinedRtProperties", 29770},
+    {L"OnCreateSimpleRt", 25709},
+    {L"OnAutoRoute", 43802},
+    {L"OnAddCovering", 20759},
+    {L"OnRotateClip", 37450},
+    {L"OnRotateThrough", 20614},
+    {L"OnUnhookFrom", 19492},
+    {L"OnChngRouteDia", 20757},
+    {L"OnRepairRoute", 20632},
+    {L"OnSplitRoute", 19196},
+    {L"OnFixedLengthRoute", 43656},
+    {L"OnShowHideFixedLengthRouteManipulators", 29618},
+    {L"OnDeriveSpoolTube", 59151},
+    {L"OnAddFixedLengthCovering", 20759},
+    {L"OnEndViewCreation", 31818},
+    {L"OnViewEditCPointParams", 31870},
+    {L"OnLaunchRoutingOptions", 20703},
+    {L"OnShowGuidelines", 58697},
+    {L"OnHilightRouteFixedDia", 18781},
 };
 
-std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
 
 class commandMethods : public hostFixture {
 protected:
@@ -72,7 +120,10 @@ protected:
         std::vector<std::string> out;
         for (const auto& l : log().lines())
             for (const char* p : prefixes)
-                if (l.rfind(p, 0) == 0) { out.push_back(l); break; }
+                if (l.rfind(p, 0) == 0) {
+                    out.push_back(l);
+                    break;
+                }
         return out;
     }
     // Commands the add-in posted or sent.
@@ -255,8 +306,10 @@ TEST_F(commandMethods, RouteTypeToolbarTogglesPostTheGuideThenTheGeneralGuide) {
     openAssembly();
     ASSERT_EQ(startAddin(), 20000000);
     const posting_s toggles[] = {
-        {L"OnPipingToolbar", 20620}, {L"OnTubingToolbar", 20624},
-        {L"OnElectricalToolbar", 20622}, {L"OnUserDefinedRouteToolbar", 20620},
+        {L"OnPipingToolbar", 20620},
+        {L"OnTubingToolbar", 20624},
+        {L"OnElectricalToolbar", 20622},
+        {L"OnUserDefinedRouteToolbar", 20620},
     };
     for (const posting_s& t : toggles) {
         SCOPED_TRACE(narrow(t.method));

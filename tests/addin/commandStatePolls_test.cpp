@@ -5,6 +5,7 @@
 #include "app/uiEnvironment.h"
 #include "support/hostFixture.h"
 #include "win/moduleLoader.h"
+
 #include <string>
 
 namespace {
@@ -18,9 +19,9 @@ std::vector<std::wstring> stateMethods() {
     return out;
 }
 
-const char* const kRoutingExports[] = {"hasAtLeastOneRouteAssemSubType", "hasElectricalConduitAssem",
-                                       "isDuctingRouteSpecificItem",     "isValidRouteSegmentSelection",
-                                       "isSplitRtCmdRunning",            "isSpoolFolderSelected"};
+const char* const kRoutingExports[] = {
+    "hasAtLeastOneRouteAssemSubType", "hasElectricalConduitAssem", "isDuctingRouteSpecificItem",
+    "isValidRouteSegmentSelection",   "isSplitRtCmdRunning",       "isSpoolFolderSelected"};
 
 class commandStatePolls : public hostFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+
 #include <cwchar>
 #include <functional>
 #include <ostream>
@@ -85,46 +86,118 @@ public:
     bool m_addin = false;
 };
 
-void PrintTo(const stateCase_s& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const stateCase_s& c, std::ostream* os) {
+    *os << c.name;
+}
 
 using C = commandStates;
 const stateCase_s kCases[] = {
-    {"NoDocument", [](C& t) { t.started(); },
-     {{L"OnAutoRouteUpdate", 0}, {L"OnViewEditCPointParamsUpdate", 1}, {L"OnEndViewCreationUpdate", 1},
-      {L"OnPipingRouteGuideUpdate", 0}, {L"OnLaunchRoutingOptionsUpdate", 0}, {L"OnRoutingToolsToolbarUpdate", 1},
-      {L"OnConnectionPointUpdate", 0}, {L"OnCreateSimpleRtUpdate", 0}, {L"OnShowHideFlattenRouteItemsUpdate", 0},
+    {"NoDocument",
+     [](C& t) { t.started(); },
+     {{L"OnAutoRouteUpdate", 0},
+      {L"OnViewEditCPointParamsUpdate", 1},
+      {L"OnEndViewCreationUpdate", 1},
+      {L"OnPipingRouteGuideUpdate", 0},
+      {L"OnLaunchRoutingOptionsUpdate", 0},
+      {L"OnRoutingToolsToolbarUpdate", 1},
+      {L"OnConnectionPointUpdate", 0},
+      {L"OnCreateSimpleRtUpdate", 0},
+      {L"OnShowHideFlattenRouteItemsUpdate", 0},
       {L"OnLaunchCompWizUpdate", 1}}},
-    {"OnlyPipingRoutes", [](C& t) { t.plant({2}); },
-     {{L"OnAutoRouteUpdate", 1}, {L"OnSplitRouteUpdate", 1}, {L"OnInsertConnectorUpdate", 0}, {L"OnAddFittingUpdate", 1},
-      {L"OnEditExistingPipingRtUpdate", 1}, {L"OnEditExistingElecRtUpdate", 0}, {L"OnCreatePipingRtbyDragDropUpdate", 1},
-      {L"OnCreateElecRtbyDragDropUpdate", 1}, {L"OnHarnessCommandsSectionUpdate", 0}, {L"OnViewEditCPointParamsUpdate", 0},
-      {L"OnEndViewCreationUpdate", 0}, {L"OnAddSlopeUpdate", 1}, {L"OnIsoDrawPipeUpdate", 1}, {L"OnIsoDrawTubeUpdate", 0},
-      {L"OnPipingToolbarUpdate", 1}, {L"OnShowGuidelinesUpdate", 0}, {L"OnFixedLengthRouteUpdate", 1},
-      {L"OnCreateSimpleRtUpdate", 1}, {L"OnLaunchRoutingOptionsUpdate", 1}, {L"OnPipingRtPropertiesUpdate", 1},
-      {L"OnDeriveSpoolUpdate", 1}, {L"OnChngRouteDiaUpdate", 1}, {L"OnAddCoveringUpdate", 1},
-      {L"OnPipingRouteGuideUpdate", 0}, {L"OnFlexTubingRouteGuideUpdate", 1}, {L"OnConnectionPointUpdate", 1}}},
-    {"EmptyRouteTypeCache", [](C& t) { t.plant({}); },
-     {{L"OnAutoRouteUpdate", 0}, {L"OnAddFittingUpdate", 0}, {L"OnCreatePipingRtbyDragDropUpdate", 1},
-      {L"OnFixedLengthRouteUpdate", 0}, {L"OnAddCoveringUpdate", 0}}},
-    {"PipingAndElectrical", [](C& t) { t.plant({2, 6}); },
-     {{L"OnInsertConnectorUpdate", 1}, {L"OnReimportFromToLstUpdate", 1}, {L"OnHarnessCommandsSectionUpdate", 1},
-      {L"OnAddFittingUpdate", 1}, {L"OnEndElecRtOnFlyUpdate", 1}, {L"OnAddBendsUpdate", 1}}},
-    {"SelectRoutePageUp", [](C& t) { t.plant({2, 6}); t.script("page-up", "9683"); },
-     {{L"OnAutoRouteUpdate", 0}, {L"OnAddFittingUpdate", 0}, {L"OnInsertConnectorUpdate", 0},
-      {L"OnEditExistingPipingRtUpdate", 0}, {L"OnIsoDrawPipeUpdate", 0}, {L"OnAddCoveringUpdate", 0},
-      {L"OnEndElecRtOnFlyUpdate", 0}, {L"OnCreatePipingRtbyDragDropUpdate", 0}, {L"OnAddSlopeUpdate", 0},
-      {L"OnLaunchRoutingOptionsUpdate", 1}, {L"OnWizardFromToUpdate", 1}}},
-    {"UniqIdOnTheEditTarget", [](C& t) { t.plant({2, 6}, 0, R"(,"customProperties":{"Uniq ID":"A-17"})"); },
-     {{L"OnAddFittingUpdate", 0}, {L"OnAddCoveringUpdate", 0}, {L"OnReimportFromToLstUpdate", 0},
-      {L"OnAddSpliceUpdate", 0}, {L"OnInsertConnectorUpdate", 0}, {L"OnChngRouteDiaUpdate", 0},
-      {L"OnAutoRouteUpdate", 1}, {L"OnEndPipingRtOnFlyUpdate", 1}}},
-    {"TubingSketchEditedWithElectricalCached", [](C& t) { t.plant({1, 6}); t.editRouteSketch(1); },
-     {{L"OnAddFittingUpdate", 1}, {L"OnInsertConnectorUpdate", 0}, {L"OnEditExistingFlexTubingRtUpdate", 0},
-      {L"OnCreateFlexTubingRtbyDragDropUpdate", 0}, {L"OnShowGuidelinesUpdate", 1}, {L"OnTubingToolbarUpdate", 1},
-      {L"OnElectricalToolbarUpdate", 0}, {L"OnShowHideFixedLengthRouteManipulatorsUpdate", 1},
-      {L"OnFlexTubingRtPropertiesUpdate", 1}, {L"OnElecRtPropertiesUpdate", 0}, {L"OnRotateClipUpdate", 1},
-      {L"OnRepairRouteUpdate", 1}, {L"OnAddSlopeUpdate", 1}, {L"OnEndElecRtOnFlyUpdate", 0},
-      {L"OnConnectionPointUpdate", 0}, {L"OnCreateSimpleRtUpdate", 0}},
+    {"OnlyPipingRoutes",
+     [](C& t) { t.plant({2}); },
+     {{L"OnAutoRouteUpdate", 1},
+      {L"OnSplitRouteUpdate", 1},
+      {L"OnInsertConnectorUpdate", 0},
+      {L"OnAddFittingUpdate", 1},
+      {L"OnEditExistingPipingRtUpdate", 1},
+      {L"OnEditExistingElecRtUpdate", 0},
+      {L"OnCreatePipingRtbyDragDropUpdate", 1},
+      {L"OnCreateElecRtbyDragDropUpdate", 1},
+      {L"OnHarnessCommandsSectionUpdate", 0},
+      {L"OnViewEditCPointParamsUpdate", 0},
+      {L"OnEndViewCreationUpdate", 0},
+      {L"OnAddSlopeUpdate", 1},
+      {L"OnIsoDrawPipeUpdate", 1},
+      {L"OnIsoDrawTubeUpdate", 0},
+      {L"OnPipingToolbarUpdate", 1},
+      {L"OnShowGuidelinesUpdate", 0},
+      {L"OnFixedLengthRouteUpdate", 1},
+      {L"OnCreateSimpleRtUpdate", 1},
+      {L"OnLaunchRoutingOptionsUpdate", 1},
+      {L"OnPipingRtPropertiesUpdate", 1},
+      {L"OnDeriveSpoolUpdate", 1},
+      {L"OnChngRouteDiaUpdate", 1},
+      {L"OnAddCoveringUpdate", 1},
+      {L"OnPipingRouteGuideUpdate", 0},
+      {L"OnFlexTubingRouteGuideUpdate", 1},
+      {L"OnConnectionPointUpdate", 1}}},
+    {"EmptyRouteTypeCache",
+     [](C& t) { t.plant({}); },
+     {{L"OnAutoRouteUpdate", 0},
+      {L"OnAddFittingUpdate", 0},
+      {L"OnCreatePipingRtbyDragDropUpdate", 1},
+      {L"OnFixedLengthRouteUpdate", 0},
+      {L"OnAddCoveringUpdate", 0}}},
+    {"PipingAndElectrical",
+     [](C& t) {
+         t.plant({2, 6});
+     },
+     {{L"OnInsertConnectorUpdate", 1},
+      {L"OnReimportFromToLstUpdate", 1},
+      {L"OnHarnessCommandsSectionUpdate", 1},
+      {L"OnAddFittingUpdate", 1},
+      {L"OnEndElecRtOnFlyUpdate", 1},
+      {L"OnAddBendsUpdate", 1}}},
+    {"SelectRoutePageUp",
+     [](C& t) {
+         t.plant({2, 6});
+         t.script("page-up", "9683");
+     },
+     {{L"OnAutoRouteUpdate", 0},
+      {L"OnAddFittingUpdate", 0},
+      {L"OnInsertConnectorUpdate", 0},
+      {L"OnEditExistingPipingRtUpdate", 0},
+      {L"OnIsoDrawPipeUpdate", 0},
+      {L"OnAddCoveringUpdate", 0},
+      {L"OnEndElecRtOnFlyUpdate", 0},
+      {L"OnCreatePipingRtbyDragDropUpdate", 0},
+      {L"OnAddSlopeUpdate", 0},
+      {L"OnLaunchRoutingOptionsUpdate", 1},
+      {L"OnWizardFromToUpdate", 1}}},
+    {"UniqIdOnTheEditTarget",
+     [](C& t) {
+         t.plant({2, 6}, 0, R"(,"customProperties":{"Uniq ID":"A-17"})");
+     },
+     {{L"OnAddFittingUpdate", 0},
+      {L"OnAddCoveringUpdate", 0},
+      {L"OnReimportFromToLstUpdate", 0},
+      {L"OnAddSpliceUpdate", 0},
+      {L"OnInsertConnectorUpdate", 0},
+      {L"OnChngRouteDiaUpdate", 0},
+      {L"OnAutoRouteUpdate", 1},
+      {L"OnEndPipingRtOnFlyUpdate", 1}}},
+    {"TubingSketchEditedWithElectricalCached",
+     [](C& t) {
+         t.plant({1, 6});
+         t.editRouteSketch(1);
+     },
+     {{L"OnAddFittingUpdate", 1},
+      {L"OnInsertConnectorUpdate", 0},
+      {L"OnEditExistingFlexTubingRtUpdate", 0},
+      {L"OnCreateFlexTubingRtbyDragDropUpdate", 0},
+      {L"OnShowGuidelinesUpdate", 1},
+      {L"OnTubingToolbarUpdate", 1},
+      {L"OnElectricalToolbarUpdate", 0},
+      {L"OnShowHideFixedLengthRouteManipulatorsUpdate", 1},
+      {L"OnFlexTubingRtPropertiesUpdate", 1},
+      {L"OnElecRtPropertiesUpdate", 0},
+      {L"OnRotateClipUpdate", 1},
+      {L"OnRepairRouteUpdate", 1},
+      {L"OnAddSlopeUpdate", 1},
+      {L"OnEndElecRtOnFlyUpdate", 0},
+      {L"OnConnectionPointUpdate", 0},
+      {L"OnCreateSimpleRtUpdate", 0}},
      [](C& t) { EXPECT_TRUE(t.logged("menu entry 43634 renamed Route Properties")); }},
     {"CheckedStates",
      [](C& t) {
@@ -150,8 +223,12 @@ const stateCase_s kCases[] = {
          t.plant({6});
          t.editRouteSketch(6);
      },
-     {{L"OnHilightRouteFixedDiaUpdate", 1}, {L"OnElecRtEditWireUpdate", 1}, {L"OnElecRtEditConnectorUpdate", 1},
-      {L"OnAddBendsUpdate", 1}, {L"OnRotateClipUpdate", 1}, {L"OnRepairRouteUpdate", 1},
+     {{L"OnHilightRouteFixedDiaUpdate", 1},
+      {L"OnElecRtEditWireUpdate", 1},
+      {L"OnElecRtEditConnectorUpdate", 1},
+      {L"OnAddBendsUpdate", 1},
+      {L"OnRotateClipUpdate", 1},
+      {L"OnRepairRouteUpdate", 1},
       {L"OnHilightRouteFixedDiaUpdate", 1}},
      // The first poll past the guards names the entry; later polls leave it.
      [](C& t) {
@@ -165,23 +242,34 @@ const stateCase_s kCases[] = {
          t.editRouteSketch(6);
          t.hostState("electricalCheckFails", 1);
      },
-     {{L"OnElecRtEditWireUpdate", 0}, {L"OnAddBendsUpdate", 0}, {L"OnRotateClipUpdate", 0},
-      {L"OnRepairRouteUpdate", 0}, {L"OnHilightRouteFixedDiaUpdate", 0}, {L"OnInsertConnectorUpdate", 1}}},
+     {{L"OnElecRtEditWireUpdate", 0},
+      {L"OnAddBendsUpdate", 0},
+      {L"OnRotateClipUpdate", 0},
+      {L"OnRepairRouteUpdate", 0},
+      {L"OnHilightRouteFixedDiaUpdate", 0},
+      {L"OnInsertConnectorUpdate", 1}}},
     {"RibbonCable",
      [](C& t) {
          t.plant({6}, 30);
          t.editRoute(6);
      },
-     {{L"OnAddCoveringUpdate", 0}, {L"OnReimportFromToLstUpdate", 0}, {L"OnAddBendsUpdate", 0},
-      {L"OnInsertConnectorUpdate", 1}, {L"OnAutoRouteUpdate", 1}}},
+     {{L"OnAddCoveringUpdate", 0},
+      {L"OnReimportFromToLstUpdate", 0},
+      {L"OnAddBendsUpdate", 0},
+      {L"OnInsertConnectorUpdate", 1},
+      {L"OnAutoRouteUpdate", 1}}},
     {"FlattenedRouteEdited",
      [](C& t) {
          t.plant({6});
          t.editRoute(6);
          t.hostState("flattened", 1);
      },
-     {{L"OnAutoRouteUpdate", 0}, {L"OnEditFlattenRouteUpdate", 1}, {L"OnElectricalAttributesUpdate", 1},
-      {L"OnRouteFlattenUpdate", 1}, {L"OnIsoDrawElectricalUpdate", 1}, {L"OnCreateSimpleRtUpdate", 0}}},
+     {{L"OnAutoRouteUpdate", 0},
+      {L"OnEditFlattenRouteUpdate", 1},
+      {L"OnElectricalAttributesUpdate", 1},
+      {L"OnRouteFlattenUpdate", 1},
+      {L"OnIsoDrawElectricalUpdate", 1},
+      {L"OnCreateSimpleRtUpdate", 0}}},
     {"FlattenedRouteInLargeDesignReview",
      [](C& t) {
          t.plant({6});
@@ -191,7 +279,12 @@ const stateCase_s kCases[] = {
      },
      {{L"OnEditFlattenRouteUpdate", 0}, {L"OnRouteFlattenUpdate", 0}}},
     // Flattening while a sketch is in edit only when the host pretends to edit it.
-    {"SketchInEditNotPretended", [](C& t) { t.plant({6}); t.editRouteSketch(6); }, {{L"OnRouteFlattenUpdate", 0}}},
+    {"SketchInEditNotPretended",
+     [](C& t) {
+         t.plant({6});
+         t.editRouteSketch(6);
+     },
+     {{L"OnRouteFlattenUpdate", 0}}},
     {"PretendedSketchInEdit",
      [](C& t) {
          t.plant({6});
@@ -199,38 +292,116 @@ const stateCase_s kCases[] = {
          t.hostState("pretendSketch", 1);
      },
      {{L"OnRouteFlattenUpdate", 1}, {L"OnIsoDrawElectricalUpdate", 1}}},
-    {"StatesFromTheDocumentFile", [](C& t) { t.plant({2}, 0, R"(,"hostState":{"blockModify":1,"block33568":1})"); },
+    {"StatesFromTheDocumentFile",
+     [](C& t) { t.plant({2}, 0, R"(,"hostState":{"blockModify":1,"block33568":1})"); },
      {{L"OnAutoRouteUpdate", 0}, {L"OnConnectionPointUpdate", 0}, {L"OnRoutePointUpdate", 1}}},
-    {"Block33568", [](C& t) { t.plant({2}); t.hostState("block33568", 1); },
+    {"Block33568",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("block33568", 1);
+     },
      {{L"OnConnectionPointUpdate", 0}, {L"OnRoutePointUpdate", 1}}},
-    {"Block33567", [](C& t) { t.plant({2}); t.hostState("block33567", 1); },
+    {"Block33567",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("block33567", 1);
+     },
      {{L"OnConnectionPointUpdate", 1}, {L"OnRoutePointUpdate", 0}}},
-    {"ModifyBlocked", [](C& t) { t.plant({2}); t.hostState("blockModify", 1); },
+    {"ModifyBlocked",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("blockModify", 1);
+     },
      {{L"OnAutoRouteUpdate", 0}, {L"OnLaunchRoutingOptionsUpdate", 0}, {L"OnLaunchCompWizUpdate", 0}}},
-    {"LockWord", [](C& t) { t.plant({2}); t.hostState("lockWord", 2); },
+    {"LockWord",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("lockWord", 2);
+     },
      {{L"OnAutoRouteUpdate", 0}, {L"OnLaunchCompWizUpdate", 0}, {L"OnConnectionPointUpdate", 1}}},
-    {"LockWordOne", [](C& t) { t.plant({2}); t.hostState("lockWord", 1); }, {{L"OnConnectionPointUpdate", 0}}},
-    {"AbbreviatedView", [](C& t) { t.plant({2}); t.hostState("abbrView", 1); },
+    {"LockWordOne",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("lockWord", 1);
+     },
+     {{L"OnConnectionPointUpdate", 0}}},
+    {"AbbreviatedView",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("abbrView", 1);
+     },
      {{L"OnAutoRouteUpdate", 0}, {L"OnLaunchRoutingOptionsUpdate", 0}, {L"OnLaunchCompWizUpdate", 0}}},
-    {"LibraryFeatureWindow", [](C& t) { t.plant({2}); t.hostState("libFeatWnd", 1); },
+    {"LibraryFeatureWindow",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("libFeatWnd", 1);
+     },
      {{L"OnAutoRouteUpdate", 0}, {L"OnLaunchRoutingOptionsUpdate", 0}}},
-    {"ViewOnly", [](C& t) { t.plant({2}); t.hostState("viewOnly", 1); }, {{L"OnAutoRouteUpdate", 0}}},
-    {"ShrinkWrap", [](C& t) { t.plant({2}); t.hostState("shrinkWrap", 1); }, {{L"OnAutoRouteUpdate", 0}}},
-    {"ShrinkWrapSubassemblyInEdit", [](C& t) { t.plant({2}); t.hostState("shrinkWrapSubassembly", 1); },
+    {"ViewOnly",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("viewOnly", 1);
+     },
      {{L"OnAutoRouteUpdate", 0}}},
-    {"EditTargetLocked", [](C& t) { t.plant({2}); t.hostState("locked", 1); },
+    {"ShrinkWrap",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("shrinkWrap", 1);
+     },
+     {{L"OnAutoRouteUpdate", 0}}},
+    {"ShrinkWrapSubassemblyInEdit",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("shrinkWrapSubassembly", 1);
+     },
+     {{L"OnAutoRouteUpdate", 0}}},
+    {"EditTargetLocked",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("locked", 1);
+     },
      {{L"OnAutoRouteUpdate", 0}, {L"OnImportElectricalCabDataUpdate", 0}}},
-    {"EditTargetNotReady", [](C& t) { t.plant({2}); t.hostState("ready", 0); }, {{L"OnAutoRouteUpdate", 0}}},
-    {"LargeDesignReview", [](C& t) { t.plant({2}); t.hostState("editLDR", 1); }, {{L"OnAutoRouteUpdate", 0}}},
-    {"PageByName", [](C& t) { t.plant({2}); t.script("page-up", "name routeProperties"); },
-     {{L"OnAutoRouteUpdate", 1}}},
-    {"AddinPageOfTheFlattenedRoute", [](C& t) { t.plant({2}); t.script("page-up", "addin Edit Flattened"); },
+    {"EditTargetNotReady",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("ready", 0);
+     },
      {{L"OnAutoRouteUpdate", 0}}},
-    {"OtherAddinPage", [](C& t) { t.plant({2}); t.script("page-up", "addin Bolt Sizes"); },
+    {"LargeDesignReview",
+     [](C& t) {
+         t.plant({2});
+         t.hostState("editLDR", 1);
+     },
+     {{L"OnAutoRouteUpdate", 0}}},
+    {"PageByName",
+     [](C& t) {
+         t.plant({2});
+         t.script("page-up", "name routeProperties");
+     },
      {{L"OnAutoRouteUpdate", 1}}},
-    {"SplitPageWithoutTheSplitCommand", [](C& t) { t.plant({2}); t.script("page-up", "26749"); },
+    {"AddinPageOfTheFlattenedRoute",
+     [](C& t) {
+         t.plant({2});
+         t.script("page-up", "addin Edit Flattened");
+     },
+     {{L"OnAutoRouteUpdate", 0}}},
+    {"OtherAddinPage",
+     [](C& t) {
+         t.plant({2});
+         t.script("page-up", "addin Bolt Sizes");
+     },
      {{L"OnAutoRouteUpdate", 1}}},
-    {"RouteExtendPageUp", [](C& t) { t.plant({2}); t.script("page-up", "7263"); },
+    {"SplitPageWithoutTheSplitCommand",
+     [](C& t) {
+         t.plant({2});
+         t.script("page-up", "26749");
+     },
+     {{L"OnAutoRouteUpdate", 1}}},
+    {"RouteExtendPageUp",
+     [](C& t) {
+         t.plant({2});
+         t.script("page-up", "7263");
+     },
      {{L"OnAutoRouteUpdate", 0}, {L"OnShowGuidelinesUpdate", 0}, {L"OnCreatePipingRtbyDragDropUpdate", 0}}},
     {"Drawing",
      [](C& t) {
@@ -238,17 +409,25 @@ const stateCase_s kCases[] = {
          t.open(L"C:\\plant\\sheet.qmldrw");
          t.started();
      },
-     {{L"OnShowHideFlattenRouteItemsUpdate", 3}, {L"OnEndViewCreationUpdate", 0}, {L"OnViewEditCPointParamsUpdate", 1},
-      {L"OnAutoRouteUpdate", 0}, {L"OnPipingRouteGuideUpdate", 1}}},
+     {{L"OnShowHideFlattenRouteItemsUpdate", 3},
+      {L"OnEndViewCreationUpdate", 0},
+      {L"OnViewEditCPointParamsUpdate", 1},
+      {L"OnAutoRouteUpdate", 0},
+      {L"OnPipingRouteGuideUpdate", 1}}},
     {"Part",
      [](C& t) {
          t.writePart(L"C:\\plant\\bracket.qmlprt");
          t.open(L"C:\\plant\\bracket.qmlprt");
          t.started();
      },
-     {{L"OnEndViewCreationUpdate", 1}, {L"OnPipingRouteGuideUpdate", 1}, {L"OnAutoRouteUpdate", 0},
-      {L"OnViewEditCPointParamsUpdate", 1}, {L"OnLaunchRoutingOptionsUpdate", 1}, {L"OnConnectionPointUpdate", 1}}},
-    {"SpoolRenames", [](C& t) { t.plant({1}); },
+     {{L"OnEndViewCreationUpdate", 1},
+      {L"OnPipingRouteGuideUpdate", 1},
+      {L"OnAutoRouteUpdate", 0},
+      {L"OnViewEditCPointParamsUpdate", 1},
+      {L"OnLaunchRoutingOptionsUpdate", 1},
+      {L"OnConnectionPointUpdate", 1}}},
+    {"SpoolRenames",
+     [](C& t) { t.plant({1}); },
      {{L"OnDeriveSpoolTubeUpdate", 1}},
      [](C& t) {
          EXPECT_EQ(t.logCount("menu entry 43633 renamed"), 1);

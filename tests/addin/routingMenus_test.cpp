@@ -9,6 +9,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CMenu.h"
 #include "ui/uiModelDoc.h"
+
 #include <memory>
 #include <string>
 
@@ -111,10 +112,11 @@ TEST_F(routingMenus, AssemblyEventsRebuildTheCacheFromTheActiveAssembly) {
         ASSERT_EQ(plant->getModel()->removeComponent(route), 1);
         std::unique_ptr<moComponent_c> held(route);
         EXPECT_EQ(state(L"OnAutoRouteUpdate"), 1);
-        std::vector<CComVariant> args = event == 20 ? std::vector<CComVariant>{CComVariant(int32_t{1}), CComVariant(L"x")}
-                                        : event == 14 ? std::vector<CComVariant>{CComVariant(static_cast<IDispatch*>(nullptr)),
-                                                                                 CComVariant(int32_t{0})}
-                                                      : std::vector<CComVariant>{CComVariant(static_cast<IDispatch*>(nullptr))};
+        std::vector<CComVariant> args =
+            event == 20 ? std::vector<CComVariant>{CComVariant(int32_t{1}), CComVariant(L"x")}
+            : event == 14
+                ? std::vector<CComVariant>{CComVariant(static_cast<IDispatch*>(nullptr)), CComVariant(int32_t{0})}
+                : std::vector<CComVariant>{CComVariant(static_cast<IDispatch*>(nullptr))};
         part->comObject()->events().fire(event, args);
         EXPECT_EQ(state(L"OnAutoRouteUpdate"), 1) << "a part's event changed the cache";
         // The other assembly sends it; the active plant is walked.

@@ -7,6 +7,7 @@
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "win/moduleLoader.h"
+
 #include <cstdio>
 
 namespace {
@@ -124,8 +125,9 @@ TEST_F(startup, MissingExportShowsMessage10820OnceAndCountsAsZero) {
     ASSERT_NE(callExport, nullptr);
     for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(callExport("noSuchRoutingExport", nullptr), 0);
     EXPECT_EQ(logCount("message box 10820 style 0x30"), 1);
-    EXPECT_TRUE(logged("message box 10820 style 0x30 answered 1: The function noSuchRoutingExport was not found in the "
-                       "routing library."));
+    EXPECT_TRUE(
+        logged("message box 10820 style 0x30 answered 1: The function noSuchRoutingExport was not found in the "
+               "routing library."));
     EXPECT_EQ(logCount("export looked up qmlrtu!noSuchRoutingExport missing"), 3);
 }
 

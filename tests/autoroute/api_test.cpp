@@ -1,5 +1,5 @@
-#include "arCommandFixture.h"
 #include "app/messageBox.h"
+#include "arCommandFixture.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -108,9 +108,7 @@ TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
         const std::string before = state();
         EXPECT_EQ(cmd->convertToRoute(), 0);
         EXPECT_EQ(logCount("message box"), c.questions);
-        if (c.questions) {
-            EXPECT_FALSE(logged("command done rtuiARConversionCmd_c"));
-        }
+        if (c.questions) { EXPECT_FALSE(logged("command done rtuiARConversionCmd_c")); }
         EXPECT_EQ(state(), before);
         messageBoxResponder_c::get().clear();
         sel()->clear(1, 1, 1, 0, 0, 1);

@@ -13,6 +13,7 @@
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <deque>
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // The auto-route command on a route sketch with two ports: the queue of axis
 // orders, Tab through the alternatives, accepting and leaving.
 #include "autoRouteFixture.h"
-#include "log/hostLog.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
+#include "log/hostLog.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
 #include "ui/uiCommandManager.h"
@@ -14,6 +14,7 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ protected:
     }
     // The three legs of an order without fillets, as corners from the start
     // port's connection to the end port's.
-    std::vector<mgPoint_c> planned(const order_s& o) const { return orthogonalCorners(at[0], at[1], at[2], at[3], o.axes); }
+    std::vector<mgPoint_c> planned(const order_s& o) const {
+        return orthogonalCorners(at[0], at[1], at[2], at[3], o.axes);
+    }
     // The order whose layout is on show, after checking the route's
     // invariants and that the sketch holds nothing besides it (no leftovers
     // of failed or taken-back attempts). "" when no route is on show.
@@ -249,8 +252,7 @@ TEST_F(autoRouteCommandTest, UpdateGuardHoldsTheRouteForItsScope) {
     try {
         rtuiRouteUpdateGuard_c guard(doc.get());
         throw std::runtime_error("sketch refused");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(route()->getUpdateMode(), 0);
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 0);
 }

@@ -7,6 +7,7 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
+
 #include <memory>
 
 class autoRouteFixture : public routeFixture {

@@ -8,8 +8,8 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
-#include "sketch/sgDimension.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "support/routeInvariants.h"
@@ -17,6 +17,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -212,7 +213,9 @@ struct facingCase_s {
     bool stubDimensions;
 };
 
-void PrintTo(const facingCase_s& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const facingCase_s& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class facingFlangesTest : public autoRouteRoadTest, public testing::WithParamInterface<facingCase_s> {};
 
@@ -223,14 +226,13 @@ TEST_P(facingFlangesTest, ARouteOnTheFirstTryAndSoundAlternatives) {
     play(steps[0]);
     play(steps[1]);
     EXPECT_EQ(comparePolylines(checkedCorners(), c.firstRoute), "");
-    EXPECT_FALSE(logged("message box 28698 style 0x30 answered 1: No route could be made between the selected points."));
+    EXPECT_FALSE(
+        logged("message box 28698 style 0x30 answered 1: No route could be made between the selected points."));
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         if (i > 1) play(steps[i]);
         EXPECT_NE(checkedCorners(false).size(), 0u);
-        if (c.stubDimensions) {
-            EXPECT_EQ(stubDimensionsHeld(), "");
-        }
+        if (c.stubDimensions) { EXPECT_EQ(stubDimensionsHeld(), ""); }
     }
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
     EXPECT_EQ(topDoc()->getUndoStack()->top()->getName(), L"auto-route");

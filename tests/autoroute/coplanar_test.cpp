@@ -4,6 +4,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
+
 #include <string>
 #include <vector>
 
@@ -30,30 +31,89 @@ TEST_F(coplanarTest, PortLinesJoinedInTheirPlane) {
         int lines, arcs, parallels, perpendiculars, radiusMessages;
     } cases[] = {
         // The port lines meet at (1,0,0), ahead of both: one fillet, no line.
-        {"one fillet where the port lines meet", {1, 1, 0}, {1, 1.5, 0}, 0, 1, 0,
-         {{-0.5, 0, 0}, {1, 0, 0}, {1, 1.5, 0}}, 2, 1, 0, 0, 0},
+        {"one fillet where the port lines meet",
+         {1, 1, 0},
+         {1, 1.5, 0},
+         0,
+         1,
+         0,
+         {{-0.5, 0, 0}, {1, 0, 0}, {1, 1.5, 0}},
+         2,
+         1,
+         0,
+         0,
+         0},
         // They meet at (-1,0,0), behind the start: legs S-(0,1,0) and
         // E-(0,1,0), parallel to the end and start ports, three fillets.
-        {"two legs when they meet behind a port", {-1, 1, 0}, {-1, 1.5, 0}, 0, 1, 0,
-         {{-0.5, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 1.5, 0}}, 4, 3, 2, 0, 0},
-        {"parallel port lines: one line across", {0, 1, 0}, {-0.5, 1, 0}, 0, 1, 0,
-         {{-0.5, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-0.5, 1, 0}}, 3, 2, 0, 2, 0},
+        {"two legs when they meet behind a port",
+         {-1, 1, 0},
+         {-1, 1.5, 0},
+         0,
+         1,
+         0,
+         {{-0.5, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 1.5, 0}},
+         4,
+         3,
+         2,
+         0,
+         0},
+        {"parallel port lines: one line across",
+         {0, 1, 0},
+         {-0.5, 1, 0},
+         0,
+         1,
+         0,
+         {{-0.5, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-0.5, 1, 0}},
+         3,
+         2,
+         0,
+         2,
+         0},
         // Parallel port lines a way apart along themselves: the middle line
         // still runs square to both. Facing each other, each port line runs
         // on half the way (a line from its far end replaces it); facing the
         // same way, the one behind runs on to the other; facing apart, no
         // route in their plane.
-        {"parallel port lines facing, apart along them", {1, 1, 0}, {1.5, 1, 0}, 0, 1, 0,
-         {{-0.5, 0, 0}, {0.5, 0, 0}, {0.5, 1, 0}, {1.5, 1, 0}}, 5, 2, 0, 2, 0},
-        {"parallel port lines the same way, apart along them", {1, 1, 0}, {0.5, 1, 0}, 0, 1, 0,
-         {{-0.5, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5, 1, 0}}, 4, 2, 0, 2, 0},
+        {"parallel port lines facing, apart along them",
+         {1, 1, 0},
+         {1.5, 1, 0},
+         0,
+         1,
+         0,
+         {{-0.5, 0, 0}, {0.5, 0, 0}, {0.5, 1, 0}, {1.5, 1, 0}},
+         5,
+         2,
+         0,
+         2,
+         0},
+        {"parallel port lines the same way, apart along them",
+         {1, 1, 0},
+         {0.5, 1, 0},
+         0,
+         1,
+         0,
+         {{-0.5, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5, 1, 0}},
+         4,
+         2,
+         0,
+         2,
+         0},
         {"parallel port lines facing apart", {-1, 1, 0}, {-0.5, 1, 0}, 0, 0, 0, {}, 2, 0, 0, 0, 0},
         // 0.15 across holds one fillet of 0.1, not two: the lines stay.
-        {"parallel port lines too close for both fillets", {0, 0.15, 0}, {-0.5, 0.15, 0}, 0, 1, 0, {}, 3, 1, 0, 2,
-         1},
+        {"parallel port lines too close for both fillets", {0, 0.15, 0}, {-0.5, 0.15, 0}, 0, 1, 0, {}, 3, 1, 0, 2, 1},
         // The ports face each other on one axis; S lies at the origin.
-        {"collinear port lines: one line between their far ends", {1, 0, 0}, {1.5, 0, 0}, 0, 1, 1,
-         {{-0.5, 0, 0}, {1.5, 0, 0}}, 3, 0, 0, 0, 0},
+        {"collinear port lines: one line between their far ends",
+         {1, 0, 0},
+         {1.5, 0, 0},
+         0,
+         1,
+         1,
+         {{-0.5, 0, 0}, {1.5, 0, 0}},
+         3,
+         0,
+         0,
+         0,
+         0},
         // The one fillet cannot be made: the generate says so. (Last: the
         // property of the start line stays in the route's property map.)
         {"one fillet too big for the port lines", {1, 1, 0}, {1, 1.5, 0}, 2.0, 0, 0, {}, 2, 0, 0, 0, 0},
@@ -71,9 +131,7 @@ TEST_F(coplanarTest, PortLinesJoinedInTheirPlane) {
         sgPointHandle s = pt(start.end), e = pt(end.end);
         EXPECT_EQ(g.generate(&s, &e, true), c.result);
         EXPECT_EQ(g.isErrorReported(), c.errorReported);
-        if (c.result == 0) {
-            EXPECT_EQ(dumpSketch(*sketch()), before);
-        }
+        if (c.result == 0) { EXPECT_EQ(dumpSketch(*sketch()), before); }
         if (!c.corners.empty()) {
             routeInvariants_s inv;
             inv.bendRadius = 0.1;
@@ -87,8 +145,9 @@ TEST_F(coplanarTest, PortLinesJoinedInTheirPlane) {
         EXPECT_EQ(liveRelations(*sketch(), sgConstraintPerpendicular), c.perpendiculars);
         EXPECT_EQ(logCount("message box 25641 style 0x30"), c.radiusMessages);
         if (c.radiusMessages) {
-            EXPECT_TRUE(logged("message box 25641 style 0x30 answered 1: Some bends could not be filleted with the "
-                               "bend radius 100mm."));
+            EXPECT_TRUE(
+                logged("message box 25641 style 0x30 answered 1: Some bends could not be filleted with the "
+                       "bend radius 100mm."));
         }
     }
 }

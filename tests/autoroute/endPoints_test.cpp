@@ -6,6 +6,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/skUndoObject.h"
+
 #include <functional>
 
 namespace {
@@ -61,12 +62,16 @@ TEST_F(endPointsTest, EndsFromPointsLinesFacesPlanesAndClipAxes) {
     } cases[] = {
         {"two points: the newest is the start", [&] { selectPoint(startPort.end), selectPoint(endPort.end); }, 1, E, S,
          nullptr},
-        {"point and line: the line's nearer end",
-         [&] { selectPoint(startPort.end), selectSegment(seg(line)); }, 1, S, mgPoint_c(1, 0, 0.5), nullptr},
+        {"point and line: the line's nearer end", [&] { selectPoint(startPort.end), selectSegment(seg(line)); }, 1, S,
+         mgPoint_c(1, 0, 0.5), nullptr},
         {"point and line with ends equally far: its first point",
          [&] { selectPoint(startPort.end), selectSegment(seg(evenLine)); }, 1, S, mgPoint_c(0.3, -1, 1), nullptr},
         {"point and arc: only lines end a route",
-         [&] { selectPoint(startPort.end), selectSegment(seg(arc, sgEntHandle::typeArc)); }, 0, {}, {}, nullptr},
+         [&] { selectPoint(startPort.end), selectSegment(seg(arc, sgEntHandle::typeArc)); },
+         0,
+         {},
+         {},
+         nullptr},
         {"point and a line of another sketch: brought in, its nearer end",
          [&] { selectPoint(startPort.end), selectSegment(sgEntHandle(&otherSketch, 0, sgEntHandle::typeLine)); }, 1, S,
          mgPoint_c(2, 2, 2),
@@ -121,12 +126,18 @@ TEST_F(endPointsTest, EndsFromPointsLinesFacesPlanesAndClipAxes) {
              selectPoint(startPort.end), selectSegment(seg(routeSpline, sgEntHandle::typeSpline));
              selectObject(uoSelType_datumAxis, &assemblyAxis);
          },
-         0, {}, {}, [&](const sgPointHandle&, const sgPointHandle&, std::vector<sgEntHandle*>&) {
+         0,
+         {},
+         {},
+         [&](const sgPointHandle&, const sgPointHandle&, std::vector<sgEntHandle*>&) {
              EXPECT_EQ(logCount("message box 17587 style 0x30"), 1);
          }},
-        {"point and axis without a spline: no end", [&] {
-             selectPoint(startPort.end), selectObject(uoSelType_datumAxis, &componentAxis);
-         }, 0, {}, {}, nullptr},
+        {"point and axis without a spline: no end",
+         [&] { selectPoint(startPort.end), selectObject(uoSelType_datumAxis, &componentAxis); },
+         0,
+         {},
+         {},
+         nullptr},
         {"a guideline wins whatever else is selected",
          [&] { selectPoint(endPort.end), selectSegment(seg(guideline, sgEntHandle::typeSpline)); }, 1,
          mgPoint_c(0.3, 0.5, 0), mgPoint_c(1, 0.5, 0), nullptr},
@@ -167,8 +178,7 @@ TEST_F(endPointsTest, FailedResolutionLeavesTheSketchAsItWas) {
         // be brought into the sketch.
         {"point and curved face", [&] { selectPoint(startPort.end), selectObject(uoSelType_face, &cylinder); }},
         // The line is brought in, but no point starts the route.
-        {"line of another sketch alone",
-         [&] { selectSegment(sgEntHandle(&otherSketch, 0, sgEntHandle::typeLine)); }},
+        {"line of another sketch alone", [&] { selectSegment(sgEntHandle(&otherSketch, 0, sgEntHandle::typeLine)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,10 @@
 #include "autoroute/uiAutoRouteFactory.h"
 #include "autoroute/uiCircFlexRoute.h"
 #include "sketch/sgRelation.h"
+#include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
-#include "sketch/sgSketchSnapshot.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ std::vector<int> pointIndexes(const sgSplineHandle& sp) {
     for (const auto& p : pts) v.push_back(p.getIndex());
     return v;
 }
-bool sameDirection(const mgVector_c& a, const mgVector_c& b) { return (a.normalised() - b.normalised()).length() < 1e-12; }
+bool sameDirection(const mgVector_c& a, const mgVector_c& b) {
+    return (a.normalised() - b.normalised()).length() < 1e-12;
+}
 }  // namespace
 
 // Tubing route, bend radius 0.1: the start port runs along +X from
@@ -90,8 +93,9 @@ TEST_F(flexibleTest, SplinesThatCannotBeMadeFail) {
     std::string before = dumpSketch(*sketch());
     sgPointHandle pa = pt(a), pb = pt(b);
     EXPECT_EQ(gen->generate(&pa, &pb, false), 0);
-    EXPECT_TRUE(logged("message box 17571 style 0x30 answered 1: The route cannot be made tangent to the geometry at "
-                       "its ends."));
+    EXPECT_TRUE(
+        logged("message box 17571 style 0x30 answered 1: The route cannot be made tangent to the geometry at "
+               "its ends."));
     EXPECT_EQ(dumpSketch(*sketch()), before);
     // Two ends at one place: the spline would have no curve. It is not
     // kept, and the generate says it failed.

@@ -3,6 +3,7 @@
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
+
 #include <string>
 
 // The base generator's own operations, on a piping route of bend radius
@@ -41,7 +42,11 @@ TEST_F(joiningTest, LinesBetweenPointsContinueOrReplacePortLines) {
         {"straight ahead onto a bare point: one line from the far end", false, false, {1, 0, 0}, 0, portReplaced},
         {"straight ahead but the port line is over-defined", true, false, {1, 0, 0}, 2, portReplaced},
         {"to the side: a new line", false, false, {0.3, 1, 0}, 0, newLine},
-        {"from a point ahead of the port back to it: the port line reaches it", false, true, {1, 0, 0}, 0,
+        {"from a point ahead of the port back to it: the port line reaches it",
+         false,
+         true,
+         {1, 0, 0},
+         0,
          portExtended},
     };
     for (auto& c : cases) {
@@ -54,7 +59,8 @@ TEST_F(joiningTest, LinesBetweenPointsContinueOrReplacePortLines) {
         int lines = sketch()->count(1);
         sgPointHandle s = pt(start.end), t = pt(target);
         sgLineHandle out;
-        int done = c.fromIsTarget ? gen->addLineBetweenPoints(&t, &s, &out, 1) : gen->addLineBetweenPoints(&s, &t, &out, 1);
+        int done =
+            c.fromIsTarget ? gen->addLineBetweenPoints(&t, &s, &out, 1) : gen->addLineBetweenPoints(&s, &t, &out, 1);
         EXPECT_EQ(done, c.outcome == refused ? 0 : 1);
         sgLineHandle port = ln(start.line);
         switch (c.outcome) {
@@ -106,8 +112,8 @@ TEST_F(joiningTest, BendFillets) {
     int side = point(0.3, 1, 0), ahead = point(1, 0, 0), near = point(0.3, 0, 0.05);
     struct {
         const char* name;
-        int other;        // the second line runs from S to this point
-        int thirdLine;    // a further line at S (-1 none)
+        int other;      // the second line runs from S to this point
+        int thirdLine;  // a further line at S (-1 none)
         int reportErrors;
         int result;
         bool arcMade;
@@ -129,9 +135,7 @@ TEST_F(joiningTest, BendFillets) {
         sgLineHandle first = ln(start.line);
         EXPECT_EQ(gen->addBendFillet(&first, &second, c.reportErrors, 1), c.result);
         EXPECT_EQ(sketch()->count(2), c.arcMade ? 1 : 0);
-        if (c.arcMade) {
-            EXPECT_NEAR(sgArcHandle(sketch(), 0).getRadius(), 0.1, 1e-12);
-        }
+        if (c.arcMade) { EXPECT_NEAR(sgArcHandle(sketch(), 0).getRadius(), 0.1, 1e-12); }
         EXPECT_EQ(logCount("message box 17579 style 0x30"), c.result == 0 && c.reportErrors ? 1 : 0);
         snap->restore();
         EXPECT_EQ(dumpSketch(*sketch()), before);

@@ -5,6 +5,7 @@
 #include "sketch/sgDimension.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+
 #include <cmath>
 #include <functional>
 
@@ -61,15 +62,26 @@ TEST_F(modesTest, EachRequestQueuesItsGeneratorsInOrder) {
         bool ended;
     } cases[] = {
         {"orthogonal", [&] { return cmd->generateOrthRoute(); }, orders, 0, false},
-        {"modes {orthogonal}: coplanar first, no X-Y-Z", byModes({convModeOrthogonal}),
-         {"coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"}, 0, true},
-        {"modes {flexible, shortest}", byModes({convModeFlexible, convModeShortest}), {"flex", "shortest"}, 1969,
+        {"modes {orthogonal}: coplanar first, no X-Y-Z",
+         byModes({convModeOrthogonal}),
+         {"coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"},
+         0,
+         true},
+        {"modes {flexible, shortest}",
+         byModes({convModeFlexible, convModeShortest}),
+         {"flex", "shortest"},
+         1969,
          false},
         {"modes {shortest, 7, orthogonal}: 7 queues nothing",
          byModes({convModeShortest, converionModeType_e(7), convModeOrthogonal}),
-         {"shortest", "coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"}, 1969, false},
-        {"point to surface: eight, none run", [&] { return cmd->generatePointToSurfaceRoute(); },
-         {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "coplanar", "shortest"}, 0, false},
+         {"shortest", "coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"},
+         1969,
+         false},
+        {"point to surface: eight, none run",
+         [&] { return cmd->generatePointToSurfaceRoute(); },
+         {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "coplanar", "shortest"},
+         0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -18,7 +19,9 @@ struct order_s {
     int axes[3];  // 0 X, 1 Y, 2 Z
     std::function<uiAutoRouteGenerator*(uiAssemblyDoc_c*, uiRouteFab_c*)> make;
 };
-template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) { return new T(a, r); }
+template <class T> uiAutoRouteGenerator* make(uiAssemblyDoc_c* a, uiRouteFab_c* r) {
+    return new T(a, r);
+}
 const order_s kOrders[] = {
     {"XYZ", {0, 1, 2}, make<uiOrthRouteXYZ>}, {"XZY", {0, 2, 1}, make<uiOrthRouteXZY>},
     {"YXZ", {1, 0, 2}, make<uiOrthRouteYXZ>}, {"YZX", {1, 2, 0}, make<uiOrthRouteYZX>},
@@ -128,9 +131,7 @@ TEST_F(orthogonalTest, OffsetsThatCannotTakeThreeLegs) {
             EXPECT_EQ(g->generate(&s, &e, true), 0);
             EXPECT_EQ(g->isRoutable(), c.routable);
             EXPECT_EQ(g->hasModifiedSketch(), c.modified);
-            if (!c.modified) {
-                EXPECT_EQ(dumpSketch(*sketch()), before);
-            }
+            if (!c.modified) { EXPECT_EQ(dumpSketch(*sketch()), before); }
             snap->restore();
             EXPECT_EQ(dumpSketch(*sketch()), before);
         }

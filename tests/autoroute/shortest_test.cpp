@@ -7,6 +7,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
+
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -32,8 +33,8 @@ TEST_F(shortestTest, OneLineFilletedIntoBothPorts) {
         mgPoint_c end, endConnection;
         double startRadius, endRadius;  // port line properties (-1: the route's 0.1)
         int result, routable, modified;
-        double radius;                  // of the fillets
-        double lineLength;              // of the new line after its fillets
+        double radius;      // of the fillets
+        double lineLength;  // of the new line after its fillets
         int arcs;
     } cases[] = {
         // Both bends turn by 45 degrees: each fillet takes 0.1 tan 22.5 off
@@ -41,8 +42,17 @@ TEST_F(shortestTest, OneLineFilletedIntoBothPorts) {
         {"across the corner", {1, 1, 0}, {1, 1.5, 0}, -1, -1, 1, 1, 1, 0.1, std::sqrt(2.0) - 2 * 0.1 * t225, 2},
         {"collinear ports need no fillet", {1, 0, 0}, {1.5, 0, 0}, -1, -1, 1, 1, 1, 0.1, 1.0, 0},
         // The start port has no bend radius: the end port's values count.
-        {"route values from the end port", {1, 1, 0}, {1, 1.5, 0}, 0, 0.25, 1, 1, 1, 0.25,
-         std::sqrt(2.0) - 2 * 0.25 * t225, 2},
+        {"route values from the end port",
+         {1, 1, 0},
+         {1, 1.5, 0},
+         0,
+         0.25,
+         1,
+         1,
+         1,
+         0.25,
+         std::sqrt(2.0) - 2 * 0.25 * t225,
+         2},
         {"no route values at either end", {1, 1, 0}, {1, 1.5, 0}, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (auto& c : cases) {
@@ -69,8 +79,8 @@ TEST_F(shortestTest, OneLineFilletedIntoBothPorts) {
         routePath_s path = traceRoutePath(*sketch(), start.connection, end.connection);
         EXPECT_EQ(checkRoutePath(*sketch(), path, inv), "");
         EXPECT_EQ(comparePolylines(routeCorners(*sketch(), path),
-                                   withoutStraightPoints({pt(start.connection).getPoint(), mgPoint_c(0, 0, 0), c.end,
-                                                          c.endConnection})),
+                                   withoutStraightPoints(
+                                       {pt(start.connection).getPoint(), mgPoint_c(0, 0, 0), c.end, c.endConnection})),
                   "");
         EXPECT_NEAR(sgLineHandle(sketch(), 2).getLength(), c.lineLength, 1e-12);
     }
@@ -95,8 +105,8 @@ TEST_F(shortestTest, NoBendStartsInsideTheComponent) {
         port_s start = port(mgPoint_c(-0.5, 0, 0), mgPoint_c(0, 0, 0));
         port_s end = port(mgPoint_c(-0.75, 0.75 * s3, 0), mgPoint_c(-0.5, 0.5 * s3, 0));
         moModel_c* part = inLineFitting(start.connection, L"C:\\lib\\flange.qmlprt")->getComponent()->getModel(0);
-        part->addConnectionPoint(
-            new moConnectionPoint_c(CString(L"CPoint1"), mgPoint_c(c.connectionX, 0, 0), mgUnitVector_c(1, 0, 0), 0.05, 2));
+        part->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint1"), mgPoint_c(c.connectionX, 0, 0),
+                                                         mgUnitVector_c(1, 0, 0), 0.05, 2));
         uiCircShortestRoute g(top(), doc.get());
         sgPointHandle s = pt(start.end), e = pt(end.end);
         EXPECT_EQ(g.generate(&s, &e, true), c.result);
@@ -161,9 +171,7 @@ TEST_F(shortestTest, FactoriesByRouteType) {
             EXPECT_EQ(orth->hasModifiedSketch(), 0);
             EXPECT_EQ(dumpSketch(*sketch()), before);
         }
-        if (flex) {
-            EXPECT_EQ(flex->isFlexible(), 1);
-        }
+        if (flex) { EXPECT_EQ(flex->isFlexible(), 1); }
         if (shortest) {
             EXPECT_EQ(shortest->isOrthogonal(), 0);
             EXPECT_EQ(shortest->isFlexible(), 0);

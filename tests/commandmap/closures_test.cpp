@@ -118,9 +118,7 @@ TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
     };  // once loaded, the page library stays
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
-        if (c.library) {
-            ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
-        }
+        if (c.library) { ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr); }
         if (c.pageStays) pageRegistry_c::get().queueAnswer(c.page, pageAnswer_s{pageAnswer_s::stay, 0});
         int deaths = 0;
         auto* closure = new countedPropClosure(&deaths, nullptr, nullptr, 0);
@@ -130,9 +128,7 @@ TEST_F(closurePages, ABuilderReadsItsClosureAfterThePageHasClosed) {
             dlgLoader_c loader(c.page, L"qmlroutingdve", doc, closure);
             up = loader.askDialog();
         }
-        if (c.page == kHandledPage) {
-            EXPECT_EQ(heldWhileHandled, c.builderHolds ? 2 : 1);
-        }
+        if (c.page == kHandledPage) { EXPECT_EQ(heldWhileHandled, c.builderHolds ? 2 : 1); }
         EXPECT_EQ(deaths, c.freedByLoader);
         if (!c.builderHolds) continue;
         closure->m_cancelled = 1;  // the builder reads and writes its closure
@@ -163,9 +159,7 @@ TEST_F(closurePages, ABuildersOwnClosureIsNeverFreedByThePage) {
     };  // once loaded, the page library stays
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
-        if (c.library) {
-            ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
-        }
+        if (c.library) { ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr); }
         int deaths = 0;
         {
             countedElbowClosure onStack(&deaths);

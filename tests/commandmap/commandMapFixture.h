@@ -14,6 +14,7 @@
 #include "ui/uiModelFrame.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
+
 #include <string>
 #include <utility>
 #include <vector>

@@ -154,8 +154,8 @@ TEST_F(commandRoad, EveryAssemblyGetsItsCommandMap) {
     open(L"C:\\plant\\plant.qmlasm");
     EXPECT_FALSE(logged("command map installed plant"));
     ASSERT_EQ(startAddin(), 20000000);
-    EXPECT_TRUE(inOrder({"module loaded qmlrtu", "export looked up qmlrtu!createRouteUIMap",
-                         "command map installed plant"}));
+    EXPECT_TRUE(
+        inOrder({"module loaded qmlrtu", "export looked up qmlrtu!createRouteUIMap", "command map installed plant"}));
     uiModelDoc_c* skid = open(L"C:\\plant\\skid.qmlasm");
     EXPECT_TRUE(logged("command map installed skid"));
     ASSERT_EQ(skid->commandTargets().size(), 1u);

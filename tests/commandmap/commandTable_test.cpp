@@ -1,4 +1,5 @@
 #include "commandmap/commandMapFixture.h"
+
 #include <set>
 
 namespace {
@@ -85,7 +86,8 @@ const route_s kRoutes[] = {
     {40828, "OnSplitRouteDirect", "not built yet qmlRoutingUIMap_c::OnSplitRouteDirect"},
     {40751, "OnSplitRouteEx", "not built yet qmlRoutingUIMap_c::OnSplitRoute"},
     {43656, "OnFixedLengthRoute", "not built yet qmlRoutingUIMap_c::OnFixedLengthRoute"},
-    {29618, "OnShowHideFixedLengthRouteManipulators", "not built yet qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators"},
+    {29618, "OnShowHideFixedLengthRouteManipulators",
+     "not built yet qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators"},
     {18781, "OnHilightRouteFixedDia", "not built yet qmlRoutingUIMap_c::OnHilightRouteFixedDia"},
     {20703, "OnLaunchRoutingOptions", "not built yet qmlRoutingUIMap_c::OnLaunchRoutingOptions"},
     {40745, "OnPipingRouteGuideEx", "not built yet qmlRoutingUIMap_c::OnPipingRouteGuide"},

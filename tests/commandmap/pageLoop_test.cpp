@@ -1,4 +1,5 @@
 #include "commandmap/commandMapFixture.h"
+
 #include <functional>
 
 namespace {
@@ -49,7 +50,8 @@ TEST_F(pageLoop, WaitsForThePersonWhenNoMessageIsQueued) {
 TEST_F(pageLoop, AQuitMessageEndsTheLoopAndIsPostedAgain) {
     whenIdle([] { PostQuitMessage(0); });
     pickAutoRoute();
-    EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "page escaped 9683", "page closed 9683 cancel"}));
+    EXPECT_TRUE(
+        inOrder({"page opened 9683 qmlroutingdve with closure", "page escaped 9683", "page closed 9683 cancel"}));
     EXPECT_EQ(messagesPosted(WM_QUIT), 2) << log().text();
     MSG m{};
     ASSERT_TRUE(messageQueue_c::get().peek(&m));

@@ -4,6 +4,7 @@
 #include "routing/moRouteCompUtils.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+
 #include <cstring>
 
 namespace {
@@ -60,7 +61,9 @@ TEST_F(routeExports, TheSelectRouteClosureCarriesTheCallersFlags) {
         auto* c = static_cast<uiSelRouteClosure_c*>(r.closure);
         got.push_back({{0, c->m_selFlag1, c->m_selFlag2, c->m_selFlag3, c->m_selFlag4, c->m_selFlag5, c->m_selFlag6,
                         c->m_selFlag7, 0, c->m_selFlag9, 0, c->m_selFlag11},
-                       c->m_routeType, c->m_candidates->GetCount(), c->m_selFlag10});
+                       c->m_routeType,
+                       c->m_candidates->GetCount(),
+                       c->m_selFlag10});
     });
     auto manage = rtuExport<manage_t>("manageRouteAssemSelection");
     std::vector<int> piping{moRoutePiping};
@@ -99,7 +102,8 @@ TEST_F(routeExports, RoutesInsideSubAssembliesAreFoundOnce) {
 // skipped with a tip instead of offered.
 TEST_F(routeExports, ReUsedRoutesAreSkippedWithATipWhenAsked) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe_1", moRoutePiping}, {"Pipe_2", moRoutePiping}});
-    routeAssembly(doc, "Pipe_2")->setCustomProperty(CString(moRouteCompUtils_c::uniqueIdPropertyName()), CString(L"7f3a"));
+    routeAssembly(doc, "Pipe_2")
+        ->setCustomProperty(CString(moRouteCompUtils_c::uniqueIdPropertyName()), CString(L"7f3a"));
     EXPECT_EQ(select({moRoutePiping}, 1), 1);
     EXPECT_TRUE(inOrder({"quick tip shown 21818", "page 9683 offers 1 route: Pipe_1-plant (route type 2)"}));
     EXPECT_EQ(select({moRoutePiping}, 0), 1);
@@ -111,7 +115,8 @@ TEST_F(routeExports, WithARouteEditedBothFlowsGoOnWithoutAPage) {
     editInPlace(doc, "Pipe_1");
     EXPECT_EQ(select({moRouteElectrical}), 1);
     std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1};
-    EXPECT_EQ(rtuExport<manageSub_t>("manageRouteAssemSelectionSubType")(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0), 1);
+    EXPECT_EQ(rtuExport<manageSub_t>("manageRouteAssemSelectionSubType")(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0),
+              1);
     EXPECT_EQ(logCount("page opened"), 0);
     EXPECT_EQ(rtuExport<int (*)()>("isEditingRoute")(), 1);
     int piping = moRoutePiping, tubing = moRouteTubing;
@@ -152,14 +157,16 @@ TEST_F(routeExports, ElectricalConduitsAreAllOrNothing) {
         uiModelDoc_c* doc = open(dir + L"\\top.qmlasm");
         for (size_t i = 0; i < c.routes.size(); ++i)
             static_cast<moRouteAssembly_c*>(doc->getModel()->getComponents()[i]->getModel(1))
-                ->getRoute()->setRouteSubType(c.routes[i].second);
+                ->getRoute()
+                ->setRouteSubType(c.routes[i].second);
         // The routing library arrives with the first assembly.
         EXPECT_EQ(rtuExport<query_t>("hasElectricalConduitAssem")(nullptr), c.conduit);
     }
 }
 
 TEST_F(routeExports, SubTypeAndRouteTypeQueries) {
-    uiAssemblyDoc_c* doc = openPlant({{"Ribbon_1", moRouteElectrical, moRouteSubTypeRibbon}, {"Pipe_1", moRoutePiping}});
+    uiAssemblyDoc_c* doc =
+        openPlant({{"Ribbon_1", moRouteElectrical, moRouteSubTypeRibbon}, {"Pipe_1", moRoutePiping}});
     auto hasSub = rtuExport<int (*)(std::vector<int>*)>("hasAtLeastOneRouteAssemSubType");
     std::vector<int> ribbon{moRouteSubTypeRibbon, moRouteSubTypeRibbonNoExtend}, tray{moRouteSubTypeCableTray};
     EXPECT_EQ(hasSub(&ribbon), 1);

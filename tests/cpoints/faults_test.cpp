@@ -5,6 +5,7 @@
 #include "plantFixture.h"
 #include "resources/stringTable.h"
 #include "routing/rtRouteCompData.h"
+
 #include <string>
 
 class faultsTest : public plantFixture {};

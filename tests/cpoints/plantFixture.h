@@ -18,6 +18,7 @@
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ protected:
                       R"([{"name":"RP1","position":[0,0,0]}])");
     }
 
-    void openPlant(const std::vector<comp_s>& comps, double stub = 0.3, double bend = 0.1, int routeType = moRoutePiping) {
+    void openPlant(const std::vector<comp_s>& comps, double stub = 0.3, double bend = 0.1,
+                   int routeType = moRoutePiping) {
         std::string list;
         for (const comp_s& c : comps)
             list += (list.empty() ? "" : ",") + (R"({"name":")" + c.name + R"(","file":")" + c.file + "\"" +
@@ -57,8 +59,9 @@ protected:
                                                    std::to_string(routeType) + R"(,"routeValues":{"stubLength":)" +
                                                    std::to_string(stub) + R"(,"bendRadius":)" + std::to_string(bend) +
                                                    R"(,"pipeDiameter":0.0603},"components":[)" + list + "]}");
-        writeFile(L"C:\\plant\\top.qmlasm",
-                  R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm","transform":{"translation":[10,0,0]}}]})");
+        writeFile(
+            L"C:\\plant\\top.qmlasm",
+            R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm","transform":{"translation":[10,0,0]}}]})");
         uiModelDoc_c* d = open(L"C:\\plant\\top.qmlasm");
         ASSERT_NE(d, nullptr);
         top = static_cast<uiAssemblyDoc_c*>(d);

@@ -55,9 +55,8 @@ TEST_F(rulesTest, RouteOnDropMode) {
         const wchar_t *routeOnDrop, *localised;  // null: property absent
         int expect;
     } cases[] = {
-        {nullptr, nullptr, 2}, {L"No", nullptr, 0},   {L"nO", nullptr, 0},  {L"Yes", nullptr, 2},
-        {L"YES", nullptr, 2},  {L"maybe", nullptr, 1}, {L"Yes", L"No", 0},  {L"No", L"", 0},
-        {nullptr, L"yes", 2},  {L"", nullptr, 1},
+        {nullptr, nullptr, 2},  {L"No", nullptr, 0}, {L"nO", nullptr, 0}, {L"Yes", nullptr, 2}, {L"YES", nullptr, 2},
+        {L"maybe", nullptr, 1}, {L"Yes", L"No", 0},  {L"No", L"", 0},     {nullptr, L"yes", 2}, {L"", nullptr, 1},
     };
     for (auto& c : cases) {
         moComponent_c part(L"P", L"p.qmlprt");

@@ -1,23 +1,23 @@
 // Runs the routehost program as a user would: on every example script of the
 // repository, and on scripts and command lines that must fail.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <iterator>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
 #include <map>
+#include <signal.h>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -164,7 +164,8 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
     };
     const case_s cases[] = {
         {"start\nopen\nquit\n", "routehost: line 2: open needs a document path", false, false},
-        {"# setup\n\nfrobnicate C:\\docs\\good.qmlprt\n", "routehost: line 3: unknown verb \"frobnicate\"", false, false},
+        {"# setup\n\nfrobnicate C:\\docs\\good.qmlprt\n", "routehost: line 3: unknown verb \"frobnicate\"", false,
+         false},
         {"open C:\\docs\\good.qmlprt\nstart\nstart\n", "routehost: line 3: start given twice (first on line 2)", false,
          false},
         {"open C:\\docs\\good.qmlprt\nquit\nclose\n", "routehost: line 3: nothing may follow quit", false, false},
@@ -187,12 +188,8 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, std::string(c.error) + "\n");
         EXPECT_EQ(hasLine(r.out, "host started"), c.hostStarted) << r.out;
-        if (c.hostStarted) {
-            EXPECT_TRUE(hasLine(r.out, "host stopped")) << r.out;
-        }
-        if (c.goodOpenedAfter) {
-            EXPECT_FALSE(hasLine(r.out, goodOpened)) << r.out;
-        }
+        if (c.hostStarted) { EXPECT_TRUE(hasLine(r.out, "host stopped")) << r.out; }
+        if (c.goodOpenedAfter) { EXPECT_FALSE(hasLine(r.out, goodOpened)) << r.out; }
     }
 }
 
@@ -237,8 +234,10 @@ TEST_F(e2eTest, RoutingIconsAreBitmapsAndGoAtQuit) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::vector<std::string> written, deleted;
         for (const std::string& l : linesOf(r.out)) {
-            if (l.rfind("file written ", 0) == 0 && l.find(".bmp") != std::string::npos) written.push_back(l.substr(13));
-            if (l.rfind("file deleted ", 0) == 0 && l.find(".bmp") != std::string::npos) deleted.push_back(l.substr(13));
+            if (l.rfind("file written ", 0) == 0 && l.find(".bmp") != std::string::npos)
+                written.push_back(l.substr(13));
+            if (l.rfind("file deleted ", 0) == 0 && l.find(".bmp") != std::string::npos)
+                deleted.push_back(l.substr(13));
         }
         ASSERT_FALSE(written.empty());
         std::sort(written.begin(), written.end());
@@ -290,9 +289,10 @@ TEST_F(e2eTest, WrittenFilesLandUnderTheOutFolderAndARepeatGivesTheSame) {
     ASSERT_TRUE(written.count("plant/top.qmlasm") && written.count("plant/copy.qmlasm")) << first.out;
     EXPECT_EQ(written.size(), 3u) << "the two documents and the run's marker; no temporary folder is left";
     std::string size = std::to_string(written["plant/top.qmlasm"].size());
-    for (const std::string& line : std::vector<std::string>{"document saved C:\\plant\\top.qmlasm", "files C:\\PLANT\\*.QMLASM: 2",
-                                    "file C:\\PLANT\\copy.qmlasm " + size + " bytes",
-                                    "file C:\\PLANT\\top.qmlasm " + size + " bytes", "files C:\\plant\\none*.txt: 0"})
+    for (const std::string& line :
+         std::vector<std::string>{"document saved C:\\plant\\top.qmlasm", "files C:\\PLANT\\*.QMLASM: 2",
+                                  "file C:\\PLANT\\copy.qmlasm " + size + " bytes",
+                                  "file C:\\PLANT\\top.qmlasm " + size + " bytes", "files C:\\plant\\none*.txt: 0"})
         EXPECT_TRUE(hasLine(first.out, line)) << line << "\n" << first.out;
 
     runResult_s second = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string()});
@@ -307,7 +307,8 @@ TEST_F(e2eTest, WrittenFilesLandUnderTheOutFolderAndARepeatGivesTheSame) {
     EXPECT_EQ(treeOf(m_tmp / "root"), rootBefore);
 
     write("mine/save/notes.txt", "kept");
-    runResult_s refused = run({script.string(), "--root", (m_tmp / "root").string(), "--out", (m_tmp / "root" / "mine").string()});
+    runResult_s refused =
+        run({script.string(), "--root", (m_tmp / "root").string(), "--out", (m_tmp / "root" / "mine").string()});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("holds files routehost did not write"), std::string::npos) << refused.err;
     EXPECT_EQ(readAll(m_tmp / "root" / "mine" / "save" / "notes.txt"), "kept");
@@ -382,7 +383,8 @@ TEST_F(e2eTest, FlangeRoutePipingComponentFile) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "flange-auto-route" / "pcf.script";
     std::string golden;
     {
-        std::ifstream g(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "golden" / "flange-auto-route.pcf", std::ios::binary);
+        std::ifstream g(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "golden" / "flange-auto-route.pcf",
+                        std::ios::binary);
         golden.assign(std::istreambuf_iterator<char>(g), {});
     }
     ASSERT_FALSE(golden.empty());

@@ -1,6 +1,7 @@
 // Sketch entity ids and the entity filter of route walks.
 #include "editing/sketchEntityId.h"
 #include "sketch/sgSketch.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -11,8 +12,8 @@ TEST(sketchEntityId, IdsEncodeIndexAndType) {
         int index, type;
         unsigned id;
     };
-    const std::vector<case_s> cases = {{0, 1, 0}, {0, 2, 1}, {0, 3, 2}, {5, 1, 15}, {5, 2, 16}, {5, 3, 17},
-                                       {1431655765, 1, 4294967295u}};
+    const std::vector<case_s> cases = {
+        {0, 1, 0}, {0, 2, 1}, {0, 3, 2}, {5, 1, 15}, {5, 2, 16}, {5, 3, 17}, {1431655765, 1, 4294967295u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(sketchEntityId(sgEntHandle(&sk, c.index, c.type)), c.id);
@@ -36,7 +37,8 @@ TEST(sketchEntityId, RealEntitiesSurviveTheRoundTrip) {
     sgSketch sk;
     int a = sk.addNewPoint({0, 0, 0}), b = sk.addNewPoint({1, 0, 0}), c = sk.addNewPoint({1, 1, 0});
     sk.addLine(a, b);
-    std::vector<sgEntHandle> ents = {sgLineHandle(&sk, sk.addLine(b, c)), sgArcHandle(&sk, sk.addArc(a, c, {0.5, 0.5, 0}, {0, 0, 1})),
+    std::vector<sgEntHandle> ents = {sgLineHandle(&sk, sk.addLine(b, c)),
+                                     sgArcHandle(&sk, sk.addArc(a, c, {0.5, 0.5, 0}, {0, 0, 1})),
                                      sgSplineHandle(&sk, sk.addSpline({a, b, c}))};
     for (const auto& e : ents) {
         std::unique_ptr<sgEntHandle> back(sketchEntityFromId(sketchEntityId(e), &sk));

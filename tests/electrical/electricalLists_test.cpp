@@ -215,7 +215,8 @@ TEST_F(harnessFixture, TheRouteDocumentBringsItsConnectorsAndWires) {
               R"(<fromToList><connectors/><wires><wire id="W1" colour="RD"><from connector="J1" pin="1"/>)"
               R"(<to connector="J2" pin="3"/></wire></wires></fromToList>)");
     const std::string head = R"({"type":"assembly","routeAssembly":true,"routeType":6,"electrical":)";
-    writeFile(L"C:\\harness\\route.qmlasm", head + R"({"connectors":{"J1":0,"J2":4},"fromToList":"lists\\wires.xml"}})");
+    writeFile(L"C:\\harness\\route.qmlasm",
+              head + R"({"connectors":{"J1":0,"J2":4},"fromToList":"lists\\wires.xml"}})");
     uiModelDoc_c* doc = open(L"C:\\harness\\route.qmlasm");
     ASSERT_NE(doc, nullptr) << log().text();
     moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(doc->getModel())->getRoute();

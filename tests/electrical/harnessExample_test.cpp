@@ -3,10 +3,11 @@
 // the flattened route carries a length note with its 3D length on every
 // segment.
 #include "routing/segmentDataStream.h"
-#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>

@@ -5,9 +5,10 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
-#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,7 +77,8 @@ TEST(libraryParts, PipeHasASizeAndSchedulePerConfiguration) {
 TEST(libraryParts, ElbowEndsSitAtTheCentreToEndOnBothLegs) {
     for (const auto& s : kSizes)
         for (int angle : {90, 45}) {
-            std::string file = std::to_string(angle) + " degree long radius elbow NPS " + std::to_string(s.nps) + " BW.qmlprt";
+            std::string file =
+                std::to_string(angle) + " degree long radius elbow NPS " + std::to_string(s.nps) + " BW.qmlprt";
             SCOPED_TRACE(file);
             auto elbow = readPart("elbows/" + file);
             ASSERT_TRUE(elbow);
@@ -104,7 +106,10 @@ TEST(libraryParts, ElbowEndsSitAtTheCentreToEndOnBothLegs) {
 
 TEST(libraryParts, CouplingEndsFaceApartAcrossItsLayingLength) {
     // Bottom of socket to bottom of socket, millimetres.
-    const struct { int nps; double laying; } couplings[] = {{2, 12.5}, {3, 16.0}, {4, 16.0}};
+    const struct {
+        int nps;
+        double laying;
+    } couplings[] = {{2, 12.5}, {3, 16.0}, {4, 16.0}};
     for (const auto& c : couplings) {
         std::string file = "couplings/socket weld coupling NPS " + std::to_string(c.nps) + " class 3000.qmlprt";
         SCOPED_TRACE(file);

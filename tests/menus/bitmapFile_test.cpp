@@ -2,6 +2,7 @@
 #include "support/hostFixture.h"
 #include "win/fileHandles.h"
 #include "win/files.h"
+
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,6 @@
 // Number formats, safe names and symbol keys of piping component files.
 #include "fabrication/uiPcfWriter.h"
+
 #include <gtest/gtest.h>
 
 TEST(pcfFormats, NumbersArePaddedCutAndRightAligned) {
@@ -7,11 +8,11 @@ TEST(pcfFormats, NumbersArePaddedCutAndRightAligned) {
         const wchar_t* in;
         const wchar_t* out;
     } cases[] = {
-        {L"100", L"  100.0000"},          // no point: "." and four zeros
-        {L"100.5", L"  100.5000"},        // missing digits filled
-        {L"12.345678", L"   12.3456"},    // extra digits dropped, not rounded
-        {L"-300.0000", L" -300.0000"},    // negative values keep their sign
-        {L"123456.0000", L"123456.0000"}, // ten or more characters: no padding
+        {L"100", L"  100.0000"},           // no point: "." and four zeros
+        {L"100.5", L"  100.5000"},         // missing digits filled
+        {L"12.345678", L"   12.3456"},     // extra digits dropped, not rounded
+        {L"-300.0000", L" -300.0000"},     // negative values keep their sign
+        {L"123456.0000", L"123456.0000"},  // ten or more characters: no padding
         {L"-99999.99999", L"-99999.9999"},
     };
     for (const auto& c : cases) {

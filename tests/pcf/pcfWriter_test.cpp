@@ -5,8 +5,8 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
-#include "model/moRoutePoint.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -96,8 +96,9 @@ protected:
             {L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"FLWN-150RF-3"}, {L"IsogenDescription", L"FLANGE WN NPS 3"}};
         auto* fa = new moFabRouteFittingRef_c(route(), part(L"FlangeA", {{{0, 0, 0}, {-1, 0, 0}}}, flangeProps));
         route()->addFitting(fa);
-        auto* elbowComp = part(L"Elbow1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1, 0.1, 0}, {0, 1, 0}}},
-                               {{L"IsogenSkey", L"ELBW"}, {L"IsogenBom", L"EL90LR-3"}, {L"IsogenDescription", L"ELBOW 90 LR"}});
+        auto* elbowComp =
+            part(L"Elbow1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1, 0.1, 0}, {0, 1, 0}}},
+                 {{L"IsogenSkey", L"ELBW"}, {L"IsogenBom", L"EL90LR-3"}, {L"IsogenDescription", L"ELBOW 90 LR"}});
         auto* elbow = new moFabRouteFittingRef_c(route(), elbowComp);
         elbow->setHandle(new sgArcHandle(sketch(), bend));
         route()->addFitting(elbow);
@@ -133,7 +134,9 @@ TEST_F(pcfWriter, HeaderAndPipelineBlockFromRouteProperties) {
                           "    ATTRIBUTE5 A5\n"
                           "    MISC-SPEC1 M1\n"
                           "    PIPING-SPEC CS150\n"
-                          "    REVISION " + std::string(600, 'R') + "\n"
+                          "    REVISION " +
+                          std::string(600, 'R') +
+                          "\n"
                           "\nMATERIALS\n"));
     // The same route again: the old file is replaced, byte for byte the same.
     EXPECT_EQ(write(L"C:\\out\\line1.pcf"), bytes);
@@ -193,44 +196,47 @@ TEST_F(pcfWriter, RecordsOfFlangesElbowAndPipes) {
     const std::string pipe =
         "    ITEM-CODE PIPE-S40-3\n"
         "    CATEGORY FABRICATION\n";
-    EXPECT_EQ(write(L"C:\\out\\line1.pcf"),
-              crlf(std::string(kHeader) +
-                   "FLANGE\n"
-                   "    END-POINT     0.0000    -2.0000     0.0000    88.9000 \n"
-                   "    END-POINT     0.0000     0.0000     0.0000    88.9000 \n" + flange +
-                   "    ITEM-DESCRIPTION FlangeA\n"
-                   "    WEIGHT 1.000000\n"
-                   "ELBOW\n"
-                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
-                   "    END-POINT  1000.0000     0.0000   100.0000    88.9000 \n"
-                   "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
-                   "    SKEY ELBW\n"
-                   "    ITEM-CODE EL90LR-3\n"
-                   "    ITEM-DESCRIPTION Elbow1\n"
-                   "    WEIGHT 1.000000\n"
-                   "FLANGE\n"
-                   "    END-POINT  1000.0000    -2.0000  1000.0000    88.9000 \n"
-                   "    END-POINT  1000.0000     0.0000  1000.0000    88.9000 \n" + flange +
-                   "    ITEM-DESCRIPTION FlangeB\n"
-                   "    WEIGHT 1.000000\n"
-                   "PIPE\n"
-                   "    END-POINT     0.0000     0.0000     0.0000    88.9000 \n"
-                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n" + pipe +
-                   "    ITEM-DESCRIPTION Pipe 0\n"
-                   "    WEIGHT 1.000000\n"
-                   "PIPE\n"
-                   "    END-POINT  1000.0000     0.0000   100.0000    88.9000 \n"
-                   "    END-POINT  1000.0000     0.0000  1000.0000    88.9000 \n" + pipe +
-                   "    ITEM-DESCRIPTION Pipe 1\n"
-                   "    WEIGHT 1.000000\n"
-                   "\n"
-                   "MATERIALS\n"
-                   "ITEM-CODE FLWN-150RF-3\n"
-                   "    DESCRIPTION FLANGE, FLANGE WN NPS 3\n"
-                   "ITEM-CODE EL90LR-3\n"
-                   "    DESCRIPTION ELBOW, ELBOW 90 LR\n"
-                   "ITEM-CODE PIPE-S40-3\n"
-                   "    DESCRIPTION PIPE, PIPE SMLS NPS 3 SCH 40\n"));
+    EXPECT_EQ(write(L"C:\\out\\line1.pcf"), crlf(std::string(kHeader) +
+                                                 "FLANGE\n"
+                                                 "    END-POINT     0.0000    -2.0000     0.0000    88.9000 \n"
+                                                 "    END-POINT     0.0000     0.0000     0.0000    88.9000 \n" +
+                                                 flange +
+                                                 "    ITEM-DESCRIPTION FlangeA\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 "ELBOW\n"
+                                                 "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
+                                                 "    END-POINT  1000.0000     0.0000   100.0000    88.9000 \n"
+                                                 "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
+                                                 "    SKEY ELBW\n"
+                                                 "    ITEM-CODE EL90LR-3\n"
+                                                 "    ITEM-DESCRIPTION Elbow1\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 "FLANGE\n"
+                                                 "    END-POINT  1000.0000    -2.0000  1000.0000    88.9000 \n"
+                                                 "    END-POINT  1000.0000     0.0000  1000.0000    88.9000 \n" +
+                                                 flange +
+                                                 "    ITEM-DESCRIPTION FlangeB\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 "PIPE\n"
+                                                 "    END-POINT     0.0000     0.0000     0.0000    88.9000 \n"
+                                                 "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n" +
+                                                 pipe +
+                                                 "    ITEM-DESCRIPTION Pipe 0\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 "PIPE\n"
+                                                 "    END-POINT  1000.0000     0.0000   100.0000    88.9000 \n"
+                                                 "    END-POINT  1000.0000     0.0000  1000.0000    88.9000 \n" +
+                                                 pipe +
+                                                 "    ITEM-DESCRIPTION Pipe 1\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 "\n"
+                                                 "MATERIALS\n"
+                                                 "ITEM-CODE FLWN-150RF-3\n"
+                                                 "    DESCRIPTION FLANGE, FLANGE WN NPS 3\n"
+                                                 "ITEM-CODE EL90LR-3\n"
+                                                 "    DESCRIPTION ELBOW, ELBOW 90 LR\n"
+                                                 "ITEM-CODE PIPE-S40-3\n"
+                                                 "    DESCRIPTION PIPE, PIPE SMLS NPS 3 SCH 40\n"));
 }
 
 // Relative co-ordinates (bit 1 of the report options) start at the first
@@ -276,20 +282,21 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
     int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0), s = point(0.5, 0, 0);
     lineProperty(line(a, v1), 1, 0.0889, 0.1);
     lineProperty(line(v2, b), 1, 0.0889, 0.1);
-    moComponent_c* valve = part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
-                                {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}, {L"IsogenDescription", L"GATE VALVE"}});
+    moComponent_c* valve =
+        part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
+             {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}, {L"IsogenDescription", L"GATE VALVE"}});
     valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
     route()->addFitting(new moFabRouteFittingRef_c(route(), valve));
-    route()->addFitting(new moFabRouteFittingRef_c(route(), part(L"Tag1", {{{0, 0, 0}, {-1, 0, 0}}}, {{L"IsogenSkey", L"IGNORE"}})));
+    route()->addFitting(
+        new moFabRouteFittingRef_c(route(), part(L"Tag1", {{{0, 0, 0}, {-1, 0, 0}}}, {{L"IsogenSkey", L"IGNORE"}})));
     moComponent_c* coupling = part(L"Coupling1", {{{0, 0, 0}, {0, 0, -1}}, {{0, 0, 0.016}, {0, 0, 1}}},
                                    {{L"IsogenSkey", L"COSW"}, {L"IsogenBom", L"CPLG-3"}});
     coupling->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0.008)));
-    coupling->setTransform(mgXform_c::frame(mgPoint_c(0.5, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1),
-                                            mgVector_c(1, 0, 0)));
+    coupling->setTransform(
+        mgXform_c::frame(mgPoint_c(0.5, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1), mgVector_c(1, 0, 0)));
     route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
     route()->getPropertySketchMap()->registerCoupling(s, coupling);
-    const std::string tail =
-        "    CATEGORY FABRICATION\n";
+    const std::string tail = "    CATEGORY FABRICATION\n";
     EXPECT_EQ(write(L"C:\\out\\line1.pcf"),
               crlf(std::string(kHeader) +
                    "VALVE\n"
@@ -297,7 +304,8 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
                    "    END-POINT  1100.0000     0.0000     0.0000    88.9000 \n"
                    "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
                    "    SKEY VBBW\n"
-                   "    ITEM-CODE GATE-3\n" + tail +
+                   "    ITEM-CODE GATE-3\n" +
+                   tail +
                    "    ITEM-DESCRIPTION Valve1\n"
                    "    WEIGHT 1.000000\n"
                    // The coupling's type comes from its two in-line ports and route point.
@@ -306,7 +314,8 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
                    "    END-POINT   516.0000     0.0000     0.0000    88.9000 \n"
                    "    CENTRE-POINT   508.0000     0.0000     0.0000  \n"
                    "    SKEY COSW\n"
-                   "    ITEM-CODE CPLG-3\n" + tail +
+                   "    ITEM-CODE CPLG-3\n" +
+                   tail +
                    "    ITEM-DESCRIPTION Coupling1\n"
                    "    WEIGHT 1.000000\n"
                    "\n"
@@ -370,8 +379,9 @@ TEST_F(pcfWriter, TeeRecordNamesItsBranch) {
         "    END-POINT\t  1100.0000     0.0000     0.0000    88.9000 \r\n"
         "    BRANCH1-POINT  1000.0000     0.0000   100.0000    60.3000 \r\n";
     std::string bytes = write(L"C:\\out\\line1.pcf");
-    EXPECT_NE(bytes.find("TEE\r\n" + points + "    CENTRE-POINT  1000.0000     0.0000     0.0000  \r\n    SKEY TEBW\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        bytes.find("TEE\r\n" + points + "    CENTRE-POINT  1000.0000     0.0000     0.0000  \r\n    SKEY TEBW\r\n"),
+        std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("    DESCRIPTION TEE, TEE-3X2\r\n"), std::string::npos);
 }

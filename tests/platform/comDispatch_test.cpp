@@ -1,13 +1,16 @@
 // BSTR and VARIANT conversions as automation callers meet them, and the
 // dispatch map's answers to names and arguments.
-#include "support/hostFixture.h"
 #include "afx/CCmdTarget.h"
 #include "com/variant.h"
+#include "support/hostFixture.h"
+
 #include <cmath>
 #include <string>
 
 namespace {
-CComVariant bstr(const wchar_t* s) { return CComVariant(s); }
+CComVariant bstr(const wchar_t* s) {
+    return CComVariant(s);
+}
 
 class dispTarget_c : public CCmdTarget {
 public:
@@ -23,8 +26,14 @@ public:
     }
     int OnAutoRoute() { return ++routed; }
     void SetCount(int n) { count = n; }
-    bool SetName(const wchar_t* s) { name = s; return !name.empty(); }
-    int Attach(IDispatch* d) { attached = d; return d ? 1 : 0; }
+    bool SetName(const wchar_t* s) {
+        name = s;
+        return !name.empty();
+    }
+    int Attach(IDispatch* d) {
+        attached = d;
+        return d ? 1 : 0;
+    }
 
     int routed = 0;
     int count = -1;

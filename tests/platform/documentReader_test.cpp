@@ -1,6 +1,5 @@
 // Documents from outside: what cannot be used does not open, and the host
 // says why in its log and in message 90001.
-#include "support/hostFixture.h"
 #include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
@@ -8,7 +7,9 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+
 #include <string>
 #include <vector>
 
@@ -63,8 +64,8 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
          "storage \"Sheet1\" must be a string"},
         {"storages not an object", L"C:\\bad\\stores.qmldrw", R"({"type":"drawing","storages":["a"]})",
          "\"storages\" must be an object"},
-        {"connection point in an assembly", L"C:\\bad\\cpasm.qmlasm",
-         R"({"type":"assembly","connectionPoints":[]})", "only a part has connection points and route points"},
+        {"connection point in an assembly", L"C:\\bad\\cpasm.qmlasm", R"({"type":"assembly","connectionPoints":[]})",
+         "only a part has connection points and route points"},
         {"connection points not a list", L"C:\\bad\\cps.qmlprt", R"({"type":"part","connectionPoints":{}})",
          "\"connectionPoints\" must be a list"},
         {"connection point without name", L"C:\\bad\\cpname.qmlprt",
@@ -104,7 +105,8 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
         {"route point without position", L"C:\\bad\\rp.qmlprt", R"({"type":"part","routePoints":[{"name":"R1"}]})",
          "route point \"R1\" needs \"position\""},
         {"custom property not a string", L"C:\\bad\\prop.qmlprt",
-         R"({"type":"part","customProperties":{"RouteOnDrop":true}})", "property \"RouteOnDrop\" must be a short string"},
+         R"({"type":"part","customProperties":{"RouteOnDrop":true}})",
+         "property \"RouteOnDrop\" must be a short string"},
         {"unknown active configuration", L"C:\\bad\\conf.qmlprt",
          R"({"type":"part","configurations":[{"name":"Default"}],"activeConfiguration":"Big"})",
          "no configuration \"Big\""},
@@ -124,11 +126,15 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
          "component \"P-1\" \"translation\" must be a list of three numbers"},
         {"assembly holds itself", L"C:\\bad\\self.qmlasm", assemblyOf("SELF.qmlasm", 1),
          "component \"C-1\" refers to an assembly that contains it"},
-        {"assemblies hold each other", L"C:\\bad\\loopa.qmlasm", assemblyOf("loopb.qmlasm", 1),
+        {"assemblies hold each other",
+         L"C:\\bad\\loopa.qmlasm",
+         assemblyOf("loopb.qmlasm", 1),
          "component \"C-1\" refers to an assembly that contains it",
          {{L"C:\\bad\\loopb.qmlasm", assemblyOf("LoopA.qmlasm", 1)}}},
         // Few files, each holding many of the next: the reads would multiply.
-        {"nested components multiply", L"C:\\bad\\wide.qmlasm", assemblyOf("wide2.qmlasm", 300),
+        {"nested components multiply",
+         L"C:\\bad\\wide.qmlasm",
+         assemblyOf("wide2.qmlasm", 300),
          "too many components",
          {{L"C:\\bad\\wide2.qmlasm", assemblyOf("wide3.qmlasm", 300)},
           {L"C:\\bad\\wide3.qmlasm", assemblyOf("p.qmlprt", 300)}}},
@@ -159,9 +165,10 @@ TEST_F(hostFixture, MissingDocumentFileDoesNotOpen) {
 TEST_F(hostFixture, AssemblyOpensWithAMissingComponentUnresolved) {
     writePart(L"C:\\Plant\\Parts\\Flange.qmlprt");
     writeRouteAssembly(L"C:\\Plant\\Pipe1.qmlasm", 1);
-    writeAssembly(L"C:\\Plant\\top.qmlasm",
-                  {{"Flange-1", "parts\\flange.qmlprt"}, {"Gone-1", "C:\\Elsewhere\\gone.qmlprt"}, {"Pipe1-1", "Pipe1.qmlasm"}},
-                  R"(,"title":"Plant top")");
+    writeAssembly(
+        L"C:\\Plant\\top.qmlasm",
+        {{"Flange-1", "parts\\flange.qmlprt"}, {"Gone-1", "C:\\Elsewhere\\gone.qmlprt"}, {"Pipe1-1", "Pipe1.qmlasm"}},
+        R"(,"title":"Plant top")");
     uiModelDoc_c* doc = open(L"c:\\plant\\TOP.qmlasm");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), L"Plant top");
@@ -192,7 +199,8 @@ TEST_F(hostFixture, PartsCarryConnectionPointsAndComponentsTheirPlacement) {
         "configurations":[{"name":"DN50","customProperties":{"Diameter":"0.0603"}},{"name":"DN80"}],
         "activeConfiguration":"dn80"})");
     writeAssembly(L"C:\\Plant\\top.qmlasm", {{"Flange-1", "flange.qmlprt"}});
-    writeFile(L"C:\\Plant\\placed.qmlasm", R"({"type":"assembly","components":[{"name":"Flange-1","file":"flange.qmlprt",
+    writeFile(L"C:\\Plant\\placed.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Flange-1","file":"flange.qmlprt",
         "transform":{"rotation":[[0,1,0],[-1,0,0],[0,0,1]],"translation":[1,2,3]}}]})");
 
     uiModelDoc_c* plain = open(L"C:\\Plant\\top.qmlasm");

@@ -1,9 +1,8 @@
 // Saved documents open as the same model; a save never leaves half a file.
-#include "support/hostFixture.h"
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "app/suFileUtils.h"
 #include "app/uiEnvironment.h"
-#include "app/hostRouting.h"
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -15,10 +14,12 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "support/hostFixture.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,7 +92,8 @@ TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
 
 TEST_F(hostFixture, ARouteSubAssemblySavesItsSketchAndPartsWithTheTopAssembly) {
     writeFile(L"C:\\lib\\pipe.qmlprt", R"({"type":"part","title":"Pipe"})");
-    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\top.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
     writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
         "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
         "components":[{"name":"Pipe-1","file":"C:\\lib\\pipe.qmlprt",

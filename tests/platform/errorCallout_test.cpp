@@ -1,12 +1,13 @@
 // Error callouts: shown with their texts, hidden, forced and suspended, each
 // change logged once; they outlive neither their owner nor trouble when the
 // document goes first.
-#include "support/hostFixture.h"
 #include "app/CAmApp.h"
 #include "resources/stringTable.h"
+#include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+
 #include <memory>
 
 namespace {

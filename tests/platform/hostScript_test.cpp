@@ -5,6 +5,7 @@
 #include "app/uiEnvironment.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+
 #include <string>
 
 namespace {

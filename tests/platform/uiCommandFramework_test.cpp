@@ -18,7 +18,8 @@ namespace {
 // An undo step that puts a value back.
 class valueUndo_c : public uiUndoObject_c {
 public:
-    valueUndo_c(int* value, int before) : uiUndoObject_c(CString(L"Routing internal drag")), m_value(value), m_before(before) {}
+    valueUndo_c(int* value, int before)
+        : uiUndoObject_c(CString(L"Routing internal drag")), m_value(value), m_before(before) {}
     int undo() override {
         *m_value = m_before;
         return 1;

@@ -1,12 +1,13 @@
 // With an output folder the root is only read: writes, copies, moves and
 // deletes show to the host as on one disk, but land under the output
 // folder; and path buffers are sized by asking first.
-#include "support/hostFixture.h"
 #include "afx/CString.h"
+#include "support/hostFixture.h"
 #include "win/files.h"
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -46,8 +47,7 @@ TEST_F(hostFixture, WritesLandUnderTheOutputFolderAndReadsSeeThemFirst) {
     EXPECT_EQ(b, "saved top");
     EXPECT_FALSE(readFileBytes(L"C:\\plant\\old.txt", b));
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\old.txt"), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(findFiles(L"C:\\plant", L"*"),
-              (std::vector<std::wstring>{L"Top.qmlasm", L"copy.txt", L"parts"}));
+    EXPECT_EQ(findFiles(L"C:\\plant", L"*"), (std::vector<std::wstring>{L"Top.qmlasm", L"copy.txt", L"parts"}));
     EXPECT_EQ(findFiles(L"C:\\plant\\parts", L"*.qmlprt"), std::vector<std::wstring>{L"p.qmlprt"});
     EXPECT_EQ(fileSizeOf(L"C:\\plant\\copy.txt"), 3);
     EXPECT_EQ(fileSizeOf(L"C:\\plant\\parts"), -1);

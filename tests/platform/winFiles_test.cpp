@@ -1,8 +1,9 @@
 // Windows paths under the host's root folder, and text files as the system
 // writes them.
-#include "support/hostFixture.h"
 #include "afx/CString.h"
+#include "support/hostFixture.h"
 #include "win/files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,7 +74,9 @@ TEST_F(hostFixture, TextFilesAreAnsiWithCrLf) {
     // emoji are not and become "?" (one per character).
     const std::wstring text = L"Line 1\nCaf\u00e9 \u20ac5\n\u4e2d|\U0001F600|\n";
     ASSERT_TRUE(writeTextFile(L"c:\\out\\report.txt", text));
-    EXPECT_EQ(bytesOf(root() + "/Out/report.txt"), "Line 1\r\nCaf\xe9 \x80" "5\r\n?|?|\r\n");
+    EXPECT_EQ(bytesOf(root() + "/Out/report.txt"),
+              "Line 1\r\nCaf\xe9 \x80"
+              "5\r\n?|?|\r\n");
     EXPECT_TRUE(logged("file written C:\\out\\report.txt"));
     EXPECT_EQ(fromAnsi(toAnsi(L"Caf\u00e9 \u20ac \u0178")), L"Caf\u00e9 \u20ac \u0178");
 

@@ -1,7 +1,7 @@
 // The module loader's names and refusals, and the posted-message queue that
 // nested loops run on.
-#include "support/hostFixture.h"
 #include "afx/CString.h"
+#include "support/hostFixture.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
 
@@ -21,12 +21,9 @@ TEST_F(hostFixture, ModuleNamesNormaliseAndUnknownModulesAreNotFound) {
         const wchar_t* in;
         const char* out;
     } names[] = {
-        {L"QmlRTU.DLL", "qmlrtu"},
-        {L"qmlroutingdveud.dll", "qmlroutingdve"},
-        {L"qmlRoutingDve", "qmlroutingdve"},
-        {L"C:\\Program Files\\Route\\Conduvia.dll", "conduvia"},
-        {L"lib/qmlrtadd", "qmlrtadd"},
-        {L".dll", ".dll"},
+        {L"QmlRTU.DLL", "qmlrtu"},           {L"qmlroutingdveud.dll", "qmlroutingdve"},
+        {L"qmlRoutingDve", "qmlroutingdve"}, {L"C:\\Program Files\\Route\\Conduvia.dll", "conduvia"},
+        {L"lib/qmlrtadd", "qmlrtadd"},       {L".dll", ".dll"},
     };
     for (const auto& n : names) EXPECT_EQ(moduleLoader_c::normalise(n.in), n.out) << toUtf8(n.in);
 

@@ -1,6 +1,6 @@
 // Couplings where a pipe run passes its stock length.
-#include "log/hostLog.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"

@@ -16,6 +16,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -75,7 +76,8 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
     // The second rebuild adds, deletes and writes nothing.
     for (const std::string& l : between(log, "route rebuilt", 1, "route rebuilt")) {
         EXPECT_EQ(l.rfind("component ", 0), std::string::npos) << l;
-        for (const char* p : {"file written", "file copied", "file deleted"}) EXPECT_EQ(l.rfind(p, 0), std::string::npos) << l;
+        for (const char* p : {"file written", "file copied", "file deleted"})
+            EXPECT_EQ(l.rfind(p, 0), std::string::npos) << l;
     }
     // Saved, closed and opened again: the same sketch and the same files.
     std::vector<std::string> sketches, asmFiles;
@@ -103,10 +105,9 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
         std::unique_ptr<sgArcHandle> arc(f->getArc());
         if (!arc) continue;
         ++elbows;
-        EXPECT_NEAR((f->getComponent()->getTransform().getTranslation() -
-                     (cornerOf(*arc) - mgPoint_c(0, 0, 0)))
-                        .length(),
-                    0, 1e-9);
+        EXPECT_NEAR(
+            (f->getComponent()->getTransform().getTranslation() - (cornerOf(*arc) - mgPoint_c(0, 0, 0))).length(), 0,
+            1e-9);
     }
     EXPECT_EQ(elbows, 3);
     for (moFabRoutePipeRef_c* p : route->getPipes()) {
@@ -126,7 +127,9 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
                 }
         corners = (ends[1] - ends[0]).length();
         CString length;
-        ASSERT_TRUE(p->getComponent()->getModel(0)->configurationMgr()->getConfigProperty(CString(), L"Length", &length));
-        EXPECT_NEAR(std::wcstod(length.GetString(), nullptr), corners - takes, 1e-9) << toUtf8(p->getComponent()->name().str());
+        ASSERT_TRUE(
+            p->getComponent()->getModel(0)->configurationMgr()->getConfigProperty(CString(), L"Length", &length));
+        EXPECT_NEAR(std::wcstod(length.GetString(), nullptr), corners - takes, 1e-9)
+            << toUtf8(p->getComponent()->name().str());
     }
 }

@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -15,8 +16,8 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
-#include "resources/stringTable.h"
 #include "win/files.h"
+
 #include <memory>
 
 namespace {
@@ -171,9 +172,8 @@ TEST_F(faultsTest, BendConfigurationKeepsTheIdentifiersCaseAfterAScheduleCandida
                   {cfg{L"other", L"Schedule 40"}, cfg{L"sch 40", L"sch 40 bends"}}, L"Sch 40", L"", 0, &chosen),
               1);
     EXPECT_EQ(chosen, CString(L"sch 40"));
-    EXPECT_EQ(uiFabRoutePropertyHelper_c::chooseBendConfiguration({cfg{L"a", L"Schedule 80"}}, L"sch40", L"", 0,
-                                                                   &chosen),
-              0);
+    EXPECT_EQ(
+        uiFabRoutePropertyHelper_c::chooseBendConfiguration({cfg{L"a", L"Schedule 80"}}, L"sch40", L"", 0, &chosen), 0);
 }
 
 TEST_F(faultsTest, CoveringsAndTubesGetLocalPartsOfTheirOwn) {

@@ -1,5 +1,5 @@
-#include "log/hostLog.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -10,6 +10,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+
 #include <cmath>
 
 namespace {

@@ -9,6 +9,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -39,7 +40,9 @@ void rebuildFixture::TearDown() {
     routeFixture::TearDown();
 }
 
-int rebuildFixture::rebuild() { return m_doc->updateFabRoute(); }
+int rebuildFixture::rebuild() {
+    return m_doc->updateFabRoute();
+}
 
 int rebuildFixture::polyline(const std::vector<mgPoint_c>& c, double bend) {
     int first = point(c[0].x(), c[0].y(), c[0].z());

@@ -1,6 +1,7 @@
 #pragma once
 #include "geom/mgPoint.h"
 #include "support/routeFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>

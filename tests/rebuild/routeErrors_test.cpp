@@ -13,6 +13,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+
 #include <cmath>
 
 using namespace Quellmarin::Routing::Errors;

@@ -1,7 +1,6 @@
 // Route properties of fittings' connection points and branch points: taken
 // from the routing library when it decides them, else asked on the
 // route-properties page.
-#include "rebuild/rebuildFixture.h"
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
@@ -10,6 +9,8 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "rebuild/rebuildFixture.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -18,13 +19,13 @@
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDvePage.h"
-#include "routedoc/uiRouteFab.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
+
 #include <stdexcept>
 
 namespace {
@@ -166,8 +167,7 @@ TEST_F(routePropertyHelperTest, NestedHelpersLeaveConnectionPointsToTheOuterOne)
     try {
         uiFabRoutePropertyHelper_c failing(route(), top());
         throw std::runtime_error("stop");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
     setProps(f);
     EXPECT_EQ(f->needsPropertyPass(), 0);
@@ -241,8 +241,8 @@ TEST_F(routePropertyHelperTest, ASimpleRouteGetsItsOwnPage) {
     int next = line(b, c);
     auto* p = new moBaseRouteProperty_c;
     p->setRouteType(moRouteElectrical);
-    simple.getGraph()->addSegment(p, {sgEntHandle(sketch(), run, sgEntHandle::typeLine),
-                                      sgEntHandle(sketch(), next, sgEntHandle::typeLine)});
+    simple.getGraph()->addSegment(
+        p, {sgEntHandle(sketch(), run, sgEntHandle::typeLine), sgEntHandle(sketch(), next, sgEntHandle::typeLine)});
     sgEntHandle ent(sketch(), next, sgEntHandle::typeLine), loose(sketch(), a, sgEntHandle::typePoint);
     const std::string in = " in " + toUtf8(top()->GetPathName().str());
     { uiFabRoutePropertyHelperDispatcher_c show(&simple, top(), &ent, nullptr, 0); }
@@ -267,7 +267,8 @@ TEST_F(routePropertyHelperTest, AMismatchFirstServesTheWaitingFittings) {
     uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
     EXPECT_EQ(f->needsPropertyPass(), 0);
     EXPECT_EQ(pagesOpened(), 1);
-    EXPECT_TRUE(logged("page 14520 property of Line" + std::to_string(run + 1) + " route type -1 caller 0 result wanted 0"))
+    EXPECT_TRUE(
+        logged("page 14520 property of Line" + std::to_string(run + 1) + " route type -1 caller 0 result wanted 0"))
         << log().text();
 }
 

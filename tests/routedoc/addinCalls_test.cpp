@@ -1,7 +1,7 @@
 #include "addin/routeDocCalls.h"
 #include "routedoc/uiRouteFab.h"
-#include "routing/moFabricatedRoute.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"

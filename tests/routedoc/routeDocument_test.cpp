@@ -3,6 +3,9 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/routeEditScope.h"
 #include "commandmap/uiRouteDocCreator.h"
+#include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
+#include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -19,21 +22,23 @@
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
-#include "model/mo3DProfileFeature.h"
-#include "geom/mgXform.h"
-#include "model/moComponent.h"
 #include "ui/uiPickFilter.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSketch.h"
+
 #include <functional>
 #include <memory>
 
 using namespace Quellmarin::Routing::Errors;
 
 namespace {
-RTMoRouteObserverManager& observers() { return *RTMoRouteObserverManager::Instance(); }
+RTMoRouteObserverManager& observers() {
+    return *RTMoRouteObserverManager::Instance();
+}
 
-bool isRtManager(const baseRouteErrorManager* m) { return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)); }
+bool isRtManager(const baseRouteErrorManager* m) {
+    return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager));
+}
 
 // A pick filter that notes what it was asked and picks what it is given.
 class notingFilter_c : public uiPickFilter_c {
@@ -86,7 +91,8 @@ TEST_F(routeDocTest, SixWaysOfBuildingHoldAndRegisterAndFree) {
         {"route and parent", [&] { return creator.newUiRouteFab_c(r, top()); }, true, false, true},
         {"selection", [&] { return creator.newUiRouteFab_c(&sel, 1); }, true, true, true},
         {"segment", [&] { return creator.newUiRouteFab_c(&seg, nullptr); }, false, false, false},
-        {"view and name", [&] { return creator.newUiRouteFab_c(static_cast<uiBaseView_c*>(nullptr), &name); }, false, false, false},
+        {"view and name", [&] { return creator.newUiRouteFab_c(static_cast<uiBaseView_c*>(nullptr), &name); }, false,
+         false, false},
         {"no arguments", [&] { return creator.newUiRouteFab_c(); }, false, false, false},
     };
     for (const case_s& c : cases) {

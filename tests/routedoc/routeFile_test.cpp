@@ -4,6 +4,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -11,6 +11,7 @@
 #include "support/routeFixture.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+
 #include <memory>
 
 class sketchQueryTest : public routeFixture {
@@ -63,9 +64,12 @@ TEST_F(sketchQueryTest, EntitiesAtPointExceptOne) {
         int answer;  // index into others, -1 null
         int appended;
     } cases[] = {
-        {"one spline", {S}, 1, 0, 1},          {"two splines", {S, S}, 1, -1, 2},
-        {"arc then spline", {A, S}, 1, 1, 1},  {"spline then arc", {S, A}, 1, -1, 1},
-        {"line then spline, no lines", {L, S}, 0, 1, 1}, {"three splines", {S, S, S}, 1, 2, 3},
+        {"one spline", {S}, 1, 0, 1},
+        {"two splines", {S, S}, 1, -1, 2},
+        {"arc then spline", {A, S}, 1, 1, 1},
+        {"spline then arc", {S, A}, 1, -1, 1},
+        {"line then spline, no lines", {L, S}, 0, 1, 1},
+        {"three splines", {S, S, S}, 1, 2, 3},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
 #include <memory>
 #include <ostream>
 
@@ -67,7 +68,9 @@ struct refusedEdit_s {
     int message;
     unsigned style;
 };
-void PrintTo(const refusedEdit_s& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const refusedEdit_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class refusedEditTest : public editSelectedTest, public ::testing::WithParamInterface<refusedEdit_s> {};
 
 TEST_P(refusedEditTest, ControllerAsBefore) {
@@ -121,10 +124,8 @@ TEST_F(editSelectedTest, RouteLinesAlongADrivingFittingsAxisAreMarked) {
         bool marked;
     };
     const case_s cases[] = {
-        {"along the axis", 0.2, 1, true, false, true},
-        {"against the axis", 0.2, -1, true, false, false},
-        {"shorter than 1e-5", 5e-6, 1, true, false, false},
-        {"at a driven fitting", 0.2, 1, false, false, false},
+        {"along the axis", 0.2, 1, true, false, true},      {"against the axis", 0.2, -1, true, false, false},
+        {"shorter than 1e-5", 5e-6, 1, true, false, false}, {"at a driven fitting", 0.2, 1, false, false, false},
         {"next line held", 0.2, 1, true, true, false},
     };
     std::vector<int> relations;

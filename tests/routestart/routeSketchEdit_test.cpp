@@ -10,11 +10,13 @@
 #include "routestart/routeStartFixture.h"
 #include "routing/moFlattenedRoute.h"
 #include "ui/uiBaseView.h"
-#include "ui/uoSketch.h"
 #include "ui/uiUndoObject.h"
+#include "ui/uoSketch.h"
 
 namespace {
-mo3DProfileFeature_c* featureOf(sgSketch* sk) { return static_cast<mo3DProfileFeature_c*>(sk); }
+mo3DProfileFeature_c* featureOf(sgSketch* sk) {
+    return static_cast<mo3DProfileFeature_c*>(sk);
+}
 }  // namespace
 
 class sketchEditTest : public routeStartFixture {
@@ -224,9 +226,7 @@ TEST_F(sketchEditTest, CommandsPostedAndClipsReleasedAtTheStartOfAnEdit) {
         const int before = log().count("command posted");
         editRouteSketch();
         EXPECT_EQ(log().count("command posted"), before + (c.posted ? 1 : 0));
-        if (c.posted) {
-            EXPECT_EQ(log().count(c.posted), 1);
-        }
+        if (c.posted) { EXPECT_EQ(log().count(c.posted), 1); }
         doc->CleanupRouteFabSketchHelper();
         pump();
     }

@@ -12,6 +12,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoStack.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,7 +24,8 @@
 // loaded, so the assembly has its route controller.
 class routeStartFixture : public hostFixture {
 protected:
-    static constexpr const wchar_t* kFlange2 = L"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt";
+    static constexpr const wchar_t* kFlange2 =
+        L"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt";
     static constexpr const wchar_t* kTemplate = L"C:\\library\\routeAssembly.asmdot";
 
     void SetUp() override {
@@ -37,12 +39,13 @@ protected:
         ASSERT_GE(startAddin(), 0);
         std::string third;
         if (!thirdName.empty()) third = R"(,{"name":")" + thirdName + R"(","file":")" + thirdFile + "\"}";
-        writeFile(L"C:\\plant\\pair.qmlasm",
-                  R"({"type":"assembly","title":"Pair","components":[)"
-                  R"({"name":"FlangeA","file":"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt"},)"
-                  R"({"name":"FlangeB","file":"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt",)"
-                  R"("transform":{"rotation":[[1,0,0],[0,-1,0],[0,0,-1]],"translation":[0.3,0.2,1.0]}})" +
-                      third + "]}");
+        writeFile(
+            L"C:\\plant\\pair.qmlasm",
+            R"({"type":"assembly","title":"Pair","components":[)"
+            R"({"name":"FlangeA","file":"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt"},)"
+            R"({"name":"FlangeB","file":"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt",)"
+            R"("transform":{"rotation":[[1,0,0],[0,-1,0],[0,0,-1]],"translation":[0.3,0.2,1.0]}})" +
+                third + "]}");
         uiModelDoc_c* doc = open(L"C:\\plant\\pair.qmlasm");
         ASSERT_NE(doc, nullptr);
         m_top = static_cast<uiAssemblyDoc_c*>(doc);

@@ -3,6 +3,7 @@
 #include "afx/suPtrArray.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiRouteDocCreator.h"
+#include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
 #include "routestart/routeStartFixture.h"
@@ -10,10 +11,10 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSelectedObj.h"
 #include "ui/uiUndoObject.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
-#include "model/documentReader.h"
+
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -102,7 +103,9 @@ struct listCase_s {
     int list;         // 0 no list, 1 an empty list, 2 a list naming FlangeB's point
     bool keepsStart;  // the route keeps A's point as its start point
 };
-void PrintTo(const listCase_s& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const listCase_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class startsTest : public routeStartFixture, public ::testing::WithParamInterface<listCase_s> {};
 
 TEST_P(startsTest, StartAtFlangeA) {
@@ -196,7 +199,9 @@ struct refusal_s {
     const char* what;
     int which;
 };
-void PrintTo(const refusal_s& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const refusal_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class refusalTest : public routeStartFixture, public ::testing::WithParamInterface<refusal_s> {};
 
 TEST_P(refusalTest, ChangesNothing) {
@@ -217,8 +222,9 @@ TEST_P(refusalTest, ChangesNothing) {
     if (which == 6) routeAsm()->setRoute(existing = new moFabricatedRoute_c());
     uiRouteFab_c* starter = which == 1 ? static_cast<uiRouteFab_c*>(orphan.get()) : doc;
 
-    int answer = starter->startRoute(nullptr, nullptr, which == 2 ? nullptr : &property,
-                                     which == 3 ? static_cast<CObject*>(&property) : &options, which == 0 ? nullptr : c, 0);
+    int answer =
+        starter->startRoute(nullptr, nullptr, which == 2 ? nullptr : &property,
+                            which == 3 ? static_cast<CObject*>(&property) : &options, which == 0 ? nullptr : c, 0);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(route(), existing);
     EXPECT_EQ(doc->getMoFabricatedRoute(), nullptr);
@@ -227,9 +233,7 @@ TEST_P(refusalTest, ChangesNothing) {
     EXPECT_FALSE(ctrl()->isAmRouting());
     EXPECT_EQ(logged("message box 12501 style 0x30 answered 1: The route sketch could not be created."), which == 5);
     // The refusals after routing went on turn it off again.
-    if (which >= 4) {
-        EXPECT_EQ(log().lines().back(), "routing off");
-    }
+    if (which >= 4) { EXPECT_EQ(log().lines().back(), "routing off"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(routeStart, refusalTest,
@@ -254,10 +258,12 @@ class onDropTest : public routeStartFixture, public ::testing::WithParamInterfac
 
 TEST_P(onDropTest, AddsOrAsks) {
     const dropCase_s& c = GetParam();
-    std::string props = c.routeOnDrop ? std::string(R"(,"customProperties":{"RouteOnDrop":")") + c.routeOnDrop + R"("})" : "";
+    std::string props =
+        c.routeOnDrop ? std::string(R"(,"customProperties":{"RouteOnDrop":")") + c.routeOnDrop + R"("})" : "";
     writeFile(L"C:\\plant\\valve.qmlprt",
               R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0.05],"direction":[0,0,1],)"
-              R"("diameter":0.0603}],"routePoints":[{"name":"R1","position":[0,0,0]}])" + props + "}");
+              R"("diameter":0.0603}],"routePoints":[{"name":"R1","position":[0,0,0]}])" +
+                  props + "}");
     openPair("Valve", "valve.qmlprt");
     moBaseRouteProperty_c property = pipeProperty();
     moRouteOptions_c options;

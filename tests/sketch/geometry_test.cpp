@@ -4,8 +4,9 @@
 #include "geom/mgLine.h"
 #include "geom/mgPlane.h"
 #include "geom/mgXform.h"
-#include <gtest/gtest.h>
+
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,26 @@ TEST(geometry, TransformsCarryPointsAndVectorsAsWorkedOutByHand) {
         {"quarter turn about Z", mgXform_c::rotation(Z, kPi / 2), {1, 0, 0}, {0, 1, 0}, Y, -X},
         {"quarter turn about X", mgXform_c::rotation(X, kPi / 2), {0, 1, 0}, {0, 0, 1}, Z, -Y},
         {"half turn about Y", mgXform_c::rotation(Y, kPi), {1, 0, 2}, {-1, 0, -2}, X, -X},
-        {"third turn about (1,1,1) cycles the axes", mgXform_c::rotation({1, 1, 1}, 2 * kPi / 3), {1, 0, 0},
-         {0, 1, 0}, Y, Z},
+        {"third turn about (1,1,1) cycles the axes",
+         mgXform_c::rotation({1, 1, 1}, 2 * kPi / 3),
+         {1, 0, 0},
+         {0, 1, 0},
+         Y,
+         Z},
         {"turn about a point off the origin", mgXform_c::rotationAt({1, 1, 0}, Z, kPi / 2), {2, 1, 0}, {1, 2, 0}, X, Y},
         // Row vectors: A * B is A first, then B.
-        {"rotate then translate", mgXform_c::rotation(Z, kPi / 2) * mgXform_c::translation({10, 0, 0}), {1, 0, 0},
-         {10, 1, 0}, X, Y},
-        {"translate then rotate", mgXform_c::translation({10, 0, 0}) * mgXform_c::rotation(Z, kPi / 2), {1, 0, 0},
-         {0, 11, 0}, X, Y},
+        {"rotate then translate",
+         mgXform_c::rotation(Z, kPi / 2) * mgXform_c::translation({10, 0, 0}),
+         {1, 0, 0},
+         {10, 1, 0},
+         X,
+         Y},
+        {"translate then rotate",
+         mgXform_c::translation({10, 0, 0}) * mgXform_c::rotation(Z, kPi / 2),
+         {1, 0, 0},
+         {0, 11, 0},
+         X,
+         Y},
         {"frame: local axes and origin", mgXform_c::frame({5, 0, 0}, Y, Z, X), {1, 2, 3}, {8, 1, 2}, X, Y},
         {"mg_RotateAtPoint", mg_RotateAtPoint({0, 0, 1}, kPi, X), {0, 0, 0}, {0, 0, 2}, Z, -Z},
     };

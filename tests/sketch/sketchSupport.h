@@ -4,6 +4,7 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+
 #include <cstdio>
 #include <string>
 
@@ -54,8 +55,8 @@ inline std::string dumpSketch(const sgSketch& sk) {
                 s += " through";
                 for (const auto& p : pts) s += " " + std::to_string(p.getIndex());
                 mgVector_c t0 = sp.getEndTangent(0), t1 = sp.getEndTangent(1);
-                std::snprintf(buf, sizeof buf, " tan %d (%.17g %.17g %.17g) (%.17g %.17g %.17g)", sp.getTanCond(), t0.x(),
-                              t0.y(), t0.z(), t1.x(), t1.y(), t1.z());
+                std::snprintf(buf, sizeof buf, " tan %d (%.17g %.17g %.17g) (%.17g %.17g %.17g)", sp.getTanCond(),
+                              t0.x(), t0.y(), t0.z(), t1.x(), t1.y(), t1.z());
                 s += buf;
             }
             s += "\n";

@@ -1,12 +1,13 @@
 // The sketch: entities and their handles, the point index, entities at a
 // point under a filter, deletion, relations and dimensions, fillets and
 // joining points.
-#include "sketchSupport.h"
 #include "geom/mgXform.h"
 #include "sketch/sgSketch.h"
-#include <gtest/gtest.h>
+#include "sketchSupport.h"
+
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -33,8 +34,12 @@ struct corner_s {
     }
 };
 
-int notConstruction(const sgEntHandle& h, void*) { return h.isConstructionGeom() ? 0 : 1; }
-int onlyWithIndexInContext(const sgEntHandle& h, void* ctx) { return h.getIndex() == *static_cast<int*>(ctx); }
+int notConstruction(const sgEntHandle& h, void*) {
+    return h.isConstructionGeom() ? 0 : 1;
+}
+int onlyWithIndexInContext(const sgEntHandle& h, void* ctx) {
+    return h.getIndex() == *static_cast<int*>(ctx);
+}
 }  // namespace
 
 TEST(sketch, EachKindHasItsOwnIndexesAndHandlesNameThem) {
@@ -201,8 +206,8 @@ TEST(sketch, RelationsAndDimensionsAreKeptAsRecords) {
     sgLineHandle a(&c.sk, c.l0), b(&c.sk, c.l1);
     EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintPerpendicular, &a, &b), 1);
     EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &a, &b), 1);
-    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &b, &a), 0);        // the same relation, either order
-    EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintParallel, &a, &b), 0);    // parallel and perpendicular contradict
+    EXPECT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &b, &a), 0);  // the same relation, either order
+    EXPECT_EQ(c.sk.okToAddConstraint(sgConstraintParallel, &a, &b), 0);   // parallel and perpendicular contradict
     EXPECT_EQ(c.sk.addConstraint(sgConstraintAlongX, &a), 1);
     EXPECT_EQ(c.sk.findConstraint(sgConstraintPerpendicular, &b, &a), 0);
     std::vector<int> onA;

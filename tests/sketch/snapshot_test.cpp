@@ -1,6 +1,7 @@
 // Snapshots put a sketch back exactly, at the cost of what changed since.
-#include "sketchSupport.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketchSupport.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 

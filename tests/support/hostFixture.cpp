@@ -1,10 +1,11 @@
 #include "support/hostFixture.h"
+#include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/qmlHost.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
-#include "afx/CString.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,9 @@ void hostFixture::stopHost(bool sendDestroyEvent) {
     m_started = false;
 }
 
-std::string hostFixture::hostPathOf(const std::wstring& winPath) const { return winFiles_c::get().hostPath(winPath); }
+std::string hostFixture::hostPathOf(const std::wstring& winPath) const {
+    return winFiles_c::get().hostPath(winPath);
+}
 
 void hostFixture::writeFile(const std::wstring& winPath, const std::string& bytes) {
     std::string p = hostPathOf(winPath);
@@ -56,7 +59,9 @@ void hostFixture::writeFile(const std::wstring& winPath, const std::string& byte
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-void hostFixture::writePart(const std::wstring& winPath) { writeFile(winPath, R"({"type":"part"})"); }
+void hostFixture::writePart(const std::wstring& winPath) {
+    writeFile(winPath, R"({"type":"part"})");
+}
 
 void hostFixture::writeDrawing(const std::wstring& winPath, const std::vector<std::string>& storages) {
     std::string s = R"({"type":"drawing","storages":{)";
@@ -102,4 +107,6 @@ int hostFixture::state(const wchar_t* method) {
     return r.lVal;
 }
 
-int hostFixture::pump() { return messageQueue_c::get().pumpAll(); }
+int hostFixture::pump() {
+    return messageQueue_c::get().pumpAll();
+}

@@ -1,6 +1,7 @@
 #pragma once
-#include "log/hostLog.h"
 #include "com/variant.h"
+#include "log/hostLog.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>

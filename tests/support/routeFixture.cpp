@@ -27,8 +27,12 @@ void routeFixture::openRouteAssembly(int routeType, int subType) {
     ASSERT_NE(route(), nullptr);
 }
 
-moFabricatedRoute_c* routeFixture::route() const { return m_routeAsm ? m_routeAsm->getRoute() : nullptr; }
-sgSketch* routeFixture::sketch() const { return route() ? route()->getRouteSketch() : nullptr; }
+moFabricatedRoute_c* routeFixture::route() const {
+    return m_routeAsm ? m_routeAsm->getRoute() : nullptr;
+}
+sgSketch* routeFixture::sketch() const {
+    return route() ? route()->getRouteSketch() : nullptr;
+}
 
 int routeFixture::point(double x, double y, double z, int construction) {
     sgPointHandle p;
@@ -37,7 +41,9 @@ int routeFixture::point(double x, double y, double z, int construction) {
     return i;
 }
 
-int routeFixture::line(int a, int b, int construction) { return sketch()->addLine(a, b, construction); }
+int routeFixture::line(int a, int b, int construction) {
+    return sketch()->addLine(a, b, construction);
+}
 
 int routeFixture::arc(int a, int b, const mgPoint_c& centre, int construction) {
     return sketch()->addArc(a, b, centre, mgVector_c(0, 0, 1), construction);

@@ -2,6 +2,7 @@
 #include "geom/mgPoint.h"
 #include "routing/moRouteType.h"
 #include "support/hostFixture.h"
+
 #include <string>
 
 class moComponent_c;

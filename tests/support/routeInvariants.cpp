@@ -6,11 +6,14 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace {
-int usable(const sgEntHandle& e, void*) { return e.isSegment() && !e.isConstructionGeom() && !e.isExternal(1); }
+int usable(const sgEntHandle& e, void*) {
+    return e.isSegment() && !e.isConstructionGeom() && !e.isExternal(1);
+}
 
 std::vector<sgEntHandle> usableAt(const sgSketch& sketch, int point) {
     suDynamicArray<sgEntHandle> ents;
@@ -172,7 +175,7 @@ std::string relationBroken(const sgRelation_s& r, double tol) {
         if (!lines(2)) return "";
         mgVector_c a = lineDirection(r.ents[0]), b = lineDirection(r.ents[1]);
         const bool square = r.kind == sgConstraintPerpendicular;
-        const char* what = square                             ? " is not perpendicular to "
+        const char* what = square                           ? " is not perpendicular to "
                            : r.kind == sgConstraintParallel ? " is not parallel to "
                                                             : " is not collinear with ";
         bool holds = square ? std::fabs(a.dot(b)) <= tol : a.cross(b).length() <= tol;
@@ -213,7 +216,8 @@ std::string checkRecordedRelations(const sgSketch& sketch, double tol) {
         const sgRelation_s* r = sketch.getRelation(i);
         if (!r || r->deleted) continue;
         std::string broken = relationBroken(*r, tol);
-        if (!broken.empty()) return "relation " + std::to_string(i) + " (kind " + std::to_string(r->kind) + "): " + broken;
+        if (!broken.empty())
+            return "relation " + std::to_string(i) + " (kind " + std::to_string(r->kind) + "): " + broken;
     }
     return "";
 }

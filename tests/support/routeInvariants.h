@@ -3,6 +3,7 @@
 // sketch itself: what the route looks like, not how it was made.
 #include "geom/mgPoint.h"
 #include "sketch/sgEntHandle.h"
+
 #include <string>
 #include <vector>
 

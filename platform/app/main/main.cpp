@@ -1,14 +1,15 @@
 // routehost: the headless host. Loads the add-in, plays a script of host
 // actions, prints the event log and says which step failed.
-#include "log/hostLog.h"
 #include "app/hostScript.h"
 #include "app/qmlHost.h"
+#include "log/hostLog.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <string>
 #include <stdlib.h>
+#include <string>
 
 namespace fs = std::filesystem;
 

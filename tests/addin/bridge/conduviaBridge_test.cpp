@@ -3,6 +3,7 @@
 #include "conduvia/IRouteBOMMgr.h"
 #include "conduvia/conduviaCalls.h"
 #include "support/hostFixture.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,10 @@ public:
     }
     ULONG AddRef() override { return ++refs; }
     ULONG Release() override { return --refs; }
-    HRESULT GetTypeInfoCount(unsigned* c) override { if (c) *c = 0; return S_OK; }
+    HRESULT GetTypeInfoCount(unsigned* c) override {
+        if (c) *c = 0;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override {
@@ -81,10 +85,14 @@ TEST_F(conduviaBridge, MergesBuildTheirPathsFromFolderAndName) {
         std::string line;
     };
     const row_s rows[] = {
-        {true, 1, "conduvia CConvertorCreator::MergeComponentLibrary C:\\One\\a-comlib.xml D:\\Two\\c.xml D:\\Two\\c.xml 1"},
-        {true, 0, "conduvia CConvertorCreator::MergeComponentLibrary D:\\Two\\c.xml D:\\Two\\c.xml D:\\Two\\c-backup.BAK 0"},
-        {false, 1, "conduvia CConvertorCreator::MergeCableLibrary C:\\One\\a-cablib.xml D:\\Two\\c.xml D:\\Two\\c.xml 1"},
-        {false, 0, "conduvia CConvertorCreator::MergeCableLibrary C:\\One\\a-cablib.xml D:\\Two\\c.xml D:\\Two\\c.xml 0"},
+        {true, 1,
+         "conduvia CConvertorCreator::MergeComponentLibrary C:\\One\\a-comlib.xml D:\\Two\\c.xml D:\\Two\\c.xml 1"},
+        {true, 0,
+         "conduvia CConvertorCreator::MergeComponentLibrary D:\\Two\\c.xml D:\\Two\\c.xml D:\\Two\\c-backup.BAK 0"},
+        {false, 1,
+         "conduvia CConvertorCreator::MergeCableLibrary C:\\One\\a-cablib.xml D:\\Two\\c.xml D:\\Two\\c.xml 1"},
+        {false, 0,
+         "conduvia CConvertorCreator::MergeCableLibrary C:\\One\\a-cablib.xml D:\\Two\\c.xml D:\\Two\\c.xml 0"},
     };
     for (const auto& r : rows) {
         log().clear();
@@ -114,9 +122,9 @@ TEST_F(conduviaBridge, LibraryResultsAreMappedNotDropped) {
          [&] { return bridge->MergeComponentLibrary(CComBSTR(L"C:\\a.xml"), CComBSTR(L"C:\\c.xml"), 1); }, ""},
         {"CConvertorCreator::MergeCableLibrary",
          [&] { return bridge->MergeCableLibrary(CComBSTR(L"C:\\a.xml"), CComBSTR(L"C:\\c.xml"), 0); }, ""},
-        {"IRouteBOMMgr::Op3", [&] { return bridge->RouteBOMMgrOp3(); },
-         "conduvia IRouteBOMMgr::Op3 object object"},
-        {"IRouteBOMMgr::Op7", [&] { return bridge->RouteBOMMgrOp7(CComBSTR(L"bom"), 1, 2, 3, CComBSTR(L"C:\\out.txt")); },
+        {"IRouteBOMMgr::Op3", [&] { return bridge->RouteBOMMgrOp3(); }, "conduvia IRouteBOMMgr::Op3 object object"},
+        {"IRouteBOMMgr::Op7",
+         [&] { return bridge->RouteBOMMgrOp7(CComBSTR(L"bom"), 1, 2, 3, CComBSTR(L"C:\\out.txt")); },
          "conduvia IRouteBOMMgr::Op7 bom 1 2 3 C:\\out.txt"},
     };
     for (const auto& r : rows) {
@@ -125,9 +133,7 @@ TEST_F(conduviaBridge, LibraryResultsAreMappedNotDropped) {
             answer(r.op, libraryAnswer);
             EXPECT_EQ(r.call(), libraryAnswer == 0 ? 1 : 0) << r.op << " answering " << libraryAnswer;
         }
-        if (!r.line.empty()) {
-            EXPECT_TRUE(logged(r.line)) << log().text();
-        }
+        if (!r.line.empty()) { EXPECT_TRUE(logged(r.line)) << log().text(); }
     }
     // The host interface reaches the library before the operations that need it.
     log().clear();
@@ -151,7 +157,7 @@ TEST_F(conduviaBridge, FilterByRouteBomKeepsThePassingIdsInOrder) {
     hostObject_c* seven = hostObject(7);
     GetRouteBOMMgr()->setFilterAnswer(five, false);
 
-    hostObject(0);  // 0 names no object, whatever the host holds under it
+    hostObject(0);                         // 0 names no object, whatever the host holds under it
     std::vector<int64_t> ids{0, 5, 9, 7};  // 9 is unknown to the host
     bridge->FilterByRouteBOM(ids, 42);
     EXPECT_EQ(ids, std::vector<int64_t>{7});
@@ -175,7 +181,8 @@ TEST_F(conduviaBridge, LibraryExceptionsStopAtTheBridgeAsFailure) {
         std::function<int()> call;
     };
     const row_s rows[] = {
-        {"CConvertorCreator::Convert", "ConvertLibrary", [&] { return bridge->ConvertLibrary(CComBSTR(L"C:\\x.xml")); }},
+        {"CConvertorCreator::Convert", "ConvertLibrary",
+         [&] { return bridge->ConvertLibrary(CComBSTR(L"C:\\x.xml")); }},
         {"CConvertorCreator::MergeComponentLibrary", "MergeComponentLibrary",
          [&] { return bridge->MergeComponentLibrary(CComBSTR(L"C:\\a.xml"), CComBSTR(L"C:\\c.xml"), 1); }},
         {"RibbonCableProxy::CreateRibbonCable", "CreateRibbonCable",

@@ -1,6 +1,7 @@
 #pragma once
 // The route of the piping component file tests: a host with a route
 // assembly, small parts with ports and properties, and the file's bytes.
+#include "app/uiEnvironment.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -44,6 +45,9 @@ protected:
         routeFixture::SetUp();
         startHost();
         openRouteAssembly();
+        // Absolute co-ordinates unless a test asks otherwise: the host's
+        // settings outlive a test run in the same process.
+        if (uiEnvironment_c* env = uiEnvironment_c::get()) env->setInt(197, 0);
     }
 
     pcfRouteSource_s source() {

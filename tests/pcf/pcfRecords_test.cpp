@@ -220,3 +220,200 @@ TEST_F(pcfRecords, EachRecordKindMatchesItsGoldenFile) {
         EXPECT_EQ(write(L"C:\\out\\line1.pcf"), first);
     }
 }
+
+namespace {
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// Records that cannot be written whole are not written at all (or fall back
+// to the generic record): no type line alone, no port written three times,
+// no type line twice, no point lines read from ports that are not there.
+TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
+    struct case_s {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::pair<std::string, int>> counts;  // line, how often it appears
+        const wchar_t* problem;                           // a problem text naming this, or null
+    };
+    const std::vector<case_s> cases = {
+        {"union of three ports",
+         [&] {
+             header({0.48, 0.52});
+             moComponent_c* u = inLine(L"Union1", 0.48, 0.52, {{L"IsogenSkey", L"UNSW"}, {L"IsogenBom", L"U"}});
+             u->getModel(0)->addConnectionPoint(
+                 new moConnectionPoint_c(L"CPoint3", mgPoint_c(0.5, 0.02, 0), mgUnitVector_c(0, 1, 0), 0.0889, 2));
+         },
+         {{"UNION\r\n", 0}, {"    SKEY UNSW\r\n", 0}},
+         nullptr},
+        {"olet off the route",
+         [&] {
+             header({});
+             fitting(part(L"Olet1", {{{0.5, 0.1, 0}, {0, 1, 0}}}, {{L"IsogenSkey", L"WTBW"}, {L"IsogenBom", L"W"}}));
+         },
+         {{"OLET\r\n", 0}, {"    SKEY WTBW\r\n", 0}, {"ITEM-CODE W\r\n", 0}},
+         L"Olet1"},
+        {"cross without a straight run",
+         [&] {
+             header({0.4, 0.6});
+             lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1);
+             lineProperty(line(point(0.5, -0.1, 0), point(0.5, -0.5, 0)), 3, 0.0889, 0.1);
+             // Port directions all askew: no two are opposite.
+             moComponent_c* c = part(L"Cross1",
+                                     {{{0.4, 0, 0}, {-1, 0.1, 0}},
+                                      {{0.5, 0.1, 0}, {0.1, 1, 0}},
+                                      {{0.6, 0, 0}, {1, 0.1, 0}},
+                                      {{0.5, -0.1, 0}, {0.1, -1, 0}}},
+                                     {{L"IsogenSkey", L"CRBW"}, {L"IsogenBom", L"X"}});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             fitting(c);
+         },
+         // The generic record: each port once, by the generic keyword rule.
+         {{"CROSS\r\n", 1},
+          {"    END-POINT   400.0000", 1},
+          {"    BRANCH1-POINT   500.0000     0.0000   100.0000", 1},
+          {"    END-POINT   600.0000", 1},
+          {"    BRANCH2-POINT   500.0000     0.0000  -100.0000", 1}},
+         nullptr},
+        {"cross of two route points",
+         [&] {
+             header({0.4, 0.6});
+             moComponent_c* c = part(L"Cross1",
+                                     {{{0.4, 0, 0}, {-1, 0, 0}},
+                                      {{0.5, 0.1, 0}, {0, 1, 0}},
+                                      {{0.6, 0, 0}, {1, 0, 0}},
+                                      {{0.5, -0.1, 0}, {0, -1, 0}}},
+                                     {{L"IsogenSkey", L"CRBW"}, {L"IsogenBom", L"X"}});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0.5, 0, 0.1)));
+             fitting(c);
+         },
+         {{"CROSS\r\n", 1}, {"CENTRE-POINT", 2}, {"BRANCH", 0}},
+         nullptr},
+        {"tee without a route point",
+         [&] {
+             header({0.4, 0.6});
+             fitting(part(L"Tee1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}, {{0.5, 0.1, 0}, {0, 1, 0}}},
+                          {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"T"}}));
+         },
+         // The generic record: no centre, port 1 named by the generic rule.
+         {{"TEE\r\n", 1}, {"CENTRE-POINT", 0}, {"END-POINT\t", 0}, {"    BRANCH1-POINT   600.0000", 1}},
+         nullptr},
+        {"valve whose second port is off the route",
+         [&] {
+             header({0.4, 0.6});
+             // Another part of the same name lies on the route further on.
+             moComponent_c* v = part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.45, 0.3, 0}, {1, 0, 0}}},
+                                     {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}});
+             fitting(v);
+             int c = point(2, 0, 0), d = point(2.2, 0, 0), e = point(3, 0, 0);
+             lineProperty(line(point(1.1, 0, 0), c), 1, 0.0889, 0.1);
+             lineProperty(line(d, e), 1, 0.0889, 0.1);
+             auto* twin = new moComponent_c(L"Valve1", L"Valve1.qmlprt");
+             twin->setModel(v->getModel(0));
+             twin->setTransform(mgXform_c::translation(mgVector_c(1.6, 0, 0)));
+             fitting(twin);
+         },
+         // One type line; the twin's points stand in the record, once.
+         {{"VALVE\r\n", 1}, {"    END-POINT   400.0000", 1}, {"    END-POINT  2000.0000", 1}},
+         nullptr},
+        {"eccentric reducer",
+         [&] {
+             int a = point(0, 0, 0), r1 = point(0.45, 0, 0), r2 = point(0.55, 0, 0), b = point(1, 0, 0);
+             lineProperty(line(a, r1), 1, 0.0889, 0.1);
+             lineProperty(line(r2, b), 2, 0.0603, 0.1);
+             fitting(part(L"Reducer1", {{{0.45, 0, 0}, {-1, 0, 0}}, {{0.55, 0, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"REBW"}, {L"IsogenBom", L"RE-3X2"}}));
+         },
+         {{"REDUCER-ECCENTRIC\r\n", 1},
+          {"    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n", 1},
+          {"    END-POINT   550.0000     0.0000     0.0000    60.3000 \r\n", 1}},
+         nullptr},
+        {"set-on pipe whose header is not found",
+         [&] {
+             int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int branch = line(top, foot);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         },
+         // Still in the file, shortened by the default 10 mm diameter's half.
+         {{"TEE-SET-ON", 0},
+          {"PIPE\r\n    END-POINT   500.0000     0.0000   500.0000    60.3000 \r\n"
+           "    END-POINT   500.0000     0.0000     5.0000    60.3000 \r\n",
+           1}},
+         L"Branch1"},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.build();
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, 0);
+        std::string bytes;
+        ASSERT_EQ(writer.fileNames().size(), 1u);
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        for (const auto& [text, n] : c.counts) EXPECT_EQ(countOf(bytes, text), n) << text << "\n" << bytes;
+        bool named = false;
+        for (const CString& p : writer.problems()) named = named || (c.problem && p.Find(c.problem) >= 0);
+        EXPECT_EQ(named, c.problem != nullptr);
+    }
+}
+
+// A coupling sub-assembly named by two entries: its members once, placed
+// through the sub-assembly's transform.
+TEST_F(pcfRecords, SubAssemblyMembersAreWrittenOnceInPlace) {
+    header({});
+    auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
+    auto* kitModel = new moModel_c(moModel_c::kindAssembly);
+    kit->setModel(kitModel);
+    kit->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+    routeAssembly()->addComponent(kit);
+    auto* member = new moComponent_c(L"Flange9", L"Flange9.qmlprt");
+    auto* fm = new moModel_c(moModel_c::kindPart);
+    fm->addConnectionPoint(
+        new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+    fm->setCustomProperty(L"IsogenBom", L"F9");
+    member->setModel(fm);
+    kitModel->addComponent(member);
+    fitting(kit);
+    fitting(kit);
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(countOf(bytes, "FLANGE\r\n"), 1) << bytes;
+    EXPECT_NE(bytes.find("FLANGE\r\n    END-POINT   600.0000    -2.0000     0.0000    88.9000 \r\n"
+                         "    END-POINT   600.0000     0.0000     0.0000    88.9000 \r\n"),
+              std::string::npos)
+        << bytes;
+}
+
+// The output page's road: no route, no file and a message; an unsaved
+// document, message and nothing written; otherwise the file in a folder
+// named after the document, listed on the page.
+TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
+    lRoute();
+    uiRouteOutputDlg_c page(top());
+    uiRouteFab_c noRoute(nullptr, top());
+    EXPECT_EQ(noRoute.createPipeOutputsFromDlg(&page), 0);
+    EXPECT_EQ(logCount("message box 20418 "), 1);
+    EXPECT_TRUE(page.getFileList().empty());
+
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&page), 1);
+    ASSERT_EQ(page.getFileList().size(), 1u);
+    EXPECT_EQ(page.getFileList().front().str(), L"C:\\plant\\top\\route1.pcf");
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(page.getFileList().front().str(), bytes));
+    EXPECT_NE(bytes.find("ELBOW\r\n"), std::string::npos);
+
+    const CString path = top()->GetPathName();
+    top()->SetPathName(L"");
+    uiRouteOutputDlg_c unsaved(top());
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&unsaved), 0);
+    EXPECT_EQ(logCount("message box 20313 "), 1);
+    EXPECT_TRUE(unsaved.getFileList().empty());
+    top()->SetPathName(path);
+}

@@ -31,7 +31,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -411,8 +413,37 @@ double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
 
 }  // namespace
 
+namespace {
+// A route line end point as a key: positions rounded to 10 micrometres.
+std::tuple<long long, long long, long long> endKey(const mgPoint_c& p) {
+    auto k = [](double v) { return static_cast<long long>(std::llround(v * 1e5)); };
+    return {k(p.x()), k(p.y()), k(p.z())};
+}
+}  // namespace
+
+sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
+    // Ports sit at route line ends: the first line (in sketch order) ending
+    // there answers at once; any other place is looked for line by line.
+    sgSketch* sk = m_source.route ? m_source.route->getRouteSketch() : nullptr;
+    if (!sk) return {};
+    if (!m_lineEndsBuilt) {
+        m_lineEndsBuilt = true;
+        for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+            if (!h.isValid() || h.isConstructionGeom()) continue;
+            m_lineEnds.emplace(endKey(h.getStartPoint()), h.getIndex());
+            m_lineEnds.emplace(endKey(h.getEndPoint()), h.getIndex());
+        }
+    }
+    auto it = m_lineEnds.find(endKey(p));
+    if (it != m_lineEnds.end()) {
+        sgLineHandle h(sk, it->second);
+        if (h.isValid() && h.isPointOnEnt(p, 1e-6)) return h;
+    }
+    return routeLineAt(m_source.route, p);
+}
+
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
-    sgLineHandle line = routeLineAt(m_source.route, placed(port->getPoint(), comp));
+    sgLineHandle line = portLine(placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
     *bore = lineDiameter(m_source.route, &line);
     if (*bore < 1e-8 && m_source.route->getPropertySketchMap()) {

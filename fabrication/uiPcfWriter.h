@@ -4,8 +4,11 @@
 #include "geom/mgXform.h"
 #include "model/moLengthUnit.h"
 #include "qmlexport.h"
+#include "sketch/sgLineHandle.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class moComponent_c;
@@ -16,7 +19,6 @@ class moFabRoutePipeRef_c;
 class moFabricatedRoute_c;
 class moModel_c;
 class sgEntHandle;
-class sgLineHandle;
 class uiRouteOutputDlg_c;
 
 // What the piping component file is written from: the route model, the
@@ -138,6 +140,8 @@ private:
     int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
     // The route diameter at a port: 0 when no route line ends there.
     int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
+    // The route line a port lies on, or an invalid handle.
+    sgLineHandle portLine(const mgPoint_c& p) const;
     void writeSkey(moComponent_c* comp);
     int writeItemCode(moComponent_c* comp);
     void writeCategory(moComponent_c* comp);
@@ -173,4 +177,7 @@ private:
     // The route's entries in the order written; gathered entries are
     // emptied.
     std::vector<moFabRouteCompFactory_c*> m_entries;
+    // The first route line ending at each point, built on first use.
+    mutable std::map<std::tuple<long long, long long, long long>, int> m_lineEnds;
+    mutable bool m_lineEndsBuilt = false;
 };

@@ -25,6 +25,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
+#include "ui/uiTextDialog.h"
 #include "win/files.h"
 
 #include <array>
@@ -46,6 +47,10 @@ constexpr int kMsgNoElbowLines = 20312;
 constexpr int kMsgNoModelNote = 20337;
 constexpr int kMsgUnresolved = 20388;
 constexpr int kMsgNoDocumentPath = 20313;
+// The problem dialog: its title, template and the control it hides.
+constexpr int kProblemTitle = 18996;
+constexpr int kProblemTemplate = 850;
+constexpr int kProblemHiddenControl = 3001;
 constexpr int kMsgBadFolder = 17378;
 constexpr int kMsgGathered = 20414;
 constexpr int kMsgGatheredCheck = 20415;
@@ -192,6 +197,23 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c*
     // A file that could not be written is not listed as written.
     if (!writeTextFile(m_fullName.str(), m_text)) m_fileNames.clear();
     page->setFileList(m_fileNames);
+    showProblems();
+}
+
+uiPcfWriter_c::~uiPcfWriter_c() = default;
+
+void uiPcfWriter_c::showProblems() {
+    std::wstring text;
+    for (const CString& p : m_problems) text += p.str() + L"\r\n";
+    if (!m_problemNotes.empty()) {
+        text += L"\r\n";
+        for (const CString& n : m_problemNotes) text += n.str() + L"\r\n";
+    }
+    if (text.empty()) return;
+    auto dialog = std::make_unique<uiTextDialog_c>(ut_LoadString(kProblemTitle), CString(text), kProblemTemplate);
+    dialog->createModeless();
+    dialog->hideControl(kProblemHiddenControl);
+    m_problemDialogs.push_back(std::move(dialog));
 }
 
 CString uiPcfWriter_c::getOutputBaseName() {
@@ -459,6 +481,7 @@ void uiPcfWriter_c::writeEntry(moFabRouteCompFactory_c* ref) {
     // An unresolved part is named in the report and left out; the file goes on.
     if (!comp->getModel(0)) {
         m_problems.push_back(ut_FormatString1(kMsgUnresolved, comp->name()));
+        if (!m_automation) showProblems();
         return;
     }
     writeComponent(comp, ref);

@@ -7,6 +7,7 @@
 #include "sketch/sgLineHandle.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +21,7 @@ class moFabricatedRoute_c;
 class moModel_c;
 class sgEntHandle;
 class uiRouteOutputDlg_c;
+class uiTextDialog_c;
 
 // What the piping component file is written from: the route model, the
 // route's own assembly model (its name names the file, its custom
@@ -41,7 +43,7 @@ public:
     // Started from the route output page: its options, a folder named after
     // the page's document beside it, the written file handed to the page.
     uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c* page);
-    ~uiPcfWriter_c() = default;
+    ~uiPcfWriter_c();
     uiPcfWriter_c(const uiPcfWriter_c&) = delete;
     uiPcfWriter_c& operator=(const uiPcfWriter_c&) = delete;
 
@@ -151,6 +153,8 @@ private:
     void attributeTail(moComponent_c* comp, const CString& descriptionFormat);
     bool addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat);
     void writeMaterials();
+    // Page mode: every problem so far in a new modeless text dialog.
+    void showProblems();
 
     int m_relativeToRouteStart = 0;
     CString m_baseName;
@@ -180,4 +184,5 @@ private:
     // The first route line ending at each point, built on first use.
     mutable std::map<std::tuple<long long, long long, long long>, int> m_lineEnds;
     mutable bool m_lineEndsBuilt = false;
+    std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;
 };

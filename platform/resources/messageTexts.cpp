@@ -200,6 +200,7 @@ const messageText_s* messageTexts() {
         {20416, L"The olet %1 has no route line at its port and was left out."},
         {20417, L"The penetrated part of %1 is neither a pipe nor a tube."},
         {20418, L"There is no route to write a piping component file of."},
+        {18996, L"Piping Component File Problems"},
         {0, nullptr},
     };
     return table;

@@ -408,6 +408,17 @@ TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
     std::string bytes;
     ASSERT_TRUE(readFileBytes(page.getFileList().front().str(), bytes));
     EXPECT_NE(bytes.find("ELBOW\r\n"), std::string::npos);
+    // Without problems, no problem dialog.
+    EXPECT_EQ(logCount("text dialog "), 0);
+
+    // An unresolved part: the dialog at once, and at the end once more with
+    // every problem; automation shows none.
+    routeAssembly()->findComponentByName(L"FlangeA")->setModel(nullptr);
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&page), 1);
+    EXPECT_EQ(logCount("text dialog Piping Component File Problems: 1 lines"), 2);
+    EXPECT_EQ(logCount("text dialog control 3001 hidden"), 2);
+    write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(logCount("text dialog "), 4);  // the two dialogs and their hidden controls
 
     const CString path = top()->GetPathName();
     top()->SetPathName(L"");

@@ -332,6 +332,30 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
           {"    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n", 1},
           {"    END-POINT   550.0000     0.0000     0.0000    60.3000 \r\n", 1}},
          nullptr},
+        {"elbow coupling",
+         [&] {
+             // A 90 degree coupling at a stock-length point, known by its
+             // own ports: the corner where their lines meet is its centre.
+             moComponent_c* c = part(L"Bend1", {{{0.2, 0, 0}, {-1, 0, 0}}, {{0.3, 0.1, 0}, {0, 1, 0}}}, {});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.3, 0, 0)));
+             int s = point(0.2, 0, 0);
+             route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+             route()->getPropertySketchMap()->registerCoupling(s, c);
+         },
+         {{"ELBOW\r\n", 1}, {"    CENTRE-POINT   300.0000     0.0000     0.0000  \r\n", 1}, {"CATEGORY", 0}},
+         nullptr},
+        {"elbow coupling without a bore",
+         [&] {
+             moComponent_c* c = part(L"Bend1", {{{0.2, 0, 0}, {-1, 0, 0}}, {{0.3, 0.1, 0}, {0, 1, 0}}}, {});
+             c->getModel(0)->getConnectionPoints()[1]->setDiameter(0.0);
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.3, 0, 0)));
+             int s = point(0.2, 0, 0);
+             route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+             route()->getPropertySketchMap()->registerCoupling(s, c);
+         },
+         // No half elbow: the generic coupling record, whole.
+         {{"ELBOW\r\n", 0}, {"VALVE\r\n", 1}, {"END-POINT", 2}, {"CENTRE-POINT", 1}},
+         nullptr},
         {"set-on pipe whose header is not found",
          [&] {
              int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
@@ -365,7 +389,7 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
 }
 
 // A coupling sub-assembly named by two entries: its members once, placed
-// through the sub-assembly's transform.
+// through the sub-assembly's transform, a nested one's through both.
 TEST_F(pcfRecords, SubAssemblyMembersAreWrittenOnceInPlace) {
     header({});
     auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
@@ -380,10 +404,27 @@ TEST_F(pcfRecords, SubAssemblyMembersAreWrittenOnceInPlace) {
     fm->setCustomProperty(L"IsogenBom", L"F9");
     member->setModel(fm);
     kitModel->addComponent(member);
+    // A kit inside the kit, 0.1 m over: its flange moves with both.
+    auto* inner = new moComponent_c(L"Kit2", L"Kit2.qmlasm");
+    auto* innerModel = new moModel_c(moModel_c::kindAssembly);
+    inner->setModel(innerModel);
+    inner->setTransform(mgXform_c::translation(mgVector_c(0, 0.1, 0)));
+    kitModel->addComponent(inner);
+    auto* deep = new moComponent_c(L"Flange8", L"Flange8.qmlprt");
+    auto* dm = new moModel_c(moModel_c::kindPart);
+    dm->addConnectionPoint(
+        new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+    dm->setCustomProperty(L"IsogenBom", L"F8");
+    deep->setModel(dm);
+    innerModel->addComponent(deep);
     fitting(kit);
     fitting(kit);
     std::string bytes = write(L"C:\\out\\line1.pcf");
-    EXPECT_EQ(countOf(bytes, "FLANGE\r\n"), 1) << bytes;
+    EXPECT_EQ(countOf(bytes, "FLANGE\r\n"), 2) << bytes;
+    EXPECT_NE(bytes.find("FLANGE\r\n    END-POINT   600.0000    -2.0000   100.0000    88.9000 \r\n"
+                         "    END-POINT   600.0000     0.0000   100.0000    88.9000 \r\n"),
+              std::string::npos)
+        << bytes;
     EXPECT_NE(bytes.find("FLANGE\r\n    END-POINT   600.0000    -2.0000     0.0000    88.9000 \r\n"
                          "    END-POINT   600.0000     0.0000     0.0000    88.9000 \r\n"),
               std::string::npos)

@@ -1,5 +1,5 @@
 #include "fabrication/uiPcfWriter.h"
-#include "app/notBuiltYet.h"
+#include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "editing/isNotConstructionGeometry.h"
@@ -9,6 +9,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
@@ -18,13 +19,22 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moWeldGapMgr.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteOutputDlg.h"
+#include "ui/uiTextDialog.h"
 #include "win/files.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +46,17 @@ constexpr int kMsgSkeyFromName = 20311;
 constexpr int kMsgNoElbowLines = 20312;
 constexpr int kMsgNoModelNote = 20337;
 constexpr int kMsgUnresolved = 20388;
+constexpr int kMsgNoDocumentPath = 20313;
+// The problem dialog: its title, template and the control it hides.
+constexpr int kProblemTitle = 18996;
+constexpr int kProblemTemplate = 850;
+constexpr int kProblemHiddenControl = 3001;
+constexpr int kMsgBadFolder = 17378;
+constexpr int kMsgGathered = 20414;
+constexpr int kMsgGatheredCheck = 20415;
+constexpr int kMsgOletWithoutRoute = 20416;
+constexpr int kMsgPenetratedNotPipe = 20417;
+constexpr int kMsgPenetratedNotFound = 22732;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
 // route start point.
@@ -157,13 +178,57 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path
     if (!writeTextFile(m_fullName.str(), m_text)) *status = 2;
 }
 
+uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c* page) : m_source(source) {
+    if (!page) return;
+    m_automation = 0;
+    m_relativeToRouteStart = page->getRelativeCoords() > 0 ? 1 : 0;
+    m_withMaterials = page->getWithMaterials() > 0 ? 1 : 0;
+    m_configNameFallback = page->getConfigNameFallback() > 0 ? 1 : 0;
+    m_imperial = page->getImperial() > 0 ? 1 : 0;
+    uiModelDoc_c* doc = page->getDocument();
+    m_outputPath = doc ? doc->GetPathName() : CString();
+    m_lengthUnit = moLengthUnit_c(m_imperial ? 1.0 / 0.0254 : 1000.0, 4);
+    if (m_outputPath.IsEmpty()) {
+        ui_MessageBoxId(kMsgNoDocumentPath, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!openOutputFile()) return;
+    writeFile();
+    // A file that could not be written is not listed as written.
+    if (!writeTextFile(m_fullName.str(), m_text)) m_fileNames.clear();
+    page->setFileList(m_fileNames);
+    showProblems();
+}
+
+uiPcfWriter_c::~uiPcfWriter_c() = default;
+
+void uiPcfWriter_c::showProblems() {
+    std::wstring text;
+    for (const CString& p : m_problems) text += p.str() + L"\r\n";
+    if (!m_problemNotes.empty()) {
+        text += L"\r\n";
+        for (const CString& n : m_problemNotes) text += n.str() + L"\r\n";
+    }
+    if (text.empty()) return;
+    auto dialog = std::make_unique<uiTextDialog_c>(ut_LoadString(kProblemTitle), CString(text), kProblemTemplate);
+    dialog->createModeless();
+    dialog->hideControl(kProblemHiddenControl);
+    m_problemDialogs.push_back(std::move(dialog));
+}
+
 CString uiPcfWriter_c::getOutputBaseName() {
     suFullPath_c full(m_outputPath);
-    CString folder = trimFolder(full.getDirectory());
+    // From the page, each route document gets a folder named after it.
+    CString folder = full.getDirectory();
+    if (!m_automation) folder = folder + L"\\" + safeNamePart(full.getName());
+    folder = trimFolder(folder);
     if (folder != m_lastFolder) {
         if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) CreateDirectoryW(folder);
         uint32_t attributes = GetFileAttributesW(folder);
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CString();
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (!m_automation) ui_MessageBox(ut_FormatString1(kMsgBadFolder, folder), MB_ICONEXCLAMATION);
+            return CString();
+        }
         m_lastFolder = folder;
     }
     return folder + L"\\" + safeNamePart(trimFolder(m_source.routeName));
@@ -189,19 +254,23 @@ void uiPcfWriter_c::writeFile() {
     writePipelineAttributes(m_source.routeAssembly);
     if (moFabricatedRoute_c* route = m_source.route) {
         if (route->getPropertySketchMap()) route->getPropertySketchMap()->update();
-        // The route's fittings, then its pipes, in the route's order.
+        // The route's fittings, then its pipes and tubes, in the route's
+        // order. Parts gathered by name empty their entries as they go.
+        m_entries.clear();
         suObArray& fittings = route->getSkConArray();
-        for (int i = 0; i < fittings.GetSize(); ++i) {
-            auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
-            if (ref) writeEntry(ref);
-        }
-        for (moFabRoutePipeRef_c* pipe : route->getPipes())
-            if (pipe) writeEntry(pipe);
+        for (int i = 0; i < fittings.GetSize(); ++i)
+            m_entries.push_back(static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i)));
+        for (moFabRoutePipeRef_c* pipe : route->getPipes()) m_entries.push_back(pipe);
+        for (moFabRouteTubeRef_c* tube : route->getTubes()) m_entries.push_back(tube);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i]) writeEntry(m_entries[i]);
         // Each coupling once: they belong to the route, not to a spool.
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
             for (sgPointHandle* pt : route->getStockLengthPoints())
                 if (pt)
                     if (moComponent_c* coupling = map->getCoupling(pt->getIndex())) writeCoupling(coupling);
+        // Each weld once as well.
+        writeWelds();
     }
     writeMaterials();
 }
@@ -366,8 +435,37 @@ double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
 
 }  // namespace
 
+namespace {
+// A route line end point as a key: positions rounded to 10 micrometres.
+std::tuple<long long, long long, long long> endKey(const mgPoint_c& p) {
+    auto k = [](double v) { return static_cast<long long>(std::llround(v * 1e5)); };
+    return {k(p.x()), k(p.y()), k(p.z())};
+}
+}  // namespace
+
+sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
+    // Ports sit at route line ends: the first line (in sketch order) ending
+    // there answers at once; any other place is looked for line by line.
+    sgSketch* sk = m_source.route ? m_source.route->getRouteSketch() : nullptr;
+    if (!sk) return {};
+    if (!m_lineEndsBuilt) {
+        m_lineEndsBuilt = true;
+        for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+            if (!h.isValid() || h.isConstructionGeom()) continue;
+            m_lineEnds.emplace(endKey(h.getStartPoint()), h.getIndex());
+            m_lineEnds.emplace(endKey(h.getEndPoint()), h.getIndex());
+        }
+    }
+    auto it = m_lineEnds.find(endKey(p));
+    if (it != m_lineEnds.end()) {
+        sgLineHandle h(sk, it->second);
+        if (h.isValid() && h.isPointOnEnt(p, 1e-6)) return h;
+    }
+    return routeLineAt(m_source.route, p);
+}
+
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
-    sgLineHandle line = routeLineAt(m_source.route, placed(port->getPoint(), comp));
+    sgLineHandle line = portLine(placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
     *bore = lineDiameter(m_source.route, &line);
     if (*bore < 1e-8 && m_source.route->getPropertySketchMap()) {
@@ -383,6 +481,7 @@ void uiPcfWriter_c::writeEntry(moFabRouteCompFactory_c* ref) {
     // An unresolved part is named in the report and left out; the file goes on.
     if (!comp->getModel(0)) {
         m_problems.push_back(ut_FormatString1(kMsgUnresolved, comp->name()));
+        if (!m_automation) showProblems();
         return;
     }
     writeComponent(comp, ref);
@@ -412,7 +511,13 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
         return;
     }
     if (model->kind() == moModel_c::kindAssembly) {
-        notBuiltYet("uiPcfWriter_c::writeAssemblyMembers");
+        // A sub-assembly of couplings: its members once, however many
+        // entries name it.
+        const CString name = comp->name();
+        for (const CString& done : m_writtenAssemblies)
+            if (done == name) return;
+        m_writtenAssemblies.push_back(name);
+        writeAssemblyMembers(model, comp->getTotalTransform());
         return;
     }
     ports_s p = listPorts(model);
@@ -422,8 +527,8 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     else if (n == 2) {
         if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
     } else if (n == 3 || n == 4) writeGenericRecord(comp, ref, L"");
-    else if (n == 0 && p.routePoints.size() == 2) notBuiltYet("uiPcfWriter_c::writeSupportFitting");
-    else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
+    else if (n == 0 && p.routePoints.size() == 2) writeSupportFitting(comp, ref);
+    else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) writeTubeRecords(comp, ref);
     else writePipeRecord(comp, ref);
     if (m_text.size() != before) {
         writeComponentAttributes(model);
@@ -449,15 +554,17 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
         m_eccentricFlag = 1;
         done = writeGenericRecord(comp, ref, type);
         m_eccentricFlag = 0;
-    } else if (type == L"OLET") done = notBuiltYet("uiPcfWriter_c::writeOletRecord");
+    } else if (type == L"OLET") done = writeOletRecord(comp, ref, type);
     else if (type == L"UNION") done = writeUnionRecord(comp, ref);
     else if (type == L"SUPPORT") {
-        if (!notBuiltYet("uiPcfWriter_c::writeSupportFitting")) done = writeFlangeRecord(comp, ref, type);
+        // The support's own record, then the flange record of its route ports.
+        writeSupportFitting(comp, ref);
+        done = writeFlangeRecord(comp, ref, type);
     } else if (type == L"CROSS") {
-        if (!notBuiltYet("uiPcfWriter_c::writeCrossRecord")) done = writeGenericRecord(comp, ref, type);
+        if (!writeCrossRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else {
         if (!ref) return 0;
-        if (ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) notBuiltYet("uiPcfWriter_c::writeTubeRecords");
+        if (ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) writeTubeRecords(comp, ref);
         else writePipeRecord(comp, ref);
         return 1;
     }
@@ -512,27 +619,71 @@ static CString genericKeyword(const CString& type, size_t port) {
 
 int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
     CString y = type.IsEmpty() ? getTypeFromConnectionPoints(comp, ref) : type;
-    if (m_gatherByName || m_eccentricFlag) {
+    ports_s p = listPorts(comp->getModel(0));
+    int written = 0;
+    // The type line once, before the first point line of the record.
+    auto typeLine = [&]() {
+        if (!written++) line(y);
+    };
+    if (m_gatherByName) {
         // Parts whose ports cannot be tied to the route gather the points
         // of every entry of the same name.
         m_gatherByName = 0;
-        notBuiltYet("uiPcfWriter_c::collectPointLinesByName");
-        return 1;
+        std::vector<CString> gathered = collectPointLinesByName(comp->name(), y);
+        if (gathered.empty()) return 1;
+        typeLine();
+        for (const CString& l : gathered) line(l);
+        if (y == L"ELBOW" && p.ports.size() >= 2) {
+            mgPoint_c corner;
+            if (portCornerPoint(p.ports[0], p.ports[1], &corner))
+                line(pointLine(placed(corner, comp), 0.0, L"CENTRE-POINT"));
+        }
+        if (y != L"REDUCER-ECCENTRIC")
+            for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
+                m_problems.push_back(id ? ut_LoadString(id) : CString());
+    } else {
+        for (size_t i = 0; i < p.ports.size(); ++i) {
+            if (p.ports[i]->getRouteType() != moRoutePiping) continue;
+            double bore = 0.0;
+            if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
+                typeLine();
+                line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i)));
+                continue;
+            }
+            // Its own ports with route lines are written above already.
+            std::vector<CString> gathered = collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
+            if (gathered.empty()) continue;
+            typeLine();
+            for (const CString& l : gathered) line(l);
+        }
+        if (!written) return 1;
     }
-    ports_s p = listPorts(comp->getModel(0));
-    int written = 0;
-    for (size_t i = 0; i < p.ports.size(); ++i) {
-        double bore = 0.0;
-        if (!portBore(comp, p.ports[i], &bore)) continue;
-        // The type line once, before the first point.
-        if (!written++) line(y);
-        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i)));
-    }
-    if (!written) return 1;
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
     attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
     return 1;
+}
+
+std::vector<CString> uiPcfWriter_c::collectPointLinesByName(const CString& name, const CString& type,
+                                                            moComponent_c* except) {
+    std::vector<CString> lines;
+    for (const CString& done : m_writtenAssemblies)
+        if (done == name) return lines;
+    m_writtenAssemblies.push_back(name);
+    for (moFabRouteCompFactory_c*& entry : m_entries) {
+        moComponent_c* other = entry ? entry->getComponent() : nullptr;
+        if (!other || other->name() != name || other == except) continue;
+        ports_s p = listPorts(other->getModel(0));
+        for (size_t i = 0; i < p.ports.size(); ++i) {
+            if (p.ports[i]->getRouteType() != moRoutePiping) continue;
+            // Its points stand in the gathered record: no record of its own.
+            entry = nullptr;
+            double bore = 0.0;
+            if (portBore(other, p.ports[i], &bore))
+                lines.push_back(pointLine(placed(p.ports[i]->getPoint(), other), bore, genericKeyword(type, i)));
+        }
+    }
+    return lines;
 }
 
 int uiPcfWriter_c::getTeeBranchIndex(moComponent_c* comp) {
@@ -591,7 +742,13 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
     return 1;
 }
 
-void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
+// A point of a coupling's model: its own transform, then the placement of
+// the sub-assembly it belongs to when given.
+static mgPoint_c couplingPoint(const mgPoint_c& p, moComponent_c* comp, const mgXform_c* placement) {
+    return placement ? p * comp->getTransform() * *placement : placed(p, comp);
+}
+
+void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placement) {
     if (!comp) return;
     moModel_c* model = comp->getModel(0);
     if (!model) {
@@ -599,22 +756,33 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp) {
         return;
     }
     if (model->kind() == moModel_c::kindAssembly) {
-        notBuiltYet("uiPcfWriter_c::writeAssemblyMembers");
+        writeAssemblyMembers(model, placement ? comp->getTransform() * *placement : comp->getTotalTransform());
         return;
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
     const size_t before = m_text.size();
-    if (n == 1) writeCouplingFlangeRecord(comp);
+    if (n == 1) writeCouplingFlangeRecord(comp, placement);
     else if (n == 2) {
-        if (!writeCouplingElbowRecord(comp)) writeCouplingGenericRecord(comp);
-    } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp);
+        if (!writeCouplingElbowRecord(comp, placement)) writeCouplingGenericRecord(comp, placement);
+    } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp, placement);
     if (m_text.size() == before) return;
     writeComponentAttributes(model);
     writeWeight(model);
 }
 
-int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp) {
+int uiPcfWriter_c::writeAssemblyMembers(moModel_c* assembly, const mgXform_c& placement) {
+    if (!assembly) return 0;
+    for (moComponent_c* member : assembly->getComponents()) {
+        moModel_c* model = member ? member->getModel(0) : nullptr;
+        // A member part without connection points is no part of the line.
+        if (!model || (model->kind() != moModel_c::kindAssembly && listPorts(model).ports.empty())) continue;
+        writeCoupling(member, &placement);
+    }
+    return 1;
+}
+
+int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_c* placement) {
     ports_s p = listPorts(comp->getModel(0));
     int accepted = 0;
     for (moConnectionPoint_c* port : p.ports) {
@@ -622,14 +790,14 @@ int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp) {
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(L"FLANGE");
-        line(pointLine(placed(q, comp), port->getDiameter(), L""));
-        line(pointLine(placed(port->getPoint(), comp), port->getDiameter(), L""));
+        line(pointLine(couplingPoint(q, comp, placement), port->getDiameter(), L""));
+        line(pointLine(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), L""));
     }
     if (accepted) attributeTail(comp, L"    DESCRIPTION FLANGE, %s\n");
     return 1;
 }
 
-int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp) {
+int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c* placement) {
     ports_s p = listPorts(comp->getModel(0));
     // Both ports are checked before the first line: no half records.
     if (p.routePoints.size() != 1 || p.ports.size() < 2) return 0;
@@ -638,8 +806,9 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp) {
     mgPoint_c corner;
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
     line(L"ELBOW");
-    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), L""));
-    line(pointLine(placed(corner, comp), 0.0, L"CENTRE-POINT"));
+    for (int i = 0; i < 2; ++i)
+        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), L""));
+    line(pointLine(couplingPoint(corner, comp, placement), 0.0, L"CENTRE-POINT"));
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
@@ -653,17 +822,23 @@ int uiPcfWriter_c::portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* 
     return mg_LineIntLine(a->getPoint(), da, b->getPoint(), db, 0.001, corner) == mgLineIntPoint ? 1 : 0;
 }
 
-int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp) {
-    CString y = getTypeFromConnectionPoints(comp, nullptr);
+int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform_c* placement) {
+    // A coupling keyed by its symbol key is written as that type: the
+    // shape of its ports alone would make a straight coupling a valve.
+    CString y;
+    if (!getComponentTypeFromSkey(getSkey(comp), &y) || y == L"IGNORE") y.Empty();
+    if (y.IsEmpty()) y = getTypeFromConnectionPoints(comp, nullptr);
     m_eccentricFlag = 0;
     m_gatherByName = 0;
     ports_s p = listPorts(comp->getModel(0));
     if (p.ports.empty()) return 1;
     line(y);
     for (size_t i = 0; i < p.ports.size(); ++i)
-        line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), genericKeyword(y, i)));
+        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(),
+                       genericKeyword(y, i)));
     if (y != L"REDUCER-CONCENTRIC")
-        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+        for (moRoutePoint_c* rp : p.routePoints)
+            line(pointLine(couplingPoint(rp->getPoint(), comp, placement), 0.0, L"CENTRE-POINT"));
     attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
     return 1;
 }
@@ -749,6 +924,7 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     const mgPoint_c p1 = placed(mgPoint_c(0, 0, 0), comp), p2 = placed(mgPoint_c(0, 0, len), comp);
     double bore = lineDiameter(m_source.route, lineH);
     if (bore <= 0.0) bore = 0.01;
+    if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
     line(L"PIPE");
     line(pointLine(p1, bore, L""));
     line(pointLine(p2, bore, L""));
@@ -881,4 +1057,251 @@ void uiPcfWriter_c::writeMaterials() {
     line(L"\nMATERIALS");
     // Each entry ends in its own line end.
     for (const CString& l : m_materialLines) m_text += l.str();
+}
+
+// ---- set-on branches, tubes, bends, supports, welds, branch fittings ---------------
+
+namespace {
+CString lineDescription(const wchar_t* format, const sgEntHandle& h) {
+    CString d;
+    d.Format(format, static_cast<unsigned>(h.getId()));
+    return d;
+}
+}  // namespace
+
+int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c* pipe, const mgPoint_c& p1,
+                                        const mgPoint_c& p2, double bore) {
+    moFabricatedRoute_c* route = m_source.route;
+    sgPointHandle qh(route->getRouteSketch(), pipe->getPenetrationPointIndex());
+    const mgPoint_c q = qh.isValid() ? qh.getPoint() : p2;
+    // The penetrated part: a pipe or tube of the route through the point,
+    // else a fitting there (which has no line of its own).
+    std::unique_ptr<sgEntHandle> penetrated;
+    bool found = false;
+    for (moFabRoutePipeRef_c* other : route->getPipes())
+        if (!penetrated && other != pipe && other->getLineHandle() && other->getLineHandle()->isPointOnEnt(q, 1e-6))
+            penetrated.reset(other->getLineHandle()->clone());
+    for (moFabRouteTubeRef_c* tube : route->getTubes())
+        for (const sgEntHandle& seg : tube->getTubeSegments())
+            if (!penetrated && seg.isSegment() && sgSegmentHandle(seg).isPointOnEnt(q, 1e-6))
+                penetrated.reset(seg.clone());
+    found = penetrated || (qh.isValid() && route->findFitting(&qh, 0));
+    double d = penetrated ? lineDiameter(route, penetrated.get()) : 0.0;
+    if (d <= 0.0) d = 0.01;
+    const bool atP2 = q.isSame(p2, 1e-6);
+    const mgPoint_c e = atP2 ? p2 : p1, g = atP2 ? p1 : p2;
+    // Half the penetrated part's diameter back from the end: where the
+    // pipe meets its surface.
+    const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
+    if (!found) {
+        // The pipe stays in the file, shortened; the report says why it
+        // has no set-on branch.
+        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
+    } else {
+        line(L"TEE-SET-ON");
+        line(pointLine(b, bore, L"BRANCH1-POINT"));
+        line(pointLine(e, 0.0, L"CENTRE-POINT"));
+        line(L"    SKEY TESO");
+        if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+        writeCategory(comp);
+        if (penetrated) writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
+        else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
+    }
+    line(L"PIPE");
+    line(pointLine(g, bore, L""));
+    line(pointLine(b, bore, L""));
+    line(L"    ITEM-CODE PIPE");
+    writeCategory(comp);
+    writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeTubeRecords(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) return 1;
+    for (const sgEntHandle& seg : static_cast<moFabRouteTubeRef_c*>(ref)->getTubeSegments()) {
+        if (!seg.isValid()) continue;
+        if (seg.getType() == sgEntHandle::typeArc) writeBendRecord(comp, sgArcHandle(seg));
+        else if (seg.getType() == sgEntHandle::typeLine) writeTubeLineRecord(comp, sgLineHandle(seg));
+    }
+    return 1;
+}
+
+int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine) {
+    // The tube runs up to the connection points of the fittings at the
+    // line's ends, which the route puts at the line's end points.
+    const double bore = lineDiameter(m_source.route, &tubeLine);
+    line(L"PIPE");
+    line(pointLine(tubeLine.getStartPoint(), bore, L""));
+    line(pointLine(tubeLine.getEndPoint(), bore, L""));
+    if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+    writeCategory(comp);
+    writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    return 1;
+}
+
+mgPoint_c uiPcfWriter_c::bendCornerPoint(const mgPoint_c& s, const mgVector_c& ts, const mgPoint_c& e,
+                                         const mgVector_c& te) {
+    mgPoint_c corner;
+    if (mg_LineIntLine(s, ts * -1.0, e, te * -1.0, 0.001, &corner) == mgLineIntPoint) return corner;
+    if (mg_LineIntLine(s, ts, e, te, 0.001, &corner) == mgLineIntPoint) return corner;
+    return {};
+}
+
+int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) {
+    const mgPoint_c s = arc.getStartPoint(), e = arc.getEndPoint();
+    const mgVector_c ts(arc.getDirectionAtEnd(0)), te(arc.getDirectionAtEnd(1));
+    // The angle in hundredths of a degree.
+    const double angle = arc.getAngle() * 5729.577951308238;
+    const bool uBend = angle > 17999.999999999 && angle < 18000.000000001;
+    std::vector<mgPoint_c> corners;
+    if (uBend) {
+        const mgPoint_c m = arc.getPointAtAngle(1.5707963267948966);
+        const mgVector_c tm(arc.getTangentAtLoc(m));
+        corners = {bendCornerPoint(s, ts, m, tm), bendCornerPoint(m, tm, e, te)};
+    } else {
+        corners = {bendCornerPoint(s, ts, e, te)};
+    }
+    const double bore = lineDiameter(m_source.route, &arc);
+    line(L"BEND");
+    line(pointLine(s, bore, L""));
+    line(pointLine(e, bore, L""));
+    for (const mgPoint_c& c : corners) line(pointLine(c, 0.0, L"CENTRE-POINT"));
+    line(uBend ? L"    SKEY BU0D" : L"    SKEY PB0D");
+    // Five decimals, no digit before the point below 1.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f", std::round(std::fabs(angle) * 1e5) / 1e5);
+    std::string a = text;
+    if (a.rfind("0.", 0) == 0) a.erase(0, 1);
+    line(L"    ANGLE " + CString(fromUtf8(a)));
+    writeItemCode(comp);
+    writeItemDescription(comp->name());
+    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION BEND, %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeSupportFitting(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    mgPoint_c at;
+    if (ref && ref->isPlaced() && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+        if (sgEntHandle* h = static_cast<moFabRouteFittingRef_c*>(ref)->getHandle(); h && h->isPoint())
+            at = sgPointHandle(*h).getPoint();
+    if (comp) writeSupport(comp, at);
+    return 0;
+}
+
+int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
+    line(L"SUPPORT");
+    // A support sits on no route line: no bore.
+    line(pointLine(at, 0.0, L"CO-ORDS"));
+    writeSkey(comp);
+    writeItemCode(comp);
+    writeCategory(comp);
+    writeItemDescription(comp->name());
+    line(getSkey(comp) == L"HANG" ? L"    SUPPORT-DIRECTION  UP" : L"    SUPPORT-DIRECTION  DOWN");
+    return 0;
+}
+
+void uiPcfWriter_c::writeWelds() {
+    moFabricatedRoute_c* route = m_source.route;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return;
+    for (const moWeldGap_s& g : route->getWeldGapMgr().getAllWeldGaps()) {
+        sgLineHandle l(sk, g.lineIndex);
+        if (!l.isValid()) continue;
+        const sgPointHandle sp = l.getStartPointHandle(), ep = l.getEndPointHandle();
+        mgVector_c u;
+        mgPoint_c w1;
+        moFabRouteFittingRef_c* fitting = nullptr;
+        if (g.pointIndex == sp.getIndex()) {
+            u = mgVector_c(mgUnitVector_c(l.getEndPoint() - l.getStartPoint()));
+            w1 = l.getStartPoint() + u * g.offset;
+            fitting = route->findFitting(&l, &sp);
+        } else if (g.pointIndex == ep.getIndex()) {
+            u = mgVector_c(mgUnitVector_c(l.getStartPoint() - l.getEndPoint()));
+            w1 = l.getEndPoint() + u * g.offset;
+            fitting = route->findFitting(&l, &ep);
+        } else {
+            continue;
+        }
+        // Without a fitting at the end there is nothing to weld to.
+        const mgPoint_c w2 = fitting ? w1 + u * (g.gap * g.factor) : w1;
+        if (w1.isSame(w2, -1.0)) continue;
+        const double bore = lineDiameter(route, &l);
+        line(L"WELD");
+        line(pointLine(w1, bore, L""));
+        line(pointLine(w2, bore, L""));
+        line(L"    SKEY WW");
+        line(L"    ITEM-CODE WELD");
+        writeCategory(nullptr);
+    }
+}
+
+int uiPcfWriter_c::writeOletRecord(moComponent_c* comp, moFabRouteCompFactory_c*, const CString& type) {
+    moModel_c* model = comp->getModel(0);
+    ports_s p = listPorts(model);
+    if (p.ports.size() != 1) return 0;
+    double bore = 0.0;
+    // Without its route line an olet would leave a tail without its type
+    // and points: nothing is written and the report says so.
+    if (!portBore(comp, p.ports[0], &bore)) {
+        m_problems.push_back(ut_FormatString1(kMsgOletWithoutRoute, comp->name()));
+        return 0;
+    }
+    const mgPoint_c pt = p.ports[0]->getPoint();
+    mgPoint_c q = pt;
+    // The foot of the port on the olet's axis (the last axis so named).
+    for (moRefAxis_c* axis : model->getRefAxes()) {
+        if (!axis) continue;
+        const std::wstring n = lowerW(axis->getName().str());
+        if (n != L"olet axis" && n != L"o-let axis" && n != L"o let axis") continue;
+        const mgVector_c along = axis->getEnd() - axis->getStart();
+        if (along.length() <= 0.0) continue;
+        const mgVector_c u = mgVector_c(mgUnitVector_c(along));
+        q = axis->getStart() + u * (pt - axis->getStart()).dot(u);
+    }
+    line(type);
+    line(pointLine(placed(q, comp), bore, L"CENTRE-POINT"));
+    line(pointLine(placed(pt, comp), bore, L"BRANCH1-POINT"));
+    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    return 1;
+}
+
+int uiPcfWriter_c::writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    ports_s p = listPorts(comp->getModel(0));
+    // Four ports around one route point, placed by the route; anything else
+    // is left to the generic record.
+    if (p.ports.size() != 4 || p.routePoints.size() != 1 || !ref || !ref->isPlaced()) return 0;
+    double dia[4];
+    mgVector_c dir[4];
+    for (int i = 0; i < 4; ++i) {
+        dia[i] = p.ports[static_cast<size_t>(i)]->getDiameter();
+        dir[i] = mgVector_c(p.ports[static_cast<size_t>(i)]->getDirection());
+    }
+    const bool reducing = dia[1] != dia[0] || dia[2] != dia[0] || dia[3] != dia[0];
+    const bool run01 = dir[0].isOppositeDirection(dir[1]), run02 = dir[0].isOppositeDirection(dir[2]);
+    // The straight run first (in a reducing cross the larger one), then the
+    // two branches.
+    std::array<int, 4> order = {-1, 0, 0, 0};
+    if (reducing) {
+        if (run01 && dia[0] < dia[2]) order = {2, 3, 0, 1};
+        if (run01 && dia[0] > dia[2]) order = {0, 1, 2, 3};
+        if (run02 && dia[0] < dia[1]) order = {1, 3, 0, 2};
+        if (run02 && dia[0] > dia[1]) order = {0, 2, 1, 3};
+    } else {
+        if (run01) order = {0, 1, 2, 3};
+        if (run02) order = {0, 2, 1, 3};
+    }
+    // Without a straight run the record would name one port three times.
+    if (order[0] < 0) return 0;
+    static const wchar_t* const keywords[4] = {L"END-POINT", L"END-POINT", L"BRANCH1-POINT", L"BRANCH2-POINT"};
+    line(type);
+    for (size_t j = 0; j < 4; ++j) {
+        moConnectionPoint_c* port = p.ports[static_cast<size_t>(order[j])];
+        double bore = 0.0;
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, keywords[j]));
+    }
+    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    attributeTail(comp, L"    DESCRIPTION CROSS, %s\n");
+    return 1;
 }

@@ -1,10 +1,15 @@
 #pragma once
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "geom/mgXform.h"
 #include "model/moLengthUnit.h"
 #include "qmlexport.h"
+#include "sketch/sgLineHandle.h"
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class moComponent_c;
@@ -14,6 +19,9 @@ class moFabRouteCompFactory_c;
 class moFabRoutePipeRef_c;
 class moFabricatedRoute_c;
 class moModel_c;
+class sgEntHandle;
+class uiRouteOutputDlg_c;
+class uiTextDialog_c;
 
 // What the piping component file is written from: the route model, the
 // route's own assembly model (its name names the file, its custom
@@ -32,7 +40,10 @@ public:
     // Started from automation: no message box, only the status (0 done, 2
     // bad path or a file that cannot be opened). A null status does nothing.
     uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName, long* status);
-    ~uiPcfWriter_c() = default;
+    // Started from the route output page: its options, a folder named after
+    // the page's document beside it, the written file handed to the page.
+    uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c* page);
+    ~uiPcfWriter_c();
     uiPcfWriter_c(const uiPcfWriter_c&) = delete;
     uiPcfWriter_c& operator=(const uiPcfWriter_c&) = delete;
 
@@ -93,10 +104,35 @@ private:
     void noModelProblem(moComponent_c* comp);
     // Couplings: components the route holds at stock-length points, known
     // only by their own ports.
-    void writeCoupling(moComponent_c* comp);
-    int writeCouplingFlangeRecord(moComponent_c* comp);
-    int writeCouplingElbowRecord(moComponent_c* comp);
-    int writeCouplingGenericRecord(moComponent_c* comp);
+    // A placement, when given, follows the component's own transform (the
+    // members of a coupling sub-assembly).
+    void writeCoupling(moComponent_c* comp, const mgXform_c* placement = nullptr);
+    int writeAssemblyMembers(moModel_c* assembly, const mgXform_c& placement);
+    int writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_c* placement);
+    int writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c* placement);
+    int writeCouplingGenericRecord(moComponent_c* comp, const mgXform_c* placement);
+    int writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeOletRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    // A support fitting of the route: its SUPPORT record; always 0, so the
+    // caller goes on with the record of its ports.
+    int writeSupportFitting(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    int writeSupport(moComponent_c* comp, const mgPoint_c& at);
+    int writeTubeRecords(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    int writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine);
+    int writeBendRecord(moComponent_c* comp, const sgArcHandle& arc);
+    // Where the tangents at the arc's two ends meet (the origin when they
+    // do not).
+    static mgPoint_c bendCornerPoint(const mgPoint_c& s, const mgVector_c& ts, const mgPoint_c& e,
+                                     const mgVector_c& te);
+    // A pipe that ends inside another part: TEE-SET-ON and the shortened
+    // PIPE.
+    int writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c* pipe, const mgPoint_c& p1, const mgPoint_c& p2,
+                             double bore);
+    void writeWelds();
+    // The point lines of every entry whose component has the given display
+    // name; those entries are written no more.
+    std::vector<CString> collectPointLinesByName(const CString& name, const CString& type,
+                                                 moComponent_c* except = nullptr);
     // Where the lines through two ports along their directions meet (in
     // the part's model): 1 with the point, 0 when they do not meet.
     static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);
@@ -106,6 +142,8 @@ private:
     int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
     // The route diameter at a port: 0 when no route line ends there.
     int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
+    // The route line a port lies on, or an invalid handle.
+    sgLineHandle portLine(const mgPoint_c& p) const;
     void writeSkey(moComponent_c* comp);
     int writeItemCode(moComponent_c* comp);
     void writeCategory(moComponent_c* comp);
@@ -115,6 +153,8 @@ private:
     void attributeTail(moComponent_c* comp, const CString& descriptionFormat);
     bool addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat);
     void writeMaterials();
+    // Page mode: every problem so far in a new modeless text dialog.
+    void showProblems();
 
     int m_relativeToRouteStart = 0;
     CString m_baseName;
@@ -137,4 +177,12 @@ private:
     CString m_fullName;
     std::wstring m_text;
     mgPoint_c m_start;
+    std::vector<CString> m_writtenAssemblies;
+    // The route's entries in the order written; gathered entries are
+    // emptied.
+    std::vector<moFabRouteCompFactory_c*> m_entries;
+    // The first route line ending at each point, built on first use.
+    mutable std::map<std::tuple<long long, long long, long long>, int> m_lineEnds;
+    mutable bool m_lineEndsBuilt = false;
+    std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;
 };

@@ -1,5 +1,6 @@
 // The fabrication outputs of the route document: bend tables, pipe outputs
 // and spools.
+#include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "app/suFullPath.h"
 #include "fabrication/uiBendTableWriter.h"
@@ -15,6 +16,8 @@
 namespace {
 // Status of an output front asked for on a route of the wrong kind.
 constexpr long kStatusWrongRoute = 3;
+// The page asked for pipe outputs of a document without a piping route.
+constexpr int kMsgNoPipeRoute = 20418;
 }  // namespace
 
 // ---- bend tables -----------------------------------------------------------------
@@ -37,6 +40,24 @@ int uiRouteFab_c::doCreateBendTables(const CString& path, int rowKind, long* sta
 
 // ---- pipe outputs ----------------------------------------------------------------
 
+namespace {
+// What the piping component file of a route is written from: the route's
+// own assembly names the file and holds the pipeline properties.
+pcfRouteSource_s pipeOutputSource(moFabricatedRoute_c* route) {
+    pcfRouteSource_s source;
+    source.route = route;
+    uiAssemblyDoc_c* holder = nullptr;
+    if (moComponent_c* comp = uiRouteFab_c::findRouteComponent(route, &holder)) {
+        source.routeAssembly = comp->getModel(0);
+        source.routeName = source.routeAssembly && !source.routeAssembly->pathName().IsEmpty()
+                               ? suFullPath_c(source.routeAssembly->pathName()).getName()
+                               : comp->name();
+    }
+    if (holder) source.topPath = holder->GetPathName();
+    return source;
+}
+}  // namespace
+
 // Automation: the route's piping component file. Status 0 written, 2 bad
 // path or a file that cannot be opened, 3 not a piping route.
 int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitName, long* status) {
@@ -46,22 +67,22 @@ int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitNa
         *status = kStatusWrongRoute;
         return 0;
     }
-    pcfRouteSource_s source;
-    source.route = route;
-    uiAssemblyDoc_c* holder = nullptr;
-    if (moComponent_c* comp = findRouteComponent(route, &holder)) {
-        source.routeAssembly = comp->getModel(0);
-        source.routeName = source.routeAssembly && !source.routeAssembly->pathName().IsEmpty()
-                               ? suFullPath_c(source.routeAssembly->pathName()).getName()
-                               : comp->name();
-    }
-    if (holder) source.topPath = holder->GetPathName();
-    uiPcfWriter_c writer(source, path, unitName, status);
+    uiPcfWriter_c writer(pipeOutputSource(route), path, unitName, status);
     return *status == 0 ? 1 : 0;
 }
 
-int uiRouteFab_c::createPipeOutputsFromDlg(void*) {
-    return notBuiltYet("uiRouteFab_c::createPipeOutputsFromDlg");
+// The route output page: the file beside the page's document, listed on the
+// page. A document without a piping route writes nothing and says so.
+int uiRouteFab_c::createPipeOutputsFromDlg(void* outputPage) {
+    if (!outputPage) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || route->getRouteType(0) != moRoutePiping) {
+        ui_MessageBoxId(kMsgNoPipeRoute, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    auto* page = static_cast<uiRouteOutputDlg_c*>(outputPage);
+    uiPcfWriter_c writer(pipeOutputSource(route), page);
+    return writer.fileNames().empty() ? 0 : 1;
 }
 
 // ---- spools ----------------------------------------------------------------------

@@ -65,6 +65,11 @@ public:
         return 1;
     }
     int customConfigUses() const { return m_customConfigUses; }
+    // A pipe that ends inside another part of the route (a set-on branch):
+    // the route sketch point where it penetrates, -1 for a plain pipe.
+    int isPenetrating() const { return m_penetration >= 0; }
+    int getPenetrationPointIndex() const { return m_penetration; }
+    void setPenetrationPointIndex(int pointIndex) { m_penetration = pointIndex; }
 
 private:
     sgLineHandle* m_line = nullptr;
@@ -75,4 +80,5 @@ private:
     int m_started = 0;
     int m_locks = 0;
     int m_customConfigUses = 0;
+    int m_penetration = -1;
 };

@@ -6,6 +6,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moRouteType.h"
+#include "routing/moWeldGapMgr.h"
 
 #include <map>
 #include <memory>
@@ -344,6 +345,8 @@ public:
     // (1, 2, ... per name).
     int assignNextAutoNameId(const CString& base);
     void deleteFlattenedRoute();
+    // The weld gaps set on the route's lines.
+    moWeldGapMgr_c& getWeldGapMgr() { return m_weldGaps; }
 
 private:
     friend class moFlattenedRoute_c;
@@ -402,4 +405,5 @@ private:
     int m_solidUpdates = 0;
     moFlattenedRoute_c* m_ownedFlat = nullptr;
     std::map<std::wstring, int> m_autoNames;
+    moWeldGapMgr_c m_weldGaps;
 };

@@ -30,6 +30,17 @@ public:
     void setFileList(const std::vector<CString>& files);
     const std::vector<CString>& getFileList() const { return m_files; }
 
+    // Pipe outputs: the materials section, the configuration name where a
+    // part has no item code or description, inch output (> 0 for on).
+    int getWithMaterials() const { return m_materials; }
+    int getConfigNameFallback() const { return m_configFallback; }
+    int getImperial() const { return m_imperial; }
+    void setPipeOutputSettings(int materials, int configFallback, int imperial) {
+        m_materials = materials;
+        m_configFallback = configFallback;
+        m_imperial = imperial;
+    }
+
 private:
     uiModelDoc_c* m_doc;
     int m_relative = 0;
@@ -39,4 +50,7 @@ private:
     int m_rowKind = 0;
     CString m_delim;
     std::vector<CString> m_files;
+    int m_materials = 1;
+    int m_configFallback = 1;
+    int m_imperial = 0;
 };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -365,7 +366,8 @@ std::vector<pcfRecord_s> pcfRecords(const std::string& text) {
         std::string key;
         std::array<double, 3> p{};
         if (!(in >> key >> p[0] >> p[1] >> p[2]) || records.empty()) continue;
-        if (key == "END-POINT") records.back().ends.push_back(p);
+        // A branch end is where the branch's pipe meets the fitting.
+        if (key == "END-POINT" || key == "BRANCH1-POINT" || key == "BRANCH2-POINT") records.back().ends.push_back(p);
         if (key == "CENTRE-POINT") records.back().centres.push_back(p);
     }
     return records;
@@ -376,46 +378,99 @@ double dist(const std::array<double, 3>& a, const std::array<double, 3>& b) {
 }
 }  // namespace
 
-// The flange route of the examples written as a piping component file: the
-// bytes of the golden file on every run; each elbow's centre is as far from
-// both its ends; each pipe end meets an end of a fitting record.
-TEST_F(e2eTest, FlangeRoutePipingComponentFile) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "flange-auto-route" / "pcf.script";
-    std::string golden;
-    {
-        std::ifstream g(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "golden" / "flange-auto-route.pcf",
-                        std::ios::binary);
-        golden.assign(std::istreambuf_iterator<char>(g), {});
-    }
-    ASSERT_FALSE(golden.empty());
-    for (const char* run_ : {"first", "second"}) {
-        // The run writes under a folder named after its script.
-        fs::path out = m_tmp / "pcf" / run_;
-        runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
-        ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-        std::ifstream f(out / "pcf" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(f)), {});
-        EXPECT_EQ(bytes, golden) << run_;
-    }
-    std::vector<pcfRecord_s> records = pcfRecords(golden);
-    int elbows = 0, pipes = 0;
+namespace {
+struct pcfCounts_s {
+    int elbows = 0, pipes = 0, freeEnds = 0;
+};
+
+// Geometry that must hold in a piping component file: each elbow's centre
+// is the corner of its legs (the pipe at each end runs on the line from
+// the end to the centre) and as far from both ends; each pipe end meets an
+// end point of another record, or is a free end of the route.
+pcfCounts_s checkPcfGeometry(const std::string& text) {
+    std::vector<pcfRecord_s> records = pcfRecords(text);
+    pcfCounts_s n;
+    auto meets = [&](const std::array<double, 3>& p, const pcfRecord_s* self) -> const pcfRecord_s* {
+        for (const pcfRecord_s& other : records)
+            if (&other != self)
+                for (const auto& e : other.ends)
+                    if (dist(e, p) < 1e-3) return &other;
+        return nullptr;
+    };
     for (const pcfRecord_s& rec : records) {
         if (rec.type == "ELBOW") {
-            ++elbows;
-            ASSERT_EQ(rec.ends.size(), 2u);
-            ASSERT_EQ(rec.centres.size(), 1u);
-            EXPECT_NEAR(dist(rec.ends[0], rec.centres[0]), dist(rec.ends[1], rec.centres[0]), 1e-3);
+            ++n.elbows;
+            EXPECT_EQ(rec.ends.size(), 2u);
+            EXPECT_EQ(rec.centres.size(), 1u);
+            if (rec.ends.size() != 2 || rec.centres.size() != 1) continue;
+            const auto& c = rec.centres[0];
+            EXPECT_NEAR(dist(rec.ends[0], c), dist(rec.ends[1], c), 1e-3);
+            for (const auto& end : rec.ends) {
+                const pcfRecord_s* leg = meets(end, &rec);
+                if (!leg || leg->type != "PIPE" || leg->ends.size() != 2) continue;
+                // The pipe's far end, its end at the elbow and the centre lie on one line.
+                const auto& far = dist(leg->ends[0], end) < 1e-3 ? leg->ends[1] : leg->ends[0];
+                EXPECT_NEAR(dist(far, end) + dist(end, c), dist(far, c), 1e-3) << "elbow leg off its corner";
+            }
         }
         if (rec.type != "PIPE") continue;
-        ++pipes;
-        for (const auto& end : rec.ends) {
-            bool meets = false;
-            for (const pcfRecord_s& other : records)
-                if (other.type != "PIPE")
-                    for (const auto& e : other.ends) meets = meets || dist(e, end) < 1e-3;
-            EXPECT_TRUE(meets) << "pipe end " << end[0] << " " << end[1] << " " << end[2];
-        }
+        ++n.pipes;
+        for (const auto& end : rec.ends)
+            if (!meets(end, &rec)) ++n.freeEnds;
     }
-    EXPECT_EQ(elbows, 3);
-    EXPECT_EQ(pipes, 4);
+    return n;
+}
+
+// A script that writes a piping component file: the bytes of its golden
+// file on every run.
+std::string expectPcfGolden(const fs::path& tmp, const fs::path& script, const std::string& golden,
+                            const std::function<runResult_s(const std::vector<std::string>&)>& runIt) {
+    std::string want;
+    {
+        std::ifstream g(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "golden" / golden, std::ios::binary);
+        want.assign(std::istreambuf_iterator<char>(g), {});
+    }
+    EXPECT_FALSE(want.empty());
+    for (const char* run_ : {"first", "second"}) {
+        // The run writes under a folder named after its script.
+        fs::path out = tmp / "pcf" / run_;
+        runResult_s r = runIt({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+        EXPECT_EQ(r.exitCode, 0) << run_ << r.err << lastLines(r.out, 30);
+        std::ifstream f(out / script.stem() / "examples" / "flange-auto-route" / "plant" / "Route1.pcf",
+                        std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        EXPECT_EQ(bytes, want) << run_;
+    }
+    return want;
+}
+}  // namespace
+
+// The flange route of the examples written as a piping component file: the
+// bytes of the golden file on every run; the elbows and pipes hold together.
+TEST_F(e2eTest, FlangeRoutePipingComponentFile) {
+    auto runIt = [&](const std::vector<std::string>& args) { return run(args); };
+    std::string golden =
+        expectPcfGolden(m_tmp, fs::path(QML_SOURCE_DIR) / "examples" / "flange-auto-route" / "pcf.script",
+                        "flange-auto-route.pcf", runIt);
+    pcfCounts_s n = checkPcfGeometry(golden);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 4);
+    EXPECT_EQ(n.freeEnds, 0);
+}
+
+// The same route with a gate valve and a tee dropped on it: the valve and
+// the tee stand between the pipes of their runs; the only free pipe end is
+// the end of the tee's branch stub.
+TEST_F(e2eTest, ValveAndTeeRoutePipingComponentFile) {
+    auto runIt = [&](const std::vector<std::string>& args) { return run(args); };
+    std::string golden =
+        expectPcfGolden(m_tmp, fs::path(QML_SOURCE_DIR) / "examples" / "valve-tee-pcf" / "valve-tee.script",
+                        "valve-tee-pcf.pcf", runIt);
+    pcfCounts_s n = checkPcfGeometry(golden);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 7);
+    EXPECT_EQ(n.freeEnds, 1);
+    EXPECT_NE(golden.find("\r\nVALVE\r\n"), std::string::npos);
+    EXPECT_NE(golden.find("\r\nTEE\r\n"), std::string::npos);
+    EXPECT_NE(golden.find("    BRANCH1-POINT"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 
 #include <cmath>
 #include <fstream>
@@ -121,5 +122,33 @@ TEST(libraryParts, CouplingEndsFaceApartAcrossItsLayingLength) {
         EXPECT_NEAR(cps[0]->getDirection().dot(cps[1]->getDirection()), -1, 1e-12);
         EXPECT_NEAR(std::stod(property(*coupling, L"Coupling Length")), c.laying / 1000, 1e-9);
         EXPECT_EQ(property(*coupling, L"IsogenSkey"), "COSW");
+    }
+}
+
+// Gaskets sit between two flange faces, their thickness apart; caps close a
+// pipe end, their length from the weld end. Both carry the symbol key the
+// piping component file types them by.
+TEST(libraryParts, GasketsAndCapsCarryTheirStandardSizes) {
+    const struct {
+        int nps;
+        double od, cap, ring;
+    } sizes[] = {{2, 60.3, 38.0, 104.8}, {3, 88.9, 51.0, 136.5}, {4, 114.3, 64.0, 174.6}, {6, 168.3, 89.0, 247.7}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.nps);
+        auto gasket = readPart("gaskets/spiral wound gasket NPS " + std::to_string(s.nps) + " class 150.qmlprt");
+        const auto& g = gasket->getConnectionPoints();
+        ASSERT_EQ(g.size(), 2u);
+        EXPECT_NEAR(distance(g[0]->getPoint(), g[1]->getPoint()), 0.0045, 1e-12);
+        EXPECT_NEAR(g[0]->getDirection().dot(g[1]->getDirection()), -1, 1e-12);
+        EXPECT_NEAR(g[0]->getDiameter(), s.od / 1000, 1e-12);
+        EXPECT_NEAR(std::stod(property(*gasket, L"Centering Ring OD")), s.ring / 1000, 1e-9);
+        EXPECT_EQ(property(*gasket, L"IsogenSkey"), "GASK");
+        auto cap = readPart("caps/cap NPS " + std::to_string(s.nps) + " BW.qmlprt");
+        const auto& c = cap->getConnectionPoints();
+        ASSERT_EQ(c.size(), 1u);
+        ASSERT_EQ(cap->getRoutePoints().size(), 1u);
+        EXPECT_NEAR(distance(c[0]->getPoint(), cap->getRoutePoints()[0]->getPoint()), s.cap / 1000, 1e-12);
+        EXPECT_NEAR(c[0]->getDiameter(), s.od / 1000, 1e-12);
+        EXPECT_EQ(property(*cap, L"IsogenSkey"), "KABW");
     }
 }

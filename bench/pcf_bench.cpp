@@ -1,0 +1,139 @@
+// Writing the piping component file of straight runs of growing size:
+// pipes and in-line valves alternating, each valve with its two ports on
+// the route lines beside it. The work per component must not grow with the
+// route.
+#include "app/CAmApp.h"
+#include "app/qmlHost.h"
+#include "fabrication/uiPcfWriter.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A host over a fresh root with an assembly that holds a piping route for
+// each size; started once for the program.
+struct benchHost_s {
+    std::string root;
+    uiAssemblyDoc_c* top = nullptr;
+    std::vector<moRouteAssembly_c*> routes;
+
+    benchHost_s() {
+        std::string tmpl = (fs::temp_directory_path() / "qmlpcfbench-XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        fs::create_directories(fs::path(root) / "plant");
+        for (int i = 0; i < 3; ++i)
+            std::ofstream(fs::path(root) / "plant" / ("route" + std::to_string(i) + ".qmlasm"))
+                << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
+                   R"("routeValues":{"stubLength":0.05,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
+        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
+            << R"({"type":"assembly","components":[{"name":"Route0","file":"route0.qmlasm"},)"
+               R"({"name":"Route1","file":"route1.qmlasm"},{"name":"Route2","file":"route2.qmlasm"}]})";
+        hostOptions_s o;
+        o.root = root;
+        o.playBack = true;
+        qmlHost_c::get().start(o);
+        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+        for (moComponent_c* c : top->getModel()->getComponents())
+            routes.push_back(static_cast<moRouteAssembly_c*>(c->getModel(0)));
+    }
+    ~benchHost_s() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+benchHost_s& host() {
+    static benchHost_s h;
+    return h;
+}
+
+moComponent_c* newPart(moRouteAssembly_c* assembly, const std::wstring& name, const wchar_t* skey, const wchar_t* bom) {
+    auto* comp = new moComponent_c(CString(name), CString(name + L".qmlprt"));
+    auto* model = new moModel_c(moModel_c::kindPart);
+    if (skey) model->setCustomProperty(L"IsogenSkey", skey);
+    model->setCustomProperty(L"IsogenBom", bom);
+    comp->setModel(model);
+    assembly->addComponent(comp);
+    return comp;
+}
+
+// A straight run of `components` parts: a pipe on each route line, a valve
+// between each two lines. One metre per pipe and valve.
+void buildRun(moRouteAssembly_c* routeAsm, int components) {
+    moFabricatedRoute_c* route = routeAsm->getRoute();
+    route->setRouteSketch(new sgSketch());
+    route->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valDiameter, 0.0603);
+    sgSketch& sk = *route->getRouteSketch();
+    auto permanent = [&](double x) {
+        sgPointHandle p = sk.addNewPointH(mgPoint_c(x, 0, 0));
+        p.makeSelfPermanent();
+        return p.getIndex();
+    };
+    for (int i = 0; i < components / 2; ++i) {
+        const double x = i * 1.0;
+        sgLineHandle l(&sk, sk.addLine(permanent(x), permanent(x + 0.8)));
+        auto* pipe = new moFabRoutePipeRef_c(route, newPart(routeAsm, L"Pipe" + std::to_wstring(i), nullptr, L"P"), &l);
+        int changed = 0;
+        pipe->update(nullptr, &changed, 0, 0, 0, 0);
+        route->addPipe(pipe);
+        moComponent_c* valve = newPart(routeAsm, L"Valve" + std::to_wstring(i), L"VTFL", L"GATE-2");
+        moModel_c* m = valve->getModel(0);
+        m->addConnectionPoint(
+            new moConnectionPoint_c(L"CPoint1", mgPoint_c(x + 0.8, 0, 0), mgUnitVector_c(-1, 0, 0), 0.0603, 2));
+        m->addConnectionPoint(
+            new moConnectionPoint_c(L"CPoint2", mgPoint_c(x + 1.0, 0, 0), mgUnitVector_c(1, 0, 0), 0.0603, 2));
+        m->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(x + 0.9, 0, 0)));
+        route->addFitting(new moFabRouteFittingRef_c(route, valve));
+    }
+}
+
+void BM_writePcf(benchmark::State& state) {
+    benchHost_s& h = host();
+    const int components = static_cast<int>(state.range(0));
+    // One route per size, built on the size's first run.
+    const size_t which = components <= 100 ? 0 : components <= 1000 ? 1 : 2;
+    moRouteAssembly_c* routeAsm = h.routes.at(which);
+    if (routeAsm->getRoute()->getPipes().empty()) buildRun(routeAsm, components);
+    pcfRouteSource_s source;
+    source.route = routeAsm->getRoute();
+    source.routeAssembly = routeAsm;
+    source.routeName = L"Route1";
+    source.topPath = L"C:\\plant\\top.qmlasm";
+    double bytes = 0.0;
+    for (auto _ : state) {
+        long status = -1;
+        uiPcfWriter_c writer(source, L"C:\\plant\\out\\line.pcf", L"Millimeters", &status);
+        if (status != 0) state.SkipWithError("not written");
+        state.PauseTiming();
+        bytes = static_cast<double>(fs::file_size(fs::path(h.root) / "plant" / "out" / "Route1.pcf"));
+        state.ResumeTiming();
+    }
+    state.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_bytes"] = bytes;
+}
+BENCHMARK(BM_writePcf)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

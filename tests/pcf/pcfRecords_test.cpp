@@ -1,0 +1,471 @@
+// One small route per record kind of the piping component file, each
+// written file compared with its golden file byte for byte; then the
+// records that must be written whole or not at all.
+#include "model/moRefAxis.h"
+#include "pcfFixture.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moWeldGapMgr.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteOutputDlg.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace {
+
+std::filesystem::path goldenPath(const std::string& name) {
+    return std::filesystem::path(QML_SOURCE_DIR) / "tests" / "pcf" / "golden" / (name + ".pcf");
+}
+
+// The golden file's bytes; QML_UPDATE_GOLDEN=1 writes them from the run
+// (for review before committing).
+void expectGolden(const std::string& name, const std::string& bytes) {
+    if (std::getenv("QML_UPDATE_GOLDEN")) {
+        std::ofstream(goldenPath(name), std::ios::binary) << bytes;
+        return;
+    }
+    std::ifstream in(goldenPath(name), std::ios::binary);
+    ASSERT_TRUE(in) << "no golden file " << goldenPath(name);
+    std::string golden((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, golden) << name;
+}
+
+using props_t = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
+
+}  // namespace
+
+class pcfRecords : public pcfWriter {
+protected:
+    // A straight header along x from the origin to (1, 0, 0) cut at the
+    // given points, each piece a route line of NPS 3.
+    std::vector<int> header(const std::vector<double>& cuts, double diameter = 0.0889) {
+        std::vector<int> pts = {point(0, 0, 0)};
+        for (double x : cuts) pts.push_back(point(x, 0, 0));
+        pts.push_back(point(1, 0, 0));
+        std::vector<int> lines;
+        for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+            lines.push_back(line(pts[i], pts[i + 1]));
+            lineProperty(lines.back(), 1, diameter, 0.1);
+        }
+        return lines;
+    }
+    moComponent_c* inLine(const wchar_t* name, double x0, double x1, const props_t& props) {
+        moComponent_c* c = part(name, {{{x0, 0, 0}, {-1, 0, 0}}, {{x1, 0, 0}, {1, 0, 0}}}, props);
+        c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c((x0 + x1) / 2, 0, 0)));
+        fitting(c);
+        return c;
+    }
+};
+
+// Every record kind from a route of its own. The golden files hold the
+// whole file: header, records, materials.
+TEST_F(pcfRecords, EachRecordKindMatchesItsGoldenFile) {
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"flange-elbow-pipe", [&] { lRoute(); }},
+        {"gasket",
+         [&] {
+             header({0.5, 0.503});
+             part(L"Gasket1", {{{0.5, 0, 0}, {-1, 0, 0}}, {{0.503, 0, 0}, {1, 0, 0}}},
+                  {{L"IsogenSkey", L"GASK"}, {L"IsogenBom", L"GSKT-SW-3-150"}, {L"IsogenDescription", L"GASKET SPW"}});
+             fitting(routeAssembly()->findComponentByName(L"Gasket1"));
+         }},
+        {"cap",
+         [&] {
+             lineProperty(line(point(0, 0, 0), point(1, 0, 0)), 1, 0.0889, 0.1);
+             moComponent_c* cap =
+                 part(L"Cap1", {{{1, 0, 0}, {-1, 0, 0}}},
+                      {{L"IsogenSkey", L"KABW"}, {L"IsogenBom", L"CAP-BW-3"}, {L"IsogenDescription", L"CAP BW NPS 3"}});
+             cap->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1.064, 0, 0)));
+             fitting(cap);
+         }},
+        {"bend",
+         [&] {
+             // A tube of line, 90 degree arc, line and a half-circle return.
+             int a = point(0, 0, 0), b = point(0.5, 0, 0), c = point(0.6, 0.1, 0), d = point(0.6, 0.5, 0);
+             int e = point(0.8, 0.5, 0);
+             int l1 = line(a, b), a1 = arc(b, c, mgPoint_c(0.5, 0.1, 0)), l2 = line(c, d);
+             int a2 = arc(d, e, mgPoint_c(0.7, 0.5, 0));
+             for (int seg : {l1, l2}) lineProperty(seg, 1, 0.0127, 0.1);
+             for (int seg : {a1, a2}) {
+                 auto* p = new moBaseRouteProperty_c();
+                 p->setValue(moBaseRouteProperty_c::valDiameter, 0.0127);
+                 route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, seg, p);
+             }
+             moComponent_c* tube = part(L"Tube1", {}, {{L"IsogenBom", L"TUBE-12.7"}});
+             route()->addTube(new moFabRouteTubeRef_c(route(), tube,
+                                                      {sgLineHandle(sketch(), l1), sgArcHandle(sketch(), a1),
+                                                       sgLineHandle(sketch(), l2), sgArcHandle(sketch(), a2)}));
+         }},
+        {"olet",
+         [&] {
+             header({});
+             int b1 = point(0.5, 0.1, 0), b2 = point(0.5, 0.5, 0);
+             lineProperty(line(b1, b2), 2, 0.0334, 0.1);
+             moComponent_c* olet =
+                 part(L"Olet1", {{{0.5, 0.1, 0}, {0, 1, 0}}},
+                      {{L"IsogenSkey", L"WTBW"}, {L"IsogenBom", L"WOL-1X3"}, {L"IsogenDescription", L"WELDOLET"}});
+             // The header's axis: the olet's centre is the port's foot on it.
+             olet->getModel(0)->addRefAxis(new moRefAxis_c(L"Axis1", mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 1)));
+             olet->getModel(0)->addRefAxis(new moRefAxis_c(L"OLET AXIS", mgPoint_c(0, 0, 0), mgPoint_c(1, 0, 0)));
+             fitting(olet);
+         }},
+        {"union",
+         [&] {
+             header({0.48, 0.52});
+             inLine(L"Union1", 0.48, 0.52,
+                    {{L"IsogenSkey", L"UNSW"}, {L"IsogenBom", L"UN-SW-3"}, {L"IsogenDescription", L"UNION SW"}});
+         }},
+        {"reducer-concentric",
+         [&] {
+             int a = point(0, 0, 0), r1 = point(0.45, 0, 0), r2 = point(0.55, 0, 0), b = point(1, 0, 0);
+             lineProperty(line(a, r1), 1, 0.0889, 0.1);
+             lineProperty(line(r2, b), 2, 0.0603, 0.1);
+             inLine(L"Reducer1", 0.45, 0.55,
+                    {{L"IsogenSkey", L"RCBW"}, {L"IsogenBom", L"RC-3X2"}, {L"IsogenDescription", L"REDUCER 3X2"}});
+         }},
+        {"tee",
+         [&] {
+             header({0.4, 0.6});
+             lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1);
+             moComponent_c* tee =
+                 part(L"Tee1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}, {{0.5, 0.1, 0}, {0, 1, 0}}},
+                      {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"TEE-3"}, {L"IsogenDescription", L"TEE EQUAL"}});
+             tee->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             fitting(tee);
+         }},
+        {"cross",
+         [&] {
+             header({0.4, 0.6});
+             lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0603, 0.1);
+             lineProperty(line(point(0.5, -0.1, 0), point(0.5, -0.5, 0)), 3, 0.0603, 0.1);
+             // Ports 0 and 2 are the run; ports 1 and 3 the smaller branches.
+             moComponent_c* cross = part(L"Cross1",
+                                         {{{0.4, 0, 0}, {-1, 0, 0}},
+                                          {{0.5, 0.1, 0}, {0, 1, 0}},
+                                          {{0.6, 0, 0}, {1, 0, 0}},
+                                          {{0.5, -0.1, 0}, {0, -1, 0}}},
+                                         {{L"IsogenSkey", L"CRBW"}, {L"IsogenBom", L"CROSS-3X2"}});
+             moModel_c* m = cross->getModel(0);
+             m->getConnectionPoints()[1]->setDiameter(0.0603);
+             m->getConnectionPoints()[3]->setDiameter(0.0603);
+             m->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             fitting(cross);
+         }},
+        {"valve-coupling",
+         [&] {
+             std::vector<int> lines = header({0.4, 0.6});
+             inLine(L"Valve1", 0.4, 0.6,
+                    {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"GATE-3"}, {L"IsogenDescription", L"GATE VALVE"}});
+             // A straight coupling at a stock-length point is written as the
+             // coupling its symbol key names.
+             int s = point(0.2, 0, 0);
+             moComponent_c* coupling = part(L"Coupling1", {{{0, 0, 0}, {0, 0, -1}}, {{0, 0, 0.016}, {0, 0, 1}}},
+                                            {{L"IsogenSkey", L"COSW"}, {L"IsogenBom", L"CPLG-3"}});
+             coupling->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0.008)));
+             coupling->setTransform(
+                 mgXform_c::frame(mgPoint_c(0.2, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1), mgVector_c(1, 0, 0)));
+             route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+             route()->getPropertySketchMap()->registerCoupling(s, coupling);
+             pipeOn(lines[0], L"Pipe1");
+             pipeOn(lines[1], L"Pipe2");
+         }},
+        {"tee-set-on",
+         [&] {
+             std::vector<int> lines = header({});
+             // A branch pipe set on the header at its middle.
+             int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int branch = line(top, foot);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             pipeOn(lines[0], L"Header1");
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         }},
+        {"weld-support",
+         [&] {
+             int a = point(0, 0, 0), b = point(1, 0, 0);
+             int l = line(a, b);
+             lineProperty(l, 1, 0.0889, 0.1);
+             moFabRouteFittingRef_c* f =
+                 fitting(part(L"FlangeA", {{{0, 0, 0}, {-1, 0, 0}}}, {{L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"F"}}));
+             f->setHandle(new sgPointHandle(sketch(), a));
+             pipeOn(l, L"Pipe1");
+             // A 3 mm root gap at the flange; none at the free end.
+             route()->getWeldGapMgr().addWeldGap({l, a, 0.0, 0.003, 1});
+             route()->getWeldGapMgr().addWeldGap({l, b, 0.0, 0.003, 1});
+             // A hanger and a support known only by its two route points.
+             int h = point(0.5, 0, 0);
+             moComponent_c* hanger = part(L"Hanger1", {}, {{L"IsogenSkey", L"HANG"}, {L"IsogenBom", L"HGR-3"}});
+             fitting(hanger)->setHandle(new sgPointHandle(sketch(), h));
+             moComponent_c* shoe = part(L"Shoe1", {}, {{L"IsogenBom", L"SHOE-3"}});
+             shoe->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.7, 0, 0)));
+             shoe->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0.7, -0.05, 0)));
+             fitting(shoe)->setHandle(new sgPointHandle(sketch(), point(0.7, 0, 0)));
+         }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        build();
+        std::string first = write(L"C:\\out\\line1.pcf");
+        expectGolden(name, first);
+        // Written again, the same bytes.
+        EXPECT_EQ(write(L"C:\\out\\line1.pcf"), first);
+    }
+}
+
+namespace {
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// Records that cannot be written whole are not written at all (or fall back
+// to the generic record): no type line alone, no port written three times,
+// no type line twice, no point lines read from ports that are not there.
+TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
+    struct case_s {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::pair<std::string, int>> counts;  // line, how often it appears
+        const wchar_t* problem;                           // a problem text naming this, or null
+    };
+    const std::vector<case_s> cases = {
+        {"union of three ports",
+         [&] {
+             header({0.48, 0.52});
+             moComponent_c* u = inLine(L"Union1", 0.48, 0.52, {{L"IsogenSkey", L"UNSW"}, {L"IsogenBom", L"U"}});
+             u->getModel(0)->addConnectionPoint(
+                 new moConnectionPoint_c(L"CPoint3", mgPoint_c(0.5, 0.02, 0), mgUnitVector_c(0, 1, 0), 0.0889, 2));
+         },
+         {{"UNION\r\n", 0}, {"    SKEY UNSW\r\n", 0}},
+         nullptr},
+        {"olet off the route",
+         [&] {
+             header({});
+             fitting(part(L"Olet1", {{{0.5, 0.1, 0}, {0, 1, 0}}}, {{L"IsogenSkey", L"WTBW"}, {L"IsogenBom", L"W"}}));
+         },
+         {{"OLET\r\n", 0}, {"    SKEY WTBW\r\n", 0}, {"ITEM-CODE W\r\n", 0}},
+         L"Olet1"},
+        {"cross without a straight run",
+         [&] {
+             header({0.4, 0.6});
+             lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1);
+             lineProperty(line(point(0.5, -0.1, 0), point(0.5, -0.5, 0)), 3, 0.0889, 0.1);
+             // Port directions all askew: no two are opposite.
+             moComponent_c* c = part(L"Cross1",
+                                     {{{0.4, 0, 0}, {-1, 0.1, 0}},
+                                      {{0.5, 0.1, 0}, {0.1, 1, 0}},
+                                      {{0.6, 0, 0}, {1, 0.1, 0}},
+                                      {{0.5, -0.1, 0}, {0.1, -1, 0}}},
+                                     {{L"IsogenSkey", L"CRBW"}, {L"IsogenBom", L"X"}});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             fitting(c);
+         },
+         // The generic record: each port once, by the generic keyword rule.
+         {{"CROSS\r\n", 1},
+          {"    END-POINT   400.0000", 1},
+          {"    BRANCH1-POINT   500.0000     0.0000   100.0000", 1},
+          {"    END-POINT   600.0000", 1},
+          {"    BRANCH2-POINT   500.0000     0.0000  -100.0000", 1}},
+         nullptr},
+        {"cross of two route points",
+         [&] {
+             header({0.4, 0.6});
+             moComponent_c* c = part(L"Cross1",
+                                     {{{0.4, 0, 0}, {-1, 0, 0}},
+                                      {{0.5, 0.1, 0}, {0, 1, 0}},
+                                      {{0.6, 0, 0}, {1, 0, 0}},
+                                      {{0.5, -0.1, 0}, {0, -1, 0}}},
+                                     {{L"IsogenSkey", L"CRBW"}, {L"IsogenBom", L"X"}});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0.5, 0, 0.1)));
+             fitting(c);
+         },
+         {{"CROSS\r\n", 1}, {"CENTRE-POINT", 2}, {"BRANCH", 0}},
+         nullptr},
+        {"tee without a route point",
+         [&] {
+             header({0.4, 0.6});
+             fitting(part(L"Tee1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}, {{0.5, 0.1, 0}, {0, 1, 0}}},
+                          {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"T"}}));
+         },
+         // The generic record: no centre, port 1 named by the generic rule.
+         {{"TEE\r\n", 1}, {"CENTRE-POINT", 0}, {"END-POINT\t", 0}, {"    BRANCH1-POINT   600.0000", 1}},
+         nullptr},
+        {"valve whose second port is off the route",
+         [&] {
+             header({0.4, 0.6});
+             // Another part of the same name lies on the route further on.
+             moComponent_c* v = part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.45, 0.3, 0}, {1, 0, 0}}},
+                                     {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}});
+             fitting(v);
+             int c = point(2, 0, 0), d = point(2.2, 0, 0), e = point(3, 0, 0);
+             lineProperty(line(point(1.1, 0, 0), c), 1, 0.0889, 0.1);
+             lineProperty(line(d, e), 1, 0.0889, 0.1);
+             auto* twin = new moComponent_c(L"Valve1", L"Valve1.qmlprt");
+             twin->setModel(v->getModel(0));
+             twin->setTransform(mgXform_c::translation(mgVector_c(1.6, 0, 0)));
+             fitting(twin);
+         },
+         // One type line; the twin's points stand in the record, once.
+         {{"VALVE\r\n", 1}, {"    END-POINT   400.0000", 1}, {"    END-POINT  2000.0000", 1}},
+         nullptr},
+        {"eccentric reducer",
+         [&] {
+             int a = point(0, 0, 0), r1 = point(0.45, 0, 0), r2 = point(0.55, 0, 0), b = point(1, 0, 0);
+             lineProperty(line(a, r1), 1, 0.0889, 0.1);
+             lineProperty(line(r2, b), 2, 0.0603, 0.1);
+             fitting(part(L"Reducer1", {{{0.45, 0, 0}, {-1, 0, 0}}, {{0.55, 0, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"REBW"}, {L"IsogenBom", L"RE-3X2"}}));
+         },
+         {{"REDUCER-ECCENTRIC\r\n", 1},
+          {"    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n", 1},
+          {"    END-POINT   550.0000     0.0000     0.0000    60.3000 \r\n", 1}},
+         nullptr},
+        {"elbow coupling",
+         [&] {
+             // A 90 degree coupling at a stock-length point, known by its
+             // own ports: the corner where their lines meet is its centre.
+             moComponent_c* c = part(L"Bend1", {{{0.2, 0, 0}, {-1, 0, 0}}, {{0.3, 0.1, 0}, {0, 1, 0}}}, {});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.3, 0, 0)));
+             int s = point(0.2, 0, 0);
+             route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+             route()->getPropertySketchMap()->registerCoupling(s, c);
+         },
+         {{"ELBOW\r\n", 1}, {"    CENTRE-POINT   300.0000     0.0000     0.0000  \r\n", 1}, {"CATEGORY", 0}},
+         nullptr},
+        {"elbow coupling without a bore",
+         [&] {
+             moComponent_c* c = part(L"Bend1", {{{0.2, 0, 0}, {-1, 0, 0}}, {{0.3, 0.1, 0}, {0, 1, 0}}}, {});
+             c->getModel(0)->getConnectionPoints()[1]->setDiameter(0.0);
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.3, 0, 0)));
+             int s = point(0.2, 0, 0);
+             route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+             route()->getPropertySketchMap()->registerCoupling(s, c);
+         },
+         // No half elbow: the generic coupling record, whole.
+         {{"ELBOW\r\n", 0}, {"VALVE\r\n", 1}, {"END-POINT", 2}, {"CENTRE-POINT", 1}},
+         nullptr},
+        {"set-on pipe whose header is not found",
+         [&] {
+             int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int branch = line(top, foot);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         },
+         // Still in the file, shortened by the default 10 mm diameter's half.
+         {{"TEE-SET-ON", 0},
+          {"PIPE\r\n    END-POINT   500.0000     0.0000   500.0000    60.3000 \r\n"
+           "    END-POINT   500.0000     0.0000     5.0000    60.3000 \r\n",
+           1}},
+         L"Branch1"},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.build();
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, 0);
+        std::string bytes;
+        ASSERT_EQ(writer.fileNames().size(), 1u);
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        for (const auto& [text, n] : c.counts) EXPECT_EQ(countOf(bytes, text), n) << text << "\n" << bytes;
+        bool named = false;
+        for (const CString& p : writer.problems()) named = named || (c.problem && p.Find(c.problem) >= 0);
+        EXPECT_EQ(named, c.problem != nullptr);
+    }
+}
+
+// A coupling sub-assembly named by two entries: its members once, placed
+// through the sub-assembly's transform, a nested one's through both.
+TEST_F(pcfRecords, SubAssemblyMembersAreWrittenOnceInPlace) {
+    header({});
+    auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
+    auto* kitModel = new moModel_c(moModel_c::kindAssembly);
+    kit->setModel(kitModel);
+    kit->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+    routeAssembly()->addComponent(kit);
+    auto* member = new moComponent_c(L"Flange9", L"Flange9.qmlprt");
+    auto* fm = new moModel_c(moModel_c::kindPart);
+    fm->addConnectionPoint(
+        new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+    fm->setCustomProperty(L"IsogenBom", L"F9");
+    member->setModel(fm);
+    kitModel->addComponent(member);
+    // A kit inside the kit, 0.1 m over: its flange moves with both.
+    auto* inner = new moComponent_c(L"Kit2", L"Kit2.qmlasm");
+    auto* innerModel = new moModel_c(moModel_c::kindAssembly);
+    inner->setModel(innerModel);
+    inner->setTransform(mgXform_c::translation(mgVector_c(0, 0.1, 0)));
+    kitModel->addComponent(inner);
+    auto* deep = new moComponent_c(L"Flange8", L"Flange8.qmlprt");
+    auto* dm = new moModel_c(moModel_c::kindPart);
+    dm->addConnectionPoint(
+        new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+    dm->setCustomProperty(L"IsogenBom", L"F8");
+    deep->setModel(dm);
+    innerModel->addComponent(deep);
+    fitting(kit);
+    fitting(kit);
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(countOf(bytes, "FLANGE\r\n"), 2) << bytes;
+    EXPECT_NE(bytes.find("FLANGE\r\n    END-POINT   600.0000    -2.0000   100.0000    88.9000 \r\n"
+                         "    END-POINT   600.0000     0.0000   100.0000    88.9000 \r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("FLANGE\r\n    END-POINT   600.0000    -2.0000     0.0000    88.9000 \r\n"
+                         "    END-POINT   600.0000     0.0000     0.0000    88.9000 \r\n"),
+              std::string::npos)
+        << bytes;
+}
+
+// The output page's road: no route, no file and a message; an unsaved
+// document, message and nothing written; otherwise the file in a folder
+// named after the document, listed on the page.
+TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
+    lRoute();
+    uiRouteOutputDlg_c page(top());
+    uiRouteFab_c noRoute(nullptr, top());
+    EXPECT_EQ(noRoute.createPipeOutputsFromDlg(&page), 0);
+    EXPECT_EQ(logCount("message box 20418 "), 1);
+    EXPECT_TRUE(page.getFileList().empty());
+
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&page), 1);
+    ASSERT_EQ(page.getFileList().size(), 1u);
+    EXPECT_EQ(page.getFileList().front().str(), L"C:\\plant\\top\\route1.pcf");
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(page.getFileList().front().str(), bytes));
+    EXPECT_NE(bytes.find("ELBOW\r\n"), std::string::npos);
+    // Without problems, no problem dialog.
+    EXPECT_EQ(logCount("text dialog "), 0);
+
+    // An unresolved part: the dialog at once, and at the end once more with
+    // every problem; automation shows none.
+    routeAssembly()->findComponentByName(L"FlangeA")->setModel(nullptr);
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&page), 1);
+    EXPECT_EQ(logCount("text dialog Piping Component File Problems: 1 lines"), 2);
+    EXPECT_EQ(logCount("text dialog control 3001 hidden"), 2);
+    write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(logCount("text dialog "), 4);  // the two dialogs and their hidden controls
+
+    const CString path = top()->GetPathName();
+    top()->SetPathName(L"");
+    uiRouteOutputDlg_c unsaved(top());
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&unsaved), 0);
+    EXPECT_EQ(logCount("message box 20313 "), 1);
+    EXPECT_TRUE(unsaved.getFileList().empty());
+    top()->SetPathName(path);
+}

@@ -46,28 +46,33 @@ bool holds(const CString& hay, const CString& needle) {
     return !needle.IsEmpty() && hay.Find(needle) >= 0;
 }
 
-// The main part: the configuration of the property's size whose pipe
-// identifier holds the wanted one; an exact match wins.
+// The main part: a configuration of the property's size (outer diameter
+// at least the inner one) with a pipe identifier is considered when its
+// identifier holds the wanted one or its name the wanted configuration
+// name; the first considered is kept, one that matches both exactly wins.
 int resolveMainPart(moBaseRouteProperty_c* p) {
     const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
     if (!part) return 0;
-    const CString wanted = p->componentId();
+    const CString wanted = p->componentId(), wantedConfig = p->configurationName();
     const moRouteLibrary_c::config_s* kept = nullptr;
     CString keptId;
     for (const auto& c : part->configs) {
-        double od = 0.0;
-        CString id = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
-        if (id.IsEmpty() || !moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) ||
-            std::fabs(od - p->diameter()) > 1e-6 || !holds(id, wanted))
+        double od = 0.0, id = 0.0;
+        CString pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
+        if (pipeId.IsEmpty() || !moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) ||
+            !moRouteLibrary_c::number(c.props, L"Inside Diameter", &id) || od < id ||
+            std::fabs(od - p->diameter()) > 1e-6)
             continue;
-        if (!kept) kept = &c, keptId = id;
-        if (id.CompareNoCase(wanted) == 0) {
-            kept = &c, keptId = id;
+        if (!holds(pipeId, wanted) && !holds(c.name, wantedConfig)) continue;
+        if (!kept) kept = &c, keptId = pipeId;
+        if (pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0)) {
+            kept = &c, keptId = pipeId;
             break;
         }
     }
     if (!kept) return 0;
     p->setComponentId(keptId);
+    p->setConfigurationName(kept->name);
     double wall = 0.0;
     if (moRouteLibrary_c::number(kept->props, L"Wall Thickness", &wall))
         p->setValue(moBaseRouteProperty_c::valWallThickness, wall);

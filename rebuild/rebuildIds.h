@@ -6,4 +6,13 @@ constexpr int kMsgPartFileMissing = 13769;  // "%s" the missing library part
 constexpr int kMsgPartIsParent = 10027;
 constexpr int kMsgFixedLengthChanged = 29560;
 constexpr int kMsgFittingAtArcEnd = 12653;  // "%s" the fitting's component name
+// Naming a new local part file: the save-help message by route kind, the
+// save dialog's title and note, and the key its don't-ask-again answer is
+// kept under.
+constexpr int kMsgSaveHelpOther = 22923;
+constexpr int kMsgSaveHelpPiping = 22924;
+constexpr int kMsgSaveHelpElectrical = 22925;
+constexpr int kStrSaveNewPartTitle = 12865;
+constexpr int kStrSaveNewPartNote = 12694;
+constexpr const wchar_t* kSaveHelpKey = L"IDS_NEW_ROUTE_PART_SAVE_HELP";
 }  // namespace rebuildIds

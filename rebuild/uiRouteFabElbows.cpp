@@ -49,7 +49,12 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             stale.AddTail(elbow);
             continue;
         }
-        if (arc->getSketch() != route->getRouteSketch()) continue;
+        if (arc->getSketch() != route->getRouteSketch()) {
+            // An arc of another sketch: the elbow stays out of this
+            // configuration and is otherwise left alone.
+            suppressCompInConfigs(1, elbow->getComponent(), route, routeAssemblyConfigurations(1));
+            continue;
+        }
         moBaseRouteProperty_c* p = map->getPropertyEx(arc.get());
         if (p && p->isFormBend()) {
             pipeMap->addFormBendSegment(arc.get());
@@ -60,6 +65,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             stale.AddTail(elbow);
             continue;
         }
+        resolveLightweightComp(elbow);
         if (elbow->getCustomAngle() != 0.0) elbow->setCustomFlag(1);
         int out = 0;
         if ((p && p->replaceFlag()) || !elbow->update(pipeMap, &out, 0, 0)) {
@@ -116,6 +122,8 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         if (elbow->update(pipeMap, &out, 0, 0)) {
             anyChange |= out;
             if (errors) errors->removePointErrors(id);
+            // A new elbow exists only in the configuration it was made in.
+            suppressCompInConfigs(1, comp, route, routeAssemblyConfigurations(0));
         } else {
             // The elbow does not fit the arc (its radius differs) and the
             // route makes no custom elbows.

@@ -1,9 +1,12 @@
 // Local part files of the route's pipes and the insertion of part files as
 // components of the route assembly.
 #include "app/CAmApp.h"
+#include "app/auAm.h"
 #include "app/messageBox.h"
+#include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
+#include "commandmap/routeFileHelpers.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -18,6 +21,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moRouteLibrary.h"
+#include "routing/moRouteType.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiDocManager.h"
 #include "win/files.h"
 
@@ -222,6 +227,66 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
     return iSpawnLocalPipeFile(libFile, folder, chosen->name, identifier, outPath, 0);
 }
 
+namespace {
+// The name of a new local part file: the proposed path stands in play-back
+// and regression tests, and when the route's parts are named without
+// asking; otherwise an API client, the cloud platform's save dialog or the
+// host's save dialog (after the save-help message) gives it. 0 when the
+// person cancelled.
+int nameLocalPartFile(uiRouteFab_c* doc, int routeType, const CString& config, std::wstring* path) {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    if (app && (app->isPlayBackOn(false) || app->isRegressionTestOn())) return 1;
+    const std::wstring savedDir = winFiles_c::get().currentDirectory();
+    CString folder = suFullPath_c(CString(*path)).getDirectory();
+    SetCurrentDirectoryW(folder.GetString());
+    auto finish = [&](int answer) {
+        if (answer && suFullPath_c(CString(*path)).getExtension().IsEmpty()) *path += L".QMLPRT";
+        SetCurrentDirectoryW(savedDir.c_str());
+        return answer;
+    };
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    if (auAm_c* au = auAm_c::get(); au && au->PromptForFilenameNotify(0, CString(*path), 1, 17) == 1) {
+        CString name = au->getApiUserPromptedFilename();
+        au->resetApiUserPromptedFilename();
+        if (name.IsEmpty()) return finish(0);
+        CString nameFolder = suFullPath_c(name).getDirectory();
+        if (nameFolder.IsEmpty()) {
+            *path = joinPath(folder.str(), name.str());
+        } else {
+            *path = name.str();
+            SetCurrentDirectoryW(nameFolder.GetString());
+        }
+        return finish(1);
+    }
+    if (env->getBOOL(prefChangeRouteCount) || !env->getBOOL(prefRoutePartsInAssemblyFolder)) return finish(1);
+    if (isCloudModeActive(true) && !uiDocManager_c::get()->getPCDlgUsedInFenwald()) {
+        suFullPath_c proposed{CString(*path)};
+        CString name = proposed.getName();
+        if (!doc->ShowOrvendiaplexDlg(&name, proposed.getExtension()) || name.IsEmpty()) return finish(0);
+        *path = joinPath(folder.str(), name.str());
+        return finish(1);
+    }
+    if (mfcutAdvancedMessageBox_c::storedAnswer(kSaveHelpKey) == -1) {
+        int id = routeType == moRoutePiping       ? kMsgSaveHelpPiping
+                 : routeType == moRouteElectrical ? kMsgSaveHelpElectrical
+                                                  : kMsgSaveHelpOther;
+        mfcutAdvancedMessageBox_c box(kSaveHelpKey, id, MB_OK);
+        int answer = box.DoModal();
+        if (box.isDontAskAgainTicked() && answer != IDCANCEL) mfcutAdvancedMessageBox_c::storeAnswer(kSaveHelpKey, answer);
+    }
+    CString chosen(*path);
+    suFullPath_c::makeQuellmarinExtUpperCase(chosen);
+    if (!uiDocManager_c::get()->doSimpleFileDialog(&chosen, kStrSaveNewPartTitle, isCloudModeActive(true) ? 0x40 : 0,
+                                                   config, kStrSaveNewPartNote) ||
+        chosen.IsEmpty())
+        return finish(0);
+    // The proposal taken as shown keeps its own spelling (file names do
+    // not differ by case).
+    if (!equalNoCase(chosen.str(), *path)) *path = chosen.str();
+    return finish(1);
+}
+}  // namespace
+
 int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,
                                       const CString& identifier, CString* outPath, int useFirstConfig) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -281,10 +346,12 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         }
     }
     std::wstring path = joinPath(folder.str(), name);
+    if (!nameLocalPartFile(this, route->getRouteType(0), config, &path)) return 0;
     size_t dot = path.rfind(L'.');
     std::wstring tmp = path.substr(0, dot) + L"_tmp" + path.substr(dot);
     if (!CopyFileW(libFile.GetString(), tmp.c_str(), 0)) return 0;
-    used.insert(lower(name));
+    if (lower(winFiles_c::get().absolute(suFullPath_c(CString(path)).getDirectory().str())) == folderKey)
+        used.insert(lower(fileNameOf(path)));
     *outPath = CString(path);
     CString used1;
     int result = moLocalPartFile_c::pruneAndSave(CString(tmp), config, useFirstConfig, CString(path), &used1);

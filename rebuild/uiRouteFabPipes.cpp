@@ -49,12 +49,18 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // First pass: the pipes the route has.
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
-        if (line && line->isValid() && line->getSketch() != route->getRouteSketch()) continue;
+        if (line && line->isValid() && line->getSketch() != route->getRouteSketch()) {
+            // A line of another sketch: the pipe stays out of this
+            // configuration and is otherwise left alone.
+            suppressCompInConfigs(1, pipe->getComponent(), route, routeAssemblyConfigurations(1));
+            continue;
+        }
         if (!line || !line->isValid() || pipeMap->isFormBendSegment(line) ||
             !isRouteComponentAlive(pipe->getComponent())) {
             stale.AddTail(pipe);
             continue;
         }
+        resolveLightweightComp(pipe);
         pipe->setUpdateStarted(1);
         int out = 0;
         if (!pipe->update(pipeMap, &out, 0, 0, 0, 0)) {
@@ -95,8 +101,13 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         route->addSmartPipeRef(pipe);
         pipe->lockCustomConfig();
         int out = 0;
-        if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) lengthChanged.insert(pipe);
-        else stale.AddTail(pipe);
+        if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) {
+            lengthChanged.insert(pipe);
+            // A new pipe exists only in the configuration it was made in.
+            suppressCompInConfigs(1, comp, route, routeAssemblyConfigurations(0));
+        } else {
+            stale.AddTail(pipe);
+        }
         *changed = 1;
         pipe->unlockCustomConfig();
     }

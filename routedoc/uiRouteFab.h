@@ -455,6 +455,13 @@ public:
     // Services of the rebuild the tube and covering steps use.
     void resolveLightweightComp(moFabRouteCompFactory_c* ref);
     int autoIgnoreCompInBOM(moComponent_c* comp, int force);
+    // State 1 suppresses the component in the listed configurations of the
+    // route's assembly; any other state hides it.
+    void suppressCompInConfigs(int state, moComponent_c* comp, moFabricatedRoute_c* route,
+                               const std::vector<CString>& configs);
+    // The configurations of the route's assembly: the active one alone
+    // (activeOnly 1) or all but the active one; none without an assembly.
+    std::vector<CString> routeAssemblyConfigurations(int activeOnly);
 
     // Dropping in-line fittings.
     // 1 when the part document's model is an elbow; *reducing (when given)

@@ -21,6 +21,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -32,6 +33,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -304,13 +306,31 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     comp.reset();
     suppression.off();
 
-    // Junctions and wires at the point.
+    // Junctions and wires at the point: the fitting's point is no branch
+    // point any more, nor are the branch points of the component junctions
+    // at the ends of the segments through it.
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     if (map) {
+        if (usable) map->removeBrPtFromMap(&P);
         map->update();
         suDynamicArray<sgEntHandle> segs;
         if (P.isValid()) P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-        for (int i = 0; i < segs.count(); ++i) route->updateWires(kWireFlags, 0);
+        std::set<int> met;
+        for (int i = 0; i < segs.count(); ++i) {
+            route->updateWires(kWireFlags, 0);
+            moJunction_c* ends[2] = {nullptr, nullptr};
+            map->getNearestJunctions(element(segs, i), &ends[0], &ends[1]);
+            // Gathered first: removing a branch point may delete a junction.
+            std::vector<sgPointHandle> gone;
+            for (moJunction_c* j : ends) {
+                if (!j || j->getType() != 1) continue;
+                for (const auto& member : j->getComponentList())
+                    if (met.insert(member->getBranchPointHandle()->getIndex()).second)
+                        gone.push_back(*member->getBranchPointHandle());
+            }
+            for (const sgPointHandle& b : gone) map->removeBrPtFromMap(&b);
+            map->m_refreshFlag = 1;
+        }
     }
 
     // Spool hand-off: the dropped component joins the spool of the route

@@ -75,6 +75,9 @@ public:
     // for a number the host has no menu for.
     CString getMenuTitle(int number) const;
     void closeMainFrame();
+    // The application's help file path; the routing dialogs switch it to
+    // the routing help while they are up.
+    CString m_helpFilePath = L"C:\\Program Files\\qmlhost\\help\\qmlhost.chm";
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);

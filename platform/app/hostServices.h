@@ -13,6 +13,15 @@ public:
     static QMXFenwaldMgr_c* get();
     int isOn() const { return m_on; }
     void setOn(int on) { m_on = on; }
+    // The hybrid toggle: the cloud-connected mode is enabled.
+    int isHybridToggleEnabled() const { return m_on; }
+    // The cloud is out of reach (the mode stays enabled).
+    int isQmxFenwaldOffline() const { return m_offline; }
+    int m_offline = 0;
+    // Which cloud the mode connects to: the cloud-connected switch or the
+    // platform switch (the host sets one of them).
+    int m_cloudSwitch = 1;
+    int m_platformSwitch = 0;
 
 private:
     int m_on = 0;

@@ -13,6 +13,9 @@ public:
     CString getNameWithExt() const { return m_name + m_ext; }
     // With its dot; empty when the file name has none.
     CString getExtension() const { return m_ext; }
+    // The product's own extensions (".qmlprt", ".qmlasm") of a path in
+    // upper case, as the host's save dialogs show them.
+    static void makeQuellmarinExtUpperCase(CString& path);
 
 private:
     CString m_dir;

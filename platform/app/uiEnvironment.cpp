@@ -15,6 +15,8 @@ void uiEnvironment_c::reset() {
     m_session.clear();
     m_guidelinesShown = 0;
     m_libFeatWnd = 0;
+    m_routeTubeName = CString();
+    m_routeConduitName = CString();
     // Host defaults that differ from off: command groups allowed, route error
     // callouts and automatic route error callouts shown.
     m_bools[prefCommandGroups] = 1;
@@ -23,6 +25,7 @@ void uiEnvironment_c::reset() {
     m_strings[prefRoutePipeName] = L"piping\\pipes\\pipe ASME B36.10M.qmlprt";
     m_strings[prefRouteElbowPath] = L"piping\\elbows";
     m_strings[prefRouteCouplingPath] = L"piping\\couplings";
+    m_strings[prefElbowFileFilter] = L"Elbow Parts (*.qmlprt)|*.qmlprt";
 }
 
 int uiEnvironment_c::getBOOL(int id) {

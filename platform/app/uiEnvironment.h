@@ -48,6 +48,8 @@ enum uiPreference_e : int {
     prefRouteStockLengths = 1243,
     // On, the route-function library is not connected even in connected mode.
     prefNoRouteFunctionConnect = 1624,
+    // String: the filter of elbow part files in the routing file dialogs.
+    prefElbowFileFilter = 247,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).
@@ -100,6 +102,15 @@ public:
     // The routing library folder ("C:\library" unless set).
     CString getRouteLibPath(int) const { return m_routeLibPath; }
     void setRouteLibPath(const CString& p) { m_routeLibPath = p; }
+    // The last route part chosen in a file dialog, by route kind: the pipe
+    // part is the pipe preference; tube and conduit parts are kept here.
+    void setRoutePipeName(const CString& p) { setString(prefRoutePipeName, p); }
+    void setRouteTubeName(const CString& p) { m_routeTubeName = p; }
+    void setRouteConduitName(const CString& p) { m_routeConduitName = p; }
+    CString getRouteTubeName(int) const { return m_routeTubeName; }
+    CString getRouteConduitName(int) const { return m_routeConduitName; }
+    // The folder of library elbows (the elbow preference).
+    CString getRouteElbowPath(int) { return getString(prefRouteElbowPath); }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -111,4 +122,6 @@ private:
     CString m_routeCableName;
     CString m_routeCompLibName;
     double m_lengthIncrement = 0.001;
+    CString m_routeTubeName;
+    CString m_routeConduitName;
 };

@@ -118,3 +118,16 @@ int moConfigurationMgr_c::setConfigTexts(const CString& name, const CString& com
     m_configs[static_cast<size_t>(i)].alternateName = description;
     return 1;
 }
+
+int moConfigurationMgr_c::setSuppressionState(int index, const CString& component, int state) {
+    if (index < 0 || index >= count() || component.str().empty()) return 0;
+    m_configs[static_cast<size_t>(index)].suppressed[lowerW(component.str())] = state == 0 ? 1 : 0;
+    return 1;
+}
+
+int moConfigurationMgr_c::isSuppressed(int index, const CString& component) const {
+    if (index < 0 || index >= count()) return 0;
+    const auto& suppressed = m_configs[static_cast<size_t>(index)].suppressed;
+    auto it = suppressed.find(lowerW(component.str()));
+    return it != suppressed.end() ? it->second : 0;
+}

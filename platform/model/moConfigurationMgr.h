@@ -25,6 +25,9 @@ public:
         // The name the configuration shows in lists and bills of materials
         // when bit 0 of its flags is set.
         CString alternateName;
+        // Components of the model suppressed in this configuration, by
+        // lower-case name.
+        std::map<std::wstring, int> suppressed;
     };
 
     moConfigurationMgr_c() = default;
@@ -65,6 +68,11 @@ public:
     int isExcludedFromBOM(int index, const CString& component) const;
     // A property of the named configuration (empty name: the active one).
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;
+    // A component of the model suppressed (state 0) or resolved (any other
+    // state) in the configuration at the index; 0 when there is no such
+    // configuration or the name is empty.
+    int setSuppressionState(int index, const CString& component, int state);
+    int isSuppressed(int index, const CString& component) const;
 
 private:
     std::vector<configuration_s> m_configs;

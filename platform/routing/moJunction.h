@@ -2,6 +2,9 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "routing/moBranchPointRef.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -20,8 +23,19 @@ public:
     // Positions of the items attached at the junction, in order.
     const std::vector<mgPoint_c>& attachedPoints() const { return m_attached; }
     void addAttachedPoint(const mgPoint_c& p) { m_attached.push_back(p); }
+    // The junction's kind: 1 a junction that holds components (whose
+    // branch points join it), 0 a plain branch.
+    int getType() const { return m_type; }
+    void setType(int t) { m_type = t; }
+    // The members that join the junction, each through its branch point.
+    const std::vector<std::unique_ptr<moBranchPointRef_w>>& getComponentList() const { return m_members; }
+    void addMember(const sgPointHandle& branchPoint) {
+        m_members.push_back(std::make_unique<moBranchPointRef_w>(branchPoint));
+    }
 
 private:
+    int m_type = 0;
+    std::vector<std::unique_ptr<moBranchPointRef_w>> m_members;
     int m_point;
     CString m_name;
     bool m_splice = false;

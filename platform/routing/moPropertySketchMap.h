@@ -139,6 +139,15 @@ public:
     void setOKToFlatten(int v) { m_okToFlatten = v; }
     int hasFlattenRefusal() const { return m_flattenRefusal; }
     void setFlattenRefusal(int v) { m_flattenRefusal = v; }
+    // Branch points are the map's junction points: removing one drops the
+    // junction there (a fitting now sits at the point). 1 when one went.
+    int removeBrPtFromMap(const sgPointHandle* pt);
+    // The junctions at the two ends of the route segment that holds the
+    // entity (null where an end has none); answers how many were found.
+    int getNearestJunctions(const sgEntHandle* ent, moJunction_c** first, moJunction_c** second) const;
+    // Raised when the map's junctions changed; the host refreshes the map
+    // and clears it.
+    int m_refreshFlag = 0;
 
 private:
     moFabricatedRoute_c* m_route;

@@ -6,6 +6,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgSegmentHandle.h"
@@ -55,4 +56,28 @@ int moPropertySketchMap_c::CheckMapForElectricalConnectionPoint() const {
             if (cp && cp->getRouteType() == moRouteElectrical) return 1;
     }
     return 0;
+}
+
+int moPropertySketchMap_c::removeBrPtFromMap(const sgPointHandle* pt) {
+    if (!pt || !pt->isValid()) return 0;
+    auto it = m_junctions.find(pt->getIndex());
+    if (it == m_junctions.end()) return 0;
+    delete it->second;
+    m_junctions.erase(it);
+    return 1;
+}
+
+int moPropertySketchMap_c::getNearestJunctions(const sgEntHandle* ent, moJunction_c** first,
+                                               moJunction_c** second) const {
+    if (first) *first = nullptr;
+    if (second) *second = nullptr;
+    if (!ent || !m_route) return 0;
+    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto* s = g.findByEntity(ent->getType(), ent->getIndex());
+    if (!s) return 0;
+    moJunction_c* a = getJunction(s->from);
+    moJunction_c* b = s->to != s->from ? getJunction(s->to) : nullptr;
+    if (first) *first = a;
+    if (second) *second = b;
+    return (a ? 1 : 0) + (b ? 1 : 0);
 }

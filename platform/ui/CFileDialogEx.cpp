@@ -13,15 +13,23 @@ CFileDialogEx::CFileDialogEx(int openDialog, const wchar_t* defaultExt, const wc
     : m_open(openDialog), m_ext(defaultExt), m_initial(fileName), m_flags(flags), m_filter(filter) {}
 
 int CFileDialogEx::DoModal() {
-    std::wstring line = L"file dialog " + m_ext.str() + L" " + m_initial.str();
+    return takeChoice(L"file dialog " + m_ext.str() + L" " + m_initial.str(), &m_chosen) ? 1 : 2;
+}
+
+int CFileDialogEx::takeChoice(const std::wstring& what, CString* out) {
     if (choices().empty()) {
-        hostLog_c::get().addW(line + L" cancelled");
-        return 2;
+        hostLog_c::get().addW(what + L" cancelled");
+        return 0;
     }
-    m_chosen = choices().front();
+    CString chosen = choices().front();
     choices().pop_front();
-    hostLog_c::get().addW(line + L" answered " + m_chosen.str());
+    hostLog_c::get().addW(what + L" answered " + chosen.str());
+    if (out) *out = chosen;
     return 1;
+}
+
+int CFileDialogEx::hasChoice() {
+    return choices().empty() ? 0 : 1;
 }
 
 void CFileDialogEx::queueChoice(const CString& path) {

@@ -24,6 +24,12 @@ public:
     // What the person chooses in the next dialogs, in order.
     static void queueChoice(const CString& path);
     static void clearChoices();
+    // The host's other file prompts take the same answers: the next
+    // choice, logged as "<what> answered <path>" or "<what> cancelled".
+    // 1 when there was one.
+    static int takeChoice(const std::wstring& what, CString* out);
+    // A choice is scripted for the next dialog.
+    static int hasChoice();
 
 private:
     int m_open;

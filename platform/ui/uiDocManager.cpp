@@ -1,7 +1,10 @@
 #include "ui/uiDocManager.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
+#include "ui/CFileDialogEx.h"
 #include "win/files.h"
+
+#include <cwchar>
 
 namespace {
 // The host's part template: a part with nothing in it yet.
@@ -46,4 +49,31 @@ int uiDocManager_c::createTemplatesIfRequired(int) {
 CString SearchRules_c::getFolders(int kind) {
     if (kind != 9) return CString();
     return uiEnvironment_c::get()->getRouteLibPath(0) + L";" + uiDocManager_c::templateFolder();
+}
+
+int uiDocManager_c::doSimpleFileDialog(CString* path, int titleId, unsigned flags, const CString& config,
+                                       int noteId) {
+    wchar_t head[96];
+    swprintf(head, 96, L"simple file dialog %d flags 0x%x note %d ", titleId, flags, noteId);
+    std::wstring what = head + (path ? path->str() : std::wstring()) + L" (" + config.str() + L")";
+    // Play-back: the proposed name is taken. A scripted empty choice cancels.
+    if (!CFileDialogEx::hasChoice()) {
+        hostLog_c::get().addW(what + L" answered the proposal");
+        return 1;
+    }
+    CString chosen;
+    CFileDialogEx::takeChoice(what, &chosen);
+    if (chosen.IsEmpty()) return 0;
+    if (path) *path = chosen;
+    return 1;
+}
+
+int uiDocManager_c::doPromptFileNameMultiple_QmxPB(std::vector<CString>* files, int titleId, unsigned flags, int,
+                                                   const CString& folder) {
+    wchar_t head[96];
+    swprintf(head, 96, L"cloud file prompt %d flags 0x%x ", titleId, flags);
+    CString chosen;
+    if (!CFileDialogEx::takeChoice(head + folder.str(), &chosen)) return 0;
+    if (files) files->push_back(chosen);
+    return 1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "afx/CString.h"
 
+#include <vector>
+
 // The host's document manager: where new documents come from.
 class QMLAPI uiDocManager_c {
 public:
@@ -13,6 +15,24 @@ public:
     int createTemplatesIfRequired(int);
     // The host's own template folder, with a trailing "\".
     static CString templateFolder();
+    // In the cloud-connected mode, whether the host's own (local) file
+    // dialog serves it.
+    void setPCDlgUsedInFenwald(bool used) { m_pcDlgUsed = used; }
+    bool getPCDlgUsedInFenwald() const { return m_pcDlgUsed; }
+    // The host's simple save dialog of a new document: proposed path, title
+    // string id, flags (0x40 in the cloud-connected mode), configuration
+    // name and the id of its note. Answered by the scripted file choices
+    // (an empty one cancels); play-back takes the proposal. 1 with the
+    // path, 0 when cancelled.
+    int doSimpleFileDialog(CString* path, int titleId, unsigned flags, const CString& config, int noteId);
+    // The cloud-connected mode's file prompt: the chosen files (one per
+    // scripted choice taken; none when cancelled), the title string id,
+    // its flags and the folder it starts in. 1 when something was chosen.
+    int doPromptFileNameMultiple_QmxPB(std::vector<CString>* files, int titleId, unsigned flags, int multiple,
+                                       const CString& folder);
+
+private:
+    bool m_pcDlgUsed = false;
 };
 
 // The host's search rules: folders searched for files of a kind, ";"

@@ -146,6 +146,12 @@ public:
     int getDeletingComps() const { return m_deletingComps; }
     void setDeletingComps(int v) { m_deletingComps = v; }
 
+    // The cloud platform's save dialog of a new document: the proposed name
+    // and extension; 1 with the chosen name (no folder, no extension), 0
+    // when cancelled. Answered by the scripted file choices (an empty one
+    // cancels); play-back takes the proposal.
+    int ShowOrvendiaplexDlg(CString* name, const CString& ext);
+
 private:
     uiBlockMan_c m_blockMan;
     uoSketch* m_sketchInProgress = nullptr;

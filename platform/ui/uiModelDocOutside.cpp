@@ -1,9 +1,11 @@
 // Saving a copy of a document (the viewer file and the picture of a part),
 // and bringing a document up to date after an outside edit.
 #include "afx/CString.h"
+#include "app/suFullPath.h"
 #include "gfx/uiPictureService.h"
 #include "log/hostLog.h"
 #include "model/moModel.h"
+#include "ui/CFileDialogEx.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -26,4 +28,19 @@ int uiModelDoc_c::saveAsCopy(const CString& path, int) {
 
 void uiModelDoc_c::doPostProcessEdit(int, int, int) {
     hostLogLine("document post-processed " + toUtf8(GetTitle().str()));
+}
+
+int uiModelDoc_c::ShowOrvendiaplexDlg(CString* name, const CString& ext) {
+    std::wstring what = L"platform save dialog " + (name ? name->str() : std::wstring()) + ext.str();
+    // Play-back: the proposed name is taken. A scripted empty choice cancels.
+    if (!CFileDialogEx::hasChoice()) {
+        hostLog_c::get().addW(what + L" answered the proposal");
+        return 1;
+    }
+    CString chosen;
+    CFileDialogEx::takeChoice(what, &chosen);
+    if (chosen.IsEmpty()) return 0;
+    // The platform answers a bare name.
+    if (name) *name = suFullPath_c(chosen).getName();
+    return 1;
 }

@@ -143,12 +143,19 @@ TEST_F(faultsTest, LibraryRelativePathsNeedASeparatorAfterTheFolder) {
 }
 
 TEST_F(faultsTest, ValuePairFormatTakesResourceTextsLiterally) {
+    // A translated text may hold "%" of its own.
+    setStringText(23391, L"Length (%s)");
+    setStringText(58878, L"100%");
     CString f = formatValuePair();
+    setStringText(23391, CString());
+    setStringText(58878, CString());
     // Exactly two conversions, whatever the texts hold.
     CString s;
     s.Format(f.GetString(), 1.5, 2.25);
     EXPECT_NE(s.Find(L"1.50"), -1);
     EXPECT_NE(s.Find(L"2.25"), -1);
+    EXPECT_NE(s.Find(L"Length (%s)"), -1);
+    EXPECT_NE(s.Find(L"100%"), -1);
     int conversions = 0;
     for (int i = 0; i + 1 < f.GetLength(); ++i)
         if (f.GetAt(i) == L'%') {

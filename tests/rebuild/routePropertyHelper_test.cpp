@@ -84,6 +84,7 @@ TEST_F(routePropertyHelperTest, ConnectionPointsTakeTheLibraryPipeOrAskForIt) {
         const wchar_t* elbows;
         int pages;
         const wchar_t* identifier;
+        const wchar_t* config = L"";
     } cases[] = {
         {L"2in Sch40", kOD, L"piping\\elbows", 0, L"2in Sch40"},  // exact
         {L"Sch80", kOD, L"piping\\elbows", 0, L"2in Sch80"},      // held in the identifier
@@ -92,10 +93,15 @@ TEST_F(routePropertyHelperTest, ConnectionPointsTakeTheLibraryPipeOrAskForIt) {
         {L"2in Sch40", 0.0889, L"piping\\elbows", 2, L"2in Sch40"},
         // The pipe is found but no elbow of its size: asked.
         {L"2in Sch40", kOD, L"piping\\couplings", 2, L"2in Sch40"},
+        // The wanted configuration name alone finds it; with both and no
+        // exact match of both, the first configuration considered stays.
+        {L"", kOD, L"piping\\elbows", 0, L"2in Sch80", L"Sch 80"},
+        {L"2in", kOD, L"piping\\elbows", 0, L"2in Sch40", L"NPS 2 Sch 80"},
     };
     for (const auto& c : cases) {
         log().clear();
         routeDefault()->setComponentId(c.wanted);
+        routeDefault()->setConfigurationName(c.config);
         routeDefault()->setValue(moBaseRouteProperty_c::valDiameter, c.od);
         routeDefault()->setElbowFolder(c.elbows);
         moFabRouteInLineFittingRef_c* f = fitting(2);

@@ -1,0 +1,46 @@
+#include "ui/mfcutAdvancedMessageBox.h"
+#include "app/messageBox.h"
+#include "log/hostLog.h"
+
+#include <deque>
+#include <map>
+#include <string>
+
+namespace {
+std::map<std::wstring, int>& stored() {
+    static std::map<std::wstring, int> m;
+    return m;
+}
+std::deque<int>& ticks() {
+    static std::deque<int> q;
+    return q;
+}
+}  // namespace
+
+mfcutAdvancedMessageBox_c::mfcutAdvancedMessageBox_c(const CString& key, int stringId, unsigned style)
+    : m_key(key), m_id(stringId), m_style(style) {}
+
+int mfcutAdvancedMessageBox_c::DoModal() {
+    int answer = messageBoxResponder_c::get().answer(m_style);
+    if (!ticks().empty()) {
+        m_ticked = ticks().front();
+        ticks().pop_front();
+    }
+    hostLogLine("advanced message box " + std::to_string(m_id) + " answered " + std::to_string(answer) +
+                (m_ticked ? " (don't ask again)" : ""));
+    return answer;
+}
+
+int mfcutAdvancedMessageBox_c::storedAnswer(const CString& key) {
+    auto it = stored().find(key.str());
+    return it == stored().end() ? -1 : it->second;
+}
+void mfcutAdvancedMessageBox_c::storeAnswer(const CString& key, int answer) {
+    stored()[key.str()] = answer;
+}
+void mfcutAdvancedMessageBox_c::clearStoredAnswers() {
+    stored().clear();
+}
+void mfcutAdvancedMessageBox_c::queueTick(int ticked) {
+    ticks().push_back(ticked);
+}

@@ -100,6 +100,11 @@ public:
     // The routing library folder ("C:\library" unless set).
     CString getRouteLibPath(int) const { return m_routeLibPath; }
     void setRouteLibPath(const CString& p) { m_routeLibPath = p; }
+    // The inference filter of sketching and dragging: bit 4 snaps a turn of
+    // a dragged fitting to the model's angle step (set unless cleared).
+    unsigned getInferenceFilter() const { return m_inferenceFilter; }
+    void setInferenceFilter(unsigned f) { m_inferenceFilter = f; }
+    int isInferenceBitSet(int bit) const { return bit >= 0 && bit < 32 && (m_inferenceFilter >> bit) & 1u ? 1 : 0; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -111,4 +116,5 @@ private:
     CString m_routeCableName;
     CString m_routeCompLibName;
     double m_lengthIncrement = 0.001;
+    unsigned m_inferenceFilter = 1u << 4;
 };

@@ -143,7 +143,9 @@ void dragRun_c::line(int li, int from) {
     int other = e.start == from ? e.end : e.start;
     mgVector_c d = m_moved[from];
     if (m_moved.count(other)) return;
-    mgVector_c u = unitOr(m.points[e.end].pos - m.points[e.start].pos, mgVector_c());
+    // The line's direction before its moved end moved.
+    mgVector_c u = unitOr(m.points[other].pos - (m.points[from].pos - d), mgVector_c());
+    if (e.start == other) u = -u;
     if (directionFixed(li) && u.length() > 0) {
         m_keptDir[li] = u;
         mgVector_c across = d - u * d.dot(u);
@@ -419,7 +421,9 @@ int sgSketch::cleanupDrag(int, int, double) {
             int t = r.ents[k].getType();
             involved = t >= 0 && t <= 3 && m_drag->touched[t].count(r.ents[k].getIndex()) > 0;
         }
-        if (involved && !relationHolds(*m, r)) return 3;
+        if (involved && !relationHolds(*m, r)) {
+            return 3;
+        }
     }
     return 0;
 }

@@ -158,7 +158,7 @@ int rouiFittingRotationCustomisation_c::applyFinalXform(const mgXform_c& final) 
     mgXform_c r = mgXform_c::rotationAt(s, d, a);
     auto* first = static_cast<sgEntHandle*>(dragPointList.GetHead());
     mgPoint_c from = first->getType() == sgEntHandle::typePoint ? sgPointHandle(*first).getPoint()
-                                                                 : sgSegmentHandle(*first).getStartPoint();
+                                                                : sgSegmentHandle(*first).getStartPoint();
     mgPoint_c target = from * r;
     if (!getDocument()) return 0;
     auto* guard = new skUndoObject(getDocument(), routeSketch, kRoutingInternalDrag, 0, nullptr, 1);

@@ -47,7 +47,8 @@ void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRout
 }
 }  // namespace
 
-rtBoundedFittingRotationCustomisationInEditRoute_c::rtBoundedFittingRotationCustomisationInEditRoute_c(moComponent_c* owner, const sgEntHandle* axis, const suObList* lines)
+rtBoundedFittingRotationCustomisationInEditRoute_c::rtBoundedFittingRotationCustomisationInEditRoute_c(
+    moComponent_c* owner, const sgEntHandle* axis, const suObList* lines)
     : rtFittingRotationCustomisationInEditRoute_c(owner, axis) {
     addUniqueLines(&boundedLines, lines);
 }
@@ -69,7 +70,8 @@ void rtBoundedFittingRotationCustomisationInEditRoute_c::onDragStart() {
         if (line->getType() != sgEntHandle::typeLine) continue;
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.draggedFittings, *line);
         std::unique_ptr<sgPointHandle> p(f ? f->getRoutePoint() : nullptr);
-        const sgPointHandle* at = p ? p.get() : (start && start->isPoint() ? static_cast<sgPointHandle*>(start.get()) : nullptr);
+        const sgPointHandle* at =
+            p ? p.get() : (start && start->isPoint() ? static_cast<sgPointHandle*>(start.get()) : nullptr);
         delete detacher.getLineToSplit(&f, route, line, at, &m_edit.splitLines, &m_edit.detachedFittings, 0);
         detacher.registerConstraints(*line);
     }
@@ -107,8 +109,7 @@ int rtBoundedFittingRotationCustomisationInEditRoute_c::detachFittingsFromRoute(
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.draggedFittings, *l);
         std::unique_ptr<sgPointHandle> own(f ? f->getRoutePoint() : nullptr);
         const sgPointHandle* p = own ? own.get() : start.get();
-        std::unique_ptr<sgEntHandle> s(
-            detacher.getLineToSplit(&f, route, l, p, &scratchSplit, &movable, 0));
+        std::unique_ptr<sgEntHandle> s(detacher.getLineToSplit(&f, route, l, p, &scratchSplit, &movable, 0));
         if (!s || !s->isValid()) continue;
         void* cp = nullptr;
         std::unique_ptr<sgPointHandle> other;

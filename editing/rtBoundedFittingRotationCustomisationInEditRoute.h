@@ -10,7 +10,8 @@ class QMLAPI rtBoundedFittingRotationCustomisationInEditRoute_c : public rtFitti
     DECLARE_DYNAMIC(rtBoundedFittingRotationCustomisationInEditRoute_c)
 public:
     // The lines the factory found bounded (copies are kept, once each).
-    rtBoundedFittingRotationCustomisationInEditRoute_c(moComponent_c* owner, const sgEntHandle* axis, const suObList* lines);
+    rtBoundedFittingRotationCustomisationInEditRoute_c(moComponent_c* owner, const sgEntHandle* axis,
+                                                       const suObList* lines);
     ~rtBoundedFittingRotationCustomisationInEditRoute_c() override;
 
     void updateDragXform(mgXform_c& proposed) override;

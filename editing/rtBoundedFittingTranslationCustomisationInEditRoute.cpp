@@ -47,7 +47,8 @@ void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRout
 }
 }  // namespace
 
-rtBoundedFittingTranslationCustomisationInEditRoute_c::rtBoundedFittingTranslationCustomisationInEditRoute_c(moComponent_c* owner, const suObList* lines)
+rtBoundedFittingTranslationCustomisationInEditRoute_c::rtBoundedFittingTranslationCustomisationInEditRoute_c(
+    moComponent_c* owner, const suObList* lines)
     : rtFittingTranslationCustomisationInEditRoute_c(owner) {
     addUniqueLines(&boundedLines, lines);
 }
@@ -70,7 +71,8 @@ void rtBoundedFittingTranslationCustomisationInEditRoute_c::onDragStart() {
         if (line->getType() != sgEntHandle::typeLine) continue;
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.draggedFittings, *line);
         std::unique_ptr<sgPointHandle> p(f ? f->getRoutePoint() : nullptr);
-        const sgPointHandle* at = p ? p.get() : (start && start->isPoint() ? static_cast<sgPointHandle*>(start.get()) : nullptr);
+        const sgPointHandle* at =
+            p ? p.get() : (start && start->isPoint() ? static_cast<sgPointHandle*>(start.get()) : nullptr);
         delete detacher.getLineToSplit(&f, route, line, at, &m_edit.splitLines, &m_edit.detachedFittings, 0);
         detacher.registerConstraints(*line);
     }
@@ -100,8 +102,7 @@ int rtBoundedFittingTranslationCustomisationInEditRoute_c::detachFittingsFromRou
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.draggedFittings, *l);
         std::unique_ptr<sgPointHandle> own(f ? f->getRoutePoint() : nullptr);
         const sgPointHandle* p = own ? own.get() : start.get();
-        std::unique_ptr<sgEntHandle> s(
-            detacher.getLineToSplit(&f, route, l, p, &scratchSplit, &scratchDetached, 0));
+        std::unique_ptr<sgEntHandle> s(detacher.getLineToSplit(&f, route, l, p, &scratchSplit, &scratchDetached, 0));
         if (!s || !s->isValid()) continue;
         void* cp = nullptr;
         std::unique_ptr<sgPointHandle> other;

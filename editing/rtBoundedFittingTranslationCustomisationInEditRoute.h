@@ -6,7 +6,8 @@
 // the fitting is cut loose from the route at the start of the drag and at
 // each step (lines split where it must leave them), and at the end the cuts
 // are shown as temporary construction splines to be joined again.
-class QMLAPI rtBoundedFittingTranslationCustomisationInEditRoute_c : public rtFittingTranslationCustomisationInEditRoute_c {
+class QMLAPI rtBoundedFittingTranslationCustomisationInEditRoute_c
+    : public rtFittingTranslationCustomisationInEditRoute_c {
     DECLARE_DYNAMIC(rtBoundedFittingTranslationCustomisationInEditRoute_c)
 public:
     // The lines the factory found bounded (copies are kept, once each).

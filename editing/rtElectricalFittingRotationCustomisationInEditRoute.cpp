@@ -9,7 +9,8 @@
 
 IMPLEMENT_DYNAMIC(rtElectricalFittingRotationCustomisationInEditRoute_c, rtFittingRotationCustomisationInEditRoute_c)
 
-rtElectricalFittingRotationCustomisationInEditRoute_c::rtElectricalFittingRotationCustomisationInEditRoute_c(moComponent_c* owner, const sgEntHandle* axis)
+rtElectricalFittingRotationCustomisationInEditRoute_c::rtElectricalFittingRotationCustomisationInEditRoute_c(
+    moComponent_c* owner, const sgEntHandle* axis)
     : rtFittingRotationCustomisationInEditRoute_c(owner, axis) {}
 
 int rtElectricalFittingRotationCustomisationInEditRoute_c::restoreDetachedConstraints() {
@@ -18,7 +19,7 @@ int rtElectricalFittingRotationCustomisationInEditRoute_c::restoreDetachedConstr
 }
 
 void rtElectricalFittingRotationCustomisationInEditRoute_c::collectDragPoints(moFabRouteCompFactory_c* fitting,
-                                                                        suDynamicArray<sgEntHandle>* points) {
+                                                                              suDynamicArray<sgEntHandle>* points) {
     std::unique_ptr<sgPointHandle> p(fitting ? fitting->getRoutePoint() : nullptr);
     if (!p || !points) return;
     points->add(*p);

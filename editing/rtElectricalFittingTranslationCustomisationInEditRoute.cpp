@@ -7,9 +7,11 @@
 
 #include <memory>
 
-IMPLEMENT_DYNAMIC(rtElectricalFittingTranslationCustomisationInEditRoute_c, rtFittingTranslationCustomisationInEditRoute_c)
+IMPLEMENT_DYNAMIC(rtElectricalFittingTranslationCustomisationInEditRoute_c,
+                  rtFittingTranslationCustomisationInEditRoute_c)
 
-rtElectricalFittingTranslationCustomisationInEditRoute_c::rtElectricalFittingTranslationCustomisationInEditRoute_c(moComponent_c* owner)
+rtElectricalFittingTranslationCustomisationInEditRoute_c::rtElectricalFittingTranslationCustomisationInEditRoute_c(
+    moComponent_c* owner)
     : rtFittingTranslationCustomisationInEditRoute_c(owner) {}
 
 int rtElectricalFittingTranslationCustomisationInEditRoute_c::restoreDetachedConstraints() {
@@ -18,7 +20,7 @@ int rtElectricalFittingTranslationCustomisationInEditRoute_c::restoreDetachedCon
 }
 
 void rtElectricalFittingTranslationCustomisationInEditRoute_c::collectDragPoints(moFabRouteCompFactory_c* fitting,
-                                                                        suDynamicArray<sgEntHandle>* points) {
+                                                                                 suDynamicArray<sgEntHandle>* points) {
     std::unique_ptr<sgPointHandle> p(fitting ? fitting->getRoutePoint() : nullptr);
     if (!p || !points) return;
     points->add(*p);

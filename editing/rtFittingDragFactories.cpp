@@ -18,14 +18,14 @@ struct makers_s {
     const sgEntHandle* axis;
     moComponent_c* owner;
     rouiFittingMoveCustomisation_c* plainOutside() const {
-        return rotation ? static_cast<rouiFittingMoveCustomisation_c*>(new rouiFittingRotationCustomisation_c(owner, axis))
-                        : new rouiFittingTranslationCustomisation_c(owner);
+        return rotation
+                   ? static_cast<rouiFittingMoveCustomisation_c*>(new rouiFittingRotationCustomisation_c(owner, axis))
+                   : new rouiFittingTranslationCustomisation_c(owner);
     }
     rouiFittingMoveCustomisation_c* bounded(const suObList* lines) const {
-        return rotation
-                   ? static_cast<rouiFittingMoveCustomisation_c*>(
-                         new rtBoundedFittingRotationCustomisationInEditRoute_c(owner, axis, lines))
-                   : new rtBoundedFittingTranslationCustomisationInEditRoute_c(owner, lines);
+        return rotation ? static_cast<rouiFittingMoveCustomisation_c*>(
+                              new rtBoundedFittingRotationCustomisationInEditRoute_c(owner, axis, lines))
+                        : new rtBoundedFittingTranslationCustomisationInEditRoute_c(owner, lines);
     }
     rouiFittingMoveCustomisation_c* ribbon() const {
         return rotation ? static_cast<rouiFittingMoveCustomisation_c*>(
@@ -71,7 +71,7 @@ rouiFittingMoveCustomisation_c* choose(const makers_s& make, moFabricatedRoute_c
             if ((!e.isConstructionGeom() && sub == 20) || sub == 2) bounded = true;
             sgSegmentHandle line(e);
             sgPointHandle far = line.getStartPointHandle().getIndex() != p->getIndex() ? line.getStartPointHandle()
-                                                                                      : line.getEndPointHandle();
+                                                                                       : line.getEndPointHandle();
             suDynamicArray<sgEntHandle> atFar;
             far.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &atFar);
             bool listed = false;

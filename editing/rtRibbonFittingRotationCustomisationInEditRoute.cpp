@@ -1,9 +1,11 @@
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "routing/moFabRouteCompFactory.h"
 
-IMPLEMENT_DYNAMIC(rtRibbonFittingRotationCustomisationInEditRoute_c, rtElectricalFittingRotationCustomisationInEditRoute_c)
+IMPLEMENT_DYNAMIC(rtRibbonFittingRotationCustomisationInEditRoute_c,
+                  rtElectricalFittingRotationCustomisationInEditRoute_c)
 
-rtRibbonFittingRotationCustomisationInEditRoute_c::rtRibbonFittingRotationCustomisationInEditRoute_c(moComponent_c* owner, const sgEntHandle* axis)
+rtRibbonFittingRotationCustomisationInEditRoute_c::rtRibbonFittingRotationCustomisationInEditRoute_c(
+    moComponent_c* owner, const sgEntHandle* axis)
     : rtElectricalFittingRotationCustomisationInEditRoute_c(owner, axis) {}
 
 void rtRibbonFittingRotationCustomisationInEditRoute_c::onFittingConstraintsRestored(moFabRouteCompFactory_c* fitting) {

@@ -42,7 +42,8 @@ int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool countD
         list.push_back(c);
     };
     uiSelectionMan_c* sel = top->getSelectionMan();
-    std::vector<uoSelectedObj_c*> comps = sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>();
+    std::vector<uoSelectedObj_c*> comps =
+        sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>();
     if (countDragged && !comps.empty()) addUnique(dragged);
     for (uoSelectedObj_c* item : comps) {
         moComponent_c* c = item->getLocaleComponent();
@@ -93,8 +94,8 @@ int uiRouteBase_c::createFittingRotationCustomisation(void* context, moComponent
     return handOut(cust, 1, out);
 }
 
-int uiRouteBase_c::createFittingTranslationCustomisation(moComponent_c* comp, moComponent_c* dragged,
-                                                         CString* message, moComponentMoveCustomisation_c** out) {
+int uiRouteBase_c::createFittingTranslationCustomisation(moComponent_c* comp, moComponent_c* dragged, CString* message,
+                                                         moComponentMoveCustomisation_c** out) {
     if (out) *out = nullptr;
     if (!message) return 0;
     uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;

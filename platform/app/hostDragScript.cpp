@@ -29,8 +29,7 @@ std::vector<std::string> words(const std::string& rest) {
 
 bool toNumber(const std::string& w, double* out) {
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) &&
-           std::fabs(*out) <= 1e6;
+    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
 }
 
 bool toSteps(const std::string& w, int* out) {
@@ -101,7 +100,8 @@ void logSketchEntities(const sgSketch& sk, const std::string& name) {
                     " " + std::to_string(a.isConstructionGeom()));
     }
     for (sgSplineHandle s = sk.splineBegin(); s != sk.splineEnd(); sk.nextHandle(s)) {
-        std::string line = "entity spline " + std::to_string(s.getIndex()) + " " + std::to_string(s.isConstructionGeom());
+        std::string line =
+            "entity spline " + std::to_string(s.getIndex()) + " " + std::to_string(s.isConstructionGeom());
         suDynamicArray<sgPointHandle> pts;
         s.getPointList(&pts);
         for (const sgPointHandle& p : pts) line += " " + std::to_string(p.getIndex());

@@ -9,6 +9,7 @@
 #include "routing/rtmoCanMoveFitting.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 
@@ -66,13 +67,18 @@ int moFabRouteCompFactory_c::getEntitiesToRotate(const sgEntHandle*, suObList* o
         delete p;
         return 0;
     }
-    out->AddTail(p->clone());
+    // The far ends of the record's lines first: a drag turns the list by
+    // where its first point goes, and the route point lies on the axis.
     if (const moFabRouteInLineFittingRef_c* f = asInLine(this)) {
         suDynamicArray<sgEntHandle> at;
         p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &at);
         for (const sgEntHandle& e : at)
+            if (f->usesLine(e.getIndex()))
+                out->AddTail(new sgPointHandle(sgSegmentHandle(e).getOtherEndPointHandle(*p)));
+        for (const sgEntHandle& e : at)
             if (f->usesLine(e.getIndex())) out->AddTail(e.clone());
     }
+    out->AddTail(p->clone());
     delete p;
     return 1;
 }

@@ -421,9 +421,7 @@ int sgSketch::cleanupDrag(int, int, double) {
             int t = r.ents[k].getType();
             involved = t >= 0 && t <= 3 && m_drag->touched[t].count(r.ents[k].getIndex()) > 0;
         }
-        if (involved && !relationHolds(*m, r)) {
-            return 3;
-        }
+        if (involved && !relationHolds(*m, r)) { return 3; }
     }
     return 0;
 }

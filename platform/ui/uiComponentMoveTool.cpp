@@ -67,8 +67,8 @@ int uiComponentMoveTool_c::translate(uiAssemblyDoc_c* top, moComponent_c* comp, 
         return 0;
     }
     dragSetup_s s = setUp(top, comp);
-    auto undo = std::make_unique<uiComponentMoveUndoObject_c>(top, s.route ? s.route->getRouteSketch() : nullptr,
-                                                              s.models);
+    auto undo =
+        std::make_unique<uiComponentMoveUndoObject_c>(top, s.route ? s.route->getRouteSketch() : nullptr, s.models);
     moComponentMoveCustomisation_c* raw = nullptr;
     CString message;
     if (s.routeDoc && !s.routeDoc->createFittingTranslationCustomisation(s.owner, comp, &message, &raw))
@@ -108,8 +108,8 @@ int uiComponentMoveTool_c::rotate(uiAssemblyDoc_c* top, moComponent_c* comp, con
         return 0;
     }
     dragSetup_s s = setUp(top, comp);
-    auto undo = std::make_unique<uiComponentMoveUndoObject_c>(top, s.route ? s.route->getRouteSketch() : nullptr,
-                                                              s.models);
+    auto undo =
+        std::make_unique<uiComponentMoveUndoObject_c>(top, s.route ? s.route->getRouteSketch() : nullptr, s.models);
     moComponentMoveCustomisation_c* raw = nullptr;
     CString message;
     if (s.routeDoc && !s.routeDoc->createFittingRotationCustomisation(top, s.owner, comp, nullptr, &message, &raw))

@@ -1,8 +1,8 @@
 // Dragging sketch geometry without a solver: the five rules the sketch
 // states, checked on the geometry the drag leaves.
 #include "afx/suObList.h"
-#include "sketch/sgSketch.h"
 #include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketchSupport.h"
 #include "support/routeInvariants.h"
@@ -98,7 +98,7 @@ TEST(sketchDrag, HeldPointsReversalsAndSetStatuses) {
         orthoRoute_s r;
         // The last leg runs up Z from about 1.1 below: dragging its end
         // below its start reverses it.
-        EXPECT_EQ(r.drag(r.last, {1, 1, 0.5}), 3);
+        EXPECT_EQ(r.drag(r.last, {1, 1, 0.05}), 3);
     }
     {
         orthoRoute_s r;

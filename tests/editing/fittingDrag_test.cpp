@@ -260,3 +260,26 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         TearDown();
     }
 }
+
+// In route editing, a turned component whose fittings' route points carry
+// no relations brings each fitting's own geometry along (not the dragged
+// fitting's twice): both fittings' stubs turn with the component.
+TEST_F(fittingDragTest, EachFittingWithoutRelationsBringsItsOwnGeometry) {
+    int a = point(0, 0, 0), aEnd = point(1, 0, 0), b = point(0, 2, 0), bEnd = point(1, 2, 0);
+    int la = line(a, aEnd), lb = line(b, bEnd);
+    moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\manifold.qmlprt");
+    f->attachStubLine(sgLineHandle(sketch(), la), nullptr);
+    auto* g = new moFabRouteInLineFittingRef_c(route(), f->getComponent());
+    g->setHandle(new sgPointHandle(sketch(), b));
+    g->attachStubLine(sgLineHandle(sketch(), lb), nullptr);
+    route()->addFitting(g);
+    f->setFollowingDrag(0);
+    rtFittingRotationCustomisationInEditRoute_c c(owner(), nullptr);
+    c.setDocument(top());
+    unsigned id = 0;
+    c.initForComponent(f->getComponent(), &id);  // an in-line fitting: refused, but bound
+    ASSERT_EQ(c.editData().draggedFittings.GetCount(), 2);
+    c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2));
+    EXPECT_TRUE(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12));
+    EXPECT_TRUE(sgPointHandle(sketch(), bEnd).getPoint().isSame({-2, 1, 0}, 1e-12));
+}

@@ -97,16 +97,6 @@ int uiRouteBase_c::browseForComponentFile(CString& out, const CString&, void*, c
     out = CString();
     return notBuiltYet("uiRouteBase_c::browseForComponentFile");
 }
-int uiRouteBase_c::createFittingRotationCustomisation(void*, moComponent_c*, moReference_c*, sgSegmentHandle*, CString*,
-                                                      moComponentMoveCustomisation_c** out) {
-    if (out) *out = nullptr;
-    return notBuiltYet("uiRouteBase_c::createFittingRotationCustomisation");
-}
-int uiRouteBase_c::createFittingTranslationCustomisation(moComponent_c*, moReference_c*, CString*,
-                                                         moComponentMoveCustomisation_c** out) {
-    if (out) *out = nullptr;
-    return notBuiltYet("uiRouteBase_c::createFittingTranslationCustomisation");
-}
 void uiRouteBase_c::readRouteComponentData(uiBaseDoc_c*, suObList*) {
     notBuiltYet("uiRouteBase_c::readRouteComponentData");
 }

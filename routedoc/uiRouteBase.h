@@ -59,11 +59,13 @@ public:
     virtual void setRouteName(const CString& name);
     // Drag customisations of a fitting: 1 done (customisation, or none, in
     // *out), 0 refused with the reason in *message.
-    virtual int createFittingRotationCustomisation(void* context, moComponent_c* comp, moReference_c* dragged,
-                                                   sgSegmentHandle* axis, CString* message,
-                                                   moComponentMoveCustomisation_c** out);
-    virtual int createFittingTranslationCustomisation(moComponent_c* comp, moReference_c* dragged, CString* message,
-                                                      moComponentMoveCustomisation_c** out);
+    // comp: the component whose model holds the route; dragged: the
+    // dragged component (uiRouteBaseDragFactories.cpp).
+    int createFittingRotationCustomisation(void* context, moComponent_c* comp, moComponent_c* dragged,
+                                           sgSegmentHandle* axis, CString* message,
+                                           moComponentMoveCustomisation_c** out) override;
+    int createFittingTranslationCustomisation(moComponent_c* comp, moComponent_c* dragged, CString* message,
+                                              moComponentMoveCustomisation_c** out) override;
     virtual void removeActiveRoute();
     // Route component records of a document's storage appended to the list
     // (the list owns them).

@@ -4,6 +4,7 @@
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSketch.h"
 
 #include <memory>
@@ -61,6 +62,11 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
     } else if (name == "pretendSketch") {
         if (on && !doc->getSketchInProgress()) return fail(why, "pretendSketch needs a sketch in edit");
         uoSketch::setPretendEditingSketch(on ? doc->getSketchInProgress() : nullptr);
+    } else if (name == "routing") {
+        uiRouteAppCtrl_c* ctrl =
+            modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc)->getActiveRouteApp() : nullptr;
+        if (!ctrl) return fail(why, "routing needs an assembly with routing loaded");
+        ctrl->setAmRouting(on);
     } else return fail(why, "unknown host state " + name);
     hostLogLine("host state " + name + " = " + std::to_string(value));
     return 1;

@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/hostDocSteps.h"
+#include "app/hostDragScript.h"
 #include "app/hostDrop.h"
 #include "app/hostKeys.h"
 #include "app/hostOutputs.h"
@@ -269,6 +270,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (rest.empty()) return "files needs a path pattern";
         return path("files", false);
     }
+    if (std::string error; parseHostDragLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch") {
         step->verb = verb == "add-cpoints" ? v::addCpoints : verb == "remove-cpoints" ? v::removeCpoints : v::sketch;
         sv n = nextWord(rest);
@@ -537,6 +539,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     }
     case v::key: hostKeys_c::press(static_cast<unsigned>(s.value)); return 1;
     case v::ui: return runHostUiStep(s, why);
+    case v::drag: return runHostDragStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

@@ -59,6 +59,7 @@
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
+//   and the lines of hostDragScript.h: drag, rotate, select, sketch NAME entities
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
 // documents or set play-back mode first; a script without `start` loads the
@@ -100,7 +101,8 @@ enum class hostScriptVerb_e {
     bendTables,
     bendTablesPage,
     pcf,
-    drop
+    drop,
+    drag  // fitting drags and their checks (hostDragScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -111,6 +111,11 @@ public:
     CString getRouteConduitName(int) const { return m_routeConduitName; }
     // The folder of library elbows (the elbow preference).
     CString getRouteElbowPath(int) { return getString(prefRouteElbowPath); }
+    // The inference filter of sketching and dragging: bit 4 snaps a turn of
+    // a dragged fitting to the model's angle step (set unless cleared).
+    unsigned getInferenceFilter() const { return m_inferenceFilter; }
+    void setInferenceFilter(unsigned f) { m_inferenceFilter = f; }
+    int isInferenceBitSet(int bit) const { return bit >= 0 && bit < 32 && (m_inferenceFilter >> bit) & 1u ? 1 : 0; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -124,4 +129,5 @@ private:
     double m_lengthIncrement = 0.001;
     CString m_routeTubeName;
     CString m_routeConduitName;
+    unsigned m_inferenceFilter = 1u << 4;
 };

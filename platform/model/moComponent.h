@@ -58,6 +58,10 @@ public:
     // full model (the argument is the host's and not used).
     int isLightWeightComponent(int) const { return m_lightWeight; }
     void setLightWeight(int v) { m_lightWeight = v ? 1 : 0; }
+    // Mates of the component: their number (the list and the int are the
+    // host's and not filled); none unless a test sets some.
+    int getMates(void*, int) const { return m_mates; }
+    void setMateCount(int n) { m_mates = n; }
 
 private:
     CString m_name;
@@ -70,4 +74,5 @@ private:
     int m_vizProp = 0;
     int m_visible = 1;
     int m_lightWeight = 0;
+    int m_mates = 0;
 };

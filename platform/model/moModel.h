@@ -3,6 +3,7 @@
 #include "afx/CString.h"
 #include "geom/mgBBox.h"
 #include "geom/mgPoint.h"
+#include "model/moAngleUserUnits.h"
 #include "model/moLengthUnit.h"
 
 #include <map>
@@ -82,6 +83,10 @@ public:
     // decimals unless set.
     const moLengthUnit_c& getDefaultLengthUnit() const { return m_lengthUnit; }
     void setDefaultLengthUnit(const moLengthUnit_c& u) { m_lengthUnit = u; }
+    // The unit angles of the model are shown in, with the step a turn snaps
+    // to (15 degrees unless set).
+    const moAngleUserUnits_c& getDefaultAngleUnit() const { return m_angleUnit; }
+    void setDefaultAngleUnit(const moAngleUserUnits_c& u) { m_angleUnit = u; }
 
     // The component that holds this model in its assembly; null for a
     // document's own model.
@@ -146,6 +151,7 @@ private:
     int m_routeCompType = -1;
     int m_dispObjIds = 1;
     moLengthUnit_c m_lengthUnit;
+    moAngleUserUnits_c m_angleUnit;
     std::map<std::wstring, std::wstring> m_properties;
     std::vector<mgPoint_c> m_centreLine;
     std::map<std::wstring, std::wstring> m_propertyNames;

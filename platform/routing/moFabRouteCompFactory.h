@@ -9,6 +9,12 @@ class moConnectionPoint_c;
 class moModel_c;
 class moRoutePoint_c;
 class moPipeSketchMap_c;
+class mgPoint_c;
+class sgEntHandle;
+class sgLineHandle;
+class sgPointHandle;
+class sgSketch;
+class suObList;
 
 // A component record of the route model: a fitting, a pipe or a tube of
 // the route. The route model owns its records; one taken out of the route
@@ -65,9 +71,57 @@ public:
     int usesSpecificConnectionPoint() const { return m_specificCp; }
     void setUsesSpecificConnectionPoint(int v) { m_specificCp = v; }
 
+    // ---- what fitting drags ask of a record (moFabRouteCompFactoryMove.cpp) ----
+    // The route sketch point of the record (a new handle the caller deletes,
+    // its position in *position), or null.
+    sgPointHandle* getRoutePoint(mgPoint_c* position = nullptr) const;
+    // Move checks, answering a code of rtmoCanMoveFitting_e: 5 allows the
+    // move, the others refuse; 5 unless a test sets another.
+    int canBeTranslated() const { return m_translateCode; }
+    void setTranslateCode(int c) { m_translateCode = c; }
+    // Rotation about a given axis line, and rotation about the record's own
+    // axis, the route line at its point (a new handle in *axis, or null).
+    int canBeRotatedAbout(const sgEntHandle* axis, moFabricatedRoute_c* route, sgSketch* sketch) const;
+    int canBeRotated(sgLineHandle** axis, moFabricatedRoute_c* route, sgSketch* sketch) const;
+    void setRotateCode(int c) { m_rotateCode = c; }
+    // The entities that turn with the record about an axis (copies appended:
+    // its route point and its lines), and the point held while it turns (its
+    // route point, which lies on the axis). 1 when done as it should.
+    int getEntitiesToRotate(const sgEntHandle* axis, suObList* out) const;
+    int getPointToHold(const sgEntHandle* axis, sgPointHandle** out) const;
+    // The host's fitting query: the record follows its component (0 unless set).
+    int isComponentFollowing() const { return m_following; }
+    void setComponentFollowing(int v) { m_following = v; }
+    // The record drives the route sketch, and its driving state.
+    int isDrivingFitting() const;
+    void setDrivingState(int driving, int);
+    // Whether the host gets the route point's displacement back at a drag
+    // step (1) or its own proposal (0); 1 unless set.
+    int movesWithRoutePoint() const { return m_movesWithPoint; }
+    void setMovesWithRoutePoint(int v) { m_movesWithPoint = v; }
+    // An in-line fitting follows the drag with its geometry (1 unless set).
+    int isFollowingDrag() const { return m_followsDrag; }
+    void setFollowingDrag(int v) { m_followsDrag = v; }
+    // The in-line fitting's two updates after a drag step; logged as
+    // "in-line fitting updated <name> <flag>" and "in-line fitting aligned <name>".
+    void updateInLineFitting(int flag);
+    void alignInLineFitting();
+    // The stub dimension is suppressed while the fitting is dragged.
+    void suppressStubDimension() { ++m_stubSuppressed; }
+    void unSuppressStubDimension() {
+        if (m_stubSuppressed > 0) --m_stubSuppressed;
+    }
+    int isStubDimensionSuppressed() const { return m_stubSuppressed > 0 ? 1 : 0; }
+
 private:
     moFabricatedRoute_c* m_route;
     moComponent_c* m_comp;
     int m_specificCp = 1;
     int m_suppressed = 0;
+    int m_translateCode = 5;
+    int m_rotateCode = 5;
+    int m_following = 0;
+    int m_movesWithPoint = 1;
+    int m_followsDrag = 1;
+    int m_stubSuppressed = 0;
 };

@@ -133,6 +133,9 @@ public:
     int isDrivingStub(int lineIndex) const;
     // The line is one of the fitting's stubs or its point line.
     int usesLine(int lineIndex) const;
+    // The connection point whose stub is the entity (a line of the fitting),
+    // or null; the int is the host's.
+    moConnectionPoint_c* getCPointOnEntity(const sgEntHandle* entity, int) const;
 
 protected:
     // Copies this record's in-line fields into a copy of a derived kind.

@@ -7,6 +7,7 @@
 #include "routing/moFromToEntry.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
+#include "sketch/sgPointHandle.h"
 
 #include <map>
 #include <memory>
@@ -306,6 +307,10 @@ public:
     // 1 when one segment of the route sketch that is not construction
     // geometry joins the two points.
     int isCommonSegmentExists(const sgPointHandle& first, const sgPointHandle& second) const;
+    // Pairs of points a fitting drag cut apart, to be joined again: each
+    // pair joins the list unless it is listed already (either order); the
+    // number of pairs added (moFabricatedRouteFittingMovement.cpp).
+    int addToConnectioListForFittingRotation(const std::vector<std::pair<sgPointHandle, sgPointHandle>>& pairs);
 
     // ---- electrical routes ----
     // The wire list (owned), null when the route has no from-to data.
@@ -347,6 +352,27 @@ public:
     void deleteFlattenedRoute();
     // The weld gaps set on the route's lines.
     moWeldGapMgr_c& getWeldGapMgr() { return m_weldGaps; }
+
+    // ---- what fitting drags use (moFabricatedRouteFittingMovement.cpp) ----
+    // The route's update after a drag (the ints are the host's): logged as
+    // "route updated", then the host's update hook runs (the route
+    // document's rebuild, when the host installed one).
+    int updateRoute(int, int, int);
+    static void setRouteUpdateHook(int (*hook)(moFabricatedRoute_c*));
+    // The update-engine hook: logged as "route update engine".
+    void onUpdateEngine(void* engine);
+    // Raised while the end-of-drag update runs.
+    int getDragUpdateFlag() const { return m_dragUpdate; }
+    void setDragUpdateFlag(int f) { m_dragUpdate = f; }
+    // Fixed-length segments re-applied around a moved point; logged as
+    // "route fixed lengths applied <point>".
+    int iModifyRouteSegmentsForFixedLength(const sgEntHandle* point, int, int);
+    // The route's edit flag: 1 while its sketch is edited as a route (the
+    // sketch-edit flag), unless a test sets another (-1 goes back).
+    int getEditFlag() const { return m_editFlagSet >= 0 ? m_editFlagSet : 1; }
+    void setEditFlag(int f) { m_editFlagSet = f; }
+    // Ribbon-cable query: 1 for a ribbon-cable sub-type (30, 60).
+    int isRibbonCable() const { return m_subType == 30 || m_subType == 60 ? 1 : 0; }
 
 private:
     friend class moFlattenedRoute_c;
@@ -406,4 +432,6 @@ private:
     moFlattenedRoute_c* m_ownedFlat = nullptr;
     std::map<std::wstring, int> m_autoNames;
     moWeldGapMgr_c m_weldGaps;
+    int m_dragUpdate = 0;
+    int m_editFlagSet = -1;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 class mgXform_c;
+class suObList;
 class sgSketchSnapshot_c;
 struct sgRelation_s;
 struct sgDimension_s;
@@ -207,6 +208,54 @@ public:
     void setLentLine(const sgLineHandle* line) { m_lentLine = line; }
     const sgLineHandle* getLentLine() const { return m_lentLine; }
 
+    // ---- dragging without a solver (sgSketchDrag.cpp) -------------------------
+    // A drag moves geometry directly by these rules:
+    // (1) the listed points (and the points, centres and tangents of listed
+    //     segments) move rigidly: turning about the line of the pinned points
+    //     (one pinned point: the line through it along the ray) when the
+    //     target keeps the first point's distance from that line, else
+    //     translating so that the first point lands on the target;
+    // (2) a line with one end moved keeps its direction when a relation fixes
+    //     it (along X/Y/Z, parallel or perpendicular to an unmoved entity, on
+    //     an axis): its other end takes the motion across the line and passes
+    //     it on; a line nothing fixes turns about its other end, which stays;
+    // (3) an arc between two lines moves with their corner, and is made again
+    //     tangent to both at its radius when one of them turns;
+    // (4) a spline keeps its other defining points and its end tangents;
+    // (5) cleanupDrag answers 0 when every relation among the moved entities
+    //     holds within 1e-8, 2 when a held point (fixed relation, external,
+    //     pinned) would move, 3 when a line that keeps its direction would
+    //     reverse or an arc cannot be made again. setDragStatus makes it
+    //     answer a given status instead.
+    // The list holds sgEntHandle objects; the ints, transforms and points
+    // are the host's and not used. 1 when at least one entity could be taken.
+    int setupDrag(const suObList* entities, int = 0, int = 1, const void* = nullptr, const void* = nullptr);
+    // Moves the dragged geometry towards target along the rules above; 0
+    // without a set-up drag.
+    int doDrag3dByRay(const mgPoint_c& target, const mgVector_c& ray);
+    int updateToDrag();
+    // The constrained status of the drag (see above); the arguments are the
+    // host's.
+    int cleanupDrag(int = 1, int = 1, double = 0.0);
+    void endDrag();
+    // Status cleanupDrag answers from now on; -1 goes back to the rules.
+    void setDragStatus(int status) { m_dragStatus = status; }
+    // A point held where it is for the length of a drag (a pinner's).
+    int pinPoint(const sgEntHandle& point, int on);
+    int isPinned(const sgEntHandle& point) const;
+    // The host's entity mark (set before a drag) and paste-copy marks: the
+    // marked entities are the paste entities; marked for paste copy, their
+    // points (permanent ones) are carried with the drag by the caller.
+    int markEntity(const sgEntHandle& h, int on);
+    int isMarked(const sgEntHandle& h) const;
+    // Appends copies (new sgEntHandle objects) of the marked entities.
+    int getPasteEntities(suObList* out, int) const;
+    int markForPasteCopy(const suObList* entities);
+    int isPasteCopy(const sgEntHandle& h) const;
+    // Clears the paste-copy and entity marks.
+    int cleanAfterPaste(int);
+    int clearAllSolverObjects(int);
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 
@@ -215,4 +264,6 @@ private:
     CObject* m_owner = nullptr;
     const sgLineHandle* m_lentLine = nullptr;  // not owned
     int m_is3D = 1;
+    int m_dragStatus = -1;
+    std::shared_ptr<struct sgDragState_s> m_drag;
 };

@@ -28,6 +28,8 @@ class PnIDData_c;
 class rtRouteCompData_c;
 class StdCableData_c;
 class suPtrArray;
+class sgSegmentHandle;
+class moComponentMoveCustomisation_c;
 
 // A model document: part (1), assembly (2) or drawing (3).
 class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
@@ -224,6 +226,20 @@ public:
     virtual int doCreateBendTables(const CString& path, int rowKind, long* status) { return 0; }
     // The same from the host's route output page (a uiRouteOutputDlg_c).
     virtual int createBendTablesFromDlg(void* outputPage) { return 0; }
+    // The drag customisation of a component the move tools drag or turn: 1
+    // go on (the customisation, or none, in *out), 0 refused with the
+    // reason in *message. comp holds the route; dragged is moved.
+    virtual int createFittingRotationCustomisation(void* context, moComponent_c* comp, moComponent_c* dragged,
+                                                   sgSegmentHandle* axis, CString* message,
+                                                   moComponentMoveCustomisation_c** out) {
+        if (out) *out = nullptr;
+        return 1;
+    }
+    virtual int createFittingTranslationCustomisation(moComponent_c* comp, moComponent_c* dragged, CString* message,
+                                                      moComponentMoveCustomisation_c** out) {
+        if (out) *out = nullptr;
+        return 1;
+    }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -474,3 +474,95 @@ TEST_F(e2eTest, ValveAndTeeRoutePipingComponentFile) {
     EXPECT_NE(golden.find("\r\nTEE\r\n"), std::string::npos);
     EXPECT_NE(golden.find("    BRANCH1-POINT"), std::string::npos);
 }
+
+namespace {
+// A route sketch as "sketch NAME entities" logs it.
+struct entityDump_s {
+    std::map<int, std::array<double, 3>> points;
+    std::vector<std::array<int, 2>> lines;
+    struct arc_s {
+        int p0, p1;
+        std::array<double, 3> centre;
+    };
+    std::vector<arc_s> arcs;
+};
+
+std::vector<entityDump_s> entityDumps(const std::string& log) {
+    std::vector<entityDump_s> dumps;
+    for (const std::string& l : linesOf(log)) {
+        std::istringstream in(l);
+        std::string a, b;
+        in >> a >> b;
+        if (a == "route" && l.find(" entities ") != std::string::npos) dumps.emplace_back();
+        if (a != "entity" || dumps.empty()) continue;
+        entityDump_s& d = dumps.back();
+        int i = 0, p0 = 0, p1 = 0, c = 0;
+        if (b == "point") {
+            std::array<double, 3> p{};
+            in >> i >> p[0] >> p[1] >> p[2];
+            d.points[i] = p;
+        } else if (b == "line" && (in >> i >> p0 >> p1 >> c) && !c) d.lines.push_back({p0, p1});
+        else if (b == "arc") {
+            entityDump_s::arc_s arc{};
+            in >> i >> arc.p0 >> arc.p1 >> arc.centre[0] >> arc.centre[1] >> arc.centre[2] >> c;
+            if (!c) d.arcs.push_back(arc);
+        }
+    }
+    return dumps;
+}
+
+// Legs along the axes, bends of the radius tangent to the legs they meet.
+std::string routeInvariantsHold(const entityDump_s& d, double radius) {
+    auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    for (const auto& l : d.lines) {
+        auto v = sub(d.points.at(l[1]), d.points.at(l[0]));
+        int zeros = 0;
+        for (double x : v) zeros += std::fabs(x) < 1e-9;
+        if (zeros != 2) return "line " + std::to_string(l[0]) + "-" + std::to_string(l[1]) + " off the axes";
+    }
+    for (const auto& a : d.arcs)
+        for (int end : {a.p0, a.p1}) {
+            auto r = sub(d.points.at(end), a.centre);
+            if (std::fabs(dist(d.points.at(end), a.centre) - radius) > 1e-9) return "arc radius at " + std::to_string(end);
+            for (const auto& l : d.lines) {
+                if (l[0] != end && l[1] != end) continue;
+                auto v = sub(d.points.at(l[1]), d.points.at(l[0]));
+                double dot = r[0] * v[0] + r[1] * v[1] + r[2] * v[2];
+                if (std::fabs(dot) > 1e-9 * (1 + std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])))
+                    return "arc not tangent at " + std::to_string(end);
+            }
+        }
+    return "";
+}
+}  // namespace
+
+// A flange dragged outside route editing: before and after, the route's
+// legs run along the axes and its bends are tangent at the bend radius; the
+// route's end at the dragged flange moved by the drag, the other stayed.
+TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "fitting-drag" / "drag-flange.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "drag").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<entityDump_s> dumps = entityDumps(r.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    for (const entityDump_s& d : dumps) EXPECT_EQ(routeInvariantsHold(d, 0.0762), "");
+    // The ends: points used by one route entity only.
+    auto ends = [](const entityDump_s& d) {
+        std::map<int, int> uses;
+        for (const auto& l : d.lines) ++uses[l[0]], ++uses[l[1]];
+        for (const auto& a : d.arcs) ++uses[a.p0], ++uses[a.p1];
+        std::vector<std::array<double, 3>> out;
+        for (const auto& [p, n] : uses)
+            if (n == 1) out.push_back(d.points.at(p));
+        return out;
+    };
+    auto before = ends(dumps[0]), after = ends(dumps[1]);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    // FlangeA's end (the route's start at the origin) stays; FlangeB's moves.
+    EXPECT_LT(dist(before[0], after[0]), 1e-12);
+    std::array<double, 3> moved{before[1][0], before[1][1] + 0.05, before[1][2] + 0.02};
+    EXPECT_LT(dist(after[1], moved), 1e-9);
+}

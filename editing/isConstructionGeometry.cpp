@@ -1,0 +1,6 @@
+#include "editing/isConstructionGeometry.h"
+#include "sketch/sgEntHandle.h"
+
+int isConstructionGeometry(const sgEntHandle& entity, void*) {
+    return entity.isConstructionGeom() ? 1 : 0;
+}

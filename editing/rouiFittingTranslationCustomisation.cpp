@@ -1,0 +1,161 @@
+#include "editing/rouiFittingTranslationCustomisation.h"
+#include "editing/isNotConstructionGeometry.h"
+#include "editing/rouiFittingDrivingStateSuppressor.h"
+#include "editing/rtFittingDragIds.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/rtmoCanMoveFitting.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
+
+#include <memory>
+
+IMPLEMENT_DYNAMIC(rouiFittingTranslationCustomisation_c, rouiFittingMoveCustomisation_c)
+
+rouiFittingTranslationCustomisation_c::rouiFittingTranslationCustomisation_c(moComponent_c* owner)
+    : rouiFittingMoveCustomisation_c(owner) {}
+
+rouiFittingTranslationCustomisation_c::~rouiFittingTranslationCustomisation_c() {
+    delete stepUndoGuard;
+    delete lastAppliedXform;
+}
+
+int rouiFittingTranslationCustomisation_c::canMoveFitting(moFabRouteCompFactory_c* fitting, moFabricatedRoute_c*,
+                                                          sgSketch*, unsigned int* messageId) {
+    if (!fitting) return 0;
+    bool ok = fitting->canBeTranslated() == rtmoCanMoveFitting;
+    if (messageId) *messageId = ok ? 0 : msgFittingCannotMove;
+    return ok ? 1 : 0;
+}
+
+sgPointHandle* rouiFittingTranslationCustomisation_c::findLineFarEnd(const sgEntHandle* point) {
+    if (!point || !point->isPoint()) return nullptr;
+    suDynamicArray<sgEntHandle> at;
+    sgPointHandle(*point).getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &at);
+    for (const sgEntHandle& e : at) {
+        if (e.getType() != sgEntHandle::typeLine) continue;
+        sgSegmentHandle l(e);
+        sgPointHandle s = l.getStartPointHandle();
+        return new sgPointHandle(s.getIndex() != point->getIndex() ? s : l.getEndPointHandle());
+    }
+    return nullptr;
+}
+
+void rouiFittingTranslationCustomisation_c::collectStopPoints(sgSketch* sketch, std::vector<sgPointHandle>* out) {
+    if (!sketch || !out) return;
+    for (int i = 0; i < sketch->relationCount(); ++i) {
+        const sgRelation_s* r = sketch->getRelation(i);
+        if (r->deleted || !r->stopRoutingFlipping || r->state != 0) continue;
+        if (r->kind != sgConstraintCollinear && r->kind != sgConstraintParallel) continue;
+        const sgEntHandle& e = r->entCount > 1 && r->ents[0].isExternal(1) ? r->ents[1] : r->ents[0];
+        if (e.getType() < sgEntHandle::typeLine || !e.isValid()) continue;
+        sgSegmentHandle seg(e);
+        out->push_back(seg.getStartPointHandle());
+        out->push_back(seg.getEndPointHandle());
+    }
+}
+
+void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed) {
+    if (!draggedFitting) return;
+    std::vector<sgPointHandle> stops;
+    collectStopPoints(routeSketch, &stops);
+    int wasDriving = draggedFitting->isDrivingFitting();
+    rouiFittingDrivingStateSuppressor_c suppress(draggedFitting);
+    mgXform_c saved = proposed;
+    proposed = mgXform_c();
+    if (!route || !routeSketch || saved.getTranslation().isZero()) return;
+    flagTubesAtFittingPoint();
+    mgPoint_c P;
+    std::unique_ptr<sgEntHandle> p(findFittingRoutePoint(&P));
+    if (!getDocument()) return;
+    auto* guard = new skUndoObject(getDocument(), routeSketch, kRoutingInternalDrag, 0, nullptr, 1);
+    std::unique_ptr<sgPointHandle> f(findLineFarEnd(p.get()));
+    mgVector_c d0;
+    if (f) {
+        d0 = P - f->getPoint();
+        d0.normalise();
+    }
+    if (!p) {
+        delete guard;
+        return;
+    }
+    suObList list(10);
+    list.AddTail(p->clone());
+    // A stub runs along its connection point, which moves with the
+    // component: it goes with the point.
+    if (draggedFitting->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+        auto* inLine = static_cast<moFabRouteInLineFittingRef_c*>(draggedFitting);
+        suDynamicArray<sgEntHandle> at;
+        sgPointHandle(*p).getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &at);
+        for (const sgEntHandle& e : at)
+            if (inLine->usesLine(e.getIndex()) || at.count() == 1) list.AddTail(e.clone());
+    }
+    mgPoint_c target = P * saved;
+    mgVector_c n = saved.getTranslation().anyUnitNormal(0);
+    bool dragged = false, ok = false;
+    if (routeSketch->setupDrag(&list, 0, 1) && routeSketch->doDrag3dByRay(target, n)) {
+        dragged = true;
+        routeSketch->updateToDrag();
+        int status = routeSketch->cleanupDrag(1, 1, 0.0);
+        ok = status == 0 || status == 1;
+    }
+    list.deleteAll();
+    if (dragged && f && routeSketch->getDisplayDims(*p, nullptr) == 0 && ok) {
+        sgPointHandle pp(*p);
+        mgVector_c d1 = pp.getPoint() - f->getPoint();
+        d1.normalise();
+        // The line at the fitting turned by more than a right angle: the
+        // fitting went past the far end.
+        if (d1.dot(d0) < 0) ok = false;
+        else {
+            bool stop = false;
+            for (const sgPointHandle& s : stops) stop = stop || s == *f;
+            if (stop) {
+                mgVector_c step = (pp.getPoint() * saved) - pp.getPoint();
+                if (step.length() > pp.getPoint().distance(f->getPoint())) ok = false;
+            }
+        }
+        if (!ok && wasDriving) draggedFitting->setDrivingState(wasDriving, 0);
+    }
+    routeSketch->endDrag();
+    if (!ok) {
+        guard->undo();
+        delete guard;
+        rebindFittings();
+        proposed = saved;
+    } else {
+        delete stepUndoGuard;
+        stepUndoGuard = guard;
+        mgPoint_c P2;
+        std::unique_ptr<sgEntHandle> again(findFittingRoutePoint(&P2));
+        proposed = draggedFitting->movesWithRoutePoint() ? mgXform_c::translation(P2 - P) : saved;
+    }
+    delete lastAppliedXform;
+    lastAppliedXform = new mgXform_c(proposed);
+}
+
+int rouiFittingTranslationCustomisation_c::applyFinalXform(const mgXform_c& final) {
+    if (!draggedFitting || !route || !routeSketch) return 1;
+    if (!lastAppliedXform && !final.getTranslation().isZero()) {
+        mgXform_c copy = final;
+        updateDragXform(copy);
+    }
+    int same = 0;
+    if (lastAppliedXform) {
+        same = lastAppliedXform->equals(final, -1.0);
+        delete lastAppliedXform;
+        lastAppliedXform = nullptr;
+    }
+    if (same) {
+        sketchChanged = 1;
+        delete stepUndoGuard;
+    } else if (stepUndoGuard) {
+        stepUndoGuard->undo();
+        delete stepUndoGuard;
+        rebindFittings();
+    }
+    stepUndoGuard = nullptr;
+    return same;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "editing/rouiFittingMoveCustomisation.h"
+#include "geom/mgXform.h"
+
+class skUndoObject;
+class sgPointHandle;
+
+// The drag customisation of a fitting moved while its route is not being
+// edited: each drag step moves the fitting's route point in the route
+// sketch, so that the route follows, and hands the host back the motion of
+// that point. A step that would flip the line at the fitting or run past a
+// point held by a stop relation is rolled back.
+class QMLAPI rouiFittingTranslationCustomisation_c : public rouiFittingMoveCustomisation_c {
+    DECLARE_DYNAMIC(rouiFittingTranslationCustomisation_c)
+public:
+    explicit rouiFittingTranslationCustomisation_c(moComponent_c* owner);
+    ~rouiFittingTranslationCustomisation_c() override;
+
+    void updateDragXform(mgXform_c& proposed) override;
+    int applyFinalXform(const mgXform_c& final) override;
+    int canMoveFitting(moFabRouteCompFactory_c* fitting, moFabricatedRoute_c* route, sgSketch* sketch,
+                       unsigned int* messageId) override;
+
+    // The far end of the first route line at the point (a new handle), or null.
+    static sgPointHandle* findLineFarEnd(const sgEntHandle* point);
+    // Both end points of the lines held by stop relations (kind 27 or 7).
+    static void collectStopPoints(sgSketch* sketch, std::vector<sgPointHandle>* out);
+
+protected:
+    skUndoObject* stepUndoGuard = nullptr;
+    mgXform_c* lastAppliedXform = nullptr;
+};

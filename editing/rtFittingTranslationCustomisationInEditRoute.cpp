@@ -1,0 +1,180 @@
+#include "editing/rtFittingTranslationCustomisationInEditRoute.h"
+#include "editing/isNotConstructionGeometry.h"
+#include "editing/rouiFittingDrivingStateSuppressor.h"
+#include "editing/rtFittingDragIds.h"
+#include "model/moComponent.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFittingMoveHelper.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
+
+#include <algorithm>
+#include <memory>
+
+IMPLEMENT_DYNAMIC(rtFittingTranslationCustomisationInEditRoute_c, rouiFittingTranslationCustomisation_c)
+
+rtFittingTranslationCustomisationInEditRoute_c::rtFittingTranslationCustomisationInEditRoute_c(moComponent_c* owner)
+    : rouiFittingTranslationCustomisation_c(owner) {}
+
+int rtFittingTranslationCustomisationInEditRoute_c::initForComponent(moComponent_c* dragged, unsigned int* messageId) {
+    if (dragged) startXform = dragged->getTransform();
+    rouiFittingTranslationCustomisation_c::initForComponent(dragged, messageId);
+    m_edit.draggedFittings.RemoveAll();
+    rtFittingMoveHelper_c::findFittings(route, dragged, &m_edit.draggedFittings);
+    bool inLine = draggedFitting && draggedFitting->isInLineFitting();
+    if (!inLine && dragged && dragged->getMates(nullptr, 0)) {
+        if (messageId) *messageId = msgComponentHasMates;
+        return 0;
+    }
+    return 1;
+}
+
+int rtFittingTranslationCustomisationInEditRoute_c::initForSecondComponent(moComponent_c* second,
+                                                                           unsigned int* messageId) {
+    rouiFittingTranslationCustomisation_c::initForSecondComponent(second, messageId);
+    return rtInEditDrag::initSecond(route, draggedFitting, secondFitting, second, &m_edit.pathSegmentIds, messageId);
+}
+
+int rtFittingTranslationCustomisationInEditRoute_c::canMoveFitting(moFabRouteCompFactory_c* fitting,
+                                                                   moFabricatedRoute_c*, sgSketch*,
+                                                                   unsigned int* messageId) {
+    return rtInEditDrag::canMoveFitting(fitting, messageId);
+}
+
+void rtFittingTranslationCustomisationInEditRoute_c::getDraggedFittings(suObList* out) {
+    rtInEditDrag::appendAll(out, m_edit.draggedFittings);
+}
+
+void rtFittingTranslationCustomisationInEditRoute_c::getDetachedFittings(suObList* out) {
+    rtInEditDrag::appendAll(out, m_edit.detachedFittings);
+}
+
+void rtFittingTranslationCustomisationInEditRoute_c::rebindFittings() {
+    rouiFittingTranslationCustomisation_c::rebindFittings();
+    m_edit.draggedFittings.RemoveAll();
+    rtFittingMoveHelper_c::findFittings(route, m_dragged, &m_edit.draggedFittings);
+}
+
+int rtFittingTranslationCustomisationInEditRoute_c::updateDragXformAlt(mgXform_c& proposed) {
+    updateDragXform(proposed);
+    return 0;
+}
+
+int rtFittingTranslationCustomisationInEditRoute_c::applyFinalXform(const mgXform_c& final) {
+    m_edit.dragXform = final;
+    return 1;
+}
+
+void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& proposed) {
+    m_edit.dragXform = proposed;
+    if (!draggedFitting || proposed.getTranslation().isZero()) return;
+    std::vector<sgPointHandle> stops;
+    collectStopPoints(routeSketch, &stops);
+    if (!routeSketch) return;
+    suObList dragList(10);
+    suDynamicArray<sgEntHandle> toFree;
+    mgPoint_c P;
+    mgXform_c xf;
+    for (POSITION pos = m_edit.draggedFittings.GetHeadPosition(); pos;) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(m_edit.draggedFittings.GetNext(pos));
+        // Where the host puts the component with this step, from where it was.
+        mgVector_c t = f->getComponent() ? (f->getComponent()->getTransform() * proposed).getTranslation() -
+                                               f->getComponent()->getTransform().getTranslation()
+                                         : proposed.getTranslation();
+        xf = mgXform_c::translation(t);
+        if (!draggedFitting || !route || !routeSketch) break;
+        flagTubesAtFittingPoint();
+        std::unique_ptr<sgPointHandle> p(f->getRoutePoint(&P));
+        if (!getDocument()) break;
+        if (!p) break;
+        dragList.AddTail(p->clone());
+        suDynamicArray<sgEntHandle> gathered;
+        if (f->isInLineFitting()) {
+            if (f->isFollowingDrag() || !rtInEditDrag::gatherFromRelations(*p, &gathered))
+                collectDragPoints(f, &gathered);
+        } else gathered.add(*p);
+        for (const sgEntHandle& e : gathered) {
+            if (e.getType() == sgEntHandle::typePoint || !e.isValid()) continue;
+            sgSegmentHandle seg(e);
+            sgPointHandle S = seg.getStartPointHandle(), E = seg.getEndPointHandle();
+            int sub = route->getRouteSubTypeForSketchEntity(&e);
+            bool subOk = sub == 20 || sub == 2;
+            sgPointHandle F = S.isSame(*p) ? E : S;
+            if (!subOk || !F.isValid()) {
+                if (f->isInLineFitting()) rtFittingMoveHelper_c::deleteDisplayDimConstraints(e);
+                else {
+                    toFree.add(e);
+                    toFree.add(S);
+                    toFree.add(E);
+                    routeSketch->markEntity(e, 1);
+                }
+                continue;
+            }
+            bool held;
+            moFabRouteFittingRef_c* at = route->findFitting(&F, 1);
+            if (at && !at->isComponentFollowing())
+                held = at == secondFitting || rtInEditDrag::contains(m_edit.detachedFittings, at);
+            else {
+                suDynamicArray<sgEntHandle> users;
+                F.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &users);
+                held = true;
+                for (const sgEntHandle& u : users)
+                    if (u != e) held = rtInEditDrag::containsEntity(m_edit.splitLines, u);
+            }
+            if (!held) {
+                routeSketch->markEntity(F, 1);
+                if (F.getPointType() != 1) F.setType(1);
+                toFree.add(F);
+            }
+        }
+    }
+    for (POSITION pos = m_edit.detachedFittings.GetHeadPosition(); pos;) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(m_edit.detachedFittings.GetNext(pos));
+        if (f != secondFitting && f != draggedFitting && f->getComponent())
+            f->getComponent()->setTransform(f->getComponent()->getTransform() * m_edit.dragXform);
+    }
+    for (POSITION pos = m_edit.splitLines.GetHeadPosition(); pos;) {
+        auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
+        moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.detachedFittings, *l);
+        if (!(f && rtFittingMoveHelper_c::isAlignedWithEntity(f, *l, m_edit.dragXform))) toFree.add(*l);
+    }
+    rtInEditDrag::release(route, toFree);
+    restoreDetachedFittingConstraints();
+    restoreDetachedConstraints();
+    rtInEditDrag::pasteMarked(routeSketch);
+    rtInEditDrag::carryPasteCopies(routeSketch, m_edit.dragXform);
+    routeSketch->cleanAfterPaste(0);
+    if (routeSketch->setupDrag(&dragList, 0, 1))
+        routeSketch->doDrag3dByRay(P * xf, m_edit.dragXform.getTranslation().anyUnitNormal(0));
+    routeSketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    dragList.deleteAll();
+    if (draggedFitting->isInLineFitting()) {
+        draggedFitting->updateInLineFitting(1);
+        draggedFitting->alignInLineFitting();
+    }
+    rtInEditDrag::placeMoveManipulator(getDocument(), draggedFitting);
+    sketchChanged = 1;
+}
+
+void rtFittingTranslationCustomisationInEditRoute_c::onDragEnd() {
+    if (!route || !routeSketch) return;
+    for (POSITION pos = m_edit.draggedFittings.GetHeadPosition(); pos;) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(m_edit.draggedFittings.GetNext(pos));
+        rouiFittingDrivingStateSuppressor_c suppress(f);
+        if (!draggedFitting) break;
+        flagTubesAtFittingPoint();
+        std::unique_ptr<sgPointHandle> p(f->getRoutePoint());
+        if (!getDocument() || !p) break;
+    }
+    routeSketch->cleanAfterPaste(0);
+    m_edit.splitLines.deleteAll();
+    m_edit.detachedFittings.RemoveAll();
+    restoreAllFittingConstraints();
+    routeSketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    routeSketch->cleanupDrag(1, 1, 0.0);
+    routeSketch->clearAllSolverObjects(1);
+    route->onUpdateEngine(nullptr);
+}

@@ -1,0 +1,151 @@
+#include "editing/rtInEditDragSteps.h"
+#include "editing/isNotConstructionGeometry.h"
+#include "editing/rtFittingDragIds.h"
+#include "model/moComponent.h"
+#include "routing/RTGraph.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/rtFittingMoveHelper.h"
+#include "routing/rtmoCanMoveFitting.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uoAxisManipulator.h"
+
+#include <memory>
+
+namespace rtInEditDrag {
+
+int initSecond(moFabricatedRoute_c* route, moFabRouteCompFactory_c* dragged, moFabRouteCompFactory_c* second,
+               moComponent_c* secondComponent, std::vector<unsigned>* pathIds, unsigned* messageId) {
+    if (!second || !dragged) return 1;
+    if (!route || !route->getPropertySketchMap()) return 0;
+    int result = 1;
+    std::unique_ptr<sgPointHandle> a(dragged->getRoutePoint()), b(second->getRoutePoint());
+    pathIds->clear();
+    if (!a || !b || !ValidatorVisitor_c(route).ConnectionExists(*a, *b, pathIds)) {
+        if (messageId) *messageId = msgFittingsNotConnected;
+        result = 0;
+    } else {
+        RTGraph graph(route, route->getPropertySketchMap());
+        const RTGraph::node_s* na = graph.getNodeFromPointHandleIndex(a->getIndex());
+        const RTGraph::node_s* nb = graph.getNodeFromPointHandleIndex(b->getIndex());
+        for (unsigned id : *pathIds) {
+            const RTGraph::edge_s* e = graph.getEdgefromSegID(id);
+            for (int k = 0; e && k < 2 && result; ++k) {
+                const RTGraph::node_s* n = e->nodes[k];
+                if (!n || n == na || n == nb) continue;
+                suDynamicArray<sgEntHandle> at;
+                sgPointHandle(route->getRouteSketch(), n->pointIndex)
+                    .getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &at);
+                if (at.count() > 2) {
+                    if (messageId) *messageId = msgBranchBetweenFittings;
+                    result = 0;
+                }
+            }
+        }
+    }
+    if (secondComponent && secondComponent->getMates(nullptr, 0)) {
+        if (messageId) *messageId = msgComponentHasMates;
+        result = 0;
+    }
+    return result;
+}
+
+int canMoveFitting(moFabRouteCompFactory_c* fitting, unsigned* messageId) {
+    if (!fitting) return 0;
+    int code = fitting->canBeTranslated();
+    if (messageId) *messageId = code == rtmoCanMoveFitting ? 0 : msgFittingCannotMove;
+    return code == rtmoCanMoveFitting || code == rtmoFittingMoveLimited ? 1 : 0;
+}
+
+bool heldByFitting(moFabricatedRoute_c* route, const sgEntHandle& e) {
+    moFabRouteFittingRef_c* f = route ? route->findFitting(&e, 1) : nullptr;
+    return f && f->isInLineFitting() && !f->isFollowingDrag();
+}
+
+int canReleaseEntityConstraints(moFabricatedRoute_c* route, const sgEntHandle& e) {
+    if (e.getType() != sgEntHandle::typeLine && e.getType() != sgEntHandle::typeSpline) return 1;
+    sgSketch* sk = e.getSketch();
+    std::vector<int> rels;
+    sk->getConstraints(e, &rels);
+    for (int ri : rels) {
+        const sgRelation_s* r = sk->getRelation(ri);
+        if (!r || r->entCount < 2) continue;
+        const sgEntHandle& partner = r->ents[1] == e ? r->ents[0] : r->ents[1];
+        if (partner.getType() == sgEntHandle::typePoint && heldByFitting(route, partner)) return 0;
+    }
+    return 1;
+}
+
+int gatherFromRelations(const sgPointHandle& p, suDynamicArray<sgEntHandle>* out) {
+    sgSketch* sk = p.getSketch();
+    std::vector<int> rels;
+    if (!sk || !sk->getConstraints(p, &rels)) return 0;
+    int i = 0;
+    for (int ri : rels) {
+        const sgRelation_s* r = sk->getRelation(ri);
+        if (r && r->entCount > i) {
+            const sgEntHandle& e = r->ents[i];
+            if (e.getType() >= sgEntHandle::typeLine) {
+                sgSegmentHandle seg(e);
+                out->add(seg.getStartPointHandle());
+                out->add(seg.getEndPointHandle());
+            }
+            out->add(e);
+            sk->markEntity(e, 1);
+        }
+        ++i;
+    }
+    return 1;
+}
+
+void release(moFabricatedRoute_c* route, const suDynamicArray<sgEntHandle>& ents) {
+    for (const sgEntHandle& e : ents) {
+        if (!e.isValid() || heldByFitting(route, e)) continue;
+        if (canReleaseEntityConstraints(route, e)) rtFittingMoveHelper_c::deleteConstraints(e, 0);
+    }
+}
+
+void pasteMarked(sgSketch* sketch) {
+    suObList paste(10);
+    sketch->getPasteEntities(&paste, 0);
+    sketch->markForPasteCopy(&paste);
+    paste.deleteAll();
+}
+
+void carryPasteCopies(sgSketch* sketch, const mgXform_c& x) {
+    if (x.isIdentity()) return;
+    for (sgPointHandle p = sketch->pointBegin(); p != sketch->pointEnd(); sketch->nextHandle(p))
+        if (!p.isNotPermanent() && sketch->isPasteCopy(p)) p.set(p.getPoint() * x);
+}
+
+void placeMoveManipulator(uiModelDoc_c* doc, moFabRouteCompFactory_c* fitting) {
+    uoAxisManipulator_c* m = doc ? uoAxisManipulator_c::getMoveManipulator(doc) : nullptr;
+    mgPoint_c at;
+    std::unique_ptr<sgPointHandle> p(m && fitting ? fitting->getRoutePoint(&at) : nullptr);
+    if (!p) return;
+    mgVector_c x, y, z;
+    m->getAxes(&x, &y, &z);
+    m->place(at, x, y, z, 1);
+}
+
+bool contains(const suObList& list, const CObject* o) {
+    auto& l = const_cast<suObList&>(list);
+    for (POSITION pos = l.GetHeadPosition(); pos;)
+        if (l.GetNext(pos) == o) return true;
+    return false;
+}
+
+void appendAll(suObList* to, const suObList& from) {
+    auto& l = const_cast<suObList&>(from);
+    for (POSITION pos = l.GetHeadPosition(); to && pos;) to->AddTail(l.GetNext(pos));
+}
+
+bool containsEntity(const suObList& list, const sgEntHandle& e) {
+    auto& l = const_cast<suObList&>(list);
+    for (POSITION pos = l.GetHeadPosition(); pos;)
+        if (*static_cast<sgEntHandle*>(l.GetNext(pos)) == e) return true;
+    return false;
+}
+}  // namespace rtInEditDrag

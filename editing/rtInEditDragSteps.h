@@ -1,0 +1,56 @@
+#pragma once
+#include "afx/suObList.h"
+#include "geom/mgXform.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/suDynamicArray.h"
+
+#include <vector>
+
+class moComponent_c;
+class moFabRouteCompFactory_c;
+class moFabricatedRoute_c;
+class sgPointHandle;
+class uiModelDoc_c;
+
+// What the in-edit-route fitting drags (rotation and translation, and their
+// variants) keep for one drag.
+struct rtInEditDragData_s {
+    suObList splitLines{10};        // owned copies of route lines split off for the drag
+    suObList draggedFittings{10};   // the dragged component's fittings (not owned)
+    suObList detachedFittings{10};  // fittings detached for the drag (not owned)
+    std::vector<unsigned> pathSegmentIds;
+    mgXform_c dragXform;
+    ~rtInEditDragData_s() { splitLines.deleteAll(); }
+};
+
+// The steps the in-edit-route drags share.
+namespace rtInEditDrag {
+// Binding a second selected fitting: 1, or 0 with the reason in *messageId
+// (58942 not joined by the route, 59013 a branch between, 58984 mates).
+int initSecond(moFabricatedRoute_c* route, moFabRouteCompFactory_c* dragged, moFabRouteCompFactory_c* second,
+               moComponent_c* secondComponent, std::vector<unsigned>* pathIds, unsigned* messageId);
+// The move check of every in-edit drag: code 5 allowed, 4 allowed with
+// 12749 written, any other refused with 12749.
+int canMoveFitting(moFabRouteCompFactory_c* fitting, unsigned* messageId);
+// 0 when the entity (a line or spline) is tied by a relation to a point
+// that carries an in-line fitting that does not follow the drag.
+int canReleaseEntityConstraints(moFabricatedRoute_c* route, const sgEntHandle& e);
+// The entity carries an in-line fitting that does not follow the drag.
+bool heldByFitting(moFabricatedRoute_c* route, const sgEntHandle& e);
+// The relations on the point: of the relation in i-th place its i-th
+// entity, with its end points, is gathered and marked. 0 when the point has
+// no relations.
+int gatherFromRelations(const sgPointHandle& p, suDynamicArray<sgEntHandle>* out);
+// Frees what was gathered (skipping what a held fitting keeps).
+void release(moFabricatedRoute_c* route, const suDynamicArray<sgEntHandle>& ents);
+// Marks the sketch's marked entities for paste copy, and carries the
+// permanent paste-copy points by x.
+void pasteMarked(sgSketch* sketch);
+void carryPasteCopies(sgSketch* sketch, const mgXform_c& x);
+// The move manipulator placed again on the fitting's route point.
+void placeMoveManipulator(uiModelDoc_c* doc, moFabRouteCompFactory_c* fitting);
+bool contains(const suObList& list, const CObject* o);
+// Appends the elements of `from` (not copies).
+void appendAll(suObList* to, const suObList& from);
+bool containsEntity(const suObList& list, const sgEntHandle& e);
+}  // namespace rtInEditDrag

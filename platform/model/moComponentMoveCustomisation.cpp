@@ -1,0 +1,3 @@
+#include "model/moComponentMoveCustomisation.h"
+
+IMPLEMENT_DYNAMIC(moComponentMoveCustomisation_c, CObject)

@@ -1,0 +1,3 @@
+#include "ui/asmuiComponentMoveCustomisation.h"
+
+IMPLEMENT_DYNAMIC(asmuiComponentMoveCustomisation_c, moComponentMoveCustomisation_c)

@@ -1,0 +1,29 @@
+#include "ui/uiComponentMoveUndoObject.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "ui/skUndoObject.h"
+
+IMPLEMENT_DYNAMIC(uiComponentMoveUndoObject_c, uiUndoObject_c)
+
+uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch,
+                                                         const std::vector<moModel_c*>& models)
+    : uiUndoObject_c(L"Move Component"), m_models(models) {
+    if (sketch) m_sketch = new skUndoObject(doc, sketch, L"Move Component", 0, nullptr, 1);
+    for (moModel_c* m : models)
+        for (moComponent_c* c : m->getComponents()) m_placements.emplace_back(c, c->getTransform());
+}
+
+uiComponentMoveUndoObject_c::~uiComponentMoveUndoObject_c() {
+    delete m_sketch;
+}
+
+int uiComponentMoveUndoObject_c::undo() {
+    int ok = m_sketch ? m_sketch->undo() : 1;
+    // Only components still in their models: the rebuild at the end of a
+    // drag may have replaced some.
+    for (moModel_c* m : m_models)
+        for (moComponent_c* c : m->getComponents())
+            for (const auto& [comp, x] : m_placements)
+                if (comp == c) c->setTransform(x);
+    return ok;
+}

@@ -1,0 +1,45 @@
+#include "ui/uoAxisManipulator.h"
+#include "log/hostLog.h"
+
+#include <cstdio>
+#include <map>
+
+IMPLEMENT_DYNAMIC(uoAxisManipulator_c, CObject)
+
+namespace {
+std::map<const uiModelDoc_c*, uoAxisManipulator_c*>& shown() {
+    static std::map<const uiModelDoc_c*, uoAxisManipulator_c*> m;
+    return m;
+}
+}  // namespace
+
+uoAxisManipulator_c::uoAxisManipulator_c(uiModelDoc_c* doc) : m_doc(doc) {
+    shown()[doc] = this;
+}
+
+uoAxisManipulator_c::~uoAxisManipulator_c() {
+    auto it = shown().find(m_doc);
+    if (it != shown().end() && it->second == this) shown().erase(it);
+}
+
+uoAxisManipulator_c* uoAxisManipulator_c::getMoveManipulator(const uiModelDoc_c* doc) {
+    auto it = shown().find(doc);
+    return it == shown().end() ? nullptr : it->second;
+}
+
+void uoAxisManipulator_c::getAxes(mgVector_c* x, mgVector_c* y, mgVector_c* z) const {
+    if (x) *x = m_axes[0];
+    if (y) *y = m_axes[1];
+    if (z) *z = m_axes[2];
+}
+
+void uoAxisManipulator_c::place(const mgPoint_c& at, const mgVector_c& x, const mgVector_c& y, const mgVector_c& z,
+                                int) {
+    m_at = at;
+    m_axes[0] = x;
+    m_axes[1] = y;
+    m_axes[2] = z;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "move manipulator at %.10g %.10g %.10g", at.x(), at.y(), at.z());
+    hostLogLine(buf);
+}

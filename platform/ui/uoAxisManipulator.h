@@ -1,0 +1,30 @@
+#pragma once
+#include "afx/CObject.h"
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
+
+class uiModelDoc_c;
+
+// The move manipulator of a document: three axes shown at a position while
+// components are moved. The move tools make one for the length of a drag
+// (uiModelDoc_c's manipulator: getMoveManipulator). Placing it is logged as
+// "move manipulator at X Y Z".
+class QMLAPI uoAxisManipulator_c : public CObject {
+    DECLARE_DYNAMIC(uoAxisManipulator_c)
+public:
+    explicit uoAxisManipulator_c(uiModelDoc_c* doc);
+    ~uoAxisManipulator_c() override;
+    uoAxisManipulator_c(const uoAxisManipulator_c&) = delete;
+    uoAxisManipulator_c& operator=(const uoAxisManipulator_c&) = delete;
+
+    // The document's move manipulator, or null when none is up.
+    static uoAxisManipulator_c* getMoveManipulator(const uiModelDoc_c* doc);
+    void getAxes(mgVector_c* x, mgVector_c* y, mgVector_c* z) const;
+    void place(const mgPoint_c& at, const mgVector_c& x, const mgVector_c& y, const mgVector_c& z, int);
+    const mgPoint_c& getPosition() const { return m_at; }
+
+private:
+    uiModelDoc_c* m_doc;
+    mgPoint_c m_at;
+    mgVector_c m_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};

@@ -1,0 +1,285 @@
+// Fitting drags: the angle snap, the move checks and their refusals, the
+// factories' choice, and the bounded fitting cut loose from its route.
+#include "afx/suObList.h"
+#include "app/uiEnvironment.h"
+#include "editing/rouiFittingRotationCustomisation.h"
+#include "editing/rouiFittingTranslationCustomisation.h"
+#include "editing/rtBoundedFittingTranslationCustomisationInEditRoute.h"
+#include "editing/rtFittingDragFactories.h"
+#include "editing/rtFittingRotationCustomisationInEditRoute.h"
+#include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+constexpr double kStep15 = 0.2617993877991494;
+
+class fittingDragTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly();
+    }
+    // The component of the top assembly that holds the route.
+    moComponent_c* owner() {
+        for (moComponent_c* c : top()->getModel()->getComponents())
+            if (c->getModel(0) == routeAssembly()) return c;
+        return nullptr;
+    }
+    // A run (0,0,0)-(1,0,0)-(2,0,0) with a fitting at its middle point, the
+    // two pieces its stubs.
+    moFabRouteInLineFittingRef_c* valveOnRun(int* mid = nullptr) {
+        int a = point(0, 0, 0), m = point(1, 0, 0), b = point(2, 0, 0);
+        int l0 = line(a, m), l1 = line(m, b);
+        moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+        f->attachStubLine(sgLineHandle(sketch(), l0), nullptr);
+        f->attachStubLine(sgLineHandle(sketch(), l1), nullptr);
+        if (mid) *mid = m;
+        return f;
+    }
+    std::string digest() {
+        std::string s;
+        for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p)) {
+            mgPoint_c q = p.getPoint();
+            s += std::to_string(q.x()) + " " + std::to_string(q.y()) + " " + std::to_string(q.z()) + "\n";
+        }
+        return s + std::to_string(sketch()->count(1)) + " " + std::to_string(sketch()->count(3));
+    }
+};
+}  // namespace
+
+// The angle snaps to the nearest multiple of the step, wrapped into one
+// turn, the sign kept; 172 degrees at a 15 degree step is 165.
+TEST_F(fittingDragTest, RotationSnapsToTheNearestStep) {
+    rouiFittingRotationCustomisation_c c(nullptr, nullptr);
+    c.setDocument(top());
+    struct {
+        double step, angle, want;
+    } cases[] = {
+        {kStep15, 172 * M_PI / 180, 165 * M_PI / 180},
+        {kStep15, 0.12, 0.0},
+        {kStep15, 0.14, kStep15},
+        {kStep15, 1.0, 4 * kStep15},
+        {0.5, 0.3, 0.5},
+        {0.5, -0.3, -0.5},
+        {0.5, 6.2, 6.0},
+        {0.5, 6.6, 6.5 - 6.2831853071796},  // wrapped into one turn
+        {0.1, 0.27, 0.27},                  // a step of 0.1 rad or less does not snap
+    };
+    for (const auto& t : cases) {
+        top()->getModel()->setDefaultAngleUnit(moAngleUserUnits_c(t.step));
+        EXPECT_NEAR(c.snapRotationAngle(t.angle), t.want, 1e-12) << t.step << " " << t.angle;
+    }
+    uiEnvironment_c::get()->setInferenceFilter(0);
+    EXPECT_DOUBLE_EQ(c.snapRotationAngle(0.3), 0.3);
+    uiEnvironment_c::get()->setInferenceFilter(1u << 4);
+}
+
+// A proposed turn becomes a turn about the axis line only, snapped; at the
+// release the fitting's sketch points turn by the angle read in the axis
+// frame (a quarter turn about an X axis turns them, it does not read 0).
+TEST_F(fittingDragTest, RotationTurnsAboutTheAxisLineOnly) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), up = point(0, 0.5, 0);
+    int axis = line(a, b), branch = line(a, up);
+    moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\tee.qmlprt");
+    f->attachStubLine(sgLineHandle(sketch(), branch), nullptr);
+    sgLineHandle axisLine(sketch(), axis);
+    rouiFittingRotationCustomisation_c c(owner(), &axisLine);
+    c.setDocument(top());
+    unsigned id = 99;
+    ASSERT_EQ(c.initForComponent(f->getComponent(), &id), 1);
+    EXPECT_EQ(id, 0u);
+    // A tilted proposal (about Z and about X at once) keeps only its turn
+    // about the X axis line, snapped to 15 degrees.
+    mgXform_c proposed = mgXform_c::rotation({0, 0, 1}, 0.4) * mgXform_c::rotation({1, 0, 0}, 100 * M_PI / 180);
+    c.updateDragXform(proposed);
+    mgVector_c x = mgVector_c(1, 0, 0) * proposed;
+    EXPECT_NEAR(x.x(), 1.0, 1e-12);
+    mgVector_c y = mgVector_c(0, 1, 0) * proposed;
+    EXPECT_NEAR(std::atan2(y.z(), y.y()), 105 * M_PI / 180, 1e-12);
+    ASSERT_EQ(c.applyFinalXform(mgXform_c::rotation({1, 0, 0}, M_PI / 2)), 1);
+    EXPECT_TRUE(sgPointHandle(sketch(), up).getPoint().isSame({0, 0, 0.5}, 1e-12));
+    EXPECT_EQ(c.isSketchChanged(), 1);
+}
+
+// The fitting's move checks refuse with one message per code, and nothing
+// changes.
+TEST_F(fittingDragTest, MoveCheckCodesRefuseWithTheirMessages) {
+    moFabRouteInLineFittingRef_c* f = valveOnRun();
+    std::string before = digest();
+    struct {
+        bool rotate;
+        int code;
+        unsigned message;
+    } cases[] = {{true, 0, 12685}, {true, 1, 12686},  {true, 2, 12684}, {true, 3, 12748},
+                 {true, 4, 12685}, {false, 0, 12749}, {false, 4, 12749}};
+    for (const auto& t : cases) {
+        f->setRotateCode(5);
+        f->setTranslateCode(5);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c;
+        if (t.rotate) {
+            f->setRotateCode(t.code);
+            c.reset(new rouiFittingRotationCustomisation_c(owner(), nullptr));
+        } else {
+            f->setTranslateCode(t.code);
+            c.reset(new rouiFittingTranslationCustomisation_c(owner()));
+        }
+        unsigned id = 0;
+        EXPECT_EQ(c->initForComponent(f->getComponent(), &id), 0) << t.code;
+        EXPECT_EQ(id, t.message) << t.rotate << " " << t.code;
+        EXPECT_EQ(digest(), before);
+    }
+}
+
+// While a route is edited the factories choose by the fitting's lines and
+// the route's kind.
+TEST_F(fittingDragTest, FactoriesChooseByLinesAndRouteKind) {
+    int mid = 0;
+    moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+    moComponent_c* comp = f->getComponent();
+    struct {
+        int type, subType;
+        bool boundedLine;
+        CRuntimeClass* want;
+    } cases[] = {
+        {moRoutePiping, 0, false, RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)},
+        {moRoutePiping, 0, true, RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)},
+        {moRouteElectrical, 0, false, RUNTIME_CLASS(rtElectricalFittingTranslationCustomisationInEditRoute_c)},
+        {0, 0, false, RUNTIME_CLASS(rtElectricalFittingTranslationCustomisationInEditRoute_c)},
+        {moRouteElectrical, 30, false, RUNTIME_CLASS(rtRibbonFittingTranslationCustomisationInEditRoute_c)},
+    };
+    for (const auto& t : cases) {
+        route()->setRouteType(t.type);
+        route()->setRouteSubType(t.boundedLine ? 2 : t.subType);
+        // A line whose far end is held by two entities is taken as bounded.
+        int extra = -1;
+        if (t.boundedLine) extra = line(mid + 1, point(2, 1, 0));
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c->IsKindOf(t.want)) << t.type << " " << t.subType << " " << t.boundedLine;
+        EXPECT_FALSE(!t.want->IsDerivedFrom(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)) &&
+                     c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+        if (extra >= 0) sketch()->deleteEntity(sgLineHandle(sketch(), extra));
+    }
+    route()->setEditFlag(0);
+    std::unique_ptr<rouiFittingMoveCustomisation_c> outside(
+        createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
+    EXPECT_EQ(outside->isEditRouteDrag(), 0);
+}
+
+// In route editing: an in-line fitting may not be turned (59552); a second
+// fitting must be joined to the first by the route (58942) and have no
+// mates (58984); code 4 binds and leaves 12749.
+TEST_F(fittingDragTest, InEditRefusals) {
+    int mid = 0;
+    moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+    {
+        rtFittingRotationCustomisationInEditRoute_c c(owner(), nullptr);
+        unsigned id = 0;
+        EXPECT_EQ(c.initForComponent(f->getComponent(), &id), 0);
+        EXPECT_EQ(id, 59552u);
+    }
+    // A second fitting at the far end of the run, and one on a loose line.
+    int far = 2;
+    moFabRouteInLineFittingRef_c* g = inLineFitting(far, L"C:\\library\\flange.qmlprt");
+    int l0 = point(5, 5, 5), l1 = point(6, 5, 5);
+    line(l0, l1);
+    moFabRouteInLineFittingRef_c* loose = inLineFitting(l0, L"C:\\library\\flange.qmlprt");
+    auto second = [&](moFabRouteInLineFittingRef_c* other, unsigned* id) {
+        rtFittingTranslationCustomisationInEditRoute_c c(owner());
+        EXPECT_EQ(c.initForComponent(f->getComponent(), id), 1);
+        return c.initForSecondComponent(other->getComponent(), id);
+    };
+    unsigned id = 0;
+    EXPECT_EQ(second(g, &id), 1);
+    EXPECT_EQ(second(loose, &id), 0);
+    EXPECT_EQ(id, 58942u);
+    g->getComponent()->setMateCount(1);
+    EXPECT_EQ(second(g, &id), 0);
+    EXPECT_EQ(id, 58984u);
+    g->getComponent()->setMateCount(0);
+    f->setTranslateCode(4);
+    rtFittingTranslationCustomisationInEditRoute_c c(owner());
+    EXPECT_EQ(c.initForComponent(f->getComponent(), &id), 1);
+    EXPECT_EQ(id, 12749u);
+}
+
+// A bounded valve dragged across its line cuts the line loose and ends
+// with construction splines of colour 24, temporary guidelines, whose point
+// pairs the route lists; a drag along its line splits nothing.
+TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
+    for (bool across : {true, false}) {
+        SetUp();
+        route()->setRouteSubType(2);
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        // The run's far ends are held: each meets another line.
+        line(0, point(0, 1, 0));
+        line(2, point(2, 1, 0));
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        int linesBefore = sketch()->count(1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(across ? mgVector_c(0, 0, 0.1) : mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        c->applyFinalXform(step);
+        c->onDragEnd();
+        int splines = 0;
+        for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s)) {
+            ++splines;
+            EXPECT_EQ(s.isConstructionGeom(), 1);
+            EXPECT_EQ(s.isTempRatsEnt(), 1);
+            EXPECT_EQ(s.getColor(), 24);
+        }
+        if (across) {
+            EXPECT_GT(sketch()->count(1), linesBefore);
+            EXPECT_GT(splines, 0);
+            EXPECT_EQ(static_cast<int>(route()->getConnectioListForFittingMovement().size()), splines);
+        } else {
+            EXPECT_EQ(sketch()->count(1), linesBefore);
+            EXPECT_EQ(splines, 0);
+        }
+        c.reset();
+        TearDown();
+    }
+}
+
+// In route editing, a turned component whose fittings' route points carry
+// no relations brings each fitting's own geometry along (not the dragged
+// fitting's twice): both fittings' stubs turn with the component.
+TEST_F(fittingDragTest, EachFittingWithoutRelationsBringsItsOwnGeometry) {
+    int a = point(0, 0, 0), aEnd = point(1, 0, 0), b = point(0, 2, 0), bEnd = point(1, 2, 0);
+    int la = line(a, aEnd), lb = line(b, bEnd);
+    moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\manifold.qmlprt");
+    f->attachStubLine(sgLineHandle(sketch(), la), nullptr);
+    auto* g = new moFabRouteInLineFittingRef_c(route(), f->getComponent());
+    g->setHandle(new sgPointHandle(sketch(), b));
+    g->attachStubLine(sgLineHandle(sketch(), lb), nullptr);
+    route()->addFitting(g);
+    f->setFollowingDrag(0);
+    rtFittingRotationCustomisationInEditRoute_c c(owner(), nullptr);
+    c.setDocument(top());
+    unsigned id = 0;
+    c.initForComponent(f->getComponent(), &id);  // an in-line fitting: refused, but bound
+    ASSERT_EQ(c.editData().draggedFittings.GetCount(), 2);
+    c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2));
+    EXPECT_TRUE(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12));
+    EXPECT_TRUE(sgPointHandle(sketch(), bEnd).getPoint().isSame({-2, 1, 0}, 1e-12));
+}

@@ -1,0 +1,143 @@
+// Dragging sketch geometry without a solver: the five rules the sketch
+// states, checked on the geometry the drag leaves.
+#include "afx/suObList.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSketchSnapshot.h"
+#include "sketchSupport.h"
+#include "support/routeInvariants.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+constexpr double kBend = 0.1;
+
+// A filleted orthogonal route: (0,0,0) -X- (1,0,0) -Y- (1,1,0) -Z- (1,1,1),
+// each leg along its axis by relation, the corners filleted.
+struct orthoRoute_s {
+    sgSketch sk;
+    int first = -1, last = -1;
+    int legs[3] = {-1, -1, -1};
+    orthoRoute_s() {
+        int p[4] = {sk.addNewPoint({0, 0, 0}), sk.addNewPoint({1, 0, 0}), sk.addNewPoint({1, 1, 0}),
+                    sk.addNewPoint({1, 1, 1})};
+        const int axis[3] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
+        for (int i = 0; i < 3; ++i) {
+            legs[i] = sk.addLine(p[i], p[i + 1]);
+            sgLineHandle l(&sk, legs[i]);
+            sk.addConstraint(axis[i], &l);
+        }
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(sk.addFillet(sgLineHandle(&sk, legs[i]), sgLineHandle(&sk, legs[i + 1]), kBend).isOk());
+        first = p[0];
+        last = p[3];
+    }
+    // Drags the listed point to target; the status cleanupDrag answers.
+    int drag(int point, const mgPoint_c& target) {
+        suObList list(10);
+        list.AddTail(new sgPointHandle(&sk, point));
+        EXPECT_EQ(sk.setupDrag(&list, 0, 1), 1);
+        EXPECT_EQ(sk.doDrag3dByRay(target, mgVector_c(0, 0, 1)), 1);
+        int status = sk.cleanupDrag(1, 1, 0.0);
+        sk.endDrag();
+        list.deleteAll();
+        return status;
+    }
+};
+}  // namespace
+
+// A route end moved anywhere keeps every leg on its axis and every arc
+// tangent at the bend radius; the dragged end lands on the target.
+TEST(sketchDrag, FilletedOrthogonalRouteFollowsItsEnd) {
+    const mgPoint_c targets[] = {{1.05, 1.2, 1.3}, {0.9, 0.95, 1.4}, {1.2, 1.05, 0.8}, {1, 1.3, 1}};
+    for (const mgPoint_c& t : targets) {
+        orthoRoute_s r;
+        EXPECT_EQ(r.drag(r.last, t), 0);
+        EXPECT_TRUE(sgPointHandle(&r.sk, r.last).getPoint().isSame(t, 1e-12));
+        routeInvariants_s inv;
+        inv.bendRadius = kBend;
+        EXPECT_EQ(checkFilletedRoute(r.sk, r.first, r.last, inv), "") << t.x() << " " << t.y() << " " << t.z();
+        EXPECT_TRUE(sgPointHandle(&r.sk, r.first).getPoint().isSame(mgPoint_c(0, 0, 0), 1e-12));
+    }
+}
+
+// A line nothing fixes turns about its far end, which stays; a spline keeps
+// its other points.
+TEST(sketchDrag, FreeLinesTurnAndSplinesKeepTheirOtherPoints) {
+    sgSketch sk;
+    int a = sk.addNewPoint({0, 0, 0}), b = sk.addNewPoint({1, 0, 0}), c = sk.addNewPoint({2, 1, 0}),
+        d = sk.addNewPoint({3, 0, 0});
+    sk.addLine(a, b);
+    sk.addSpline({b, c, d});
+    suObList list(10);
+    list.AddTail(new sgPointHandle(&sk, b));
+    ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
+    sk.doDrag3dByRay({1, 0.5, 0}, {0, 0, 1});
+    EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), 0);
+    sk.endDrag();
+    list.deleteAll();
+    EXPECT_TRUE(sgPointHandle(&sk, a).getPoint().isSame({0, 0, 0}, 1e-12));
+    EXPECT_TRUE(sgPointHandle(&sk, b).getPoint().isSame({1, 0.5, 0}, 1e-12));
+    EXPECT_TRUE(sgPointHandle(&sk, c).getPoint().isSame({2, 1, 0}, 1e-12));
+    EXPECT_TRUE(sgPointHandle(&sk, d).getPoint().isSame({3, 0, 0}, 1e-12));
+}
+
+// Held points: a fixed relation or an external point that would have to
+// move gives 2; a line kept on its axis that would turn round gives 3; a
+// test can make cleanupDrag answer any status.
+TEST(sketchDrag, HeldPointsReversalsAndSetStatuses) {
+    {
+        orthoRoute_s r;
+        sgLineHandle leg(&r.sk, r.legs[2]);
+        sgPointHandle far = leg.getStartPointHandle();
+        r.sk.addConstraint(sgConstraintFixed, &far);
+        EXPECT_EQ(r.drag(r.last, {1.1, 1.1, 1}), 2);
+    }
+    {
+        orthoRoute_s r;
+        // The last leg runs up Z from about 1.1 below: dragging its end
+        // below its start reverses it.
+        EXPECT_EQ(r.drag(r.last, {1, 1, 0.05}), 3);
+    }
+    {
+        orthoRoute_s r;
+        r.sk.setDragStatus(1);
+        EXPECT_EQ(r.drag(r.last, {1, 1, 1.2}), 1);
+        r.sk.setDragStatus(-1);
+        EXPECT_EQ(r.drag(r.last, {1, 1, 1.3}), 0);
+    }
+}
+
+// A pinned point makes a drag that keeps the first point's distance from
+// the pinned line a turn about it.
+TEST(sketchDrag, PinnedLineTurnsTheListedPoints) {
+    sgSketch sk;
+    int a = sk.addNewPoint({0, 0, 0}), b = sk.addNewPoint({0, 1, 0}), c = sk.addNewPoint({0, 1, 1});
+    sk.addLine(a, b);
+    sk.addLine(b, c);
+    sk.pinPoint(sgPointHandle(&sk, a), 1);
+    suObList list(10);
+    list.AddTail(new sgPointHandle(&sk, b));
+    list.AddTail(new sgPointHandle(&sk, c));
+    list.AddTail(new sgLineHandle(&sk, 1));
+    ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
+    // A quarter turn about Z through the origin takes (0,1,0) to (-1,0,0).
+    sk.doDrag3dByRay({-1, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), 0);
+    sk.endDrag();
+    list.deleteAll();
+    EXPECT_TRUE(sgPointHandle(&sk, b).getPoint().isSame({-1, 0, 0}, 1e-12));
+    EXPECT_TRUE(sgPointHandle(&sk, c).getPoint().isSame({-1, 0, 1}, 1e-12));
+}
+
+// A snapshot taken before the drag gives the sketch back exactly.
+TEST(sketchDrag, SnapshotBeforeTheDragRestoresEverything) {
+    orthoRoute_s r;
+    std::string before = dumpSketch(r.sk);
+    std::unique_ptr<sgSketchSnapshot_c> snap(r.sk.takeSnapshot());
+    r.drag(r.last, {1.2, 1.3, 1.4});
+    EXPECT_NE(dumpSketch(r.sk), before);
+    ASSERT_TRUE(snap->restore());
+    EXPECT_EQ(dumpSketch(r.sk), before);
+}

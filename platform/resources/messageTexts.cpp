@@ -192,6 +192,9 @@ const messageText_s* messageTexts() {
         {24079, L"The route could not be flattened."},
         {25578, L"Flattened Route"},
         {25648, L"The route is not edited in an assembly."},
+        {13794, L"ClipProfile"},
+        {52289, L"The wire overlaps another wire through the clip."},
+        {52291, L"The wire does not fit inside the clip."},
         {0, nullptr},
     };
     return table;

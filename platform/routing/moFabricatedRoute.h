@@ -15,6 +15,7 @@
 class moBaseRouteProperty_c;
 class moComponent_c;
 class moConnectionPoint_c;
+class moDiscreteWire_c;
 class moRouteOptions_c;
 class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
@@ -344,6 +345,15 @@ public:
     // (1, 2, ... per name).
     int assignNextAutoNameId(const CString& base);
     void deleteFlattenedRoute();
+    // The diameter of what runs on a sketch segment, from the electrical
+    // data: the wires routed through it (one wire its own diameter, several
+    // the diameter of their summed cross-sections), else the segment's own
+    // route property's diameter, else 0. For null, the route's diameter.
+    double getSegmentDiameter(const sgEntHandle* segment) const;
+    // The route's discrete-wire data (owned), null when it has none; set
+    // replaces and frees the previous.
+    moDiscreteWire_c* getDiscreteWire() const { return m_discreteWire.get(); }
+    void setDiscreteWire(moDiscreteWire_c* data);
 
 private:
     friend class moFlattenedRoute_c;
@@ -398,6 +408,7 @@ private:
     fromToWireList_t* m_wires = nullptr;
     std::map<std::wstring, int> m_connectors;  // lower-case reference -> point
     int m_wireRoutings = 0;
+    std::unique_ptr<moDiscreteWire_c> m_discreteWire;
     int m_loopStatus = 0;
     int m_solidUpdates = 0;
     moFlattenedRoute_c* m_ownedFlat = nullptr;

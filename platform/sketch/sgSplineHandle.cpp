@@ -32,6 +32,15 @@ std::vector<mgPoint_c> sgSplineHandle::getPoints() const {
     return v;
 }
 
+std::vector<mgPoint_c> sgSplineHandle::tesselateByParams(double t0, double t1, int n) const {
+    std::vector<mgPoint_c> v;
+    const impl::entRec_s* e = rec(*this);
+    if (!e || n < 1) return v;
+    for (int i = 0; i <= n; ++i)
+        v.push_back(m_sketch->impl().evalSegment(typeSpline, *e, t0 + (t1 - t0) * i / n, nullptr));
+    return v;
+}
+
 int sgSplineHandle::getTanCond() const {
     const impl::entRec_s* e = rec(*this);
     return e ? e->tanCond : 0;

@@ -18,6 +18,9 @@ public:
     // Defining points, start to end.
     int getPointList(suDynamicArray<sgPointHandle>* out) const;
     std::vector<mgPoint_c> getPoints() const;
+    // Points of the curve at n + 1 evenly spaced parameters from t0 to t1
+    // (curve parameters 0 to 1); empty for an invalid handle or n < 1.
+    std::vector<mgPoint_c> tesselateByParams(double t0, double t1, int n) const;
     // Flags of the tangency conditions set: 1 at the start, 2 at the end.
     int getTanCond() const;
     // Tangent imposed at an end (atEnd 0 start, 1 end); zero when none.

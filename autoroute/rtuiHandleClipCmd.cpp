@@ -18,7 +18,9 @@
 #include "sketch/sgSketch.h"
 #include "win/messageQueue.h"
 #include "ui/modelDocInterface.h"
-#include "ui/uiAssemblyDoc.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
@@ -50,11 +52,22 @@ rtuiHandleClipCmd_c::rtuiHandleClipCmd_c(uiAssemblyDoc_c* assembly, uiAssemblyDo
     : rtuiARConversionCmd_c(assembly, routeDoc, page, data), m_currentCandidate(m_candidates.end()),
       m_offsetDirection(0, 0, 0) {
     setEnableBoxSelect(0);
+    if (sgSketch* sk = routeSketch())
+        m_undo = new skUndoObject(m_assemblyDoc, sk, uiUndoObject_c::nameOfString(kClipCommandName), 0, nullptr, 1);
 }
 
 rtuiHandleClipCmd_c::~rtuiHandleClipCmd_c() {
+    delete m_undo;
     deleteRelatedLines();
     delete m_routeLine;
+}
+
+void rtuiHandleClipCmd_c::iDone() {
+    if (m_undo && m_assemblyDoc) {
+        m_assemblyDoc->getUndoStack()->push(m_undo);
+        m_undo = nullptr;
+    }
+    rtuiARConversionCmd_c::iDone();
 }
 
 void rtuiHandleClipCmd_c::deleteRelatedLines() {

@@ -11,6 +11,7 @@
 
 class moDisplayDim_c;
 class sgSketch;
+class skUndoObject;
 
 // One side of a clip's opening, in the space of the route sketch: the two
 // points run counter-clockwise about the clip axis direction and the normal
@@ -38,6 +39,8 @@ public:
     ~rtuiHandleClipCmd_c() override;
 
     int isRouteThroughClipCmd() override { return 1; }
+    // The command's changes of the route sketch become one undo step.
+    void iDone() override;
     // Tab moves the route line to the next candidate, Enter is OK; always 0.
     int onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
@@ -180,6 +183,7 @@ private:
     mgVector_c m_offsetDirection;
     int m_offsetValueGiven = 0;
     std::vector<std::unique_ptr<moDisplayDim_c>> m_dims;
+    skUndoObject* m_undo = nullptr;  // owned until pushed
 };
 
 // Where the segment p1 -> p2 crosses the plane of the side: its parameter,

@@ -1,6 +1,8 @@
 #pragma once
 // Numbers of the route-through-clip command.
 
+// The command's name, also its undo step's.
+constexpr int kClipCommandName = 20614;
 // The route-through-clip page of the page library.
 constexpr int kClipPageTemplate = 52284;
 // Prompts of a position that does not fit the clip's opening and of one on

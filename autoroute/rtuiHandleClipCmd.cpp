@@ -2,13 +2,13 @@
 #include "app/CAmApp.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiHandleClipCmdIds.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moDisplayDistanceDim.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
-#include "model/mo3DProfileFeature.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moDiscreteWire.h"
@@ -16,14 +16,14 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
-#include "win/messageQueue.h"
 #include "ui/modelDocInterface.h"
 #include "ui/skUndoObject.h"
-#include "ui/uiUndoStack.h"
-#include "ui/uiModelDoc.h"
 #include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
+#include "win/messageQueue.h"
 
 #include <cmath>
 #include <cwchar>
@@ -47,8 +47,8 @@ bool isAxisRelation(int kind) {
 
 // ---- construction ---------------------------------------------------------------------
 
-rtuiHandleClipCmd_c::rtuiHandleClipCmd_c(uiAssemblyDoc_c* assembly, uiAssemblyDoc_c* routeDoc,
-                                         uiRouteExtendDlg_c* page, rtuiRouteCompRatsData_c* data)
+rtuiHandleClipCmd_c::rtuiHandleClipCmd_c(uiAssemblyDoc_c* assembly, uiAssemblyDoc_c* routeDoc, uiRouteExtendDlg_c* page,
+                                         rtuiRouteCompRatsData_c* data)
     : rtuiARConversionCmd_c(assembly, routeDoc, page, data), m_currentCandidate(m_candidates.end()),
       m_offsetDirection(0, 0, 0) {
     setEnableBoxSelect(0);
@@ -467,8 +467,16 @@ void rtuiHandleClipCmd_c::placeRouteLineAtAxis() {
     }
     const mgVector_c axis = p1 - p0;
     mgVector_c u;
-    if (start.isSame(p0) || start.isSame(p1)) u = axis.anyUnitNormal();
-    else u = (start - p0).normalised();
+    if (start.isSame(p0) || start.isSame(p1)) {
+        u = axis.anyUnitNormal();
+    } else {
+        // Only the part across the axis: a line whose start lies off the
+        // plane of P0 would otherwise get candidates off that plane, nearer
+        // the axis than the offset.
+        const mgVector_c toStart = start - p0;
+        const mgVector_c along = axis.normalised();
+        u = (toStart - along * toStart.dot(along)).normalised();
+    }
     if (u.cross(axis).isZero()) u = axis.anyUnitNormal();
     if (!m_relatedLines.IsEmpty() && m_offsetValue != 0.0 && route) {
         const mgPoint_c q = p0 + u * m_offsetValue;
@@ -490,7 +498,8 @@ void rtuiHandleClipCmd_c::placeRouteLineAtAxis() {
     const mgVector_c w = u.cross(axis).normalised();
     const double dd = m_offsetValue != 0.0 ? 2.0 * m_offsetValue : d;
     const double r = dd / 2.0;
-    for (const mgVector_c& dir : {u, -u, w, -w}) m_candidates.push_back(mgXform_c::translation((p0 + dir * r).asVector()));
+    for (const mgVector_c& dir : {u, -u, w, -w})
+        m_candidates.push_back(mgXform_c::translation((p0 + dir * r).asVector()));
     m_currentCandidate = m_candidates.begin();
     if (!m_relatedLines.IsEmpty() && addCandidatesAroundWires(dd)) {
         setCommandState(kAlternativesWait);
@@ -635,7 +644,8 @@ double clipSideCrossing(const clipProfileSegment_s& side, const mgPoint_c& p1, c
 int rtuiHandleClipCmd_c::fitsInClipProfile(const mgPoint_c& p, double width) {
     const mgVector_c n = m_axisDirection.anyUnitNormal();
     const mgVector_c m = m_axisDirection.cross(n);
-    const mgPoint_c ends[2][2] = {{p + n * (width / 2), p - n * (width / 2)}, {p + m * (width / 2), p - m * (width / 2)}};
+    const mgPoint_c ends[2][2] = {{p + n * (width / 2), p - n * (width / 2)},
+                                  {p + m * (width / 2), p - m * (width / 2)}};
     int fits = 1;
     for (const auto& diameter : ends) {
         double firstExit = 1.0, lastEntry = 0.0;
@@ -730,7 +740,8 @@ void rtuiHandleClipCmd_c::doPackagingofAllWiresRunningThrough(int sort) {
                 const int xa = placed[static_cast<size_t>(x.first)].getIndex(),
                           ya = placed[static_cast<size_t>(y.first)].getIndex();
                 if (xa != ya) return xa < ya;
-                return placed[static_cast<size_t>(x.second)].getIndex() < placed[static_cast<size_t>(y.second)].getIndex();
+                return placed[static_cast<size_t>(x.second)].getIndex() <
+                       placed[static_cast<size_t>(y.second)].getIndex();
             });
             bool done = false;
             for (const auto& [ia, ib] : order) {
@@ -835,13 +846,14 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
     sk->getDisplayDims(*e0, &dims);
     for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
         const sgDimension_s* d = sk->getDisplayDim(*it);
-        const bool same = d->entCount == 2 && ((d->ents[0] == *e0 && d->ents[1] == *e1) ||
-                                               (d->ents[0] == *e1 && d->ents[1] == *e0));
+        const bool same =
+            d->entCount == 2 && ((d->ents[0] == *e0 && d->ents[1] == *e1) || (d->ents[0] == *e1 && d->ents[1] == *e0));
         if (same) return d->kind == sgDimension_s::distance ? keepDimension(sk, *it) : nullptr;
     }
     const mgPoint_c textAt = m_routeLine ? m_routeLine->findMidPoint() : mgPoint_c();
-    const double now = std::fabs(mgLine_c(m_axisPoint, m_axisDirection).distToLine(
-        mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));
+    const double now = std::fabs(
+        mgLine_c(m_axisPoint, m_axisDirection)
+            .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));
     const int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, m_applyOffset ? m_offsetValue : now, 1, textAt);
     moDisplayDistanceDim_c* dim = keepDimension(sk, made);
     if (!dim) return nullptr;
@@ -871,8 +883,8 @@ int rtuiHandleClipCmd_c::dimensionRouteLineTo(moCompRefAxis_c* reference, sgEntH
         return dim ? 1 : 0;
     }
     const mgPoint_c s = m_routeLine->getLineStartPoint(), e = m_routeLine->getLineEndPoint();
-    sgPointHandle nearer =
-        s.distance(m_axisPoint) <= e.distance(m_axisPoint) ? m_routeLine->getStartPointHandle() : m_routeLine->getEndPointHandle();
+    sgPointHandle nearer = s.distance(m_axisPoint) <= e.distance(m_axisPoint) ? m_routeLine->getStartPointHandle()
+                                                                              : m_routeLine->getEndPointHandle();
     sgEntHandle first = nearer, second = *entity;
     for (int d : valueDimensionsOf(*entity)) {
         const sgDimension_s* rec = sk->getDisplayDim(d);
@@ -1079,8 +1091,8 @@ int rtuiHandleClipCmd_c::markSegmentForClipRouting(sgEntHandle* segment, int fla
     return 0;
 }
 
-sgPointHandle rtuiHandleClipCmd_c::getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline,
-                                                         sgLineHandle* line, unsigned char) {
+sgPointHandle rtuiHandleClipCmd_c::getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline, sgLineHandle* line,
+                                                         unsigned char) {
     out = spline && spline->isValid() ? spline->getEndPointHandle() : sgPointHandle();
     const sgLineHandle* use = m_routeLine && m_routeLine->isValid() ? m_routeLine
                               : line && line->isValid()             ? line

@@ -11,6 +11,8 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
@@ -57,8 +59,11 @@ sgLineHandle lineOfWire(rtuiHandleClipCmd_c* cmd, const CString& name) {
     for (int i = 0; i < wires->GetSize(); ++i) {
         const fromToData_c* w = wires->GetAt(i);
         if (!w || w->wireName.CompareNoCase(name) != 0) continue;
+        const moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(route);
         for (unsigned id : w->segments)
-            if (id % 3 == 0) return sgLineHandle(route->getRouteSketch(), static_cast<int>(id / 3));
+            if (const moRouteSegmentGraph_c::segment_s* seg = graph.find(id))
+                for (const auto& e : seg->entities)
+                    if (e.first == sgEntHandle::typeLine) return sgLineHandle(route->getRouteSketch(), e.second);
     }
     return sgLineHandle();
 }
@@ -92,6 +97,20 @@ void listWires(rtuiHandleClipCmd_c* cmd) {
     }
 }
 
+// The names of the related wires' offset dimensions.
+void listDimensions(rtuiHandleClipCmd_c* cmd) {
+    suObList related;
+    cmd->getRelatedRoutes(related);
+    for (POSITION p = related.GetHeadPosition(); p;) {
+        auto* l = static_cast<sgLineHandle*>(related.GetNext(p));
+        std::vector<int> dims;
+        if (!l || !l->isValid() || !l->getSketch()->getDisplayDims(*l, &dims)) continue;
+        for (int d : dims)
+            say("dimension " + toUtf8(l->getSketch()->getDisplayDim(d)->name) + " " +
+                g(l->getSketch()->getDisplayDim(d)->value));
+    }
+}
+
 bool number(const std::vector<CString>& w, size_t i, double* out) {
     if (i >= w.size()) return false;
     const std::string t = toUtf8(w[i].str());
@@ -114,6 +133,8 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
                 return;
             }
             say("wire " + toUtf8(w[i].str()) + " on " + toUtf8(line.getStringID().str()));
+            // The wire placed before is one of the clip's wires from now on.
+            if (cmd->getRouteLine()) delete cmd->addRouteLineToRelated();
             cmd->setNewLine(line);
         } else if (word == "axis" && i + 2 < w.size()) {
             uiModelDoc_c* doc = page.getDocument();
@@ -125,11 +146,12 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
                 say("finds no axis " + toUtf8(w[i].str()));
                 return;
             }
-            cmd->setClipAxisFromSelection(axis);
+            if (!cmd->isClipAxisKnown()) cmd->setClipAxisFromSelection(axis);
             delete cmd->findLineOnClipAxis(axis, 0.0);
-            cmd->addRouteLineToRelated();
+            cmd->validatePlacement();
             say("axis " + toUtf8(comp->name().str()) + " " + toUtf8(axis->getName().str()) + " profile sides " +
-                std::to_string(cmd->getClipProfile().size()));
+                std::to_string(cmd->getClipProfile().size()) + " candidates " +
+                std::to_string(cmd->getCandidatePositions().size()));
             showPosition(cmd);
         } else if (word == "offset" && number(w, i + 1, &v)) {
             ++i;
@@ -148,6 +170,13 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
             say("offset form");
         } else if (word == "tab") {
             cmd->onKeyDown(9, 1, 0);
+            size_t k = 0, n = 0;
+            const mgPoint_c at = cmd->getRouteLine() ? cmd->getRouteLine()->getLineStartPoint() : mgPoint_c();
+            for (const mgXform_c& c : cmd->getCandidatePositions()) {
+                ++n;
+                if (!k && c.transform(mgPoint_c()).isSame(at)) k = n;
+            }
+            say("tab to candidate " + std::to_string(k) + " of " + std::to_string(n));
         } else if (word == "flip") {
             cmd->flipRouteLine();
             say("route line flipped");
@@ -158,11 +187,14 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
             cmd->lineUpRelatedLines();
             say("wires lined up");
         } else if (word == "wires") {
+            if (cmd->getRouteLine()) delete cmd->addRouteLineToRelated();
             listWires(cmd);
         } else if (word == "ok") {
+            if (cmd->getRouteLine()) delete cmd->addRouteLineToRelated();
             cmd->onOk();
             cmd->processCoincidentConstraintOnOk();
             cmd->renameOffsetDimensions(0);
+            listDimensions(cmd);
             page.close(PAGE_IDOK);
             return;
         } else {

@@ -40,9 +40,9 @@ public:
     // lines; answers the noted points of those wires at their new places.
     // Logged as "discrete wire data finished wires <n>".
     std::map<int, mgPoint_c> postProcessDiscreteWireDataForRouteThroughClip(const suDynamicArray<sgEntHandle>& lines,
-                                                                           const std::multimap<int, mgPoint_c>& points,
-                                                                           const std::map<int, int>& wireOfLine,
-                                                                           const std::vector<int>& wireIds, bool);
+                                                                            const std::multimap<int, mgPoint_c>& points,
+                                                                            const std::map<int, int>& wireOfLine,
+                                                                            const std::vector<int>& wireIds, bool);
 
 private:
     int bundleOf(const sgEntHandle* line) const;

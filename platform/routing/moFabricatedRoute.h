@@ -346,7 +346,7 @@ public:
     int assignNextAutoNameId(const CString& base);
     void deleteFlattenedRoute();
     // The diameter of what runs on a sketch segment, from the electrical
-    // data: the wires routed through it (one wire its own diameter, several
+    // data: the wires routed through its route segment (one wire its own diameter, several
     // the diameter of their summed cross-sections), else the segment's own
     // route property's diameter, else 0. For null, the route's diameter.
     double getSegmentDiameter(const sgEntHandle* segment) const;

@@ -117,10 +117,12 @@ int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) {
 double moFabricatedRoute_c::getSegmentDiameter(const sgEntHandle* segment) const {
     if (!segment) return m_pipeDiameter;
     if (!segment->isSegment()) return 0.0;
-    const unsigned id = static_cast<unsigned>(segment->getIndex() * 3 + segment->getType() - 1);
     double area = 0.0;
     int wires = 0;
-    if (m_wires)
+    const moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(this);
+    const moRouteSegmentGraph_c::segment_s* seg = graph.findByEntity(segment->getType(), segment->getIndex());
+    const unsigned id = seg ? seg->id : 0;
+    if (m_wires && seg)
         for (int i = 0; i < m_wires->GetSize(); ++i) {
             const fromToData_c* w = m_wires->GetAt(i);
             if (!w || std::find(w->segments.begin(), w->segments.end(), id) == w->segments.end()) continue;

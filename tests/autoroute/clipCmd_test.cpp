@@ -16,9 +16,8 @@
 #include "sketch/sgSketch.h"
 #include "ui/uoSelectedObj.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -232,8 +231,7 @@ TEST_F(clipCmd, PackingPutsEachWireAgainstThePlacedOnesAndSortsByStrictlySmaller
     expectNear(a.getLineStartPoint(), mgPoint_c(0, 0, 0), "first on the axis");
     expectNear(b.getLineStartPoint(), mgPoint_c(2 + 1e-8, 0, 0), "second touching the first", 1e-9);
     const double r = 1 + 5e-9, side = 2 * r;
-    expectNear(c.getLineStartPoint(), mgPoint_c(side * 0.5, side * std::sqrt(3.0) / 2, 0), "third at 60 degrees",
-               1e-9);
+    expectNear(c.getLineStartPoint(), mgPoint_c(side * 0.5, side * std::sqrt(3.0) / 2, 0), "third at 60 degrees", 1e-9);
     EXPECT_EQ(cmd->getCommandState(), 0);
     EXPECT_EQ(related().size(), 3u) << "no null route line appended";
 
@@ -250,7 +248,8 @@ TEST_F(clipCmd, PackingPutsEachWireAgainstThePlacedOnesAndSortsByStrictlySmaller
     suObList order;
     sorter->getRelatedRoutes(order);
     std::vector<int> idx;
-    for (POSITION p = order.GetHeadPosition(); p;) idx.push_back(static_cast<sgLineHandle*>(order.GetNext(p))->getIndex());
+    for (POSITION p = order.GetHeadPosition(); p;)
+        idx.push_back(static_cast<sgLineHandle*>(order.GetNext(p))->getIndex());
     EXPECT_EQ(idx, (std::vector<int>{thin.getIndex(), thick.getIndex(), same.getIndex()}));
     expectNear(thin.getLineStartPoint(), mgPoint_c(0, 0, 0), "thinnest on the axis");
     EXPECT_EQ(compareLineDiameters(&thick, &same), 0);

@@ -17,6 +17,7 @@ class QMLAPI moDiscreteWire_c : public CObject {
     DECLARE_DYNAMIC(moDiscreteWire_c)
 public:
     explicit moDiscreteWire_c(moFabricatedRoute_c* route) : m_route(route) {}
+    moFabricatedRoute_c* getRoute() const { return m_route; }
 
     // A bundle of route sketch lines, by line index; its number from 1.
     int addBundle(const std::vector<int>& lineIndexes);

@@ -415,3 +415,28 @@ TEST_F(clipCmd, ANewRouteLineCopyDeletesThePreviousAndResetForgetsTheClip) {
 }
 
 }  // namespace
+
+namespace {
+// A route edited in context: its component sits 0.1 along X in the top
+// assembly, so the clip's axis lies 0.1 the other way in the route sketch.
+TEST_F(clipCmd, AnAxisOfTheAssemblyComesIntoTheRouteSketchOfARouteEditedInContext) {
+    moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+    ASSERT_NE(routeComp, nullptr);
+    routeComp->setTransform(mgXform_c::translation(mgVector_c(0.1, 0, 0)));
+    moCompRefAxis_c* axis = clip(square(0.004));
+    cmd->setClipAxisFromSelection(axis);
+    expectNear(cmd->getAxisPoint(), mgPoint_c(-0.1, 0, 0.01), "clip frame in the route sketch");
+    sgLineHandle l = wire(-0.097, 0, 0.002);
+    cmd->setRouteLine(l);
+    cmd->setOffsetValue(0.002);
+    cmd->placeRouteLineAtAxis();
+    expectNear(l.getLineStartPoint(), mgPoint_c(-0.098, 0, 0), "placed beside the axis");
+    sgEntHandle external;
+    ASSERT_EQ(axis->addExternalEntity(sketch(), routeComp->getTotalTransform().inverse(), &external), 1);
+    EXPECT_TRUE(external.isExternal());
+    expectNear(sgLineHandle(external).getLineEndPoint(), mgPoint_c(-0.1, 0, 0.02), "external axis line");
+    sgEntHandle again;
+    axis->addExternalEntity(sketch(), routeComp->getTotalTransform().inverse(), &again);
+    EXPECT_EQ(again, external) << "brought in once";
+}
+}  // namespace

@@ -150,7 +150,7 @@ sgPointHandle rtuiARConversionCmd_c::getClipLineStartPoint(sgPointHandle&, sgSpl
                                                            unsigned char) {
     return sgPointHandle();
 }
-int rtuiARConversionCmd_c::checkRouteLineStatus() {
+int rtuiARConversionCmd_c::checkRouteLineStatus(int) {
     return 1;
 }
 int rtuiARConversionCmd_c::isClipAxisKnown() {

@@ -84,7 +84,7 @@ public:
     virtual int isEndSegmentAccepted(sgEntHandle* segment);                        // 3
     virtual sgPointHandle getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline, sgLineHandle* line,
                                                 unsigned char flag);  // 4
-    virtual int checkRouteLineStatus();                               // 5
+    virtual int checkRouteLineStatus(int strict);                     // 5
     virtual int isClipAxisKnown();                                    // 6
     virtual int constantQuery();                                      // 7
     virtual int getPositionPrompt(CString& text);                     // 8

@@ -200,8 +200,9 @@ int rtuiHandleClipCmd_c::isEndSegmentAccepted(sgEntHandle* segment) {
                : 0;
 }
 
-int rtuiHandleClipCmd_c::checkRouteLineStatus() {
+int rtuiHandleClipCmd_c::checkRouteLineStatus(int strict) {
     if (!m_routeLine || !m_routeLine->isValid()) return 1;
+    if (!strict) return 0;
     const int status = m_routeLine->getConstraintStatus();
     return status == 2 || status == 3 || status == 4 ? 0 : 1;
 }

@@ -50,7 +50,9 @@ public:
     int isEndSegmentAccepted(sgEntHandle* segment) override;
     sgPointHandle getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline, sgLineHandle* line,
                                         unsigned char flag) override;
-    int checkRouteLineStatus() override;
+    // 1 without a valid route line or when not strict; else 0 while the
+    // line is over-defined or not solved (status 2, 3 or 4).
+    int checkRouteLineStatus(int strict) override;
     int isClipAxisKnown() override;
     int getPositionPrompt(CString& text) override;
     void validatePlacement() override;

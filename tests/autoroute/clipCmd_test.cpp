@@ -440,3 +440,38 @@ TEST_F(clipCmd, AnAxisOfTheAssemblyComesIntoTheRouteSketchOfARouteEditedInContex
     EXPECT_EQ(again, external) << "brought in once";
 }
 }  // namespace
+
+namespace {
+TEST_F(clipCmd, FindLineOnClipAxisMakesTheRouteLineRelatesItAndPlacesItOnce) {
+    moCompRefAxis_c* axis = clip(square(0.004));
+    cmd->setClipAxisFromSelection(axis);
+    EXPECT_EQ(cmd->checkRouteLineStatus(1), 1) << "no route line";
+    std::unique_ptr<sgEntHandle> made(cmd->findLineOnClipAxis(axis, 0.0));
+    ASSERT_NE(made, nullptr);
+    sgLineHandle l(*made);
+    EXPECT_EQ(*cmd->getRouteLine(), l);
+    std::vector<int> rels, kinds;
+    sketch()->getConstraints(l, &rels);
+    for (int i : rels) kinds.push_back(sketch()->getRelation(i)->kind);
+    EXPECT_EQ(kinds, (std::vector<int>{7, 14}));
+    EXPECT_NEAR(l.getLineStartPoint().distance(mgPoint_c(0, 0, 0)), cmd->getOffsetValue(), 1e-12);
+    EXPECT_NEAR((l.getLineEndPoint() - l.getLineStartPoint()).z(), 0.02, 1e-12) << "along the axis";
+    EXPECT_EQ(cmd->getClipRelationState(), 3);
+    EXPECT_EQ(cmd->checkRouteLineStatus(0), 0);
+    // With the line there and no new line wanted it is kept.
+    const int lines = sketch()->count(sgEntHandle::typeLine);
+    delete cmd->findLineOnClipAxis(axis, 0.0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines);
+    cmd->onExtraSplineDeselected();
+    delete cmd->findLineOnClipAxis(axis, 0.0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines + 1) << "a new line when one is wanted";
+    // A line related to the axis is found again by the next command.
+    auto next = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    next->setClipAxisFromSelection(axis);
+    EXPECT_EQ(next->getClipRelationState(), 3);
+    suObList found;
+    next->getRelatedRoutes(found);
+    EXPECT_EQ(found.GetCount(), 2);
+    EXPECT_EQ(next->markSegmentForClipRouting(&l, 1), 0) << "a line is not marked";
+}
+}  // namespace

@@ -1093,23 +1093,58 @@ int rtuiHandleClipCmd_c::markSegmentForClipRouting(sgEntHandle* segment, int fla
 }
 
 sgPointHandle rtuiHandleClipCmd_c::getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline, sgLineHandle* line,
-                                                         unsigned char) {
+                                                         unsigned char flag) {
     out = spline && spline->isValid() ? spline->getEndPointHandle() : sgPointHandle();
     const sgLineHandle* use = m_routeLine && m_routeLine->isValid() ? m_routeLine
                               : line && line->isValid()             ? line
                                                                     : nullptr;
-    if (!use || !spline || !spline->isValid()) return out;
+    sgSketch* sk = spline ? spline->getSketch() : nullptr;
+    if (!use || !sk || !spline->isValid()) return out;
     const sgPointHandle ls = use->getStartPointHandle(), le = use->getEndPointHandle();
     const sgPointHandle ss = spline->getStartPointHandle(), se = spline->getEndPointHandle();
     if (ss == ls || ss == le || se == ls || se == le) return out;
+    // The spline becomes a plain two-point spline without its dimensions.
     suDynamicArray<sgPointHandle> pts;
     spline->getPointList(&pts);
     for (int i = pts.count() - 2; i >= 1; --i) spline->removeSplinePoint(pts[i]);
+    for (int d : valueDimensionsOf(*spline))
+        if (sk->getDisplayDim(d)->entCount == 1) sk->deleteDispDim(d);
+    // It ends on the line's end away from where it ended, so the route enters
+    // the line there and leaves at the end nearer its old destination.
     const mgPoint_c q = se.getPoint();
-    const sgPointHandle to = q.distance(ls.getPoint()) <= q.distance(le.getPoint()) ? le : ls;
-    if (sgSketch* sk = spline->getSketch()) {
-        sgPointHandle from = se;
-        sk->addConstraint(sgConstraintMergePoints, &from, &to);
+    const bool toEnd = q.distance(ls.getPoint()) <= q.distance(le.getPoint());
+    const sgPointHandle to = toEnd ? le : ls;
+    if (!spline->replaceEndPoint(se.getIndex(), to.getIndex())) return out;
+    const mgVector_c d = use->getDirectionAtEnd(toEnd ? 1 : 0);
+    for (int i : relationsOf(*spline)) {
+        const sgRelation_s r = *sk->getRelation(i);
+        bool withLine = false, atOldEnd = false;
+        for (int k = 0; k < r.entCount; ++k) {
+            withLine = withLine || r.ents[k] == *use;
+            atOldEnd = atOldEnd || r.ents[k] == se;
+        }
+        if (withLine || !atOldEnd) continue;
+        sk->removeConstraint(r.kind, &r.ents[0], r.entCount > 1 ? &r.ents[1] : nullptr,
+                             r.entCount > 2 ? &r.ents[2] : nullptr);
+        spline->addTangencyCondition(to, -d * 0.1, 0);
+        spline->updateSplineCurve(1);
+        sk->addConstraint(sgConstraintTangent, spline, use);
+    }
+    if (flag && m_routeDoc) {
+        m_routeDoc->setUpdateMode(0);
+        m_routeDoc->suppressPropertyDialog(0);
+        if (spline->isValid()) {
+            suObList entities;
+            entities.AddTail(spline);
+            m_routeDoc->correctMinBendRadiusFaultsForGivenEntities(&entities, nullptr);
+        }
+        m_routeDoc->setUpdateMode(1);
+        m_routeDoc->suppressPropertyDialog(1);
+        uiAssemblyDoc_c* active = m_assemblyDoc ? m_assemblyDoc->getActiveRoute() : nullptr;
+        if (active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)))
+            if (moFabricatedRoute_c* r = static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute();
+                r && r->getPropertySketchMap())
+                r->getPropertySketchMap()->update();
     }
     return out;
 }

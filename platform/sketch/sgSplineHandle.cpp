@@ -104,6 +104,23 @@ int sgSplineHandle::removeSplinePoint(const sgPointHandle& p) {
     return 1;
 }
 
+int sgSplineHandle::replaceEndPoint(int oldPoint, int newPoint, int) {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || !m_sketch || oldPoint == newPoint) return 0;
+    impl& m = m_sketch->impl();
+    if (!m.pointAlive(newPoint)) return 0;
+    const bool atStart = e->start == oldPoint, atEnd = e->end == oldPoint;
+    if (!atStart && !atEnd) return 0;
+    if (std::find(e->pts.begin(), e->pts.end(), newPoint) != e->pts.end()) return 0;
+    impl::entRec_s r = *e;
+    if (atStart) r.pts.front() = r.start = newPoint;
+    else r.pts.back() = r.end = newPoint;
+    m.setEnt(typeSpline, m_index, r);
+    m.removeUse(oldPoint, {typeSpline, m_index, 0});
+    m.addUse(newPoint, {typeSpline, m_index, 0});
+    return 1;
+}
+
 double sgSplineHandle::getParameterOfPoint(const sgPointHandle& p) const {
     const impl::entRec_s* e = rec(*this);
     if (!e || p.getSketch() != m_sketch) return -1.0;

@@ -475,3 +475,23 @@ TEST_F(clipCmd, FindLineOnClipAxisMakesTheRouteLineRelatesItAndPlacesItOnce) {
     EXPECT_EQ(next->markSegmentForClipRouting(&l, 1), 0) << "a line is not marked";
 }
 }  // namespace
+
+namespace {
+TEST_F(clipCmd, AGuidelineSplineIsJoinedToTheRouteLineEndAwayFromItsOldEnd) {
+    sgLineHandle l = wire(0.0, 0, 0.002, 0.0, 0.02);
+    cmd->setRouteLine(l);
+    const int a = point(0.1, 0, -0.05), m = point(0.05, 0.01, -0.02), q = point(0.001, 0, -0.001);
+    sgSplineHandle sp(sketch(), spline(a, m, q));
+    sgPointHandle out;
+    cmd->getClipLineStartPoint(out, &sp, nullptr, 0);
+    EXPECT_EQ(out.getIndex(), q) << "the spline's former end";
+    EXPECT_EQ(sp.getEndPointHandle(), l.getEndPointHandle()) << "joined to the far end";
+    EXPECT_EQ(sp.getPoints().size(), 2u);
+    EXPECT_TRUE(pt(q).isValid()) << "the old end stays for the next piece";
+    // A spline that already ends on the line is left alone.
+    const auto before = sp.getPoints();
+    cmd->getClipLineStartPoint(out, &sp, nullptr, 0);
+    EXPECT_EQ(sp.getPoints().size(), before.size());
+    EXPECT_EQ(sp.getEndPointHandle(), l.getEndPointHandle());
+}
+}  // namespace

@@ -150,7 +150,7 @@ sgPointHandle rtuiARConversionCmd_c::getClipLineStartPoint(sgPointHandle&, sgSpl
                                                            unsigned char) {
     return sgPointHandle();
 }
-int rtuiARConversionCmd_c::checkRouteLineStatus() {
+int rtuiARConversionCmd_c::checkRouteLineStatus(int) {
     return 1;
 }
 int rtuiARConversionCmd_c::isClipAxisKnown() {
@@ -159,21 +159,21 @@ int rtuiARConversionCmd_c::isClipAxisKnown() {
 int rtuiARConversionCmd_c::constantQuery() {
     return 1;
 }
-int rtuiARConversionCmd_c::getPositionPrompt() {
+int rtuiARConversionCmd_c::getPositionPrompt(CString&) {
     return 1;
 }
-void rtuiARConversionCmd_c::validateRouteLinePosition() {}
+void rtuiARConversionCmd_c::validatePlacement() {}
 void rtuiARConversionCmd_c::clearCandidatePlacements() {}
 void rtuiARConversionCmd_c::resetClip() {}
 int rtuiARConversionCmd_c::getClipRelationState() {
     return 1;
 }
 void rtuiARConversionCmd_c::setClipAxisFromSelection(moCompRefAxis_c*) {}
-void rtuiARConversionCmd_c::collectLinesOnClipAxis() {}
+void rtuiARConversionCmd_c::collectLinesOnClipAxis(moCompRefAxis_c*, suObList&) {}
 int rtuiARConversionCmd_c::flipRouteLine() {
     return 1;
 }
-int rtuiARConversionCmd_c::dimensionRouteLineTo() {
+int rtuiARConversionCmd_c::dimensionRouteLineTo(moCompRefAxis_c*, sgEntHandle*) {
     return 0;
 }
 sgLineHandle rtuiARConversionCmd_c::getNewlyCreatedLine() {
@@ -199,7 +199,7 @@ void rtuiARConversionCmd_c::lineUpRelatedLines() {}
 mgVector_c rtuiARConversionCmd_c::getRowDirection() {
     return mgVector_c(1, 0, 0);
 }
-void rtuiARConversionCmd_c::setRowDirectionFrom(uoSelectedObj_c*) {}
+void rtuiARConversionCmd_c::setOffsetDirectionFromSelection(uoSelectedObj_c*) {}
 moDisplayDistanceDim_c* rtuiARConversionCmd_c::getOtherDimension() {
     return nullptr;
 }
@@ -213,7 +213,7 @@ void rtuiARConversionCmd_c::makeRelatedLinesCoincident() {}
 sgLineHandle* rtuiARConversionCmd_c::addRouteLineToRelated() {
     return nullptr;
 }
-moDisplayDistanceDim_c* rtuiARConversionCmd_c::createOffsetDimension() {
+moDisplayDistanceDim_c* rtuiARConversionCmd_c::createOffsetDimension(std::vector<sgEntHandle*>&) {
     return nullptr;
 }
 void rtuiARConversionCmd_c::removeCoincidentRelation() {}
@@ -228,9 +228,9 @@ sgLineHandle rtuiARConversionCmd_c::findRelatedLineByStringId(const CString&) {
 }
 void rtuiARConversionCmd_c::addOffsetRelationToAxis() {}
 void rtuiARConversionCmd_c::forgetRouteLine() {}
-void rtuiARConversionCmd_c::setRecoincideBeforePacking(int) {}
-void rtuiARConversionCmd_c::restoreRememberedLineEnds() {}
-void rtuiARConversionCmd_c::keepRouteLine(sgLineHandle*) {}
+void rtuiARConversionCmd_c::setReplaceOnPacking(int) {}
+void rtuiARConversionCmd_c::restoreWirePositions() {}
+void rtuiARConversionCmd_c::setRouteLine(const sgLineHandle&) {}
 int rtuiARConversionCmd_c::markSegmentForClipRouting(sgEntHandle*, int) {
     return 0;
 }

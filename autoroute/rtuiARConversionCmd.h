@@ -84,18 +84,18 @@ public:
     virtual int isEndSegmentAccepted(sgEntHandle* segment);                        // 3
     virtual sgPointHandle getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline, sgLineHandle* line,
                                                 unsigned char flag);  // 4
-    virtual int checkRouteLineStatus();                               // 5
+    virtual int checkRouteLineStatus(int strict);                     // 5
     virtual int isClipAxisKnown();                                    // 6
     virtual int constantQuery();                                      // 7
-    virtual int getPositionPrompt();                                  // 8
-    virtual void validateRouteLinePosition();                         // 9
+    virtual int getPositionPrompt(CString& text);                     // 8
+    virtual void validatePlacement();                                 // 9
     virtual void clearCandidatePlacements();                          // 10
     virtual void resetClip();                                         // 11
     virtual int getClipRelationState();                               // 12
     virtual void setClipAxisFromSelection(moCompRefAxis_c* axis);     // 13
-    virtual void collectLinesOnClipAxis();                            // 14
+    virtual void collectLinesOnClipAxis(moCompRefAxis_c* axis, suObList& out);  // 14
     virtual int flipRouteLine();                                      // 15
-    virtual int dimensionRouteLineTo();                               // 16
+    virtual int dimensionRouteLineTo(moCompRefAxis_c* reference, sgEntHandle* entity);  // 16
     virtual sgLineHandle getNewlyCreatedLine();                       // 17
     virtual void getRelatedRoutes(suObList& out);                     // 18
     virtual void setOtherOffsetValue(double value);                   // 19
@@ -113,7 +113,7 @@ public:
     virtual void doPackagingofAllWiresRunningThrough(int sort);                    // 29
     virtual void lineUpRelatedLines();                                             // 30
     virtual mgVector_c getRowDirection();                                          // 31
-    virtual void setRowDirectionFrom(uoSelectedObj_c* selected);                   // 32
+    virtual void setOffsetDirectionFromSelection(uoSelectedObj_c* selected);       // 32
     virtual moDisplayDistanceDim_c* getOtherDimension();                           // 33
     virtual void setDimension(moDisplayDistanceDim_c* dim) { m_dimension = dim; }  // 34
     virtual void setOtherDimension(moDisplayDistanceDim_c* dim);                   // 35
@@ -122,7 +122,7 @@ public:
     virtual void setApplyOffsetToDimension(int apply);                             // 38
     virtual void makeRelatedLinesCoincident();                                     // 39
     virtual sgLineHandle* addRouteLineToRelated();                                 // 40
-    virtual moDisplayDistanceDim_c* createOffsetDimension();                       // 41
+    virtual moDisplayDistanceDim_c* createOffsetDimension(std::vector<sgEntHandle*>& pair);  // 41
     virtual void removeCoincidentRelation();                                       // 42
     virtual void deleteOtherDimension();                                           // 43
     virtual void renameOffsetDimensions(int mode);                                 // 44
@@ -131,12 +131,12 @@ public:
     virtual sgLineHandle findRelatedLineByStringId(const CString& id);             // 47
     virtual void addOffsetRelationToAxis();                                        // 48
     virtual void forgetRouteLine();                                                // 49
-    virtual void setRecoincideBeforePacking(int recoincide);                       // 50
+    virtual void setReplaceOnPacking(int replace);                                 // 50
     // Accepts the shown result: hides the distance dimension and, unless
     // the command is driven from outside, ends the command.
     virtual void onOk();                                                    // 51
-    virtual void restoreRememberedLineEnds();                               // 52
-    virtual void keepRouteLine(sgLineHandle* line);                         // 53
+    virtual void restoreWirePositions();                                    // 52
+    virtual void setRouteLine(const sgLineHandle& line);                    // 53
     virtual int markSegmentForClipRouting(sgEntHandle* segment, int flag);  // 54
 
     // ---- generator queue (rtuiARConversionCmd.cpp) ----

@@ -143,7 +143,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
                 std::unique_ptr<sgEntHandle> made(uiSketchAddConstraintCommand_c::doConvertSelection(edit, newest));
                 if (made) {
                     endLine = sgLineHandle(*made);
-                    keepRouteLine(&endLine);
+                    setRouteLine(endLine);
                     converted = 1;
                 }
             }
@@ -189,7 +189,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
                     uiSketchAddConstraintCommand_c::doConvertSelection(edit, axes.front()));
                 if (made) {
                     endLine = sgLineHandle(*made);
-                    keepRouteLine(&endLine);
+                    setRouteLine(endLine);
                     madeLine = 1;
                 }
             }

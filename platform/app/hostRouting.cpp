@@ -245,6 +245,29 @@ int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
     return 1;
 }
 
+int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+    moComponent_c* comp = top->findComponentByName(routeName);
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp();
+    if (!route || !route->getRouteSketch() || !ctrl || !CAmApp::routeDocCreator) {
+        *why = "no route to edit in " + utf8(routeName);
+        return 0;
+    }
+    top->setEditTargetModel(m);
+    m->setEditedInPlace(1);
+    uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(route, top);
+    if (!rd || !rd->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+        delete rd;
+        *why = "no route document for " + utf8(routeName);
+        return 0;
+    }
+    ctrl->setActiveRoute(static_cast<uiAssemblyDoc_c*>(rd), 1);
+    ctrl->setAmRouting(1);
+    hostLogLine("route edited " + utf8(routeName));
+    return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
+}
+
 int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;

@@ -46,6 +46,10 @@ public:
     // changes with any change of the sketch's geometry, flags, relations or
     // dimensions.
     static int logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // The person opens route sub-assembly NAME for editing in place: it
+    // becomes the edit target with its route as the active route (a route
+    // document from the creator) and its route sketch goes into edit.
+    static int editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
     static std::string describeSketch(const sgSketch& sk);

@@ -271,8 +271,11 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         return path("files", false);
     }
     if (std::string error; parseHostDragLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch") {
-        step->verb = verb == "add-cpoints" ? v::addCpoints : verb == "remove-cpoints" ? v::removeCpoints : v::sketch;
+    if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch" || verb == "edit-route") {
+        step->verb = verb == "add-cpoints"      ? v::addCpoints
+                     : verb == "remove-cpoints" ? v::removeCpoints
+                     : verb == "sketch"         ? v::sketch
+                                                : v::editRoute;
         sv n = nextWord(rest);
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
@@ -581,7 +584,8 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::removeCpoints:
     case v::undo:
     case v::drop:
-    case v::sketch: {
+    case v::sketch:
+    case v::editRoute: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         if (!top) {
             *why = "no top assembly";
@@ -593,6 +597,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why);
         if (s.verb == v::drop)
             return hostDrop_c::dropPart(top, name, CString(fromUtf8(s.text)),
                                         mgPoint_c(s.point[0], s.point[1], s.point[2]), why);

@@ -39,6 +39,8 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   edit-route NAME            edit route sub-assembly NAME in place, its route
+//                              sketch in edit
 //   drop NAME X Y Z PATH       drop library part PATH as component NAME at
 //                              (X, Y, Z) of the route sketch being edited
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
@@ -93,6 +95,7 @@ enum class hostScriptVerb_e {
     removeCpoints,
     undo,
     sketch,
+    editRoute,
     key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb
     save,

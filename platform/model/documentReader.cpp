@@ -205,6 +205,30 @@ bool readRefAxes(const json& list, moModel_c* model, std::string* why) {
     return true;
 }
 
+// Named sketch features of a part (a clip's opening, say): each a plane and
+// a sketch in the part's coordinates.
+bool readPartSketches(const json& list, moModel_c* model, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"sketches\" must be a list");
+    if (list.size() > kMaxPoints) return fail(why, "too many sketches");
+    for (const json& f : list) {
+        if (!f.is_object()) return fail(why, "a sketch feature must be an object");
+        std::string name;
+        if (!readName(f, "sketch feature", &name, why)) return false;
+        std::string what = "sketch feature " + inQuotes(name);
+        if (!f.contains("origin") || !f.contains("normal") || !f.contains("sketch"))
+            return fail(why, what + " needs \"origin\", \"normal\" and \"sketch\"");
+        double o[3], n[3];
+        if (!readTriple(f, "origin", o, what, why) || !readTriple(f, "normal", n, what, why)) return false;
+        mgVector_c normal(n[0], n[1], n[2]);
+        if (normal.isZero()) return fail(why, what + " has a zero normal");
+        auto feature = std::make_unique<mo3DProfileFeature_c>(mgPlane_c(mgPoint_c(o[0], o[1], o[2]), normal));
+        std::string inner;
+        if (!sketchFromJson(f["sketch"], feature.get(), &inner)) return fail(why, what + ": " + inner);
+        model->addProfileFeature(CString(fromUtf8(name)), feature.release());
+    }
+    return true;
+}
+
 // The centre line of a tube or pipe part: its path as points in order.
 bool readCentreLine(const json& list, moModel_c* model, std::string* why) {
     if (!list.is_array()) return fail(why, "\"centreLine\" must be a list");
@@ -507,6 +531,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (j.contains("referenceAxes")) {
         if (t != 1) return fail(why, "only a part has reference axes");
         if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
+    }
+    if (j.contains("sketches")) {
+        if (t != 1) return fail(why, "only a part has sketch features");
+        if (!readPartSketches(j["sketches"], model.get(), why)) return false;
     }
     if (j.contains("centreLine")) {
         if (t != 1) return fail(why, "only a part has a centre line");

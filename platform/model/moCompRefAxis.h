@@ -3,7 +3,11 @@
 #include "afx/CString.h"
 #include "geom/mgLine.h"
 
+class mgXform_c;
 class moComponent_c;
+class moRefAxis_c;
+class sgEntHandle;
+class sgSketch;
 
 // A reference axis as it is selected: a straight axis shown between two
 // points, and the component whose model holds it (a clip's axis, say), null
@@ -21,10 +25,22 @@ public:
     moComponent_c* getComponent() const { return m_comp; }
     // A component's reference axis (not one of the assembly itself).
     int isRefAxis() const { return m_comp ? 1 : 0; }
+    // The axis data of the part's own axis (its points in the part), null
+    // for an axis known only by its shown points.
+    moRefAxis_c* getRefGeom() const { return m_refGeom; }
+    void setRefGeom(moRefAxis_c* axis) { m_refGeom = axis; }
+    // The axis brought into a sketch as an external line between its two
+    // points taken by toSketch (assembly to sketch space; in context, the
+    // inverse of the edited component's placement), with a reference
+    // wrapper of its component and this axis. An external line this axis
+    // brought in before is answered again. 1 and *out set, 0 without a
+    // sketch.
+    int addExternalEntity(sgSketch* sketch, const mgXform_c& toSketch, sgEntHandle* out);
 
 private:
     CString m_name;
     mgPoint_c m_start;
     mgPoint_c m_end;
-    moComponent_c* m_comp;  // not owned
+    moComponent_c* m_comp;            // not owned
+    moRefAxis_c* m_refGeom = nullptr;  // not owned
 };

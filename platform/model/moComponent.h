@@ -2,7 +2,12 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgXform.h"
+#include "model/moCompRefAxis.h"
 
+#include <memory>
+#include <vector>
+
+class moCompRefAxis_c;
 class moModel_c;
 class moReference_c;
 
@@ -63,6 +68,12 @@ public:
     int getMates(void*, int) const { return m_mates; }
     void setMateCount(int n) { m_mates = n; }
 
+    // The axis of the component's part by name (no case), as it is picked:
+    // its points in the assembly that holds the component, its axis data the
+    // part's own axis. Made on first use and owned by the component; null
+    // when the part has no such axis.
+    moCompRefAxis_c* getCompRefAxis(const CString& axisName);
+
 private:
     CString m_name;
     CString m_file;
@@ -75,4 +86,5 @@ private:
     int m_visible = 1;
     int m_lightWeight = 0;
     int m_mates = 0;
+    std::vector<std::unique_ptr<moCompRefAxis_c>> m_axes;
 };

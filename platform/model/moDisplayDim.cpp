@@ -17,6 +17,46 @@ const sgDimension_s* moDisplayDim_c::getRecord() const {
     return &m_own;
 }
 
+CString moDisplayDim_c::getName() const {
+    if (m_sketch) {
+        const sgDimension_s* d = getRecord();
+        if (d && !d->name.empty()) return CString(d->name.c_str());
+    }
+    return m_name;
+}
+
+void moDisplayDim_c::setName(const CString& name, int) {
+    m_name = name;
+    if (m_sketch) m_sketch->setDimName(m_index, name);
+}
+
+moDisplayDim_c* moDisplayDim_c::clone(int, void*, int) const {
+    moDisplayDim_c* c = m_sketch ? new moDisplayDim_c(m_sketch, m_index, m_name) : new moDisplayDim_c(m_refModel, m_own);
+    c->m_quadrant = m_quadrant;
+    c->m_display = m_display;
+    c->m_dispId = m_dispId;
+    c->m_owner = m_owner;
+    return c;
+}
+
+int moDisplayDim_c::isValid() const {
+    const sgDimension_s* d = m_sketch ? getRecord() : nullptr;
+    return d && !d->deleted ? 1 : 0;
+}
+
+int moDisplayDim_c::setDriveState(int state) {
+    return isValid() ? m_sketch->setDimDriving(m_index, state ? 0 : 1) : 0;
+}
+
+int moDisplayDim_c::isDriving() const {
+    const sgDimension_s* d = getRecord();
+    return d && d->driving ? 1 : 0;
+}
+
+int moDisplayDim_c::doDelete() {
+    return isValid() ? m_sketch->deleteDispDim(m_index) : 0;
+}
+
 int moDisplayDim_c::getDType() const {
     const sgDimension_s* d = getRecord();
     if (!d) return 0;

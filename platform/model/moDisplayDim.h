@@ -36,9 +36,12 @@ public:
     moModel_c* getRefModel() const { return m_refModel; }
     int isReference() const { return m_refModel ? 1 : 0; }
 
-    const CString& getName() const { return m_name; }
+    // The name of the dimension's model parameter: kept with the sketch's
+    // record while the dimension is in a sketch, so every clone of it and an
+    // undo see the same name.
+    CString getName() const;
     // The int is the host's and not used.
-    void setName(const CString& name, int = 1) { m_name = name; }
+    void setName(const CString& name, int = 1);
     // Host dimension type, from the record (dtype_e).
     int getDType() const;
     int getQuadrant() const { return m_quadrant; }
@@ -67,6 +70,22 @@ public:
     int addToSketch(sgSketch* sketch);
     // Takes the dimension's record out of its sketch (deleted there); 1 done.
     int detachFromSketch();
+
+    // ---- the dimension's other faces (one object in the stand-in) ----
+    // A new display dimension object of the same record (the caller owns
+    // it); the arguments are the host's and not used.
+    moDisplayDim_c* clone(int = 0, void* = nullptr, int = 0) const;
+    // The sketch dimension (this while in a sketch, else null) and the model
+    // dimension (this) of the display dimension.
+    moDisplayDim_c* getSketchDimPtr(int = 0) { return m_sketch ? this : nullptr; }
+    moDisplayDim_c* getModelDimPtr(int = 0) { return this; }
+    // A live record in a sketch.
+    int isValid() const;
+    // 1 released (the dimension is driven by the geometry), 0 driving.
+    int setDriveState(int state);
+    int isDriving() const;
+    // The record deleted from its sketch; 1 done.
+    int doDelete();
 
 private:
     sgSketch* m_sketch = nullptr;

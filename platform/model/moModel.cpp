@@ -1,3 +1,4 @@
+#include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -28,7 +29,18 @@ moModel_c::~moModel_c() {
     for (auto* rp : m_routePoints) delete rp;
     for (auto* a : m_refAxes) delete a;
     for (auto* f : m_folders) delete f;
+    for (auto& f : m_profiles) delete f.second;
     delete m_selfComponent;
+}
+
+void moModel_c::addProfileFeature(const CString& name, mo3DProfileFeature_c* f) {
+    if (f) m_profiles.emplace_back(name, f);
+}
+
+mo3DProfileFeature_c* moModel_c::findProfileFeature(const CString& name) const {
+    for (const auto& f : m_profiles)
+        if (f.first.CompareNoCase(name) == 0) return f.second;
+    return nullptr;
 }
 
 void moModel_c::addFeatureFolder(moFtrFolder_c* f) {
@@ -93,8 +105,25 @@ moComponent_c::~moComponent_c() {
     if (m_ownsModel) delete m_model;
 }
 
+moCompRefAxis_c* moComponent_c::getCompRefAxis(const CString& axisName) {
+    for (auto& a : m_axes)
+        if (a->getName().CompareNoCase(axisName) == 0) return a.get();
+    if (!m_model) return nullptr;
+    for (moRefAxis_c* r : m_model->getRefAxes()) {
+        if (r->getName().CompareNoCase(axisName) != 0) continue;
+        const mgXform_c x = getTotalTransform();
+        auto a = std::make_unique<moCompRefAxis_c>(r->getName(), x.transform(r->getStart()), x.transform(r->getEnd()),
+                                                   this);
+        a->setRefGeom(r);
+        m_axes.push_back(std::move(a));
+        return m_axes.back().get();
+    }
+    return nullptr;
+}
+
 void moComponent_c::setModel(moModel_c* m) {
     if (m == m_model) return;
+    m_axes.clear();
     if (m_ownsModel) delete m_model;
     m_model = m;
     if (m && m_ownsModel) m->setOwnerComponent(this);

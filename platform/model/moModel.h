@@ -15,6 +15,7 @@ class moComponent_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
 class moRefAxis_c;
+class mo3DProfileFeature_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
 
@@ -124,6 +125,10 @@ public:
     const std::vector<mgPoint_c>& getCentreLine() const { return m_centreLine; }
     void setCentreLine(const std::vector<mgPoint_c>& pts) { m_centreLine = pts; }
     const std::map<std::wstring, std::wstring>& customPropertyNames() const { return m_propertyNames; }
+    // Sketch features of a part by name, in file order (a clip's opening,
+    // say); the model owns them. Null when none has the name (no case).
+    void addProfileFeature(const CString& name, mo3DProfileFeature_c* f);
+    mo3DProfileFeature_c* findProfileFeature(const CString& name) const;
     // The model's configurations (always present, maybe empty).
     moConfigurationMgr_c* configurationMgr() const { return m_configurations.get(); }
     // The active configuration's name; empty without configurations.
@@ -156,4 +161,5 @@ private:
     std::vector<mgPoint_c> m_centreLine;
     std::map<std::wstring, std::wstring> m_propertyNames;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
+    std::vector<std::pair<CString, mo3DProfileFeature_c*>> m_profiles;
 };

@@ -205,7 +205,7 @@ void routeExtendPage(uiDvePage_c& page) {
         hostLogLine("page " + idOf(page) + " route extend mode " + std::to_string(c->m_mode) + " auto route " +
                     std::to_string(c->m_autoRoute) + " keep segment " + std::to_string(c->m_keepSegment));
     std::shared_ptr<autoRoutePage_s> autoRoute;
-    if (c && c->m_mode == 0 && c->m_autoRoute && page.getTemplateId() != 52284) autoRoute = startAutoRoute(page);
+    if (c && c->m_mode == 0 && c->m_autoRoute) autoRoute = startAutoRoute(page);
     pageAnswer_s a;
     if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
         page.close(PAGE_IDOK);
@@ -255,6 +255,7 @@ void simpleRoutePage(uiDvePage_c& page) {
 }  // namespace
 
 void registerFlattenPage(pageRegistry_c& reg);
+void clipPage(uiDvePage_c& page);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -263,7 +264,8 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         reg.registerBehaviour(43827, weldGapPage);
         reg.registerBehaviour(14520, routePropertiesPage);
         reg.registerBehaviour(54808, simpleRoutePage);
-        for (int id : {7263, 22118, 52284}) reg.registerBehaviour(id, routeExtendPage);
+        for (int id : {7263, 22118}) reg.registerBehaviour(id, routeExtendPage);
+        reg.registerBehaviour(52284, clipPage);
         registerFlattenPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {

@@ -217,6 +217,9 @@ const messageText_s* messageTexts() {
         {12694, L"Configuration"},
         {23391, L"Length"},
         {58878, L"Angle"},
+        {13794, L"ClipProfile"},
+        {52289, L"The wire overlaps another wire through the clip."},
+        {52291, L"The wire does not fit inside the clip."},
         {0, nullptr},
     };
     return table;

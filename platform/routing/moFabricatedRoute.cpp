@@ -1,4 +1,5 @@
 #include "routing/moFabricatedRoute.h"
+#include "routing/moDiscreteWire.h"
 #include "afx/suObList.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"

@@ -17,6 +17,7 @@
 class moBaseRouteProperty_c;
 class moComponent_c;
 class moConnectionPoint_c;
+class moDiscreteWire_c;
 class moRouteOptions_c;
 class moFabRouteCompFactory_c;
 class moFabRouteFittingRef_c;
@@ -373,6 +374,15 @@ public:
     void setEditFlag(int f) { m_editFlagSet = f; }
     // Ribbon-cable query: 1 for a ribbon-cable sub-type (30, 60).
     int isRibbonCable() const { return m_subType == 30 || m_subType == 60 ? 1 : 0; }
+    // The diameter of what runs on a sketch segment, from the electrical
+    // data: the wires routed through its route segment (one wire its own diameter, several
+    // the diameter of their summed cross-sections), else the segment's own
+    // route property's diameter, else 0. For null, the route's diameter.
+    double getSegmentDiameter(const sgEntHandle* segment) const;
+    // The route's discrete-wire data (owned), null when it has none; set
+    // replaces and frees the previous.
+    moDiscreteWire_c* getDiscreteWire() const { return m_discreteWire.get(); }
+    void setDiscreteWire(moDiscreteWire_c* data);
 
 private:
     friend class moFlattenedRoute_c;
@@ -427,6 +437,7 @@ private:
     fromToWireList_t* m_wires = nullptr;
     std::map<std::wstring, int> m_connectors;  // lower-case reference -> point
     int m_wireRoutings = 0;
+    std::unique_ptr<moDiscreteWire_c> m_discreteWire;
     int m_loopStatus = 0;
     int m_solidUpdates = 0;
     moFlattenedRoute_c* m_ownedFlat = nullptr;

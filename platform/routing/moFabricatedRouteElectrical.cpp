@@ -1,6 +1,8 @@
 // The electrical part of the route model: wire list, connectors, wire
 // routing through the route segments and the segment display data.
 #include "log/hostLog.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -8,6 +10,8 @@
 #include "sketch/sgSketch.h"
 #include "sketch/utStatus.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwctype>
 #include <set>
@@ -108,4 +112,28 @@ void moFabricatedRoute_c::requestRebuild(int, int) {
 
 int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) {
     return ++m_autoNames[base.str()];
+}
+
+double moFabricatedRoute_c::getSegmentDiameter(const sgEntHandle* segment) const {
+    if (!segment) return m_pipeDiameter;
+    if (!segment->isSegment()) return 0.0;
+    double area = 0.0;
+    int wires = 0;
+    const moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(this);
+    const moRouteSegmentGraph_c::segment_s* seg = graph.findByEntity(segment->getType(), segment->getIndex());
+    const unsigned id = seg ? seg->id : 0;
+    if (m_wires && seg)
+        for (int i = 0; i < m_wires->GetSize(); ++i) {
+            const fromToData_c* w = m_wires->GetAt(i);
+            if (!w || std::find(w->segments.begin(), w->segments.end(), id) == w->segments.end()) continue;
+            area += w->diameter * w->diameter;
+            ++wires;
+        }
+    if (wires) return std::sqrt(area);
+    moBaseRouteProperty_c* p = m_propMap ? m_propMap->getProperty(segment) : nullptr;
+    return p ? p->diameter() : 0.0;
+}
+
+void moFabricatedRoute_c::setDiscreteWire(moDiscreteWire_c* data) {
+    m_discreteWire.reset(data);
 }

@@ -2,6 +2,8 @@
 #include "geom/mgPoint.h"
 #include "sketch/sgEntHandle.h"
 
+#include <string>
+
 // A display dimension of a sketch: what it measures (one or two entities),
 // its value, where its text sits and whether it drives the geometry or is
 // driven by it.
@@ -14,4 +16,6 @@ struct sgDimension_s {
     int driving = 1;
     mgPoint_c textPoint;
     int deleted = 0;
+    // The name of the model parameter the dimension stands for.
+    std::wstring name;
 };

@@ -6,6 +6,8 @@
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSplineHandle.h"
 
+#include <string>
+
 IMPLEMENT_DYNAMIC(sgEntHandle, CObject)
 
 using impl = sgSketch::impl_s;
@@ -109,4 +111,11 @@ int sgEntHandle::getConstraintStatus() const {
 
 int sgEntHandle::doDelete() {
     return m_sketch ? m_sketch->deleteEntity(*this) : 0;
+}
+
+CString sgEntHandle::getStringID() const {
+    if (!isValid()) return CString();
+    static const wchar_t* const kinds[] = {L"Point", L"Line", L"Arc", L"Spline"};
+    const wchar_t* kind = m_type >= typePoint && m_type <= typeSpline ? kinds[m_type] : L"Plane";
+    return CString((std::wstring(kind) + std::to_wstring(m_index + 1)).c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CString.h"
 #include "sketch/sgRefWrapper.h"
 
 #include <vector>
@@ -71,6 +72,10 @@ public:
     // handle of the new piece that the caller deletes, or null. The two ints
     // are the host's and not used.
     sgEntHandle* makeSplit(const mgPoint_c& at, int, int);
+
+    // The entity's name in its sketch ("Line3": kind and number from 1);
+    // empty for an invalid handle.
+    CString getStringID() const;
 
 protected:
     sgSketch* m_sketch = nullptr;

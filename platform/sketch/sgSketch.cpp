@@ -575,13 +575,25 @@ int sgSketch::setDimValue(int i, double value) {
     sgDimension_s d = m->dims[i];
     d.value = value;
     m->setDim(i, d);
+    applyAxisDistanceDim(i);
     return 1;
 }
 
 int sgSketch::setDimDriving(int i, int driving) {
     if (i < 0 || static_cast<size_t>(i) >= m->dims.size() || m->dims[i].deleted) return 0;
     sgDimension_s d = m->dims[i];
+    // A dimension that starts driving holds the geometry where it is: it
+    // takes the distance it measures now.
+    if (driving && !d.driving && isAxisDistance(i)) d.value = measureDim(i);
     d.driving = driving ? 1 : 0;
+    m->setDim(i, d);
+    return 1;
+}
+
+int sgSketch::setDimName(int i, const CString& name) {
+    if (i < 0 || static_cast<size_t>(i) >= m->dims.size() || m->dims[i].deleted) return 0;
+    sgDimension_s d = m->dims[i];
+    d.name = name.str();
     m->setDim(i, d);
     return 1;
 }
@@ -661,6 +673,39 @@ double sgSketch::measureDim(int i) const {
 }
 
 // ---- solving ----------------------------------------------------------------------------
+
+// The one dimension the stand-in honours without a solver: a driving
+// distance between a line of the sketch and a parallel external line (a
+// component's axis brought in) moves the line straight across to its value,
+// on the side where it lies, when its value is set. A line on the axis has
+// no side and stays; geometry a caller moves later stays where it was put.
+int sgSketch::isAxisDistance(int i) const {
+    const sgDimension_s& d = m->dims[static_cast<size_t>(i)];
+    if (d.deleted || d.kind != sgDimension_s::distance || d.entCount != 2) return 0;
+    if (d.ents[0].getType() != sgEntHandle::typeLine || d.ents[1].getType() != sgEntHandle::typeLine) return 0;
+    if (!m->handleAlive(d.ents[0]) || !m->handleAlive(d.ents[1])) return 0;
+    if ((d.ents[0].isExternal() != 0) == (d.ents[1].isExternal() != 0)) return 0;
+    const auto &la = m->ents[1][d.ents[0].getIndex()], &lb = m->ents[1][d.ents[1].getIndex()];
+    return (m->points[la.end].pos - m->points[la.start].pos)
+        .isParallelTo(m->points[lb.end].pos - m->points[lb.start].pos);
+}
+
+void sgSketch::applyAxisDistanceDim(int i) {
+    const sgDimension_s d = m->dims[static_cast<size_t>(i)];
+    if (!d.driving || !isAxisDistance(i) || !(d.value >= 0.0)) return;
+    const bool ext0 = d.ents[0].isExternal() != 0;
+    const auto& line = m->ents[1][(ext0 ? d.ents[1] : d.ents[0]).getIndex()];
+    const auto& axis = m->ents[1][(ext0 ? d.ents[0] : d.ents[1]).getIndex()];
+    const mgPoint_c a = m->points[axis.start].pos, s = m->points[line.start].pos, e = m->points[line.end].pos;
+    const mgUnitVector_c u(m->points[axis.end].pos - a);
+    const mgVector_c across = (s - a) - u * (s - a).dot(u);
+    if (across.isZero()) return;
+    const mgVector_c move = across.normalised() * d.value - across;
+    if (move.isZero()) return;
+    const int start = line.start, end = line.end;
+    sgPointHandle(this, start).set(s + move);
+    sgPointHandle(this, end).set(e + move);
+}
 
 int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, double) {
     if (x) applyXform(*x);

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CString.h"
 #include "geom/mgPlane.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
@@ -173,8 +174,13 @@ public:
     int getDisplayDims(const sgEntHandle& h, std::vector<int>* out) const;
     const sgDimension_s* getDisplayDim(int index) const;
     int deleteDispDim(int index);
+    // A driving distance between a line and a parallel external line (a
+    // component's axis) moves the line across to the value.
     int setDimValue(int index, double value);
+    // A dimension that starts driving takes the value it measures.
     int setDimDriving(int index, int driving);
+    // The name of the dimension's model parameter ("" until named).
+    int setDimName(int index, const CString& name);
     // Indexes of the live dimensions that measure h; answers their number.
     int getDimensions(const sgEntHandle& h, std::vector<int>* out) const;
     // Makes the dimension measure `to` where it measured `from`; 0 when the
@@ -260,6 +266,9 @@ public:
     impl_s& impl() const { return *m; }
 
 private:
+    // A distance between a line and a parallel external line.
+    int isAxisDistance(int index) const;
+    void applyAxisDistanceDim(int index);
     std::unique_ptr<impl_s> m;
     CObject* m_owner = nullptr;
     const sgLineHandle* m_lentLine = nullptr;  // not owned

@@ -32,6 +32,15 @@ std::vector<mgPoint_c> sgSplineHandle::getPoints() const {
     return v;
 }
 
+std::vector<mgPoint_c> sgSplineHandle::tesselateByParams(double t0, double t1, int n) const {
+    std::vector<mgPoint_c> v;
+    const impl::entRec_s* e = rec(*this);
+    if (!e || n < 1) return v;
+    for (int i = 0; i <= n; ++i)
+        v.push_back(m_sketch->impl().evalSegment(typeSpline, *e, t0 + (t1 - t0) * i / n, nullptr));
+    return v;
+}
+
 int sgSplineHandle::getTanCond() const {
     const impl::entRec_s* e = rec(*this);
     return e ? e->tanCond : 0;
@@ -92,6 +101,23 @@ int sgSplineHandle::removeSplinePoint(const sgPointHandle& p) {
     impl& m = m_sketch->impl();
     m.setEnt(typeSpline, m_index, r);
     m.removeUse(p.getIndex(), {typeSpline, m_index, 1});
+    return 1;
+}
+
+int sgSplineHandle::replaceEndPoint(int oldPoint, int newPoint, int) {
+    const impl::entRec_s* e = rec(*this);
+    if (!e || !m_sketch || oldPoint == newPoint) return 0;
+    impl& m = m_sketch->impl();
+    if (!m.pointAlive(newPoint)) return 0;
+    const bool atStart = e->start == oldPoint, atEnd = e->end == oldPoint;
+    if (!atStart && !atEnd) return 0;
+    if (std::find(e->pts.begin(), e->pts.end(), newPoint) != e->pts.end()) return 0;
+    impl::entRec_s r = *e;
+    if (atStart) r.pts.front() = r.start = newPoint;
+    else r.pts.back() = r.end = newPoint;
+    m.setEnt(typeSpline, m_index, r);
+    m.removeUse(oldPoint, {typeSpline, m_index, 0});
+    m.addUse(newPoint, {typeSpline, m_index, 0});
     return 1;
 }
 

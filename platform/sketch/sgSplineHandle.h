@@ -18,6 +18,9 @@ public:
     // Defining points, start to end.
     int getPointList(suDynamicArray<sgPointHandle>* out) const;
     std::vector<mgPoint_c> getPoints() const;
+    // Points of the curve at n + 1 evenly spaced parameters from t0 to t1
+    // (curve parameters 0 to 1); empty for an invalid handle or n < 1.
+    std::vector<mgPoint_c> tesselateByParams(double t0, double t1, int n) const;
     // Flags of the tangency conditions set: 1 at the start, 2 at the end.
     int getTanCond() const;
     // Tangent imposed at an end (atEnd 0 start, 1 end); zero when none.
@@ -29,6 +32,11 @@ public:
     // Inserts p as a defining point before the first defining point whose
     // parameter exceeds t; 0 when p is invalid or already used by the spline.
     int insertSplinePoint(const sgPointHandle& p, int, double t, int = 0);
+    // Puts another existing point in place of an end point of the spline;
+    // nothing else that used the old point changes. 0 when oldPoint is no
+    // end of the spline or newPoint is missing or already on it. The int is
+    // the host's and not used.
+    int replaceEndPoint(int oldPoint, int newPoint, int = 0);
     // Removes an interior defining point (never an end).
     int removeSplinePoint(const sgPointHandle& p);
     // Chord-length parameter in [0, 1] of a defining point; -1 when p is not one.

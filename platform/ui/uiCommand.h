@@ -17,8 +17,12 @@ public:
     // Takes ownership; the previous mode is freed.
     void setMode(uiMode_c* mode);
     int undoListType() const { return m_undoListType; }
+    // Box selection in the command's mode (on unless a command turns it off).
+    int getEnableBoxSelect() const { return m_boxSelect; }
+    void setEnableBoxSelect(int on) { m_boxSelect = on ? 1 : 0; }
 
 private:
     uiMode_c* m_mode;
     int m_undoListType;
+    int m_boxSelect = 1;
 };

@@ -71,6 +71,11 @@ public:
     std::function<void(uiDvePage_c&, int item)> onChoose;
     std::function<void(uiDvePage_c&, int action)> onAction;
     std::function<void(uiDvePage_c&, int result)> onClose;
+    // A command moved what the page shows: the page reads its values again.
+    std::function<void(uiDvePage_c&)> onComponentMoved;
+    void componentMovedCallback() {
+        if (onComponentMoved) onComponentMoved(*this);
+    }
 
     // Set by the frame that shows the page.
     void setFrame(uiModelFrame_c* f) { m_frame = f; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "geom/mgVector.h"
 
 class moComponent_c;
 class sgEntHandle;
@@ -53,10 +54,21 @@ public:
         m_edit = edit;
     }
 
+    // The selection mark the picking page gave the item (0 none).
+    int getMark() const { return m_mark; }
+    void setMark(int mark) { m_mark = mark; }
+    // An edge of a body, and its direction across the model where it was
+    // picked (zero when not set).
+    int isSelEdge() const { return m_type == uoSelType_edge ? 1 : 0; }
+    mgVector_c getNormalDirection() const { return m_normal; }
+    void setNormalDirection(const mgVector_c& n) { m_normal = n; }
+
 private:
     int m_type;
     CObject* m_object;
     uiBaseView_c* m_view;
     moComponent_c* m_locale = nullptr;  // not owned
     moComponent_c* m_edit = nullptr;    // not owned
+    int m_mark = 0;
+    mgVector_c m_normal;
 };

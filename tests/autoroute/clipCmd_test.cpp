@@ -1,0 +1,497 @@
+// The route-through-clip command on a route sketch being edited, with a
+// clip component made in a few lines: its axis, and its opening when given.
+#include "autoRouteFixture.h"
+#include "autoroute/rtuiHandleClipCmd.h"
+#include "log/hostLog.h"
+#include "model/mo3DProfileFeature.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
+#include "model/moDisplayDistanceDim.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
+#include "resources/stringTable.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "ui/uoSelectedObj.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void expectNear(const mgPoint_c& p, const mgPoint_c& q, const std::string& what, double tol = 1e-12) {
+    EXPECT_NEAR(p.x(), q.x(), tol) << what;
+    EXPECT_NEAR(p.y(), q.y(), tol) << what;
+    EXPECT_NEAR(p.z(), q.z(), tol) << what;
+}
+
+class clipCmd : public autoRouteFixture {
+protected:
+    void SetUp() override {
+        autoRouteFixture::SetUp();
+        openRoute(moRouteElectrical);
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    }
+    void TearDown() override {
+        cmd.reset();
+        autoRouteFixture::TearDown();
+    }
+    // A clip part with its axis from (0,0,0) to (0,0,0.02), placed at the
+    // origin of the top assembly; the opening's sides when given, in the
+    // plane z = 0.01.
+    moCompRefAxis_c* clip(const std::vector<std::pair<mgPoint_c, mgPoint_c>>& sides = {},
+                          const std::vector<mgPoint_c>& splineSide = {}) {
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addRefAxis(new moRefAxis_c(CString(L"Axis1"), mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0.02)));
+        if (!sides.empty() || !splineSide.empty()) {
+            auto* f = new mo3DProfileFeature_c(mgPlane_c(mgPoint_c(0, 0, 0.01), mgVector_c(0, 0, 1)));
+            for (const auto& s : sides) f->addLine(f->addNewPoint(s.first), f->addNewPoint(s.second));
+            if (!splineSide.empty()) {
+                std::vector<int> pts;
+                for (const mgPoint_c& p : splineSide) pts.push_back(f->addNewPoint(p));
+                f->addSpline(pts);
+            }
+            part->addProfileFeature(ut_LoadString(13794), f);
+        }
+        auto* comp = new moComponent_c(CString(L"Clamp-1"), CString(L"C:\\lib\\clamp.qmlprt"));
+        comp->setModel(part);
+        top()->getModel()->addComponent(comp);
+        return comp->getCompRefAxis(CString(L"Axis1"));
+    }
+    // A square opening of half-width h about the axis.
+    std::vector<std::pair<mgPoint_c, mgPoint_c>> square(double h, bool clockwise = false) {
+        mgPoint_c c[4] = {{h, -h, 0.01}, {h, h, 0.01}, {-h, h, 0.01}, {-h, -h, 0.01}};
+        std::vector<std::pair<mgPoint_c, mgPoint_c>> s;
+        for (int i = 0; i < 4; ++i)
+            s.push_back(clockwise ? std::make_pair(c[(i + 1) % 4], c[i]) : std::make_pair(c[i], c[(i + 1) % 4]));
+        return s;
+    }
+    // A wire line along the axis direction at (x, y), of the diameter.
+    sgLineHandle wire(double x, double y, double diameter, double z0 = 0.0, double z1 = 0.02) {
+        const int l = line(point(x, y, z0), point(x, y, z1));
+        lineProperty(l, static_cast<unsigned>(l * 3), diameter, 0.1);
+        return ln(l);
+    }
+    std::vector<mgPoint_c> candidates() const {
+        std::vector<mgPoint_c> v;
+        for (const mgXform_c& x : cmd->getCandidatePositions()) v.push_back(x.transform(mgPoint_c()));
+        return v;
+    }
+    // The related wires as the page gets them.
+    std::vector<sgLineHandle> related() const {
+        suObList l;
+        cmd->getRelatedRoutes(l);
+        std::vector<sgLineHandle> v;
+        for (POSITION p = l.GetHeadPosition(); p;) v.push_back(*static_cast<sgLineHandle*>(l.GetNext(p)));
+        return v;
+    }
+    void relate(const sgLineHandle& l) {
+        cmd->setRouteLine(l);
+        cmd->addRouteLineToRelated();
+        delete cmd->addRouteLineToRelated();
+    }
+
+    std::unique_ptr<rtuiHandleClipCmd_c> cmd;
+};
+
+TEST_F(clipCmd, PlacementGivesFourCandidatesAroundTheAxisEndAndTabWalksThem) {
+    moCompRefAxis_c* axis = clip();
+    cmd->setClipAxisFromSelection(axis);
+    sgLineHandle l = wire(0.003, 0, 0.002);
+    cmd->setRouteLine(l);
+    cmd->setOffsetValue(0.005);
+    cmd->placeRouteLineAtAxis();
+    const std::vector<mgPoint_c> want{{0.005, 0, 0}, {-0.005, 0, 0}, {0, -0.005, 0}, {0, 0.005, 0}};
+    const std::vector<mgPoint_c> got = candidates();
+    ASSERT_EQ(got.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) expectNear(got[i], want[i], "candidate " + std::to_string(i));
+    expectNear(l.getLineStartPoint(), want[0], "placed on the first");
+    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->isIdle(), 0);
+
+    // The first Tab leaves the line where it is, each further one moves it on,
+    // and the offset becomes the distance measured from the axis.
+    cmd->setOffsetValue(0.123);
+    EXPECT_EQ(cmd->onKeyDown(9, 1, 0), 0);
+    expectNear(l.getLineStartPoint(), want[0], "first Tab");
+    EXPECT_NEAR(cmd->getOffsetValue(), 0.005, 1e-12);
+    for (int i = 1; i <= 4; ++i) {
+        cmd->onKeyDown(9, 1, 0);
+        expectNear(l.getLineStartPoint(), want[static_cast<size_t>(i % 4)], "Tab " + std::to_string(i + 1));
+    }
+
+    // Use offset 0: nothing happens.
+    cmd->setUseOffset(0);
+    cmd->placeRouteLineAtAxis();
+    EXPECT_TRUE(cmd->getCandidatePositions().empty());
+}
+
+TEST_F(clipCmd, TwoWiresGiveTwelveCandidatesInTabOrderAndAWireAtTheOffsetTurnsTheSide) {
+    moCompRefAxis_c* axis = clip();
+    cmd->setClipAxisFromSelection(axis);
+    sgLineHandle w1 = wire(0, 0.01, 0.002), w2 = wire(-0.01, 0, 0.004);
+    relate(w1);
+    relate(w2);
+    sgLineHandle l = wire(0.003, 0, 0.002);
+    cmd->setRouteLine(l);
+    cmd->setOffsetValue(0.005);
+    cmd->placeRouteLineAtAxis();
+    const std::vector<mgPoint_c> got = candidates();
+    ASSERT_EQ(got.size(), 12u);
+    // Beside a wire each candidate touches it: half its diameter plus half of
+    // twice the offset from its line.
+    for (size_t i = 4; i < 8; ++i) EXPECT_NEAR(got[i].distance(mgPoint_c(0, 0.01, 0)), 0.001 + 0.005, 1e-12);
+    for (size_t i = 8; i < 12; ++i) EXPECT_NEAR(got[i].distance(mgPoint_c(-0.01, 0, 0)), 0.002 + 0.005, 1e-12);
+    for (size_t i = 0; i < 13; ++i) {
+        cmd->onKeyDown(9, 1, 0);
+        expectNear(l.getLineStartPoint(), got[i % 12], "Tab " + std::to_string(i + 1));
+    }
+
+    // A wire whose start lies at P0 + offset × u turns u by
+    // 2 asin((dL + d) / (2 offset)) about the axis.
+    cmd->forgetRouteLine();
+    auto fresh = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    fresh->setClipAxisFromSelection(axis);
+    sgLineHandle there = wire(0.005, 0, 0.002), mine = wire(0.003, 0, 0.002);
+    fresh->setRouteLine(there);
+    delete fresh->addRouteLineToRelated();
+    fresh->setRouteLine(mine);
+    fresh->setOffsetValue(0.005);
+    fresh->placeRouteLineAtAxis();
+    const double turn = 2 * std::asin(0.004 / 0.01);
+    expectNear(fresh->getCandidatePositions().front().transform(mgPoint_c()),
+               mgPoint_c(0.005 * std::cos(turn), 0.005 * std::sin(turn), 0), "turned past the wire");
+
+    // Wires thicker than twice the offset: no angle, u stays, the line stays finite.
+    auto thick = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    thick->setClipAxisFromSelection(axis);
+    sgLineHandle big = wire(0.001 / std::sqrt(2.0), 0.001 / std::sqrt(2.0), 0.004), other = wire(0.0005, 0.0005, 0.004);
+    thick->setRouteLine(big);
+    delete thick->addRouteLineToRelated();
+    thick->setRouteLine(other);
+    thick->setOffsetValue(0.001);
+    thick->placeRouteLineAtAxis();
+    const mgPoint_c s = other.getLineStartPoint();
+    EXPECT_TRUE(std::isfinite(s.x()) && std::isfinite(s.y()) && std::isfinite(s.z()));
+    expectNear(thick->getCandidatePositions().front().transform(mgPoint_c()),
+               mgPoint_c(0.001 / std::sqrt(2.0), 0.001 / std::sqrt(2.0), 0), "unturned");
+}
+
+TEST_F(clipCmd, TheClipFrameAndOutwardNormalsOfTheOpening) {
+    for (bool clockwise : {false, true}) {
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        cmd->setClipAxisFromSelection(clip(square(0.004, clockwise)));
+        expectNear(cmd->getAxisPoint(), mgPoint_c(0, 0, 0.01), "O where the axis meets the plane");
+        EXPECT_NEAR(cmd->getAxisDirection().z(), 1.0, 1e-12);
+        ASSERT_EQ(cmd->getClipProfile().size(), 4u);
+        EXPECT_EQ(cmd->isClipAxisKnown(), 1);
+        for (const clipProfileSegment_s& s : cmd->getClipProfile()) {
+            const mgVector_c mid = s.first.midPoint(s.second) - mgPoint_c(0, 0, 0.01);
+            EXPECT_NEAR(s.normal.dot(mid), 0.004, 1e-12) << "outward, whichever way drawn";
+            EXPECT_GT((s.first - mgPoint_c(0, 0, 0.01)).cross(s.second - s.first).z(), 0.0) << "counter-clockwise";
+        }
+    }
+    // A spline side is its chords, each with its outward normal.
+    cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    cmd->setClipAxisFromSelection(clip({}, {{0.004, -0.004, 0.01}, {0.005, 0, 0.01}, {0.004, 0.004, 0.01}}));
+    EXPECT_GE(cmd->getClipProfile().size(), 2u);
+    for (const clipProfileSegment_s& s : cmd->getClipProfile()) EXPECT_GT(s.normal.x(), 0.0);
+}
+
+TEST_F(clipCmd, FitTestPassesAnExactFitAndAnyWidthWithoutAnOpening) {
+    cmd->setClipAxisFromSelection(clip(square(0.003)));
+    const mgPoint_c centre(0, 0, 0.01);
+    EXPECT_EQ(cmd->fitsInClipProfile(centre, 0.006), 1);
+    EXPECT_EQ(cmd->fitsInClipProfile(centre, 0.0061), 0);
+    EXPECT_EQ(cmd->getInvalidReason(), 2);
+    EXPECT_EQ(cmd->fitsInClipProfile(mgPoint_c(0.002, 0, 0.01), 0.002), 1);
+    EXPECT_EQ(cmd->fitsInClipProfile(mgPoint_c(0.0025, 0, 0.01), 0.002), 0);
+    CString prompt;
+    cmd->validatePlacement();
+    EXPECT_EQ(cmd->getPositionPrompt(prompt), 1) << "no route line: valid";
+
+    auto bare = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    bare->setClipAxisFromSelection(clip());
+    EXPECT_EQ(bare->fitsInClipProfile(centre, 10.0), 1);
+    EXPECT_EQ(bare->isClipAxisKnown(), 0);
+}
+
+TEST_F(clipCmd, PackingPutsEachWireAgainstThePlacedOnesAndSortsByStrictlySmallerDiameter) {
+    cmd->setClipAxisFromSelection(clip());
+    // Three wires of diameter 2 whose clip ends lie in the plane z = 0.
+    sgLineHandle a = wire(0, 0, 2), b = wire(5, 0, 2), c = wire(0, 5, 2);
+    relate(a);
+    relate(b);
+    relate(c);
+    cmd->doPackagingofAllWiresRunningThrough(0);
+    expectNear(a.getLineStartPoint(), mgPoint_c(0, 0, 0), "first on the axis");
+    expectNear(b.getLineStartPoint(), mgPoint_c(2 + 1e-8, 0, 0), "second touching the first", 1e-9);
+    const double r = 1 + 5e-9, side = 2 * r;
+    expectNear(c.getLineStartPoint(), mgPoint_c(side * 0.5, side * std::sqrt(3.0) / 2, 0), "third at 60 degrees", 1e-9);
+    EXPECT_EQ(cmd->getCommandState(), 0);
+    EXPECT_EQ(related().size(), 3u) << "no null route line appended";
+
+    // Sorted: the thinnest goes on the axis; equal diameters keep their order.
+    auto sorter = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    sorter->setClipAxisFromSelection(clip());
+    sgLineHandle thick = wire(0.01, 0, 0.004), thin = wire(0.02, 0, 0.001), same = wire(0.03, 0, 0.004);
+    for (const sgLineHandle& l : {thick, thin, same}) {
+        sorter->setRouteLine(l);
+        delete sorter->addRouteLineToRelated();
+    }
+    sorter->forgetRouteLine();
+    sorter->doPackagingofAllWiresRunningThrough(1);
+    suObList order;
+    sorter->getRelatedRoutes(order);
+    std::vector<int> idx;
+    for (POSITION p = order.GetHeadPosition(); p;)
+        idx.push_back(static_cast<sgLineHandle*>(order.GetNext(p))->getIndex());
+    EXPECT_EQ(idx, (std::vector<int>{thin.getIndex(), thick.getIndex(), same.getIndex()}));
+    expectNear(thin.getLineStartPoint(), mgPoint_c(0, 0, 0), "thinnest on the axis");
+    EXPECT_EQ(compareLineDiameters(&thick, &same), 0);
+    EXPECT_EQ(compareLineDiameters(&thin, &thick), 1);
+}
+
+TEST_F(clipCmd, ARowAlternatesAboutTheFirstAndANullDirectionLeavesTheSecondDriving) {
+    cmd->setClipAxisFromSelection(clip());
+    std::vector<sgLineHandle> w;
+    for (int i = 0; i < 5; ++i) {
+        w.push_back(wire(0, 0, 0.002));
+        relate(w.back());
+    }
+    uoSelectedObj_c edge(uoSelType_edge);
+    edge.setNormalDirection(mgVector_c(1, 0, 0));
+    cmd->setOffsetDirectionFromSelection(&edge);
+    cmd->lineUpRelatedLines();
+    // Along the row: fifth, third, first, second, fourth.
+    std::vector<double> x;
+    for (const sgLineHandle& l : w) x.push_back(l.getLineStartPoint().x());
+    EXPECT_LT(x[4], x[2]);
+    EXPECT_LT(x[2], x[0]);
+    EXPECT_LT(x[0], x[1]);
+    EXPECT_LT(x[1], x[3]);
+    EXPECT_NEAR(x[1] - x[0], 0.002 + 1e-8, 1e-12);
+
+    // A null direction stops at the second line, whose dimensions drive again.
+    auto rowless = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    rowless->setClipAxisFromSelection(clip());
+    sgLineHandle first = wire(0.01, 0, 0.002), second = wire(0.02, 0, 0.002);
+    const int dim = sketch()->addDisplayDim(sgDimension_s::distance, &first, &second, 0.01, 1, mgPoint_c());
+    for (const sgLineHandle& l : {first, second}) {
+        rowless->setRouteLine(l);
+        delete rowless->addRouteLineToRelated();
+    }
+    rowless->lineUpRelatedLines();
+    EXPECT_EQ(sketch()->getDisplayDim(dim)->driving, 1);
+    expectNear(second.getLineStartPoint(), mgPoint_c(0.02, 0, 0), "not moved");
+}
+
+TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
+    moCompRefAxis_c* axis = clip();
+    cmd->setClipAxisFromSelection(axis);
+    sgLineHandle l = wire(0.003, 0, 0.002);
+    cmd->setRouteLine(l);
+    cmd->setOffsetValueGiven(1);
+    // The first offset: placed, dimensioned to the axis, held at the value.
+    EXPECT_EQ(cmd->setDimensionValue(0.004), 1);
+    ASSERT_NE(cmd->getDimension(), nullptr);
+    EXPECT_NEAR(cmd->getDimension()->getParameter(), 0.004, 1e-12);
+    EXPECT_NEAR(l.getLineStartPoint().distance(mgPoint_c(0, 0, 0)), 0.004, 1e-12);
+    EXPECT_EQ(sketch()->getDisplayDim(cmd->getDimension()->getIndex())->driving, 1);
+    // A driving dimension's new value moves the line across to it.
+    sketch()->setDimValue(cmd->getDimension()->getIndex(), 0.006);
+    EXPECT_NEAR(l.getLineStartPoint().x(), 0.006, 1e-12);
+
+    // The other offset: stored; answered 1 only with an other dimension.
+    EXPECT_EQ(cmd->setOtherDimensionValue(0.007), 0);
+    EXPECT_EQ(cmd->getOtherOffsetValue(), 0.007);
+    sgLineHandle ref = wire(0.05, 0, 0.002);
+    const int other = sketch()->addDisplayDim(sgDimension_s::distance, &l, &ref, 0.01, 0, mgPoint_c());
+    moDisplayDistanceDim_c otherDim(sketch(), other, CString(L"D9"));
+    cmd->setOtherDimension(&otherDim);
+    EXPECT_EQ(cmd->setOtherDimensionValue(0.03), 1);
+    EXPECT_EQ(sketch()->getDisplayDim(other)->driving, 1);
+    EXPECT_EQ(sketch()->getDisplayDim(other)->value, 0.03);
+
+    // setNewLine adopts the line's two dimensions in order and the clip axis.
+    auto adopter = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    adopter->setNewLine(l);
+    ASSERT_NE(adopter->getDimension(), nullptr);
+    ASSERT_NE(adopter->getOtherDimension(), nullptr);
+    EXPECT_EQ(adopter->getDimension()->getIndex(), cmd->getDimension()->getIndex());
+    EXPECT_EQ(adopter->getOtherDimension()->getIndex(), other);
+    EXPECT_EQ(adopter->getReferenceClipAxis(), axis);
+    cmd->setOtherDimension(nullptr);
+
+    // Coincident form: relation 9, on the axis, dimensions gone; offset form
+    // again: relation 7 and a dimension at the former offset.
+    cmd->setUseOffset(0);
+    cmd->convertToCoincidentConstraints();
+    auto kinds = [&] {
+        std::vector<int> rels, k;
+        sketch()->getConstraints(l, &rels);
+        for (int i : rels) k.push_back(sketch()->getRelation(i)->kind);
+        return k;
+    };
+    EXPECT_EQ(kinds(), std::vector<int>{9});
+    std::vector<int> dims;
+    EXPECT_EQ(sketch()->getDisplayDims(l, &dims), 0);
+    EXPECT_NEAR(l.getLineStartPoint().x(), 0.0, 1e-12);
+    cmd->convertToOffsetConstraints();
+    EXPECT_EQ(kinds(), std::vector<int>{7});
+    EXPECT_EQ(cmd->getUseOffset(), 1);
+    EXPECT_NEAR(l.getLineStartPoint().distance(mgPoint_c(0, 0, 0)), cmd->getOffsetValue(), 1e-12);
+
+    // Flip twice: as it was.
+    const mgPoint_c s = l.getLineStartPoint(), e = l.getLineEndPoint();
+    cmd->flipRouteLine();
+    expectNear(l.getLineStartPoint(), e, "flipped start", 1e-9);
+    cmd->flipRouteLine();
+    expectNear(l.getLineStartPoint(), s, "flipped back", 1e-9);
+}
+
+TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
+    cmd->setClipAxisFromSelection(clip());
+    sgLineHandle l = wire(0.003, 0, 0.002), b1 = wire(0.006, 0.002, 0.002), b2 = wire(0.006, -0.002, 0.002);
+    auto* dw = new moDiscreteWire_c(route());
+    dw->addBundle({l.getIndex(), b1.getIndex(), b2.getIndex()});
+    route()->setDiscreteWire(dw);
+    sketch()->addConstraint(sgConstraintParallel, &b1, &l);
+    const int d1 = sketch()->addDisplayDim(sgDimension_s::distance, &b1, &l, 0.002, 1, mgPoint_c());
+    cmd->setRouteLine(l);
+    cmd->setOffsetValue(0.004);
+    cmd->placeRouteLineAtAxis();
+    const mgPoint_c s1 = b1.getLineStartPoint(), s2 = b2.getLineStartPoint();
+    log().clear();
+    cmd->setDimensionValue(0.006);
+    expectNear(b1.getLineStartPoint(), s1 + mgVector_c(0.002, 0, 0), "first of the bundle moved 2 mm");
+    expectNear(b2.getLineStartPoint(), s2 + mgVector_c(0.002, 0, 0), "second of the bundle moved 2 mm");
+    std::vector<int> rels;
+    EXPECT_EQ(sketch()->getConstraints(b1, &rels), 0);
+    EXPECT_TRUE(sketch()->getDisplayDim(d1)->deleted);
+    EXPECT_TRUE(log().contains("discrete wire data prepared lines 3"));
+    EXPECT_TRUE(log().contains("discrete wire data finished wires 3"));
+
+    // Names: the wire's id, then the number formatted alone, across wires.
+    sgLineHandle w2 = wire(-0.01, 0, 0.002);
+    relate(l);
+    relate(w2);
+    sgLineHandle ax = wire(0, 0.05, 0.002);
+    sketch()->addDisplayDim(sgDimension_s::distance, &w2, &ax, 0.01, 1, mgPoint_c());
+    sketch()->addDisplayDim(sgDimension_s::distance, &w2, &ax, 0.02, 1, mgPoint_c());
+    cmd->renameOffsetDimensions(1);
+    EXPECT_EQ(cmd->getOffsetDimensionMode(), 1);
+    cmd->renameOffsetDimensions(0);
+    std::vector<std::wstring> names;
+    for (const sgLineHandle& w : related()) {
+        std::vector<int> dims;
+        sketch()->getDisplayDims(w, &dims);
+        for (int d : dims) names.push_back(sketch()->getDisplayDim(d)->name);
+    }
+    const std::wstring lid = l.getStringID().str(), wid = w2.getStringID().str();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], lid + L"_Auto1");
+    EXPECT_EQ(names[1], wid + L"_Auto2");
+    EXPECT_EQ(names[2], wid + L"_Auto3");
+    EXPECT_EQ(cmd->getOffsetDimensionMode(), 0);
+}
+
+TEST_F(clipCmd, ANewRouteLineCopyDeletesThePreviousAndResetForgetsTheClip) {
+    cmd->setClipAxisFromSelection(clip(square(0.004)));
+    sgLineHandle a = wire(0.001, 0, 0.002), b = wire(0.002, 0, 0.002);
+    cmd->setRouteLine(a);
+    cmd->setRouteLine(b);
+    EXPECT_EQ(*cmd->getRouteLine(), b);
+    relate(a);
+    cmd->resetClip();
+    EXPECT_EQ(cmd->getRouteLine(), nullptr);
+    EXPECT_TRUE(related().empty());
+    EXPECT_EQ(cmd->isClipAxisKnown(), 0);
+    EXPECT_EQ(cmd->getReferenceClipAxis(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+// A route edited in context: its component sits 0.1 along X in the top
+// assembly, so the clip's axis lies 0.1 the other way in the route sketch.
+TEST_F(clipCmd, AnAxisOfTheAssemblyComesIntoTheRouteSketchOfARouteEditedInContext) {
+    moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+    ASSERT_NE(routeComp, nullptr);
+    routeComp->setTransform(mgXform_c::translation(mgVector_c(0.1, 0, 0)));
+    moCompRefAxis_c* axis = clip(square(0.004));
+    cmd->setClipAxisFromSelection(axis);
+    expectNear(cmd->getAxisPoint(), mgPoint_c(-0.1, 0, 0.01), "clip frame in the route sketch");
+    sgLineHandle l = wire(-0.097, 0, 0.002);
+    cmd->setRouteLine(l);
+    cmd->setOffsetValue(0.002);
+    cmd->placeRouteLineAtAxis();
+    expectNear(l.getLineStartPoint(), mgPoint_c(-0.098, 0, 0), "placed beside the axis");
+    sgEntHandle external;
+    ASSERT_EQ(axis->addExternalEntity(sketch(), routeComp->getTotalTransform().inverse(), &external), 1);
+    EXPECT_TRUE(external.isExternal());
+    expectNear(sgLineHandle(external).getLineEndPoint(), mgPoint_c(-0.1, 0, 0.02), "external axis line");
+    sgEntHandle again;
+    axis->addExternalEntity(sketch(), routeComp->getTotalTransform().inverse(), &again);
+    EXPECT_EQ(again, external) << "brought in once";
+}
+}  // namespace
+
+namespace {
+TEST_F(clipCmd, FindLineOnClipAxisMakesTheRouteLineRelatesItAndPlacesItOnce) {
+    moCompRefAxis_c* axis = clip(square(0.004));
+    cmd->setClipAxisFromSelection(axis);
+    EXPECT_EQ(cmd->checkRouteLineStatus(1), 1) << "no route line";
+    std::unique_ptr<sgEntHandle> made(cmd->findLineOnClipAxis(axis, 0.0));
+    ASSERT_NE(made, nullptr);
+    sgLineHandle l(*made);
+    EXPECT_EQ(*cmd->getRouteLine(), l);
+    std::vector<int> rels, kinds;
+    sketch()->getConstraints(l, &rels);
+    for (int i : rels) kinds.push_back(sketch()->getRelation(i)->kind);
+    EXPECT_EQ(kinds, (std::vector<int>{7, 14}));
+    EXPECT_NEAR(l.getLineStartPoint().distance(mgPoint_c(0, 0, 0)), cmd->getOffsetValue(), 1e-12);
+    EXPECT_NEAR((l.getLineEndPoint() - l.getLineStartPoint()).z(), 0.02, 1e-12) << "along the axis";
+    EXPECT_EQ(cmd->getClipRelationState(), 3);
+    EXPECT_EQ(cmd->checkRouteLineStatus(0), 0);
+    // With the line there and no new line wanted it is kept.
+    const int lines = sketch()->count(sgEntHandle::typeLine);
+    delete cmd->findLineOnClipAxis(axis, 0.0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines);
+    cmd->onExtraSplineDeselected();
+    delete cmd->findLineOnClipAxis(axis, 0.0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines + 1) << "a new line when one is wanted";
+    // A line related to the axis is found again by the next command.
+    auto next = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+    next->setClipAxisFromSelection(axis);
+    EXPECT_EQ(next->getClipRelationState(), 3);
+    suObList found;
+    next->getRelatedRoutes(found);
+    EXPECT_EQ(found.GetCount(), 2);
+    EXPECT_EQ(next->markSegmentForClipRouting(&l, 1), 0) << "a line is not marked";
+}
+}  // namespace
+
+namespace {
+TEST_F(clipCmd, AGuidelineSplineIsJoinedToTheRouteLineEndAwayFromItsOldEnd) {
+    sgLineHandle l = wire(0.0, 0, 0.002, 0.0, 0.02);
+    cmd->setRouteLine(l);
+    const int a = point(0.1, 0, -0.05), m = point(0.05, 0.01, -0.02), q = point(0.001, 0, -0.001);
+    sgSplineHandle sp(sketch(), spline(a, m, q));
+    sgPointHandle out;
+    cmd->getClipLineStartPoint(out, &sp, nullptr, 0);
+    EXPECT_EQ(out.getIndex(), q) << "the spline's former end";
+    EXPECT_EQ(sp.getEndPointHandle(), l.getEndPointHandle()) << "joined to the far end";
+    EXPECT_EQ(sp.getPoints().size(), 2u);
+    EXPECT_TRUE(pt(q).isValid()) << "the old end stays for the next piece";
+    // A spline that already ends on the line is left alone.
+    const auto before = sp.getPoints();
+    cmd->getClipLineStartPoint(out, &sp, nullptr, 0);
+    EXPECT_EQ(sp.getPoints().size(), before.size());
+    EXPECT_EQ(sp.getEndPointHandle(), l.getEndPointHandle());
+}
+}  // namespace

@@ -1,0 +1,43 @@
+// The cushioned loop clamps after DIN 3016 open in the host with the axis and
+// the opening that routing wires through clips reads.
+#include "afx/CString.h"
+#include "model/documentReader.h"
+#include "model/mo3DProfileFeature.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
+#include "resources/stringTable.h"
+#include "sketch/sgSplineHandle.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+
+TEST(clipClamps, DinLoopClampsHoldTheirAxisAndTheirOpeningAtTheClampingDiameter) {
+    for (int d : {10, 16}) {
+        const std::string name = "cushioned loop clamp DIN 3016 " + std::to_string(d) + " mm.qmlprt";
+        std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/electrical/clips/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        docData_s doc;
+        std::string why;
+        ASSERT_TRUE(readDocument(bytes.str(), L"C:\\library\\clamp.qmlprt", &doc, &why)) << name << ": " << why;
+        std::unique_ptr<moModel_c> part(doc.model);
+        ASSERT_EQ(part->getRefAxes().size(), 1u);
+        const moRefAxis_c* axis = part->getRefAxes()[0];
+        EXPECT_NEAR(axis->getStart().distance(axis->getEnd()), 0.012, 1e-12) << "along the 12 mm band";
+        mo3DProfileFeature_c* opening = part->findProfileFeature(ut_LoadString(13794));
+        ASSERT_NE(opening, nullptr) << name;
+        EXPECT_TRUE(opening->getPlane().isPointOn(axis->getStart().midPoint(axis->getEnd()))) << "mid plane";
+        EXPECT_EQ(opening->count(sgEntHandle::typeSpline), 2);
+        for (sgSplineHandle s = opening->splineBegin(); s != opening->splineEnd(); opening->nextHandle(s))
+            for (const mgPoint_c& p : s.getPoints()) EXPECT_NEAR(p.distance(mgPoint_c()), d / 2000.0, 1e-12);
+        ASSERT_EQ(part->getConnectionPoints().size(), 2u);
+        for (const moConnectionPoint_c* cp : part->getConnectionPoints())
+            EXPECT_NEAR(cp->getDiameter(), d / 1000.0, 1e-12);
+    }
+}

@@ -471,6 +471,21 @@ public:
     void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match, const sgPointHandle& drop,
                                   uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
 
+    // Splitting and merging segments, splices, route on drop, removed pipes.
+    // Merges the two segments at the split point of a line whose other end
+    // holds a fitting; 1 when merged.
+    int removeSplitPoint(sgLineHandle* line);
+    // A spline from start to the target (a route line through a component's
+    // route points, or a point at its route point); 1 done, 0 refused.
+    int routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* target, moComponent_c* ref);
+    // The length a removed pipe leaves its line at, held by a dimension; a
+    // message string id, 0 when done or when nothing could be looked at.
+    int freezeRemovedPipeLength(const sgEntHandle* line, int flag);
+    // Registers the junction of a splice whose connection points were added.
+    void createJunctionSplice(moFabRouteCompFactory_c* ref);
+    // Length of a run of sketch entities (the route and int are unused here).
+    static double s_CalcLength(const suDynamicArray<sgEntHandle>& ents, moFabricatedRoute_c*, int);
+
 protected:
     // Takes a component out of its assembly and frees it; logged.
     int deleteComponentOfRoute(moComponent_c* comp);

@@ -48,6 +48,8 @@ enum uiPreference_e : int {
     prefRouteStockLengths = 1243,
     // On, the route-function library is not connected even in connected mode.
     prefNoRouteFunctionConnect = 1624,
+    // A component dropped into a route being edited is routed to at once.
+    prefRouteOnDrop = 455,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).

@@ -58,6 +58,10 @@ public:
     // full model (the argument is the host's and not used).
     int isLightWeightComponent(int) const { return m_lightWeight; }
     void setLightWeight(int v) { m_lightWeight = v ? 1 : 0; }
+    // The reference name the component shows in lists (a splice's junction
+    // name); empty when none was given.
+    const CString& getComponentReference() const { return m_componentReference; }
+    void setComponentReference(const CString& n) { m_componentReference = n; }
 
 private:
     CString m_name;
@@ -70,4 +74,5 @@ private:
     int m_vizProp = 0;
     int m_visible = 1;
     int m_lightWeight = 0;
+    CString m_componentReference;
 };

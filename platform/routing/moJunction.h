@@ -21,9 +21,32 @@ public:
     const std::vector<mgPoint_c>& attachedPoints() const { return m_attached; }
     void addAttachedPoint(const mgPoint_c& p) { m_attached.push_back(p); }
 
+    // The name the junction shows in the harness (a splice's reference).
+    const CString& getJPName() const { return m_jpName; }
+    void setJPName(const CString& n) { m_jpName = n; }
+    // The splice component (by reference name; the component is not kept)
+    // and the index of the stub line it sits on (-1 none). Makes the
+    // junction a splice point.
+    void setSpliceComp(const CString& component, int stubLine) {
+        m_spliceComp = component;
+        m_stubLine = stubLine;
+        m_splice = true;
+    }
+    const CString& getSpliceCompName() const { return m_spliceComp; }
+    int getSpliceStubLine() const { return m_stubLine; }
+    int getaddToBomFlag() const { return m_addToBom; }
+    void setaddToBomFlag(int f) { m_addToBom = f; }
+    int getaddToconnectorTableFlag() const { return m_addToConnTable; }
+    void setaddToconnectorTableFlag(int f) { m_addToConnTable = f; }
+
 private:
     int m_point;
     CString m_name;
     bool m_splice = false;
     std::vector<mgPoint_c> m_attached;
+    CString m_jpName;
+    CString m_spliceComp;
+    int m_stubLine = -1;
+    int m_addToBom = 1;
+    int m_addToConnTable = 1;
 };

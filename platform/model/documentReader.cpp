@@ -243,6 +243,17 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                     return fail(why, "configuration " + inQuotes(name) + " \"flags\" must be a flag word");
                 mgr->setConfigFlags(cname, static_cast<int>(c["flags"].get<int64_t>()));
             }
+            if (c.contains("excludedFromBOM")) {
+                const json& ex = c["excludedFromBOM"];
+                if (!ex.is_array() || ex.size() > kMaxPoints)
+                    return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                const int index = mgr->getConfigFromList(cname);
+                for (const json& n : ex) {
+                    if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
+                        return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                    mgr->setExcludeFromBOM(index, CString(fromUtf8(n.get<std::string>())), 1);
+                }
+            }
             if (c.contains("customProperties") &&
                 !readProperties(
                     c["customProperties"], "configuration " + inQuotes(name) + " \"customProperties\"",

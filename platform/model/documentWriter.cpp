@@ -153,6 +153,10 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
                 if (c->flags) o["flags"] = c->flags;
                 if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
+                ordered_json excluded = ordered_json::array();
+                for (const auto& [component, flag] : c->excludedFromBOM)
+                    if (flag) excluded.push_back(toUtf8(component));
+                if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
                 list.push_back(std::move(o));
             }
             j["configurations"] = std::move(list);

@@ -100,7 +100,8 @@ enum class hostScriptVerb_e {
     bendTables,
     bendTablesPage,
     pcf,
-    drop
+    drop,
+    routeOp  // selections and route operations (hostRouteOpsScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {
@@ -114,6 +115,7 @@ struct hostScriptStep_s {
     double stubLength = 0.0;            // of a route start, metres
     double bendRadius = 0.0;            // of a route start, metres
     double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
+    double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
 };
 
 class QMLAPI hostScript_c {

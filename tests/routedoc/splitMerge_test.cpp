@@ -11,9 +11,11 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
@@ -170,6 +172,16 @@ TEST_F(splitMergeTest, RemovedPipeRefusalsLeaveSketchAndUndoListAlone) {
     EXPECT_TRUE(logged("message box 17234 style 0x30 answered 1: " + toUtf8(ut_LoadString(17234).str())));
     EXPECT_EQ(state(), before);
     EXPECT_EQ(undoCount(), 0);
+
+    // A pipe whose part was never saved is no valid pipe.
+    auto* comp = new moComponent_c(L"Pipe-1", L"");
+    comp->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(comp);
+    sgLineHandle L(sketch(), 0);
+    route()->addPipe(new moFabRoutePipeRef_c(route(), comp, &L));
+    EXPECT_EQ(doc->doRemovePipe(&L, 0), 14028);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
 }
 
 TEST_F(splitMergeTest, RouteOnDropRefusedLeavesEverythingAsItWas) {
@@ -211,4 +223,49 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
     EXPECT_LT(route()->getCurrentRoutingPoint()->getPoint().distance(mgPoint_c(1.51, 0.2, 0)), 1e-9);
     EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    int l1 = line(a, b);
+    line(b, c);
+    inLineFitting(a, L"C:\\parts\\fitting.qmlprt");
+    route()->setRemovedPipeLength(l1, 0.4);
+    sgLineHandle L1(sketch(), l1);
+    const std::string before = state();
+
+    // A sketch that does not solve: nothing changes, and the split point stays.
+    sketch()->setSolveStatus(3);
+    EXPECT_EQ(doc->doRemovePipe(&L1, 1), 13994);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), 2);
+
+    sketch()->setSolveStatus(0);
+    EXPECT_EQ(doc->doRemovePipe(&L1, 1), 0);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_TRUE(logged("undo pushed Remove Pipe"));
+    // Collinear pieces merged back once the length was held.
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), 1);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(splitMergeTest, RemovedPipeLengthIsHeldByADrivingDimension) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    int l1 = line(a, b);
+    route()->setRemovedPipeLength(l1, 0.4);
+    sgLineHandle L1(sketch(), l1);
+    EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, 1), 0);
+    EXPECT_LT(L1.getEndPoint().distance(mgPoint_c(0.4, 0, 0)), 1e-12);
+    std::vector<int> dims;
+    ASSERT_EQ(sketch()->getDisplayDims(sgPointHandle(sketch(), a), &dims), 1);
+    EXPECT_DOUBLE_EQ(sketch()->getDisplayDim(dims[0])->value, 0.4);
+    EXPECT_EQ(sketch()->getDisplayDim(dims[0])->driving, 1);
+    // With flag 0 and no length, the route's default length is taken.
+    route()->setDefaultLengthValue(0.25);
+    int c = point(0, 1, 0), d = point(0, 2, 0);
+    sgLineHandle L2(sketch(), line(c, d));
+    EXPECT_EQ(doc->freezeRemovedPipeLength(&L2, 0), 0);
+    EXPECT_NEAR(L2.getLength(), 0.25, 1e-12);
 }

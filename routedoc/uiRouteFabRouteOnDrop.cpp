@@ -7,6 +7,7 @@
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -179,7 +180,17 @@ int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* tar
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     if (!spline.isValid()) return 0;
     route->setCurrentRoutingPointEnt(&farEnd);
-    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) {
+        // What was drawn carries on the route where it started, so the next
+        // drop finds a route segment at the far end.
+        if (moBaseRouteProperty_c* from = map->getPropertyEx(&P0)) {
+            const moBaseRouteProperty_c copy(*from);
+            const sgEntHandle* drawn[] = {&spline, target};
+            for (const sgEntHandle* e : drawn)
+                if (e->isSegment() && !map->getProperty(e)) map->setProperty(*e, new moBaseRouteProperty_c(copy));
+        }
+        map->update();
+    }
     route->updateWires(0, 38);
     return 1;
 }

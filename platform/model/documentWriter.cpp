@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -14,6 +15,7 @@
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
 #include "win/files.h"
 
 #include <nlohmann/json.hpp>
@@ -175,6 +177,17 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
             ordered_json parts = routeParts(*route);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
+            // The route segment of each route line that has a property of its own.
+            if (moPropertySketchMap_c* map = route->getPropertySketchMap()) {
+                ordered_json segs = ordered_json::array();
+                sgSketch* sk = route->getRouteSketch();
+                for (int i = 0; i < sk->slotCount(sgEntHandle::typeLine); ++i) {
+                    sgEntHandle line(sk, i, sgEntHandle::typeLine);
+                    if (moBaseRouteProperty_c* p = line.isValid() ? map->getProperty(&line) : nullptr)
+                        segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
+                }
+                if (!segs.empty()) j["routeSegments"] = std::move(segs);
+            }
         }
     }
     if (!doc.storages.empty()) {

@@ -1,9 +1,9 @@
 // Splices at junctions of electrical routes: the splice part dropped at a
 // junction on its stub, the junction's data, the splice folder and the
 // splice lists for automation.
+#include "afx/CStringArray.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "afx/CStringArray.h"
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
 #include "model/moComponent.h"
@@ -30,9 +30,9 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,7 +182,8 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
             for (const sgEntHandle& seg : segs) {
                 suDynamicArray<sgEntHandle> run;
                 getRouteSegmentEntities(&seg, &run);
-                if (moBaseRouteProperty_c* p = map->getPropertyEx(&seg)) p->setFixedLength(s_CalcLength(run, nullptr, 0), 1);
+                if (moBaseRouteProperty_c* p = map->getPropertyEx(&seg))
+                    p->setFixedLength(s_CalcLength(run, nullptr, 0), 1);
             }
     }
 
@@ -200,9 +201,9 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
     return 1;
 }
 
-int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, const CString& config,
-                                      sgPointHandle* pt, int* fixedLength, sgLineHandle* stubLine,
-                                      mgXform_c* placement, int* stubFlag, moReference_c** ref, int, int selector) {
+int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, const CString& config, sgPointHandle* pt,
+                                      int* fixedLength, sgLineHandle* stubLine, mgXform_c* placement, int* stubFlag,
+                                      moReference_c** ref, int, int selector) {
     if (ref) *ref = nullptr;
     if (!splice || !pt || !pt->isValid()) return 1;
     const auto& cps = splice->getConnectionPoints();
@@ -228,8 +229,7 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, con
     }
     int flag = 0;
     sgLineHandle stub;
-    if (segs.size() > 1)
-        stub = addSpliceStub(pt, stubLength, &flag, 1, splice, selector, hasRoutePoint ? 1 : 0);
+    if (segs.size() > 1) stub = addSpliceStub(pt, stubLength, &flag, 1, splice, selector, hasRoutePoint ? 1 : 0);
     if (stubFlag) *stubFlag = flag;
     if (stubLine) *stubLine = stub;
     if (route) {
@@ -361,8 +361,7 @@ void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {
         moModel_c* m = c->getModel(0);
         if (!m) continue;
         if (m->kind() != moModel_c::kindPart) {
-            for (moComponent_c* sub : m->getComponents())
-                walk.emplace_back(sub, walk[i].second * sub->getTransform());
+            for (moComponent_c* sub : m->getComponents()) walk.emplace_back(sub, walk[i].second * sub->getTransform());
             continue;
         }
         if (moRouteCompUtils_c::GetComponentType(m) != kSpliceComponentType || m->getConnectionPoints().empty())
@@ -400,7 +399,8 @@ int uiRouteFab_c::GetSplicesOnRoute(long segmentId, VARIANT* out) {
         ids.push_back(static_cast<unsigned>(segmentId));
     } else {
         uiSelectionMan_c* sel = top->getSelectionMan();
-        std::vector<uoSelectedObj_c*> segs = sel ? sel->getSelectedObjects(uoSelType_sketchSegment) : std::vector<uoSelectedObj_c*>();
+        std::vector<uoSelectedObj_c*> segs =
+            sel ? sel->getSelectedObjects(uoSelType_sketchSegment) : std::vector<uoSelectedObj_c*>();
         if (segs.empty()) listAll = true;
         for (auto it = segs.rbegin(); it != segs.rend() && map; ++it)
             if (sgEntHandle* e = (*it)->getSketchEntity())

@@ -122,8 +122,9 @@ int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why
     const mgVector_c an = axis.normalised(), wn = want.normalised();
     mgVector_c turn = an.cross(wn);
     const double c = std::max(-1.0, std::min(1.0, an.dot(wn)));
-    if (turn.length() < 1e-12 && c < 0) turn = an.cross(mgVector_c(1, 0, 0)).length() > 1e-9 ? an.cross(mgVector_c(1, 0, 0))
-                                                                                               : an.cross(mgVector_c(0, 1, 0));
+    if (turn.length() < 1e-12 && c < 0)
+        turn = an.cross(mgVector_c(1, 0, 0)).length() > 1e-9 ? an.cross(mgVector_c(1, 0, 0))
+                                                             : an.cross(mgVector_c(0, 1, 0));
     if (turn.length() >= 1e-12) x = mgXform_c::rotation(turn, std::acos(c));
     x.setTranslation(mgVector_c(s.point[0], s.point[1], s.point[2]) - x.transform(mid.asVector()));
 
@@ -239,9 +240,9 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "route-op add-splice") {
         const size_t nl = s.text.find('\n');
         moJunction_c* junction = nullptr;
-        const int answer = e.routeDoc->OnAddSplice(CString(fromUtf8(s.text.substr(0, nl))),
-                                                   CString(fromUtf8(s.text.substr(nl + 1))), CString(), 1, 1,
-                                                   &junction, CString(), nullptr, 0);
+        const int answer =
+            e.routeDoc->OnAddSplice(CString(fromUtf8(s.text.substr(0, nl))), CString(fromUtf8(s.text.substr(nl + 1))),
+                                    CString(), 1, 1, &junction, CString(), nullptr, 0);
         hostLogLine("splice added answered " + std::to_string(answer));
         return 1;
     }

@@ -61,6 +61,7 @@ void moFabricatedRoute_c::getAllFittings(std::vector<moFabRouteFittingRef_c*>* o
     if (!out) return;
     for (int i = 0; i < m_conArray.GetSize(); ++i) {
         CObject* o = m_conArray.GetAt(i);
-        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) out->push_back(static_cast<moFabRouteFittingRef_c*>(o));
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+            out->push_back(static_cast<moFabRouteFittingRef_c*>(o));
     }
 }

@@ -135,9 +135,7 @@ TEST_F(splitMergeTest, MergeBackOnlyAwayFromJunctionsAndCollinearOnlyWhenParalle
         } else {
             EXPECT_EQ(L.getEndPoint().distance(k.far), 0.0);
         }
-        if (!k.collinear) {
-            EXPECT_EQ(sk->relationCount(), relations);
-        }
+        if (!k.collinear) { EXPECT_EQ(sk->relationCount(), relations); }
         sk->deleteEntity(sgPointHandle(sk, f));
         sk->deleteEntity(sgPointHandle(sk, e));
         sk->deleteEntity(S);

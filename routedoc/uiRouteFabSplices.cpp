@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
@@ -24,6 +25,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDropFittingUndoObject.h"
+#include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -51,6 +53,7 @@ constexpr int kSpliceComponentType = 27;
 constexpr double kFindPointTol = 0.0001;
 constexpr double kDefaultStubLength = 0.005;
 constexpr double kShortestStub = 1e-8;
+constexpr int kStrSpliceFolder = 31978;
 
 CString undoNameAfterBreak(int stringId) {
     const std::wstring text = ut_LoadString(stringId).str();
@@ -73,6 +76,20 @@ std::vector<sgEntHandle> segmentsAt(const sgPointHandle& pt, int* constructionCo
         out.push_back(found[i]);
     }
     return out;
+}
+
+// Files a splice component into the splice folder of its model: the first
+// folder of that name (any case), made when there is none.
+void fileInSpliceFolder(moComponent_c* comp) {
+    moModel_c* model = comp ? comp->parent() : nullptr;
+    if (!model) return;
+    const CString name = ut_LoadString(kStrSpliceFolder);
+    for (moFtrFolder_c* f : model->getFeatureFolders())
+        if (f && !f->getName().IsEmpty() && f->getName().CompareNoCase(name) == 0) {
+            f->moveToEndTag(comp);
+            return;
+        }
+    if (moFtrFolder_c* f = uiFtrFolderCmd_c::createFolder({comp}, 1, 0, 0)) f->setName(name);
 }
 
 // The segment's direction at the point, along the segment away from it.
@@ -193,6 +210,7 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
     junction->setaddToBomFlag(addToBOM);
     junction->setaddToconnectorTableFlag(addToConnectorTable);
     setExcludeFromBOM(ref, addToBOM == 0 ? 1 : 0);
+    fileInSpliceFolder(ref);
     uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     if (own) own->setDropped(ref);
     if (own) top->getUndoStack()->push(own);
@@ -341,11 +359,12 @@ void uiRouteFab_c::createJunctionSplice(moFabRouteCompFactory_c* f) {
             break;
         }
     if (!comp->getComponentReference().IsEmpty()) junction->setJPName(comp->getComponentReference());
+    fileInSpliceFolder(comp);
 }
 
 void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) {
-    // Junction points are no features of the stand-in's feature tree; the
-    // splice folder holds the splice components instead (see OnAddSplice).
+    // Junction points are no features of this host's feature tree: the
+    // splice folder holds the splice components (fileInSpliceFolder).
 }
 
 void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {

@@ -3,6 +3,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
@@ -177,4 +178,24 @@ TEST_F(spliceTest, ASpliceOfTwoSegmentsIsListedOnce) {
     CComVariant all;
     ASSERT_EQ(doc->GetSplicesOnRoute(-1, &all), 1);
     EXPECT_EQ(SafeArrayCount(all.parray), 1u);
+}
+
+TEST_F(spliceTest, SplicesGoIntoOneSpliceFolderFoundInAnyCase) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), q = point(0.2, 0, 0), b = point(0.3, 0, 0);
+    line(a, p);
+    line(p, q);
+    line(q, b);
+    auto* existing = new moFtrFolder_c(L"SPLICES");
+    routeAssembly()->addFeatureFolder(existing);
+    for (int at : {p, q}) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        select(at);
+        moJunction_c* j = nullptr;
+        ASSERT_EQ(splice(L"C:\\parts\\butt.qmlprt", &j), 1);
+    }
+    int named = 0;
+    for (moFtrFolder_c* f : routeAssembly()->getFeatureFolders())
+        named += f->getName().CompareNoCase(ut_LoadString(31978)) == 0 ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(existing->getIncludedComponents().size(), 2u);
 }

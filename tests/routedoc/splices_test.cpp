@@ -9,6 +9,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -198,4 +199,17 @@ TEST_F(spliceTest, SplicesGoIntoOneSpliceFolderFoundInAnyCase) {
         named += f->getName().CompareNoCase(ut_LoadString(31978)) == 0 ? 1 : 0;
     EXPECT_EQ(named, 1);
     EXPECT_EQ(existing->getIncludedComponents().size(), 2u);
+}
+
+TEST_F(spliceTest, FittingsOfAStandardCableRouteAreLeftOutOfTheBillOfMaterials) {
+    int a = point(0, 0, 0);
+    routeAssembly()->configurationMgr()->addConfiguration(L"Default");
+    moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\parts\\fitting.qmlprt");
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    const CString name = f->getComponent()->name();
+    doc->ignoreStdCableFittingsInBOM(route());
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), name), 0) << "no standard cable";
+    route()->setStandardCableData(L"CAB-4x0.5");
+    doc->ignoreStdCableFittingsInBOM(route());
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), name), 1);
 }

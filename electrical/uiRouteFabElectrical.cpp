@@ -261,9 +261,6 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int, int, int, void*) {
 void uiRouteFab_c::unrouteThroughClip(int, int, int) {
     notBuiltYet("uiRouteFab_c::unrouteThroughClip");
 }
-void uiRouteFab_c::iGetSpliceComponentList(CStringArray*) {
-    notBuiltYet("uiRouteFab_c::iGetSpliceComponentList");
-}
 int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
     return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
 }

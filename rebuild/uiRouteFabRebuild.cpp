@@ -123,17 +123,8 @@ mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned seg
     return mgPoint_c();
 }
 
-void uiRouteFab_c::ignoreStdCableFittingsInBOM(moFabricatedRoute_c*) {
-    // Only a route made from a standard cable leaves its fittings out of the
-    // bill of materials; other routes keep them.
-}
-
 void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c*, const CString& name, const CString&) {
     if (!name.IsEmpty()) return;
-}
-
-void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle*, int) {
-    notBuiltYet("uiRouteFab_c::freezeRemovedPipeLength");
 }
 
 bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c* comp) {
@@ -161,9 +152,6 @@ int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) {
 
 void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
     notBuiltYet("uiRouteFab_c::OnDisplayXmlRules");
-}
-int uiRouteFab_c::doRemovePipe(const sgEntHandle*, int) {
-    return notBuiltYet("uiRouteFab_c::doRemovePipe");
 }
 void uiRouteFab_c::ModifyRouteDiameter(int) {
     notBuiltYet("uiRouteFab_c::ModifyRouteDiameter");

@@ -218,7 +218,7 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
     if (route && model)
         if (CObject* f = route->getReference(model)) {
             // Splices sit only at junctions of electrical routes.
-            if (route->isElectricalRoute()) notBuiltYet("uiRouteFab_c::createJunctionSplice");
+            if (route->isElectricalRoute()) createJunctionSplice(route->getReference(model));
             if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) addCompToFeatureFolder(reference, 1);
         }
     if (finishing == 1 && route && route->getRouteSketch())

@@ -95,7 +95,7 @@ public:
     // ---- new virtual operations, in table order ----
     virtual moFabricatedRoute_c* getMoFabricatedRoute() const;                            // 1
     virtual void setMoFabricatedRoute(moFabricatedRoute_c* route);                        // 2
-    virtual void OnSplitRoute();                                                          // 3
+    void OnSplitRoute() override;                                                          // 3
     virtual int addElbowCompToRoute(moComponent_c* comp);                                 // 4
     virtual int onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_c* route);  // 5
     virtual int isCpointOkToAdd(moConnectionPoint_c* cp);                                 // 6
@@ -113,7 +113,7 @@ public:
     virtual int isRibbonCableRoute();                                          // 14 (add-in)
     virtual int isCableTrayRoute();                                            // 15
     virtual int isDuctingTrunkingRoute();                                      // 16
-    virtual int GetSplicesOnRoute(long segmentId, VARIANT* out);               // 17
+    int GetSplicesOnRoute(long segmentId, VARIANT* out) override;               // 17
     virtual void createMatedInlineFittingRef(void* first, void* second, void* third, moReference_c* ref);  // 18
     virtual int replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString* text,
                                int driving);  // 19
@@ -177,7 +177,7 @@ public:
     int doCreatePipeOutputs(const CString& first, const CString& second, long* status) override;
     virtual int createPipeOutputsFromDlg(void* outputPage);
     virtual void reUseRoute();
-    virtual int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp);
+    int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) override;
     virtual int getRoutePropertiesForLine(sgLineHandle* line, double* v1, double* v2, double* v3, double* v4,
                                           double* v5, double* v6, double* v7, int* index, CString* spec,
                                           CString* routeString, double* v10);
@@ -201,8 +201,8 @@ public:
     virtual void flipSplinePassingThroughClip();
     virtual int isComponentisAligned(uoSelectedObj_c* sel);
     virtual int isComponentConstrained(uoSelectedObj_c* sel);
-    virtual int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
-                            moJunction_c** junction, CString unused, undoObject* undo, int quiet);
+    int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
+                            moJunction_c** junction, CString unused, undoObject* undo, int quiet) override;
     virtual int createSpool(const CString& name, unsigned long color, suObList* segments, suObList* components,
                             suObList* adjoining, unsigned value, utStatus_c* status, int n);
     virtual void setIsRouteEditable(moModel_c* model, int editable);
@@ -241,7 +241,7 @@ public:
     int updateFlatRouteAnnotation(moFlattenedRoute_c* flat) override;
     virtual void OnRouteReadWireFromTo();
     virtual void OnDisplayXmlRules(CStringArray& names, sgPointHandle& point);
-    virtual int doRemovePipe(const sgEntHandle* line, int flag);
+    int doRemovePipe(const sgEntHandle* line, int flag) override;
     virtual void ModifyRouteDiameter(int);
     virtual void EditWiresOfRoute();
     // (readRouteComponentData: uiRouteBase_c)
@@ -399,7 +399,7 @@ public:
     void substituteValueDims(sgEntHandle from, sgEntHandle to);
     double retrieveLengthInDefaultUnits(double length);
     void checkContoursForBendRadius();
-    void OnFilletJunctions();
+    void OnFilletJunctions() override;
     void reHideAllParts();
     void addSpliceJunctionPtToFolder(moFeature_c* feature);
     void unrouteThroughClip(int a, int b, int c);
@@ -477,6 +477,21 @@ public:
     // (one route point) or a middle fitting.
     void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match, const sgPointHandle& drop,
                                   uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
+
+    // Splitting and merging segments, splices, route on drop, removed pipes.
+    // Merges the two segments at the split point of a line whose other end
+    // holds a fitting; 1 when merged.
+    int removeSplitPoint(sgLineHandle* line);
+    // A spline from start to the target (a route line through a component's
+    // route points, or a point at its route point); 1 done, 0 refused.
+    int routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* target, moComponent_c* ref);
+    // The length a removed pipe leaves its line at, held by a dimension; a
+    // message string id, 0 when done or when nothing could be looked at.
+    int freezeRemovedPipeLength(const sgEntHandle* line, int flag);
+    // Registers the junction of a splice whose connection points were added.
+    void createJunctionSplice(moFabRouteCompFactory_c* ref);
+    // Length of a run of sketch entities (the route and int are unused here).
+    static double s_CalcLength(const suDynamicArray<sgEntHandle>& ents, moFabricatedRoute_c*, int);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

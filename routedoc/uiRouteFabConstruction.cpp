@@ -10,29 +10,11 @@
 #include "routing/moPropertySketchMap.h"
 #include "ui/uoSelRoute.h"
 
-void uiRouteFab_c::OnSplitRoute() {
-    notBuiltYet("uiRouteFab_c::OnSplitRoute");
-}
 int uiRouteFab_c::addElbowCompToRoute(moComponent_c*) {
     return notBuiltYet("uiRouteFab_c::addElbowCompToRoute");
 }
 int uiRouteFab_c::onRealignInLineFitting(moComponent_c*, moFabricatedRoute_c*) {
     return notBuiltYet("uiRouteFab_c::onRealignInLineFitting");
-}
-void uiRouteFab_c::createSpliceAtJunctionPoint(sgPointHandle*, moReference_c*, sgEntHandle*, int) {
-    notBuiltYet("uiRouteFab_c::createSpliceAtJunctionPoint");
-}
-sgLineHandle uiRouteFab_c::addSpliceStub(sgPointHandle*, double, int*, int, moModel_c*, int, int) {
-    notBuiltYet("uiRouteFab_c::addSpliceStub");
-    return sgLineHandle();
-}
-int uiRouteFab_c::addSpliceAtJunction(moModel_c*, uiBaseView_c*, const CString&, sgPointHandle*, int*, sgLineHandle*,
-                                      mgXform_c*, int*, moReference_c** ref, int, int) {
-    if (ref) *ref = nullptr;
-    return notBuiltYet("uiRouteFab_c::addSpliceAtJunction");
-}
-int uiRouteFab_c::GetSplicesOnRoute(long, VARIANT*) {
-    return notBuiltYet("uiRouteFab_c::GetSplicesOnRoute");
 }
 void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                              moComponent_c** outTarget) {
@@ -69,9 +51,6 @@ int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
 void uiRouteFab_c::doRealignFittings(moComponent_c*) {
     notBuiltYet("uiRouteFab_c::doRealignFittings");
 }
-int uiRouteFab_c::autoRouteOnDrop(sgPointHandle*, moComponent_c*) {
-    return notBuiltYet("uiRouteFab_c::autoRouteOnDrop");
-}
 void uiRouteFab_c::updateFasteners() {
     uiFastenerUpdate_c update(this);
 }
@@ -80,10 +59,6 @@ int uiRouteFab_c::isComponentisAligned(uoSelectedObj_c*) {
 }
 int uiRouteFab_c::isComponentConstrained(uoSelectedObj_c*) {
     return notBuiltYet("uiRouteFab_c::isComponentConstrained");
-}
-int uiRouteFab_c::OnAddSplice(CString, CString, CString, int, int, moJunction_c** junction, CString, undoObject*, int) {
-    if (junction) *junction = nullptr;
-    return notBuiltYet("uiRouteFab_c::OnAddSplice");
 }
 
 int uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(suObList*, std::vector<double>*) {
@@ -101,10 +76,4 @@ void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnec
 }
 void uiRouteFab_c::checkContoursForBendRadius() {
     notBuiltYet("uiRouteFab_c::checkContoursForBendRadius");
-}
-void uiRouteFab_c::OnFilletJunctions() {
-    notBuiltYet("uiRouteFab_c::OnFilletJunctions");
-}
-void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) {
-    notBuiltYet("uiRouteFab_c::addSpliceJunctionPtToFolder");
 }

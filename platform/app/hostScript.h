@@ -105,7 +105,8 @@ enum class hostScriptVerb_e {
     bendTablesPage,
     pcf,
     drop,
-    drag  // fitting drags and their checks (hostDragScript.h); name holds the verb
+    drag,    // fitting drags and their checks (hostDragScript.h); name holds the verb
+    routeOp  // selections and route operations (hostRouteOpsScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {
@@ -119,6 +120,7 @@ struct hostScriptStep_s {
     double stubLength = 0.0;            // of a route start, metres
     double bendRadius = 0.0;            // of a route start, metres
     double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
+    double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
 };
 
 class QMLAPI hostScript_c {

@@ -3,6 +3,7 @@
 #include "resources/stringTable.h"
 
 #include <cstdio>
+#include <string>
 
 messageBoxResponder_c& messageBoxResponder_c::get() {
     static messageBoxResponder_c r;
@@ -32,4 +33,8 @@ int ui_MessageBox(const CString& text, unsigned style) {
 
 int ui_MessageBoxId(int stringId, unsigned style) {
     return ui_MessageBox(ut_LoadString(stringId), style);
+}
+
+void ui_ToolTipMessageBox(int stringId, int, int) {
+    hostLogLine("tooltip " + std::to_string(stringId) + ": " + toUtf8(ut_LoadString(stringId).str()));
 }

@@ -31,3 +31,7 @@ private:
 // Shows a message; logs "message box <id> style 0x<style> answered <n>: text".
 QMLAPI int ui_MessageBox(const CString& text, unsigned style);
 QMLAPI int ui_MessageBoxId(int stringId, unsigned style);
+
+// A short notice shown as a tooltip by the cursor: no answer is asked.
+// Logs "tooltip <id>: text". The two ints are the host's.
+QMLAPI void ui_ToolTipMessageBox(int stringId, int, int);

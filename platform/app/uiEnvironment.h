@@ -50,6 +50,8 @@ enum uiPreference_e : int {
     prefNoRouteFunctionConnect = 1624,
     // String: the filter of elbow part files in the routing file dialogs.
     prefElbowFileFilter = 247,
+    // A component dropped into a route being edited is routed to at once.
+    prefRouteOnDrop = 455,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).

@@ -267,6 +267,17 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                     return fail(why, "configuration " + inQuotes(name) + " \"flags\" must be a flag word");
                 mgr->setConfigFlags(cname, static_cast<int>(c["flags"].get<int64_t>()));
             }
+            if (c.contains("excludedFromBOM")) {
+                const json& ex = c["excludedFromBOM"];
+                if (!ex.is_array() || ex.size() > kMaxPoints)
+                    return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                const int index = mgr->getConfigFromList(cname);
+                for (const json& n : ex) {
+                    if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
+                        return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                    mgr->setExcludeFromBOM(index, CString(fromUtf8(n.get<std::string>())), 1);
+                }
+            }
             if (c.contains("customProperties") &&
                 !readProperties(
                     c["customProperties"], "configuration " + inQuotes(name) + " \"customProperties\"",
@@ -580,6 +591,23 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!route) return fail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
+    }
+    if (j.contains("routeSegments")) {
+        // [line index, segment id] pairs: the line gets the route's default
+        // property in that route segment.
+        const json& segs = j["routeSegments"];
+        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+        if (!map || !segs.is_array() || segs.size() > kMaxPoints) return fail(why, "bad \"routeSegments\"");
+        for (const json& e : segs) {
+            if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_unsigned())
+                return fail(why, "a route segment must be [line index, segment id]");
+            sgEntHandle line(route->getRouteSketch(), e[0].get<int>(), sgEntHandle::typeLine);
+            if (e[0].get<int64_t>() < 0 || !line.isValid()) return fail(why, "a route segment names no route line");
+            auto* p = map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
+                                                : new moBaseRouteProperty_c();
+            p->setRouteSegmentId(static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu));
+            map->setProperty(line, p);
+        }
     }
     // Resolve components after the whole document was checked.
     for (moComponent_c* comp : model->getComponents()) {

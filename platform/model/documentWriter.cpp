@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -14,6 +15,7 @@
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
 #include "win/files.h"
 
 #include <nlohmann/json.hpp>
@@ -153,6 +155,10 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
                 if (c->flags) o["flags"] = c->flags;
                 if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
+                ordered_json excluded = ordered_json::array();
+                for (const auto& [component, flag] : c->excludedFromBOM)
+                    if (flag) excluded.push_back(toUtf8(component));
+                if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
                 list.push_back(std::move(o));
             }
             j["configurations"] = std::move(list);
@@ -171,6 +177,17 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
             ordered_json parts = routeParts(*route);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
+            // The route segment of each route line that has a property of its own.
+            if (moPropertySketchMap_c* map = route->getPropertySketchMap()) {
+                ordered_json segs = ordered_json::array();
+                sgSketch* sk = route->getRouteSketch();
+                for (int i = 0; i < sk->slotCount(sgEntHandle::typeLine); ++i) {
+                    sgEntHandle line(sk, i, sgEntHandle::typeLine);
+                    if (moBaseRouteProperty_c* p = line.isValid() ? map->getProperty(&line) : nullptr)
+                        segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
+                }
+                if (!segs.empty()) j["routeSegments"] = std::move(segs);
+            }
         }
     }
     if (!doc.storages.empty()) {

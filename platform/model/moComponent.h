@@ -73,6 +73,10 @@ public:
     // part's own axis. Made on first use and owned by the component; null
     // when the part has no such axis.
     moCompRefAxis_c* getCompRefAxis(const CString& axisName);
+    // The reference name the component shows in lists (a splice's junction
+    // name); empty when none was given.
+    const CString& getComponentReference() const { return m_componentReference; }
+    void setComponentReference(const CString& n) { m_componentReference = n; }
 
 private:
     CString m_name;
@@ -87,4 +91,5 @@ private:
     int m_lightWeight = 0;
     int m_mates = 0;
     std::vector<std::unique_ptr<moCompRefAxis_c>> m_axes;
+    CString m_componentReference;
 };

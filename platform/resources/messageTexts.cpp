@@ -220,6 +220,23 @@ const messageText_s* messageTexts() {
         {13794, L"ClipProfile"},
         {52289, L"The wire overlaps another wire through the clip."},
         {52291, L"The wire does not fit inside the clip."},
+        // Splitting, splices, route on drop and removed pipes.
+        {20819, L"Select one or more points of the route sketch first."},
+        {19266, L"A junction cannot be made at this point."},
+        {19535, L"Add Bends\nAdd Bends"},
+        {2013, L"A segment of fixed length meets other segments at this junction; adding a bend changes its length. Go on?"},
+        {90002, L"The junction cannot be filleted: it needs two lines that meet at an angle and are long enough for the bend radius."},
+        {59366, L"Select a splice part."},
+        {59319, L"The splice part cannot be opened."},
+        {59342, L"This point of the route already holds a fitting or a splice."},
+        {59320, L"The splice part has no connection point."},
+        {31978, L"Splices"},
+        {17234, L"Only the pipe of a straight route line can be removed."},
+        {14028, L"The pipe of this route line is not valid."},
+        {13993, L"No dimension could be made for the removed pipe's length."},
+        {13994, L"The route sketch cannot be solved with the removed pipe's length."},
+        {19220, L"Exclude from BOM"},
+        {12309, L"Yes"},
         {0, nullptr},
     };
     return table;

@@ -8,6 +8,7 @@
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/utStatus.h"
 
 #include <map>
 #include <memory>
@@ -384,6 +385,41 @@ public:
     moDiscreteWire_c* getDiscreteWire() const { return m_discreteWire.get(); }
     void setDiscreteWire(moDiscreteWire_c* data);
 
+    // ---- splits, junctions and removed pipes ----
+    // Change notifications around an edit of kind (10 split, 11 fillet) at a
+    // point; logged as "route change begin|end <kind>".
+    void notifyChangeBegin(int kind, sgSketch*, const sgEntHandle* point, int, int);
+    void notifyChangeEnd(int kind, sgSketch*, const sgEntHandle* point, int, int);
+    void setUpdateState(int state, int) { m_updateState = state; }
+    int getUpdateState() const { return m_updateState; }
+    // Rounds the junction at the point: exactly two route lines (neither
+    // construction) that meet there at an angle get an arc of the route's
+    // bend radius tangent to both. Otherwise, or when the lines are too
+    // short, a failure with message id 90002 and nothing changes.
+    utStatus_c filletJunction(const sgPointHandle* point);
+    // Split records: the route ids kept out of flattening and the back
+    // shells follow a split at a point; a splice stub is kept out of
+    // flattening. Each is counted (the stand-in keeps no flattening ids).
+    void UpdateNotToFlattenRouteIdOnSplitRoute(const sgPointHandle*) { ++m_splitRecordUpdates; }
+    void UpdateBackShellOnSplitRoute(const sgPointHandle*) { ++m_splitRecordUpdates; }
+    void AddSpliceStubInNotToFlatten(const sgEntHandle* stub);
+    int splitRecordUpdates() const { return m_splitRecordUpdates; }
+    const std::vector<int>& notToFlattenStubs() const { return m_notToFlattenStubs; }
+    // Releases the fixed length of the segment's route property.
+    int removeFixedLength(const sgEntHandle* seg, int);
+    // The length a route line takes when nothing else gives one (metres).
+    double getDefaultLengthValue() const { return m_defaultLength; }
+    void setDefaultLengthValue(double v) { m_defaultLength = v; }
+    // The length of the pipe removed from a route line (by line index),
+    // recorded when the pipe goes; 0 when none was.
+    void setRemovedPipeLength(int lineIndex, double length) { m_removedLengths[lineIndex] = length; }
+    double getRemovedPipeLength(int lineIndex) const;
+    // The standard cable the route was made from; empty when none.
+    const CString& getStandardCableData() const { return m_stdCable; }
+    void setStandardCableData(const CString& name) { m_stdCable = name; }
+    // Every fitting of the route (the route keeps them).
+    void getAllFittings(std::vector<moFabRouteFittingRef_c*>* out) const;
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -445,4 +481,10 @@ private:
     moWeldGapMgr_c m_weldGaps;
     int m_dragUpdate = 0;
     int m_editFlagSet = -1;
+    int m_updateState = 0;
+    int m_splitRecordUpdates = 0;
+    std::vector<int> m_notToFlattenStubs;
+    double m_defaultLength = 0.0;
+    std::map<int, double> m_removedLengths;
+    CString m_stdCable;
 };

@@ -33,6 +33,24 @@ public:
         m_members.push_back(std::make_unique<moBranchPointRef_w>(branchPoint));
     }
 
+    // The name the junction shows in the harness (a splice's reference).
+    const CString& getJPName() const { return m_jpName; }
+    void setJPName(const CString& n) { m_jpName = n; }
+    // The splice component (by reference name; the component is not kept)
+    // and the index of the stub line it sits on (-1 none). Makes the
+    // junction a splice point.
+    void setSpliceComp(const CString& component, int stubLine) {
+        m_spliceComp = component;
+        m_stubLine = stubLine;
+        m_splice = true;
+    }
+    const CString& getSpliceCompName() const { return m_spliceComp; }
+    int getSpliceStubLine() const { return m_stubLine; }
+    int getaddToBomFlag() const { return m_addToBom; }
+    void setaddToBomFlag(int f) { m_addToBom = f; }
+    int getaddToconnectorTableFlag() const { return m_addToConnTable; }
+    void setaddToconnectorTableFlag(int f) { m_addToConnTable = f; }
+
 private:
     int m_type = 0;
     std::vector<std::unique_ptr<moBranchPointRef_w>> m_members;
@@ -40,4 +58,9 @@ private:
     CString m_name;
     bool m_splice = false;
     std::vector<mgPoint_c> m_attached;
+    CString m_jpName;
+    CString m_spliceComp;
+    int m_stubLine = -1;
+    int m_addToBom = 1;
+    int m_addToConnTable = 1;
 };

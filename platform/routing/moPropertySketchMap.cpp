@@ -239,3 +239,25 @@ void moPropertySketchMap_c::clearJunctionsIfNoFittingsInRoute() {
     for (auto& [k, j] : m_junctions) delete j;
     m_junctions.clear();
 }
+
+std::map<int, moJunction_c> moPropertySketchMap_c::copyJunctions() const {
+    std::map<int, moJunction_c> out;
+    for (auto& [k, j] : m_junctions) out.emplace(k, *j);
+    return out;
+}
+
+void moPropertySketchMap_c::restoreJunctions(const std::map<int, moJunction_c>& copies) {
+    // Junctions that stay keep their objects, so holders of them stay valid.
+    for (auto it = m_junctions.begin(); it != m_junctions.end();) {
+        auto c = copies.find(it->first);
+        if (c == copies.end()) {
+            delete it->second;
+            it = m_junctions.erase(it);
+            continue;
+        }
+        *it->second = c->second;
+        ++it;
+    }
+    for (auto& [k, j] : copies)
+        if (!m_junctions.count(k)) m_junctions[k] = new moJunction_c(j);
+}

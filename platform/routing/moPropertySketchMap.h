@@ -115,6 +115,12 @@ public:
     // The properties of the map's entities, in entity order.
     int getConnToPropMap(std::vector<moBaseRouteProperty_c*>* out) const;
 
+    // Copies of the junctions, by point index (for undo), and the junctions
+    // put back from such copies (those made since go).
+    std::map<int, moJunction_c> copyJunctions() const;
+    void restoreJunctions(const std::map<int, moJunction_c>& copies);
+    int junctionCount() const { return static_cast<int>(m_junctions.size()); }
+
     // ---- route segments (chains of route entities between branch points,
     // ends, junctions and connector points; see moRouteSegmentGraph_c) ----
     // Mode 1 counts into *count (ids may be null); mode 0 also fills ids,

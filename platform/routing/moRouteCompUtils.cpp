@@ -6,3 +6,9 @@ CString moRouteCompUtils_c::GetUniqIdFromCustomProperty(const moModel_c* model) 
     if (model) model->getCustomProperty(CString(uniqueIdPropertyName()), &id);
     return id;
 }
+
+int moRouteCompUtils_c::GetComponentType(const moModel_c* model) {
+    CString type;
+    if (!model || !model->getCustomProperty(CString(L"ComponentType"), &type)) return 0;
+    return type.CompareNoCase(CString(L"Splice")) == 0 ? 27 : 0;
+}

@@ -10,4 +10,7 @@ public:
     static const wchar_t* uniqueIdPropertyName() { return L"RouteUniqueId"; }
     // The model's unique id (its custom property); empty when it has none.
     static CString GetUniqIdFromCustomProperty(const moModel_c* model);
+    // The routing kind of a part by its "ComponentType" property: 27 a
+    // splice, 0 anything else (or no model).
+    static int GetComponentType(const moModel_c* model);
 };

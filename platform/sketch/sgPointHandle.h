@@ -38,4 +38,13 @@ public:
     int getAttachedEnts(int, int, suDynamicArray<sgEntHandle>* out) const;
     // Number of entities that start or end here.
     int useCount() const;
+    // The two pieces of a segment split here that can be joined again: two
+    // live segments of one kind (lines or splines, not construction), and
+    // nothing else, end here. 1 and the pieces in sketch order, else 0.
+    int canMergeBackAfterSplit(sgEntHandle* first, sgEntHandle* second) const;
+    // Joins the two pieces back into one: the one that ends here runs on
+    // to the other's far end, the other goes and so does this point. A
+    // spline keeps this point as a defining point. 1 done, 0 when the two
+    // are not such pieces.
+    int mergeSegmsBack(const sgEntHandle& a, const sgEntHandle& b);
 };

@@ -261,6 +261,12 @@ public:
     // Clears the paste-copy and entity marks.
     int cleanAfterPaste(int);
     int clearAllSolverObjects(int);
+    // A spline's end tangency to another entity: the end at point (or the
+    // end nearer the entity when point is null) takes direction as its
+    // imposed tangent, and a tangent relation joins the two. The flag is
+    // the host's. 0 when the spline or the direction is not usable.
+    int addSplineTangentConstraint(const sgSplineHandle& spline, const sgEntHandle* other,
+                                   const mgVector_c& direction, const sgPointHandle* point, int flag);
 
     struct impl_s;
     impl_s& impl() const { return *m; }

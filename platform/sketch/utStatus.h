@@ -7,9 +7,13 @@ class utStatus_c {
 public:
     enum code_e { ok = 0, failed = 1, tooShort = 2, badInput = 3 };
     utStatus_c(int code = ok) : m_code(code) {}
+    utStatus_c(int code, int msgId) : m_code(code), m_msgId(msgId) {}
     int isOk() const { return m_code == ok ? 1 : 0; }
     int code() const { return m_code; }
+    // The string id of the message that says why (0 none).
+    int getMsgId() const { return m_msgId; }
 
 private:
     int m_code;
+    int m_msgId = 0;
 };

@@ -1,6 +1,8 @@
 #include "ui/skUndoObject.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 
@@ -20,12 +22,15 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
     if (moFabricatedRoute_c* r = routeOf(sketch)) {
         m_routeSketch = true;
         m_fittings = r->cloneFittings();
+        if (moPropertySketchMap_c* map = r->getPropertySketchMap())
+            m_junctions = new std::map<int, moJunction_c>(map->copyJunctions());
     }
 }
 
 skUndoObject::~skUndoObject() {
     delete m_snapshot;
     for (auto* f : m_fittings) delete f;
+    delete m_junctions;
 }
 
 sgSketch* skUndoObject::getSketch() const {
@@ -35,6 +40,9 @@ sgSketch* skUndoObject::getSketch() const {
 int skUndoObject::undo() {
     if (!m_snapshot || !m_snapshot->restore()) return 0;
     if (m_routeSketch)
-        if (moFabricatedRoute_c* r = routeOf(m_snapshot->sketch())) r->replaceFittings(m_fittings);
+        if (moFabricatedRoute_c* r = routeOf(m_snapshot->sketch())) {
+            r->replaceFittings(m_fittings);
+            if (m_junctions && r->getPropertySketchMap()) r->getPropertySketchMap()->restoreJunctions(*m_junctions);
+        }
     return 1;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "ui/uiUndoObject.h"
 
+#include <map>
 #include <vector>
 
 class moFabRouteFittingRef_c;
+class moJunction_c;
 class sgSketch;
 class sgSketchSnapshot_c;
 class uiModelDoc_c;
@@ -11,7 +13,8 @@ class uiModelDoc_c;
 // The undo step of a change to a sketch: made before the change, it takes a
 // snapshot of the sketch; undoing puts the sketch back exactly as it was.
 // For a route sketch it also keeps copies of the route's fitting records,
-// which name points and lines of the sketch, and puts them back with it.
+// which name points and lines of the sketch, and its junctions, and puts
+// them back with it.
 class QMLAPI skUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(skUndoObject)
 public:
@@ -31,4 +34,6 @@ private:
     sgSketchSnapshot_c* m_snapshot;
     bool m_routeSketch = false;
     std::vector<moFabRouteFittingRef_c*> m_fittings;  // owned copies
+    // The route's junctions as they were (a split makes one).
+    std::map<int, moJunction_c>* m_junctions = nullptr;
 };

@@ -26,6 +26,10 @@ class moComponent_c;
 class moFlattenedRoute_c;
 class PnIDData_c;
 class rtRouteCompData_c;
+class moJunction_c;
+class undoObject;
+class sgEntHandle;
+struct VARIANT;
 class StdCableData_c;
 class suPtrArray;
 class sgSegmentHandle;
@@ -240,6 +244,18 @@ public:
         if (out) *out = nullptr;
         return 1;
     }
+    // Splitting at the selected points, bends at the selected junctions, a
+    // splice at the selected junction, the splices of segments for
+    // automation, route on drop and the removal of a route line's pipe.
+    virtual void OnSplitRoute() {}
+    virtual void OnFilletJunctions() {}
+    virtual int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
+                            moJunction_c** junction, CString unused, undoObject* undo, int quiet) {
+        return 0;
+    }
+    virtual int GetSplicesOnRoute(long segmentId, VARIANT* out) { return 0; }
+    virtual int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) { return 0; }
+    virtual int doRemovePipe(const sgEntHandle* line, int flag) { return 0; }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -1,0 +1,261 @@
+#include "app/hostRouteOpsScript.h"
+#include "afx/CString.h"
+#include "app/hostRouteHooks.h"
+#include "com/variant.h"
+#include "geom/mgXform.h"
+#include "log/hostLog.h"
+#include "model/documentReader.h"
+#include "model/moModel.h"
+#include "model/moReference.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiDropFittingUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelSketchSegment.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+namespace {
+bool toDouble(const std::string& w, double* out) {
+    if (w.empty() || w.size() > 32) return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) < 1e6;
+}
+
+bool readNumbers(std::istringstream& in, double* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        std::string w;
+        in >> w;
+        if (!toDouble(w, &out[i])) return false;
+    }
+    return true;
+}
+
+std::string restOf(std::istringstream& in) {
+    std::string r;
+    std::getline(in >> std::ws, r);
+    return r;
+}
+
+int fail(std::string* why, const std::string& text) {
+    *why = text;
+    return 0;
+}
+
+struct edited_s {
+    uiAssemblyDoc_c* top = nullptr;
+    uiAssemblyDoc_c* routeDoc = nullptr;
+    moModel_c* model = nullptr;
+    moFabricatedRoute_c* route = nullptr;
+    sgSketch* sketch = nullptr;
+};
+
+bool editedRoute(edited_s* e, std::string* why) {
+    e->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    e->routeDoc = e->top ? e->top->getActiveRoute() : nullptr;
+    e->model = e->top ? e->top->getEditTargetModel() : nullptr;
+    e->route = isRouteAssembly(e->model) ? static_cast<moRouteAssembly_c*>(e->model)->getRoute() : nullptr;
+    e->sketch = e->route ? e->route->getRouteSketch() : nullptr;
+    if (!e->routeDoc || !e->sketch || !hostRouteHooks_c::isRouteDocument(e->routeDoc)) {
+        *why = "no route is being edited";
+        return false;
+    }
+    return true;
+}
+
+// The live route segment (line first, then arc, then spline) through a position.
+sgSegmentHandle segmentThrough(sgSketch* sk, const mgPoint_c& at) {
+    for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
+        for (int i = 0; i < sk->slotCount(type); ++i) {
+            sgSegmentHandle seg(sk, i, type);
+            if (seg.isValid() && !seg.isConstructionGeom() && seg.isPointOnEnt(at)) return seg;
+        }
+    return sgSegmentHandle();
+}
+
+int listSplices(const edited_s& e, long segmentId) {
+    CComVariant out;
+    int ok = e.routeDoc->GetSplicesOnRoute(segmentId, &out);
+    const unsigned n = ok && out.vt == (VT_ARRAY | VT_BSTR) ? SafeArrayCount(out.parray) : 0;
+    for (unsigned i = 0; i < n; ++i) {
+        VARIANT item;
+        VariantInit(&item);
+        if (SUCCEEDED(SafeArrayGetElement(out.parray, static_cast<long>(i), &item)) && item.vt == VT_BSTR)
+            hostLogLine("splice " + toUtf8(std::wstring(item.bstrVal)));
+        VariantClear(&item);
+    }
+    hostLogLine("splices listed " + std::to_string(n));
+    return 1;
+}
+
+int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why) {
+    docData_s data;
+    std::string readWhy;
+    if (!loadDocumentFile(fromUtf8(s.text), &data, &readWhy)) return fail(why, "part not read: " + readWhy);
+    std::unique_ptr<moModel_c> part(data.model);
+    if (part->kind() != moModel_c::kindPart) return fail(why, "only a part can be dropped on a route");
+    const auto& rps = part->getRoutePoints();
+    // The part turned so that its route points (or its +Z) run along the
+    // direction, their middle at the position.
+    mgPoint_c mid;
+    mgVector_c axis(0, 0, 1);
+    if (!rps.empty()) {
+        mid = rps.front()->getPoint();
+        if (rps.size() > 1) {
+            const mgVector_c m = (rps[0]->getPoint().asVector() + rps[1]->getPoint().asVector()) * 0.5;
+            mid = mgPoint_c(m.x(), m.y(), m.z());
+            if (!(rps[1]->getPoint() - rps[0]->getPoint()).isZero()) axis = rps[1]->getPoint() - rps[0]->getPoint();
+        }
+    }
+    const mgVector_c want(s.direction[0], s.direction[1], s.direction[2]);
+    if (want.isZero()) return fail(why, "drop-component needs a direction");
+    mgXform_c x;
+    const mgVector_c an = axis.normalised(), wn = want.normalised();
+    mgVector_c turn = an.cross(wn);
+    const double c = std::max(-1.0, std::min(1.0, an.dot(wn)));
+    if (turn.length() < 1e-12 && c < 0)
+        turn = an.cross(mgVector_c(1, 0, 0)).length() > 1e-9 ? an.cross(mgVector_c(1, 0, 0))
+                                                             : an.cross(mgVector_c(0, 1, 0));
+    if (turn.length() >= 1e-12) x = mgXform_c::rotation(turn, std::acos(c));
+    x.setTranslation(mgVector_c(s.point[0], s.point[1], s.point[2]) - x.transform(mid.asVector()));
+
+    auto* undo = new uiDropFittingUndoObject_c(e.top, e.sketch, e.model, L"Drop Component");
+    moReference_c* ref = nullptr;
+    const int status = e.top->getSelectionMan()->insertComponent(part.get(), nullptr, 0, CString(fromUtf8(s.name)), 0,
+                                                                 &ref, 0, 0, 0, 0, 0, 0);
+    if (status != 0 || !ref) {
+        delete undo;
+        return fail(why, "the component was not inserted");
+    }
+    ref->setXform(x, 1, nullptr);
+    undo->setDropped(ref);
+    e.top->getUndoStack()->push(undo);
+    const int answer = e.routeDoc->autoRouteOnDrop(nullptr, ref);
+    hostLogLine("route on drop answered " + std::to_string(answer));
+    return 1;
+}
+}  // namespace
+
+bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
+                          std::string* error) {
+    if (verb != "select-at" && verb != "select-clear" && verb != "route-op" && verb != "drop-component") return false;
+    step->verb = hostScriptVerb_e::routeOp;
+    step->name = verb;
+    error->clear();
+    std::istringstream in(rest);
+    if (verb == "select-at") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "select-at needs X Y Z";
+        return true;
+    }
+    if (verb == "select-clear") {
+        if (!rest.empty()) *error = "select-clear takes nothing";
+        return true;
+    }
+    if (verb == "drop-component") {
+        in >> step->text;
+        step->name = "drop-component";
+        std::string name = step->text;
+        if (name.empty() || !readNumbers(in, step->point, 3) || !readNumbers(in, step->direction, 3)) {
+            *error = "drop-component needs NAME X Y Z DX DY DZ PATH";
+            return true;
+        }
+        step->text = restOf(in);
+        if (step->text.empty()) *error = "drop-component needs a part path";
+        if (fromUtf8(step->text).size() > hostScript_c::maxPathChars) *error = "path too long";
+        step->text = name + "\n" + step->text;
+        return true;
+    }
+    std::string op;
+    in >> op;
+    step->name = "route-op " + op;
+    if (op == "split" || op == "add-bends") {
+        if (!restOf(in).empty()) *error = "route-op " + op + " takes nothing more";
+    } else if (op == "list-splices") {
+        std::string w = restOf(in);
+        step->value = -1;
+        if (!w.empty()) {
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
+            if (ec != std::errc() || p != w.data() + w.size()) *error = "route-op list-splices takes a segment id";
+        }
+    } else if (op == "add-splice") {
+        std::string jp;
+        in >> jp;
+        const std::string path = restOf(in);
+        step->text = jp + "\n" + path;
+        if (jp.empty() || path.empty()) *error = "route-op add-splice needs JPNAME PATH";
+        if (fromUtf8(path).size() > hostScript_c::maxPathChars) *error = "path too long";
+    } else if (op == "remove-pipe") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op remove-pipe needs X Y Z";
+    } else {
+        *error = "route-op needs split, add-bends, add-splice, list-splices or remove-pipe";
+    }
+    return true;
+}
+
+int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
+    edited_s e;
+    if (!editedRoute(&e, why)) return 0;
+    const mgPoint_c at(s.point[0], s.point[1], s.point[2]);
+    uiSelectionMan_c* sel = e.top->getSelectionMan();
+    if (s.name == "select-clear") {
+        sel->clear(1, 1, 1, 0, 0, 1);
+        return 1;
+    }
+    if (s.name == "select-at") {
+        int index = -1;
+        if (e.sketch->pointExists(at, &index)) {
+            sel->submit(new uoSelSketchPoint_c(sgPointHandle(e.sketch, index)), 1, 0);
+            return 1;
+        }
+        sgSegmentHandle seg = segmentThrough(e.sketch, at);
+        if (!seg.isValid()) return fail(why, "no route sketch point or segment there");
+        sel->submit(new uoSelSketchSegment_c(seg), 1, 0);
+        return 1;
+    }
+    if (s.name == "drop-component") {
+        hostScriptStep_s d = s;
+        const size_t nl = s.text.find('\n');
+        d.name = s.text.substr(0, nl);
+        d.text = s.text.substr(nl + 1);
+        return dropComponent(e, d, why);
+    }
+    if (s.name == "route-op split") {
+        e.routeDoc->OnSplitRoute();
+        return 1;
+    }
+    if (s.name == "route-op add-bends") {
+        e.routeDoc->OnFilletJunctions();
+        return 1;
+    }
+    if (s.name == "route-op list-splices") return listSplices(e, s.value);
+    if (s.name == "route-op add-splice") {
+        const size_t nl = s.text.find('\n');
+        moJunction_c* junction = nullptr;
+        const int answer =
+            e.routeDoc->OnAddSplice(CString(fromUtf8(s.text.substr(0, nl))), CString(fromUtf8(s.text.substr(nl + 1))),
+                                    CString(), 1, 1, &junction, CString(), nullptr, 0);
+        hostLogLine("splice added answered " + std::to_string(answer));
+        return 1;
+    }
+    if (s.name == "route-op remove-pipe") {
+        sgSegmentHandle seg = segmentThrough(e.sketch, at);
+        if (!seg.isValid()) return fail(why, "no route line there");
+        // The host takes the pipe out and keeps its length for the line.
+        if (seg.getType() == sgEntHandle::typeLine)
+            if (moFabRoutePipeRef_c* pipe = e.route->getPipe(&seg))
+                e.route->setRemovedPipeLength(seg.getIndex(), pipe->getLength());
+        const int code = e.routeDoc->doRemovePipe(&seg, 1);
+        hostLogLine("remove pipe answered " + std::to_string(code));
+        return 1;
+    }
+    return fail(why, "unknown route operation");
+}

@@ -1,0 +1,67 @@
+// The route model's share of splitting routes, filleting junctions and
+// keeping the length of removed pipes.
+#include "log/hostLog.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+constexpr int kMsgCannotFillet = 90002;
+}
+
+void moFabricatedRoute_c::notifyChangeBegin(int kind, sgSketch*, const sgEntHandle*, int, int) {
+    hostLogLine("route change begin " + std::to_string(kind));
+}
+
+void moFabricatedRoute_c::notifyChangeEnd(int kind, sgSketch*, const sgEntHandle*, int, int) {
+    hostLogLine("route change end " + std::to_string(kind));
+}
+
+utStatus_c moFabricatedRoute_c::filletJunction(const sgPointHandle* point) {
+    const utStatus_c refused(utStatus_c::failed, kMsgCannotFillet);
+    if (!m_sketch || !point || !point->isValid() || point->getSketch() != m_sketch) return refused;
+    suDynamicArray<sgEntHandle> segs;
+    point->getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    std::vector<sgLineHandle> lines;
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom()) continue;
+        if (segs[i].getType() != sgEntHandle::typeLine) return refused;
+        lines.emplace_back(segs[i]);
+    }
+    if (lines.size() != 2) return refused;
+    const mgVector_c a = lines[0].getEndPoint() - lines[0].getStartPoint();
+    const mgVector_c b = lines[1].getEndPoint() - lines[1].getStartPoint();
+    if (a.isZero() || b.isZero() || a.normalised().cross(b.normalised()).length() < 1e-9) return refused;
+    utStatus_c s = m_sketch->addFillet(lines[0], lines[1], m_bendRadius);
+    return s.isOk() ? s : refused;
+}
+
+void moFabricatedRoute_c::AddSpliceStubInNotToFlatten(const sgEntHandle* stub) {
+    if (stub && stub->isValid()) m_notToFlattenStubs.push_back(stub->getIndex());
+}
+
+int moFabricatedRoute_c::removeFixedLength(const sgEntHandle* seg, int) {
+    moBaseRouteProperty_c* p = m_propMap && seg ? m_propMap->getPropertyEx(seg) : nullptr;
+    if (!p) return 0;
+    p->setFixedLength(0.0, 0);
+    return 1;
+}
+
+double moFabricatedRoute_c::getRemovedPipeLength(int lineIndex) const {
+    auto it = m_removedLengths.find(lineIndex);
+    return it == m_removedLengths.end() ? 0.0 : it->second;
+}
+
+void moFabricatedRoute_c::getAllFittings(std::vector<moFabRouteFittingRef_c*>* out) const {
+    if (!out) return;
+    for (int i = 0; i < m_conArray.GetSize(); ++i) {
+        CObject* o = m_conArray.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+            out->push_back(static_cast<moFabRouteFittingRef_c*>(o));
+    }
+}

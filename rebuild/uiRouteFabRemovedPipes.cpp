@@ -1,0 +1,120 @@
+// A removed pipe's line keeps the removed length, held by a driving
+// dimension; and parts that the bill of materials leaves out.
+#include "app/messageBox.h"
+#include "log/hostLog.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
+
+#include <vector>
+
+namespace {
+constexpr int kMsgNotALine = 17234;
+constexpr int kMsgPipeNotValid = 14028;
+constexpr int kMsgNoDimension = 13993;
+constexpr int kMsgNotSolved = 13994;
+constexpr double kZeroLength = 1e-7;
+
+// The distance dimension between the two points, or -1.
+int distanceDimBetween(sgSketch* sk, const sgPointHandle& a, const sgPointHandle& b) {
+    std::vector<int> dims;
+    sk->getDisplayDims(a, &dims);
+    for (int d : dims) {
+        const sgDimension_s* dim = sk->getDisplayDim(d);
+        if (!dim || dim->deleted || dim->kind != sgDimension_s::distance || dim->entCount != 2) continue;
+        if ((dim->ents[0] == a && dim->ents[1] == b) || (dim->ents[0] == b && dim->ents[1] == a)) return d;
+    }
+    return -1;
+}
+
+// The work of freezing; *frozen becomes 1 only when the line was changed
+// and its step pushed.
+int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
+    *frozen = 0;
+    if (!ent || !ent->isValid() || ent->getType() != sgEntHandle::typeLine) return kMsgNotALine;
+    moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!map || !top || !sk) return 0;
+    map->update();
+    sgLineHandle line(*ent);
+    if (!doc->isPipeOnLineValid(&line)) return kMsgPipeNotValid;
+
+    sgPointHandle S = line.getStartPointHandle(), E = line.getEndPointHandle();
+    double length = route->getRemovedPipeLength(line.getIndex());
+    if (length == 0.0) {
+        if (moFabRoutePipeRef_c* pipe = route->getPipe(&line)) length = pipe->getLength();
+    }
+    if (length == 0.0 && map->getInlineFitting(S.getIndex()) && map->getInlineFitting(E.getIndex()))
+        length = route->getDefaultLengthValue();
+    if (flag == 0 && !(length > kZeroLength)) length += route->getDefaultLengthValue();
+
+    auto* undo = new skUndoObject(top, sk, L"Remove Pipe", 0, nullptr, 1);
+    const mgPoint_c start = S.getPoint();
+    const mgVector_c unit = (E.getPoint() - start).normalised();
+    E.set(start + unit * length);
+    int dim = distanceDimBetween(sk, S, E);
+    if (dim < 0) {
+        sk->update();
+        dim = sk->addDisplayDim(sgDimension_s::distance, &S, &E, length, 1, start + unit * (length / 2.0));
+    }
+    if (dim < 0) {
+        undo->undo();
+        delete undo;
+        return kMsgNoDimension;
+    }
+    sk->setDimValue(dim, length);
+    sk->setDimDriving(dim, 1);
+    int status = 0;
+    sk->update(nullptr, &status);
+    if (status > 2) {
+        undo->undo();
+        delete undo;
+        return kMsgNotSolved;
+    }
+    top->getUndoStack()->push(undo);
+    *frozen = 1;
+    return 0;
+}
+}  // namespace
+
+int uiRouteFab_c::freezeRemovedPipeLength(const sgEntHandle* line, int flag) {
+    int frozen = 0;
+    return freeze(this, line, flag, &frozen);
+}
+
+void uiRouteFab_c::updateRemovedPipeLength(sgLineHandle* line, int flag) {
+    freezeRemovedPipeLength(line, flag);
+}
+
+int uiRouteFab_c::doRemovePipe(const sgEntHandle* ent, int flag) {
+    int frozen = 0;
+    const int code = freeze(this, ent, flag, &frozen);
+    if (code != 0) {
+        ui_MessageBoxId(code, MB_ICONEXCLAMATION);
+    } else if (frozen) {
+        // Only a line really held at its length gives up its split point.
+        sgLineHandle line(*ent);
+        removeSplitPoint(&line);
+    }
+    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) QmlGrModelRefresh(top);
+    return code;
+}
+
+void uiRouteFab_c::ignoreStdCableFittingsInBOM(moFabricatedRoute_c* route) {
+    // Only a route made from a standard cable leaves its fittings out.
+    if (!route || route->getStandardCableData().IsEmpty()) return;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings)
+        if (f->getComponent()) autoIgnoreCompInBOM(f->getComponent(), 1);
+}

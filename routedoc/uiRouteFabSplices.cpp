@@ -1,0 +1,475 @@
+// Splices at junctions of electrical routes: the splice part dropped at a
+// junction on its stub, the junction's data, the splice folder and the
+// splice lists for automation.
+#include "afx/CStringArray.h"
+#include "app/CAmApp.h"
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "com/variant.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
+#include "model/moModel.h"
+#include "model/moReference.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteCompUtils.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiDropFittingUndoObject.h"
+#include "ui/uiFtrFolderCmd.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelectedObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kMsgNoSplicePart = 59366;
+constexpr int kMsgSpliceNotOpened = 59319;
+constexpr int kMsgNothingSelected = 20819;
+constexpr int kMsgIntoItself = 10027;
+constexpr int kMsgPointOccupied = 59342;
+constexpr int kMsgNoConnectionPoint = 59320;
+constexpr int kMsgNoJunction = 19266;
+constexpr int kStrSplitRoute = 19196;
+constexpr int kSettingLastSplicePart = 822;
+constexpr int kSpliceComponentType = 27;
+constexpr double kFindPointTol = 0.0001;
+constexpr double kDefaultStubLength = 0.005;
+constexpr double kShortestStub = 1e-8;
+constexpr int kStrSpliceFolder = 31978;
+
+CString undoNameAfterBreak(int stringId) {
+    const std::wstring text = ut_LoadString(stringId).str();
+    const size_t nl = text.find(L'\n');
+    return nl == std::wstring::npos ? CString() : CString(text.substr(nl + 1));
+}
+
+// The non-construction lines and splines at a point (the host's selector
+// 11: lines, splines and their kin).
+std::vector<sgEntHandle> segmentsAt(const sgPointHandle& pt, int* constructionCount = nullptr) {
+    suDynamicArray<sgEntHandle> found;
+    pt.getEntitiesUsingPoint(-1, 1, nullptr, &found);
+    std::vector<sgEntHandle> out;
+    for (int i = 0; i < found.count(); ++i) {
+        if (found[i].getType() != sgEntHandle::typeLine && found[i].getType() != sgEntHandle::typeSpline) continue;
+        if (found[i].isConstructionGeom()) {
+            if (constructionCount) ++*constructionCount;
+            continue;
+        }
+        out.push_back(found[i]);
+    }
+    return out;
+}
+
+// Files a splice component into the splice folder of its model: the first
+// folder of that name (any case), made when there is none.
+void fileInSpliceFolder(moComponent_c* comp) {
+    moModel_c* model = comp ? comp->parent() : nullptr;
+    if (!model) return;
+    const CString name = ut_LoadString(kStrSpliceFolder);
+    for (moFtrFolder_c* f : model->getFeatureFolders())
+        if (f && !f->getName().IsEmpty() && f->getName().CompareNoCase(name) == 0) {
+            f->moveToEndTag(comp);
+            return;
+        }
+    if (moFtrFolder_c* f = uiFtrFolderCmd_c::createFolder({comp}, 1, 0, 0)) f->setName(name);
+}
+
+// The segment's direction at the point, along the segment away from it.
+mgVector_c directionAt(const sgEntHandle& seg, const sgPointHandle& pt) {
+    sgSegmentHandle s(seg);
+    const bool atStart = s.getStartPointHandle().isSame(pt);
+    mgVector_c d = s.getDirectionAtEnd(atStart ? 0 : 1);
+    return atStart ? d : d * -1.0;
+}
+}  // namespace
+
+int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
+                              moJunction_c** junctionOut, CString, undoObject* handedUndo, int quiet) {
+    if (junctionOut) *junctionOut = nullptr;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top) return 0;
+    if (partPath.IsEmpty()) {
+        ui_MessageBoxId(kMsgNoSplicePart, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    uiBaseView_c* view = top->activeBrepView();
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    const CString path = route ? route->changeFittingFileNameToFullPath(partPath) : partPath;
+    int wasOpen = 0;
+    uiModelDoc_c* spliceDoc = am_GetApp()->startFileOpen(1, path, 0, &wasOpen);
+    const int modified = quiet || !spliceDoc ? 0 : spliceDoc->IsModified();
+    if (!spliceDoc || !spliceDoc->getModel()) {
+        ui_MessageBoxId(kMsgSpliceNotOpened, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    uiEnvironment_c::get()->setString(kSettingLastSplicePart, CString(path));
+    moModel_c* splice = spliceDoc->getModel();
+
+    uiSelectionMan_c* sel = top->getSelectionMan();
+    std::vector<uoSelectedObj_c*> items;
+    if (sel)
+        for (uoSelectedObj_c* o : sel->items())
+            if (o->isSketchItem()) items.push_back(o);
+    if (items.empty()) {
+        ui_MessageBoxId(kMsgNothingSelected, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!isRouteAssembly(top->getEditTargetModel())) return 0;
+    if (top->getEditTargetModel() == splice) {
+        ui_MessageBoxId(kMsgIntoItself, 0);
+        return 0;
+    }
+    sgEntHandle* picked = items.front()->getSketchEntity();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!sk || !map || !picked || !picked->isPoint()) return 0;
+
+    sgPointHandle pt(*picked);
+    int index = -1;
+    if (sk->pointExists(sgPointHandle(*picked).getPoint(), &index, kFindPointTol)) pt = sgPointHandle(sk, index);
+    map->update();
+    auto refuseOccupied = [&]() {
+        ui_MessageBoxId(kMsgPointOccupied, MB_ICONEXCLAMATION);
+        top->getUndoStack()->push(new uiDropFittingUndoObject_c(top, sk, top->getEditTargetModel(), L"cleanUp"));
+        return 0;
+    };
+    if (map->getInlineFitting(pt.getIndex())) return refuseOccupied();
+    if (moJunction_c* j = map->getJunction(&pt); j && j->attachedPoints().size() > 1 && j->isSplicePoint())
+        return refuseOccupied();
+
+    // A step handed in is the caller's to keep; otherwise the splice is one
+    // step of its own.
+    uiDropFittingUndoObject_c* own = nullptr;
+    if (!handedUndo)
+        own = new uiDropFittingUndoObject_c(top, sk, top->getEditTargetModel(), undoNameAfterBreak(kStrSplitRoute));
+
+    moConfigurationMgr_c* configs = splice->configurationMgr();
+    if (configs && configs->count() > 1 && config.IsEmpty()) config = configs->getActiveName();
+
+    int fixedReleased = 0, stubFlag = 0;
+    sgLineHandle stub;
+    mgXform_c placement;
+    moReference_c* ref = nullptr;
+    const int placed =
+        addSpliceAtJunction(splice, view, config, &pt, &fixedReleased, &stub, &placement, &stubFlag, &ref, 0, 0);
+    if (!quiet) spliceDoc->SetModifiedFlag(modified);
+    if (placed != 0 || !ref) {
+        // Nothing was placed: what was changed on the way (fixed lengths
+        // released) goes back, and no junction is handed out.
+        if (own) {
+            own->undo();
+            delete own;
+        }
+        return 0;
+    }
+
+    moJunction_c* junction = map->insertPermanentJunction(&pt);
+    if (!junction) {
+        if (own) {
+            own->undo();
+            delete own;
+        }
+        ui_ToolTipMessageBox(kMsgNoJunction, 1, 0);
+        return 0;
+    }
+    junction->setJPName(jpName);
+    uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+    if (fixedReleased) {
+        int construction = 0;
+        std::vector<sgEntHandle> segs = segmentsAt(pt, &construction);
+        if (segs.size() + static_cast<size_t>(construction) == 2)
+            for (const sgEntHandle& seg : segs) {
+                suDynamicArray<sgEntHandle> run;
+                getRouteSegmentEntities(&seg, &run);
+                if (moBaseRouteProperty_c* p = map->getPropertyEx(&seg))
+                    p->setFixedLength(s_CalcLength(run, nullptr, 0), 1);
+            }
+    }
+
+    std::unique_ptr<moComponent_c> comp(moComponent_c::createComponent(ref, 0));
+    ref->setComponentReference(jpName);
+    junction->setSpliceComp(ref->name(), stub.isValid() ? stub.getIndex() : -1);
+    junction->setaddToBomFlag(addToBOM);
+    junction->setaddToconnectorTableFlag(addToConnectorTable);
+    setExcludeFromBOM(ref, addToBOM == 0 ? 1 : 0);
+    fileInSpliceFolder(ref);
+    uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+    if (own) own->setDropped(ref);
+    if (own) top->getUndoStack()->push(own);
+    QmlGrModelRefresh(top);
+    if (junctionOut) *junctionOut = junction;
+    return 1;
+}
+
+int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, const CString& config, sgPointHandle* pt,
+                                      int* fixedLength, sgLineHandle* stubLine, mgXform_c* placement, int* stubFlag,
+                                      moReference_c** ref, int, int selector) {
+    if (ref) *ref = nullptr;
+    if (!splice || !pt || !pt->isValid()) return 1;
+    const auto& cps = splice->getConnectionPoints();
+    const bool hasRoutePoint = !splice->getRoutePoints().empty();
+    if (cps.empty()) {
+        ui_MessageBoxId(kMsgNoConnectionPoint, MB_ICONEXCLAMATION);
+        return 1;
+    }
+    const double stubLength = cps.front()->getStubLength() > 0 ? cps.front()->getStubLength() : kDefaultStubLength;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    int construction = 0;
+    std::vector<sgEntHandle> segs = segmentsAt(*pt, &construction);
+    double size = 0.0;
+    if (fixedLength) *fixedLength = 0;
+    for (const sgEntHandle& seg : segs) {
+        moBaseRouteProperty_c* p = map ? map->getPropertyEx(&seg) : nullptr;
+        if (!p) continue;
+        const int fixed = p->isFixedLengthOn() && p->fixedLength() > 0 ? 1 : 0;
+        if (fixedLength) *fixedLength = fixed;
+        size = std::max(size, p->diameter());
+        if (fixed) route->removeFixedLength(&seg, 1);
+    }
+    int flag = 0;
+    sgLineHandle stub;
+    if (segs.size() > 1) stub = addSpliceStub(pt, stubLength, &flag, 1, splice, selector, hasRoutePoint ? 1 : 0);
+    if (stubFlag) *stubFlag = flag;
+    if (stubLine) *stubLine = stub;
+    if (route) {
+        route->UpdateNotToFlattenRouteIdOnSplitRoute(pt);
+        route->UpdateBackShellOnSplitRoute(pt);
+        if (stub.isValid()) route->AddSpliceStubInNotToFlatten(&stub);
+    }
+    sgPointHandle drop = *pt;
+    if (size > 0 && stub.isValid()) {
+        if (moBaseRouteProperty_c* p = map ? map->getPropertyEx(&stub) : nullptr)
+            p->setValue(moBaseRouteProperty_c::valDiameter, size);
+        if (!(cps.size() > 1 && hasRoutePoint)) drop = stub.getOtherEndPointHandle(*pt);
+    }
+    if (!stub.isValid() && segs.size() > 1 && flag == 0) {
+        ui_MessageBoxId(kMsgPointOccupied, MB_ICONEXCLAMATION);
+        return 1;
+    }
+    mgXform_c at = placement ? *placement : mgXform_c();
+    // The splice sits on its route point (or first connection point) at the drop point.
+    const mgPoint_c anchor = hasRoutePoint ? splice->getRoutePoints().front()->getPoint() : cps.front()->getPoint();
+    at.setTranslation(drop.getPoint().asVector() - at.transform(anchor.asVector()));
+    if (placement) *placement = at;
+    const int result = dropInLineFitting(splice, view, config, drop, at, ref);
+    if (hasRoutePoint && cps.size() > 1 && !stub.isValid() && flag && stubLine) {
+        std::vector<sgEntHandle> here = segmentsAt(drop);
+        for (const sgEntHandle& e : here)
+            if (e.getType() == sgEntHandle::typeLine) {
+                *stubLine = sgLineHandle(e);
+                break;
+            }
+    }
+    return result;
+}
+
+sgLineHandle uiRouteFab_c::addSpliceStub(sgPointHandle* pt, double stubLength, int* stubFlag, int dimension,
+                                         moModel_c* splice, int selector, int hasRoutePoint) {
+    sgLineHandle stub;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!pt || !pt->isValid() || !sk) return stub;
+    suDynamicArray<sgEntHandle> found;
+    pt->getEntitiesUsingPoint(-1, 1, nullptr, &found);
+    if (found.count() == 0) return stub;
+    const sgEntHandle first = found[0];
+    mgVector_c dir = directionAt(first, *pt);
+    if (splice && splice->getConnectionPoints().size() == 1) {
+        int lines = 0;
+        for (int i = 0; i < found.count(); ++i) lines += found[i].getType() == sgEntHandle::typeLine ? 1 : 0;
+        if ((lines == 2 && selector == 0) || (lines != 2 && selector == 1)) dir = dir * -1.0;
+    }
+    const mgPoint_c end = pt->getPoint() + dir * stubLength;
+    sgPointHandle endPt;
+    if (!hasRoutePoint) {
+        endPt = sk->addNewPointH(end, 1);
+        endPt.makeSelfPermanent();
+    }
+    if (end.distance(pt->getPoint()) < kShortestStub) return stub;
+    if (stubFlag) *stubFlag = 1;
+    if (hasRoutePoint) return stub;
+    stub = sgLineHandle(sk, sk->addLine(*pt, endPt));
+    stub.makeSelfPermanent();
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    if (dimension) {
+        const mgPoint_c text = end + dir * (stubLength / 2.0);
+        const int dim = sk->addDisplayDim(sgConstraintDistance, &endPt, pt, stubLength, 1, text);
+        if (dim >= 0) sk->setDimValue(dim, stubLength);
+    }
+    sk->addConstraint(first.getType() == sgEntHandle::typeLine ? sgConstraintCollinear : sgConstraintTangent, &stub,
+                      &first);
+    sk->update();
+    return stub;
+}
+
+void uiRouteFab_c::createSpliceAtJunctionPoint(sgPointHandle* pt, moReference_c* ref, sgEntHandle* stub, int force) {
+    if (!ref) return;
+    // The chain form is only looked at here: freed on every way out.
+    std::unique_ptr<moComponent_c> comp(moComponent_c::createComponent(ref, 0));
+    if (!pt || !pt->isValid()) return;
+    if ((!stub || !stub->isValid()) && !force) return;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    moJunction_c* junction = map ? map->insertPermanentJunction(pt) : nullptr;
+    if (!junction || junction->isSplicePoint()) return;
+    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0))
+        if (uiSelectionMan_c* sel = top->getSelectionMan()) {
+            sel->clear(1, 1, 1, 0, 0, 1);
+            sel->submit(new uoSelSketchPoint_c(*pt), 1, 0);
+        }
+    if (stub && stub->isValid()) junction->setSpliceComp(ref->name(), stub->getIndex());
+    ref->setComponentReference(junction->name());
+}
+
+void uiRouteFab_c::createJunctionSplice(moFabRouteCompFactory_c* f) {
+    if (!f || !f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) || !f->getComponent()) return;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    auto* fitting = static_cast<moFabRouteInLineFittingRef_c*>(f);
+    moComponent_c* comp = f->getComponent();
+    if (!map || moRouteCompUtils_c::GetComponentType(comp->getModel(0)) != kSpliceComponentType) return;
+    const sgEntHandle* h = fitting->getHandle();
+    if (!h || !h->isPoint()) return;
+    const sgPointHandle pt(*h);
+    moJunction_c* junction = route->getSpliceJunction(&pt);
+    if (!junction) junction = map->insertPermanentJunction(&pt);
+    if (!junction) return;
+    for (const sgEntHandle& seg : segmentsAt(pt))
+        if (seg.getType() == sgEntHandle::typeLine) {
+            junction->setSpliceComp(comp->name(), seg.getIndex());
+            break;
+        }
+    if (!comp->getComponentReference().IsEmpty()) junction->setJPName(comp->getComponentReference());
+    fileInSpliceFolder(comp);
+}
+
+void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) {
+    // Junction points are no features of this host's feature tree: the
+    // splice folder holds the splice components (fileInSpliceFolder).
+}
+
+void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moModel_c* model = top ? top->getModel() : nullptr;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!out || !model) return;
+    std::vector<std::pair<moComponent_c*, mgXform_c>> walk;
+    for (moComponent_c* c : model->getComponents()) walk.emplace_back(c, c->getTransform());
+    for (size_t i = 0; i < walk.size(); ++i) {
+        moComponent_c* c = walk[i].first;
+        moModel_c* m = c->getModel(0);
+        if (!m) continue;
+        if (m->kind() != moModel_c::kindPart) {
+            for (moComponent_c* sub : m->getComponents()) walk.emplace_back(sub, walk[i].second * sub->getTransform());
+            continue;
+        }
+        if (moRouteCompUtils_c::GetComponentType(m) != kSpliceComponentType || m->getConnectionPoints().empty())
+            continue;
+        const mgPoint_c p = walk[i].second.transform(m->getConnectionPoints().front()->getPoint());
+        unsigned segment = moBaseRouteProperty_c::kNoSegment;
+        if (route && map)
+            for (moFabRouteFittingRef_c* f : [&] {
+                     std::vector<moFabRouteFittingRef_c*> all;
+                     route->getAllFittings(&all);
+                     return all;
+                 }())
+                if (f->getComponent() == c && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
+                    if (const sgEntHandle* h = static_cast<moFabRouteInLineFittingRef_c*>(f)->getHandle();
+                        h && h->isPoint())
+                        for (const sgEntHandle& seg : segmentsAt(sgPointHandle(*h)))
+                            if ((segment = map->getSegmentID(&seg)) != moBaseRouteProperty_c::kNoSegment) break;
+        const CString name = c->getComponentReference().IsEmpty() ? c->name() : c->getComponentReference();
+        char buf[128];
+        std::snprintf(buf, sizeof buf, " %.9f %.9f %.9f %d", p.x(), p.y(), p.z(), static_cast<int>(segment));
+        out->Add(CString(name.str() + fromUtf8(buf)));
+    }
+}
+
+int uiRouteFab_c::GetSplicesOnRoute(long segmentId, VARIANT* out) {
+    if (out) VariantInit(out);
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top || !out) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    std::vector<std::wstring> lines;
+    std::vector<unsigned> ids;
+    bool listAll = false;
+    if (segmentId != -1) {
+        ids.push_back(static_cast<unsigned>(segmentId));
+    } else {
+        uiSelectionMan_c* sel = top->getSelectionMan();
+        std::vector<uoSelectedObj_c*> segs =
+            sel ? sel->getSelectedObjects(uoSelType_sketchSegment) : std::vector<uoSelectedObj_c*>();
+        if (segs.empty()) listAll = true;
+        for (auto it = segs.rbegin(); it != segs.rend() && map; ++it)
+            if (sgEntHandle* e = (*it)->getSketchEntity())
+                if (unsigned id = map->getSegmentID(e); id != moBaseRouteProperty_c::kNoSegment) ids.push_back(id);
+    }
+    if (listAll) {
+        CStringArray all;
+        iGetSpliceComponentList(&all);
+        for (int i = 0; i < all.GetSize(); ++i) lines.push_back(all.GetAt(i).str());
+    }
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    for (unsigned id : ids) {
+        if (!map || !sk) break;
+        // Both ends of the segment, start first.
+        std::vector<int> ends;
+        for (auto& [type, index] : map->getSketchEntitiesForRouteSegment(id, 0)) {
+            sgSegmentHandle s(sk, index, type);
+            for (const sgPointHandle& p : {s.getStartPointHandle(), s.getEndPointHandle()}) {
+                auto it = std::find(ends.begin(), ends.end(), p.getIndex());
+                if (it == ends.end()) ends.push_back(p.getIndex());
+                else ends.erase(it);  // inner points of the run appear twice
+            }
+        }
+        for (int e : ends) {
+            moJunction_c* j = map->getJunction(e);
+            if (!j || !j->isSplicePoint()) continue;
+            CString description;
+            iGetJunctionDescription(&description, j);
+            if (description.IsEmpty()) continue;
+            bool listed = false;
+            for (const std::wstring& l : lines) listed = listed || l.rfind(description.str(), 0) == 0;
+            if (listed) continue;
+            lines.push_back(description.str() + L" " + std::to_wstring(id));
+        }
+    }
+    if (lines.empty()) return 0;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(lines.size()));
+    if (!array) return 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        CComVariant item(lines[i].c_str());
+        SafeArrayPutElement(array, static_cast<long>(i), &item);
+    }
+    out->vt = VT_ARRAY | VT_BSTR;
+    out->parray = array;
+    return 1;
+}
+
+double uiRouteFab_c::s_CalcLength(const suDynamicArray<sgEntHandle>& ents, moFabricatedRoute_c*, int) {
+    double length = 0.0;
+    for (int i = 0; i < ents.count(); ++i)
+        if (ents[i].isSegment()) length += sgSegmentHandle(ents[i]).getLength();
+    return length;
+}

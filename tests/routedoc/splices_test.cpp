@@ -1,0 +1,215 @@
+#include "app/hostRouting.h"
+#include "com/variant.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelSketchSegment.h"
+
+#include <memory>
+
+namespace {
+// A closed-end splice: one connection point with its own stub length.
+const char* kClosedEnd = R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],
+  "direction":[0,0,1],"diameter":0.004,"routeType":6,"stubLength":0.008}],
+  "customProperties":{"ComponentType":"Splice"}})";
+// A butt splice: two connection points about its route point.
+const char* kButt = R"({"type":"part","connectionPoints":[
+  {"name":"CPoint1","position":[0,0,0.013],"direction":[0,0,1],"diameter":0.0056,"routeType":6},
+  {"name":"CPoint2","position":[0,0,-0.013],"direction":[0,0,-1],"diameter":0.0056,"routeType":6}],
+  "routePoints":[{"name":"RoutePoint1","position":[0,0,0]}],"customProperties":{"ComponentType":"Splice"}})";
+}  // namespace
+
+class spliceTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical);
+        top()->setEditTargetModel(routeAssembly());
+        route()->setRouteValues(0.02, 0.05, 0.01);
+        writeFile(L"C:\\parts\\closed end.qmlprt", kClosedEnd);
+        writeFile(L"C:\\parts\\butt.qmlprt", kButt);
+        writeFile(L"C:\\parts\\nothing.qmlprt", R"({"type":"part"})");
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+    }
+    void TearDown() override {
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    void select(int pointIndex) {
+        top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), pointIndex)), 1, 0);
+    }
+    int splice(const wchar_t* part, moJunction_c** j, int addToBOM = 1) {
+        return doc->OnAddSplice(L"SP1", part, L"", addToBOM, 1, j, L"", nullptr, 1);
+    }
+    std::string state() { return hostRouting_c::describeSketch(*sketch()); }
+    int undoCount() { return top()->getUndoStack()->size(); }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+
+TEST_F(spliceTest, AnOccupiedPointGetsNoSpliceAndACleanUpStep) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
+    line(a, p);
+    line(p, b);
+    inLineFitting(p, L"C:\\parts\\fitting.qmlprt");
+    select(p);
+    const std::string before = state();
+    moJunction_c* j = reinterpret_cast<moJunction_c*>(1);
+    EXPECT_EQ(splice(L"C:\\parts\\closed end.qmlprt", &j), 0);
+    EXPECT_EQ(j, nullptr);
+    EXPECT_TRUE(logged("message box 59342 style 0x30 answered 1: " + toUtf8(ut_LoadString(59342).str())));
+    EXPECT_TRUE(logged("undo pushed cleanUp"));
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(spliceTest, ASplicePartWithoutConnectionPointPlacesNothingAndKeepsNoStep) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
+    line(a, p);
+    line(p, b);
+    select(p);
+    const std::string before = state();
+    moJunction_c* j = nullptr;
+    EXPECT_EQ(splice(L"C:\\parts\\nothing.qmlprt", &j), 0);
+    EXPECT_EQ(j, nullptr);
+    EXPECT_TRUE(logged("message box 59320 style 0x30 answered 1: " + toUtf8(ut_LoadString(59320).str())));
+    sgPointHandle P(sketch(), p);
+    EXPECT_EQ(doc->isJunctionPoint(&P), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+}
+
+TEST_F(spliceTest, StubDirectionBySelectorAndLineCount) {
+    struct case_s {
+        int lines;
+        int selector;
+        double x;  // the stub end's x: the first line runs from the point towards +x
+    } cases[] = {{2, 0, -0.008}, {2, 1, 0.008}, {3, 0, 0.008}, {3, 1, -0.008}};
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(std::to_string(k.lines) + " lines, selector " + std::to_string(k.selector));
+        const double z = k.lines * 10.0 + k.selector;  // each case on its own
+        int p = point(0, 0, z), a = point(0.1, 0, z), b = point(-0.1, 0, z), c = point(0, 0.1, z);
+        line(p, a);
+        line(b, p);
+        if (k.lines == 3) line(p, c);
+        moModel_c part;
+        part.addConnectionPoint(new moConnectionPoint_c(L"CPoint1", mgPoint_c(), mgUnitVector_c(0, 0, 1), 0.004, 6));
+        sgPointHandle P(sketch(), p);
+        int flag = 0;
+        sgLineHandle stub = doc->addSpliceStub(&P, 0.008, &flag, 1, &part, k.selector, 0);
+        ASSERT_TRUE(stub.isValid());
+        EXPECT_EQ(flag, 1);
+        EXPECT_NEAR(stub.getOtherEndPointHandle(P).getPoint().x(), k.x, 1e-12);
+        std::vector<int> dims;
+        EXPECT_EQ(sketch()->getDisplayDims(stub.getOtherEndPointHandle(P), &dims), 1);
+    }
+}
+
+TEST_F(spliceTest, FixedLengthsReleasedAndSetAgainForTheTwoSegments) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.25, 0, 0);
+    int l1 = line(a, p), l2 = line(p, b);
+    lineProperty(l1, 1, 0.01, 0.05)->setFixedLength(0.25, 1);
+    lineProperty(l2, 2, 0.01, 0.05)->setFixedLength(0.25, 1);
+    routeAssembly()->configurationMgr()->addConfiguration(L"Default");
+    select(p);
+    moJunction_c* j = nullptr;
+    ASSERT_EQ(splice(L"C:\\parts\\butt.qmlprt", &j, 0), 1);
+    ASSERT_NE(j, nullptr);
+    EXPECT_TRUE(j->isSplicePoint());
+    EXPECT_EQ(j->getJPName(), CString(L"SP1"));
+    EXPECT_EQ(j->getaddToBomFlag(), 0);
+    sgLineHandle L1(sketch(), l1), L2(sketch(), l2);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    EXPECT_NEAR(map->getPropertyEx(&L1)->fixedLength(), 0.1, 1e-12);
+    EXPECT_NEAR(map->getPropertyEx(&L2)->fixedLength(), 0.15, 1e-12);
+    EXPECT_EQ(map->getPropertyEx(&L1)->isFixedLengthOn(), 1);
+    // Left out of the bill of materials of the route assembly.
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    ASSERT_TRUE(configs && configs->count());
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), j->getSpliceCompName()), 1);
+    EXPECT_EQ(undoCount(), 1);
+    // Undo takes the splice's junction away with the step.
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    sgPointHandle P(sketch(), p);
+    EXPECT_EQ(doc->isJunctionPoint(&P), 0);
+}
+
+TEST_F(spliceTest, ASpliceOfTwoSegmentsIsListedOnce) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.25, 0, 0);
+    int l1 = line(a, p), l2 = line(p, b);
+    lineProperty(l1, 1, 0.01, 0.05);
+    lineProperty(l2, 2, 0.01, 0.05);
+    select(p);
+    moJunction_c* j = nullptr;
+    ASSERT_EQ(splice(L"C:\\parts\\butt.qmlprt", &j), 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    sgLineHandle L1(sketch(), l1), L2(sketch(), l2);
+    const unsigned s1 = map->getSegmentID(&L1), s2 = map->getSegmentID(&L2);
+    ASSERT_NE(s1, s2);
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    top()->getSelectionMan()->submit(new uoSelSketchSegment_c(L1), 1, 0);
+    top()->getSelectionMan()->submit(new uoSelSketchSegment_c(L2), 1, 0);
+    CComVariant out;
+    ASSERT_EQ(doc->GetSplicesOnRoute(-1, &out), 1);
+    ASSERT_EQ(out.vt, VT_ARRAY | VT_BSTR);
+    ASSERT_EQ(SafeArrayCount(out.parray), 1u);
+    CString description;
+    doc->iGetJunctionDescription(&description, j);
+    VARIANT item;
+    VariantInit(&item);
+    SafeArrayGetElement(out.parray, 0, &item);
+    EXPECT_EQ(std::wstring(item.bstrVal), description.str() + L" " + std::to_wstring(s1));
+    VariantClear(&item);
+    // Nothing of that kind selected: the splice components of the top assembly.
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    CComVariant all;
+    ASSERT_EQ(doc->GetSplicesOnRoute(-1, &all), 1);
+    EXPECT_EQ(SafeArrayCount(all.parray), 1u);
+}
+
+TEST_F(spliceTest, SplicesGoIntoOneSpliceFolderFoundInAnyCase) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), q = point(0.2, 0, 0), b = point(0.3, 0, 0);
+    line(a, p);
+    line(p, q);
+    line(q, b);
+    auto* existing = new moFtrFolder_c(L"SPLICES");
+    routeAssembly()->addFeatureFolder(existing);
+    for (int at : {p, q}) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        select(at);
+        moJunction_c* j = nullptr;
+        ASSERT_EQ(splice(L"C:\\parts\\butt.qmlprt", &j), 1);
+    }
+    int named = 0;
+    for (moFtrFolder_c* f : routeAssembly()->getFeatureFolders())
+        named += f->getName().CompareNoCase(ut_LoadString(31978)) == 0 ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(existing->getIncludedComponents().size(), 2u);
+}
+
+TEST_F(spliceTest, FittingsOfAStandardCableRouteAreLeftOutOfTheBillOfMaterials) {
+    int a = point(0, 0, 0);
+    routeAssembly()->configurationMgr()->addConfiguration(L"Default");
+    moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\parts\\fitting.qmlprt");
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    const CString name = f->getComponent()->name();
+    doc->ignoreStdCableFittingsInBOM(route());
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), name), 0) << "no standard cable";
+    route()->setStandardCableData(L"CAB-4x0.5");
+    doc->ignoreStdCableFittingsInBOM(route());
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), name), 1);
+}

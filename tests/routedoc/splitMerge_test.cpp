@@ -1,0 +1,269 @@
+#include "app/hostRouting.h"
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "com/variant.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+
+#include <memory>
+
+// Splitting and merging route segments, bends at junctions, splices and
+// removed pipes, on a route drawn in the fixture's route sketch.
+class splitMergeTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical);
+        top()->setEditTargetModel(routeAssembly());
+        route()->setRouteValues(0.02, 0.05, 0.01);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+    }
+    void TearDown() override {
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    void select(int pointIndex) {
+        top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), pointIndex)), 1, 0);
+    }
+    std::string state() { return hostRouting_c::describeSketch(*sketch()); }
+    int undoCount() { return top()->getUndoStack()->size(); }
+    moPropertySketchMap_c* map() { return route()->getPropertySketchMap(); }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+
+TEST_F(splitMergeTest, SplitMakesAJunctionThatUndoTakesAway) {
+    int a = point(0, 0, 0), p = point(1, 0, 0), b = point(2, 0, 0);
+    line(a, p);
+    line(p, b);
+    doc->OnSplitRoute();
+    EXPECT_TRUE(logged("message box 20819 style 0x30 answered 1: " + toUtf8(ut_LoadString(20819).str())));
+    EXPECT_EQ(undoCount(), 0);
+
+    select(p);
+    doc->OnSplitRoute();
+    sgPointHandle P(sketch(), p);
+    ASSERT_EQ(doc->isJunctionPoint(&P), 1);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_TRUE(logged("route change begin 10"));
+    EXPECT_EQ(route()->splitRecordUpdates(), 2);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(doc->isJunctionPoint(&P), 0);
+}
+
+TEST_F(splitMergeTest, FilletAsksBeforeBendingAFixedLengthJunction) {
+    int c = point(0, 0, 0), a = point(1, 0, 0), b = point(0, 1, 0), d = point(0, 0, 1);
+    int l0 = line(c, a);
+    line(c, b);
+    line(c, d);
+    lineProperty(l0, 1, 0.01, 0.05)->setFixedLength(1.0, 1);
+    select(c);
+    const std::string before = state();
+    messageBoxResponder_c::get().queueAnswer(IDCANCEL);
+    doc->OnFilletJunctions();
+    EXPECT_TRUE(logged("message box 2013 style 0x01 answered 2: " + toUtf8(ut_LoadString(2013).str())));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+
+    // Going on: three lines cannot take one bend; the step is rolled back
+    // and popped, and the host's reason shown.
+    messageBoxResponder_c::get().queueAnswer(IDOK);
+    doc->OnFilletJunctions();
+    EXPECT_TRUE(logged("message box 90002 style 0x30 answered 1: " + toUtf8(ut_LoadString(90002).str())));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_TRUE(logged("undo discarded Add Bends"));
+}
+
+TEST_F(splitMergeTest, FilletOfTwoLinesAddsAnArcOfTheBendRadius) {
+    int a = point(1, 0, 0), c = point(0, 0, 0), b = point(0, 1, 0);
+    line(a, c);
+    line(c, b);
+    select(c);
+    doc->OnFilletJunctions();
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeArc), 1);
+    sgArcHandle arc = sketch()->arcBegin();
+    EXPECT_NEAR(arc.getStartPoint().distance(arc.getCenter()), 0.05, 1e-9);
+    EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(splitMergeTest, MergeBackOnlyAwayFromJunctionsAndCollinearOnlyWhenParallel) {
+    struct case_s {
+        mgPoint_c far;
+        bool junction;
+        int merged;
+        bool collinear;
+    } cases[] = {
+        {{2, 0, 0}, false, 1, true},
+        {{1, 1, 0}, false, 1, false},
+        {{2, 0, 0}, true, 0, true},
+    };
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(k.junction ? "junction" : k.collinear ? "collinear" : "bent");
+        sgSketch* sk = sketch();
+        int f = point(0, 0, 0), s = point(1, 0, 0), e = point(k.far.x(), k.far.y(), k.far.z());
+        int l1 = line(f, s), l2 = line(s, e);
+        inLineFitting(f, L"C:\\parts\\fitting.qmlprt");
+        sgPointHandle S(sk, s);
+        if (k.junction) map()->insertPermanentJunction(&S);
+        sgLineHandle L(sk, l1);
+        sgLineHandle L2(sk, l2);
+        const int lines = sk->count(sgEntHandle::typeLine);
+        const int relations = sk->relationCount();
+        EXPECT_EQ(doc->removeSplitPoint(&L), k.merged);
+        EXPECT_EQ(sk->count(sgEntHandle::typeLine), lines - k.merged);
+        if (!k.merged) {
+            EXPECT_GE(sk->findConstraint(sgConstraintCollinear, &L, &L2), 0);
+        } else {
+            EXPECT_EQ(L.getEndPoint().distance(k.far), 0.0);
+        }
+        if (!k.collinear) { EXPECT_EQ(sk->relationCount(), relations); }
+        sk->deleteEntity(sgPointHandle(sk, f));
+        sk->deleteEntity(sgPointHandle(sk, e));
+        sk->deleteEntity(S);
+    }
+}
+
+TEST_F(splitMergeTest, TraceOverALineDrawnTowardsTheSplitPointEnds) {
+    // a -> P, then Q -> P drawn towards the split point, then Q -> T.
+    int a = point(0, 0, 0), p = point(1, 0, 0), q = point(2, 0, 0), t = point(3, 0, 0);
+    int first = line(a, p);
+    int second = line(q, p);
+    int third = line(q, t);
+    sgLineHandle L(sketch(), first);
+    sgPointHandle P(sketch(), p), T(sketch(), t);
+    std::unique_ptr<sgLineHandle> found(uiRouteFab_c::s_traceSplitSegment(&L, &P, &T));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->getIndex(), third);
+    (void)second;
+    // A target never met ends the walk with null, not a recursion.
+    int lone = point(9, 9, 9);
+    sgPointHandle X(sketch(), lone);
+    EXPECT_EQ(uiRouteFab_c::s_traceSplitSegment(&L, &P, &X), nullptr);
+}
+
+TEST_F(splitMergeTest, RemovedPipeRefusalsLeaveSketchAndUndoListAlone) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(1, 1, 0);
+    line(a, b);
+    int arcIndex = arc(b, c, mgPoint_c(1, 0.5, 0));
+    const std::string before = state();
+    sgEntHandle arcEnt(sketch(), arcIndex, sgEntHandle::typeArc);
+    EXPECT_EQ(doc->doRemovePipe(&arcEnt, 0), 17234);
+    EXPECT_TRUE(logged("message box 17234 style 0x30 answered 1: " + toUtf8(ut_LoadString(17234).str())));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+
+    // A pipe whose part was never saved is no valid pipe.
+    auto* comp = new moComponent_c(L"Pipe-1", L"");
+    comp->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(comp);
+    sgLineHandle L(sketch(), 0);
+    route()->addPipe(new moFabRoutePipeRef_c(route(), comp, &L));
+    EXPECT_EQ(doc->doRemovePipe(&L, 0), 14028);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+}
+
+TEST_F(splitMergeTest, RouteOnDropRefusedLeavesEverythingAsItWas) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    auto* part = new moModel_c(moModel_c::kindPart);
+    moComponent_c comp(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+    comp.setModel(part);
+    const std::string before = state();
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 0);
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, &comp), 0);
+    // On, but the clip has no route point: rolled back and popped.
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, &comp), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+}
+
+TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, -0.01)));
+    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0, 0, 0.01)));
+    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+    comp->setModel(part);
+    mgXform_c x = mgXform_c::rotation(mgVector_c(0, 1, 0), -3.14159265358979323846 / 2);
+    x.setTranslation(mgVector_c(1.5, 0.2, 0));
+    comp->setTransform(x);
+    routeAssembly()->addComponent(comp);
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    sgSplineHandle sp = sketch()->splineBegin();
+    EXPECT_EQ(sp.getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
+    EXPECT_LT(sp.getEndPoint().distance(mgPoint_c(1.49, 0.2, 0)), 1e-9);
+    EXPECT_LT((sp.getDirectionAtEnd(0) - mgVector_c(1, 0, 0)).length(), 1e-9);
+    EXPECT_LT((sp.getDirectionAtEnd(1) - mgVector_c(1, 0, 0)).length(), 1e-9);
+    ASSERT_TRUE(route()->getCurrentRoutingPoint());
+    EXPECT_LT(route()->getCurrentRoutingPoint()->getPoint().distance(mgPoint_c(1.51, 0.2, 0)), 1e-9);
+    EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    int l1 = line(a, b);
+    line(b, c);
+    inLineFitting(a, L"C:\\parts\\fitting.qmlprt");
+    route()->setRemovedPipeLength(l1, 0.4);
+    sgLineHandle L1(sketch(), l1);
+    const std::string before = state();
+
+    // A sketch that does not solve: nothing changes, and the split point stays.
+    sketch()->setSolveStatus(3);
+    EXPECT_EQ(doc->doRemovePipe(&L1, 1), 13994);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), 2);
+
+    sketch()->setSolveStatus(0);
+    EXPECT_EQ(doc->doRemovePipe(&L1, 1), 0);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_TRUE(logged("undo pushed Remove Pipe"));
+    // Collinear pieces merged back once the length was held.
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), 1);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(splitMergeTest, RemovedPipeLengthIsHeldByADrivingDimension) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    int l1 = line(a, b);
+    route()->setRemovedPipeLength(l1, 0.4);
+    sgLineHandle L1(sketch(), l1);
+    EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, 1), 0);
+    EXPECT_LT(L1.getEndPoint().distance(mgPoint_c(0.4, 0, 0)), 1e-12);
+    std::vector<int> dims;
+    ASSERT_EQ(sketch()->getDisplayDims(sgPointHandle(sketch(), a), &dims), 1);
+    EXPECT_DOUBLE_EQ(sketch()->getDisplayDim(dims[0])->value, 0.4);
+    EXPECT_EQ(sketch()->getDisplayDim(dims[0])->driving, 1);
+    // With flag 0 and no length, the route's default length is taken.
+    route()->setDefaultLengthValue(0.25);
+    int c = point(0, 1, 0), d = point(0, 2, 0);
+    sgLineHandle L2(sketch(), line(c, d));
+    EXPECT_EQ(doc->freezeRemovedPipeLength(&L2, 0), 0);
+    EXPECT_NEAR(L2.getLength(), 0.25, 1e-12);
+}

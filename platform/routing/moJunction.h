@@ -5,7 +5,6 @@
 #include "routing/moBranchPointRef.h"
 
 #include <memory>
-
 #include <vector>
 
 // A junction of the route's property map: a sketch point where segments
@@ -14,6 +13,24 @@ class QMLAPI moJunction_c : public CObject {
     DECLARE_DYNAMIC(moJunction_c)
 public:
     moJunction_c(int pointIndex, const CString& name) : m_point(pointIndex), m_name(name) {}
+    // Copies (the undo snapshot of a route's junctions) get members of their own.
+    moJunction_c(const moJunction_c& o) : CObject(o) { *this = o; }
+    moJunction_c& operator=(const moJunction_c& o) {
+        if (this == &o) return *this;
+        m_type = o.m_type;
+        m_members.clear();
+        for (const auto& m : o.m_members) m_members.push_back(std::make_unique<moBranchPointRef_w>(*m));
+        m_point = o.m_point;
+        m_name = o.m_name;
+        m_splice = o.m_splice;
+        m_attached = o.m_attached;
+        m_jpName = o.m_jpName;
+        m_spliceComp = o.m_spliceComp;
+        m_stubLine = o.m_stubLine;
+        m_addToBom = o.m_addToBom;
+        m_addToConnTable = o.m_addToConnTable;
+        return *this;
+    }
 
     int pointIndex() const { return m_point; }
     const CString& name() const { return m_name; }

@@ -471,6 +471,20 @@ public:
     void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match, const sgPointHandle& drop,
                                   uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
 
+    // Fitting dropped elbows and pointing stubs.
+    // Ties a new route line to a global axis, or failing that to the
+    // segments at the point (one perpendicular, one parallel); 1 when it
+    // added a constraint.
+    int addLineAlongAxis(sgLineHandle line, sgPointHandle point);
+    // 1 when a component with exactly two connection points touches the
+    // route sketch (a line starts or a point lies at either).
+    int isCompConnectedToRoute(moComponent_c* comp);
+    // Moves the free end of a stub line to the connection point (or route
+    // point) plus the stub length along the connection direction.
+    void fixStubLine(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, moComponent_c* comp, int flag);
+    // The stub length of a connection point (metres).
+    double calcStubLength(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, int useRoutePoint);
+
 protected:
     // Takes a component out of its assembly and frees it; logged.
     int deleteComponentOfRoute(moComponent_c* comp);

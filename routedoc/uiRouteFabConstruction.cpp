@@ -13,9 +13,6 @@
 void uiRouteFab_c::OnSplitRoute() {
     notBuiltYet("uiRouteFab_c::OnSplitRoute");
 }
-int uiRouteFab_c::addElbowCompToRoute(moComponent_c*) {
-    return notBuiltYet("uiRouteFab_c::addElbowCompToRoute");
-}
 int uiRouteFab_c::onRealignInLineFitting(moComponent_c*, moFabricatedRoute_c*) {
     return notBuiltYet("uiRouteFab_c::onRealignInLineFitting");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class mgPoint_c;
+class mgVector_c;
 class mgXform_c;
 class moModel_c;
 class sgPointHandle;
@@ -29,6 +30,16 @@ public:
     // the part, else 0 with *why.
     static int dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
                         std::string* why);
+    // Drops an elbow part file as component NAME at the end of the route
+    // being edited: its first connection point at the route sketch point
+    // at, facing back along the route line there, the part turned about
+    // that line so that its other connection point points as near to
+    // toward as it can. The component joins the route assembly and the
+    // route takes it (the route document's add-connection-points hook);
+    // logged as "elbow dropped answered <n>". 1 when the route took it, else
+    // 0 with *why (and the component is taken away again).
+    static int dropElbow(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
+                         const mgVector_c& toward, std::string* why);
     // The placement of a part dropped at a point of the route, as the drop
     // aligner turns it.
     static mgXform_c placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at);

@@ -13,6 +13,7 @@
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
 #include "geom/mgPoint.h"
+#include "geom/mgVector.h"
 #include "log/hostLog.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
@@ -288,6 +289,20 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
                 return "drop point coordinate " + quoted(w) + " is not a length in metres";
         }
         return path("drop", false);
+    }
+    if (verb == "drop-elbow") {
+        step->verb = v::dropElbow;
+        sv n = nextWord(rest);
+        if (n.empty()) return "drop-elbow needs a component name, a point, a direction and a part path";
+        step->name = std::string(n);
+        for (double* c : {&step->point[0], &step->point[1], &step->point[2], &step->toward[0], &step->toward[1],
+                          &step->toward[2]}) {
+            sv w = nextWord(rest);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *c);
+            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(*c) || std::fabs(*c) > 1e6)
+                return "drop-elbow coordinate " + quoted(w) + " is not a number in range";
+        }
+        return path("drop-elbow", false);
     }
     if (verb == "bend-tables") {
         step->verb = v::bendTables;
@@ -578,6 +593,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::removeCpoints:
     case v::undo:
     case v::drop:
+    case v::dropElbow:
     case v::sketch: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         if (!top) {
@@ -590,6 +606,10 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::dropElbow)
+            return hostDrop_c::dropElbow(top, name, CString(fromUtf8(s.text)),
+                                         mgPoint_c(s.point[0], s.point[1], s.point[2]),
+                                         mgVector_c(s.toward[0], s.toward[1], s.toward[2]), why);
         if (s.verb == v::drop)
             return hostDrop_c::dropPart(top, name, CString(fromUtf8(s.text)),
                                         mgPoint_c(s.point[0], s.point[1], s.point[2]), why);

@@ -39,6 +39,9 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   drop-elbow NAME X Y Z DX DY DZ PATH
+//                              drop elbow part PATH as component NAME at the
+//                              route's end (X, Y, Z), turned towards (DX, DY, DZ)
 //   drop NAME X Y Z PATH       drop library part PATH as component NAME at
 //                              (X, Y, Z) of the route sketch being edited
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
@@ -100,7 +103,8 @@ enum class hostScriptVerb_e {
     bendTables,
     bendTablesPage,
     pcf,
-    drop
+    drop,
+    dropElbow
 };
 
 struct hostScriptStep_s {
@@ -114,6 +118,7 @@ struct hostScriptStep_s {
     double stubLength = 0.0;            // of a route start, metres
     double bendRadius = 0.0;            // of a route start, metres
     double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
+    double toward[3] = {0.0, 0.0, 0.0};  // where a dropped elbow's other end points
 };
 
 class QMLAPI hostScript_c {

@@ -5,6 +5,7 @@
 #include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
@@ -28,7 +29,12 @@ moModel_c::~moModel_c() {
     for (auto* rp : m_routePoints) delete rp;
     for (auto* a : m_refAxes) delete a;
     for (auto* f : m_folders) delete f;
+    for (auto* f : m_profileFeatures) delete f;
     delete m_selfComponent;
+}
+
+void moModel_c::addProfileFeature(moProfileFeature_c* f) {
+    if (f) m_profileFeatures.push_back(f);
 }
 
 void moModel_c::addFeatureFolder(moFtrFolder_c* f) {

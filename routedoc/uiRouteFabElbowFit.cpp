@@ -3,6 +3,7 @@
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moDisplayDim.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
@@ -19,7 +20,6 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/utStatus.h"
-#include "model/moDisplayDim.h"
 #include "ui/modelDocSketch.h"
 #include "ui/uiSketchArc3PtCommand.h"
 #include "ui/uiUndoStack.h"
@@ -209,9 +209,7 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
     // 12. The route's end moves to the corner.
     if (atConnectionPoint) {
         const int dim = lineLengthDim(sk, nearLine);
-        if (dim >= 0) {
-            sk->setDimValue(dim, nearOther.getPoint().distance(V));
-        }
+        if (dim >= 0) { sk->setDimValue(dim, nearOther.getPoint().distance(V)); }
         Q.set(V);
     }
 
@@ -267,7 +265,8 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
 
     if (!threePoint) {
         // 15. A fillet of the elbow's radius; the side fixes the order.
-        status = side == 0 ? sk->addFillet(nearLine, farLine, R, 1, &newArc) : sk->addFillet(farLine, nearLine, R, 1, &newArc);
+        status = side == 0 ? sk->addFillet(nearLine, farLine, R, 1, &newArc)
+                           : sk->addFillet(farLine, nearLine, R, 1, &newArc);
     } else {
         // 16. The return's half circle through its apex.
         const mgVector_c u = (F - N).normalised();

@@ -78,10 +78,6 @@ int uiRouteBase_c::refreshFirstConnectionPoint(suPtrArray* cpoints) {
 }
 
 // ---- base services of a later step ----
-moComponent_c* uiRouteBase_c::getComponentByRefName(moAssembly_c*, const CString&) {
-    notBuiltYet("uiRouteBase_c::getComponentByRefName");
-    return nullptr;
-}
 void uiRouteBase_c::getFileNameFromPath(CString& out, const CString& path) {
     out = CString();
     out = suFullPath_c(path).getName();
@@ -93,10 +89,6 @@ void uiRouteBase_c::getDirectoryFromPath(CString& out, const CString& path) {
 void uiRouteBase_c::getRouteLibraryPath(CString& out) {
     out = uiEnvironment_c::get()->getRouteLibPath(0);
 }
-int uiRouteBase_c::browseForComponentFile(CString& out, const CString&, void*, const CString&, int) {
-    out = CString();
-    return notBuiltYet("uiRouteBase_c::browseForComponentFile");
-}
 int uiRouteBase_c::createFittingRotationCustomisation(void*, moComponent_c*, moReference_c*, sgSegmentHandle*, CString*,
                                                       moComponentMoveCustomisation_c** out) {
     if (out) *out = nullptr;
@@ -106,7 +98,4 @@ int uiRouteBase_c::createFittingTranslationCustomisation(moComponent_c*, moRefer
                                                          moComponentMoveCustomisation_c** out) {
     if (out) *out = nullptr;
     return notBuiltYet("uiRouteBase_c::createFittingTranslationCustomisation");
-}
-void uiRouteBase_c::readRouteComponentData(uiBaseDoc_c*, suObList*) {
-    notBuiltYet("uiRouteBase_c::readRouteComponentData");
 }

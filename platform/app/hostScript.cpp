@@ -14,6 +14,7 @@
 #include "com/variant.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
+#include "ui/CFileDialogEx.h"
 #include "log/hostLog.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
@@ -289,6 +290,10 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
                 return "drop point coordinate " + quoted(w) + " is not a length in metres";
         }
         return path("drop", false);
+    }
+    if (verb == "file-dialog") {
+        step->verb = v::fileDialog;
+        return path("file-dialog", false);
     }
     if (verb == "drop-elbow") {
         step->verb = v::dropElbow;
@@ -584,6 +589,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
                                                       has('p'), why);
     }
+    case v::fileDialog:
+        CFileDialogEx::queueChoice(s.text == "cancel" ? CString() : CString(fromUtf8(s.text)));
+        return 1;
     case v::save: return hostDocSteps_c::save(s.text, why);
     case v::rebuild: return hostDocSteps_c::rebuild(why);
     case v::pcf: return hostDocSteps_c::pipeOutputs(s.text, why);

@@ -39,6 +39,7 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   file-dialog PATH|cancel    what the person chooses in the next file dialog
 //   drop-elbow NAME X Y Z DX DY DZ PATH
 //                              drop elbow part PATH as component NAME at the
 //                              route's end (X, Y, Z), turned towards (DX, DY, DZ)
@@ -104,7 +105,8 @@ enum class hostScriptVerb_e {
     bendTablesPage,
     pcf,
     drop,
-    dropElbow
+    dropElbow,
+    fileDialog
 };
 
 struct hostScriptStep_s {

@@ -192,6 +192,10 @@ const messageText_s* messageTexts() {
         {24079, L"The route could not be flattened."},
         {25578, L"Flattened Route"},
         {25648, L"The route is not edited in an assembly."},
+        {10616, L".qmlprt"},
+        {12693, L"No component with that reference name was found."},
+        {12676, L"Choose the fitting to add"},
+        {12824, L"The file %1 is already open as %2. Use the open document?"},
         {0, nullptr},
     };
     return table;

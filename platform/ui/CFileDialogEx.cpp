@@ -14,7 +14,9 @@ CFileDialogEx::CFileDialogEx(int openDialog, const wchar_t* defaultExt, const wc
 
 int CFileDialogEx::DoModal() {
     std::wstring line = L"file dialog " + m_ext.str() + L" " + m_initial.str();
-    if (choices().empty()) {
+    // An empty choice is the person pressing Cancel.
+    if (choices().empty() || choices().front().IsEmpty()) {
+        if (!choices().empty()) choices().pop_front();
         hostLog_c::get().addW(line + L" cancelled");
         return 2;
     }

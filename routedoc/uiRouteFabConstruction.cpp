@@ -36,9 +36,6 @@ void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c*
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
 }
 
-int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c*, moConnectionPoint_c*, int, int, int) {
-    return notBuiltYet("uiRouteFab_c::addInLineFittingAtCPoint");
-}
 void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::addFittingAtSketchPoint");
 }

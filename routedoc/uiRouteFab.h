@@ -144,7 +144,7 @@ public:
     virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
                                         moComponent_c* comp);
     virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
-    virtual void addFittingAtSketchPoint(uoSelectedObj_c* sel);
+    void addFittingAtSketchPoint(uoSelectedObj_c* sel) override;
     virtual void updateSegmentDataFromStore();
     virtual int updateRouteFromElectricalStore(int selector);
     virtual void openCableWireLibrary();

@@ -36,9 +36,6 @@ void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c*
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
 }
 
-void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c*) {
-    notBuiltYet("uiRouteFab_c::addFittingAtSketchPoint");
-}
 
 void uiRouteFab_c::toggleRouteDisplayMode() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();

@@ -1,13 +1,19 @@
 // A connection point of a component already in the assembly made an in-line
 // fitting of the route: its sketch point, its fitting record, its stub.
 #include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
+#include "app/messageBox.h"
+#include "app/suFullPath.h"
+#include "app/uiDropObject.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
+#include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "geom/mgXform.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -15,6 +21,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRoutingDropAligner.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cmath>
 #include <memory>
@@ -24,6 +31,20 @@ constexpr double kApart = 1e-7;
 constexpr double kNonZero = 1e-8;
 constexpr double kParallel = 1e-7;
 constexpr double kLeastStub = 0.01;
+
+constexpr int kFittingAtPoint = 12653;
+constexpr int kChooseFitting = 12676;
+constexpr int kOpenUnderOtherPath = 12824;
+constexpr unsigned kStop = 0x10;
+constexpr unsigned kExclamation = 0x30;
+constexpr unsigned kYesNo = 0x24;
+constexpr int kNo = 7;
+
+// The part file last chosen for a fitting; the dialog starts there.
+CString& lastFittingFile() {
+    static CString last(L"C:\\");
+    return last;
+}
 }  // namespace
 
 int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int update, int, int force) {
@@ -146,4 +167,67 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     if (update)
         if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
     return 1;
+}
+
+void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
+    // 1-2. A picked point of this route's sketch, in a view.
+    if (!sel || !sel->getView()) return;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    sgEntHandle* picked = sel->getSketchEntity();
+    if (!sk || !picked || !picked->isPoint() || picked->getSketch() != sk) return;
+    const sgPointHandle point(*picked);
+    // 3. One fitting at a point.
+    CString name;
+    if (checkPointForInLineFitting(&point, &name) == 0) {
+        ui_MessageBox(ut_FormatString1(kFittingAtPoint, name), kStop);
+        return;
+    }
+    // 4. The part must offer a connection point for each route segment there.
+    int required = 0;
+    suDynamicArray<sgEntHandle> segs;
+    point.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    for (int i = 0; i < segs.count(); ++i)
+        if (segs[i].isSegment() && !segs[i].isConstructionGeom()) ++required;
+    if (required < 1) required = 1;
+    // 5. The part file; a cancelled dialog drops nothing and keeps the last file.
+    CString path;
+    if (!browseForComponentFile(path, lastFittingFile(), nullptr, ut_LoadString(kChooseFitting), 1) || path.IsEmpty())
+        return;
+    lastFittingFile() = path;
+    // 6. A document open under another path of the same file name is asked
+    // about first.
+    CAmApp* app = am_GetApp();
+    if (app && !app->findDocument(path)) {
+        for (uiModelDoc_c* d : app->documents()) {
+            if (!d || !d->getModel()) continue;
+            const CString other = d->getModel()->pathName();
+            if (other.CompareNoCase(path) != 0 &&
+                suFullPath_c(other).getNameWithExt().CompareNoCase(suFullPath_c(path).getNameWithExt()) == 0) {
+                lastFittingFile() = other;
+                CString text = ut_FormatString1(kOpenUnderOtherPath, path);
+                text.Replace(L"%2", other);
+                if (ui_MessageBox(text, kYesNo) == kNo) return;
+                break;
+            }
+        }
+    }
+    // 7. Dropped into the view at the picked point.
+    uiBaseView_c* view = sel->getView();
+    uiDropObject_c* drop = uiDropObject_c::dropFile(view, lastFittingFile());
+    if (!drop) return;
+    drop->setPoint(point.getPoint(), view);
+    drop->drop(view);
+    // 8-10. A part that fits the point is oriented and committed by the
+    // fitting adder; one that does not is taken away again.
+    CString message;
+    if (isCpointsAndRoutePointsValid(drop->getDroppedDoc(), required, &message)) {
+        auto* cmd = new rtuiRouteFabFittingAdderCmd_c(topDocument(), drop, &point);
+        cmd->run();
+        return;
+    }
+    drop->closeDrop(1);
+    drop->closeView(view);
+    uiDropObject_c::release();
+    if (!message.IsEmpty()) ui_MessageBox(message, kExclamation);
 }

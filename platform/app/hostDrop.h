@@ -5,6 +5,8 @@
 
 class mgPoint_c;
 class mgVector_c;
+class moComponent_c;
+class moFabricatedRoute_c;
 class mgXform_c;
 class moModel_c;
 class sgPointHandle;
@@ -40,6 +42,15 @@ public:
     // 0 with *why (and the component is taken away again).
     static int dropElbow(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
                          const mgVector_c& toward, std::string* why);
+    // The designer picks the route sketch point at (route sketch
+    // coordinates) and asks to add a fitting there: the route document's
+    // add-fitting hook runs with the picked point selected. 0 with *why when
+    // no route is edited or no route sketch point lies there.
+    static int addFittingAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why);
+    // The in-line fitting of a dropped component takes, for each connection
+    // point, the route line that leaves its point that way as its stub, or
+    // a new line out to a stub length beyond the connection point.
+    static void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp);
     // The placement of a part dropped at a point of the route, as the drop
     // aligner turns it.
     static mgXform_c placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at);

@@ -291,6 +291,16 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         }
         return path("drop", false);
     }
+    if (verb == "add-fitting") {
+        step->verb = v::addFitting;
+        for (double& c : step->point) {
+            sv w = nextWord(rest);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c);
+            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(c) || std::fabs(c) > 1e6)
+                return "add-fitting point coordinate " + quoted(w) + " is not a length in metres";
+        }
+        return noMore("the point");
+    }
     if (verb == "file-dialog") {
         step->verb = v::fileDialog;
         return path("file-dialog", false);
@@ -602,6 +612,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::undo:
     case v::drop:
     case v::dropElbow:
+    case v::addFitting:
     case v::sketch: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         if (!top) {
@@ -614,6 +625,8 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::addFitting)
+            return hostDrop_c::addFittingAt(top, mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
         if (s.verb == v::dropElbow)
             return hostDrop_c::dropElbow(top, name, CString(fromUtf8(s.text)),
                                          mgPoint_c(s.point[0], s.point[1], s.point[2]),

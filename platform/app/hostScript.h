@@ -39,6 +39,8 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   add-fitting X Y Z          pick the route sketch point at (X, Y, Z) and add
+//                              a fitting there
 //   file-dialog PATH|cancel    what the person chooses in the next file dialog
 //   drop-elbow NAME X Y Z DX DY DZ PATH
 //                              drop elbow part PATH as component NAME at the
@@ -106,7 +108,8 @@ enum class hostScriptVerb_e {
     pcf,
     drop,
     dropElbow,
-    fileDialog
+    fileDialog,
+    addFitting
 };
 
 struct hostScriptStep_s {

@@ -1,7 +1,15 @@
 // A connection point of a placed component made an in-line fitting of the
 // route.
+#include "app/messageBox.h"
+#include "app/uiDropObject.h"
 #include "elbows/elbowFixture.h"
 #include "routing/moFromToEntry.h"
+#include "ui/CFileDialogEx.h"
+#include "ui/uiBaseCommand.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uoSelSketchPoint.h"
+#include "win/files.h"
+#include "win/messageQueue.h"
 
 namespace {
 class fittingsAtPoints : public elbowFixture {
@@ -56,4 +64,81 @@ TEST_F(fittingsAtPoints, sketchPointIsReusedNeverDuplicated) {
     doc->addInLineFittingAtCPoint(flange, cp, 1, 0, 0);
     EXPECT_EQ(liveCount(sgEntHandle::typePoint), points + 1);
     EXPECT_EQ(fittingCount(), records);
+}
+
+namespace {
+class addFittingAtPoint : public fittingsAtPoints {
+public:
+    // The route's line from (-0.5, 0, 0) through a point at the origin to
+    // (0.5, 0, 0), and the gate valve of the library under C:\plant.
+    void routeWithMiddlePoint() {
+        openRoute(0.05, 0.1);
+        const int mid = point(0, 0, 0);
+        line(point(-0.5, 0, 0), mid);
+        line(mid, point(0.5, 0, 0));
+        valve = libraryPart("valves/gate valve NPS 2 class 150 BW.qmlprt");
+    }
+    void pickOrigin() {
+        int index = -1;
+        ASSERT_TRUE(sketch->pointExists(mgPoint_c(0, 0, 0), &index));
+        uoSelSketchPoint_c picked(sgPointHandle(sketch, index), top->activeBrepView());
+        doc->addFittingAtSketchPoint(&picked);
+    }
+    std::wstring valve;
+};
+}  // namespace
+
+TEST_F(addFittingAtPoint, pointWithAFittingShowsItsNameAndOpensNoDialog) {
+    routeWithMiddlePoint();
+    ASSERT_EQ(drop("V1", valve, 0, 0, 0), 1) << lastWhy;
+    pickOrigin();
+    EXPECT_EQ(logCount("message box 12653 style 0x10"), 1);
+    EXPECT_EQ(logCount("file dialog"), 0);
+}
+
+// A cancelled dialog drops nothing and keeps the last file chosen as the
+// next dialog's start.
+TEST_F(addFittingAtPoint, cancelledDialogKeepsTheLastFile) {
+    routeWithMiddlePoint();
+    writeFile(L"C:\\plant\\notapart.qmlasm", R"({"type":"assembly"})");
+    CFileDialogEx::queueChoice(CString(L"C:\\plant\\notapart.qmlasm"));
+    pickOrigin();
+    CFileDialogEx::queueChoice(CString());
+    pickOrigin();
+    CFileDialogEx::queueChoice(CString());
+    pickOrigin();
+    EXPECT_EQ(logCount("file dropped in view"), 0);
+    EXPECT_EQ(
+        logCount("file dialog part (qmlprt) |*.qmlprt| Assembly Files  (*.qmlasm) |*.qmlasm|| notapart cancelled"), 2);
+}
+
+TEST_F(addFittingAtPoint, fileOpenUnderAnotherPathAnsweredNoDropsNothing) {
+    routeWithMiddlePoint();
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(valve, bytes));
+    writeFile(L"C:\\other\\gate valve NPS 2 class 150 BW.qmlprt", bytes);
+    ASSERT_NE(open(L"C:\\other\\gate valve NPS 2 class 150 BW.qmlprt"), nullptr);
+    CFileDialogEx::queueChoice(CString(valve));
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    pickOrigin();
+    EXPECT_EQ(messageBoxResponder_c::get().pending(), 0u);  // the question took the No
+    EXPECT_EQ(logCount("file dropped in view"), 0);
+}
+
+// Tab shows the valve's other way round, Enter commits it to the route.
+TEST_F(addFittingAtPoint, valveIsOrientedWithTabAndCommittedWithEnter) {
+    routeWithMiddlePoint();
+    CFileDialogEx::queueChoice(CString(valve));
+    pickOrigin();
+    EXPECT_TRUE(logged("file dropped in view " + std::string(valve.begin(), valve.end())));
+    EXPECT_TRUE(logged("fitting orientation 1 of 2"));
+    uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0), 1);
+    EXPECT_TRUE(logged("fitting orientation 2 of 2"));
+    EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0), 1);
+    EXPECT_TRUE(logged("fitting dropped answered 0"));
+    EXPECT_EQ(fittingCount(), 1);
+    EXPECT_EQ(uiDropObject_c::get(), nullptr);
 }

@@ -84,9 +84,6 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
-    notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");
-}
 void uiRouteFab_c::checkContoursForBendRadius() {
     notBuiltYet("uiRouteFab_c::checkContoursForBendRadius");
 }

@@ -23,6 +23,7 @@
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -230,4 +231,86 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     drop->closeView(view);
     uiDropObject_c::release();
     if (!message.IsEmpty()) ui_MessageBox(message, kExclamation);
+}
+
+void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
+                                            sgLineHandle* line) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!comp || !cpoints || !route) return;
+    // Each connection point once, in the order of the points themselves.
+    std::vector<moConnectionPoint_c*> points(*cpoints);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    points.erase(std::remove(points.begin(), points.end(), nullptr), points.end());
+    sgSketch* sk = route->getRouteSketch();
+    if (points.empty() || !sk) return;
+    const mgXform_c& placement = comp->getTransform();
+    for (moConnectionPoint_c* cp : points) {
+        if (!isCpointOkToAdd(cp)) continue;
+        // 1-2. Where the fitting sits: its route point on the connection
+        // point's axis, else the connection point.
+        const mgPoint_c cpPos = placement.transform(cp->getPoint());
+        const mgVector_c rawDir = cp->getDirection();
+        const mgVector_c dir = placement.transform(mgVector_c(rawDir).normalised());
+        moModel_c* part = cp->getModel() ? cp->getModel() : comp->getModel(0);
+        const bool singleRoutePoint =
+            part && part->getRoutePoints().size() == 1 && part->getConnectionPoints().size() >= 2;
+        moRoutePoint_c* routePoint = nullptr;
+        mgPoint_c at = cpPos;
+        if (singleRoutePoint) {
+            moRoutePoint_c* rp = part->getRoutePoints().front();
+            const mgPoint_c rpPos = placement.transform(rp->getPoint());
+            if (cpPos.distance(rpPos) > kApart && rawDir.lengthSquared() > kNonZero &&
+                std::fabs(std::fabs((cpPos - rpPos).normalised().dot(dir)) - 1.0) < kParallel) {
+                at = rpPos;
+                routePoint = rp;
+            }
+        }
+        uiAssemblyDoc_c* top = topDocument();
+        if (!rawDir.isZero() && (!top || !top->getEditTargetModel() || !isRouteComponentAlive(comp))) break;
+        // 5.1 The route line is split where the sketch has no point yet.
+        int index = -1;
+        if (!sk->pointExists(at, &index) && line && line->isValid()) {
+            std::unique_ptr<sgEntHandle> piece(line->makeSplit(at, 0, 0));
+            sk->pointExists(at, &index);
+        }
+        if (index < 0 || !top) break;
+        const sgPointHandle point(sk, index);
+        if (rawDir.isZero()) continue;
+        // 3. The fitting's record.
+        moFabRouteInLineFittingRef_c* ref = nullptr;
+        bool newInLine = false;
+        suObArray& con = route->getSkConArray();
+        for (int i = 0; i < con.GetSize() && !ref; ++i) {
+            CObject* o = con.GetAt(i);
+            if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
+                ref = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        }
+        if (ref) {
+            ref->setUsesSpecificConnectionPoint(0);
+        } else if (uiRoutingDropAligner_c::checkDocIsOLet(part)) {
+            ref = new moFabRouteInLineOLetFittingRef_c(route, comp, point, nullptr, nullptr);
+            route->addFitting(ref);
+        } else {
+            ref = new moFabRouteInLineFittingRef_c(route, comp, cp);
+            newInLine = true;
+        }
+        // 5.3 The route line at the connection point; no stub is drawn.
+        sgLineHandle stub;
+        if (!sketchLineAtConnectionPoint(comp, cp, sk, &stub) || (stub.isValid() && stub.isConstructionGeom()))
+            stub = sgLineHandle();
+        // 6.1, 6.5
+        if (newInLine) {
+            ref->setHandle(point, top->getEditTargetModel()->getSelfComponent());
+            route->addFitting(ref);
+            if (routePoint) ref->setSketchConstrainingRoutePoint(routePoint);
+            ref->setSketchConstrainingPoint(cp);
+        }
+        // 6.6-6.7
+        if (!route->isElectricalRoute() && part && part->getRoutePoints().empty()) ref->makeDriving();
+        if (singleRoutePoint && stub.isValid() && (!ref->isDriving() || !newInLine)) ref->attachStubLine(stub, cp);
+    }
+    // 6.11 once, after all the points.
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
 }

@@ -142,3 +142,21 @@ TEST_F(addFittingAtPoint, valveIsOrientedWithTabAndCommittedWithEnter) {
     EXPECT_EQ(fittingCount(), 1);
     EXPECT_EQ(uiDropObject_c::get(), nullptr);
 }
+
+// The route line is split at each connection point on it; a point listed
+// twice is handled once; an empty list changes nothing.
+TEST_F(fittingsAtPoints, connectionPointsOnALineSplitItOnce) {
+    openRoute(0.05, 0.1);
+    sgLineHandle run(sketch, line(point(-1, 0, 0), point(1, 0, 0)));
+    moComponent_c* valve =
+        place("V1", libraryPart("valves/gate valve NPS 2 class 150 BW.qmlprt"), {0, 0, -1}, {0, 1, 0}, {0, 0, 0});
+    const std::string before = sketchText();
+    std::vector<moConnectionPoint_c*> none;
+    doc->iAddInLineFittingAtPoint(valve, &none, &run);
+    EXPECT_EQ(sketchText(), before);
+    moConnectionPoint_c* c1 = valve->getModel(0)->getConnectionPoints().front();
+    std::vector<moConnectionPoint_c*> twice{c1, c1};
+    doc->iAddInLineFittingAtPoint(valve, &twice, &run);
+    EXPECT_EQ(liveCount(sgEntHandle::typeLine), 2);
+    EXPECT_EQ(fittingCount(), 1);
+}

@@ -297,6 +297,10 @@ int uiRouteFab_c::addAllCompCPointsToRoute(moComponent_c* comp, int) {
 }
 
 int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll) {
+    // An elbow that touches the route bends the route sketch around it.
+    int reducing = 0;
+    if (comp && isElbowModel(comp->getModel(0), &reducing) && !reducing && isCompConnectedToRoute(comp))
+        return addElbowCompToRoute(comp);
     uiAssemblyDoc_c* top = topDocument();
     if (!top || !top->getEditTargetModel()) return 0;
     const int mode = iRouteOnDropMode(comp);

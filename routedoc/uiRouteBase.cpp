@@ -78,10 +78,6 @@ int uiRouteBase_c::refreshFirstConnectionPoint(suPtrArray* cpoints) {
 }
 
 // ---- base services of a later step ----
-moComponent_c* uiRouteBase_c::getComponentByRefName(moAssembly_c*, const CString&) {
-    notBuiltYet("uiRouteBase_c::getComponentByRefName");
-    return nullptr;
-}
 void uiRouteBase_c::getFileNameFromPath(CString& out, const CString& path) {
     out = CString();
     out = suFullPath_c(path).getName();
@@ -92,11 +88,4 @@ void uiRouteBase_c::getDirectoryFromPath(CString& out, const CString& path) {
 }
 void uiRouteBase_c::getRouteLibraryPath(CString& out) {
     out = uiEnvironment_c::get()->getRouteLibPath(0);
-}
-int uiRouteBase_c::browseForComponentFile(CString& out, const CString&, void*, const CString&, int) {
-    out = CString();
-    return notBuiltYet("uiRouteBase_c::browseForComponentFile");
-}
-void uiRouteBase_c::readRouteComponentData(uiBaseDoc_c*, suObList*) {
-    notBuiltYet("uiRouteBase_c::readRouteComponentData");
 }

@@ -144,7 +144,7 @@ public:
     virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
                                         moComponent_c* comp);
     virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
-    virtual void addFittingAtSketchPoint(uoSelectedObj_c* sel);
+    void addFittingAtSketchPoint(uoSelectedObj_c* sel) override;
     virtual void updateSegmentDataFromStore();
     virtual int updateRouteFromElectricalStore(int selector);
     virtual void openCableWireLibrary();
@@ -492,6 +492,19 @@ public:
     void createJunctionSplice(moFabRouteCompFactory_c* ref);
     // Length of a run of sketch entities (the route and int are unused here).
     static double s_CalcLength(const suDynamicArray<sgEntHandle>& ents, moFabricatedRoute_c*, int);
+    // Fitting dropped elbows and pointing stubs.
+    // Ties a new route line to a global axis, or failing that to the
+    // segments at the point (one perpendicular, one parallel); 1 when it
+    // added a constraint.
+    int addLineAlongAxis(sgLineHandle line, sgPointHandle point);
+    // 1 when a component with exactly two connection points touches the
+    // route sketch (a line starts or a point lies at either).
+    int isCompConnectedToRoute(moComponent_c* comp);
+    // Moves the free end of a stub line to the connection point (or route
+    // point) plus the stub length along the connection direction.
+    void fixStubLine(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, moComponent_c* comp, int flag);
+    // The stub length of a connection point (metres).
+    double calcStubLength(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, int useRoutePoint);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

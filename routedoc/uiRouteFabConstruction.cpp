@@ -10,9 +10,6 @@
 #include "routing/moPropertySketchMap.h"
 #include "ui/uoSelRoute.h"
 
-int uiRouteFab_c::addElbowCompToRoute(moComponent_c*) {
-    return notBuiltYet("uiRouteFab_c::addElbowCompToRoute");
-}
 int uiRouteFab_c::onRealignInLineFitting(moComponent_c*, moFabricatedRoute_c*) {
     return notBuiltYet("uiRouteFab_c::onRealignInLineFitting");
 }
@@ -21,15 +18,6 @@ void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c*
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
 }
 
-int uiRouteFab_c::fixCompStubDir(moComponent_c*, int) {
-    return notBuiltYet("uiRouteFab_c::fixCompStubDir");
-}
-int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c*, moConnectionPoint_c*, int, int, int) {
-    return notBuiltYet("uiRouteFab_c::addInLineFittingAtCPoint");
-}
-void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c*) {
-    notBuiltYet("uiRouteFab_c::addFittingAtSketchPoint");
-}
 
 void uiRouteFab_c::toggleRouteDisplayMode() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
@@ -71,9 +59,6 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c*, std::vector<moConnectionPoint_c*>*, sgLineHandle*) {
-    notBuiltYet("uiRouteFab_c::iAddInLineFittingAtPoint");
-}
 void uiRouteFab_c::checkContoursForBendRadius() {
     notBuiltYet("uiRouteFab_c::checkContoursForBendRadius");
 }

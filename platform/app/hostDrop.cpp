@@ -66,10 +66,12 @@ moFabRouteInLineFittingRef_c* inLineFittingOf(moFabricatedRoute_c* route, const 
     return nullptr;
 }
 
+}  // namespace
+
 // The fitting's stubs: a route line that leaves its point along a
 // connection point is that point's stub; a connection point that no line
 // leaves along gets a new line from the point out to a stub length beyond it.
-void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
+void hostDrop_c::attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
     moFabRouteInLineFittingRef_c* f = inLineFittingOf(route, comp);
     sgSketch* sk = route->getRouteSketch();
     const sgEntHandle* h = f ? f->getHandle() : nullptr;
@@ -106,7 +108,6 @@ void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
         f->attachStubLine(along, cp);
     }
 }
-}  // namespace
 
 mgXform_c hostDrop_c::placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at) {
     mgVector_c a;

@@ -4,6 +4,9 @@
 #include <string>
 
 class mgPoint_c;
+class mgVector_c;
+class moComponent_c;
+class moFabricatedRoute_c;
 class mgXform_c;
 class moModel_c;
 class sgPointHandle;
@@ -29,6 +32,25 @@ public:
     // the part, else 0 with *why.
     static int dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
                         std::string* why);
+    // Drops an elbow part file as component NAME at the end of the route
+    // being edited: its first connection point at the route sketch point
+    // at, facing back along the route line there, the part turned about
+    // that line so that its other connection point points as near to
+    // toward as it can. The component joins the route assembly and the
+    // route takes it (the route document's add-connection-points hook);
+    // logged as "elbow dropped answered <n>". 1 when the route took it, else
+    // 0 with *why (and the component is taken away again).
+    static int dropElbow(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
+                         const mgVector_c& toward, std::string* why);
+    // The designer picks the route sketch point at (route sketch
+    // coordinates) and asks to add a fitting there: the route document's
+    // add-fitting hook runs with the picked point selected. 0 with *why when
+    // no route is edited or no route sketch point lies there.
+    static int addFittingAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why);
+    // The in-line fitting of a dropped component takes, for each connection
+    // point, the route line that leaves its point that way as its stub, or
+    // a new line out to a stub length beyond the connection point.
+    static void attachStubs(moFabricatedRoute_c* route, moComponent_c* comp);
     // The placement of a part dropped at a point of the route, as the drop
     // aligner turns it.
     static mgXform_c placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at);

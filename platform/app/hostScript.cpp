@@ -15,6 +15,8 @@
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
 #include "geom/mgPoint.h"
+#include "geom/mgVector.h"
+#include "ui/CFileDialogEx.h"
 #include "log/hostLog.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
@@ -294,6 +296,34 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
                 return "drop point coordinate " + quoted(w) + " is not a length in metres";
         }
         return path("drop", false);
+    }
+    if (verb == "add-fitting") {
+        step->verb = v::addFitting;
+        for (double& c : step->point) {
+            sv w = nextWord(rest);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c);
+            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(c) || std::fabs(c) > 1e6)
+                return "add-fitting point coordinate " + quoted(w) + " is not a length in metres";
+        }
+        return noMore("the point");
+    }
+    if (verb == "file-dialog") {
+        step->verb = v::fileDialog;
+        return path("file-dialog", false);
+    }
+    if (verb == "drop-elbow") {
+        step->verb = v::dropElbow;
+        sv n = nextWord(rest);
+        if (n.empty()) return "drop-elbow needs a component name, a point, a direction and a part path";
+        step->name = std::string(n);
+        for (double* c : {&step->point[0], &step->point[1], &step->point[2], &step->toward[0], &step->toward[1],
+                          &step->toward[2]}) {
+            sv w = nextWord(rest);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *c);
+            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(*c) || std::fabs(*c) > 1e6)
+                return "drop-elbow coordinate " + quoted(w) + " is not a number in range";
+        }
+        return path("drop-elbow", false);
     }
     if (verb == "bend-tables") {
         step->verb = v::bendTables;
@@ -578,6 +608,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
                                                       has('p'), why);
     }
+    case v::fileDialog:
+        CFileDialogEx::queueChoice(s.text == "cancel" ? CString() : CString(fromUtf8(s.text)));
+        return 1;
     case v::save: return hostDocSteps_c::save(s.text, why);
     case v::rebuild: return hostDocSteps_c::rebuild(why);
     case v::pcf: return hostDocSteps_c::pipeOutputs(s.text, why);
@@ -588,7 +621,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::undo:
     case v::drop:
     case v::sketch:
-    case v::editRoute: {
+    case v::editRoute:
+    case v::dropElbow:
+    case v::addFitting: {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         if (!top) {
             *why = "no top assembly";
@@ -601,6 +636,12 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
         if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why);
+        if (s.verb == v::addFitting)
+            return hostDrop_c::addFittingAt(top, mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
+        if (s.verb == v::dropElbow)
+            return hostDrop_c::dropElbow(top, name, CString(fromUtf8(s.text)),
+                                         mgPoint_c(s.point[0], s.point[1], s.point[2]),
+                                         mgVector_c(s.toward[0], s.toward[1], s.toward[2]), why);
         if (s.verb == v::drop)
             return hostDrop_c::dropPart(top, name, CString(fromUtf8(s.text)),
                                         mgPoint_c(s.point[0], s.point[1], s.point[2]), why);

@@ -41,6 +41,12 @@
 //   sketch NAME                log the route sketch of route sub-assembly NAME
 //   edit-route NAME            edit route sub-assembly NAME in place, its route
 //                              sketch in edit
+//   add-fitting X Y Z          pick the route sketch point at (X, Y, Z) and add
+//                              a fitting there
+//   file-dialog PATH|cancel    what the person chooses in the next file dialog
+//   drop-elbow NAME X Y Z DX DY DZ PATH
+//                              drop elbow part PATH as component NAME at the
+//                              route's end (X, Y, Z), turned towards (DX, DY, DZ)
 //   drop NAME X Y Z PATH       drop library part PATH as component NAME at
 //                              (X, Y, Z) of the route sketch being edited
 //   key tab|enter|escape       a key pressed: the page that is up takes Enter
@@ -106,7 +112,10 @@ enum class hostScriptVerb_e {
     pcf,
     drop,
     drag,    // fitting drags and their checks (hostDragScript.h); name holds the verb
-    routeOp  // selections and route operations (hostRouteOpsScript.h); name holds the verb
+    routeOp,  // selections and route operations (hostRouteOpsScript.h); name holds the verb
+    dropElbow,
+    fileDialog,
+    addFitting
 };
 
 struct hostScriptStep_s {
@@ -121,6 +130,7 @@ struct hostScriptStep_s {
     double bendRadius = 0.0;            // of a route start, metres
     double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
     double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
+    double toward[3] = {0.0, 0.0, 0.0};  // where a dropped elbow's other end points
 };
 
 class QMLAPI hostScript_c {

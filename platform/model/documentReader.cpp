@@ -3,6 +3,7 @@
 #include "log/hostLog.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -325,6 +326,45 @@ bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::
     *out = mgXform_c(rows[0], rows[1], rows[2], mgVector_c(tr[0], tr[1], tr[2]));
     return true;
 }
+// Sketch features of a part: name, sketch, optional transform, and named
+// dimensions with values per configuration.
+bool readProfileFeatures(const json& list, moModel_c* model, std::string* why) {
+    if (!list.is_array()) return fail(why, "\"profileFeatures\" must be a list");
+    if (list.size() > kMaxPoints) return fail(why, "too many profile features");
+    for (const json& f : list) {
+        if (!f.is_object()) return fail(why, "a profile feature must be an object");
+        std::string name;
+        if (!readName(f, "profile feature", &name, why)) return false;
+        auto feature = std::make_unique<moProfileFeature_c>(CString(fromUtf8(name)));
+        const std::string what = "profile feature " + inQuotes(name);
+        if (f.contains("transform")) {
+            mgXform_c x;
+            if (!readTransform(f["transform"], what, &x, why)) return false;
+            feature->setXform(x);
+        }
+        if (f.contains("sketch") && !sketchFromJson(f["sketch"], feature->getSketch(), why)) return false;
+        auto readDims = [&](const json& d, const CString& config) {
+            if (!d.is_object()) return fail(why, what + " dimensions must be an object");
+            for (auto& item : d.items()) {
+                const std::string& k = item.key();
+                if (k.empty() || k.size() > kMaxName || !item.value().is_number() ||
+                    !std::isfinite(item.value().get<double>()))
+                    return fail(why, what + " dimension " + inQuotes(k.substr(0, 40)) + " must be a number");
+                feature->setDimension(CString(fromUtf8(k)), item.value().get<double>(), config);
+            }
+            return true;
+        };
+        if (f.contains("dimensions") && !readDims(f["dimensions"], CString())) return false;
+        if (f.contains("configurationDimensions")) {
+            const json& c = f["configurationDimensions"];
+            if (!c.is_object()) return fail(why, what + " \"configurationDimensions\" must be an object");
+            for (auto& item : c.items())
+                if (!readDims(item.value(), CString(fromUtf8(item.key())))) return false;
+        }
+        model->addProfileFeature(feature.release());
+    }
+    return true;
+}
 }  // namespace
 
 namespace {
@@ -558,6 +598,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                               },
                                               why))
         return false;
+    if (j.contains("profileFeatures")) {
+        if (t != 1) return fail(why, "only a part has profile features");
+        if (!readProfileFeatures(j["profileFeatures"], model.get(), why)) return false;
+    }
     if (!readConfigurations(j, model.get(), why)) return false;
 
     if (j.contains("components")) {

@@ -1,8 +1,19 @@
 #pragma once
+#include "afx/suObList.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
 
 class QMLAPI moAssembly_c : public moModel_c {
     DECLARE_DYNAMIC(moAssembly_c)
 public:
     moAssembly_c() : moModel_c(kindAssembly) {}
+
+    // The components of the assembly with the reference name (no case,
+    // searched down the assembly), appended to the list; 1 when there is one.
+    static int moGetCompByRefName(const moAssembly_c* assembly, const CString& name, suObList* out) {
+        moComponent_c* c = assembly ? assembly->findComponentByName(name) : nullptr;
+        if (!c) return 0;
+        if (out) out->AddTail(c);
+        return 1;
+    }
 };

@@ -6,6 +6,7 @@
 #include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
@@ -30,6 +31,7 @@ moModel_c::~moModel_c() {
     for (auto* a : m_refAxes) delete a;
     for (auto* f : m_folders) delete f;
     for (auto& f : m_profiles) delete f.second;
+    for (auto* f : m_profileFeatures) delete f;
     delete m_selfComponent;
 }
 
@@ -41,6 +43,10 @@ mo3DProfileFeature_c* moModel_c::findProfileFeature(const CString& name) const {
     for (const auto& f : m_profiles)
         if (f.first.CompareNoCase(name) == 0) return f.second;
     return nullptr;
+}
+
+void moModel_c::addProfileFeature(moProfileFeature_c* f) {
+    if (f) m_profileFeatures.push_back(f);
 }
 
 void moModel_c::addFeatureFolder(moFtrFolder_c* f) {

@@ -18,6 +18,7 @@ class moRefAxis_c;
 class mo3DProfileFeature_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
+class moProfileFeature_c;
 
 // A model of the host: part, assembly or drawing sheet set. Assemblies hold
 // components; each component refers to a model of its own.
@@ -133,6 +134,9 @@ public:
     moConfigurationMgr_c* configurationMgr() const { return m_configurations.get(); }
     // The active configuration's name; empty without configurations.
     CString getCurrentConfiguration() const;
+    // Sketch features of a part, in feature-tree order; the model owns them.
+    const std::vector<moProfileFeature_c*>& getProfileFeatures() const { return m_profileFeatures; }
+    void addProfileFeature(moProfileFeature_c* f);
 
 private:
     int m_kind;
@@ -162,4 +166,5 @@ private:
     std::map<std::wstring, std::wstring> m_propertyNames;
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
     std::vector<std::pair<CString, mo3DProfileFeature_c*>> m_profiles;
+    std::vector<moProfileFeature_c*> m_profileFeatures;
 };

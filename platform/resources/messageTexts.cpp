@@ -237,6 +237,9 @@ const messageText_s* messageTexts() {
         {13994, L"The route sketch cannot be solved with the removed pipe's length."},
         {19220, L"Exclude from BOM"},
         {12309, L"Yes"},
+        {12693, L"No component with that reference name was found."},
+        {12676, L"Choose the fitting to add"},
+        {12824, L"The file %1 is already open as %2. Use the open document?"},
         {0, nullptr},
     };
     return table;

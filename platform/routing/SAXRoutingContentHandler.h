@@ -2,13 +2,17 @@
 #include "routing/fromToData.h"
 #include "routing/segmentDataStream.h"
 
+#include "afx/CString.h"
+
 #include <memory>
+#include <vector>
 
 class moPropertySketchMap_c;
 
 // What one electrical stream held once read: a wire list (stream 8), the
 // route segment data (stream 4), or the wire routes read against the
-// route's wire list (stream 16).
+// route's wire list (stream 16), or the route component records (stream
+// 32).
 class QMLAPI SAXRoutingContentHandler_c {
 public:
     explicit SAXRoutingContentHandler_c(int stream) : m_stream(stream) {}
@@ -26,10 +30,17 @@ public:
     // Wires of the list the stream knew (stream 16).
     int matchedWires() const { return m_matched; }
     void setMatchedWires(int n) { m_matched = n; }
+    // Route component records (stream 32): four texts and two ints each.
+    struct routeCompRecord_s {
+        CString texts[4];
+        int ints[2] = {0, 0};
+    };
+    std::vector<routeCompRecord_s>& routeComponentRecords() { return m_records; }
 
 private:
     int m_stream;
     fromToWireList_t* m_wires = nullptr;
     segmentDataStream_c m_segments;
     int m_matched = 0;
+    std::vector<routeCompRecord_s> m_records;
 };

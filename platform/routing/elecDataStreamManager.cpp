@@ -10,6 +10,9 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
 elecDataStreamManager_c::elecDataStreamManager_c() = default;
 elecDataStreamManager_c::~elecDataStreamManager_c() = default;
 
@@ -48,6 +51,35 @@ void elecDataStreamManager_c::updatePermanentStoreDataFromThirdPtyStore(int stre
     hostLogLine("electrical stream " + std::to_string(stream) + " refreshed");
 }
 
+namespace {
+// Stream 32: a JSON list of records {"texts": [four strings], "ints": [two
+// ints]}; anything else is not read.
+int readRouteComponentRecords(const std::string& bytes,
+                              std::vector<SAXRoutingContentHandler_c::routeCompRecord_s>* out) {
+    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) return 0;
+    std::vector<SAXRoutingContentHandler_c::routeCompRecord_s> records;
+    for (const nlohmann::json& r : j) {
+        if (!r.is_object() || !r.contains("texts") || !r.contains("ints")) return 0;
+        const nlohmann::json &t = r["texts"], &n = r["ints"];
+        if (!t.is_array() || t.size() != 4 || !n.is_array() || n.size() != 2) return 0;
+        SAXRoutingContentHandler_c::routeCompRecord_s rec;
+        for (int i = 0; i < 4; ++i) {
+            if (!t[i].is_string()) return 0;
+            rec.texts[i] = CString(fromUtf8(t[i].get<std::string>()));
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (!n[i].is_number_integer() || n[i].get<int64_t>() < INT32_MIN || n[i].get<int64_t>() > INT32_MAX)
+                return 0;
+            rec.ints[i] = static_cast<int>(n[i].get<int64_t>());
+        }
+        records.push_back(rec);
+    }
+    *out = std::move(records);
+    return 1;
+}
+}  // namespace
+
 int elecDataStreamManager_c::loadFromNode(int stream, suFileStorage* node, void*, SAXRoutingContentHandler_c** out,
                                           fromToWireList_t* wires, int, int) {
     if (out) *out = nullptr;
@@ -72,6 +104,8 @@ int elecDataStreamManager_c::loadFromNode(int stream, suFileStorage* node, void*
                         if (w && w->wireName == elecXml::attrOf(n, "id")) ++matched;
         h->setMatchedWires(matched);
         elecXml::freeDoc(doc);
+    } else if (bytes && stream == 32) {
+        ok = readRouteComponentRecords(*bytes, &h->routeComponentRecords());
     }
     hostLogLine("electrical stream " + std::to_string(stream) + (ok ? " loaded" : " not loaded"));
     if (!ok) return 0;

@@ -202,6 +202,17 @@ public:
     // Status of one entity (default: the sketch's); -1 clears it.
     int setEntityStatus(const sgEntHandle& h, int status);
 
+    // ---- arcs and relation checks ----
+    // A driving radius dimension of the arc with the value (its text at the
+    // arc's centre); the dimension's index, -1 for an arc that is not live
+    // or a value that is not above 0.
+    int makeCircleDim(const sgEntHandle& arc, double radius);
+    // Checks the stored relations that the stand-in can measure (tangent,
+    // parallel, perpendicular, along X, Y, Z) against the geometry: a
+    // relation that holds gets state 0, one that does not state 2. Answers
+    // the number that do not hold.
+    int validateAllConstraints();
+
     // ---- history --------------------------------------------------------------
     // A snapshot to restore the sketch to; the caller deletes it.
     sgSketchSnapshot_c* takeSnapshot();

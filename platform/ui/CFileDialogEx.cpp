@@ -17,7 +17,9 @@ int CFileDialogEx::DoModal() {
 }
 
 int CFileDialogEx::takeChoice(const std::wstring& what, CString* out) {
-    if (choices().empty()) {
+    // An empty choice is the person pressing Cancel.
+    if (choices().empty() || choices().front().IsEmpty()) {
+        if (!choices().empty()) choices().pop_front();
         hostLog_c::get().addW(what + L" cancelled");
         return 0;
     }

@@ -21,7 +21,8 @@ public:
     int isOpenDialog() const { return m_open; }
     unsigned flags() const { return m_flags; }
 
-    // What the person chooses in the next dialogs, in order.
+    // What the person chooses in the next dialogs, in order (an empty path:
+    // Cancel).
     static void queueChoice(const CString& path);
     static void clearChoices();
     // The host's other file prompts take the same answers: the next

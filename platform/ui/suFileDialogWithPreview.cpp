@@ -2,14 +2,19 @@
 #include "ui/CFileDialogEx.h"
 #include "ui/suFilterBrowseDialog.h"
 
+suFileDialogWithPreview::suFileDialogWithPreview(int openDialog, const wchar_t* defaultExt, const wchar_t* fileName,
+                                                 unsigned flags, unsigned moreFlags, const wchar_t* filter,
+                                                 const wchar_t* title, CWnd* parent)
+    : CFileDialogEx(openDialog, defaultExt, fileName, flags, filter, parent), m_initial(fileName),
+      m_moreFlags(moreFlags), m_title(title) {}
 suFileDialogWithPreview::suFileDialogWithPreview(int openDialog, const CString& fileName, unsigned flags,
-                                                 const CString& filter, CWnd*)
-    : m_open(openDialog), m_initial(fileName), m_flags(flags), m_filter(filter) {}
+                                                 const CString& filter, CWnd* parent)
+    : CFileDialogEx(openDialog, L"", fileName.str().c_str(), flags, filter.str().c_str(), parent), m_initial(fileName) {}
 suFileDialogWithPreview::~suFileDialogWithPreview() = default;
 
 int suFileDialogWithPreview::DoModal() {
     std::wstring what =
-        std::wstring(L"browse dialog ") + (m_open ? L"open " : L"save ") + m_initialDir.str() + L" " + m_initial.str();
+        std::wstring(L"browse dialog ") + (isOpenDialog() ? L"open " : L"save ") + m_initialDir.str() + L" " + m_initial.str();
     return CFileDialogEx::takeChoice(what, &m_chosen) ? 1 : 2;
 }
 

@@ -12,6 +12,7 @@ class sgPointHandle;
 class moModel_c;
 class hostDocument_c;
 class uiBaseView_c;
+class uoSelectedObj_c;
 class uiDvePage_c;
 class uiModelFrame_c;
 class suObList;
@@ -201,6 +202,8 @@ public:
     // call; a route document of the routing library overrides them. A plain
     // assembly does nothing and answers 0.
     virtual int addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll) { return 0; }
+    // A fitting added at a picked route sketch point (the selected item).
+    virtual void addFittingAtSketchPoint(uoSelectedObj_c* sel) {}
     virtual int startRoute(void* unused, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
                            moComponent_c* comp, int addAll) {
         return 0;

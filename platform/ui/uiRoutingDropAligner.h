@@ -1,12 +1,30 @@
 #pragma once
+#include "geom/mgXform.h"
 #include "qmlexport.h"
 
-class moModel_c;
+#include <vector>
 
-// The host's aligner of a part dropped on a route.
+class moModel_c;
+class sgPointHandle;
+
+// The host's aligner of a part dropped on a route: the ways the part can lie
+// at a route sketch point.
 class QMLAPI uiRoutingDropAligner_c {
 public:
+    // The orientations of the part at the point: each way of laying one of
+    // its connection points along one of the route lines at the point,
+    // pointing away from the point, with its route point (else that
+    // connection point) at the point; the same placement is offered once.
+    uiRoutingDropAligner_c(const moModel_c* part, const sgPointHandle& point);
+
+    int getOrientationCount() const { return static_cast<int>(m_orientations.size()); }
+    // Orientation i (0 based); the identity for an index out of range.
+    mgXform_c getOrientation(int i) const;
+
     // 1 when the part is an olet (a branch outlet set on a pipe): its custom
     // property "RouteComponentType" is "Olet" (any case).
     static int checkDocIsOLet(const moModel_c* model);
+
+private:
+    std::vector<mgXform_c> m_orientations;
 };

@@ -120,11 +120,13 @@ TEST_F(inlineFixture, ValveDroppedAwayFromTheRouteIsBoundToItsOwnStub) {
     ASSERT_EQ(doc->dropInLineFitting(valve.get(), nullptr, CString(L"V1"), sgPointHandle(),
                                      placed(mgPoint_c(2, 0, 0), mgVector_c(0, 1, 0)), &ref),
               0);
-    // The stub runs from the first connection point (at y = -0.089, facing
-    // -y) one stub length (0.3) out, and the fitting stands on its start.
+    // The stub leaves along the first connection point (at y = -0.089,
+    // facing -y) to one stub length (0.3) beyond it; the stub's direction
+    // being put right anchors it at the valve's route point, where the
+    // fitting stands.
     ASSERT_EQ(sketch->count(1), 1);
     sgLineHandle stub = sketch->lineBegin();
-    EXPECT_NEAR(stub.getStartPoint().distance(mgPoint_c(2, -0.089, 0)), 0, 1e-9);
+    EXPECT_NEAR(stub.getStartPoint().distance(mgPoint_c(2, 0, 0)), 0, 1e-9);
     EXPECT_NEAR(stub.getEndPoint().distance(mgPoint_c(2, -0.389, 0)), 0, 1e-9);
     ASSERT_EQ(fittingCount(), 1);
     EXPECT_TRUE(sgPointHandle(*fitting()->getHandle()).isSame(stub.getStartPointHandle()));

@@ -1,0 +1,59 @@
+#pragma once
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
+
+#include <memory>
+#include <string>
+
+class mgXform_c;
+class moModel_c;
+class sgPointHandle;
+class uiAssemblyDoc_c;
+class uiBaseView_c;
+class uiModelDoc_c;
+
+// The application's drop object: a part file dropped into a view, shown as
+// a preview at the point it was dropped until it is committed to the route
+// or closed. One at a time, held by the application.
+class QMLAPI uiDropObject_c {
+public:
+    ~uiDropObject_c();
+    uiDropObject_c(const uiDropObject_c&) = delete;
+    uiDropObject_c& operator=(const uiDropObject_c&) = delete;
+
+    // The drop object of the application, or null.
+    static uiDropObject_c* get();
+    // The view's drop of a part file: the part is read and held by a new
+    // drop object of the application (one before it is freed). Logged as
+    // "file dropped in view <path>"; null when the file is no part.
+    static uiDropObject_c* dropFile(uiBaseView_c* view, const CString& path);
+    // Frees the application's drop object.
+    static void release();
+
+    // The picked point (view coordinates) and the view; the drop step.
+    void setPoint(const mgPoint_c& viewPoint, uiBaseView_c* view);
+    void drop(uiBaseView_c* view);
+    const mgPoint_c& getPoint() const { return m_point; }
+    // The dropped part's document and model (owned by the drop object).
+    uiModelDoc_c* getDroppedDoc() const { return m_doc.get(); }
+    moModel_c* getDroppedModel() const;
+    const CString& getPath() const { return m_path; }
+
+    // Shows the part at a placement; logged as "drop preview <n>" (n counts
+    // the previews of this drop).
+    void preview(const mgXform_c& placement);
+    // The part joins the route being edited at the point, at the placement,
+    // as an in-line fitting of the route document with its stubs; logged as
+    // "fitting dropped answered <n>". 1 when the route took it.
+    int commit(uiAssemblyDoc_c* top, const sgPointHandle& point, const mgXform_c& placement);
+    // The two closing steps of a drop that is not committed.
+    void closeDrop(int);
+    void closeView(uiBaseView_c* view);
+
+private:
+    uiDropObject_c() = default;
+    std::unique_ptr<uiModelDoc_c> m_doc;
+    CString m_path;
+    mgPoint_c m_point;
+    int m_previews = 0;
+};

@@ -1,0 +1,78 @@
+// Radius dimensions of arcs and the check of stored relations.
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+
+#include <cmath>
+
+int sgSketch::makeCircleDim(const sgEntHandle& arc, double radius) {
+    sgArcHandle a(arc);
+    if (arc.getType() != sgEntHandle::typeArc || !a.isValid() || !(radius > 0) || !std::isfinite(radius)) return -1;
+    return addDisplayDim(sgDimension_s::radius, &arc, nullptr, radius, 1, a.getCenter());
+}
+
+namespace {
+constexpr double kAngleTol = 1e-6;
+
+mgVector_c lineVector(const sgEntHandle& h) {
+    sgSegmentHandle s(h);
+    return s.getEndPoint() - s.getStartPoint();
+}
+
+// An arc and a line meet tangentially at a shared end: the line runs square
+// to the radius there.
+bool arcTangent(const sgEntHandle& arc, const sgEntHandle& line) {
+    sgArcHandle a(arc);
+    sgSegmentHandle l(line);
+    const mgVector_c d = lineVector(line).normalised();
+    for (const mgPoint_c& p : {l.getStartPoint(), l.getEndPoint()})
+        for (const mgPoint_c& q : {a.getStartPoint(), a.getEndPoint()})
+            if (p.isSame(q, 1e-8)) return std::fabs((q - a.getCenter()).normalised().dot(d)) <= kAngleTol;
+    return false;
+}
+
+// 1 holds, 0 does not, -1 not a relation the stand-in measures.
+int holds(const sgRelation_s& r) {
+    auto isLine = [&](int k) { return r.ents[k].getType() == sgEntHandle::typeLine; };
+    auto isArc = [&](int k) { return r.ents[k].getType() == sgEntHandle::typeArc; };
+    const mgVector_c axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    switch (r.kind) {
+    case sgConstraintTangent:
+        if (r.entCount != 2) return -1;
+        if (isArc(0) && isLine(1)) return arcTangent(r.ents[0], r.ents[1]);
+        if (isLine(0) && isArc(1)) return arcTangent(r.ents[1], r.ents[0]);
+        return -1;
+    case sgConstraintParallel:
+    case sgConstraintPerpendicular: {
+        if (r.entCount != 2 || !isLine(0) || !isLine(1)) return -1;
+        const mgVector_c a = lineVector(r.ents[0]).normalised(), b = lineVector(r.ents[1]).normalised();
+        const double c = std::fabs(a.dot(b));
+        return r.kind == sgConstraintParallel ? 1 - c <= kAngleTol : c <= kAngleTol;
+    }
+    case sgConstraintAlongX:
+    case sgConstraintAlongY:
+    case sgConstraintAlongZ: {
+        if (r.entCount != 1 || !isLine(0)) return -1;
+        const int axis = r.kind == sgConstraintAlongX ? 0 : r.kind == sgConstraintAlongY ? 1 : 2;
+        return 1 - std::fabs(lineVector(r.ents[0]).normalised().dot(axes[axis])) <= kAngleTol;
+    }
+    default: return -1;
+    }
+}
+}  // namespace
+
+int sgSketch::validateAllConstraints() {
+    int broken = 0;
+    for (int i = 0; i < relationCount(); ++i) {
+        const sgRelation_s* r = getRelation(i);
+        if (!r || r->deleted) continue;
+        bool alive = true;
+        for (int k = 0; k < r->entCount; ++k) alive = alive && r->ents[k].isValid();
+        const int h = alive ? holds(*r) : -1;
+        if (h < 0) continue;
+        setRelationState(i, h ? 0 : 2);
+        if (!h) ++broken;
+    }
+    return broken;
+}

@@ -1,0 +1,3 @@
+#include "ui/uiRouteCompData.h"
+
+IMPLEMENT_DYNAMIC(uiRouteCompData_c, CObject)

@@ -1,0 +1,316 @@
+// A connection point of a component already in the assembly made an in-line
+// fitting of the route: its sketch point, its fitting record, its stub.
+#include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
+#include "app/messageBox.h"
+#include "app/suFullPath.h"
+#include "app/uiDropObject.h"
+#include "commandmap/uiFabRoutePropertyHelper.h"
+#include "editing/rtuiRouteFabFittingAdderCmd.h"
+#include "geom/mgXform.h"
+#include "model/moChainComponent.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiRoutingDropAligner.h"
+#include "ui/uoSelectedObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+constexpr double kApart = 1e-7;
+constexpr double kNonZero = 1e-8;
+constexpr double kParallel = 1e-7;
+constexpr double kLeastStub = 0.01;
+
+constexpr int kFittingAtPoint = 12653;
+constexpr int kChooseFitting = 12676;
+constexpr int kOpenUnderOtherPath = 12824;
+constexpr unsigned kStop = 0x10;
+constexpr unsigned kExclamation = 0x30;
+constexpr unsigned kYesNo = 0x24;
+constexpr int kNo = 7;
+
+// The part file last chosen for a fitting; the dialog starts there.
+CString& lastFittingFile() {
+    static CString last(L"C:\\");
+    return last;
+}
+}  // namespace
+
+int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int update, int, int force) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !cp || !comp) return 0;
+    sgSketch* sk = route->getRouteSketch();
+    if (!sk) return 0;
+    // Offered first to the connection-point adder, through the chain form.
+    {
+        std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
+        if (chain && chain->getReference()) {
+            suPtrArray one;
+            one.Add(cp);
+            if (iAddCompCPointsToRoute(chain.get(), &one, 0, 0, 1) == 1) return 1;
+        }
+    }
+    // 1. The connection point in the assembly.
+    const mgXform_c& placement = comp->getTransform();
+    const mgPoint_c cpPos = placement.transform(cp->getPoint());
+    const mgVector_c rawDir = cp->getDirection();
+    const mgVector_c dir = placement.transform(mgVector_c(rawDir).normalised());
+    // 2. A single route point fitting sits on the route at its route point
+    // when that lies on the connection point's axis.
+    moModel_c* part = cp->getModel() ? cp->getModel() : comp->getModel(0);
+    const bool singleRoutePoint = part && part->getRoutePoints().size() == 1 && part->getConnectionPoints().size() >= 2;
+    moRoutePoint_c* routePoint = nullptr;
+    mgPoint_c at = cpPos;
+    if (singleRoutePoint) {
+        moRoutePoint_c* rp = part->getRoutePoints().front();
+        const mgPoint_c rpPos = placement.transform(rp->getPoint());
+        if (cpPos.distance(rpPos) > kApart && rawDir.lengthSquared() > kNonZero &&
+            std::fabs(std::fabs((cpPos - rpPos).normalised().dot(dir)) - 1.0) < kParallel) {
+            at = rpPos;
+            routePoint = rp;
+        }
+    }
+    // 4. The connection point must be free to join.
+    if (!isCpointOkToAdd(cp)) return 0;
+    // 5.1 The fitting's sketch point, reused when the sketch holds one there.
+    int index = -1;
+    const bool existed = sk->pointExists(at, &index) != 0;
+    if (!existed) index = sk->addNewPoint(at, 1);
+    sgPointHandle point(sk, index);
+    point.makeSelfPermanent();
+    uiAssemblyDoc_c* top = topDocument();
+    if (!top) return 0;
+
+    moFabRouteInLineFittingRef_c* ref = nullptr;
+    bool newInLine = false;
+    sgLineHandle stub;
+    if (!rawDir.isZero()) {
+        // The route's assembly must be the one being edited.
+        moModel_c* edited = top->getEditTargetModel();
+        if (!edited || !isRouteComponentAlive(comp)) return 0;
+        // 3. The fitting's record: the route's own for the component when the
+        // point was there already, else a new one.
+        if (existed) {
+            suObArray& con = route->getSkConArray();
+            for (int i = 0; i < con.GetSize() && !ref; ++i) {
+                CObject* o = con.GetAt(i);
+                if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                    static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
+                    ref = static_cast<moFabRouteInLineFittingRef_c*>(o);
+            }
+            if (ref) ref->setUsesSpecificConnectionPoint(0);
+        }
+        if (!ref) {
+            if (uiRoutingDropAligner_c::checkDocIsOLet(part)) {
+                ref = new moFabRouteInLineOLetFittingRef_c(route, comp, point, nullptr, nullptr);
+                // The route owns the olet's record, as it does a dropped olet's.
+                route->addFitting(ref);
+            } else {
+                ref = new moFabRouteInLineFittingRef_c(route, comp, cp);
+                newInLine = true;
+            }
+        }
+        // 4. The stub length: at least 1 cm and more than bend radius plus
+        // diameter.
+        double S = route->getStubLength(0);
+        const double P = route->getBendRadius(0);
+        const double Q = route->getPipeDiameter(0);
+        if (S < kLeastStub) S = kLeastStub;
+        if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
+        // 5.2-5.3 The stub: the route line at the connection point, else a new one.
+        const mgPoint_c stubEnd = cpPos + dir * S;
+        if (!sketchLineAtConnectionPoint(comp, cp, sk, &stub) || !stub.isValid() || stub.isConstructionGeom()) {
+            sgPointHandle end = sk->addNewPointH(stubEnd, 1);
+            end.makeSelfPermanent();
+            stub = sgLineHandle(sk, sk->addLine(point, end));
+        }
+        stub.makeSelfPermanent();
+        // 6.1 A new in-line record takes the point and joins the route.
+        if (newInLine) {
+            ref->setHandle(point, edited->getSelfComponent());
+            route->addFitting(ref);
+        }
+        // 6.2-6.3
+        fixStubLine(&stub, cp, routePoint, comp, singleRoutePoint ? 1 : 0);
+        if (update) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    }
+    if (!ref) return 1;
+    // 6.5 What holds the fitting on the sketch.
+    if (newInLine) {
+        if (routePoint) ref->setSketchConstrainingRoutePoint(routePoint);
+        ref->setSketchConstrainingPoint(cp);
+    }
+    // 6.6 Driving state.
+    if (force || (!route->isElectricalRoute() && part && part->getRoutePoints().empty())) ref->makeDriving();
+    // 6.7 Tied to its stub at the connection point.
+    if (singleRoutePoint && stub.isValid() && (!ref->isDriving() || !newInLine)) ref->attachStubLine(stub, cp);
+    // 6.9 The properties of its connection points.
+    {
+        uiFabRoutePropertyHelper_c helper(route, top);
+        int changed = update;
+        helper.setPropsForConnPoints(ref, 0, &changed);
+    }
+    // 6.10
+    if (newInLine) addCompToFeatureFolder(comp, 1);
+    // 6.11
+    if (update)
+        if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    return 1;
+}
+
+void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
+    // 1-2. A picked point of this route's sketch, in a view.
+    if (!sel || !sel->getView()) return;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    sgEntHandle* picked = sel->getSketchEntity();
+    if (!sk || !picked || !picked->isPoint() || picked->getSketch() != sk) return;
+    const sgPointHandle point(*picked);
+    // 3. One fitting at a point.
+    CString name;
+    if (checkPointForInLineFitting(&point, &name) == 0) {
+        ui_MessageBox(ut_FormatString1(kFittingAtPoint, name), kStop);
+        return;
+    }
+    // 4. The part must offer a connection point for each route segment there.
+    int required = 0;
+    suDynamicArray<sgEntHandle> segs;
+    point.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    for (int i = 0; i < segs.count(); ++i)
+        if (segs[i].isSegment() && !segs[i].isConstructionGeom()) ++required;
+    if (required < 1) required = 1;
+    // 5. The part file; a cancelled dialog drops nothing and keeps the last file.
+    CString path;
+    if (!browseForComponentFile(path, lastFittingFile(), nullptr, ut_LoadString(kChooseFitting), 1) || path.IsEmpty())
+        return;
+    lastFittingFile() = path;
+    // 6. A document open under another path of the same file name is asked
+    // about first.
+    CAmApp* app = am_GetApp();
+    if (app && !app->findDocument(path)) {
+        for (uiModelDoc_c* d : app->documents()) {
+            if (!d || !d->getModel()) continue;
+            const CString other = d->getModel()->pathName();
+            if (other.CompareNoCase(path) != 0 &&
+                suFullPath_c(other).getNameWithExt().CompareNoCase(suFullPath_c(path).getNameWithExt()) == 0) {
+                lastFittingFile() = other;
+                CString text = ut_FormatString1(kOpenUnderOtherPath, path);
+                text.Replace(L"%2", other);
+                if (ui_MessageBox(text, kYesNo) == kNo) return;
+                break;
+            }
+        }
+    }
+    // 7. Dropped into the view at the picked point.
+    uiBaseView_c* view = sel->getView();
+    uiDropObject_c* drop = uiDropObject_c::dropFile(view, lastFittingFile());
+    if (!drop) return;
+    drop->setPoint(point.getPoint(), view);
+    drop->drop(view);
+    // 8-10. A part that fits the point is oriented and committed by the
+    // fitting adder; one that does not is taken away again.
+    CString message;
+    if (isCpointsAndRoutePointsValid(drop->getDroppedDoc(), required, &message)) {
+        auto* cmd = new rtuiRouteFabFittingAdderCmd_c(topDocument(), drop, &point);
+        cmd->run();
+        return;
+    }
+    drop->closeDrop(1);
+    drop->closeView(view);
+    uiDropObject_c::release();
+    if (!message.IsEmpty()) ui_MessageBox(message, kExclamation);
+}
+
+void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,
+                                            sgLineHandle* line) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!comp || !cpoints || !route) return;
+    // Each connection point once, in the order of the points themselves.
+    std::vector<moConnectionPoint_c*> points(*cpoints);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    points.erase(std::remove(points.begin(), points.end(), nullptr), points.end());
+    sgSketch* sk = route->getRouteSketch();
+    if (points.empty() || !sk) return;
+    const mgXform_c& placement = comp->getTransform();
+    for (moConnectionPoint_c* cp : points) {
+        if (!isCpointOkToAdd(cp)) continue;
+        // 1-2. Where the fitting sits: its route point on the connection
+        // point's axis, else the connection point.
+        const mgPoint_c cpPos = placement.transform(cp->getPoint());
+        const mgVector_c rawDir = cp->getDirection();
+        const mgVector_c dir = placement.transform(mgVector_c(rawDir).normalised());
+        moModel_c* part = cp->getModel() ? cp->getModel() : comp->getModel(0);
+        const bool singleRoutePoint =
+            part && part->getRoutePoints().size() == 1 && part->getConnectionPoints().size() >= 2;
+        moRoutePoint_c* routePoint = nullptr;
+        mgPoint_c at = cpPos;
+        if (singleRoutePoint) {
+            moRoutePoint_c* rp = part->getRoutePoints().front();
+            const mgPoint_c rpPos = placement.transform(rp->getPoint());
+            if (cpPos.distance(rpPos) > kApart && rawDir.lengthSquared() > kNonZero &&
+                std::fabs(std::fabs((cpPos - rpPos).normalised().dot(dir)) - 1.0) < kParallel) {
+                at = rpPos;
+                routePoint = rp;
+            }
+        }
+        uiAssemblyDoc_c* top = topDocument();
+        if (!rawDir.isZero() && (!top || !top->getEditTargetModel() || !isRouteComponentAlive(comp))) break;
+        // 5.1 The route line is split where the sketch has no point yet.
+        int index = -1;
+        if (!sk->pointExists(at, &index) && line && line->isValid()) {
+            std::unique_ptr<sgEntHandle> piece(line->makeSplit(at, 0, 0));
+            sk->pointExists(at, &index);
+        }
+        if (index < 0 || !top) break;
+        const sgPointHandle point(sk, index);
+        if (rawDir.isZero()) continue;
+        // 3. The fitting's record.
+        moFabRouteInLineFittingRef_c* ref = nullptr;
+        bool newInLine = false;
+        suObArray& con = route->getSkConArray();
+        for (int i = 0; i < con.GetSize() && !ref; ++i) {
+            CObject* o = con.GetAt(i);
+            if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
+                ref = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        }
+        if (ref) {
+            ref->setUsesSpecificConnectionPoint(0);
+        } else if (uiRoutingDropAligner_c::checkDocIsOLet(part)) {
+            ref = new moFabRouteInLineOLetFittingRef_c(route, comp, point, nullptr, nullptr);
+            route->addFitting(ref);
+        } else {
+            ref = new moFabRouteInLineFittingRef_c(route, comp, cp);
+            newInLine = true;
+        }
+        // 5.3 The route line at the connection point; no stub is drawn.
+        sgLineHandle stub;
+        if (!sketchLineAtConnectionPoint(comp, cp, sk, &stub) || (stub.isValid() && stub.isConstructionGeom()))
+            stub = sgLineHandle();
+        // 6.1, 6.5
+        if (newInLine) {
+            ref->setHandle(point, top->getEditTargetModel()->getSelfComponent());
+            route->addFitting(ref);
+            if (routePoint) ref->setSketchConstrainingRoutePoint(routePoint);
+            ref->setSketchConstrainingPoint(cp);
+        }
+        // 6.6-6.7
+        if (!route->isElectricalRoute() && part && part->getRoutePoints().empty()) ref->makeDriving();
+        if (singleRoutePoint && stub.isValid() && (!ref->isDriving() || !newInLine)) ref->attachStubLine(stub, cp);
+    }
+    // 6.11 once, after all the points.
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+}

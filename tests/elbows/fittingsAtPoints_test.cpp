@@ -1,0 +1,162 @@
+// A connection point of a placed component made an in-line fitting of the
+// route.
+#include "app/messageBox.h"
+#include "app/uiDropObject.h"
+#include "elbows/elbowFixture.h"
+#include "routing/moFromToEntry.h"
+#include "ui/CFileDialogEx.h"
+#include "ui/uiBaseCommand.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uoSelSketchPoint.h"
+#include "win/files.h"
+#include "win/messageQueue.h"
+
+namespace {
+class fittingsAtPoints : public elbowFixture {
+public:
+    // A from-to list that names other components keeps the connection-point
+    // adder from taking the point, so the fitting is made here.
+    void routeForOthers() {
+        moFromToEntry_s e;
+        e.refName[0] = CString(L"Other");
+        e.refName[1] = CString(L"Another");
+        e.cpointName[0] = e.cpointName[1] = CString(L"C1");
+        route->setFromToList({e});
+    }
+    int olets() const {
+        int n = 0;
+        for (int i = 0; i < fittingCount(); ++i)
+            if (route->getSkConArray().GetAt(i)->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) ++n;
+        return n;
+    }
+};
+}  // namespace
+
+// The route owns the olet's record; nothing is left without an owner.
+TEST_F(fittingsAtPoints, oletGetsItsOletReferenceOwnedByTheRoute) {
+    openRoute(0.05, 0.1);
+    routeForOthers();
+    line(point(-0.5, 0, 0), point(0.5, 0, 0));
+    moComponent_c* olet =
+        place("O1", libraryPart("olets/weldolet NPS 1 on NPS 2 STD.qmlprt"), {1, 0, 0}, {0, 1, 0}, {0, 0, 0});
+    moConnectionPoint_c* cp = olet->getModel(0)->getConnectionPoints().front();
+    EXPECT_EQ(doc->addInLineFittingAtCPoint(olet, cp, 1, 0, 0), 1);
+    EXPECT_EQ(olets(), 1);
+    EXPECT_EQ(fittingCount(), 1);
+    EXPECT_EQ(static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(0))->getComponent(), olet);
+}
+
+// A sketch point already at the connection point is the fitting's point; a
+// second call makes no second point and no second record.
+TEST_F(fittingsAtPoints, sketchPointIsReusedNeverDuplicated) {
+    writeFlange();
+    openRoute(0.05, 0.1);
+    routeForOthers();
+    point(0.05, 0, 0);
+    moComponent_c* flange = place("F1", L"C:\\plant\\flange.qmlprt", {1, 0, 0}, {0, 1, 0}, {0, 0, 0});
+    moConnectionPoint_c* cp = flange->getModel(0)->getConnectionPoints().front();
+    const int points = liveCount(sgEntHandle::typePoint);
+    EXPECT_EQ(doc->addInLineFittingAtCPoint(flange, cp, 1, 0, 0), 1);
+    EXPECT_EQ(liveCount(sgEntHandle::typePoint), points + 1);  // the stub's free end only
+    EXPECT_EQ(segmentsAt(0.05, 0, 0, sgEntHandle::typeLine).size(), 1u);
+    const int records = fittingCount();
+    EXPECT_EQ(records, 1);
+    doc->addInLineFittingAtCPoint(flange, cp, 1, 0, 0);
+    EXPECT_EQ(liveCount(sgEntHandle::typePoint), points + 1);
+    EXPECT_EQ(fittingCount(), records);
+}
+
+namespace {
+class addFittingAtPoint : public fittingsAtPoints {
+public:
+    // The route's line from (-0.5, 0, 0) through a point at the origin to
+    // (0.5, 0, 0), and the gate valve of the library under C:\plant.
+    void routeWithMiddlePoint() {
+        openRoute(0.05, 0.1);
+        const int mid = point(0, 0, 0);
+        line(point(-0.5, 0, 0), mid);
+        line(mid, point(0.5, 0, 0));
+        valve = libraryPart("valves/gate valve NPS 2 class 150 BW.qmlprt");
+    }
+    void pickOrigin() {
+        int index = -1;
+        ASSERT_TRUE(sketch->pointExists(mgPoint_c(0, 0, 0), &index));
+        uoSelSketchPoint_c picked(sgPointHandle(sketch, index), top->activeBrepView());
+        doc->addFittingAtSketchPoint(&picked);
+    }
+    std::wstring valve;
+};
+}  // namespace
+
+TEST_F(addFittingAtPoint, pointWithAFittingShowsItsNameAndOpensNoDialog) {
+    routeWithMiddlePoint();
+    ASSERT_EQ(drop("V1", valve, 0, 0, 0), 1) << lastWhy;
+    pickOrigin();
+    EXPECT_EQ(logCount("message box 12653 style 0x10"), 1);
+    EXPECT_EQ(logCount("file dialog"), 0);
+}
+
+// A cancelled dialog drops nothing and keeps the last file chosen as the
+// next dialog's start.
+TEST_F(addFittingAtPoint, cancelledDialogKeepsTheLastFile) {
+    routeWithMiddlePoint();
+    writeFile(L"C:\\plant\\notapart.qmlasm", R"({"type":"assembly"})");
+    CFileDialogEx::queueChoice(CString(L"C:\\plant\\notapart.qmlasm"));
+    pickOrigin();
+    CFileDialogEx::queueChoice(CString());
+    pickOrigin();
+    CFileDialogEx::queueChoice(CString());
+    pickOrigin();
+    EXPECT_EQ(logCount("file dropped in view"), 0);
+    EXPECT_EQ(
+        logCount("file dialog part (qmlprt) |*.qmlprt| Assembly Files  (*.qmlasm) |*.qmlasm|| notapart cancelled"), 2);
+}
+
+TEST_F(addFittingAtPoint, fileOpenUnderAnotherPathAnsweredNoDropsNothing) {
+    routeWithMiddlePoint();
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(valve, bytes));
+    writeFile(L"C:\\other\\gate valve NPS 2 class 150 BW.qmlprt", bytes);
+    ASSERT_NE(open(L"C:\\other\\gate valve NPS 2 class 150 BW.qmlprt"), nullptr);
+    CFileDialogEx::queueChoice(CString(valve));
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    pickOrigin();
+    EXPECT_EQ(messageBoxResponder_c::get().pending(), 0u);  // the question took the No
+    EXPECT_EQ(logCount("file dropped in view"), 0);
+}
+
+// Tab shows the valve's other way round, Enter commits it to the route.
+TEST_F(addFittingAtPoint, valveIsOrientedWithTabAndCommittedWithEnter) {
+    routeWithMiddlePoint();
+    CFileDialogEx::queueChoice(CString(valve));
+    pickOrigin();
+    EXPECT_TRUE(logged("file dropped in view " + std::string(valve.begin(), valve.end())));
+    EXPECT_TRUE(logged("fitting orientation 1 of 2"));
+    uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0), 1);
+    EXPECT_TRUE(logged("fitting orientation 2 of 2"));
+    EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0), 1);
+    EXPECT_TRUE(logged("fitting dropped answered 0"));
+    EXPECT_EQ(fittingCount(), 1);
+    EXPECT_EQ(uiDropObject_c::get(), nullptr);
+}
+
+// The route line is split at each connection point on it; a point listed
+// twice is handled once; an empty list changes nothing.
+TEST_F(fittingsAtPoints, connectionPointsOnALineSplitItOnce) {
+    openRoute(0.05, 0.1);
+    sgLineHandle run(sketch, line(point(-1, 0, 0), point(1, 0, 0)));
+    moComponent_c* valve =
+        place("V1", libraryPart("valves/gate valve NPS 2 class 150 BW.qmlprt"), {0, 0, -1}, {0, 1, 0}, {0, 0, 0});
+    const std::string before = sketchText();
+    std::vector<moConnectionPoint_c*> none;
+    doc->iAddInLineFittingAtPoint(valve, &none, &run);
+    EXPECT_EQ(sketchText(), before);
+    moConnectionPoint_c* c1 = valve->getModel(0)->getConnectionPoints().front();
+    std::vector<moConnectionPoint_c*> twice{c1, c1};
+    doc->iAddInLineFittingAtPoint(valve, &twice, &run);
+    EXPECT_EQ(liveCount(sgEntHandle::typeLine), 2);
+    EXPECT_EQ(fittingCount(), 1);
+}

@@ -58,7 +58,7 @@ TEST_F(baseServices, componentFileDialogRestoresTheCurrentFolder) {
         EXPECT_EQ(out, CString(k.expected));
         EXPECT_EQ(currentFolder(), before);
     }
-    EXPECT_TRUE(logged("file dialog part (qmlprt) |*.qmlprt| Assembly Files  (*.qmlasm) |*.qmlasm|| last cancelled"));
+    EXPECT_TRUE(logged("browse dialog open C:\\plant last cancelled"));
 }
 
 TEST_F(baseServices, routeComponentRecordsReadBackFromASavedDocument) {

@@ -2,6 +2,7 @@
 // route.
 #include "app/messageBox.h"
 #include "app/uiDropObject.h"
+#include "app/uiEnvironment.h"
 #include "elbows/elbowFixture.h"
 #include "routing/moFromToEntry.h"
 #include "ui/CFileDialogEx.h"
@@ -108,8 +109,8 @@ TEST_F(addFittingAtPoint, cancelledDialogKeepsTheLastFile) {
     CFileDialogEx::queueChoice(CString());
     pickOrigin();
     EXPECT_EQ(logCount("file dropped in view"), 0);
-    EXPECT_EQ(
-        logCount("file dialog part (qmlprt) |*.qmlprt| Assembly Files  (*.qmlasm) |*.qmlasm|| notapart cancelled"), 2);
+    const std::string library = toUtf8(uiEnvironment_c::get()->getRouteLibPath(0).str());
+    EXPECT_EQ(logCount("browse dialog open " + library + " notapart cancelled"), 2);
 }
 
 TEST_F(addFittingAtPoint, fileOpenUnderAnotherPathAnsweredNoDropsNothing) {

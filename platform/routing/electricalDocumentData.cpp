@@ -20,7 +20,7 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
     if (!route) return fail(why, "electrical data without a route");
     if (!data.is_object()) return fail(why, "\"electrical\" must be an object");
     for (auto& item : data.items())
-        if (item.key() != "connectors" && item.key() != "fromToList")
+        if (item.key() != "connectors" && item.key() != "fromToList" && item.key() != "pins")
             return fail(why, "unknown electrical entry \"" + item.key().substr(0, 40) + "\"");
     if (data.contains("connectors")) {
         const nlohmann::json& c = data["connectors"];
@@ -31,6 +31,23 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
                 item.value().get<int64_t>() > 1000000)
                 return fail(why, "connector \"" + item.key().substr(0, 40) + "\" needs a sketch point");
             route->setConnectorPoint(CString(fromUtf8(item.key())), static_cast<int>(item.value().get<int64_t>()));
+        }
+    }
+    // Pins with route points of their own: {"J1": {"1": 5, "2": 6}}.
+    if (data.contains("pins")) {
+        const nlohmann::json& pins = data["pins"];
+        if (!pins.is_object() || pins.size() > kMaxConnectors) return fail(why, "\"pins\" must be an object");
+        for (auto& conn : pins.items()) {
+            if (conn.key().empty() || conn.key().size() > kMaxName || !conn.value().is_object() ||
+                conn.value().size() > kMaxConnectors)
+                return fail(why, "bad pins of connector \"" + conn.key().substr(0, 40) + "\"");
+            for (auto& pin : conn.value().items()) {
+                if (pin.key().empty() || pin.key().size() > kMaxName || !pin.value().is_number_integer() ||
+                    pin.value().get<int64_t>() < 0 || pin.value().get<int64_t>() > 1000000)
+                    return fail(why, "pin \"" + pin.key().substr(0, 40) + "\" needs a sketch point");
+                route->setConnectorPinPoint(CString(fromUtf8(conn.key())), CString(fromUtf8(pin.key())),
+                                            static_cast<int>(pin.value().get<int64_t>()));
+            }
         }
     }
     if (data.contains("fromToList")) {

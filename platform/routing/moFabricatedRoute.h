@@ -5,6 +5,7 @@
 #include "routing/fromToData.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moRouteType.h"
 
 #include <map>
@@ -345,6 +346,32 @@ public:
     int assignNextAutoNameId(const CString& base);
     void deleteFlattenedRoute();
 
+    // ---- guidelines and discrete wires (moFabricatedRouteGuidelines.cpp) ----
+    // A pin of a connector at its own route sketch point ("J1" pin "2");
+    // getConnectorPinPoint falls back on the connector's point, -1 when
+    // neither is known (references and pins match without regard to case).
+    void setConnectorPinPoint(const CString& ref, const CString& pin, int pointIndex);
+    int getConnectorPinPoint(const CString& ref, const CString& pin) const;
+    // The discrete-wire data (owned, made on first use; null for a route
+    // that is not electrical).
+    moDiscreteWire_c* getDiscreteWire();
+    // The bundle spline between the trunk ends of the wire merge, with the
+    // first pairs as its wires; logged. The answer (null when nothing was
+    // made) is the caller's to free. The line lists, group counts and flags
+    // are the host's layout data and only checked for size here.
+    moDiscreteWire_c::bundle_s* createDiscreteWires(moFabricatedRoute_c* route, suObList* startLines,
+                                                    suObList* endLines,
+                                                    const std::vector<std::pair<sgPointHandle*, sgPointHandle*>>& pairs,
+                                                    const std::vector<sgPointHandle*>& trunkEnds,
+                                                    const std::vector<mgVector_c>& directions,
+                                                    const std::vector<int>& groupCounts,
+                                                    const std::vector<int>& spliceFlags, int, int allSplice);
+    int isEntityInDiscreteBundle(const sgEntHandle* entity);
+    // One pair of new point handles (from, to; the caller frees them) per
+    // wire of the from-to list whose two ends are on the route and not yet
+    // joined by route segments. The int is the host's and not used.
+    void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, int);
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -402,4 +429,6 @@ private:
     int m_solidUpdates = 0;
     moFlattenedRoute_c* m_ownedFlat = nullptr;
     std::map<std::wstring, int> m_autoNames;
+    std::map<std::wstring, int> m_pinPoints;  // "ref\npin", lower case -> point
+    std::unique_ptr<moDiscreteWire_c> m_discreteWire;
 };

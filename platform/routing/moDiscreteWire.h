@@ -1,0 +1,85 @@
+#pragma once
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
+#include "qmlexport.h"
+
+#include <list>
+#include <map>
+#include <vector>
+
+class moFabricatedRoute_c;
+class sgEntHandle;
+class sgPointHandle;
+class sgSplineHandle;
+class suObList;
+
+// Discrete-wire data of an electrical route: which route sketch points are
+// the stub ends of which cable, where splices stand, and the bundles of
+// discrete wires made between two trunk ends. The route model owns it
+// (moFabricatedRoute_c::getDiscreteWire).
+class QMLAPI moDiscreteWire_c {
+public:
+    // For each cable id (0: connections without a cable) an ordered map
+    // from a key to the stub end point ids of that cable.
+    using stubLists_t = std::map<double, std::list<int>>;
+    using cableIdMap_t = std::map<int, stubLists_t>;
+
+    // One bundle of discrete wires: the spline between its two trunk ends
+    // and the wires it carries, each a (from, to) pair of point ids.
+    struct bundle_s {
+        int spline = -1;
+        int trunkEnd[2] = {-1, -1};
+        std::vector<std::pair<int, int>> wires;
+    };
+
+    explicit moDiscreteWire_c(moFabricatedRoute_c* route) : m_route(route) {}
+
+    // The cable-id map, built from the route's wire list on first read:
+    // every wire of cable 0 is a stub list of its own (key: its place in the
+    // list), every other cable gathers the end points of all its wires in
+    // one list (key 0). A wire whose ends are not both on the route is left
+    // out.
+    const cableIdMap_t& getCableIdToStubEndPointIndexMap();
+    void setCableIdToStubEndPointIndexMap(const cableIdMap_t& map);
+    // The cable a wire of the from-to list belongs to (0 unless set).
+    void setCableOfWire(const CString& wireName, int cableId);
+    int getCableOfWire(const CString& wireName) const;
+
+    // Splice fitting (a splice junction of the route) at the point.
+    int checkIfSpliceFittingExistAtpoint(const sgPointHandle* point) const;
+    // 1 when every valid spline of the list has a splice at one of its ends
+    // (0 for a list without one).
+    int allSelectedSegmentsAreConnectedToSplice(suObList& splines) const;
+    // Takes the splines with a splice at an end off the list (their handles
+    // are freed).
+    void removeSpliceSegments(suObList& splines) const;
+    // Files the spline under the given point's id: the splines that run from
+    // one splice (or stub end) go together.
+    void getStubEndPointsAndConnectedSplines(const sgSplineHandle* spline, const sgPointHandle* point,
+                                             std::map<int, std::list<int>>& out) const;
+    // The bundle ids along a bundle spline with their points: its start
+    // (bundle end 0) and its end (bundle end 1).
+    std::vector<std::pair<int, std::vector<int>>> getStartAndEndBundleIdsAndAssociatedPoints(
+        const sgSplineHandle* spline) const;
+    // Splices on a bundle spline: logged for the host's splice components.
+    void postProcessForSpliceComponents(const sgSplineHandle* spline);
+
+    // Makes the bundle spline from trunk end a to trunk end b, leaving a
+    // along dirA and arriving at b against dirB, and records the wires of
+    // the pairs on it. Null when a trunk end is not a valid point or the
+    // sketch refuses the spline. The bundle stays recorded; the answer is a
+    // copy the caller frees.
+    bundle_s* createBundle(const sgPointHandle& a, const sgPointHandle& b, const mgVector_c& dirA,
+                           const mgVector_c& dirB, const std::vector<std::pair<int, int>>& wires);
+    const std::vector<bundle_s>& bundles() const { return m_bundles; }
+    // 1 when the entity is the spline of a recorded bundle.
+    int isSplineInBundle(const sgEntHandle* entity) const;
+
+private:
+    moFabricatedRoute_c* m_route;  // not owned
+    cableIdMap_t m_cables;
+    bool m_cablesBuilt = false;
+    std::map<std::wstring, int> m_cableOfWire;
+    std::vector<bundle_s> m_bundles;
+};

@@ -6,6 +6,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moDiscreteWire.h"
+#include "routing/moGuidelineFollowRoutingPath.h"
 #include "routing/moRouteType.h"
 
 #include <map>
@@ -352,6 +353,9 @@ public:
     // neither is known (references and pins match without regard to case).
     void setConnectorPinPoint(const CString& ref, const CString& pin, int pointIndex);
     int getConnectorPinPoint(const CString& ref, const CString& pin) const;
+    // Every pin point of the connector that has a pin at the point, in pin
+    // order; empty when no connector pin lies there.
+    std::vector<int> getPinPointsOfConnectorAt(int pointIndex) const;
     // The discrete-wire data (owned, made on first use; null for a route
     // that is not electrical).
     moDiscreteWire_c* getDiscreteWire();
@@ -371,6 +375,8 @@ public:
     // wire of the from-to list whose two ends are on the route and not yet
     // joined by route segments. The int is the host's and not used.
     void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, int);
+    // The routing-path converter, made for this route on first use (owned).
+    moGuidelineFollowRoutingPath_c* getGuidelineFollowRoutingPath();
 
 private:
     friend class moFlattenedRoute_c;
@@ -431,4 +437,5 @@ private:
     std::map<std::wstring, int> m_autoNames;
     std::map<std::wstring, int> m_pinPoints;  // "ref\npin", lower case -> point
     std::unique_ptr<moDiscreteWire_c> m_discreteWire;
+    std::unique_ptr<moGuidelineFollowRoutingPath_c> m_pathConverter;
 };

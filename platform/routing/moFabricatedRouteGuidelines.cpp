@@ -89,3 +89,19 @@ void moFabricatedRoute_c::generateRatsNestLinks(std::vector<std::pair<sgPointHan
                                                                        new sgPointHandle(m_sketch, b)));
     }
 }
+
+moGuidelineFollowRoutingPath_c* moFabricatedRoute_c::getGuidelineFollowRoutingPath() {
+    if (!m_pathConverter) m_pathConverter = std::make_unique<moGuidelineFollowRoutingPath_c>(this);
+    return m_pathConverter.get();
+}
+
+std::vector<int> moFabricatedRoute_c::getPinPointsOfConnectorAt(int pointIndex) const {
+    std::wstring ref;
+    for (const auto& [key, point] : m_pinPoints)
+        if (point == pointIndex) ref = key.substr(0, key.find(L'\n'));
+    std::vector<int> out;
+    if (ref.empty()) return out;
+    for (const auto& [key, point] : m_pinPoints)
+        if (key.substr(0, key.find(L'\n')) == ref) out.push_back(point);
+    return out;
+}

@@ -27,9 +27,11 @@ protected:
     }
     // A stub: a route line from inside a component to a free route end at
     // `at`, leaving along dir; the end's index.
-    int stub(const mgPoint_c& at, const mgVector_c& dir, double diameter = 0.0) {
+    int stub(const mgPoint_c& at, const mgVector_c& dir, double diameter = -1.0) {
         port_s p = port(at - dir * 0.05, at);
-        if (diameter > 0.0) lineProperty(p.line, static_cast<unsigned>(p.line) + 1, diameter, 0.05);
+        if (diameter >= 0.0)
+            lineProperty(p.line, static_cast<unsigned>(p.line) + 1, diameter, 0.05)
+                ->setText(moBaseRouteProperty_c::txtRouteString, L"stub");
         stubLine[p.end] = p.line;
         return p.end;
     }
@@ -151,7 +153,7 @@ TEST_F(guidelinesTest, JoinedEndsAndInnerPoints) {
         draw({{from, to}});
         EXPECT_EQ(guidelines().size(), c.drawn);
         EXPECT_EQ(logCount("message box"), c.messages);
-        if (c.messages) { EXPECT_TRUE(logged("message box 17571 style 0x30")); }
+        if (c.messages) { EXPECT_EQ(logCount("message box 17571 style 0x30"), 1); }
         if (c.drawn) {
             sgSplineHandle g = guidelines().front();
             EXPECT_TRUE(g.getEndTangent(0).isSameDirection({1, 0, 0}));
@@ -246,6 +248,12 @@ protected:
             }
         draw({{a[0], b[0]}, {a[1], b[1]}});
     }
+    // A line of an existing bundle: another route value than the stubs.
+    void bundleLine(int from, int to) {
+        const int l = line(from, to);
+        lineProperty(l, 900 + static_cast<unsigned>(l), 0.01, 0.05)
+            ->setText(moBaseRouteProperty_c::txtRouteString, L"bundle");
+    }
     int a[2] = {}, b[2] = {};
 };
 
@@ -257,8 +265,8 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
         const char* message;
         size_t splines;
     } cases[] = {
-        {"stubs not tied: relaxed grouping, Yes builds", 0, IDYES, "message box 19726 style 0x4", 6},
-        {"stubs not tied: No stops", 0, IDNO, "message box 19726 style 0x4", 0},
+        {"stubs not tied: relaxed grouping, Yes builds", 0, IDYES, "message box 19726 style 0x04", 5},
+        {"stubs not tied: No stops", 0, IDNO, "message box 19726 style 0x04", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +277,7 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
         listOf(guidelines(), list);
         EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
         list.deleteAll();
-        EXPECT_TRUE(logged(c.message));
+        EXPECT_EQ(logCount(c.message), 1);
         EXPECT_EQ(routeSplines().size(), c.splines);
         messageBoxResponder_c::get().clear();
         cmd.reset();
@@ -287,7 +295,7 @@ TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
     messageBoxResponder_c::get().queueAnswer(IDYES);
     EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
     list.deleteAll();
-    EXPECT_TRUE(logged("message box 19795 style 0x30"));
+    EXPECT_EQ(logCount("message box 19795 style 0x30"), 1);
     EXPECT_TRUE(routeSplines().empty());
     suObList empty;
     EXPECT_EQ(rats->mergeToBundle(empty, 0, false), 0);
@@ -335,7 +343,7 @@ TEST_F(bundleTest, JoinNearEndToPickedPoint) {
     build(0);
     // An existing bundle line ends at the picked point, near the a-stubs.
     const int picked = point(0.3, 0.2, 0);
-    line(picked, point(0.5, 0.2, 0));
+    bundleLine(picked, point(0.5, 0.2, 0));
     struct {
         const char* name;
         size_t selected;
@@ -361,7 +369,7 @@ TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
     route()->setConnectorPinPoint(L"J1", L"1", a[0]);
     route()->setConnectorPinPoint(L"J1", L"2", a[1]);
     const int picked = point(0.3, 0.3, 0);
-    line(picked, point(0.5, 0.3, 0));
+    bundleLine(picked, point(0.5, 0.3, 0));
     suObList list;
     listOf(guidelines(), list);
     sgEntHandle p = pt(picked);
@@ -442,7 +450,6 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
 // 7345, once per guideline; the P&ID kind once with all of them.
 TEST_F(guidelinesTest, ConvertModesFollowTypeAndCheckBox) {
     open(moRouteElectrical);
-    draw({{stub({0, 0, 0}, {1, 0, 0}), stub({1, 0.3, 0}, {-1, 0, 0})}});
     uiDvePage_c page(7263, L"qmlroutingdve", top(), nullptr);
     struct {
         const char* name;
@@ -457,8 +464,13 @@ TEST_F(guidelinesTest, ConvertModesFollowTypeAndCheckBox) {
         {"page, box checked", true, 1, moRouteSubTypePlain, "auto route modes 1 3"},
         {"page, box clear, conduit", true, 0, moRouteSubTypeConduit, "auto route modes 1 3"},
     };
+    double y = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Routing a guideline deletes it: each case draws its own.
+        rats->deleteGuidelines();
+        draw({{stub({0, y, 0}, {1, 0, 0}), stub({1, y + 0.3, 0}, {-1, 0, 0})}});
+        y += 1;
         route()->setRouteSubType(c.subType);
         page.CheckDlgButton(7345, c.checked);
         rtuiFromToGuidelines_c kind(top(), doc.get(), c.withPage ? &page : nullptr, &options);

@@ -1,4 +1,5 @@
 #include "app/hostScript.h"
+#include "ui/CMainFrame.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
@@ -275,6 +276,22 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
         return noMore("the name");
+    }
+    if (verb == "command") {
+        step->verb = v::command;
+        if (!parseInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
+            return "command needs a command id (1 to 65535)";
+        return noMore("the command id");
+    }
+    if (verb == "select") {
+        step->verb = v::select;
+        for (double& c : step->point) {
+            sv w = nextWord(rest);
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c);
+            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(c) || std::fabs(c) > 1e6)
+                return "select coordinate " + quoted(w) + " is not a length in metres";
+        }
+        return noMore("the position");
     }
     if (verb == "drop") {
         step->verb = v::drop;
@@ -573,6 +590,15 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::rebuild: return hostDocSteps_c::rebuild(why);
     case v::pcf: return hostDocSteps_c::pipeOutputs(s.text, why);
     case v::files: return hostDocSteps_c::listFiles(s.text, why);
+    case v::command:
+        if (!postCommandToMainWindow(static_cast<unsigned>(s.id))) {
+            *why = "no main window to take command " + std::to_string(s.id);
+            return 0;
+        }
+        return 1;
+    case v::select:
+        return hostRouting_c::selectAt(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
+                                       mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
     case v::startRoute:
     case v::addCpoints:
     case v::removeCpoints:

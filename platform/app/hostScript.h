@@ -100,7 +100,9 @@ enum class hostScriptVerb_e {
     bendTables,
     bendTablesPage,
     pcf,
-    drop
+    drop,
+    command,
+    select
 };
 
 struct hostScriptStep_s {

@@ -170,7 +170,8 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
             for (sgEntHandle& g : guidelines) g.doDelete();
         }
     }
-    undo.reset();
+    // The merge is one step the user can take back.
+    if (undo) m_assemblyDoc->getUndoStack()->push(undo.release());
     // Ends (and may free) the command: nothing of it is touched afterwards.
     onOk();
     return 1;

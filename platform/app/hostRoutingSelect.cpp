@@ -1,6 +1,9 @@
 // Selecting route sketch items at a position, as a click in the view does.
 #include "app/hostRouting.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
@@ -12,7 +15,7 @@
 namespace {
 constexpr double kPointTolerance = 1e-6;
 constexpr double kSegmentTolerance = 0.02;
-constexpr int kSamples = 64;
+constexpr int kSamples = 512;
 }  // namespace
 
 int hostRouting_c::selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why) {
@@ -48,4 +51,18 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::stri
     static const char* const kinds[] = {"point", "line", "arc", "spline"};
     hostLogLine(std::string("selected ") + kinds[best.getType()] + " " + std::to_string(best.getIndex()));
     return 1;
+}
+
+int hostRouting_c::editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+    moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    moFabricatedRoute_c* route = m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c))
+                                     ? static_cast<moRouteAssembly_c*>(m)->getRoute()
+                                     : nullptr;
+    if (!route || !route->getRouteSketch()) {
+        *why = "no route sketch in " + toUtf8(routeName.str());
+        return 0;
+    }
+    if (top->getSketchInProgress()) top->endSketchEdit(0);
+    return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
 }

@@ -277,6 +277,13 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         step->name = std::string(n);
         return noMore("the name");
     }
+    if (verb == "edit-sketch") {
+        step->verb = v::editSketch;
+        sv n = nextWord(rest);
+        if (n.empty()) return "edit-sketch needs a route name";
+        step->name = std::string(n);
+        return noMore("the name");
+    }
     if (verb == "command") {
         step->verb = v::command;
         if (!parseInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
@@ -596,6 +603,9 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
             return 0;
         }
         return 1;
+    case v::editSketch:
+        return hostRouting_c::editRouteSketch(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
+                                              CString(fromUtf8(s.name)), why);
     case v::select:
         return hostRouting_c::selectAt(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
                                        mgPoint_c(s.point[0], s.point[1], s.point[2]), why);

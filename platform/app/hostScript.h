@@ -102,7 +102,8 @@ enum class hostScriptVerb_e {
     pcf,
     drop,
     command,
-    select
+    select,
+    editSketch
 };
 
 struct hostScriptStep_s {

@@ -1,15 +1,15 @@
 // Auto-routing and guideline operations of the route document.
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
+#include "autoroute/rtuiARConversionCmd.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
-#include "win/messageQueue.h"
-#include "autoroute/rtuiARConversionCmd.h"
-#include "routedoc/uiRouteFab.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "win/messageQueue.h"
 
 namespace {
 // Deletes the guidelines (command map).

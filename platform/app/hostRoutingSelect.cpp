@@ -56,9 +56,8 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::stri
 int hostRouting_c::editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    moFabricatedRoute_c* route = m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c))
-                                     ? static_cast<moRouteAssembly_c*>(m)->getRoute()
-                                     : nullptr;
+    moFabricatedRoute_c* route =
+        m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
     if (!route || !route->getRouteSketch()) {
         *why = "no route sketch in " + toUtf8(routeName.str());
         return 0;

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
@@ -114,8 +115,29 @@ int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* li
     sk->updateSplineTangStatus(1);
     return 1;
 }
-// No filtered-guidelines dialog can exist before guidelines do.
-void uiRouteFab_c::closeFilteredGuidelinesDlg() {}
+namespace {
+// One filtered-guidelines dialog for the whole library.
+uiPnIDFilteredGuidelinesDlg* s_filteredDlg = nullptr;
+}  // namespace
+
+void uiRouteFab_c::closeFilteredGuidelinesDlg() {
+    delete s_filteredDlg;
+    s_filteredDlg = nullptr;
+}
+
+void uiRouteFab_c::launchFilteredGuidelinesDlg(suObList& connections) {
+    if (!s_filteredDlg) {
+        s_filteredDlg = new uiPnIDFilteredGuidelinesDlg(connections);
+        s_filteredDlg->Create();
+    } else {
+        s_filteredDlg->SetGuidelines(connections);
+    }
+    s_filteredDlg->ShowWindow();
+}
+
+uiPnIDFilteredGuidelinesDlg* uiRouteFab_c::getFilteredGuidelinesDlg() {
+    return s_filteredDlg;
+}
 void uiRouteFab_c::addPnIDCompToRoute(moComponent_c*) {
     notBuiltYet("uiRouteFab_c::addPnIDCompToRoute");
 }

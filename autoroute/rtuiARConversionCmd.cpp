@@ -1,4 +1,5 @@
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/rtuiRouteCompRats.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
@@ -40,6 +41,7 @@ rtuiARConversionCmd_c::rtuiARConversionCmd_c(uiAssemblyDoc_c* assembly, uiAssemb
 }
 
 rtuiARConversionCmd_c::~rtuiARConversionCmd_c() {
+    delete m_guidelines;
     delete m_guidelineData;
     delete m_orthRoute;
     delete m_flexRoute;
@@ -50,8 +52,7 @@ rtuiARConversionCmd_c::~rtuiARConversionCmd_c() {
 
 void rtuiARConversionCmd_c::initGuidelines(rtuiRouteCompRatsData_c* data) {
     m_guidelineData = data ? data : new rtuiRouteCompRatsData_c;
-    // No guideline object is made yet: the command shows no guidelines, and
-    // the guideline operations say so when they are asked for.
+    m_guidelines = rtuiRouteCompRats_c::getRouteCompRats(m_assemblyDoc, m_routeDoc, m_page, m_guidelineData);
 }
 
 void rtuiARConversionCmd_c::initOrthRoute() {
@@ -377,7 +378,7 @@ int rtuiARConversionCmd_c::nextSolution() {
 
 void rtuiARConversionCmd_c::refreshGuidelines() {
     deleteGuidelines();
-    // The guideline object draws them anew once there is one.
+    if (m_guidelines) m_guidelines->showGuidelines();
     updateSketchGraphics();
 }
 

@@ -218,6 +218,7 @@ public:
     int getState() const { return m_state; }
     void setState(int state) { m_state = state; }
     void setBundleWireFlag(unsigned char on) { m_bundleWire = on; }
+    bool getBundleWireFlag() const { return m_bundleWire != 0; }
     void setSkipUndoPush(unsigned char on) { m_skipUndoPush = on; }
     uiAssemblyDoc_c* getAssemblyDoc() const { return m_assemblyDoc; }
     uiRouteFab_c* getRouteDoc() const { return m_routeDoc; }

@@ -2,9 +2,9 @@
 // auto-route command: guidelines into route, bundles, guideline counts, and
 // routes through sketch points.
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
+#include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "resources/stringTable.h"
@@ -98,11 +98,7 @@ int rtuiARConversionCmd_c::convertToRoute() {
         splines.AddTail(e);
     }
     m_state = kStateOneLeft;
-    // The guideline object turns the listed guidelines into route of that
-    // type; none exists until guidelines are built, so the conversion is
-    // refused.
-    (void)routeType;
-    const int converted = notBuiltYet("rtuiRouteCompRats_c::convertToRoute");
+    const int converted = m_guidelines ? m_guidelines->convertToRoute(splines, routeType) : 0;
     if (!converted) {
         undo->undo();
         undo.reset();
@@ -127,9 +123,14 @@ int rtuiARConversionCmd_c::joinToBundle() {
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
                                                         uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
                                                         1));
-    // The guideline object joins the guidelines at the picked point; none
-    // exists until guidelines are built, so the join is refused.
-    const int joined = notBuiltYet("rtuiRouteCompRats_c::joinToBundle");
+    // The picked point is the sketch point selected last (listed first).
+    uoSelectedObj_c* pickedItem = points.front();
+    sgEntHandle* picked = uoSelectedObj_c::sketchEntityOf(pickedItem);
+    suObList list;
+    for (sgEntHandle& g : guidelines) list.AddTail(new sgSplineHandle(g));
+    const int joined =
+        m_guidelines ? m_guidelines->joinToBundle(list, picked, sgPointHandle(*picked).getPoint()) : 0;
+    list.deleteAll();
     if (!joined) {
         undo->undo();
         return 0;
@@ -153,9 +154,10 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
                                     uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
     }
     setStatusPrompt(kMergingPrompt, CString());
-    // The guideline object merges the guidelines into a bundle; none exists
-    // until guidelines are built, so the merge is refused.
-    const int merged = notBuiltYet("rtuiRouteCompRats_c::mergeToBundle");
+    suObList list;
+    for (sgEntHandle& g : guidelines) list.AddTail(new sgSplineHandle(g));
+    const int merged = m_guidelines ? m_guidelines->mergeToBundle(list, 0, m_bundleWire != 0) : 0;
+    list.deleteAll();
     if (!merged) {
         if (undo) undo->undo();
         return 0;
@@ -168,7 +170,8 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
             for (sgEntHandle& g : guidelines) g.doDelete();
         }
     }
-    undo.reset();
+    // The merge is one step the user can take back.
+    if (undo) m_assemblyDoc->getUndoStack()->push(undo.release());
     // Ends (and may free) the command: nothing of it is touched afterwards.
     onOk();
     return 1;
@@ -176,8 +179,7 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
 
 void rtuiARConversionCmd_c::deleteGuidelines() {
     rtuiRouteUpdateGuard_c guard(m_routeDoc);
-    // The guideline object removes the guidelines it drew; none exists (and
-    // none are drawn) until guidelines are built.
+    if (m_guidelines) m_guidelines->deleteGuidelines();
 }
 
 int rtuiARConversionCmd_c::SelectGuidelinesForAPI(int countOnly) {

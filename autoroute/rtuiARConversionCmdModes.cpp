@@ -2,6 +2,11 @@
 // which order, and the point-to-surface route with its distance dimension.
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "log/hostLog.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiBaseView.h"
+#include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
@@ -62,6 +67,9 @@ int rtuiARConversionCmd_c::generateOrthRoute() {
 
 int rtuiARConversionCmd_c::generateRoute(std::vector<converionModeType_e>& modes) {
     clearGeneratorQueue();
+    std::string modeText = "auto route modes";
+    for (converionModeType_e mode : modes) modeText += " " + std::to_string(static_cast<int>(mode));
+    hostLogLine(modeText);
     bool flexible = false;
     for (converionModeType_e mode : modes) {
         switch (mode) {
@@ -85,9 +93,13 @@ int rtuiARConversionCmd_c::generateRoute(std::vector<converionModeType_e>& modes
         setCommandState(kAlternativesWait);
         return made;
     }
-    // The guidelines would be drawn again here for a guideline object that
-    // asks for it while the guideline page is up; none exists until
-    // guidelines are built.
+    // While the guideline page is up, the P&ID guidelines are drawn again.
+    if (m_guidelines && m_guidelines->shouldReshowGuidelines() && m_assemblyDoc) {
+        uiBaseView_c* view = m_assemblyDoc->activeBrepView();
+        uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+        uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
+        if (page && page->getTemplateId() == kGuidelinePage) showGuidelines();
+    }
     m_state = 0;
     setCommandState(0);
     // Ends (and may free) the command: nothing of it is touched afterwards.

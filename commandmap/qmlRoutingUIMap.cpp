@@ -442,10 +442,6 @@ void qmlRoutingUIMap_c::OnRouteExtendEx() {
     OnRouteExtend();
 }
 
-void qmlRoutingUIMap_c::OnShowGuidelines() {
-    notBuiltYet("qmlRoutingUIMap_c::OnShowGuidelines");
-}
-
 void qmlRoutingUIMap_c::OnAddCovering() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddCovering");
 }
@@ -619,30 +615,6 @@ void qmlRoutingUIMap_c::OnHighlightFlatRouteSegment() {
 
 void qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments() {
     notBuiltYet("qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments");
-}
-
-void qmlRoutingUIMap_c::OnMergeToBundle() {
-    notBuiltYet("qmlRoutingUIMap_c::OnMergeToBundle");
-}
-
-void qmlRoutingUIMap_c::OnConvertToRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnConvertToRoute");
-}
-
-void qmlRoutingUIMap_c::OnJoinToBundle() {
-    notBuiltYet("qmlRoutingUIMap_c::OnJoinToBundle");
-}
-
-void qmlRoutingUIMap_c::OnDisplayGuidelines() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDisplayGuidelines");
-}
-
-void qmlRoutingUIMap_c::OnCloseFilteredGuidelinesDlg() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCloseFilteredGuidelinesDlg");
-}
-
-void qmlRoutingUIMap_c::OnDeleteGuidelines() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDeleteGuidelines");
 }
 
 void qmlRoutingUIMap_c::OnJunctionPointManipulator() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/messageHandler.h"
 
+class rtuiARConversionCmd_c;
 class uiAssemblyDoc_c;
 class uiModelDoc_c;
 
@@ -155,6 +156,13 @@ private:
     // Route extend and auto route: selects a route and opens the
     // route-extend page.
     void openRouteExtendPage(int autoRoute, int keepSegment);
+    // The auto-route command the guideline handlers use: the running one
+    // unless forceNew, else a new one started on the active assembly; null
+    // when there is no route to work on.
+    rtuiARConversionCmd_c* runGuidelinesCommand(int forceNew);
+    // Convert, merge and join: the route-extend page decides while it is
+    // up; otherwise the operation runs on an auto-route command.
+    void runBundleOperation(int commandId, int (*operation)(rtuiARConversionCmd_c*));
 
     uiAssemblyDoc_c* m_doc;  // not owned
 };

@@ -319,9 +319,15 @@ public:
     // updated, the rebuild, the sketch edit left and the top undo item popped.
     void onFinishRouteChanges();
     void makeRouteFromSel(uoSelFabRoute_c* sel, int activate);
+    // Deletes the one filtered-guidelines dialog when it exists.
     void closeFilteredGuidelinesDlg();
+    // Opens the one filtered-guidelines dialog with the connections, or
+    // gives them to it when it is open; then shows it.
+    void launchFilteredGuidelinesDlg(suObList& connections);
+    // The open dialog, or null (one for the whole library).
+    static class uiPnIDFilteredGuidelinesDlg* getFilteredGuidelinesDlg();
     // Makes the route spline that ends at the point tangent to the port line
-    // there; answers 0.
+    // there; 1 when done.
     int autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* portLine);
     // Starts an auto-route command for this route on the active document
     // unless one runs already (the automation hooks call it first).

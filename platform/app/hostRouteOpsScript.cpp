@@ -1,6 +1,7 @@
 #include "app/hostRouteOpsScript.h"
 #include "afx/CString.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostRouting.h"
 #include "com/variant.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
@@ -210,17 +211,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         sel->clear(1, 1, 1, 0, 0, 1);
         return 1;
     }
-    if (s.name == "select-at") {
-        int index = -1;
-        if (e.sketch->pointExists(at, &index)) {
-            sel->submit(new uoSelSketchPoint_c(sgPointHandle(e.sketch, index)), 1, 0);
-            return 1;
-        }
-        sgSegmentHandle seg = segmentThrough(e.sketch, at);
-        if (!seg.isValid()) return fail(why, "no route sketch point or segment there");
-        sel->submit(new uoSelSketchSegment_c(seg), 1, 0);
-        return 1;
-    }
+    if (s.name == "select-at") return hostRouting_c::selectAt(e.top, at, why);
     if (s.name == "drop-component") {
         hostScriptStep_s d = s;
         const size_t nl = s.text.find('\n');

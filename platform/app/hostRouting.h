@@ -1,4 +1,5 @@
 #pragma once
+#include "geom/mgPoint.h"
 #include "afx/CString.h"
 
 #include <string>
@@ -53,4 +54,12 @@ public:
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
     static std::string describeSketch(const sgSketch& sk);
+    // Adds to the selection the item of the route sketch in edit at the
+    // position: a point there (1e-6 m), else the line, arc or spline that
+    // passes nearest within 0.02 m. Logged as "selected <point|line|arc|
+    // spline> <index>"; 0 when nothing lies there.
+    static int selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why);
+    // Opens the route sketch of route sub-assembly NAME for editing in the
+    // top assembly, as double-clicking it does.
+    static int editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
 };

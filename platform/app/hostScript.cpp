@@ -1,4 +1,5 @@
 #include "app/hostScript.h"
+#include "ui/CMainFrame.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
@@ -283,6 +284,19 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
         return noMore("the name");
+    }
+    if (verb == "edit-sketch") {
+        step->verb = v::editSketch;
+        sv n = nextWord(rest);
+        if (n.empty()) return "edit-sketch needs a route name";
+        step->name = std::string(n);
+        return noMore("the name");
+    }
+    if (verb == "command") {
+        step->verb = v::command;
+        if (!parseInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
+            return "command needs a command id (1 to 65535)";
+        return noMore("the command id");
     }
     if (verb == "drop") {
         step->verb = v::drop;
@@ -615,6 +629,15 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::rebuild: return hostDocSteps_c::rebuild(why);
     case v::pcf: return hostDocSteps_c::pipeOutputs(s.text, why);
     case v::files: return hostDocSteps_c::listFiles(s.text, why);
+    case v::command:
+        if (!postCommandToMainWindow(static_cast<unsigned>(s.id))) {
+            *why = "no main window to take command " + std::to_string(s.id);
+            return 0;
+        }
+        return 1;
+    case v::editSketch:
+        return hostRouting_c::editRouteSketch(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
+                                              CString(fromUtf8(s.name)), why);
     case v::startRoute:
     case v::addCpoints:
     case v::removeCpoints:

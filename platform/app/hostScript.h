@@ -111,11 +111,13 @@ enum class hostScriptVerb_e {
     bendTablesPage,
     pcf,
     drop,
-    drag,    // fitting drags and their checks (hostDragScript.h); name holds the verb
+    drag,     // fitting drags and their checks (hostDragScript.h); name holds the verb
     routeOp,  // selections and route operations (hostRouteOpsScript.h); name holds the verb
     dropElbow,
     fileDialog,
-    addFitting
+    addFitting,
+    command,
+    editSketch
 };
 
 struct hostScriptStep_s {

@@ -1,7 +1,10 @@
 #include "routing/electricalDocumentData.h"
 #include "app/suFullPath.h"
 #include "routing/fromToListStream.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgEntHandle.h"
 #include "win/files.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +23,8 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
     if (!route) return fail(why, "electrical data without a route");
     if (!data.is_object()) return fail(why, "\"electrical\" must be an object");
     for (auto& item : data.items())
-        if (item.key() != "connectors" && item.key() != "fromToList")
+        if (item.key() != "connectors" && item.key() != "fromToList" && item.key() != "pins" &&
+            item.key() != "lineProperties")
             return fail(why, "unknown electrical entry \"" + item.key().substr(0, 40) + "\"");
     if (data.contains("connectors")) {
         const nlohmann::json& c = data["connectors"];
@@ -31,6 +35,47 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
                 item.value().get<int64_t>() > 1000000)
                 return fail(why, "connector \"" + item.key().substr(0, 40) + "\" needs a sketch point");
             route->setConnectorPoint(CString(fromUtf8(item.key())), static_cast<int>(item.value().get<int64_t>()));
+        }
+    }
+    // Pins with route points of their own: {"J1": {"1": 5, "2": 6}}.
+    if (data.contains("pins")) {
+        const nlohmann::json& pins = data["pins"];
+        if (!pins.is_object() || pins.size() > kMaxConnectors) return fail(why, "\"pins\" must be an object");
+        for (auto& conn : pins.items()) {
+            if (conn.key().empty() || conn.key().size() > kMaxName || !conn.value().is_object() ||
+                conn.value().size() > kMaxConnectors)
+                return fail(why, "bad pins of connector \"" + conn.key().substr(0, 40) + "\"");
+            for (auto& pin : conn.value().items()) {
+                if (pin.key().empty() || pin.key().size() > kMaxName || !pin.value().is_number_integer() ||
+                    pin.value().get<int64_t>() < 0 || pin.value().get<int64_t>() > 1000000)
+                    return fail(why, "pin \"" + pin.key().substr(0, 40) + "\" needs a sketch point");
+                route->setConnectorPinPoint(CString(fromUtf8(conn.key())), CString(fromUtf8(pin.key())),
+                                            static_cast<int>(pin.value().get<int64_t>()));
+            }
+        }
+    }
+    // Route values of single lines: [{"line": 0, "diameter": 0.004,
+    // "routeString": "J1"}].
+    if (data.contains("lineProperties")) {
+        const nlohmann::json& list = data["lineProperties"];
+        if (!list.is_array() || list.size() > kMaxConnectors) return fail(why, "\"lineProperties\" must be a list");
+        for (const nlohmann::json& e : list) {
+            if (!e.is_object() || !e.contains("line") || !e["line"].is_number_integer() ||
+                e["line"].get<int64_t>() < 0 || e["line"].get<int64_t>() > 1000000)
+                return fail(why, "a line property needs a line index");
+            if (e.contains("diameter") && (!e["diameter"].is_number() || !(e["diameter"].get<double>() >= 0.0) ||
+                                           e["diameter"].get<double>() > 10.0))
+                return fail(why, "a line property's diameter must be a length in metres");
+            if (e.contains("routeString") &&
+                (!e["routeString"].is_string() || e["routeString"].get<std::string>().size() > kMaxName))
+                return fail(why, "a line property's route string must be a short text");
+            auto* p = new moBaseRouteProperty_c();
+            const int line = static_cast<int>(e["line"].get<int64_t>());
+            p->setRouteSegmentId(static_cast<unsigned>(line) + 1);
+            p->setValue(moBaseRouteProperty_c::valDiameter, e.value("diameter", 0.0));
+            if (e.contains("routeString"))
+                p->setText(moBaseRouteProperty_c::txtRouteString, CString(fromUtf8(e["routeString"].get<std::string>())));
+            route->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, line, p);
         }
     }
     if (data.contains("fromToList")) {

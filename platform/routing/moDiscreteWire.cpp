@@ -1,37 +1,171 @@
 #include "routing/moDiscreteWire.h"
+#include "afx/suObList.h"
 #include "log/hostLog.h"
+#include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 
-IMPLEMENT_DYNAMIC(moDiscreteWire_c, CObject)
-
-int moDiscreteWire_c::addBundle(const std::vector<int>& lineIndexes) {
-    m_bundles.push_back(lineIndexes);
-    return static_cast<int>(m_bundles.size());
+namespace {
+std::wstring lower(const CString& s) {
+    std::wstring w = s.str();
+    for (wchar_t& c : w) c = static_cast<wchar_t>(std::towlower(c));
+    return w;
 }
 
-int moDiscreteWire_c::bundleOf(const sgEntHandle* line) const {
+// The spline a list item names, or null.
+const sgSplineHandle* splineOf(CObject* o) {
+    if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) return nullptr;
+    auto* e = static_cast<sgEntHandle*>(o);
+    return e->getType() == sgEntHandle::typeSpline && e->isValid() ? static_cast<sgSplineHandle*>(e) : nullptr;
+}
+}  // namespace
+
+const moDiscreteWire_c::cableIdMap_t& moDiscreteWire_c::getCableIdToStubEndPointIndexMap() {
+    if (m_cablesBuilt || !m_route) return m_cables;
+    m_cablesBuilt = true;
+    const fromToWireList_t* wires = m_route->getWireList();
+    if (!wires) return m_cables;
+    for (int i = 0; i < wires->GetSize(); ++i) {
+        const fromToData_c* w = wires->GetAt(i);
+        if (!w) continue;
+        const int a = m_route->getConnectorPinPoint(w->fromRef, w->fromPin);
+        const int b = m_route->getConnectorPinPoint(w->toRef, w->toPin);
+        if (a < 0 || b < 0) continue;
+        const int cable = getCableOfWire(w->wireName);
+        std::list<int>& ids = m_cables[cable][cable == 0 ? static_cast<double>(i) : 0.0];
+        for (int id : {a, b})
+            if (cable == 0 || std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return m_cables;
+}
+
+void moDiscreteWire_c::setCableIdToStubEndPointIndexMap(const cableIdMap_t& map) {
+    m_cables = map;
+    m_cablesBuilt = true;
+}
+
+void moDiscreteWire_c::setCableOfWire(const CString& wireName, int cableId) {
+    m_cableOfWire[lower(wireName)] = cableId;
+    m_cablesBuilt = false;
+    m_cables.clear();
+}
+
+int moDiscreteWire_c::getCableOfWire(const CString& wireName) const {
+    auto it = m_cableOfWire.find(lower(wireName));
+    return it == m_cableOfWire.end() ? 0 : it->second;
+}
+
+int moDiscreteWire_c::checkIfSpliceFittingExistAtpoint(const sgPointHandle* point) const {
+    return m_route && point && m_route->getSpliceJunction(point) ? 1 : 0;
+}
+
+int moDiscreteWire_c::allSelectedSegmentsAreConnectedToSplice(suObList& splines) const {
+    int seen = 0;
+    for (POSITION pos = splines.GetHeadPosition(); pos;) {
+        const sgSplineHandle* s = splineOf(splines.GetNext(pos));
+        if (!s) continue;
+        const sgPointHandle a = s->getStartPointHandle(), b = s->getEndPointHandle();
+        if (!checkIfSpliceFittingExistAtpoint(&a) && !checkIfSpliceFittingExistAtpoint(&b)) return 0;
+        seen = 1;
+    }
+    return seen;
+}
+
+void moDiscreteWire_c::removeSpliceSegments(suObList& splines) const {
+    for (POSITION pos = splines.GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        CObject* o = splines.GetNext(pos);
+        const sgSplineHandle* s = splineOf(o);
+        if (!s) continue;
+        const sgPointHandle a = s->getStartPointHandle(), b = s->getEndPointHandle();
+        if (checkIfSpliceFittingExistAtpoint(&a) || checkIfSpliceFittingExistAtpoint(&b)) {
+            splines.RemoveAt(here);
+            delete o;
+        }
+    }
+}
+
+void moDiscreteWire_c::getStubEndPointsAndConnectedSplines(const sgSplineHandle* spline, const sgPointHandle* point,
+                                                           std::map<int, std::list<int>>& out) const {
+    if (!spline || !spline->isValid() || !point || !point->isValid()) return;
+    out[point->getIndex()].push_back(spline->getIndex());
+}
+
+std::vector<std::pair<int, std::vector<int>>> moDiscreteWire_c::getStartAndEndBundleIdsAndAssociatedPoints(
+    const sgSplineHandle* spline) const {
+    std::vector<std::pair<int, std::vector<int>>> out;
+    if (!spline || !spline->isValid()) return out;
+    out.push_back({0, {spline->getStartPointHandle().getIndex()}});
+    out.push_back({1, {spline->getEndPointHandle().getIndex()}});
+    return out;
+}
+
+void moDiscreteWire_c::postProcessForSpliceComponents(const sgSplineHandle* spline) {
+    if (!spline || !spline->isValid()) return;
+    hostLogLine("discrete bundle splices processed spline " + std::to_string(spline->getIndex()));
+}
+
+moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& a, const sgPointHandle& b,
+                                                           const mgVector_c& dirA, const mgVector_c& dirB,
+                                                           const std::vector<std::pair<int, int>>& wires) {
+    if (!a.isValid() || !b.isValid() || a.isSame(b) || a.getSketch() != b.getSketch()) return nullptr;
+    sgSketch* sketch = a.getSketch();
+    const int index = sketch->addSpline({a.getIndex(), b.getIndex()});
+    if (index < 0) return nullptr;
+    sgSplineHandle spline(sketch, index);
+    spline.makeSelfPermanent();
+    const double chord = a.getPoint().distance(b.getPoint());
+    if (dirA.length() > 0.0) spline.addTangencyCondition(a, dirA.normalised() * chord);
+    if (dirB.length() > 0.0) spline.addTangencyCondition(b, dirB.normalised() * -chord);
+    bundle_s made;
+    made.spline = index;
+    made.trunkEnd[0] = a.getIndex();
+    made.trunkEnd[1] = b.getIndex();
+    made.wires = wires;
+    m_bundles.push_back(made);
+    hostLogLine("discrete wires created " + std::to_string(wires.size()) + " on spline " + std::to_string(index));
+    return new bundle_s(made);
+}
+
+int moDiscreteWire_c::isSplineInBundle(const sgEntHandle* entity) const {
+    if (!entity || entity->getType() != sgEntHandle::typeSpline || !entity->isValid()) return 0;
+    for (const bundle_s& b : m_bundles)
+        if (b.spline == entity->getIndex()) return 1;
+    return 0;
+}
+
+// ---- discrete wires drawn line by line ----
+
+int moDiscreteWire_c::addLineBundle(const std::vector<int>& lineIndexes) {
+    m_lineBundles.push_back(lineIndexes);
+    return static_cast<int>(m_lineBundles.size());
+}
+
+int moDiscreteWire_c::lineBundleOf(const sgEntHandle* line) const {
     if (!line || !line->isValid() || line->getType() != sgEntHandle::typeLine) return -1;
-    for (size_t b = 0; b < m_bundles.size(); ++b)
-        if (std::find(m_bundles[b].begin(), m_bundles[b].end(), line->getIndex()) != m_bundles[b].end())
+    for (size_t b = 0; b < m_lineBundles.size(); ++b)
+        if (std::find(m_lineBundles[b].begin(), m_lineBundles[b].end(), line->getIndex()) != m_lineBundles[b].end())
             return static_cast<int>(b);
     return -1;
 }
 
-int moDiscreteWire_c::isEntityInDiscreteBundle(const sgEntHandle* line) const {
-    return bundleOf(line) >= 0 ? 1 : 0;
+int moDiscreteWire_c::isEntityInDiscreteBundle(const sgEntHandle* entity) const {
+    return isSplineInBundle(entity) || lineBundleOf(entity) >= 0 ? 1 : 0;
 }
 
 int moDiscreteWire_c::getAllTheLinesPassingThroughClipInBundle(const sgEntHandle* line,
                                                                suDynamicArray<sgEntHandle>* out) const {
-    const int b = bundleOf(line);
+    const int b = lineBundleOf(line);
     if (b < 0 || !out) return 0;
     out->add(sgLineHandle(line->getSketch(), line->getIndex()));
     int n = 1;
-    for (int i : m_bundles[static_cast<size_t>(b)]) {
+    for (int i : m_lineBundles[static_cast<size_t>(b)]) {
         if (i == line->getIndex()) continue;
         sgLineHandle l(line->getSketch(), i);
         if (!l.isValid()) continue;

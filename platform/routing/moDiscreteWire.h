@@ -1,31 +1,86 @@
 #pragma once
-#include "afx/CObject.h"
+#include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "geom/mgVector.h"
+#include "qmlexport.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/suDynamicArray.h"
 
+#include <list>
 #include <map>
 #include <vector>
 
 class moFabricatedRoute_c;
+class sgPointHandle;
+class sgSplineHandle;
+class suObList;
 
-// The discrete-wire data of a route: bundles whose wires are drawn one by
-// one, each on a line of its own in the route sketch. The host keeps the
-// bundles' wire data; the stand-in keeps which lines make up each bundle
-// and answers the operations that routing through clips calls.
-class QMLAPI moDiscreteWire_c : public CObject {
-    DECLARE_DYNAMIC(moDiscreteWire_c)
+// Discrete-wire data of an electrical route: which route sketch points are
+// the stub ends of which cable, where splices stand, and the bundles of
+// discrete wires made between two trunk ends. The route model owns it
+// (moFabricatedRoute_c::getDiscreteWire).
+class QMLAPI moDiscreteWire_c {
 public:
+    // For each cable id (0: connections without a cable) an ordered map
+    // from a key to the stub end point ids of that cable.
+    using stubLists_t = std::map<double, std::list<int>>;
+    using cableIdMap_t = std::map<int, stubLists_t>;
+
+    // One bundle of discrete wires: the spline between its two trunk ends
+    // and the wires it carries, each a (from, to) pair of point ids.
+    struct bundle_s {
+        int spline = -1;
+        int trunkEnd[2] = {-1, -1};
+        std::vector<std::pair<int, int>> wires;
+    };
+
     explicit moDiscreteWire_c(moFabricatedRoute_c* route) : m_route(route) {}
-    moFabricatedRoute_c* getRoute() const { return m_route; }
 
-    // A bundle of route sketch lines, by line index; its number from 1.
-    int addBundle(const std::vector<int>& lineIndexes);
-    int bundleCount() const { return static_cast<int>(m_bundles.size()); }
+    // The cable-id map, built from the route's wire list on first read:
+    // every wire of cable 0 is a stub list of its own (key: its place in the
+    // list), every other cable gathers the end points of all its wires in
+    // one list (key 0). A wire whose ends are not both on the route is left
+    // out.
+    const cableIdMap_t& getCableIdToStubEndPointIndexMap();
+    void setCableIdToStubEndPointIndexMap(const cableIdMap_t& map);
+    // The cable a wire of the from-to list belongs to (0 unless set).
+    void setCableOfWire(const CString& wireName, int cableId);
+    int getCableOfWire(const CString& wireName) const;
 
-    // ---- clip operations ----
-    // 1 when the line is one of a bundle's lines.
-    int isEntityInDiscreteBundle(const sgEntHandle* line) const;
+    // Splice fitting (a splice junction of the route) at the point.
+    int checkIfSpliceFittingExistAtpoint(const sgPointHandle* point) const;
+    // 1 when every valid spline of the list has a splice at one of its ends
+    // (0 for a list without one).
+    int allSelectedSegmentsAreConnectedToSplice(suObList& splines) const;
+    // Takes the splines with a splice at an end off the list (their handles
+    // are freed).
+    void removeSpliceSegments(suObList& splines) const;
+    // Files the spline under the given point's id: the splines that run from
+    // one splice (or stub end) go together.
+    void getStubEndPointsAndConnectedSplines(const sgSplineHandle* spline, const sgPointHandle* point,
+                                             std::map<int, std::list<int>>& out) const;
+    // The bundle ids along a bundle spline with their points: its start
+    // (bundle end 0) and its end (bundle end 1).
+    std::vector<std::pair<int, std::vector<int>>> getStartAndEndBundleIdsAndAssociatedPoints(
+        const sgSplineHandle* spline) const;
+    // Splices on a bundle spline: logged for the host's splice components.
+    void postProcessForSpliceComponents(const sgSplineHandle* spline);
+
+    // Makes the bundle spline from trunk end a to trunk end b, leaving a
+    // along dirA and arriving at b against dirB, and records the wires of
+    // the pairs on it. Null when a trunk end is not a valid point or the
+    // sketch refuses the spline. The bundle stays recorded; the answer is a
+    // copy the caller frees.
+    bundle_s* createBundle(const sgPointHandle& a, const sgPointHandle& b, const mgVector_c& dirA,
+                           const mgVector_c& dirB, const std::vector<std::pair<int, int>>& wires);
+    const std::vector<bundle_s>& bundles() const { return m_bundles; }
+    // 1 when the entity is the spline of a recorded bundle.
+    int isSplineInBundle(const sgEntHandle* entity) const;
+
+    // ---- discrete wires drawn line by line (routing through clips) ----
+    // A bundle whose wires are each a line of their own in the route sketch,
+    // by line index; its number from 1.
+    int addLineBundle(const std::vector<int>& lineIndexes);
     // The lines of the line's bundle that pass through the clip with it
     // (the line itself first); their number, 0 outside any bundle.
     int getAllTheLinesPassingThroughClipInBundle(const sgEntHandle* line, suDynamicArray<sgEntHandle>* out) const;
@@ -44,9 +99,15 @@ public:
                                                                             const std::multimap<int, mgPoint_c>& points,
                                                                             const std::map<int, int>& wireOfLine,
                                                                             const std::vector<int>& wireIds, bool);
+    // 1 when the entity is a bundle spline or one of a line bundle's lines.
+    int isEntityInDiscreteBundle(const sgEntHandle* entity) const;
 
 private:
-    int bundleOf(const sgEntHandle* line) const;
     moFabricatedRoute_c* m_route;  // not owned
-    std::vector<std::vector<int>> m_bundles;
+    cableIdMap_t m_cables;
+    bool m_cablesBuilt = false;
+    std::map<std::wstring, int> m_cableOfWire;
+    std::vector<bundle_s> m_bundles;
+    int lineBundleOf(const sgEntHandle* line) const;
+    std::vector<std::vector<int>> m_lineBundles;
 };

@@ -5,6 +5,8 @@
 #include "routing/fromToData.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moGuidelineFollowRoutingPath.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgPointHandle.h"
@@ -380,9 +382,7 @@ public:
     // the diameter of their summed cross-sections), else the segment's own
     // route property's diameter, else 0. For null, the route's diameter.
     double getSegmentDiameter(const sgEntHandle* segment) const;
-    // The route's discrete-wire data (owned), null when it has none; set
-    // replaces and frees the previous.
-    moDiscreteWire_c* getDiscreteWire() const { return m_discreteWire.get(); }
+    // Replaces the route's discrete-wire data (owned) and frees the previous.
     void setDiscreteWire(moDiscreteWire_c* data);
 
     // ---- splits, junctions and removed pipes ----
@@ -419,6 +419,37 @@ public:
     void setStandardCableData(const CString& name) { m_stdCable = name; }
     // Every fitting of the route (the route keeps them).
     void getAllFittings(std::vector<moFabRouteFittingRef_c*>* out) const;
+
+    // ---- guidelines and discrete wires (moFabricatedRouteGuidelines.cpp) ----
+    // A pin of a connector at its own route sketch point ("J1" pin "2");
+    // getConnectorPinPoint falls back on the connector's point, -1 when
+    // neither is known (references and pins match without regard to case).
+    void setConnectorPinPoint(const CString& ref, const CString& pin, int pointIndex);
+    int getConnectorPinPoint(const CString& ref, const CString& pin) const;
+    // Every pin point of the connector that has a pin at the point, in pin
+    // order; empty when no connector pin lies there.
+    std::vector<int> getPinPointsOfConnectorAt(int pointIndex) const;
+    // The discrete-wire data (owned, made on first use; null for a route
+    // that is not electrical).
+    moDiscreteWire_c* getDiscreteWire();
+    // The bundle spline between the trunk ends of the wire merge, with the
+    // first pairs as its wires; logged. The answer (null when nothing was
+    // made) is the caller's to free. The line lists, group counts and flags
+    // are the host's layout data and only checked for size here.
+    moDiscreteWire_c::bundle_s* createDiscreteWires(moFabricatedRoute_c* route, suObList* startLines,
+                                                    suObList* endLines,
+                                                    const std::vector<std::pair<sgPointHandle*, sgPointHandle*>>& pairs,
+                                                    const std::vector<sgPointHandle*>& trunkEnds,
+                                                    const std::vector<mgVector_c>& directions,
+                                                    const std::vector<int>& groupCounts,
+                                                    const std::vector<int>& spliceFlags, int, int allSplice);
+    int isEntityInDiscreteBundle(const sgEntHandle* entity);
+    // One pair of new point handles (from, to; the caller frees them) per
+    // wire of the from-to list whose two ends are on the route and not yet
+    // joined by route segments. The int is the host's and not used.
+    void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, int);
+    // The routing-path converter, made for this route on first use (owned).
+    moGuidelineFollowRoutingPath_c* getGuidelineFollowRoutingPath();
 
 private:
     friend class moFlattenedRoute_c;
@@ -473,7 +504,6 @@ private:
     fromToWireList_t* m_wires = nullptr;
     std::map<std::wstring, int> m_connectors;  // lower-case reference -> point
     int m_wireRoutings = 0;
-    std::unique_ptr<moDiscreteWire_c> m_discreteWire;
     int m_loopStatus = 0;
     int m_solidUpdates = 0;
     moFlattenedRoute_c* m_ownedFlat = nullptr;
@@ -487,4 +517,7 @@ private:
     double m_defaultLength = 0.0;
     std::map<int, double> m_removedLengths;
     CString m_stdCable;
+    std::map<std::wstring, int> m_pinPoints;  // "ref\npin", lower case -> point
+    std::unique_ptr<moDiscreteWire_c> m_discreteWire;
+    std::unique_ptr<moGuidelineFollowRoutingPath_c> m_pathConverter;
 };

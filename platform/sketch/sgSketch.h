@@ -153,6 +153,18 @@ public:
     // Index of a live relation of that kind between those entities, or -1.
     int findConstraint(int kind, const sgEntHandle* e1, const sgEntHandle* e2 = nullptr,
                        const sgEntHandle* e3 = nullptr) const;
+    // A spline's end at `at` held tangent to another entity: the spline
+    // takes the direction as its end tangent and a relation of kind
+    // sgConstraintTangent joins the two. 0 when an entity is invalid, `at`
+    // is no end of the spline or the direction is zero. The last argument
+    // is the host's and not used.
+    int addSplineTangentConstraint(const sgSplineHandle& spline, const sgPointHandle& at, const sgEntHandle& other,
+                                   const mgVector_c& direction, int);
+    // The solver's tangency status of splines; nothing to do here.
+    int updateSplineTangStatus(int);
+    // Removes the relations marked stop-routing-flipping that use either
+    // point; answers how many.
+    int removeRoutingChainNonFlipConstraints(const sgPointHandle& start, const sgPointHandle& end);
     // Indexes of the live relations that use h; answers their number.
     int getConstraints(const sgEntHandle& h, std::vector<int>* out) const;
     int relationCount() const;

@@ -3,6 +3,7 @@
 #include "win/messageQueue.h"
 
 #include <functional>
+#include <map>
 
 class dlgClosure_c;
 class uiModelDoc_c;
@@ -79,6 +80,13 @@ public:
 
     // Set by the frame that shows the page.
     void setFrame(uiModelFrame_c* f) { m_frame = f; }
+    // Check boxes of the page by control id: the button check state (0
+    // clear, 1 checked); a box never set is clear.
+    int IsDlgButtonChecked(int id) const {
+        auto it = m_checks.find(id);
+        return it == m_checks.end() ? 0 : it->second;
+    }
+    void CheckDlgButton(int id, int state) { m_checks[id] = state; }
 
 private:
     int m_templateId;
@@ -94,4 +102,5 @@ private:
     int m_shown = 1;
     int m_closing = 0;
     int m_result = 0;
+    std::map<int, int> m_checks;
 };

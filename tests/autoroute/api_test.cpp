@@ -74,10 +74,14 @@ TEST_F(apiTest, GuidelineHooksCountAndSelect) {
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 
     top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
-    EXPECT_EQ(doc->iApiShowGuidelines(), 2);
-    EXPECT_EQ(sel()->getSelectionCount(), 0);
     EXPECT_EQ(doc->iApiSelectGuidelines(), 2);
     EXPECT_EQ(sel()->countOfType(uoSelType_sketchSegment), 2);
+    sel()->clear(1, 1, 1, 0, 0, 1);
+    // Showing draws them anew: the old ones go, and with no connection left
+    // to route none is drawn.
+    EXPECT_EQ(doc->iApiShowGuidelines(), 0);
+    EXPECT_EQ(sel()->getSelectionCount(), 0);
+    EXPECT_EQ(doc->iApiSelectGuidelines(), 0);
     EXPECT_EQ(logCount("command started rtuiARConversionCmd_c"), 1);
 }
 
@@ -97,7 +101,8 @@ TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
         const char* name;
         int endType;
         int questions;
-    } cases[] = {{"piping to tubing", 1, 1}, {"piping to piping", 2, 0}};
+        int converted;
+    } cases[] = {{"piping to tubing", 1, 1, 0}, {"piping to piping", 2, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         endProperty->setRouteType(c.endType);
@@ -106,7 +111,8 @@ TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
         selectSegment(guide);
         messageBoxResponder_c::get().queueAnswer(IDCANCEL);
         const std::string before = state();
-        EXPECT_EQ(cmd->convertToRoute(), 0);
+        // Without a running auto-route command nothing is routed.
+        EXPECT_EQ(cmd->convertToRoute(), c.converted);
         EXPECT_EQ(logCount("message box"), c.questions);
         if (c.questions) { EXPECT_FALSE(logged("command done rtuiARConversionCmd_c")); }
         EXPECT_EQ(state(), before);

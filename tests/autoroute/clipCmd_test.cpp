@@ -358,7 +358,7 @@ TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
     cmd->setClipAxisFromSelection(clip());
     sgLineHandle l = wire(0.003, 0, 0.002), b1 = wire(0.006, 0.002, 0.002), b2 = wire(0.006, -0.002, 0.002);
     auto* dw = new moDiscreteWire_c(route());
-    dw->addBundle({l.getIndex(), b1.getIndex(), b2.getIndex()});
+    dw->addLineBundle({l.getIndex(), b1.getIndex(), b2.getIndex()});
     route()->setDiscreteWire(dw);
     sketch()->addConstraint(sgConstraintParallel, &b1, &l);
     const int d1 = sketch()->addDisplayDim(sgDimension_s::distance, &b1, &l, 0.002, 1, mgPoint_c());

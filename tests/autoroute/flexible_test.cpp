@@ -136,11 +136,11 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     EXPECT_EQ(route()->getUpdateMode(), 1);
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
-    // With port lines at both ends, the route document is asked to make
-    // the ends tangent to them.
+    // With port lines at both ends, the route document makes the ends
+    // tangent to them.
     ASSERT_EQ(generate(), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
-    EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 2);
+    EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 3);
     EXPECT_EQ(gen->generate(&pa, &pa, true), 0);
 }
 

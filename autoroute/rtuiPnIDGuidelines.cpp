@@ -1,0 +1,71 @@
+#include "autoroute/rtuiPnIDGuidelines.h"
+#include "afx/suObList.h"
+#include "app/CAmApp.h"
+#include "autoroute/rtuiARConversionCmd.h"
+#include "editing/sketchEntityId.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moRouteType.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSplineHandle.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+
+namespace {
+// The route property of the one entity at the point; null when another
+// number of entities meets there.
+moBaseRouteProperty_c* onlyPropertyAt(rtuiARConversionCmd_c* cmd, const sgPointHandle& p) {
+    suDynamicArray<sgEntHandle> ents;
+    p.getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
+    if (ents.count() != 1) return nullptr;
+    sgEntHandle e = ents[0];
+    return cmd->getLineRouteProperty(&e);
+}
+}  // namespace
+
+void rtuiPnIDGuidelines_c::showGuidelines() {
+    rtuiRouteCompRats_c::showGuidelines();
+    generatePnIDGuidelines();
+}
+
+int rtuiPnIDGuidelines_c::shouldReshowGuidelines() {
+    return 1;
+}
+
+void rtuiPnIDGuidelines_c::generatePnIDGuidelines() {
+    CAmApp* app = am_GetApp();
+    if (!app || !app->activeRecipeDoc() || !assemblyDoc || !routeDoc) return;
+    if (!assemblyDoc->getEditTargetModel()) return;
+    // The components named by the P&ID lines are those of the active
+    // assembly; the host hands over none unless its reference names changed.
+    suObList comps;
+    std::vector<pair_t*> pairs;
+    routeDoc->generatePnIDPipeLinks(&pairs, &comps);
+    drawGuidelines(pairs);
+    routeDoc->generatePnIDTubeLinks(&pairs, &comps);
+    drawGuidelines(pairs);
+}
+
+int rtuiPnIDGuidelines_c::convertToRoute(suObList& guidelines, int routeType) {
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    if (!running || !running->IsKindOf(RUNTIME_CLASS(rtuiARConversionCmd_c))) {
+        // The host's P&ID task pane takes over; this host has none.
+        return 1;
+    }
+    auto* cmd = static_cast<rtuiARConversionCmd_c*>(running);
+    std::vector<converionModeType_e> modes;
+    if (routeType == moRouteTubing)
+        for (POSITION pos = guidelines.GetHeadPosition(); pos;) {
+            CObject* o = guidelines.GetNext(pos);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) continue;
+            sgEntHandle* e = static_cast<sgEntHandle*>(o);
+            if (e->getType() != sgEntHandle::typeSpline) continue;
+            sgSegmentHandle g(*e);
+            moBaseRouteProperty_c* a = onlyPropertyAt(cmd, g.getStartPointHandle());
+            moBaseRouteProperty_c* b = onlyPropertyAt(cmd, g.getEndPointHandle());
+            if (a && b && (a->isFlexible() || b->isFlexible())) modes.push_back(convModeFlexible);
+        }
+    modes.push_back(convModeOrthogonal);
+    modes.push_back(convModeShortest);
+    return cmd->generateRoute(modes);
+}

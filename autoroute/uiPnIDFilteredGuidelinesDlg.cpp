@@ -1,0 +1,85 @@
+#include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
+#include "afx/suObList.h"
+#include "app/uiEnvironment.h"
+#include "resources/stringTable.h"
+#include "routing/filteredGuideline.h"
+#include "ui/CMainFrame.h"
+#include "win/messageQueue.h"
+
+namespace {
+constexpr int kTemplate = 11287;
+constexpr int kUnmatchedTipHead = 25813;
+constexpr int kUnmatchedTipTail = 25814;
+constexpr unsigned kShowGuidelinesCommand = 58697;
+
+std::vector<filteredGuideline*> listed(suObList& list) {
+    std::vector<filteredGuideline*> out;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        if (CObject* o = list.GetNext(pos)) out.push_back(static_cast<filteredGuideline*>(o));
+    return out;
+}
+
+// Every connection of a has its like in b.
+bool covered(const std::vector<filteredGuideline*>& a, const std::vector<filteredGuideline*>& b) {
+    for (const filteredGuideline* x : a) {
+        bool found = false;
+        for (const filteredGuideline* y : b) found = found || x->isSameAs(*y);
+        if (!found) return false;
+    }
+    return true;
+}
+}  // namespace
+
+uiPnIDFilteredGuidelinesDlg::uiPnIDFilteredGuidelinesDlg(suObList& connections)
+    : uiDialog_c(kTemplate), m_connections(listed(connections)) {}
+
+uiPnIDFilteredGuidelinesDlg::~uiPnIDFilteredGuidelinesDlg() {
+    saveAtLastLocationAndSize();
+}
+
+int uiPnIDFilteredGuidelinesDlg::OnInitDialog() {
+    fillGuidelineList();
+    return 1;
+}
+
+void uiPnIDFilteredGuidelinesDlg::SetGuidelines(suObList& connections) {
+    std::vector<filteredGuideline*> fresh = listed(connections);
+    // A subset is not the same list: stale rows would stay.
+    if (!m_connections.empty() && covered(fresh, m_connections) && covered(m_connections, fresh)) return;
+    m_connections = fresh;
+    fillGuidelineList();
+}
+
+CString uiPnIDFilteredGuidelinesDlg::formatGuidelineText(const filteredGuideline& g) {
+    CString text = g.fromComponent;
+    text += g.fromPort.IsEmpty() ? CString(L" <----> ") : CString(L" (Port ") + g.fromPort + CString(L") <----> ");
+    text += g.toComponent;
+    if (!g.toPort.IsEmpty()) text += CString(L" (Port ") + g.toPort + CString(L")");
+    return text;
+}
+
+void uiPnIDFilteredGuidelinesDlg::fillGuidelineList() {
+    m_rows.clear();
+    m_selectedRow = -1;
+    for (const filteredGuideline* g : m_connections) {
+        if (!g->shown) continue;
+        row_s row;
+        row.text = formatGuidelineText(*g);
+        row.matched = g->matched != 0;
+        row.image = row.matched ? 0 : 1;
+        if (!row.matched)
+            row.tooltip = ut_LoadString(kUnmatchedTipHead) + CString(L" (") + g->reason + CString(L"). ") +
+                          ut_LoadString(kUnmatchedTipTail);
+        if (!m_selectedText.IsEmpty() && row.text == m_selectedText) m_selectedRow = static_cast<int>(m_rows.size());
+        m_rows.push_back(row);
+    }
+    if (m_selectedRow < 0) m_selectedText = CString();
+}
+
+void uiPnIDFilteredGuidelinesDlg::OnItemChanged(int row) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row].text == m_selectedText) return;
+    m_selectedText = m_rows[row].text;
+    m_selectedRow = row;
+    uiEnvironment_c::get()->m_guidelinesShown = 1;
+    if (CMainFrame* frame = ui_GetMainFrame()) SendMessageW(frame, WM_COMMAND, kShowGuidelinesCommand, 0);
+}

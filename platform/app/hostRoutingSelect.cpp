@@ -1,0 +1,67 @@
+// Selecting route sketch items at a position, as a click in the view does.
+#include "app/hostRouting.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
+
+namespace {
+constexpr double kPointTolerance = 1e-6;
+constexpr double kSegmentTolerance = 0.02;
+constexpr int kSamples = 512;
+}  // namespace
+
+int hostRouting_c::selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why) {
+    uoSketch* edit = top ? top->getSketchInProgress() : nullptr;
+    sgSketch* sk = edit ? edit->getSketch() : nullptr;
+    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
+    if (!sk || !sel) {
+        *why = "no route sketch in edit";
+        return 0;
+    }
+    int index = -1;
+    if (sk->pointExists(at, &index, kPointTolerance)) {
+        sel->submit(new uoSelSketchPoint_c(sgPointHandle(sk, index)), 1, 0);
+        hostLogLine("selected point " + std::to_string(index));
+        return 1;
+    }
+    sgEntHandle best;
+    double bestD = kSegmentTolerance;
+    for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+        for (int i = 0; i < sk->slotCount(type); ++i) {
+            sgSegmentHandle s(sgEntHandle(sk, i, type));
+            if (!s.isValid()) continue;
+            for (int k = 0; k <= kSamples; ++k) {
+                const double d = s.evaluate(static_cast<double>(k) / kSamples).distance(at);
+                if (d < bestD) bestD = d, best = s;
+            }
+        }
+    if (!best.isValid()) {
+        *why = "nothing of the route sketch at the position";
+        return 0;
+    }
+    sel->submit(new uoSelSketchSegment_c(best), 1, 0);
+    static const char* const kinds[] = {"point", "line", "arc", "spline"};
+    hostLogLine(std::string("selected ") + kinds[best.getType()] + " " + std::to_string(best.getIndex()));
+    return 1;
+}
+
+int hostRouting_c::editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+    moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    moFabricatedRoute_c* route =
+        m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    if (!route || !route->getRouteSketch()) {
+        *why = "no route sketch in " + toUtf8(routeName.str());
+        return 0;
+    }
+    if (top->getSketchInProgress()) top->endSketchEdit(0);
+    return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
+}

@@ -1,0 +1,107 @@
+// What the guidelines and the discrete-wire merge ask of the route model:
+// pin points of connectors, the pairs still to be routed and the
+// discrete-wire data.
+#include "afx/suObList.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
+
+#include <cwctype>
+#include <numeric>
+
+namespace {
+std::wstring pinKey(const CString& ref, const CString& pin) {
+    std::wstring k = ref.str() + L"\n" + pin.str();
+    for (auto& c : k) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return k;
+}
+
+// Route points joined by route segments (not construction geometry, not
+// guidelines) share a root.
+class joinedPoints_c {
+public:
+    explicit joinedPoints_c(const sgSketch* sketch) : m_root(static_cast<size_t>(sketch->slotCount(0))) {
+        std::iota(m_root.begin(), m_root.end(), 0);
+        for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+            for (int i = 0; i < sketch->slotCount(type); ++i) {
+                sgSegmentHandle s(sgEntHandle(sketch, i, type));
+                if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt()) continue;
+                join(s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex());
+            }
+    }
+    bool joined(int a, int b) { return inRange(a) && inRange(b) && root(a) == root(b); }
+
+private:
+    bool inRange(int p) const { return p >= 0 && static_cast<size_t>(p) < m_root.size(); }
+    int root(int p) {
+        while (m_root[p] != p) p = m_root[p] = m_root[m_root[p]];
+        return p;
+    }
+    void join(int a, int b) {
+        if (inRange(a) && inRange(b)) m_root[root(a)] = root(b);
+    }
+    std::vector<int> m_root;
+};
+}  // namespace
+
+void moFabricatedRoute_c::setConnectorPinPoint(const CString& ref, const CString& pin, int pointIndex) {
+    if (pointIndex < 0) m_pinPoints.erase(pinKey(ref, pin));
+    else m_pinPoints[pinKey(ref, pin)] = pointIndex;
+}
+
+int moFabricatedRoute_c::getConnectorPinPoint(const CString& ref, const CString& pin) const {
+    auto it = m_pinPoints.find(pinKey(ref, pin));
+    return it == m_pinPoints.end() ? getConnectorPoint(ref) : it->second;
+}
+
+moDiscreteWire_c* moFabricatedRoute_c::getDiscreteWire() {
+    if (m_type != moRouteElectrical) return nullptr;
+    if (!m_discreteWire) m_discreteWire = std::make_unique<moDiscreteWire_c>(this);
+    return m_discreteWire.get();
+}
+
+moDiscreteWire_c::bundle_s* moFabricatedRoute_c::createDiscreteWires(
+    moFabricatedRoute_c* route, suObList*, suObList*,
+    const std::vector<std::pair<sgPointHandle*, sgPointHandle*>>& pairs, const std::vector<sgPointHandle*>& trunkEnds,
+    const std::vector<mgVector_c>& directions, const std::vector<int>&, const std::vector<int>&, int, int) {
+    moDiscreteWire_c* data = route ? route->getDiscreteWire() : nullptr;
+    if (!data || trunkEnds.size() != 2 || directions.size() != 2 || !trunkEnds[0] || !trunkEnds[1]) return nullptr;
+    std::vector<std::pair<int, int>> wires;
+    for (const auto& p : pairs)
+        if (p.first && p.second) wires.emplace_back(p.first->getIndex(), p.second->getIndex());
+    return data->createBundle(*trunkEnds[0], *trunkEnds[1], directions[0], directions[1], wires);
+}
+
+int moFabricatedRoute_c::isEntityInDiscreteBundle(const sgEntHandle* entity) {
+    return m_discreteWire ? m_discreteWire->isEntityInDiscreteBundle(entity) : 0;
+}
+
+void moFabricatedRoute_c::generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, int) {
+    if (!pairs || !m_wires || !m_sketch) return;
+    joinedPoints_c joined(m_sketch);
+    for (fromToData_c* w : *m_wires) {
+        if (!w) continue;
+        const int a = getConnectorPinPoint(w->fromRef, w->fromPin), b = getConnectorPinPoint(w->toRef, w->toPin);
+        if (a < 0 || b < 0 || a == b || !sgPointHandle(m_sketch, a).isValid() || !sgPointHandle(m_sketch, b).isValid())
+            continue;
+        if (joined.joined(a, b)) continue;
+        pairs->push_back(new std::pair<sgPointHandle*, sgPointHandle*>(new sgPointHandle(m_sketch, a),
+                                                                       new sgPointHandle(m_sketch, b)));
+    }
+}
+
+moGuidelineFollowRoutingPath_c* moFabricatedRoute_c::getGuidelineFollowRoutingPath() {
+    if (!m_pathConverter) m_pathConverter = std::make_unique<moGuidelineFollowRoutingPath_c>(this);
+    return m_pathConverter.get();
+}
+
+std::vector<int> moFabricatedRoute_c::getPinPointsOfConnectorAt(int pointIndex) const {
+    std::wstring ref;
+    for (const auto& [key, point] : m_pinPoints)
+        if (point == pointIndex) ref = key.substr(0, key.find(L'\n'));
+    std::vector<int> out;
+    if (ref.empty()) return out;
+    for (const auto& [key, point] : m_pinPoints)
+        if (key.substr(0, key.find(L'\n')) == ref) out.push_back(point);
+    return out;
+}

@@ -1,0 +1,505 @@
+// Guidelines: drawing (length filter, joined ends, colours, inner points),
+// bundle merges and joins, and the modes of converting them to route.
+#include "afx/suObList.h"
+#include "app/messageBox.h"
+#include "arCommandFixture.h"
+#include "autoroute/rtuiFromToGuidelines.h"
+#include "autoroute/rtuiPnIDGuidelines.h"
+#include "autoroute/rtuiRouteCompRatsData.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSplineHandle.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiRouteAppCtrl.h"
+
+#include <type_traits>
+
+static_assert(std::has_virtual_destructor_v<rtuiRouteCompRats_c>, "two kinds are deleted through the base");
+
+namespace {
+class guidelinesTest : public arCommandFixture {
+protected:
+    void open(int type) {
+        openForEdit(type);
+        rats.reset(rtuiRouteCompRats_c::getRouteCompRats(top(), doc.get(), nullptr, &options));
+    }
+    // A stub: a route line from inside a component to a free route end at
+    // `at`, leaving along dir; the end's index.
+    int stub(const mgPoint_c& at, const mgVector_c& dir, double diameter = -1.0) {
+        port_s p = port(at - dir * 0.05, at);
+        if (diameter >= 0.0)
+            lineProperty(p.line, static_cast<unsigned>(p.line) + 1, diameter, 0.05)
+                ->setText(moBaseRouteProperty_c::txtRouteString, L"stub");
+        stubLine[p.end] = p.line;
+        return p.end;
+    }
+    void draw(const std::vector<std::pair<int, int>>& ids) {
+        std::vector<rtuiRouteCompRats_c::pair_t*> pairs;
+        for (auto [a, b] : ids)
+            pairs.push_back(new rtuiRouteCompRats_c::pair_t(new sgPointHandle(pt(a)), new sgPointHandle(pt(b))));
+        rats->drawGuidelines(pairs);
+    }
+    std::vector<sgSplineHandle> guidelines() const {
+        std::vector<sgSplineHandle> out;
+        for (sgSplineHandle h = sketch()->splineBegin(); h != sketch()->splineEnd(); sketch()->nextHandle(h))
+            if (h.isTempRatsEnt()) out.push_back(h);
+        return out;
+    }
+    std::vector<sgSplineHandle> routeSplines() const {
+        std::vector<sgSplineHandle> out;
+        for (sgSplineHandle h = sketch()->splineBegin(); h != sketch()->splineEnd(); sketch()->nextHandle(h))
+            if (!h.isTempRatsEnt() && !h.isConstructionGeom()) out.push_back(h);
+        return out;
+    }
+    // Every spline meets the line at each end tangentially.
+    void expectTangentToLines(const std::vector<sgSplineHandle>& splines) {
+        for (const sgSplineHandle& s : splines)
+            for (int end : {0, 1}) {
+                sgPointHandle p = end ? s.getEndPointHandle() : s.getStartPointHandle();
+                suDynamicArray<sgEntHandle> lines;
+                p.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &lines);
+                if (!lines.count()) continue;
+                sgLineHandle l(lines[0]);
+                const mgVector_c along = l.getLineEndPoint() - l.getLineStartPoint();
+                EXPECT_TRUE(s.getEndTangent(end).isParallelTo(along))
+                    << "spline " << s.getIndex() << " end " << end << " at point " << p.getIndex();
+            }
+    }
+    void listOf(const std::vector<sgSplineHandle>& splines, suObList& list) {
+        for (const sgSplineHandle& s : splines) list.AddTail(new sgSplineHandle(s));
+    }
+
+    rtuiRouteCompRatsData_c options;
+    std::unique_ptr<rtuiRouteCompRats_c> rats;
+    std::map<int, int> stubLine;
+};
+
+TEST_F(guidelinesTest, KindFollowsRouteType) {
+    for (int type : {moRoutePiping, moRouteTubing, moRouteElectrical}) {
+        SCOPED_TRACE(type);
+        rats.reset();
+        open(type);
+        const bool pnid = type != moRouteElectrical;
+        EXPECT_EQ(rats->shouldReshowGuidelines(), pnid ? 1 : 0);
+        EXPECT_EQ(dynamic_cast<rtuiPnIDGuidelines_c*>(rats.get()) != nullptr, pnid);
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Lengths 10, 8, 5, 1.5 at 0.8 / 0.15 of the longest: 10 and 1.5 are drawn.
+TEST_F(guidelinesTest, LengthFilterKeepsLongestAndShortest) {
+    open(moRoutePiping);
+    options.filterByLength = 1;
+    std::vector<std::pair<int, int>> ids;
+    double y = 0;
+    for (double length : {10.0, 8.0, 5.0, 1.5}) {
+        ids.emplace_back(stub({0, y, 0}, {1, 0, 0}), stub({length, y, 0}, {-1, 0, 0}));
+        y += 1;
+    }
+    draw(ids);
+    std::vector<double> drawn;
+    for (auto& g : guidelines())
+        drawn.push_back(g.getStartPointHandle().getPoint().distance(g.getEndPointHandle().getPoint()));
+    EXPECT_EQ(drawn, (std::vector<double>{10.0, 1.5}));
+    for (auto& g : guidelines()) {
+        EXPECT_TRUE(g.isConstructionGeom());
+        EXPECT_EQ(g.getColor(), 24);
+    }
+    // One pair alone is drawn, filter or not.
+    rats->deleteGuidelines();
+    EXPECT_TRUE(guidelines().empty());
+    draw({ids[2]});
+    EXPECT_EQ(guidelines().size(), 1u);
+}
+
+TEST_F(guidelinesTest, JoinedEndsAndInnerPoints) {
+    open(moRoutePiping);
+    struct {
+        const char* name;
+        double gap;       // to-point along +x from the from-point
+        bool joinLine;    // a route line joins the two points
+        bool secondAtTo;  // another line meets the to-point
+        size_t drawn;
+        int messages;
+    } cases[] = {
+        {"plain", 1.0, false, false, 1, 0},
+        {"joined, seen through a second entity", 1.0, true, true, 0, 0},
+        {"joined by the only line: same segment at both ends", 1.0, true, false, 0, 1},
+        {"inner points cross at 0.005, not at 0.001", 0.008, false, false, 1, 0},
+        {"inner points cross even at 0.001", 0.001, false, false, 0, 0},
+    };
+    double y = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostLog_c::get().clear();
+        rats->deleteGuidelines();
+        y += 1;
+        const int from = stub({0, y, 0}, {1, 0, 0});
+        int to = -1;
+        if (c.joinLine) {
+            to = point(c.gap, y + 0.5, 0);
+            line(from, to);
+            if (c.secondAtTo) line(to, point(c.gap, y + 0.9, 0));
+        } else {
+            // The to-stub arrives along +x, so its route runs on along +x.
+            to = stub({c.gap, y, 0}, {-1, 0, 0});
+        }
+        draw({{from, to}});
+        EXPECT_EQ(guidelines().size(), c.drawn);
+        EXPECT_EQ(logCount("message box"), c.messages);
+        if (c.messages) { EXPECT_EQ(logCount("message box 17571 style 0x30"), 1); }
+        if (c.drawn) {
+            sgSplineHandle g = guidelines().front();
+            EXPECT_TRUE(g.getEndTangent(0).isSameDirection({1, 0, 0}));
+            EXPECT_TRUE(g.getEndTangent(1).isSameDirection({1, 0, 0}));
+            EXPECT_EQ(g.getPoints().size(), 2u) << "the inner points go";
+        }
+    }
+}
+
+TEST_F(guidelinesTest, ColoursTellOddEnds) {
+    struct {
+        const char* name;
+        int type;
+        double d1, d2;
+        bool splice;
+        int colour;
+    } cases[] = {
+        {"piping, one radius unknown", moRoutePiping, 0.0, 0.1, false, 24},
+        {"piping, radii differ", moRoutePiping, 0.05, 0.1, false, 32},
+        {"piping, radii equal", moRoutePiping, 0.1, 0.1, false, 24},
+        {"electrical, splice at the end", moRouteElectrical, 0.0, 0.0, true, 32},
+        {"electrical, no splice", moRouteElectrical, 0.002, 0.004, false, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.type);
+        top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+        const int a = stub({0, 0, 0}, {1, 0, 0}, c.d1), b = stub({1, 0, 0}, {-1, 0, 0}, c.d2);
+        if (c.splice) route()->getPropertySketchMap()->insertPermanentJunction(b, L"S1")->setSplicePoint(true);
+        draw({{a, b}});
+        ASSERT_EQ(guidelines().size(), 1u);
+        EXPECT_EQ(guidelines().front().getColor(), c.colour);
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(guidelinesTest, KeptAsGeometryIsNoGuideline) {
+    open(moRoutePiping);
+    options.keepAsGeometry = 1;
+    draw({{stub({0, 0, 0}, {1, 0, 0}), stub({1, 0, 0}, {-1, 0, 0})}});
+    EXPECT_TRUE(guidelines().empty());
+    ASSERT_EQ(routeSplines().size(), 1u);
+    rats->deleteGuidelines();
+    EXPECT_EQ(routeSplines().size(), 1u);
+}
+
+// Stubs at (0,0,0) and (0.02,0,0) leaving +y, size 0.004: the group point
+// lies 5 sizes out, the trunk 8 sizes further and 4 sizes long.
+TEST_F(guidelinesTest, TrunkPointsOfAGroup) {
+    open(moRouteElectrical);
+    // The first stub is thinner: every stub of the group counts.
+    std::vector<sgPointHandle*> nearGroup{new sgPointHandle(pt(stub({0, 0, 0}, {0, 1, 0}, 0.002))),
+                                          new sgPointHandle(pt(stub({0.02, 0, 0}, {0, 1, 0}, 0.004)))};
+    std::vector<sgPointHandle*> farGroup{new sgPointHandle(pt(stub({0, 1, 0}, {0, -1, 0}))),
+                                         new sgPointHandle(pt(stub({0.02, 1, 0}, {0, -1, 0})))};
+    mgPoint_c centre;
+    mgVector_c v1, v2;
+    rats->getGroupCentre(nearGroup, centre, v1, v2);
+    expectAt(centre, {0.01, 0.02, 0}, "group point");
+    sgPointHandle s, e;
+    sgLineHandle trunk;
+    ASSERT_EQ(rats->createBundleTrunk(nearGroup, farGroup, s, e, trunk, nullptr), 1);
+    expectAt(s.getPoint(), {0.01, 0.052, 0}, "trunk start");
+    expectAt(e.getPoint(), {0.01, 0.068, 0}, "trunk end");
+    EXPECT_TRUE(trunk.isValid());
+    EXPECT_EQ(rats->getLargestWireSize(), 0.0);
+    for (auto* p : nearGroup) delete p;
+    for (auto* p : farGroup) delete p;
+}
+
+class bundleTest : public guidelinesTest {
+protected:
+    // Two clusters of two stubs each, 1 m apart, with guidelines between.
+    void build(int tiedStubs) {
+        open(moRouteElectrical);
+        a[0] = stub({0, 0, 0}, {0, 1, 0}, 0.004);
+        a[1] = stub({0.02, 0, 0}, {0, 1, 0}, 0.004);
+        b[0] = stub({0, 1, 0}, {0, -1, 0}, 0.004);
+        b[1] = stub({0.02, 1, 0}, {0, -1, 0}, 0.004);
+        if (tiedStubs)
+            for (int p : {a[0], a[1], b[0], b[1]}) {
+                int ext = sketch()->addExternalPoint(pt(p).getPoint() + mgVector_c(0, 0, 0.1), &tiedStubs);
+                int ext2 = sketch()->addExternalPoint(pt(p).getPoint() + mgVector_c(0, 0, 0.2), &tiedStubs);
+                int axis = sketch()->addLine(ext, ext2);
+                sgEntHandle axisLine(sketch(), axis, sgEntHandle::typeLine);
+                sgEntHandle stubH(sketch(), stubLine[p], sgEntHandle::typeLine);
+                sketch()->addConstraint(sgConstraintParallel, &stubH, &axisLine);
+            }
+        draw({{a[0], b[0]}, {a[1], b[1]}});
+    }
+    // A line of an existing bundle: another route value than the stubs.
+    void bundleLine(int from, int to) {
+        const int l = line(from, to);
+        lineProperty(l, 900 + static_cast<unsigned>(l), 0.01, 0.05)
+            ->setText(moBaseRouteProperty_c::txtRouteString, L"bundle");
+    }
+    int a[2] = {}, b[2] = {};
+};
+
+TEST_F(bundleTest, GroupingAsksAndStops) {
+    struct {
+        const char* name;
+        int tied;
+        int answer;
+        const char* message;
+        size_t splines;
+    } cases[] = {
+        {"stubs not tied: relaxed grouping, Yes builds", 0, IDYES, "message box 19726 style 0x04", 5},
+        {"stubs not tied: No stops", 0, IDNO, "message box 19726 style 0x04", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.tied);
+        hostLog_c::get().clear();
+        messageBoxResponder_c::get().queueAnswer(c.answer);
+        suObList list;
+        listOf(guidelines(), list);
+        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        list.deleteAll();
+        EXPECT_EQ(logCount(c.message), 1);
+        EXPECT_EQ(routeSplines().size(), c.splines);
+        messageBoxResponder_c::get().clear();
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
+    build(0);
+    suObList list;
+    list.AddTail(new sgSplineHandle(guidelines().front()));
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    list.deleteAll();
+    EXPECT_EQ(logCount("message box 19795 style 0x30"), 1);
+    EXPECT_TRUE(routeSplines().empty());
+    suObList empty;
+    EXPECT_EQ(rats->mergeToBundle(empty, 0, false), 0);
+}
+
+// A trunk at each end, a spline from every stub into its trunk, one between
+// the trunks; every spline meets its lines tangentially.
+TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
+    build(0);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    suObList list;
+    listOf(guidelines(), list);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    list.deleteAll();
+    const auto made = routeSplines();
+    ASSERT_EQ(made.size(), 5u);
+    expectTangentToLines(made);
+    EXPECT_EQ(rats->getTrunkMade(), 1);
+}
+
+// Two path lines: the second is joined from the end of the first, and the
+// trunks aim at the path's ends.
+TEST_F(bundleTest, MergeAlongTwoPathLines) {
+    build(0);
+    const int p1 = point(-0.3, 0.3, 0), p2 = point(-0.3, 0.45, 0), p3 = point(-0.3, 0.55, 0), p4 = point(-0.3, 0.7, 0);
+    sgLineHandle l1(sketch(), line(p1, p2)), l2(sketch(), line(p3, p4));
+    selectSegment(l2);
+    selectSegment(l1);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    suObList list;
+    listOf(guidelines(), list);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    list.deleteAll();
+    const auto made = routeSplines();
+    // Two stubs a side, the joint between the path lines, and a spline from
+    // each path end to a trunk.
+    ASSERT_EQ(made.size(), 7u);
+    expectTangentToLines(made);
+    ASSERT_EQ(rats->getPathPoints().size(), 4u);
+    EXPECT_EQ(rats->getPathPoints().front().getIndex(), p1);
+    EXPECT_EQ(rats->getPathPoints().back().getIndex(), p4);
+}
+
+TEST_F(bundleTest, JoinNearEndToPickedPoint) {
+    build(0);
+    // An existing bundle line ends at the picked point, near the a-stubs.
+    const int picked = point(0.3, 0.2, 0);
+    bundleLine(picked, point(0.5, 0.2, 0));
+    struct {
+        const char* name;
+        size_t selected;
+        size_t made;
+    } cases[] = {{"one guideline: straight to the picked point", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto all = guidelines();
+        suObList list;
+        listOf({all.begin(), all.begin() + static_cast<long>(c.selected)}, list);
+        sgEntHandle p = pt(picked);
+        EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+        list.deleteAll();
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), c.made);
+        EXPECT_TRUE(made.front().getStartPointHandle().isSame(pt(picked)));
+        expectTangentToLines(made);
+    }
+}
+
+TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
+    build(0);
+    route()->setConnectorPinPoint(L"J1", L"1", a[0]);
+    route()->setConnectorPinPoint(L"J1", L"2", a[1]);
+    const int picked = point(0.3, 0.3, 0);
+    bundleLine(picked, point(0.5, 0.3, 0));
+    suObList list;
+    listOf(guidelines(), list);
+    sgEntHandle p = pt(picked);
+    EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+    list.deleteAll();
+    // Two pins into the trunk start, one spline from the picked point to the
+    // trunk end.
+    const auto made = routeSplines();
+    EXPECT_EQ(made.size(), 3u);
+    expectTangentToLines(made);
+    EXPECT_EQ(rats->getJoinMode(), 1);
+}
+
+TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
+    build(0);
+    // A free point near the picked spot: a two-point spline to the far end.
+    const int freeNear = point(0.3, 0.5, 0);
+    const int picked = point(0.31, 0.5, 0);
+    line(picked, point(0.5, 0.5, 0));
+    sgSplineHandle g(sketch(), sketch()->addSpline({freeNear, b[0]}, 1));
+    g.makeSelfPermanent();
+    g.setTempRatsEnt(1);
+    suObList list;
+    list.AddTail(new sgSplineHandle(g));
+    sgEntHandle p = pt(picked);
+    EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+    list.deleteAll();
+    auto made = routeSplines();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made.front().getEndPointHandle().isSame(pt(b[0])));
+
+    // Its near end already on a spline through the picked point: joined.
+    sgSplineHandle g2(sketch(), sketch()->addSpline({a[0], b[1]}, 1));
+    g2.makeSelfPermanent();
+    g2.setTempRatsEnt(1);
+    sketch()->addSpline({a[0], picked});
+    sgSplineHandle(sketch(), sketch()->slotCount(sgEntHandle::typeSpline) - 1).makeSelfPermanent();
+    suObList again;
+    again.AddTail(new sgSplineHandle(g2));
+    EXPECT_EQ(rats->joinToBundle(again, &p, pt(a[0]).getPoint()), 0);
+    again.deleteAll();
+    EXPECT_EQ(route()->getUpdateMode(), 0);
+}
+
+// The wire merge: cable 0 guidelines are all first pairs and become one
+// bundle spline between the trunk ends.
+TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
+    build(0);
+    auto* list = new fromToWireList_t;
+    for (int i = 0; i < 2; ++i) {
+        auto* w = new fromToData_c;
+        w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+        w->fromRef = L"J1", w->toRef = L"J2";
+        w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
+        list->Add(w);
+    }
+    route()->setWireList(list, 1);
+    for (int i = 0; i < 2; ++i) {
+        route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+        route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+    }
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    suObList sel;
+    listOf(guidelines(), sel);
+    EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+    sel.deleteAll();
+    EXPECT_TRUE(guidelines().empty()) << "merged guidelines go";
+    ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
+    const auto& bundle = route()->getDiscreteWire()->bundles().front();
+    EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
+    // The trunk ends lie on the groups' trunks: 8 + 4 sizes out of the
+    // group points.
+    expectAt(pt(bundle.trunkEnd[0]).getPoint(), {0.01, 0.02 + 0.048, 0}, "trunk end A");
+    expectAt(pt(bundle.trunkEnd[1]).getPoint(), {0.01, 1 - 0.02 - 0.048, 0}, "trunk end B");
+}
+
+// Conversion modes: from-to kind by route type, sub-type and check box
+// 7345, once per guideline; the P&ID kind once with all of them.
+TEST_F(guidelinesTest, ConvertModesFollowTypeAndCheckBox) {
+    open(moRouteElectrical);
+    uiDvePage_c page(7263, L"qmlroutingdve", top(), nullptr);
+    struct {
+        const char* name;
+        bool withPage;
+        int checked;
+        int subType;
+        const char* modes;
+    } cases[] = {
+        {"no page", false, 0, moRouteSubTypePlain, "auto route modes 2 1 3"},
+        {"no page, conduit", false, 0, moRouteSubTypeConduit, "auto route modes 1 3"},
+        {"page, box clear", true, 0, moRouteSubTypePlain, "auto route modes 2"},
+        {"page, box checked", true, 1, moRouteSubTypePlain, "auto route modes 1 3"},
+        {"page, box clear, conduit", true, 0, moRouteSubTypeConduit, "auto route modes 1 3"},
+    };
+    double y = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Routing a guideline deletes it: each case draws its own.
+        rats->deleteGuidelines();
+        draw({{stub({0, y, 0}, {1, 0, 0}), stub({1, y + 0.3, 0}, {-1, 0, 0})}});
+        y += 1;
+        route()->setRouteSubType(c.subType);
+        page.CheckDlgButton(7345, c.checked);
+        rtuiFromToGuidelines_c kind(top(), doc.get(), c.withPage ? &page : nullptr, &options);
+        suObList list;
+        listOf(guidelines(), list);
+        hostLog_c::get().clear();
+        // Without a running auto-route command nothing is routed.
+        EXPECT_EQ(kind.convertToRoute(list, 0), 1);
+        EXPECT_EQ(logCount("auto route modes"), 0);
+        auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
+        ASSERT_EQ(running->run(), 1);
+        EXPECT_EQ(kind.convertToRoute(list, 0), 1);
+        EXPECT_TRUE(logged(c.modes));
+        list.deleteAll();
+        if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+        top()->getUndoStack()->clear();
+    }
+}
+
+TEST_F(guidelinesTest, PnIDConvertModes) {
+    open(moRoutePiping);
+    draw({{stub({0, 0, 0}, {1, 0, 0}), stub({1, 0.3, 0}, {-1, 0, 0})}});
+    suObList list;
+    listOf(guidelines(), list);
+    auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
+    ASSERT_EQ(running->run(), 1);
+    rats->convertToRoute(list, moRoutePiping);
+    EXPECT_TRUE(logged("auto route modes 1 3"));
+    list.deleteAll();
+    if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+}
+}  // namespace

@@ -211,7 +211,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         sel->clear(1, 1, 1, 0, 0, 1);
         return 1;
     }
-    if (s.name == "select-at") return hostRouting_c::selectAt(e.top, at, why);
+    if (s.name == "select-at") return hostRouting_c::selectAt(e.top, e.sketch, at, why);
     if (s.name == "drop-component") {
         hostScriptStep_s d = s;
         const size_t nl = s.text.find('\n');

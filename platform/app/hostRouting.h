@@ -59,6 +59,8 @@ public:
     // passes nearest within 0.02 m. Logged as "selected <point|line|arc|
     // spline> <index>"; 0 when nothing lies there.
     static int selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why);
+    // The same in the given route sketch (the route being edited).
+    static int selectAt(uiAssemblyDoc_c* top, sgSketch* sketch, const mgPoint_c& at, std::string* why);
     // Opens the route sketch of route sub-assembly NAME for editing in the
     // top assembly, as double-clicking it does.
     static int editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);

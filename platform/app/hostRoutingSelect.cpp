@@ -20,7 +20,10 @@ constexpr int kSamples = 512;
 
 int hostRouting_c::selectAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why) {
     uoSketch* edit = top ? top->getSketchInProgress() : nullptr;
-    sgSketch* sk = edit ? edit->getSketch() : nullptr;
+    return selectAt(top, edit ? edit->getSketch() : nullptr, at, why);
+}
+
+int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c& at, std::string* why) {
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
     if (!sk || !sel) {
         *why = "no route sketch in edit";

@@ -89,6 +89,15 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
     }
     return parts;
 }
+
+// The components suppressed in a configuration, by the lower-case names the
+// manager keeps (a resolved component is the same as one never named).
+void putSuppression(const moConfigurationMgr_c::configuration_s& c, ordered_json& o) {
+    ordered_json names = ordered_json::array();
+    for (const auto& [name, suppressed] : c.suppressed)
+        if (suppressed) names.push_back(utf8(CString(name)));
+    if (!names.empty()) o["suppressedComponents"] = std::move(names);
+}
 }  // namespace
 
 std::string documentBytes(const docData_s& doc, const std::wstring& path) {
@@ -153,6 +162,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
                 if (c->flags) o["flags"] = c->flags;
                 if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
+                putSuppression(*c, o);
                 list.push_back(std::move(o));
             }
             j["configurations"] = std::move(list);

@@ -13,6 +13,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
@@ -46,33 +47,47 @@ bool holds(const CString& hay, const CString& needle) {
     return !needle.IsEmpty() && hay.Find(needle) >= 0;
 }
 
-// The main part: a configuration of the property's size (outer diameter
-// at least the inner one) with a pipe identifier is considered when its
+// The main part: a configuration of the property's size (its nominal size,
+// or its outer diameter while it has none) whose outer diameter is at least
+// its inner one and that has a pipe identifier is considered when its
 // identifier holds the wanted one or its name the wanted configuration
 // name; the first considered is kept, one that matches both exactly wins.
 int resolveMainPart(moBaseRouteProperty_c* p) {
+    using dims = moRoutingResourceTranslator_c;
     const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
     if (!part) return 0;
-    const CString wanted = p->componentId(), wantedConfig = p->configurationName();
+    const CString wanted = p->isOverrideOn() && !p->overrideText().IsEmpty() ? p->overrideText() : p->componentId();
+    const CString wantedConfig = p->configurationName();
     const moRouteLibrary_c::config_s* kept = nullptr;
     CString keptId;
+    double keptOd = 0.0, keptInner = 0.0, keptSize = 0.0;
     for (const auto& c : part->configs) {
-        double od = 0.0, id = 0.0;
+        double od = 0.0, id = 0.0, size = 0.0;
         CString pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
-        if (pipeId.IsEmpty() || !moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) ||
-            !moRouteLibrary_c::number(c.props, L"Inside Diameter", &id) || od < id ||
-            std::fabs(od - p->diameter()) > 1e-6)
+        if (pipeId.IsEmpty() || !dims::getValueOfDimension(c.props, 2, dims::kindLength, &od) ||
+            !dims::getValueOfDimension(c.props, 1, dims::kindLength, &id) || od < id)
+            continue;
+        const bool hasSize = dims::getValueOfDimension(c.props, 4, dims::kindNominalSize, &size) != 0;
+        if (p->nominalSize() > 0.0 ? !hasSize || std::fabs(size - p->nominalSize()) > 1e-7
+                                   : std::fabs(od - p->diameter()) > 1e-6)
             continue;
         if (!holds(pipeId, wanted) && !holds(c.name, wantedConfig)) continue;
-        if (!kept) kept = &c, keptId = pipeId;
-        if (pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0)) {
-            kept = &c, keptId = pipeId;
-            break;
+        const bool exact =
+            pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0);
+        if (!kept || exact) {
+            kept = &c, keptId = pipeId, keptOd = od, keptInner = id, keptSize = hasSize ? size : 0.0;
+            if (exact) break;
         }
     }
     if (!kept) return 0;
+    // A new pipe takes the long-radius bend of its size.
+    if (keptId.CompareNoCase(p->componentId()) != 0 && keptSize > 0.0)
+        p->setValue(moBaseRouteProperty_c::valBendRadius, 1.5 * keptSize);
     p->setComponentId(keptId);
     p->setConfigurationName(kept->name);
+    p->setValue(moBaseRouteProperty_c::valDiameter, keptOd);
+    p->setInnerDiameter(keptInner);
+    if (keptSize > 0.0) p->setNominalSize(keptSize);
     double wall = 0.0;
     if (moRouteLibrary_c::number(kept->props, L"Wall Thickness", &wall))
         p->setValue(moBaseRouteProperty_c::valWallThickness, wall);

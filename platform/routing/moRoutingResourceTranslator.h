@@ -1,6 +1,9 @@
 #pragma once
 #include "afx/CString.h"
 
+#include <map>
+#include <string>
+
 // The host's routing language set: the names that routing gives features
 // of library parts, by routing string id, in the host's language.
 class QMLAPI moRoutingResourceTranslator_c {
@@ -10,4 +13,14 @@ public:
     // 1 when the name is the routing string of the id, or that string
     // followed by a number ("Alignment1"), in any case.
     static int matchString(const CString& name, int id);
+    // Dimension kinds of the reader: a length in metres, a nominal size
+    // (its number in inches, answered in metres), a bend radius and a duct
+    // section dimension (both metres).
+    enum dimensionKind_e { kindLength = 0, kindNominalSize = 3, kindBendRadius = 8, kindSection = 37 };
+    // The value of a library part's dimension by its number (1 inner and 2
+    // outer diameter, 4 nominal size, 10 bend radius, 35 width and 36 height
+    // of a duct section) read from a configuration's custom properties; 0
+    // when the dimension is not there or not a number of its kind.
+    static int getValueOfDimension(const std::map<std::wstring, std::wstring>& props, int dimension, int kind,
+                                   double* value);
 };

@@ -16,6 +16,8 @@
 #include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
+#include "ui/modelDocInterface.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -51,8 +53,9 @@ bool holds(const CString& hay, const CString& needle) {
 // or its outer diameter while it has none) whose outer diameter is at least
 // its inner one and that has a pipe identifier is considered when its
 // identifier holds the wanted one or its name the wanted configuration
-// name; the first considered is kept, one that matches both exactly wins.
-int resolveMainPart(moBaseRouteProperty_c* p) {
+// name, or whatever it holds when the size changed; the first considered is
+// kept, one that matches both exactly wins.
+int resolveMainPart(moBaseRouteProperty_c* p, int sizeChanged) {
     using dims = moRoutingResourceTranslator_c;
     const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
     if (!part) return 0;
@@ -71,7 +74,7 @@ int resolveMainPart(moBaseRouteProperty_c* p) {
         if (p->nominalSize() > 0.0 ? !hasSize || std::fabs(size - p->nominalSize()) > 1e-7
                                    : std::fabs(od - p->diameter()) > 1e-6)
             continue;
-        if (!holds(pipeId, wanted) && !holds(c.name, wantedConfig)) continue;
+        if (!holds(pipeId, wanted) && !holds(c.name, wantedConfig) && !sizeChanged) continue;
         const bool exact =
             pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0);
         if (!kept || exact) {
@@ -173,15 +176,16 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     if (!property || !m_route || !m_doc) return 0;
     if (!cp) return 0;
     int answer = 0;
+    const int sizeChanged = isSizeChanged(property);
     const int type = cp->getRouteType(), sub = cp->getRouteSubType();
     const bool elecBends =
         type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
     if (type == moRouteTubing) {
-        answer = resolveMainPart(property);
+        answer = resolveMainPart(property, sizeChanged);
     } else if (type == moRoutePiping || (type == moRouteElectrical && sub == moRouteSubTypeConduit)) {
-        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
+        answer = resolveMainPart(property, sizeChanged) ? resolveBendPart(m_route, property) : 0;
     } else if (type == moRouteUserDefined || elecBends) {
-        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
+        answer = resolveMainPart(property, sizeChanged) ? resolveBendPart(m_route, property) : 0;
         property->setPending(0);
     } else if (type == moRouteElectrical) {
         property->setPending(0);
@@ -252,6 +256,20 @@ void uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn
 void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
     setDefaultBranchPointProps(highlightOn);
     updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
+}
+
+int uiFabRoutePropertyHelper_c::isSizeChanged(const moBaseRouteProperty_c* property) const {
+    // Only while the user is choosing sizes: on the route-properties, the
+    // change-route, the pipe-slope or the routing-options page, or with
+    // guideline connections still to be routed.
+    static const int sizePages[] = {kPageRouteProperties, 28501, 6862, 2617};
+    uiDvePage_c* page = modelDocInterface_c::getDVEDialog(m_doc);
+    const int id = page && page->isTemplateByNumber() ? page->getTemplateId() : -1;
+    bool asking = m_doc->hasGuidelineData() != 0;
+    for (int p : sizePages) asking = asking || id == p;
+    moPropertySketchMap_c* map = m_route->getPropertySketchMap();
+    const moBaseRouteProperty_c* def = map ? map->getDefaultProperty() : nullptr;
+    return asking && def && std::fabs(property->nominalSize() - def->nominalSize()) > 1e-7 ? 1 : 0;
 }
 
 uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHandle* ent) const {

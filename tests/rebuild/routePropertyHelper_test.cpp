@@ -170,6 +170,35 @@ TEST_F(routePropertyHelperTest, TheLibraryPipeIsFoundByNominalSizeAndTypedIdenti
     }
 }
 
+// A size other than the route's, while sizes are being chosen, takes any
+// pipe of the new size even when the wanted identifier is of the old one.
+TEST_F(routePropertyHelperTest, AChangedSizeTakesAnyPipeOfTheNewSize) {
+    struct {
+        const char* what;
+        int guidelines;
+        double nominal;
+        const wchar_t* chosen;
+    } const cases[] = {
+        {"size changed with guidelines", 1, 3 * 0.0254, L"3in Sch40"},
+        {"no guidelines and no size page", 0, 3 * 0.0254, L""},
+        {"same size as the route", 1, 2 * 0.0254, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        routeDefault()->setComponentId(L"2in Sch80");
+        routeDefault()->setNominalSize(2 * 0.0254);
+        top()->setGuidelineData(c.guidelines);
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        p->setElbowFolder(L"");
+        p->setNominalSize(c.nominal);
+        p->setComponentId(L"4in");  // no pipe of either size holds it
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        EXPECT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), *c.chosen ? 1 : 0);
+        EXPECT_EQ(p->componentId(), CString(*c.chosen ? c.chosen : L"4in"));
+    }
+}
+
 TEST(routeDimensionReader, ReadsLibraryDimensionsByNumberAndKind) {
     using dims = moRoutingResourceTranslator_c;
     const std::map<std::wstring, std::wstring> props = {{L"Nominal Size", L"NPS 2"},
@@ -192,9 +221,7 @@ TEST(routeDimensionReader, ReadsLibraryDimensionsByNumberAndKind) {
     for (const auto& c : cases) {
         double v = -1;
         EXPECT_EQ(dims::getValueOfDimension(props, c.dimension, c.kind, &v), c.ok) << c.dimension;
-        if (c.ok) {
-            EXPECT_NEAR(v, c.value, 1e-12) << c.dimension;
-        }
+        if (c.ok) { EXPECT_NEAR(v, c.value, 1e-12) << c.dimension; }
     }
 }
 

@@ -143,6 +143,16 @@ public:
         m_overrideText = text;
         m_overrideOn = on;
     }
+    // A duct's section (metres) and the property's own ducting kind (0: not
+    // a duct; the route's kind comes first).
+    double sectionWidth() const { return m_sectionWidth; }
+    double sectionHeight() const { return m_sectionHeight; }
+    void setSection(double width, double height) {
+        m_sectionWidth = width;
+        m_sectionHeight = height;
+    }
+    int ductingKind() const { return m_ductingKind; }
+    void setDuctingKind(int k) { m_ductingKind = k; }
 
 private:
     int m_routeType = -1;
@@ -181,4 +191,7 @@ private:
     double m_innerDiameter = 0.0;
     CString m_overrideText;
     int m_overrideOn = 0;
+    double m_sectionWidth = 0.0;
+    double m_sectionHeight = 0.0;
+    int m_ductingKind = 0;
 };

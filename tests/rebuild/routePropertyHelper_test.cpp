@@ -199,6 +199,50 @@ TEST_F(routePropertyHelperTest, AChangedSizeTakesAnyPipeOfTheNewSize) {
     }
 }
 
+// A duct's part is matched by its section: every match is written, the
+// last one stays, and the page is still asked.
+TEST_F(routePropertyHelperTest, DuctSectionsAreMatchedByWidthAndHeight) {
+    writeFile(L"C:\\library\\duct.qmlprt", R"({"type":"part","configurations":[
+        {"name":"A","customProperties":{"Pipe Identifier":"D300x200","Width":"0.3","Height":"0.2"}},
+        {"name":"B","customProperties":{"Pipe Identifier":"D300x200 lined","Width":"0.3","Height":"0.2"}},
+        {"name":"C","customProperties":{"Pipe Identifier":"D400x200","Width":"0.4","Height":"0.2"}},
+        {"name":"D","customProperties":{"Width":"0.5","Height":"0.2"}},
+        {"name":"E","customProperties":{"Pipe Identifier":"R100","Nominal Size":"4","Outside Diameter":"0.12","Inside Diameter":"0.11",
+         "Width":"0.9","Height":"0.9"}},
+        {"name":"F","customProperties":{"Pipe Identifier":"W600","Width":"0.6"}}]})");
+    struct {
+        const char* what;
+        int routeKind, propertyKind;
+        double width, height;
+        const wchar_t* chosen;  // empty: nothing written
+        double od;
+    } const cases[] = {
+        {"the last of two matches stays", 1, 0, 0.3, 0.2, L"B", 0.2},
+        {"the property's kind without the route's", 0, 3, 0.4, 0.2, L"C", 0.2},
+        {"no identifier: no match", 2, 0, 0.5, 0.2, L"", 0.2},
+        {"a height it lacks is not compared", 1, 0, 0.6, 0.25, L"F", 0.2},
+        {"kind 4 as a pipe of its size", 4, 0, 0, 0, L"E", 0.12},
+        {"other kinds match nothing", 5, 0, 0.3, 0.2, L"", 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        route()->setDuctingValue(c.routeKind);
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        p->setPartFileName(L"duct.qmlprt");
+        p->setDuctingKind(c.propertyKind);
+        p->setSection(c.width, c.height);
+        p->setNominalSize(4 * 0.0254);
+        p->setComponentId(L"R");
+        p->setConfigurationName(L"");
+        p->setValue(moBaseRouteProperty_c::valDiameter, 0.2);
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        EXPECT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), 0);
+        EXPECT_EQ(p->configurationName(), CString(c.chosen));
+        EXPECT_NEAR(p->diameter(), c.od, 1e-12) << "only kind 4 writes diameters";
+    }
+}
+
 TEST(routeDimensionReader, ReadsLibraryDimensionsByNumberAndKind) {
     using dims = moRoutingResourceTranslator_c;
     const std::map<std::wstring, std::wstring> props = {{L"Nominal Size", L"NPS 2"},

@@ -13,8 +13,11 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
+#include "ui/modelDocInterface.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -46,37 +49,112 @@ bool holds(const CString& hay, const CString& needle) {
     return !needle.IsEmpty() && hay.Find(needle) >= 0;
 }
 
-// The main part: a configuration of the property's size (outer diameter
-// at least the inner one) with a pipe identifier is considered when its
-// identifier holds the wanted one or its name the wanted configuration
-// name; the first considered is kept, one that matches both exactly wins.
-int resolveMainPart(moBaseRouteProperty_c* p) {
+// A library configuration as the main part reads it.
+struct mainConfig_s {
+    const moRouteLibrary_c::config_s* config = nullptr;
+    CString pipeId;
+    double od = 0.0, inner = 0.0, size = 0.0;
+};
+
+// A configuration of the property's size (its nominal size, or its outer
+// diameter while it has none) whose outer diameter (read as `kind`) is at
+// least its inner one and that has a pipe identifier.
+bool ofPropertySize(const moRouteLibrary_c::config_s& c, const moBaseRouteProperty_c* p, int kind, mainConfig_s* out) {
+    using dims = moRoutingResourceTranslator_c;
+    mainConfig_s m;
+    m.config = &c;
+    m.pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
+    if (m.pipeId.IsEmpty() || !dims::getValueOfDimension(c.props, 2, kind, &m.od) ||
+        !dims::getValueOfDimension(c.props, 1, kind, &m.inner) || m.od < m.inner)
+        return false;
+    const bool hasSize = dims::getValueOfDimension(c.props, 4, dims::kindNominalSize, &m.size) != 0;
+    if (!hasSize) m.size = 0.0;
+    if (p->nominalSize() > 0.0 ? !hasSize || std::fabs(m.size - p->nominalSize()) > 1e-7
+                               : std::fabs(m.od - p->diameter()) > 1e-6)
+        return false;
+    *out = m;
+    return true;
+}
+
+// The identifier wanted: one typed over the property's when switched on.
+CString wantedIdentifier(const moBaseRouteProperty_c* p) {
+    return p->isOverrideOn() && !p->overrideText().IsEmpty() ? p->overrideText() : p->componentId();
+}
+
+// Considered: its identifier holds the wanted one or its name the wanted
+// configuration name, or any when the size changed.
+bool considered(const mainConfig_s& m, const moBaseRouteProperty_c* p, int sizeChanged) {
+    return holds(m.pipeId, wantedIdentifier(p)) || holds(m.config->name, p->configurationName()) || sizeChanged;
+}
+
+// Writes the chosen configuration; a new pipe takes the long-radius bend of
+// its size.
+void writeMainConfig(moBaseRouteProperty_c* p, const mainConfig_s& m, bool diameters) {
+    const double size = m.size > 0.0 ? m.size : p->nominalSize();
+    if (m.pipeId.CompareNoCase(p->componentId()) != 0 && size > 0.0)
+        p->setValue(moBaseRouteProperty_c::valBendRadius, 1.5 * size);
+    if (diameters) {
+        p->setValue(moBaseRouteProperty_c::valDiameter, m.od);
+        p->setInnerDiameter(m.inner);
+        if (m.size > 0.0) p->setNominalSize(m.size);
+        double wall = 0.0;
+        if (moRouteLibrary_c::number(m.config->props, L"Wall Thickness", &wall))
+            p->setValue(moBaseRouteProperty_c::valWallThickness, wall);
+    }
+    p->setComponentId(m.pipeId);
+    p->setConfigurationName(m.config->name);
+}
+
+// The main part: of the considered configurations of the property's size
+// the first is kept; one whose identifier and name both equal the wanted
+// ones wins and ends the scan.
+int resolveMainPart(moBaseRouteProperty_c* p, int sizeChanged) {
     const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
     if (!part) return 0;
-    const CString wanted = p->componentId(), wantedConfig = p->configurationName();
-    const moRouteLibrary_c::config_s* kept = nullptr;
-    CString keptId;
+    const CString wanted = wantedIdentifier(p), wantedConfig = p->configurationName();
+    mainConfig_s kept, m;
     for (const auto& c : part->configs) {
-        double od = 0.0, id = 0.0;
-        CString pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
-        if (pipeId.IsEmpty() || !moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) ||
-            !moRouteLibrary_c::number(c.props, L"Inside Diameter", &id) || od < id ||
-            std::fabs(od - p->diameter()) > 1e-6)
+        if (!ofPropertySize(c, p, moRoutingResourceTranslator_c::kindLength, &m) || !considered(m, p, sizeChanged))
             continue;
-        if (!holds(pipeId, wanted) && !holds(c.name, wantedConfig)) continue;
-        if (!kept) kept = &c, keptId = pipeId;
-        if (pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0)) {
-            kept = &c, keptId = pipeId;
-            break;
+        const bool exact =
+            m.pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0);
+        if (!kept.config || exact) kept = m;
+        if (exact) break;
+    }
+    if (!kept.config) return 0;
+    writeMainConfig(p, kept, true);
+    return 1;
+}
+
+// A duct's main part: every configuration that matches the section is
+// written at once, so the last match in list order stays. Kinds 1 to 3
+// match by width and height (a dimension the configuration lacks is not
+// compared) and write no diameters; kind 4 matches as a pipe of the
+// property's size with its section dimensions. Always 0: a duct's main part
+// is never settled without the page.
+int matchDuctSections(moBaseRouteProperty_c* p, int kind, int sizeChanged) {
+    using dims = moRoutingResourceTranslator_c;
+    const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
+    if (!part) return 0;
+    for (const auto& c : part->configs) {
+        mainConfig_s m;
+        if (kind >= 1 && kind <= 3) {
+            m.config = &c;
+            m.pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
+            double w = 0.0, h = 0.0;
+            const bool hasW = dims::getValueOfDimension(c.props, 35, dims::kindSection, &w) != 0;
+            const bool hasH = dims::getValueOfDimension(c.props, 36, dims::kindSection, &h) != 0;
+            if ((hasW && std::fabs(w - p->sectionWidth()) > 1e-7) ||
+                (hasH && std::fabs(h - p->sectionHeight()) > 1e-7) || m.pipeId.IsEmpty())
+                continue;
+            p->setSection(hasW ? w : p->sectionWidth(), hasH ? h : p->sectionHeight());
+            writeMainConfig(p, m, false);
+        } else if (kind == 4) {
+            if (ofPropertySize(c, p, dims::kindSection, &m) && considered(m, p, sizeChanged))
+                writeMainConfig(p, m, true);
         }
     }
-    if (!kept) return 0;
-    p->setComponentId(keptId);
-    p->setConfigurationName(kept->name);
-    double wall = 0.0;
-    if (moRouteLibrary_c::number(kept->props, L"Wall Thickness", &wall))
-        p->setValue(moBaseRouteProperty_c::valWallThickness, wall);
-    return 1;
+    return 0;
 }
 
 // The bend part is settled when the route takes no elbows or the elbow
@@ -158,15 +236,22 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     if (!property || !m_route || !m_doc) return 0;
     if (!cp) return 0;
     int answer = 0;
+    const int sizeChanged = isSizeChanged(property);
+    // A route of ducts (or a property of one) matches duct sections instead.
+    const int ducting = m_route->isDuctingForSketchEntity(nullptr) ? m_route->isDuctingForSketchEntity(nullptr)
+                                                                   : property->ductingKind();
+    auto resolveMain = [&]() {
+        return ducting ? matchDuctSections(property, ducting, sizeChanged) : resolveMainPart(property, sizeChanged);
+    };
     const int type = cp->getRouteType(), sub = cp->getRouteSubType();
     const bool elecBends =
         type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
     if (type == moRouteTubing) {
-        answer = resolveMainPart(property);
+        answer = resolveMain();
     } else if (type == moRoutePiping || (type == moRouteElectrical && sub == moRouteSubTypeConduit)) {
-        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
+        answer = resolveMain() ? resolveBendPart(m_route, property) : 0;
     } else if (type == moRouteUserDefined || elecBends) {
-        answer = resolveMainPart(property) ? resolveBendPart(m_route, property) : 0;
+        answer = resolveMain() ? resolveBendPart(m_route, property) : 0;
         property->setPending(0);
     } else if (type == moRouteElectrical) {
         property->setPending(0);
@@ -237,6 +322,20 @@ void uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn
 void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
     setDefaultBranchPointProps(highlightOn);
     updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
+}
+
+int uiFabRoutePropertyHelper_c::isSizeChanged(const moBaseRouteProperty_c* property) const {
+    // Only while the user is choosing sizes: on the route-properties, the
+    // change-route, the pipe-slope or the routing-options page, or with
+    // guideline connections still to be routed.
+    static const int sizePages[] = {kPageRouteProperties, 28501, 6862, 2617};
+    uiDvePage_c* page = modelDocInterface_c::getDVEDialog(m_doc);
+    const int id = page && page->isTemplateByNumber() ? page->getTemplateId() : -1;
+    bool asking = m_doc->hasGuidelineData() != 0;
+    for (int p : sizePages) asking = asking || id == p;
+    moPropertySketchMap_c* map = m_route->getPropertySketchMap();
+    const moBaseRouteProperty_c* def = map ? map->getDefaultProperty() : nullptr;
+    return asking && def && std::fabs(property->nominalSize() - def->nominalSize()) > 1e-7 ? 1 : 0;
 }
 
 uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHandle* ent) const {

@@ -65,6 +65,10 @@ public:
     // the identifier in lower case is taken. 1 and *chosen when one was.
     static int chooseBendConfiguration(const std::vector<bendConfig_s>& configs, const CString& wanted,
                                        const CString& currentBendConfig, int sizeChanged, CString* chosen);
+    // 1 when the property's nominal size differs from the route default's
+    // while a page that sets sizes is up in the document or the document
+    // holds guideline data: then any pipe of the new size will do.
+    int isSizeChanged(const moBaseRouteProperty_c* property) const;
 
 private:
     // Selects the entities (the first replaces the selection); not while a

@@ -245,6 +245,21 @@ bool readCentreLine(const json& list, moModel_c* model, std::string* why) {
     return true;
 }
 
+// The components suppressed in the configuration at the index.
+bool readSuppression(const json& c, moConfigurationMgr_c* mgr, int index, const std::string& name, std::string* why) {
+    if (!c.contains("suppressedComponents")) return true;
+    const std::string what = "configuration " + inQuotes(name) + " \"suppressedComponents\"";
+    const json& list = c["suppressedComponents"];
+    if (!list.is_array()) return fail(why, what + " must be a list");
+    if (list.size() > kMaxPoints) return fail(why, what + ": too many");
+    for (const json& n : list) {
+        if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
+            return fail(why, what + " must hold component names");
+        mgr->setSuppressionState(index, CString(fromUtf8(n.get<std::string>())), 0);
+    }
+    return true;
+}
+
 bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
     moConfigurationMgr_c* mgr = model->configurationMgr();
     if (j.contains("configurations")) {
@@ -287,6 +302,7 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                     },
                     why))
                 return false;
+            if (!readSuppression(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
         }
     }
     if (j.contains("activeConfiguration")) {

@@ -91,6 +91,15 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
     }
     return parts;
 }
+
+// The components suppressed in a configuration, by the lower-case names the
+// manager keeps (a resolved component is the same as one never named).
+void putSuppression(const moConfigurationMgr_c::configuration_s& c, ordered_json& o) {
+    ordered_json names = ordered_json::array();
+    for (const auto& [name, suppressed] : c.suppressed)
+        if (suppressed) names.push_back(utf8(CString(name)));
+    if (!names.empty()) o["suppressedComponents"] = std::move(names);
+}
 }  // namespace
 
 std::string documentBytes(const docData_s& doc, const std::wstring& path) {
@@ -159,6 +168,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 for (const auto& [component, flag] : c->excludedFromBOM)
                     if (flag) excluded.push_back(toUtf8(component));
                 if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
+                putSuppression(*c, o);
                 list.push_back(std::move(o));
             }
             j["configurations"] = std::move(list);

@@ -129,6 +129,30 @@ public:
     // follow the property's own value.
     double storedBendRadius() const { return m_storedBend; }
     void setStoredBendRadius(double r) { m_storedBend = r; }
+    // The nominal size (metres, 0 unset) and inner diameter of the pipe the
+    // property takes from its library part.
+    double nominalSize() const { return m_nominalSize; }
+    void setNominalSize(double s) { m_nominalSize = s; }
+    double innerDiameter() const { return m_innerDiameter; }
+    void setInnerDiameter(double d) { m_innerDiameter = d; }
+    // An identifier the user typed: with its flag set and not empty it is
+    // the identifier wanted instead of componentId().
+    const CString& overrideText() const { return m_overrideText; }
+    int isOverrideOn() const { return m_overrideOn; }
+    void setOverride(const CString& text, int on) {
+        m_overrideText = text;
+        m_overrideOn = on;
+    }
+    // A duct's section (metres) and the property's own ducting kind (0: not
+    // a duct; the route's kind comes first).
+    double sectionWidth() const { return m_sectionWidth; }
+    double sectionHeight() const { return m_sectionHeight; }
+    void setSection(double width, double height) {
+        m_sectionWidth = width;
+        m_sectionHeight = height;
+    }
+    int ductingKind() const { return m_ductingKind; }
+    void setDuctingKind(int k) { m_ductingKind = k; }
 
 private:
     int m_routeType = -1;
@@ -163,4 +187,11 @@ private:
     int m_pending = 0;
     int m_newDefault = 0;
     double m_storedBend = -1.0;
+    double m_nominalSize = 0.0;
+    double m_innerDiameter = 0.0;
+    CString m_overrideText;
+    int m_overrideOn = 0;
+    double m_sectionWidth = 0.0;
+    double m_sectionHeight = 0.0;
+    int m_ductingKind = 0;
 };

@@ -1,6 +1,8 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -42,6 +44,16 @@ mgVector_c normalTo(const mgVector_c& d) {
     mgVector_c a = std::fabs(d.x()) < 0.9 ? mgVector_c(1, 0, 0) : mgVector_c(0, 1, 0);
     return d.cross(a).normalised();
 }
+
+// The point is where one of the fitting component's route points sits.
+bool isRoutePointOf(const moFabRouteInLineFittingRef_c* f, const mgPoint_c& point) {
+    moComponent_c* c = f->getComponent();
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    if (!m) return false;
+    for (moRoutePoint_c* rp : m->getRoutePoints())
+        if (rp && c->getTransform().transform(rp->getPoint()).distance(point) <= 1e-8) return true;
+    return false;
+}
 }  // namespace
 
 double moFabRoutePipeRef_c::getElbowTakeAt(const sgPointHandle& end) const {
@@ -61,18 +73,25 @@ double moFabRoutePipeRef_c::getElbowTakeAt(const sgPointHandle& end) const {
 double moFabRoutePipeRef_c::getInLineTakeAt(const sgPointHandle& end) const {
     moFabricatedRoute_c* route = getRoute();
     if (!route || !end.isValid() || !m_line) return 0.0;
-    // Only a fitting in the run (route lines on both sides) stands between
-    // pipes; an end fitting such as a flange keeps the pipe as laid.
+    // A fitting in the run (route lines on both sides) takes up to its
+    // connection point. At an end fitting such as a flange the line starts
+    // at the component's route point (its face) and runs on through its
+    // connection point (the weld end): the pipe starts there too, so it
+    // does not overlap the fitting.
     suDynamicArray<sgEntHandle> at;
     end.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &at);
-    if (at.count() < 2) return 0.0;
+    const bool inRun = at.count() >= 2;
     suObArray& a = route->getSkConArray();
     for (int i = 0; i < a.GetSize(); ++i) {
         CObject* o = a.GetAt(i);
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
         auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
         const sgEntHandle* h = f->getHandle();
-        if (h && h->isPoint() && h->getIndex() == end.getIndex()) return f->getTakeOut(*m_line);
+        if (!h || !h->isPoint() || h->getIndex() != end.getIndex()) continue;
+        if (inRun) return f->getTakeOut(*m_line);
+        if (!isRoutePointOf(f, end.getPoint())) return 0.0;
+        const double take = f->getTakeOut(*m_line);
+        return take > 0.0 ? take : 0.0;
     }
     return 0.0;
 }

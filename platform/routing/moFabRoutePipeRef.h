@@ -37,15 +37,18 @@ public:
 
     // Brings the pipe to its line: the component placed at the line's start
     // with its axis (+Z of the part) along the line, and the length set to
-    // the line's less what the elbows at its ends take beyond their fillets. *changed becomes 1 when the length or
+    // the line's less what the elbows at its ends take beyond their fillets and what the in-line fittings
+    // there take (getInLineTakeAt). *changed becomes 1 when the length or
     // placement changed. Answers 0 (the pipe cannot be kept) without a line of positive length or without a component;
     // the line is registered in the map when kept.
     int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
     // What an elbow at an end point of the line takes from the pipe beyond
     // the fillet's own trim (0 without an elbow there).
     double getElbowTakeAt(const sgPointHandle& end) const;
-    // What an in-line fitting in the run (route lines on both sides of its
-    // point) at the line's end point takes of the line.
+    // What an in-line fitting at the line's end point takes of the line: a
+    // fitting in the run (route lines on both sides of its point) up to its
+    // connection point; an end fitting whose route point is the line's end
+    // up to the connection point ahead of it on the line (0 otherwise).
     double getInLineTakeAt(const sgPointHandle& end) const;
     // The length of the line, its start and direction.
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);

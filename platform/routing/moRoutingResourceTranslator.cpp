@@ -1,7 +1,10 @@
 #include "routing/moRoutingResourceTranslator.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
+#include "routing/moRouteLibrary.h"
 
+#include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 CString moRoutingResourceTranslator_c::getString(int id) {
@@ -35,4 +38,38 @@ int moRoutingResourceTranslator_c::getValueOfDimension(const moModel_c* model, c
         found = 1;
     }
     return found;
+}
+
+namespace {
+const wchar_t* dimensionName(int dimension) {
+    switch (dimension) {
+    case 1: return L"Inside Diameter";
+    case 2: return L"Outside Diameter";
+    case 4: return L"Nominal Size";
+    case 10: return L"Bend Radius";
+    case 35: return L"Width";
+    case 36: return L"Height";
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+int moRoutingResourceTranslator_c::getValueOfDimension(const std::map<std::wstring, std::wstring>& props, int dimension,
+                                                       int kind, double* value) {
+    const wchar_t* name = dimensionName(dimension);
+    if (!name) return 0;
+    const std::wstring text = moRouteLibrary_c::text(props, name).str();
+    // A nominal size is written with its designation ("NPS 2"): the number
+    // is the first one in the text.
+    size_t at = 0;
+    if (kind == kindNominalSize) {
+        at = text.find_first_of(L"0123456789.");
+        if (at == std::wstring::npos) return 0;
+    }
+    const wchar_t* start = text.c_str() + at;
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(start, &end);
+    if (end == start || !std::isfinite(v)) return 0;
+    if (value) *value = kind == kindNominalSize ? v * 0.0254 : v;
+    return 1;
 }

@@ -2,6 +2,8 @@
 #include "afx/CString.h"
 
 class moModel_c;
+#include <map>
+#include <string>
 
 // The host's routing language set: the names that routing gives features
 // of library parts, by routing string id, in the host's language.
@@ -18,5 +20,14 @@ public:
     // last matching feature that has the dimension wins. 1 and *value set
     // when found.
     static int getValueOfDimension(const moModel_c* model, const CString& config, int dimId, int featureId,
+    // Dimension kinds of the reader: a length in metres, a nominal size
+    // (its number in inches, answered in metres), a bend radius and a duct
+    // section dimension (both metres).
+    enum dimensionKind_e { kindLength = 0, kindNominalSize = 3, kindBendRadius = 8, kindSection = 37 };
+    // The value of a library part's dimension by its number (1 inner and 2
+    // outer diameter, 4 nominal size, 10 bend radius, 35 width and 36 height
+    // of a duct section) read from a configuration's custom properties; 0
+    // when the dimension is not there or not a number of its kind.
+    static int getValueOfDimension(const std::map<std::wstring, std::wstring>& props, int dimension, int kind,
                                    double* value);
 };

@@ -417,6 +417,18 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
         ++n.pipes;
         for (const auto& end : rec.ends)
             if (!meets(end, &rec)) ++n.freeEnds;
+        // No other part ends inside a pipe: a pipe stops at a flange's weld
+        // end rather than running on through its neck to the face.
+        if (rec.ends.size() != 2) continue;
+        for (const pcfRecord_s& other : records) {
+            if (&other == &rec) continue;
+            for (const auto& p : other.ends) {
+                const bool inside =
+                    dist(rec.ends[0], p) > 1e-3 && dist(rec.ends[1], p) > 1e-3 &&
+                    std::fabs(dist(rec.ends[0], p) + dist(p, rec.ends[1]) - dist(rec.ends[0], rec.ends[1])) < 1e-3;
+                EXPECT_FALSE(inside) << other.type << " ends inside a pipe";
+            }
+        }
     }
     return n;
 }

@@ -113,6 +113,12 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
         {"configuration named twice", L"C:\\bad\\conf2.qmlprt",
          R"({"type":"part","configurations":[{"name":"Default"},{"name":"DEFAULT"}]})",
          "configuration \"DEFAULT\" named twice"},
+        {"suppressed components not a list", L"C:\\bad\\supp.qmlasm",
+         R"({"type":"assembly","configurations":[{"name":"A","suppressedComponents":"P-1"}]})",
+         "configuration \"A\" \"suppressedComponents\" must be a list"},
+        {"suppressed component without a name", L"C:\\bad\\supp2.qmlasm",
+         R"({"type":"assembly","configurations":[{"name":"A","suppressedComponents":["P-1",""]}]})",
+         "configuration \"A\" \"suppressedComponents\" must hold component names"},
         {"component placed by a mirror", L"C:\\bad\\mirror.qmlasm",
          R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt",)"
          R"("transform":{"rotation":[[1,0,0],[0,1,0],[0,0,-1]]}}]})",

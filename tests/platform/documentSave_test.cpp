@@ -187,6 +187,38 @@ TEST_F(hostFixture, ConfigurationsAreRemovedAndPrunedByName) {
     EXPECT_EQ(v, CString(L"2in Sch40"));
 }
 
+TEST_F(hostFixture, SuppressionInEachConfigurationSurvivesSaveCloseAndOpen) {
+    writeFile(L"C:\\lib\\pipe.qmlprt", R"({"type":"part","title":"Pipe"})");
+    writeFile(L"C:\\plant\\route.qmlasm", R"({"type":"assembly",
+        "components":[{"name":"Pipe-1","file":"C:\\lib\\pipe.qmlprt"},{"name":"Elbow-1","file":"C:\\lib\\pipe.qmlprt"}],
+        "configurations":[{"name":"Default"},{"name":"Short"},{"name":"Long"}],"activeConfiguration":"Short"})");
+    auto* doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\route.qmlasm"));
+    ASSERT_TRUE(doc);
+    moConfigurationMgr_c* mgr = doc->getModel()->configurationMgr();
+    // Suppressed in the other configurations; one put back in "Long".
+    for (const wchar_t* n : {L"Pipe-1", L"Elbow-1"})
+        for (const wchar_t* c : {L"Default", L"Long"}) mgr->setSuppressionState(mgr->getConfigFromList(c), n, 0);
+    mgr->setSuppressionState(mgr->getConfigFromList(L"Long"), L"Elbow-1", 1);
+    ASSERT_EQ(doc->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(doc), 1);
+
+    doc = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\route.qmlasm")));
+    ASSERT_TRUE(doc);
+    mgr = doc->getModel()->configurationMgr();
+    struct {
+        const wchar_t* config;
+        const wchar_t* component;
+        int suppressed;
+    } const cases[] = {
+        {L"Default", L"Pipe-1", 1}, {L"Default", L"Elbow-1", 1}, {L"Short", L"Pipe-1", 0},
+        {L"Short", L"Elbow-1", 0},  {L"Long", L"PIPE-1", 1},     {L"Long", L"Elbow-1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mgr->isSuppressed(mgr->getConfigFromList(c.config), c.component), c.suppressed)
+            << toUtf8(c.config) << " " << toUtf8(c.component);
+    EXPECT_EQ(mgr->getActiveName(), CString(L"Short"));
+}
+
 TEST_F(hostFixture, AddExistingModelPlacesAFreshComponentInTheEditedAssembly) {
     writeFile(L"C:\\lib\\elbow.qmlprt", kPart);
     writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly"})");

@@ -1,6 +1,7 @@
 // The flange example's route after its rebuild, as saved by the example:
-// every pipe as long as its segment less what the elbows at its ends take,
-// every elbow at its corner, and a second rebuild that changes nothing.
+// every pipe as long as its segment less what the elbows and end flanges at
+// its ends take, every elbow at its corner, and a second rebuild that
+// changes nothing.
 #include "geom/mgXform.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
@@ -8,6 +9,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -23,6 +25,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +114,22 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
             1e-9);
     }
     EXPECT_EQ(elbows, 3);
+    // The flanges as placed in the saved top assembly: the route's start
+    // flange went into the route assembly, the other stays in the top one.
+    docData_s top;
+    ASSERT_TRUE(loadDocumentFile(L"C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm", &top, &why)) << why;
+    std::unique_ptr<moModel_c> topModel(top.model);
+    mgXform_c routeXf;
+    for (const moComponent_c* c : topModel->getComponents())
+        if (c->name() == CString(L"Route1")) routeXf = c->getTransform();
+    std::vector<std::pair<const moComponent_c*, mgXform_c>> flanges;
+    for (const moComponent_c* c : topModel->getComponents())
+        if (c->name().str().rfind(L"Flange", 0) == 0 && c->getModel(0)) flanges.emplace_back(c, c->getTransform());
+    for (const moComponent_c* c : model->getComponents())
+        if (c->name().str().rfind(L"Flange", 0) == 0 && c->getModel(0))
+            flanges.emplace_back(c, c->getTransform() * routeXf);
+    ASSERT_EQ(flanges.size(), 2u);
+    int flangeEnds = 0;
     for (moFabRoutePipeRef_c* p : route->getPipes()) {
         sgLineHandle* line = p->getLineHandle();
         // The corners at the line's ends and what an elbow there takes.
@@ -125,6 +145,27 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
                     }
                     ends[e] = cornerOf(a);
                 }
+        // An end fitting (a flange) whose route point is a line end takes
+        // the line up to its connection point on the line: the pipe starts
+        // at the weld end, not at the face. Seen in the top assembly.
+        const mgPoint_c lineEnds[2] = {routeXf.transform(line->getStartPoint()),
+                                       routeXf.transform(line->getEndPoint())};
+        for (int e = 0; e < 2; ++e) {
+            const mgVector_c along = (lineEnds[1 - e] - lineEnds[e]).normalised();
+            for (const auto& [c, placed] : flanges) {
+                bool onRoutePoint = false;
+                for (moRoutePoint_c* rp : c->getModel(0)->getRoutePoints())
+                    onRoutePoint |= placed.transform(rp->getPoint()).distance(lineEnds[e]) < 1e-9;
+                if (!onRoutePoint) continue;
+                for (moConnectionPoint_c* cp : c->getModel(0)->getConnectionPoints()) {
+                    const mgVector_c to = placed.transform(cp->getPoint()) - lineEnds[e];
+                    if (to.length() > 1e-9 && to.normalised().dot(along) > 1 - 1e-9) {
+                        takes += to.length();
+                        ++flangeEnds;
+                    }
+                }
+            }
+        }
         corners = (ends[1] - ends[0]).length();
         CString length;
         ASSERT_TRUE(
@@ -132,4 +173,5 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
         EXPECT_NEAR(std::wcstod(length.GetString(), nullptr), corners - takes, 1e-9)
             << toUtf8(p->getComponent()->name().str());
     }
+    EXPECT_EQ(flangeEnds, 2) << "both flanges take their necks off the pipes";
 }

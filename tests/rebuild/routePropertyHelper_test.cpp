@@ -15,6 +15,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "routing/moSimpleRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
@@ -26,7 +27,9 @@
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
 
+#include <map>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -113,6 +116,156 @@ TEST_F(routePropertyHelperTest, ConnectionPointsTakeTheLibraryPipeOrAskForIt) {
         EXPECT_EQ(propertyOf(f, 1)->isPending(), 0);
         EXPECT_EQ(f->needsPropertyPass(), 0);
         EXPECT_EQ(changed, 1);
+    }
+}
+
+// With a nominal size the pipe is chosen by it; an identifier typed over
+// the property's is the one wanted; the chosen pipe's sizes are written and
+// a new pipe takes the long-radius bend of its size.
+TEST_F(routePropertyHelperTest, TheLibraryPipeIsFoundByNominalSizeAndTypedIdentifier) {
+    constexpr double kInch = 0.0254;
+    struct {
+        const char* what;
+        const wchar_t* id;
+        double nominal;
+        const wchar_t* overrideText;
+        int overrideOn;
+        const wchar_t* chosen;  // empty: asked on the page
+        double od, inner, bend;
+    } const cases[] = {
+        {"by nominal size", L"Sch80", 2 * kInch, L"", 0, L"2in Sch80", 0.0603, 0.04922, 1.5 * 2 * kInch},
+        {"the same pipe keeps its bend", L"2in Sch40", 2 * kInch, L"", 0, L"2in Sch40", 0.0603, 0.05248, 0.5},
+        {"typed identifier", L"2in Sch40", 3 * kInch, L"3in Sch40", 1, L"3in Sch40", 0.0889, 0.07792, 1.5 * 3 * kInch},
+        {"typed but switched off", L"2in Sch40", 2 * kInch, L"3in Sch40", 0, L"2in Sch40", 0.0603, 0.05248, 0.5},
+        {"switched on but empty", L"2in Sch80", 2 * kInch, L"", 1, L"2in Sch80", 0.0603, 0.04922, 0.5},
+        {"no pipe of that size", L"2in Sch40", 5 * kInch, L"", 0, L"", 0, 0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log().clear();
+        moBaseRouteProperty_c* d = routeDefault();
+        d->setComponentId(c.id);
+        d->setConfigurationName(L"");
+        d->setNominalSize(c.nominal);
+        d->setOverride(c.overrideText, c.overrideOn);
+        d->setValue(moBaseRouteProperty_c::valDiameter, 0.2);  // not the pipe's: the nominal size decides
+        d->setValue(moBaseRouteProperty_c::valBendRadius, 0.5);
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        // The main part alone: nothing asked of the bend part.
+        propertyOf(f, 0)->setElbowFolder(L"");
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        const int resolved = helper.iDontDoDialog(propertyOf(f, 0), f->getConnectionPoints()[0]);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        EXPECT_EQ(resolved, *c.chosen ? 1 : 0);
+        if (!*c.chosen) {
+            EXPECT_EQ(p->componentId(), CString(c.id));
+            EXPECT_EQ(p->isPending(), 1);
+            continue;
+        }
+        EXPECT_EQ(p->componentId(), CString(c.chosen));
+        EXPECT_NEAR(p->diameter(), c.od, 1e-12);
+        EXPECT_NEAR(p->innerDiameter(), c.inner, 1e-12);
+        EXPECT_NEAR(p->bendRadius(), c.bend, 1e-12);
+        EXPECT_NEAR(p->nominalSize(), c.nominal, 1e-12);
+    }
+}
+
+// A size other than the route's, while sizes are being chosen, takes any
+// pipe of the new size even when the wanted identifier is of the old one.
+TEST_F(routePropertyHelperTest, AChangedSizeTakesAnyPipeOfTheNewSize) {
+    struct {
+        const char* what;
+        int guidelines;
+        double nominal;
+        const wchar_t* chosen;
+    } const cases[] = {
+        {"size changed with guidelines", 1, 3 * 0.0254, L"3in Sch40"},
+        {"no guidelines and no size page", 0, 3 * 0.0254, L""},
+        {"same size as the route", 1, 2 * 0.0254, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        routeDefault()->setComponentId(L"2in Sch80");
+        routeDefault()->setNominalSize(2 * 0.0254);
+        top()->setGuidelineData(c.guidelines);
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        p->setElbowFolder(L"");
+        p->setNominalSize(c.nominal);
+        p->setComponentId(L"4in");  // no pipe of either size holds it
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        EXPECT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), *c.chosen ? 1 : 0);
+        EXPECT_EQ(p->componentId(), CString(*c.chosen ? c.chosen : L"4in"));
+    }
+}
+
+// A duct's part is matched by its section: every match is written, the
+// last one stays, and the page is still asked.
+TEST_F(routePropertyHelperTest, DuctSectionsAreMatchedByWidthAndHeight) {
+    writeFile(L"C:\\library\\duct.qmlprt", R"({"type":"part","configurations":[
+        {"name":"A","customProperties":{"Pipe Identifier":"D300x200","Width":"0.3","Height":"0.2"}},
+        {"name":"B","customProperties":{"Pipe Identifier":"D300x200 lined","Width":"0.3","Height":"0.2"}},
+        {"name":"C","customProperties":{"Pipe Identifier":"D400x200","Width":"0.4","Height":"0.2"}},
+        {"name":"D","customProperties":{"Width":"0.5","Height":"0.2"}},
+        {"name":"E","customProperties":{"Pipe Identifier":"R100","Nominal Size":"4","Outside Diameter":"0.12","Inside Diameter":"0.11",
+         "Width":"0.9","Height":"0.9"}},
+        {"name":"F","customProperties":{"Pipe Identifier":"W600","Width":"0.6"}}]})");
+    struct {
+        const char* what;
+        int routeKind, propertyKind;
+        double width, height;
+        const wchar_t* chosen;  // empty: nothing written
+        double od;
+    } const cases[] = {
+        {"the last of two matches stays", 1, 0, 0.3, 0.2, L"B", 0.2},
+        {"the property's kind without the route's", 0, 3, 0.4, 0.2, L"C", 0.2},
+        {"no identifier: no match", 2, 0, 0.5, 0.2, L"", 0.2},
+        {"a height it lacks is not compared", 1, 0, 0.6, 0.25, L"F", 0.2},
+        {"kind 4 as a pipe of its size", 4, 0, 0, 0, L"E", 0.12},
+        {"other kinds match nothing", 5, 0, 0.3, 0.2, L"", 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        route()->setDuctingValue(c.routeKind);
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        p->setPartFileName(L"duct.qmlprt");
+        p->setDuctingKind(c.propertyKind);
+        p->setSection(c.width, c.height);
+        p->setNominalSize(4 * 0.0254);
+        p->setComponentId(L"R");
+        p->setConfigurationName(L"");
+        p->setValue(moBaseRouteProperty_c::valDiameter, 0.2);
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        EXPECT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), 0);
+        EXPECT_EQ(p->configurationName(), CString(c.chosen));
+        EXPECT_NEAR(p->diameter(), c.od, 1e-12) << "only kind 4 writes diameters";
+    }
+}
+
+TEST(routeDimensionReader, ReadsLibraryDimensionsByNumberAndKind) {
+    using dims = moRoutingResourceTranslator_c;
+    const std::map<std::wstring, std::wstring> props = {{L"Nominal Size", L"NPS 2"},
+                                                        {L"outside diameter", L"0.0603"},
+                                                        {L"Inside Diameter", L"thin"},
+                                                        {L"Width", L"0.3"},
+                                                        {L"Height", L"NPS"}};
+    struct {
+        int dimension, kind, ok;
+        double value;
+    } const cases[] = {
+        {4, dims::kindNominalSize, 1, 2 * 0.0254},  // the number of the designation, in metres
+        {2, dims::kindLength, 1, 0.0603},           // names in any case
+        {1, dims::kindLength, 0, 0},                // not a number
+        {10, dims::kindBendRadius, 0, 0},           // not there
+        {35, dims::kindSection, 1, 0.3},
+        {36, dims::kindNominalSize, 0, 0},  // a designation without a number
+        {99, dims::kindLength, 0, 0},       // no such dimension
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(dims::getValueOfDimension(props, c.dimension, c.kind, &v), c.ok) << c.dimension;
+        if (c.ok) { EXPECT_NEAR(v, c.value, 1e-12) << c.dimension; }
     }
 }
 

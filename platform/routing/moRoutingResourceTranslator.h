@@ -1,9 +1,10 @@
 #pragma once
 #include "afx/CString.h"
 
-class moModel_c;
 #include <map>
 #include <string>
+
+class moModel_c;
 
 // The host's routing language set: the names that routing gives features
 // of library parts, by routing string id, in the host's language.
@@ -20,6 +21,7 @@ public:
     // last matching feature that has the dimension wins. 1 and *value set
     // when found.
     static int getValueOfDimension(const moModel_c* model, const CString& config, int dimId, int featureId,
+                                   double* value);
     // Dimension kinds of the reader: a length in metres, a nominal size
     // (its number in inches, answered in metres), a bend radius and a duct
     // section dimension (both metres).

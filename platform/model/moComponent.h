@@ -58,6 +58,10 @@ public:
     // full model (the argument is the host's and not used).
     int isLightWeightComponent(int) const { return m_lightWeight; }
     void setLightWeight(int v) { m_lightWeight = v ? 1 : 0; }
+    // The name of the spool folder the component is filed in; empty when
+    // it belongs to no spool.
+    const CString& getSpoolReference() const { return m_spoolRef; }
+    void setSpoolReference(const CString& name) { m_spoolRef = name; }
 
 private:
     CString m_name;
@@ -70,4 +74,5 @@ private:
     int m_vizProp = 0;
     int m_visible = 1;
     int m_lightWeight = 0;
+    CString m_spoolRef;
 };

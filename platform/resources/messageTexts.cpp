@@ -201,6 +201,13 @@ const messageText_s* messageTexts() {
         {20417, L"The penetrated part of %1 is neither a pipe nor a tube."},
         {20418, L"There is no route to write a piping component file of."},
         {18996, L"Piping Component File Problems"},
+        {59216, L"A spool folder of that name exists already."},
+        {25922, L"Select the route segments or components of the spool."},
+        {59217, L"A spool component is not attached to the spool's route segments."},
+        {59218, L"An adjoining component must touch the spool at exactly one place."},
+        {59219, L"The spool's route segments are not one connected piece of route."},
+        {24546, L"Spool"},
+        {18769, L"Folder"},
         {0, nullptr},
     };
     return table;

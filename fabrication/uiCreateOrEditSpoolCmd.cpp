@@ -310,7 +310,9 @@ void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, std::s
     moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
     moFabRouteFittingRef_c* here = view.fittingAt(point);
     moComponent_c* c = here ? here->getComponent() : nullptr;
-    if (c && walked->insert(c).second) {
+    // Walked from already: an olet reached a second time ends the walk.
+    if (c && !walked->insert(c).second) return;
+    if (c) {
         for (moFabRouteFittingRef_c* entry : view.entriesOf(c)) {
             std::vector<sgEntHandle> ents;
             for (int p : view.pointsOf(entry))
@@ -444,7 +446,8 @@ void uiCreateOrEditSpoolCmd_c::addComponentToFolder(moComponent_c* comp) {
     into->moveToEndTag(comp);
     if (!f) return;
     f->addSpoolComponent(comp);
-    f->setName(spoolName);
+    // A folder found by its name ignoring case keeps its own spelling.
+    if (f->getName().CompareNoCase(spoolName.GetString()) != 0) f->setName(spoolName);
     f->setColor(spoolColor);
     f->setAdjoiningColor(adjoiningColor);
     f->update();

@@ -31,6 +31,13 @@ moModel_c::~moModel_c() {
     delete m_selfComponent;
 }
 
+int moModel_c::takeFeatureFolder(moFtrFolder_c* f) {
+    auto it = std::find(m_folders.begin(), m_folders.end(), f);
+    if (it == m_folders.end()) return 0;
+    m_folders.erase(it);
+    return 1;
+}
+
 void moModel_c::addFeatureFolder(moFtrFolder_c* f) {
     if (f) m_folders.push_back(f);
 }

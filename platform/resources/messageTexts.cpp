@@ -35,7 +35,7 @@ const messageText_s* messageTexts() {
         {20555, L"Route Properties"},
         {25930, L"Segment Properties"},
         {59151, L"Create Spool"},
-        {59220, L"Create Spools from Folder"},
+        {59220, L"Edit Spool"},
         {59314, L"Add Splice"},
         {59341, L"Edit Splice"},
         {18781, L"Highlight Fixed Diameter"},

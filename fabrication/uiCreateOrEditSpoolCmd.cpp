@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <unordered_map>
 
 IMPLEMENT_DYNAMIC(uiCreateOrEditSpoolCmd_c, uiBaseCommand_c)
 
@@ -80,6 +82,7 @@ public:
                 }
             }
             for (int p : pts) m_fittingAt.emplace(p, f);
+            m_entries[f->getComponent()].push_back(f);
             if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) m_olets.push_back(f);
         }
         m_graph = std::make_unique<moRouteSegmentGraph_c>(sk, route->getPropertySketchMap(), breaks);
@@ -104,12 +107,8 @@ public:
     }
     // The route's fitting entries of a component, each once.
     std::vector<moFabRouteFittingRef_c*> entriesOf(const moComponent_c* c) const {
-        std::vector<moFabRouteFittingRef_c*> out;
-        if (!c) return out;
-        for (auto& [f, pts] : m_points)
-            if (f->getComponent() == c) out.push_back(const_cast<moFabRouteFittingRef_c*>(f));
-        std::sort(out.begin(), out.end(), [&](auto* a, auto* b) { return order(a) < order(b); });
-        return out;
+        auto it = c ? m_entries.find(c) : m_entries.end();
+        return it == m_entries.end() ? std::vector<moFabRouteFittingRef_c*>() : it->second;
     }
     // Segment id of a route property's entities; kNoSegment for none.
     unsigned segmentOfProperty(const moBaseRouteProperty_c* p) const {
@@ -175,19 +174,13 @@ public:
     }
 
 private:
-    int order(const moFabRouteFittingRef_c* f) const {
-        suObArray& a = m_route->getSkConArray();
-        for (int i = 0; i < a.GetSize(); ++i)
-            if (a.GetAt(i) == f) return i;
-        return -1;
-    }
-
     moFabricatedRoute_c* m_route;
-    std::map<const moFabRouteFittingRef_c*, std::vector<int>> m_points;
-    std::multimap<int, moFabRouteFittingRef_c*> m_fittingAt;
+    std::unordered_map<const moFabRouteFittingRef_c*, std::vector<int>> m_points;
+    std::unordered_multimap<int, moFabRouteFittingRef_c*> m_fittingAt;
+    std::unordered_map<const moComponent_c*, std::vector<moFabRouteFittingRef_c*>> m_entries;
     std::vector<moFabRouteFittingRef_c*> m_olets;
     std::unique_ptr<moRouteSegmentGraph_c> m_graph;
-    std::map<const moBaseRouteProperty_c*, unsigned> m_segmentOf;
+    std::unordered_map<const moBaseRouteProperty_c*, unsigned> m_segmentOf;
 };
 
 uiCreateOrEditSpoolCmd_c::uiCreateOrEditSpoolCmd_c(uiModelDoc_c* doc) : uiBaseCommand_c(doc) {
@@ -218,15 +211,17 @@ int uiCreateOrEditSpoolCmd_c::addRouteSegment(moBaseRouteProperty_c* segment) {
 // ---- checks ----------------------------------------------------------------------
 
 namespace {
-std::set<unsigned> spoolSegmentIds(const spoolRouteView_c& view, const std::vector<moBaseRouteProperty_c*>& segs) {
-    std::set<unsigned> ids;
+std::unordered_set<unsigned> spoolSegmentIds(const spoolRouteView_c& view,
+                                             const std::vector<moBaseRouteProperty_c*>& segs) {
+    std::unordered_set<unsigned> ids;
     for (moBaseRouteProperty_c* p : segs)
         if (unsigned id = view.segmentOfProperty(p); id != moBaseRouteProperty_c::kNoSegment) ids.insert(id);
     return ids;
 }
 
 // How many of the entities at the entry's points lie on the spool's segments.
-int touches(const spoolRouteView_c& view, const moFabRouteFittingRef_c* entry, const std::set<unsigned>& ids) {
+int touches(const spoolRouteView_c& view, const moFabRouteFittingRef_c* entry,
+            const std::unordered_set<unsigned>& ids) {
     int n = 0;
     for (int p : view.pointsOf(entry))
         for (const sgEntHandle& e : view.entitiesAt(p))
@@ -242,7 +237,7 @@ int uiCreateOrEditSpoolCmd_c::AreValidSpoolComponents(utStatus_c* status) {
         ok = 0;
     }
     spoolRouteView_c view(routeModel);
-    const std::set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
     for (moComponent_c* c : spoolComponents) {
         // Parts the route makes itself (pipes, couplings) have no fitting
         // entry and are not asked.
@@ -261,7 +256,7 @@ int uiCreateOrEditSpoolCmd_c::AreValidSpoolComponents(utStatus_c* status) {
 
 int uiCreateOrEditSpoolCmd_c::AreValidAdjoiningComponents(utStatus_c* status) {
     spoolRouteView_c view(routeModel);
-    const std::set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
     for (moComponent_c* c : adjoiningComponents) {
         bool once = false;
         for (const moFabRouteFittingRef_c* f : view.entriesOf(c))
@@ -277,8 +272,8 @@ int uiCreateOrEditSpoolCmd_c::AreValidAdjoiningComponents(utStatus_c* status) {
 int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
     if (routeSegments.empty()) return 1;
     spoolRouteView_c view(routeModel);
-    const std::set<unsigned> ids = spoolSegmentIds(view, routeSegments);
-    std::vector<unsigned> traced;
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    std::unordered_set<unsigned> traced;
     const unsigned firstId =
         routeSegments.front() ? view.segmentOfProperty(routeSegments.front()) : moBaseRouteProperty_c::kNoSegment;
     if (const auto* first = view.segment(firstId)) {
@@ -292,9 +287,9 @@ int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
             }
         }
         if (start >= 0) {
-            std::set<int> visited;
-            std::set<const void*> walked;
-            traceFitting(view, &visited, &walked, &traced, start);
+            std::unordered_set<int> visited;
+            std::unordered_set<const void*> walked;
+            traceFitting(view, ids, &visited, &walked, &traced, start);
         }
     }
     // Every listed segment must be reached, and no listed property may lie
@@ -304,9 +299,9 @@ int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
     return 0;
 }
 
-void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, std::set<int>* visited,
-                                            std::set<const void*>* walked, std::vector<unsigned>* traced, int point) {
-    const std::set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                                            std::unordered_set<int>* visited, std::unordered_set<const void*>* walked,
+                                            std::unordered_set<unsigned>* traced, int point) {
     moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
     moFabRouteFittingRef_c* here = view.fittingAt(point);
     moComponent_c* c = here ? here->getComponent() : nullptr;
@@ -328,7 +323,7 @@ void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, std::s
                     if (view.pointHasBackToBackFitting(point)) {
                         sgSegmentHandle s(e);
                         const sgPointHandle other = s.getOtherEndPointHandle(sgPointHandle(view.sketch(), point));
-                        if (other.isValid()) traceFitting(view, visited, walked, traced, other.getIndex());
+                        if (other.isValid()) traceFitting(view, ids, visited, walked, traced, other.getIndex());
                     }
                     continue;
                 }
@@ -343,9 +338,8 @@ void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, std::s
                                                        }) == others.end())
                         others.emplace_back(f, end);
                 }
-                const bool known = std::find(traced->begin(), traced->end(), seg->id) != traced->end();
-                if (!known) traced->push_back(seg->id);
-                if (!others.empty() && !known) traceFitting(view, visited, walked, traced, others.front().second);
+                const bool known = !traced->insert(seg->id).second;
+                if (!others.empty() && !known) traceFitting(view, ids, visited, walked, traced, others.front().second);
             }
         }
     }
@@ -359,7 +353,7 @@ void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, std::s
             sgEntHandle on(view.sketch(), i, t);
             if (on.isConstructionGeom()) continue;
             for (moFabRouteFittingRef_c* olet : view.oletFittingsOn(on, among))
-                for (int p : view.pointsOf(olet)) traceFitting(view, visited, walked, traced, p);
+                for (int p : view.pointsOf(olet)) traceFitting(view, ids, visited, walked, traced, p);
         }
     }
 }

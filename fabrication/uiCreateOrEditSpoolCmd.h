@@ -2,7 +2,7 @@
 #include "afx/CString.h"
 #include "ui/uiBaseCommand.h"
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 class moBaseRouteProperty_c;
@@ -91,8 +91,9 @@ private:
     // The walk along the spool's segments from a fitting's point: every
     // spool segment reached goes into *traced. A fitting is walked from
     // once, so the walk ends on every route, olet loops included.
-    void traceFitting(const spoolRouteView_c& view, std::set<int>* visited, std::set<const void*>* walked,
-                      std::vector<unsigned>* traced, int point);
+    void traceFitting(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                      std::unordered_set<int>* visited, std::unordered_set<const void*>* walked,
+                      std::unordered_set<unsigned>* traced, int point);
     // The folder the spool's members go to: the edited one, a folder of the
     // spool's name, or a new spool folder (when make is set).
     moRoutingSpoolFolder_c* folderFor(int make, moFtrFolder_c** plain);

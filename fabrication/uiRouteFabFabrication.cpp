@@ -1,31 +1,29 @@
 // The fabrication outputs of the route document: bend tables, pipe outputs
 // and spools.
-#include "app/messageBox.h"
-#include "app/notBuiltYet.h"
-#include <memory>
 #include "afx/suObList.h"
+#include "app/messageBox.h"
 #include "app/suFullPath.h"
-#include "fabrication/uiBendTableWriter.h"
-#include "fabrication/uiPcfWriter.h"
 #include "fabrication/spoolIds.h"
+#include "fabrication/uiBendTableWriter.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
+#include "fabrication/uiPcfWriter.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "pagedata/editSpoolClosure.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/utStatus.h"
 #include "ui/dlgLoader.h"
-#include "ui/uiSelectionMan.h"
-#include "ui/uoSelectedObj.h"
-#include "model/moComponent.h"
-#include "model/moModel.h"
-#include "routedoc/uiRouteFab.h"
-#include "routing/moFabricatedRoute.h"
-#include "routing/moRouteType.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
 namespace {
 // Status of an output front asked for on a route of the wrong kind.
@@ -113,9 +111,10 @@ int uiRouteFab_c::createSpool(const CString& name, unsigned long color, suObList
     uiSelectionMan_c* sel = top->getSelectionMan();
     if (sel && map)
         for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_sketchSegment)) {
-            std::unique_ptr<sgEntHandle> ent(item->getSketchEntity());
+            // The item's own handle: not ours to free.
+            sgEntHandle* ent = item->getSketchEntity();
             if (!ent || ent->isConstructionGeom()) continue;
-            if (moBaseRouteProperty_c* prop = map->getProperty(ent.get())) {
+            if (moBaseRouteProperty_c* prop = map->getProperty(ent)) {
                 prop->setSpoolName(name);
                 prop->setSpoolColor(color);
                 cmd->addRouteSegment(prop);
@@ -128,7 +127,8 @@ int uiRouteFab_c::createSpool(const CString& name, unsigned long color, suObList
     if (adjoining)
         for (POSITION pos = adjoining->GetHeadPosition(); pos;) {
             CObject* o = adjoining->GetNext(pos);
-            if (o && o->IsKindOf(RUNTIME_CLASS(moComponent_c))) cmd->addAdjoiningComponents(static_cast<moComponent_c*>(o));
+            if (o && o->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+                cmd->addAdjoiningComponents(static_cast<moComponent_c*>(o));
         }
     cmd->setSpoolName(name);
     cmd->setAdjoiningCompColor(value);

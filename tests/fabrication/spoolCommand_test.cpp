@@ -1,10 +1,15 @@
 // The spool command: its lists, its checks and the walk along the spool's
 // segments, done, and the parts filed into a spool's folder.
+#include "afx/suObList.h"
 #include "fabrication/spoolFixture.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -214,6 +219,50 @@ TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
     EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), (std::vector<moComponent_c*>{comp[L"F0"], pipe}));
     EXPECT_EQ(pipe->getSpoolReference(), CString(L"P-1"));
     EXPECT_EQ(spoolFolder(L"P-1")->getColor(), 0xff0000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The automation front: the picked segments and components make the spool;
+// lists that are not one piece of route make nothing.
+TEST_F(spoolRun, TheFrontMakesTheSpoolOfTheSelectionOrNothing) {
+    struct {
+        const char* what;
+        std::initializer_list<int> lines;
+        int answer, msg;
+    } cases[] = {{"a gap in the run", {0, 2}, 0, 59219}, {"one piece", {0, 1}, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiSelectionMan_c* sel = top()->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        std::vector<std::unique_ptr<sgEntHandle>> picked;
+        for (int l : c.lines) {
+            picked.push_back(std::make_unique<sgEntHandle>(sketch(), l, sgEntHandle::typeLine));
+            sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, picked.back().get()), 1, 0);
+        }
+        sel->submit(new uoSelectedObj_c(uoSelType_component, comp[L"F0"]), 1, 0);
+        sel->submit(new uoSelectedObj_c(uoSelType_component, comp[L"V1"]), 1, 0);
+        suObList adjoining;
+        adjoining.AddTail(comp[L"V2"]);
+        uiRouteFab_c doc(route(), top());
+        utStatus_c status;
+        EXPECT_EQ(doc.createSpool(L"P-101-2", 0x00ff00, nullptr, nullptr, &adjoining, 0xff0000, &status, 0), c.answer);
+        EXPECT_EQ(status.getMsg(), c.msg);
+        moRoutingSpoolFolder_c* folder = spoolFolder(L"P-101-2");
+        EXPECT_EQ(folder != nullptr, c.answer == 1);
+        if (folder) {
+            const auto members = comps({L"F0", L"V1"});
+            EXPECT_TRUE(std::is_permutation(members.begin(), members.end(), folder->getIncludedComponents().begin(),
+                                            folder->getIncludedComponents().end()));
+            EXPECT_EQ(folder->getAdjoiningComponents(), comps({L"V2"}));
+            EXPECT_EQ(folder->getColor(), 0x00ff00u);
+            EXPECT_EQ(folder->getAdjoiningColor(), 0xff0000u);
+            EXPECT_EQ(seg[1]->getSpoolName(), CString(L"P-101-2"));
+        }
+        sel->clear(1, 1, 1, 0, 0, 1);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "fabrication/spoolFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiSelectionMan.h"
@@ -215,7 +216,12 @@ TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
     cmd->setSpoolName(L"P-1");
     ASSERT_EQ(cmd->done(), 1);
     moComponent_c* pipe = component(L"Pipe9");
-    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(L"p-1", 0xff0000, pipe);
+    // The part the rebuild makes on the spool's line knows its spool from
+    // the line's route property.
+    seg[0]->setSpoolName(L"p-1");
+    moFabRouteTubeRef_c made(route(), pipe, {sgEntHandle(sketch(), 0, sgEntHandle::typeLine)});
+    ASSERT_EQ(made.getSpoolName(), CString(L"p-1"));
+    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(made.getSpoolName(), 0xff0000, pipe);
     EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), (std::vector<moComponent_c*>{comp[L"F0"], pipe}));
     EXPECT_EQ(pipe->getSpoolReference(), CString(L"P-1"));
     EXPECT_EQ(spoolFolder(L"P-1")->getColor(), 0xff0000u);

@@ -1,70 +1,552 @@
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
+#include "afx/CString.h"
+#include "fabrication/spoolIds.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSlopeMgr.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/utStatus.h"
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 IMPLEMENT_DYNAMIC(uiCreateOrEditSpoolCmd_c, uiBaseCommand_c)
-IMPLEMENT_DYNAMIC(moRoutingSpoolFolder_c, moFtrFolder_c)
 
 namespace {
 template <class T> bool listed(const std::vector<T*>& v, const T* x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
+
+constexpr double kSamePoint = 1e-6;
 }  // namespace
 
+// What the checks read of the route, gathered once per check: each
+// fitting's points in the route sketch, the fitting at each point, and the
+// route segments as the spool sees them (split at in-line fittings, so a
+// valve ends the spools on either side of it).
+class spoolRouteView_c {
+public:
+    explicit spoolRouteView_c(moFabricatedRoute_c* route) : m_route(route) {
+        sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+        if (!sk) return;
+        std::set<int> breaks;
+        for (auto& [ref, p] : route->connectorPoints()) breaks.insert(p);
+        suObArray& fittings = route->getSkConArray();
+        // Sketch points by position, for fittings known only by their ports.
+        std::vector<std::pair<mgPoint_c, int>> points;
+        for (int i = 0; i < sk->slotCount(sgEntHandle::typePoint); ++i) {
+            sgPointHandle p(sk, i);
+            if (p.isValid()) points.emplace_back(p.getPoint(), i);
+        }
+        for (int i = 0; i < fittings.GetSize(); ++i) {
+            CObject* o = fittings.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+            std::vector<int>& pts = m_points[f];
+            const sgEntHandle* h = f->getHandle();
+            if (h && h->isPoint()) {
+                pts.push_back(h->getIndex());
+                breaks.insert(h->getIndex());
+            } else if (h && h->isSegment()) {
+                sgSegmentHandle s(*h);
+                pts.push_back(s.getStartPointHandle().getIndex());
+                pts.push_back(s.getEndPointHandle().getIndex());
+            } else if (moComponent_c* c = f->getComponent(); c && c->getModel(0)) {
+                const mgXform_c x = c->getTotalTransform();
+                for (moConnectionPoint_c* cp : c->getModel(0)->getConnectionPoints()) {
+                    const mgPoint_c at = cp->getPoint() * x;
+                    for (auto& [q, idx] : points)
+                        if (q.isSame(at, kSamePoint)) {
+                            pts.push_back(idx);
+                            break;
+                        }
+                }
+            }
+            for (int p : pts) m_fittingAt.emplace(p, f);
+            m_entries[f->getComponent()].push_back(f);
+            if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) m_olets.push_back(f);
+        }
+        m_graph = std::make_unique<moRouteSegmentGraph_c>(sk, route->getPropertySketchMap(), breaks);
+        moPropertySketchMap_c* map = route->getPropertySketchMap();
+        for (const auto& s : m_graph->segments())
+            for (auto [t, i] : s.entities) {
+                sgEntHandle e(sk, i, t);
+                if (moBaseRouteProperty_c* prop = map ? map->getProperty(&e) : nullptr) m_segmentOf.emplace(prop, s.id);
+            }
+    }
+
+    moFabricatedRoute_c* route() const { return m_route; }
+    sgSketch* sketch() const { return m_route ? m_route->getRouteSketch() : nullptr; }
+    const std::vector<int>& pointsOf(const moFabRouteFittingRef_c* f) const {
+        static const std::vector<int> none;
+        auto it = m_points.find(f);
+        return it == m_points.end() ? none : it->second;
+    }
+    moFabRouteFittingRef_c* fittingAt(int point) const {
+        auto it = m_fittingAt.find(point);
+        return it == m_fittingAt.end() ? nullptr : it->second;
+    }
+    // The route's fitting entries of a component, each once.
+    std::vector<moFabRouteFittingRef_c*> entriesOf(const moComponent_c* c) const {
+        auto it = c ? m_entries.find(c) : m_entries.end();
+        return it == m_entries.end() ? std::vector<moFabRouteFittingRef_c*>() : it->second;
+    }
+    // Segment id of a route property's entities; kNoSegment for none.
+    unsigned segmentOfProperty(const moBaseRouteProperty_c* p) const {
+        auto it = m_segmentOf.find(p);
+        return it == m_segmentOf.end() ? moBaseRouteProperty_c::kNoSegment : it->second;
+    }
+    const moRouteSegmentGraph_c::segment_s* segmentOf(const sgEntHandle& e) const {
+        return m_graph ? m_graph->findByEntity(e.getType(), e.getIndex()) : nullptr;
+    }
+    const moRouteSegmentGraph_c::segment_s* segment(unsigned id) const { return m_graph ? m_graph->find(id) : nullptr; }
+    // Non-construction entities that start or end at the point.
+    std::vector<sgEntHandle> entitiesAt(int point) const {
+        std::vector<sgEntHandle> out;
+        suDynamicArray<sgEntHandle> ents;
+        sgPointHandle(sketch(), point).getEntitiesUsingPoint(-1, -2, nullptr, &ents);
+        for (int i = 0; i < ents.count(); ++i)
+            if (!ents[i].isConstructionGeom()) out.push_back(ents[i]);
+        return out;
+    }
+    // The route lines an olet sits on: lines through its point that do not
+    // end there.
+    std::vector<sgEntHandle> oletEntities(const moComponent_c* c) const {
+        std::vector<sgEntHandle> out;
+        for (moFabRouteFittingRef_c* f : m_olets) {
+            if (f->getComponent() != c || !f->getHandle() || !f->getHandle()->isPoint()) continue;
+            const int p = f->getHandle()->getIndex();
+            const mgPoint_c at = sgPointHandle(sketch(), p).getPoint();
+            for (int i = 0; i < sketch()->slotCount(sgEntHandle::typeLine); ++i) {
+                sgLineHandle l(sketch(), i);
+                if (!l.isValid() || l.isConstructionGeom()) continue;
+                if (l.getStartPointHandle().getIndex() == p || l.getEndPointHandle().getIndex() == p) continue;
+                const mgPoint_c a = l.getStartPointHandle().getPoint(), b = l.getEndPointHandle().getPoint();
+                const double len = (b - a).length();
+                if (len > 0 && std::fabs((at - a).length() + (b - at).length() - len) < kSamePoint) {
+                    sgEntHandle e(sketch(), i, sgEntHandle::typeLine);
+                    if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+                }
+            }
+        }
+        return out;
+    }
+    // The olets that sit on the entity, among the given components.
+    std::vector<moFabRouteFittingRef_c*> oletFittingsOn(const sgEntHandle& e,
+                                                        const std::vector<moComponent_c*>& among) const {
+        std::vector<moFabRouteFittingRef_c*> out;
+        for (moFabRouteFittingRef_c* f : m_olets) {
+            if (!listed(among, f->getComponent())) continue;
+            auto on = oletEntities(f->getComponent());
+            if (std::find(on.begin(), on.end(), e) != on.end() && !listed(out, f)) out.push_back(f);
+        }
+        return out;
+    }
+    // A line without route property at the point leads to another fitting
+    // at its other end: two fittings back to back.
+    int pointHasBackToBackFitting(int point) const {
+        moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
+        for (const sgEntHandle& e : entitiesAt(point)) {
+            if (map && map->getProperty(&e)) continue;
+            const int other = sgSegmentHandle(e).getOtherEndPointHandle(sgPointHandle(sketch(), point)).getIndex();
+            if (fittingAt(other)) return 1;
+        }
+        return 0;
+    }
+
+private:
+    moFabricatedRoute_c* m_route;
+    std::unordered_map<const moFabRouteFittingRef_c*, std::vector<int>> m_points;
+    std::unordered_multimap<int, moFabRouteFittingRef_c*> m_fittingAt;
+    std::unordered_map<const moComponent_c*, std::vector<moFabRouteFittingRef_c*>> m_entries;
+    std::vector<moFabRouteFittingRef_c*> m_olets;
+    std::unique_ptr<moRouteSegmentGraph_c> m_graph;
+    std::unordered_map<const moBaseRouteProperty_c*, unsigned> m_segmentOf;
+};
+
 uiCreateOrEditSpoolCmd_c::uiCreateOrEditSpoolCmd_c(uiModelDoc_c* doc) : uiBaseCommand_c(doc) {
-    m_target = doc ? doc->getEditTargetModel() : nullptr;
-    if (isRouteAssembly(m_target)) m_route = static_cast<moRouteAssembly_c*>(m_target)->getRoute();
+    editTargetModel = doc ? doc->getEditTargetModel() : nullptr;
+    if (isRouteAssembly(editTargetModel)) routeModel = static_cast<moRouteAssembly_c*>(editTargetModel)->getRoute();
 }
 
-int uiCreateOrEditSpoolCmd_c::addRouteSegment(moBaseRouteProperty_c* segment) {
-    if (!segment) return 0;
-    if (!listed(m_segments, segment)) m_segments.push_back(segment);
-    return 1;
-}
+uiCreateOrEditSpoolCmd_c::~uiCreateOrEditSpoolCmd_c() = default;
 
 int uiCreateOrEditSpoolCmd_c::addSpoolComponents(moComponent_c* comp) {
-    if (!comp || listed(m_adjoining, comp)) return 0;
-    if (!listed(m_spool, comp)) m_spool.push_back(comp);
+    if (!comp || listed(adjoiningComponents, comp)) return 0;
+    if (!listed(spoolComponents, comp)) spoolComponents.push_back(comp);
     return 1;
 }
 
 int uiCreateOrEditSpoolCmd_c::addAdjoiningComponents(moComponent_c* comp) {
-    if (!comp || listed(m_spool, comp)) return 0;
-    if (!listed(m_adjoining, comp)) m_adjoining.push_back(comp);
+    if (!comp || listed(spoolComponents, comp)) return 0;
+    if (!listed(adjoiningComponents, comp)) adjoiningComponents.push_back(comp);
     return 1;
 }
 
-moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folder(int make) {
+int uiCreateOrEditSpoolCmd_c::addRouteSegment(moBaseRouteProperty_c* segment) {
+    if (!segment) return 0;
+    if (!listed(routeSegments, segment)) routeSegments.push_back(segment);
+    return 1;
+}
+
+// ---- checks ----------------------------------------------------------------------
+
+namespace {
+std::unordered_set<unsigned> spoolSegmentIds(const spoolRouteView_c& view,
+                                             const std::vector<moBaseRouteProperty_c*>& segs) {
+    std::unordered_set<unsigned> ids;
+    for (moBaseRouteProperty_c* p : segs)
+        if (unsigned id = view.segmentOfProperty(p); id != moBaseRouteProperty_c::kNoSegment) ids.insert(id);
+    return ids;
+}
+
+// How many of the entities at the entry's points lie on the spool's segments.
+int touches(const spoolRouteView_c& view, const moFabRouteFittingRef_c* entry,
+            const std::unordered_set<unsigned>& ids) {
+    int n = 0;
+    for (int p : view.pointsOf(entry))
+        for (const sgEntHandle& e : view.entitiesAt(p))
+            if (const auto* s = view.segmentOf(e); s && ids.count(s->id)) ++n;
+    return n;
+}
+}  // namespace
+
+int uiCreateOrEditSpoolCmd_c::AreValidSpoolComponents(utStatus_c* status) {
+    int ok = 1;
+    if (spoolFolder && routeSegments.empty() && spoolComponents.empty()) {
+        if (status) status->setMsg(kMsgSpoolEmpty);
+        ok = 0;
+    }
+    spoolRouteView_c view(routeModel);
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    for (moComponent_c* c : spoolComponents) {
+        // Parts the route makes itself (pipes, couplings) have no fitting
+        // entry and are not asked.
+        const auto entries = view.entriesOf(c);
+        if (entries.empty()) continue;
+        bool attached = false;
+        for (const moFabRouteFittingRef_c* f : entries)
+            if (touches(view, f, ids) > 0) attached = true;
+        if (!attached) {
+            if (status) status->setMsg(kMsgSpoolComponentOff);
+            return 0;
+        }
+    }
+    return ok;
+}
+
+int uiCreateOrEditSpoolCmd_c::AreValidAdjoiningComponents(utStatus_c* status) {
+    spoolRouteView_c view(routeModel);
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    for (moComponent_c* c : adjoiningComponents) {
+        bool once = false;
+        for (const moFabRouteFittingRef_c* f : view.entriesOf(c))
+            if (touches(view, f, ids) == 1) once = true;
+        if (!once) {
+            if (status) status->setMsg(kMsgAdjoiningTwice);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
+    if (routeSegments.empty()) return 1;
+    spoolRouteView_c view(routeModel);
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    std::unordered_set<unsigned> traced;
+    const unsigned firstId =
+        routeSegments.front() ? view.segmentOfProperty(routeSegments.front()) : moBaseRouteProperty_c::kNoSegment;
+    if (const auto* first = view.segment(firstId)) {
+        int start = -1;
+        for (int end : {first->from, first->to}) {
+            moFabRouteFittingRef_c* f = view.fittingAt(end);
+            moComponent_c* c = f ? f->getComponent() : nullptr;
+            if (c && (listed(spoolComponents, c) || listed(adjoiningComponents, c))) {
+                start = end;
+                break;
+            }
+        }
+        if (start >= 0) {
+            std::unordered_set<int> visited;
+            std::unordered_set<const void*> walked;
+            traceFitting(view, ids, &visited, &walked, &traced, start);
+        }
+    }
+    // Every listed segment must be reached, and no listed property may lie
+    // off the route.
+    if (!traced.empty() && traced.size() == ids.size() && ids.size() == routeSegments.size()) return 1;
+    if (status) status->setMsg(kMsgSegmentNotReached);
+    return 0;
+}
+
+void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                                            std::unordered_set<int>* visited, std::unordered_set<const void*>* walked,
+                                            std::unordered_set<unsigned>* traced, int point) {
+    moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
+    moFabRouteFittingRef_c* here = view.fittingAt(point);
+    moComponent_c* c = here ? here->getComponent() : nullptr;
+    // Walked from already: an olet reached a second time ends the walk.
+    if (c && !walked->insert(c).second) return;
+    if (c) {
+        for (moFabRouteFittingRef_c* entry : view.entriesOf(c)) {
+            std::vector<sgEntHandle> ents;
+            for (int p : view.pointsOf(entry))
+                for (const sgEntHandle& e : view.entitiesAt(p)) ents.push_back(e);
+            for (const sgEntHandle& e : view.oletEntities(c)) ents.push_back(e);
+            for (const sgEntHandle& e : ents) {
+                const int key = e.getType() * 1000003 + e.getIndex();
+                if (visited->count(key)) continue;
+                if (!map || !map->getProperty(&e)) {
+                    // A connecting line inside a fitting: walked over only
+                    // between fittings set back to back.
+                    visited->insert(key);
+                    if (view.pointHasBackToBackFitting(point)) {
+                        sgSegmentHandle s(e);
+                        const sgPointHandle other = s.getOtherEndPointHandle(sgPointHandle(view.sketch(), point));
+                        if (other.isValid()) traceFitting(view, ids, visited, walked, traced, other.getIndex());
+                    }
+                    continue;
+                }
+                const auto* seg = view.segmentOf(e);
+                if (!seg || !ids.count(seg->id)) continue;
+                // The fittings at the segment's ends other than this one.
+                std::vector<std::pair<moFabRouteFittingRef_c*, int>> others;
+                for (int end : {seg->from, seg->to}) {
+                    auto* f = view.fittingAt(end);
+                    if (f && f->getComponent() != c && std::find_if(others.begin(), others.end(), [&](auto& o) {
+                                                           return o.first == f;
+                                                       }) == others.end())
+                        others.emplace_back(f, end);
+                }
+                const bool known = !traced->insert(seg->id).second;
+                if (!others.empty() && !known) traceFitting(view, ids, visited, walked, traced, others.front().second);
+            }
+        }
+    }
+    // Olets on the segments at this point lead on to their branches.
+    std::vector<moComponent_c*> among = spoolComponents;
+    among.insert(among.end(), adjoiningComponents.begin(), adjoiningComponents.end());
+    for (const sgEntHandle& e : view.entitiesAt(point)) {
+        const auto* seg = view.segmentOf(e);
+        if (!seg) continue;
+        for (auto [t, i] : seg->entities) {
+            sgEntHandle on(view.sketch(), i, t);
+            if (on.isConstructionGeom()) continue;
+            for (moFabRouteFittingRef_c* olet : view.oletFittingsOn(on, among))
+                for (int p : view.pointsOf(olet)) traceFitting(view, ids, visited, walked, traced, p);
+        }
+    }
+}
+
+int uiCreateOrEditSpoolCmd_c::isValidDataForSpool(utStatus_c* status) {
+    int nameOk = 1;
+    moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;
+    if (own && !spoolName.IsEmpty())
+        for (moFtrFolder_c* f : own->getFeatureFolders())
+            if (f != spoolFolder && f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) &&
+                f->getName().CompareNoCase(spoolName.GetString()) == 0) {
+                if (status) status->setMsg(kMsgSpoolNameTaken);
+                nameOk = 0;
+            }
+    const int components = AreValidSpoolComponents(status);
+    const int adjoining = AreValidAdjoiningComponents(status);
+    const int segments = AreValidRouteSegments(status);
+    int valid = nameOk && components && adjoining && segments;
+    if (routeSegments.empty() && spoolComponents.empty()) {
+        if (status) status->setMsg(kMsgSpoolEmpty);
+        valid = 0;
+    }
+    return valid;
+}
+
+// ---- the page's end --------------------------------------------------------------
+
+void uiCreateOrEditSpoolCmd_c::iAbort() {
+    if (pageAttached && !fromPage) {
+        const int old = messageFromCmd;
+        messageFromCmd = 1;
+        abortable = 1;
+        messageFromCmd = old;
+    }
+}
+
+void uiCreateOrEditSpoolCmd_c::OnCancelFromDve() {
+    const int old = fromPage;
+    fromPage = 1;
+    abort();
+    fromPage = old;
+}
+
+void uiCreateOrEditSpoolCmd_c::OnOkFromDve() {
+    const int old = fromPage;
+    fromPage = 1;
+    done();
+    fromPage = old;
+}
+
+// ---- filing ----------------------------------------------------------------------
+
+moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolder_c** plain) {
+    *plain = nullptr;
+    if (spoolFolder) return spoolFolder;
     // The spool folders live in the feature tree of the document's own
     // assembly, which holds the route sub-assembly.
     moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;
-    if (!own || m_name.IsEmpty()) return nullptr;
-    for (moFtrFolder_c* f : own->getFeatureFolders())
-        if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) && f->getName().CompareNoCase(m_name.GetString()) == 0)
-            return static_cast<moRoutingSpoolFolder_c*>(f);
-    if (!make) return nullptr;
-    auto* f = new moRoutingSpoolFolder_c(m_name);
+    if (!own || spoolName.IsEmpty()) return nullptr;
+    for (moFtrFolder_c* f : own->getFeatureFolders()) {
+        if (f->getName().IsEmpty() || f->getName().CompareNoCase(spoolName.GetString()) != 0) continue;
+        if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
+            return spoolFolder = static_cast<moRoutingSpoolFolder_c*>(f);
+        *plain = f;
+        return nullptr;
+    }
+    if (!make || !routeModel) return nullptr;
+    auto* f = new moRoutingSpoolFolder_c(spoolName);
     own->addFeatureFolder(f);
-    hostLogLine("spool folder made " + toUtf8(m_name.str()));
-    return f;
+    hostLogLine("spool folder made " + toUtf8(spoolName.str()));
+    return spoolFolder = f;
 }
 
 void uiCreateOrEditSpoolCmd_c::addComponentToFolder(moComponent_c* comp) {
-    if (moRoutingSpoolFolder_c* f = comp ? folder(1) : nullptr) f->moveToEndTag(comp);
+    if (comp && comp->name().IsEmpty()) return;
+    if (!getDocument() || spoolName.IsEmpty()) return;
+    moFtrFolder_c* plain = nullptr;
+    moRoutingSpoolFolder_c* f = folderFor(1, &plain);
+    moFtrFolder_c* into = f ? static_cast<moFtrFolder_c*>(f) : plain;
+    if (!into || !comp || listed(into->getIncludedComponents(), comp)) return;
+    // A component leaves the spool it was filed in before.
+    for (moFtrFolder_c* other : getDocument()->getModel()->getFeatureFolders())
+        if (other != into && listed(other->getIncludedComponents(), comp)) other->removeComponent(comp);
+    into->moveToEndTag(comp);
+    if (!f) return;
+    f->addSpoolComponent(comp);
+    // A folder found by its name ignoring case keeps its own spelling.
+    if (f->getName().CompareNoCase(spoolName.GetString()) != 0) f->setName(spoolName);
+    f->setColor(spoolColor);
+    f->setAdjoiningColor(adjoiningColor);
+    f->update();
 }
 
+void uiCreateOrEditSpoolCmd_c::addLineFittingsToFolder(const sgEntHandle& ent, std::vector<moComponent_c*>* collected) {
+    moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
+    if (!map || !map->getProperty(&ent)) return;
+    auto file = [&](moComponent_c* c) {
+        if (!c) return;
+        if (collected) collected->push_back(c);
+        addComponentToFolder(c);
+    };
+    bool sloped = false;
+    if (ent.getType() == sgEntHandle::typeLine)
+        if (moPipeSlopeMgr_c* slopes = routeModel->getPipeSlopeMgr()) {
+            sgLineHandle l(ent);
+            sloped = slopes->hasSlope(&l) || slopes->isSlopeSplitLine(&l);
+        }
+    if (ent.getType() != sgEntHandle::typeLine || sloped) {
+        if (moFabRouteFittingRef_c* f = routeModel->findFitting(&ent, 1)) file(f->getComponent());
+        return;
+    }
+    for (moFabRoutePipeRef_c* pipe : routeModel->getPipes())
+        if (pipe && pipe->getLineHandle() && pipe->getLineHandle()->getIndex() == ent.getIndex())
+            file(pipe->getComponent());
+    sgLineHandle l(ent);
+    const mgPoint_c a = l.getStartPointHandle().getPoint(), b = l.getEndPointHandle().getPoint();
+    for (sgPointHandle* pt : routeModel->getStockLengthPoints()) {
+        if (!pt) continue;
+        const mgPoint_c at = pt->getPoint();
+        if (std::fabs((at - a).length() + (b - at).length() - (b - a).length()) < kSamePoint)
+            file(map->getCoupling(pt->getIndex()));
+    }
+}
+
+void uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(const CString& spool, unsigned long color, moComponent_c* comp) {
+    if (spool.IsEmpty() || !comp) return;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top) return;
+    uiCreateOrEditSpoolCmd_c cmd(top);
+    cmd.setSpoolName(spool);
+    cmd.setSpoolColor(color);
+    cmd.addSpoolComponents(comp);
+    cmd.addComponentToFolder(comp);
+}
+
+// ---- done ------------------------------------------------------------------------
+
 void uiCreateOrEditSpoolCmd_c::iDone() {
-    moRoutingSpoolFolder_c* f = folder(1);
-    if (!f) return;
-    f->setSpoolComponents(m_spool);
-    f->setAdjoiningComponents(m_adjoining);
-    f->setSegments(m_segments);
-    f->setColor(m_color);
-    hostLogLine("spool " + toUtf8(m_name.str()) + " updated: " + std::to_string(m_segments.size()) + " segments, " +
-                std::to_string(m_spool.size()) + " components, " + std::to_string(m_adjoining.size()) + " adjoining");
+    setDoneResult(1);
+    if (spoolFolder) {
+        spoolFolder->setSpoolComponents(spoolComponents);
+        spoolFolder->setSegments(routeSegments);
+        spoolFolder->setAdjoiningComponents(adjoiningComponents);
+    }
+    if (!editTargetModel) return;
+    // Without a typed name the spool gets the default name; its members are
+    // filed under that name too.
+    if (spoolName.IsEmpty()) {
+        CString name;
+        name.Format(L"<%s>_%s %s", editTargetModel->getCurrentConfiguration().GetString(),
+                    ut_LoadString(kTextSpool).GetString(), ut_LoadString(kTextFolder).GetString());
+        spoolName = name;
+    }
+    if (spoolFolder && spoolFolder->getName() != spoolName) {
+        hostLogLine("spool folder renamed " + toUtf8(spoolFolder->getName().str()) + " to " + toUtf8(spoolName.str()));
+        spoolFolder->setName(spoolName);
+    }
+    if (!spoolFolder && (!routeSegments.empty() || !spoolComponents.empty())) {
+        moFtrFolder_c* plain = nullptr;
+        if (!folderFor(1, &plain) && !plain) {
+            setDoneResult(0);
+            return;
+        }
+    }
+    if (spoolComponents.empty()) {
+        if (!routeSegments.empty()) addComponentToFolder(nullptr);
+    } else {
+        for (moComponent_c* c : spoolComponents) addComponentToFolder(c);
+    }
+    if (spoolFolder)
+        for (moComponent_c* c : adjoiningComponents) spoolFolder->addAdjoiningComponent(c);
+    moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
+    if (!routeSegments.empty() && !map) {
+        setDoneResult(0);
+        return;
+    }
+    if (map) {
+        sgSketch* sk = routeModel->getRouteSketch();
+        for (moBaseRouteProperty_c* seg : routeSegments) {
+            for (int t = sgEntHandle::typeLine; t <= sgEntHandle::typeSpline && sk; ++t)
+                for (int i = 0; i < sk->slotCount(t); ++i) {
+                    sgEntHandle e(sk, i, t);
+                    if (e.isValid() && !e.isConstructionGeom() && map->getProperty(&e) == seg)
+                        addLineFittingsToFolder(e, nullptr);
+                }
+            if (spoolFolder) spoolFolder->addSegment(seg);
+        }
+    }
+    if (spoolFolder) {
+        spoolFolder->update();
+        hostLogLine("spool " + toUtf8(spoolName.str()) +
+                    " done: " + std::to_string(spoolFolder->getSpoolComponents().size()) + " components, " +
+                    std::to_string(spoolFolder->getAdjoiningComponents().size()) + " adjoining, " +
+                    std::to_string(spoolFolder->getSegments().size()) + " segments");
+    }
 }

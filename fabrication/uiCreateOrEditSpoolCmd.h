@@ -2,55 +2,115 @@
 #include "afx/CString.h"
 #include "ui/uiBaseCommand.h"
 
+#include <unordered_set>
 #include <vector>
 
 class moBaseRouteProperty_c;
 class moComponent_c;
+class moFabRouteFittingRef_c;
 class moFabricatedRoute_c;
+class moFtrFolder_c;
 class moModel_c;
 class moRoutingSpoolFolder_c;
+class sgEntHandle;
+class utStatus_c;
+class spoolRouteView_c;
 
 // Makes or edits a pipe spool of the edited route: the route segments it
 // spans, its components and the components that adjoin it, its name and
-// colour. The spool is a folder of the document's feature tree; done
-// writes the lists into it.
+// colours. The spool is a folder of the document's feature tree. Driven by
+// the spool page (set, check, OK or Cancel) or by the route document (fill
+// and done, or only file one new part into an existing spool).
 class QMLAPI uiCreateOrEditSpoolCmd_c : public uiBaseCommand_c {
     DECLARE_DYNAMIC(uiCreateOrEditSpoolCmd_c)
 public:
     explicit uiCreateOrEditSpoolCmd_c(uiModelDoc_c* doc);
+    ~uiCreateOrEditSpoolCmd_c() override;
 
-    // Each answers 1 when the item was added, 0 for null or one refused.
-    int addRouteSegment(moBaseRouteProperty_c* segment);
-    // Refused when the component already adjoins the spool.
+    void setSpoolName(CString name) { spoolName = name; }
+    void setSpoolColor(unsigned long color) { spoolColor = color; }
+    void setAdjoiningCompColor(unsigned long color) { adjoiningColor = color; }
+    // The colour given for the spool's segments.
+    void setColor(unsigned long color) { segmentColor = color; }
+    // Edit mode: the spool folder to update.
+    void setSpoolFolder(moRoutingSpoolFolder_c* folder) { spoolFolder = folder; }
+
+    // Refused (0) for null or a component already adjoining the spool;
+    // otherwise added once, 1.
     int addSpoolComponents(moComponent_c* comp);
-    // Refused when the component is already one of the spool's.
+    // Refused (0) for null or a component already one of the spool's.
     int addAdjoiningComponents(moComponent_c* comp);
-    void setSpoolName(CString name) { m_name = name; }
-    void setSpoolColor(unsigned long color) { m_color = color; }
-    void setSecondValue(unsigned long v) { m_second = v; }
-    // Files the component in the spool's folder, made when needed.
-    void addComponentToFolder(moComponent_c* comp);
+    // 0 for null; otherwise added once, 1.
+    int addRouteSegment(moBaseRouteProperty_c* segment);
 
-    const CString& getSpoolName() const { return m_name; }
-    unsigned long getSpoolColor() const { return m_color; }
-    const std::vector<moBaseRouteProperty_c*>& getSegments() const { return m_segments; }
-    const std::vector<moComponent_c*>& getSpoolComponents() const { return m_spool; }
-    const std::vector<moComponent_c*>& getAdjoiningComponents() const { return m_adjoining; }
-    moFabricatedRoute_c* getRoute() const { return m_route; }
+    // The checks of the lists; each leaves its message id in the status
+    // and answers 0 when it fails. A later failure's message replaces an
+    // earlier one. Nothing changes.
+    int isValidDataForSpool(utStatus_c* status);
+    int AreValidSpoolComponents(utStatus_c* status);
+    int AreValidAdjoiningComponents(utStatus_c* status);
+    int AreValidRouteSegments(utStatus_c* status);
+
+    // Files the component in the spool's folder, made when needed; null
+    // makes the folder only. Nothing without a spool name.
+    void addComponentToFolder(moComponent_c* comp);
+    // Files what the route made on one route entity: its pipes and the
+    // couplings on a plain line, else the fitting at the entity; each filed
+    // component is also appended to the list when one is given.
+    void addLineFittingsToFolder(const sgEntHandle& ent, std::vector<moComponent_c*>* collected);
+
+    // A part the route made anew on a spool's line joins the spool's
+    // folder (the rebuild's and the in-line drop's hand-off).
+    static void fileNewPartInSpool(const CString& spool, unsigned long color, moComponent_c* comp);
+
+    // The spool page's OK and Cancel.
+    void OnOkFromDve();
+    void OnCancelFromDve();
+    int isMessageFromCmd() const { return messageFromCmd; }
+    int isAbortive() const { return abortive; }
+    int isAbortable() const { return abortable; }
+    // The spool page drives the command.
+    void setPageAttached(int v) { pageAttached = v; }
+
+    const CString& getSpoolName() const { return spoolName; }
+    unsigned long getSpoolColor() const { return spoolColor; }
+    unsigned long getAdjoiningColor() const { return adjoiningColor; }
+    const std::vector<moBaseRouteProperty_c*>& getSegments() const { return routeSegments; }
+    const std::vector<moComponent_c*>& getSpoolComponents() const { return spoolComponents; }
+    const std::vector<moComponent_c*>& getAdjoiningComponents() const { return adjoiningComponents; }
+    moRoutingSpoolFolder_c* getSpoolFolder() const { return spoolFolder; }
+    moFabricatedRoute_c* getRoute() const { return routeModel; }
 
 protected:
+    int iRun() override { return 1; }
+    void iAbort() override;
     void iDone() override;
+    int abortCommandWithESC() override { return 1; }
 
 private:
-    moRoutingSpoolFolder_c* folder(int make);
+    // The walk along the spool's segments from a fitting's point: every
+    // spool segment reached goes into *traced. A fitting is walked from
+    // once, so the walk ends on every route, olet loops included.
+    void traceFitting(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                      std::unordered_set<int>* visited, std::unordered_set<const void*>* walked,
+                      std::unordered_set<unsigned>* traced, int point);
+    // The folder the spool's members go to: the edited one, a folder of the
+    // spool's name, or a new spool folder (when make is set).
+    moRoutingSpoolFolder_c* folderFor(int make, moFtrFolder_c** plain);
 
-    CString m_name;
-    unsigned long m_color = 0xffffff;
-    unsigned long m_highlight = 0xffffff;
-    unsigned long m_second = 0;
-    moModel_c* m_target = nullptr;
-    moFabricatedRoute_c* m_route = nullptr;
-    std::vector<moBaseRouteProperty_c*> m_segments;
-    std::vector<moComponent_c*> m_spool;
-    std::vector<moComponent_c*> m_adjoining;
+    int messageFromCmd = 0;
+    int fromPage = 0;
+    int abortable = 0;
+    int pageAttached = 0;
+    int abortive = 0;
+    CString spoolName;
+    unsigned long spoolColor = 0xffffff;
+    unsigned long adjoiningColor = 0xffffff;
+    std::vector<moComponent_c*> spoolComponents;
+    std::vector<moComponent_c*> adjoiningComponents;
+    moModel_c* editTargetModel = nullptr;
+    unsigned long segmentColor = 0xffffff;
+    moRoutingSpoolFolder_c* spoolFolder = nullptr;
+    std::vector<moBaseRouteProperty_c*> routeSegments;
+    moFabricatedRoute_c* routeModel = nullptr;
 };

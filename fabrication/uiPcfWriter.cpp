@@ -28,6 +28,7 @@
 #include "ui/uiTextDialog.h"
 #include "win/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -262,15 +263,38 @@ void uiPcfWriter_c::writeFile() {
             m_entries.push_back(static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i)));
         for (moFabRoutePipeRef_c* pipe : route->getPipes()) m_entries.push_back(pipe);
         for (moFabRouteTubeRef_c* tube : route->getTubes()) m_entries.push_back(tube);
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i]) writeEntry(m_entries[i]);
-        // Each coupling once: they belong to the route, not to a spool.
-        if (moPropertySketchMap_c* map = route->getPropertySketchMap())
-            for (sgPointHandle* pt : route->getStockLengthPoints())
-                if (pt)
-                    if (moComponent_c* coupling = map->getCoupling(pt->getIndex())) writeCoupling(coupling);
-        // Each weld once as well.
-        writeWelds();
+        // Spool by spool, in the order the route first reaches each spool;
+        // the parts of no spool are one group of their own.
+        std::vector<std::pair<CString, std::vector<size_t>>> spools;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            moComponent_c* comp = m_entries[i] ? m_entries[i]->getComponent() : nullptr;
+            const CString spool = comp ? comp->getSpoolReference() : CString();
+            auto it = std::find_if(spools.begin(), spools.end(),
+                                   [&](const auto& s) { return s.first.CompareNoCase(spool.GetString()) == 0; });
+            if (it == spools.end()) it = spools.insert(spools.end(), {spool, {}});
+            it->second.push_back(i);
+        }
+        // A route of couplings only still has its one pass.
+        if (spools.empty()) spools.push_back({CString(), {}});
+        for (size_t s = 0; s < spools.size(); ++s) {
+            const auto& [spool, members] = spools[s];
+            for (size_t k = 0; k < members.size(); ++k) {
+                moFabRouteCompFactory_c* entry = m_entries[members[k]];
+                if (!entry) continue;
+                moComponent_c* comp = entry->getComponent();
+                const bool resolved = comp && comp->getModel(0);
+                writeEntry(entry);
+                // The spool is named once, after its first part's record.
+                if (k == 0 && resolved && !spool.IsEmpty()) line(L"    SPOOL-IDENTIFIER " + spool);
+            }
+            // Each coupling once: they belong to the route, not to a spool.
+            if (s + 1 == spools.size())
+                if (moPropertySketchMap_c* map = route->getPropertySketchMap())
+                    for (sgPointHandle* pt : route->getStockLengthPoints())
+                        if (pt)
+                            if (moComponent_c* coupling = map->getCoupling(pt->getIndex())) writeCoupling(coupling);
+            writeWelds(spool);
+        }
     }
     writeMaterials();
 }
@@ -971,9 +995,10 @@ int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
     return 1;
 }
 
-// No spool holds a route component yet, so every component is shop work.
-void uiPcfWriter_c::writeCategory(moComponent_c*) {
-    line(L"    CATEGORY FABRICATION");
+// A component filed in a spool is written as erection work, any other as
+// shop work.
+void uiPcfWriter_c::writeCategory(moComponent_c* comp) {
+    line(comp && !comp->getSpoolReference().IsEmpty() ? L"    CATEGORY ERECTION" : L"    CATEGORY FABRICATION");
 }
 
 void uiPcfWriter_c::writeItemDescription(const CString& text) {
@@ -1202,13 +1227,18 @@ int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
     return 0;
 }
 
-void uiPcfWriter_c::writeWelds() {
+void uiPcfWriter_c::writeWelds(const CString& spool) {
     moFabricatedRoute_c* route = m_source.route;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return;
+    moPropertySketchMap_c* props = route->getPropertySketchMap();
     for (const moWeldGap_s& g : route->getWeldGapMgr().getAllWeldGaps()) {
         sgLineHandle l(sk, g.lineIndex);
         if (!l.isValid()) continue;
+        // A weld on a line of another spool is written with that spool; a
+        // line without route property belongs to every spool.
+        if (moBaseRouteProperty_c* p = props ? props->getProperty(&l) : nullptr)
+            if (p->getSpoolName().CompareNoCase(spool.GetString()) != 0) continue;
         const sgPointHandle sp = l.getStartPointHandle(), ep = l.getEndPointHandle();
         mgVector_c u;
         mgPoint_c w1;

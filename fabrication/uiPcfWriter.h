@@ -128,7 +128,8 @@ private:
     // PIPE.
     int writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c* pipe, const mgPoint_c& p1, const mgPoint_c& p2,
                              double bore);
-    void writeWelds();
+    // The welds of one spool (an empty name: of the parts in no spool).
+    void writeWelds(const CString& spool);
     // The point lines of every entry whose component has the given display
     // name; those entries are written no more.
     std::vector<CString> collectPointLinesByName(const CString& name, const CString& type,

@@ -1,17 +1,29 @@
 // The fabrication outputs of the route document: bend tables, pipe outputs
 // and spools.
+#include "afx/suObList.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "app/suFullPath.h"
+#include "fabrication/spoolIds.h"
 #include "fabrication/uiBendTableWriter.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "fabrication/uiPcfWriter.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "pagedata/editSpoolClosure.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/utStatus.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
 namespace {
 // Status of an output front asked for on a route of the wrong kind.
@@ -87,11 +99,61 @@ int uiRouteFab_c::createPipeOutputsFromDlg(void* outputPage) {
 
 // ---- spools ----------------------------------------------------------------------
 
-int uiRouteFab_c::createSpool(const CString&, unsigned long, suObList*, suObList*, suObList*, unsigned, utStatus_c*,
-                              int) {
-    return notBuiltYet("uiRouteFab_c::createSpool");
+int uiRouteFab_c::createSpool(const CString& name, unsigned long color, suObList*, suObList*, suObList* adjoining,
+                              unsigned value, utStatus_c* status, int) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top) return 0;
+    auto* cmd = new uiCreateOrEditSpoolCmd_c(top);
+    if (!cmd->run()) return 0;
+    cmd->setSpoolColor(color);
+    moFabricatedRoute_c* route = cmd->getRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    uiSelectionMan_c* sel = top->getSelectionMan();
+    if (sel && map)
+        for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_sketchSegment)) {
+            // The item's own handle: not ours to free.
+            sgEntHandle* ent = item->getSketchEntity();
+            if (!ent || ent->isConstructionGeom()) continue;
+            if (moBaseRouteProperty_c* prop = map->getProperty(ent)) {
+                prop->setSpoolName(name);
+                prop->setSpoolColor(color);
+                cmd->addRouteSegment(prop);
+            }
+        }
+    if (sel)
+        for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_component))
+            if (item->getObject() && item->getObject()->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+                cmd->addSpoolComponents(static_cast<moComponent_c*>(item->getObject()));
+    if (adjoining)
+        for (POSITION pos = adjoining->GetHeadPosition(); pos;) {
+            CObject* o = adjoining->GetNext(pos);
+            if (o && o->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+                cmd->addAdjoiningComponents(static_cast<moComponent_c*>(o));
+        }
+    cmd->setSpoolName(name);
+    cmd->setAdjoiningCompColor(value);
+    // Lists that are not one piece of route make no spool: the status
+    // says why.
+    utStatus_c own;
+    if (!cmd->isValidDataForSpool(status ? status : &own)) {
+        hostLogLine("spool refused " + std::to_string((status ? status : &own)->getMsgId()));
+        cmd->abort();
+        return 0;
+    }
+    return cmd->done();
 }
 
 void uiRouteFab_c::editOrDeriveSpool() {
-    notBuiltYet("uiRouteFab_c::editOrDeriveSpool");
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
+    moRoutingSpoolFolder_c* folder = nullptr;
+    if (sel) {
+        std::vector<uoSelectedObj_c*> folders = sel->getSelectedObjects(uoSelType_spoolFolder);
+        if (folders.size() == 1 && folders.front()->getObject() &&
+            folders.front()->getObject()->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
+            folder = static_cast<moRoutingSpoolFolder_c*>(folders.front()->getObject());
+    }
+    editSpoolClosure_c closure(folder);
+    dlgLoader_c loader(kPageSpool, L"qmlroutingdve", top, folder ? &closure : nullptr);
+    loader.askDialog();
 }

@@ -3,6 +3,7 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/notBuiltYet.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -217,7 +218,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         int partChanged = 0;
         if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) addOnce(changedDocs, partDocument(tube));
         else addOnce(doomed, tube);
-        if (!tube->getSpoolName().IsEmpty()) notBuiltYet("uiCreateOrEditSpoolCmd_c");
+        if (!tube->getSpoolName().IsEmpty())
+            uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(tube->getSpoolName(), prop->getSpoolColor(), tube->getComponent());
     }
 
     deleted = 0;

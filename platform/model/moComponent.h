@@ -77,6 +77,10 @@ public:
     // name); empty when none was given.
     const CString& getComponentReference() const { return m_componentReference; }
     void setComponentReference(const CString& n) { m_componentReference = n; }
+    // The name of the spool folder the component is filed in; empty when
+    // it belongs to no spool.
+    const CString& getSpoolReference() const { return m_spoolRef; }
+    void setSpoolReference(const CString& name) { m_spoolRef = name; }
 
 private:
     CString m_name;
@@ -92,4 +96,5 @@ private:
     int m_mates = 0;
     std::vector<std::unique_ptr<moCompRefAxis_c>> m_axes;
     CString m_componentReference;
+    CString m_spoolRef;
 };

@@ -49,6 +49,13 @@ void moModel_c::addProfileFeature(moProfileFeature_c* f) {
     if (f) m_profileFeatures.push_back(f);
 }
 
+int moModel_c::takeFeatureFolder(moFtrFolder_c* f) {
+    auto it = std::find(m_folders.begin(), m_folders.end(), f);
+    if (it == m_folders.end()) return 0;
+    m_folders.erase(it);
+    return 1;
+}
+
 void moModel_c::addFeatureFolder(moFtrFolder_c* f) {
     if (f) m_folders.push_back(f);
 }

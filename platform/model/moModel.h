@@ -114,6 +114,9 @@ public:
     const std::vector<moFtrFolder_c*>& getFeatureFolders() const { return m_folders; }
     // Takes ownership.
     void addFeatureFolder(moFtrFolder_c* f);
+    // Takes the folder out of the tree (not freed; the caller owns it):
+    // 1 when it was there.
+    int takeFeatureFolder(moFtrFolder_c* f);
 
     // Custom properties (name -> text) of the model; names are
     // case-insensitive. 1 and *value set when the property exists.

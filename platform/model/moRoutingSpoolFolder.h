@@ -26,10 +26,21 @@ public:
     }
     unsigned long getColor() const { return m_color; }
     void setColor(unsigned long c) { m_color = c; }
+    // Each added once; a component is never both spool and adjoining.
+    void addSpoolComponent(moComponent_c* comp);
+    void addAdjoiningComponent(moComponent_c* comp);
+    void addSegment(moBaseRouteProperty_c* segment);
+    unsigned long getAdjoiningColor() const { return m_adjoiningColor; }
+    void setAdjoiningColor(unsigned long c) { m_adjoiningColor = c; }
+    // Brings the folder's members in step with its lists: every spool
+    // component names the folder as its spool. Logged as
+    // "spool folder NAME updated".
+    void update();
 
 private:
     std::vector<moComponent_c*> m_spool;             // not owned
     std::vector<moComponent_c*> m_adjoining;         // not owned
     std::vector<moBaseRouteProperty_c*> m_segments;  // not owned
     unsigned long m_color = 0xffffff;
+    unsigned long m_adjoiningColor = 0xffffff;
 };

@@ -35,7 +35,7 @@ const messageText_s* messageTexts() {
         {20555, L"Route Properties"},
         {25930, L"Segment Properties"},
         {59151, L"Create Spool"},
-        {59220, L"Create Spools from Folder"},
+        {59220, L"Edit Spool"},
         {59314, L"Add Splice"},
         {59341, L"Edit Splice"},
         {18781, L"Highlight Fixed Diameter"},
@@ -240,6 +240,13 @@ const messageText_s* messageTexts() {
         {12693, L"No component with that reference name was found."},
         {12676, L"Choose the fitting to add"},
         {12824, L"The file %1 is already open as %2. Use the open document?"},
+        {59216, L"A spool folder of that name exists already."},
+        {25922, L"Select the route segments or components of the spool."},
+        {59217, L"A spool component is not attached to the spool's route segments."},
+        {59218, L"An adjoining component must touch the spool at exactly one place."},
+        {59219, L"The spool's route segments are not one connected piece of route."},
+        {24546, L"Spool"},
+        {18769, L"Folder"},
         {0, nullptr},
     };
     return table;

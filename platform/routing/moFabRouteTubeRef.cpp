@@ -141,3 +141,10 @@ int moFabRouteTubeRef_c::regenerate() {
                             : CString(L"Tube" + std::to_wstring(m_segmentId));
     return 1;
 }
+
+CString moFabRouteTubeRef_c::getSpoolName() const {
+    if (!m_spool.IsEmpty() || m_segments.empty() || !getRoute()) return m_spool;
+    moPropertySketchMap_c* props = getRoute()->getPropertySketchMap();
+    moBaseRouteProperty_c* p = props ? props->getProperty(&m_segments.front()) : nullptr;
+    return p ? p->getSpoolName() : CString();
+}

@@ -73,7 +73,9 @@ public:
     // The part takes the route's name when the route edit ends (route type).
     void setChangeNameOnExitRoute(int routeType) { m_renameType = routeType; }
     int getChangeNameOnExitRoute() const { return m_renameType; }
-    const CString& getSpoolName() const { return m_spool; }
+    // The spool the part belongs to: the name it was given, else the spool
+    // name of its first segment's route property.
+    CString getSpoolName() const;
     void setSpoolName(const CString& s) { m_spool = s; }
     // Brings the part up to date with the segments: its centre line (and,
     // for a new tube, its outside diameter from the segment's property);

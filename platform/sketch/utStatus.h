@@ -10,8 +10,10 @@ public:
     utStatus_c(int code, int msgId) : m_code(code), m_msgId(msgId) {}
     int isOk() const { return m_code == ok ? 1 : 0; }
     int code() const { return m_code; }
-    // The string id of the message that says why (0 none).
+    // The string id of the message that says why (0 none); a failed check
+    // leaves it for its caller to show, a later message replacing an earlier.
     int getMsgId() const { return m_msgId; }
+    void setMsg(int id) { m_msgId = id; }
 
 private:
     int m_code;

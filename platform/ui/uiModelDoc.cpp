@@ -1,4 +1,5 @@
 #include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
@@ -54,6 +55,8 @@ void uiModelDoc_c::closeUserInterface() {
     m_selection = nullptr;
     delete m_undo;
     m_undo = nullptr;
+    delete m_redo;
+    m_redo = nullptr;
 }
 
 void uiModelDoc_c::setSketchInProgress(uoSketch* s) {
@@ -101,6 +104,11 @@ uiBaseView_c* uiModelDoc_c::activeBrepView() {
 uiSelectionMan_c* uiModelDoc_c::getSelectionMan() {
     if (!m_selection) m_selection = new uiSelectionMan_c(this);
     return m_selection;
+}
+
+uiRedoList_c* uiModelDoc_c::getRedoList() {
+    if (!m_redo) m_redo = new uiRedoList_c;
+    return m_redo;
 }
 
 uiUndoStack_c* uiModelDoc_c::getUndoStack() {

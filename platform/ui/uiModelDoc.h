@@ -19,6 +19,7 @@ class suObList;
 class uiEditScope_c;
 class uiSelectionMan_c;
 class uiUndoStack_c;
+class uiRedoList_c;
 class uiRouteAppCtrl_c;
 class CCmdTarget;
 class uoSketch;
@@ -120,6 +121,8 @@ public:
     uiDvePage_c* activeDvePage();
     uiSelectionMan_c* getSelectionMan();
     uiUndoStack_c* getUndoStack();
+    // The steps an undo made, to be redone; made on first use.
+    uiRedoList_c* getRedoList();
     // Whether a sketch is available to work in: by default when the edit
     // target is a route sub-assembly that holds its route. A test may set
     // 0 or 1; -1 goes back to the default.
@@ -168,6 +171,7 @@ private:
     uiBaseView_c* m_view = nullptr;
     uiSelectionMan_c* m_selection = nullptr;
     uiUndoStack_c* m_undo = nullptr;
+    uiRedoList_c* m_redo = nullptr;
     int m_sketchAvailable = -1;
     int m_docType;
     moModel_c* m_model = nullptr;

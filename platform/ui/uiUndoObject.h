@@ -15,6 +15,9 @@ public:
     void setName(const CString& n) { m_name = n; }
     // Restores the state before the step; answers 1 when it did.
     virtual int undo() { return 1; }
+    // Makes the step again after its undo; answers 1 when it did. Steps that
+    // cannot be redone answer 0.
+    virtual int redo() { return 0; }
 
 private:
     CString m_name;

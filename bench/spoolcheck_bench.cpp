@@ -1,0 +1,121 @@
+// Checking a spool of a straight run of growing size: route lines joined
+// by a fitting at each point, every line and fitting in the spool. The work
+// per segment must not grow with the spool.
+#include "app/CAmApp.h"
+#include "app/qmlHost.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/utStatus.h"
+#include "ui/uiModelDoc.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct spoolRoute_s {
+    moRouteAssembly_c* assembly = nullptr;
+    std::vector<moBaseRouteProperty_c*> segments;
+    std::vector<moComponent_c*> fittings;
+};
+
+// A host over a fresh root with an assembly of two piping routes, one per
+// size; started once for the program.
+struct benchHost_s {
+    std::string root;
+    uiAssemblyDoc_c* top = nullptr;
+    std::vector<spoolRoute_s> routes;
+
+    benchHost_s() {
+        std::string tmpl = (fs::temp_directory_path() / "qmlspoolbench-XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        fs::create_directories(fs::path(root) / "plant");
+        for (int i = 0; i < 2; ++i)
+            std::ofstream(fs::path(root) / "plant" / ("route" + std::to_string(i) + ".qmlasm"))
+                << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
+                   R"("routeValues":{"stubLength":0.05,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
+        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
+            << R"({"type":"assembly","components":[{"name":"Route0","file":"route0.qmlasm"},)"
+               R"({"name":"Route1","file":"route1.qmlasm"}]})";
+        hostOptions_s o;
+        o.root = root;
+        o.playBack = true;
+        qmlHost_c::get().start(o);
+        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+        for (moComponent_c* c : top->getModel()->getComponents())
+            routes.push_back({static_cast<moRouteAssembly_c*>(c->getModel(0)), {}, {}});
+    }
+    ~benchHost_s() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+benchHost_s& host() {
+    static benchHost_s h;
+    return h;
+}
+
+void buildRun(spoolRoute_s& r, int segments) {
+    moFabricatedRoute_c* route = r.assembly->getRoute();
+    route->setRouteSketch(new sgSketch());
+    sgSketch& sk = *route->getRouteSketch();
+    std::vector<int> pts;
+    for (int i = 0; i <= segments; ++i) {
+        sgPointHandle p = sk.addNewPointH(mgPoint_c(i * 1.0, 0, 0));
+        p.makeSelfPermanent();
+        pts.push_back(p.getIndex());
+        auto* comp = new moComponent_c(CString(L"F" + std::to_wstring(i)), L"F.qmlprt");
+        comp->setModel(new moModel_c(moModel_c::kindPart));
+        r.assembly->addComponent(comp);
+        auto* f = new moFabRouteFittingRef_c(route, comp);
+        f->setHandle(new sgPointHandle(&sk, p.getIndex()));
+        route->addFitting(f);
+        r.fittings.push_back(comp);
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int l = sk.addLine(pts[i], pts[i + 1]);
+        auto* prop = new moBaseRouteProperty_c();
+        prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0603);
+        route->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, l, prop);
+        r.segments.push_back(prop);
+    }
+}
+
+void BM_isValidDataForSpool(benchmark::State& state) {
+    benchHost_s& h = host();
+    const int segments = static_cast<int>(state.range(0));
+    spoolRoute_s& r = h.routes.at(segments <= 100 ? 0 : 1);
+    if (r.segments.empty()) buildRun(r, segments);
+    h.top->setEditTargetModel(r.assembly);
+    uiCreateOrEditSpoolCmd_c cmd(h.top);
+    for (auto* s : r.segments) cmd.addRouteSegment(s);
+    for (auto* c : r.fittings) cmd.addSpoolComponents(c);
+    cmd.setSpoolName(L"S-1");
+    for (auto _ : state) {
+        utStatus_c status;
+        if (!cmd.isValidDataForSpool(&status)) state.SkipWithError("refused");
+    }
+    state.counters["per_segment"] = benchmark::Counter(
+        static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_isValidDataForSpool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

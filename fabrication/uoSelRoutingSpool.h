@@ -1,0 +1,53 @@
+#pragma once
+#include "afx/CString.h"
+#include "ui/uoSelectedObj.h"
+
+#include <vector>
+
+class moComponent_c;
+class moModel_c;
+class moRoutingSpoolFolder_c;
+class uiModelDoc_c;
+class uiUndoObject_c;
+
+// A picked spool folder: the selection object of selection type 233
+// ("ROUTINGSPOOLFOLDER"). It offers editing the spool in the right-mouse
+// menu, dissolves the folder (its members go back into the standard
+// folders) and makes the undo step of such a change.
+class QMLAPI uoSelRoutingSpool_c : public uoSelectedObj_c {
+    DECLARE_DYNAMIC(uoSelRoutingSpool_c)
+public:
+    static constexpr int kSelType = 233;
+    static constexpr const wchar_t* kVisibleStr = L"ROUTINGSPOOLFOLDER";
+    // The pending command of a dissolve.
+    static constexpr int kDissolveCommand = 32803;
+
+    uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder);
+
+    int isRoutingSpool() const { return 1; }
+    int iSelType() const { return kSelType; }
+    CString iUserVisibleStr() const { return kVisibleStr; }
+    moRoutingSpoolFolder_c* getFeature() const;
+    void setPendingCommand(int id) { m_pending = id; }
+
+    // The undo step of the pending command: for a dissolve, a spool folder
+    // step named "<name> <folder>"; none otherwise.
+    uiUndoObject_c* createUndoObject(const CString& name);
+    // The right-mouse menu's items (command id and text) this object adds:
+    // the edit-spool item while the spool's route can be edited. Each item
+    // is logged as "popup item ID TEXT". Answers how many were added.
+    int doPopup(std::vector<std::pair<int, CString>>* items);
+    // Every member goes back into a standard folder and the folder goes;
+    // logged as "folder dissolved NAME". Answers 1.
+    int dissolveSpoolFolder();
+    // Files the component into the standard folder of its kind (1
+    // components, 2 equipment), made once and found in any case.
+    void addComponentToFolder(moComponent_c* comp, int kind);
+
+private:
+    moModel_c* folderModel() const;
+
+    uiModelDoc_c* m_doc;
+    int m_pending = 0;
+    std::vector<uoSelectedObj_c*> memberSelections;  // not owned
+};

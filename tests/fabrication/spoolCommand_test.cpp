@@ -1,0 +1,274 @@
+// The spool command: its lists, its checks and the walk along the spool's
+// segments, done, and the parts filed into a spool's folder.
+#include "afx/suObList.h"
+#include "fabrication/spoolFixture.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moPipeSlopeMgr.h"
+#include "sketch/sgLineHandle.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// A straight run: flange F0, valves V1 and V2, flange F3 at the points
+// p0..p3, a line with its own route property between each two.
+class spoolRun : public spoolFixture {
+protected:
+    void SetUp() override {
+        spoolFixture::SetUp();
+        for (int i = 0; i < 4; ++i) p[i] = point(i, 0, 0);
+        for (int i = 0; i < 3; ++i) seg[i] = run(p[i], p[i + 1]);
+        comp[L"F0"] = fittingAt(p[0], L"F0");
+        comp[L"V1"] = fittingAt(p[1], L"V1");
+        comp[L"V2"] = fittingAt(p[2], L"V2");
+        comp[L"F3"] = fittingAt(p[3], L"F3");
+    }
+    std::vector<moComponent_c*> comps(std::initializer_list<const wchar_t*> names) {
+        std::vector<moComponent_c*> out;
+        for (auto* n : names) out.push_back(comp[n]);
+        return out;
+    }
+    std::vector<moBaseRouteProperty_c*> segs(std::initializer_list<int> idx) {
+        std::vector<moBaseRouteProperty_c*> out;
+        for (int i : idx) out.push_back(seg[i]);
+        return out;
+    }
+    int p[4] = {};
+    moBaseRouteProperty_c* seg[3] = {};
+    std::map<std::wstring, moComponent_c*> comp;
+};
+
+TEST_F(spoolRun, ListsHoldEachComponentOnceAndNeverInBoth) {
+    uiCreateOrEditSpoolCmd_c cmd(top());
+    EXPECT_EQ(cmd.addSpoolComponents(comp[L"F0"]), 1);
+    EXPECT_EQ(cmd.addSpoolComponents(comp[L"F0"]), 1);
+    EXPECT_EQ(cmd.addAdjoiningComponents(comp[L"F0"]), 0);
+    EXPECT_EQ(cmd.addAdjoiningComponents(comp[L"V1"]), 1);
+    EXPECT_EQ(cmd.addSpoolComponents(comp[L"V1"]), 0);
+    EXPECT_EQ(cmd.addSpoolComponents(nullptr), 0);
+    EXPECT_EQ(cmd.addRouteSegment(nullptr), 0);
+    EXPECT_EQ(cmd.addRouteSegment(seg[0]), 1);
+    EXPECT_EQ(cmd.addRouteSegment(seg[0]), 1);
+    EXPECT_EQ(cmd.getSpoolComponents().size(), 1u);
+    EXPECT_EQ(cmd.getAdjoiningComponents().size(), 1u);
+    EXPECT_EQ(cmd.getSegments().size(), 1u);
+}
+
+TEST_F(spoolRun, ChecksAnswerTheirMessageAndChangeNothing) {
+    topModel()->addFeatureFolder(new moRoutingSpoolFolder_c(L"P-1"));
+    struct case_s {
+        const char* what;
+        std::initializer_list<int> segments;
+        std::initializer_list<const wchar_t*> spool, adjoining;
+        const wchar_t* name;
+        int valid, msg;
+    } cases[] = {
+        {"one segment ending in a spool flange", {0}, {L"F0"}, {L"V1"}, L"S", 1, 0},
+        {"two segments through a valve", {0, 1}, {L"F0", L"V1"}, {L"V2"}, L"S", 1, 0},
+        {"a spool folder's name in another case", {0}, {L"F0"}, {}, L"p-1", 0, 59216},
+        {"nothing picked", {}, {}, {}, L"S", 0, 25922},
+        {"a component off the segments", {0}, {L"F0", L"F3"}, {}, L"S", 0, 59217},
+        {"adjoining at two places", {0, 1}, {L"F0"}, {L"V1"}, L"S", 0, 59218},
+        {"a segment not reached", {0, 2}, {L"F0"}, {}, L"S", 0, 59219},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cmd = command(segs(c.segments), comps(c.spool), comps(c.adjoining));
+        cmd->setSpoolName(c.name);
+        utStatus_c status;
+        EXPECT_EQ(cmd->isValidDataForSpool(&status), c.valid);
+        EXPECT_EQ(status.getMsgId(), c.msg);
+        EXPECT_EQ(topModel()->getFeatureFolders().size(), 1u);
+        EXPECT_EQ(logCount("component "), 0);
+    }
+}
+
+TEST_F(spoolRun, AnEditedSpoolEmptiedIsRefused) {
+    auto* folder = new moRoutingSpoolFolder_c(L"P-1");
+    topModel()->addFeatureFolder(folder);
+    uiCreateOrEditSpoolCmd_c cmd(top());
+    cmd.setSpoolFolder(folder);
+    cmd.setSpoolName(L"P-1");
+    utStatus_c status;
+    EXPECT_EQ(cmd.AreValidSpoolComponents(&status), 0);
+    EXPECT_EQ(status.getMsgId(), 25922);
+}
+
+// Walks on small routes: through an olet, across fittings set back to
+// back, and round an olet loop, which ends.
+class spoolWalk : public spoolFixture {};
+
+TEST_F(spoolWalk, TwoSegmentsJoinedOnlyThroughAnOlet) {
+    const int a = point(0, 0, 0), b = point(2, 0, 0), o = point(1, 0, 0), c = point(1, 1, 0);
+    moBaseRouteProperty_c* header = run(a, b);
+    moBaseRouteProperty_c* branch = run(o, c);
+    moComponent_c* fa = fittingAt(a, L"FA");
+    moComponent_c* olet = oletAt(o, L"O1");
+    utStatus_c status;
+    EXPECT_EQ(command({header, branch}, {fa, olet}, {})->AreValidRouteSegments(&status), 1);
+    // Without the olet among the spool's components the branch is not reached.
+    EXPECT_EQ(command({header, branch}, {fa}, {})->AreValidRouteSegments(&status), 0);
+    EXPECT_EQ(status.getMsgId(), 59219);
+}
+
+TEST_F(spoolWalk, FittingsBackToBackAreWalkedAcross) {
+    const int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1.1, 0, 0), p3 = point(2, 0, 0);
+    moBaseRouteProperty_c* left = run(p0, p1);
+    line(p1, p2);  // the connecting line between the two flanges: no route property
+    moBaseRouteProperty_c* right = run(p2, p3);
+    moComponent_c* fa = fittingAt(p1, L"FA");
+    moComponent_c* fb = fittingAt(p2, L"FB");
+    utStatus_c status;
+    EXPECT_EQ(command({left, right}, {fa, fb}, {})->AreValidRouteSegments(&status), 1);
+    EXPECT_EQ(status.getMsgId(), 0);
+}
+
+TEST_F(spoolWalk, AnOletLoopEnds) {
+    // O1 sits on the header and on the second branch, which starts at O2 on
+    // the first branch: each olet leads to the other.
+    const int a = point(0, 0, 0), b = point(2, 0, 0), o1 = point(1, 0, 0), c1 = point(1, 1, 0);
+    const int o2 = point(1, 0.5, 0), c2 = point(1, -1, 0);
+    moBaseRouteProperty_c* header = run(a, b);
+    moBaseRouteProperty_c* b1 = run(o1, c1);
+    moBaseRouteProperty_c* b2 = run(o2, c2);
+    moComponent_c* fa = fittingAt(a, L"FA");
+    moComponent_c* first = oletAt(o1, L"O1");
+    moComponent_c* second = oletAt(o2, L"O2");
+    utStatus_c status;
+    EXPECT_EQ(command({header, b1, b2}, {fa, first, second}, {})->AreValidRouteSegments(&status), 1);
+}
+
+TEST_F(spoolRun, DoneWithoutANameFilesUnderTheDefaultName) {
+    auto cmd = command(segs({0}), comps({L"F0"}), comps({L"V1"}));
+    EXPECT_EQ(cmd->done(), 1);
+    CString expected;
+    expected.Format(L"<%s>_Spool Folder", routeAssembly()->getCurrentConfiguration().GetString());
+    moRoutingSpoolFolder_c* folder = spoolFolder(expected.GetString());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->getIncludedComponents(), comps({L"F0"}));
+    EXPECT_EQ(folder->getAdjoiningComponents(), comps({L"V1"}));
+    EXPECT_EQ(folder->getSegments().size(), 1u);
+    EXPECT_EQ(comp[L"F0"]->getSpoolReference(), expected);
+    EXPECT_TRUE(comp[L"V1"]->getSpoolReference().IsEmpty());
+}
+
+TEST_F(spoolRun, AnExistingFolderOfTheNameInAnyCaseTakesTheComponents) {
+    auto* shop = new moFtrFolder_c(L"Shop");
+    topModel()->addFeatureFolder(shop);
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"SHOP");
+    EXPECT_EQ(cmd->done(), 1);
+    EXPECT_EQ(topModel()->getFeatureFolders().size(), 1u);
+    EXPECT_EQ(shop->getIncludedComponents(), comps({L"F0"}));
+}
+
+TEST_F(spoolRun, EditModeTakesTheLists) {
+    auto* folder = new moRoutingSpoolFolder_c(L"P-1");
+    topModel()->addFeatureFolder(folder);
+    folder->setSpoolComponents(comps({L"F3"}));
+    auto cmd = command(segs({0, 1}), comps({L"F0", L"V1"}), comps({L"V2"}));
+    cmd->setSpoolFolder(folder);
+    cmd->setSpoolName(L"P-2");
+    EXPECT_EQ(cmd->done(), 1);
+    EXPECT_EQ(folder->getName(), CString(L"P-2"));
+    EXPECT_EQ(folder->getSpoolComponents(), comps({L"F0", L"V1"}));
+    EXPECT_EQ(folder->getAdjoiningComponents(), comps({L"V2"}));
+    EXPECT_EQ(folder->getSegments(), segs({0, 1}));
+    EXPECT_EQ(topModel()->getFeatureFolders().size(), 1u);
+}
+
+TEST_F(spoolRun, PlainLinesGivePipesAndCouplingsSlopedLinesTheirFitting) {
+    // A pipe on the first line with a coupling half way; the second line is
+    // sloped and its fitting is the line's own.
+    moComponent_c* pipe = component(L"Pipe1");
+    sgLineHandle first(sketch(), 0);
+    route()->addPipe(new moFabRoutePipeRef_c(route(), pipe, &first));
+    const int mid = point(0.5, 0, 0);
+    route()->addStockLengthPoint(new sgPointHandle(sketch(), mid));
+    moComponent_c* coupling = component(L"Coupling1");
+    route()->getPropertySketchMap()->registerCoupling(mid, coupling);
+    auto* slopes = new moPipeSlopeMgr_c;
+    slopes->setSlope(1, 0.01);
+    route()->setPipeSlopeMgr(slopes);
+    moComponent_c* slopedPipe = component(L"Sloped1");
+    auto* ref = new moFabRouteFittingRef_c(route(), slopedPipe);
+    ref->setHandle(new sgLineHandle(sketch(), 1));
+    route()->addFitting(ref);
+
+    auto cmd = command({}, {}, {});
+    cmd->setSpoolName(L"P-1");
+    std::vector<moComponent_c*> filed;
+    cmd->addLineFittingsToFolder(sgEntHandle(sketch(), 0, sgEntHandle::typeLine), &filed);
+    cmd->addLineFittingsToFolder(sgEntHandle(sketch(), 1, sgEntHandle::typeLine), &filed);
+    EXPECT_EQ(filed, (std::vector<moComponent_c*>{pipe, coupling, slopedPipe}));
+    ASSERT_NE(spoolFolder(L"P-1"), nullptr);
+    EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), filed);
+}
+
+TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-1");
+    ASSERT_EQ(cmd->done(), 1);
+    moComponent_c* pipe = component(L"Pipe9");
+    // The part the rebuild makes on the spool's line knows its spool from
+    // the line's route property.
+    seg[0]->setSpoolName(L"p-1");
+    moFabRouteTubeRef_c made(route(), pipe, {sgEntHandle(sketch(), 0, sgEntHandle::typeLine)});
+    ASSERT_EQ(made.getSpoolName(), CString(L"p-1"));
+    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(made.getSpoolName(), 0xff0000, pipe);
+    EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), (std::vector<moComponent_c*>{comp[L"F0"], pipe}));
+    EXPECT_EQ(pipe->getSpoolReference(), CString(L"P-1"));
+    EXPECT_EQ(spoolFolder(L"P-1")->getColor(), 0xff0000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The automation front: the picked segments and components make the spool;
+// lists that are not one piece of route make nothing.
+TEST_F(spoolRun, TheFrontMakesTheSpoolOfTheSelectionOrNothing) {
+    struct {
+        const char* what;
+        std::initializer_list<int> lines;
+        int answer, msg;
+    } cases[] = {{"a gap in the run", {0, 2}, 0, 59219}, {"one piece", {0, 1}, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiSelectionMan_c* sel = top()->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        std::vector<std::unique_ptr<sgEntHandle>> picked;
+        for (int l : c.lines) {
+            picked.push_back(std::make_unique<sgEntHandle>(sketch(), l, sgEntHandle::typeLine));
+            sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, picked.back().get()), 1, 0);
+        }
+        sel->submit(new uoSelectedObj_c(uoSelType_component, comp[L"F0"]), 1, 0);
+        sel->submit(new uoSelectedObj_c(uoSelType_component, comp[L"V1"]), 1, 0);
+        suObList adjoining;
+        adjoining.AddTail(comp[L"V2"]);
+        uiRouteFab_c doc(route(), top());
+        utStatus_c status;
+        EXPECT_EQ(doc.createSpool(L"P-101-2", 0x00ff00, nullptr, nullptr, &adjoining, 0xff0000, &status, 0), c.answer);
+        EXPECT_EQ(status.getMsgId(), c.msg);
+        moRoutingSpoolFolder_c* folder = spoolFolder(L"P-101-2");
+        EXPECT_EQ(folder != nullptr, c.answer == 1);
+        if (folder) {
+            const auto members = comps({L"F0", L"V1"});
+            EXPECT_TRUE(std::is_permutation(members.begin(), members.end(), folder->getIncludedComponents().begin(),
+                                            folder->getIncludedComponents().end()));
+            EXPECT_EQ(folder->getAdjoiningComponents(), comps({L"V2"}));
+            EXPECT_EQ(folder->getColor(), 0x00ff00u);
+            EXPECT_EQ(folder->getAdjoiningColor(), 0xff0000u);
+            EXPECT_EQ(seg[1]->getSpoolName(), CString(L"P-101-2"));
+        }
+        sel->clear(1, 1, 1, 0, 0, 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// A picked spool folder: its right-mouse item, its dissolve into the
+// standard folders and the undo and redo of that dissolve.
+#include "fabrication/spoolFixture.h"
+#include "fabrication/uoSelRoutingSpool.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class spoolDissolve : public spoolFixture {
+protected:
+    void SetUp() override {
+        spoolFixture::SetUp();
+        const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+        first = run(a, b);
+        run(b, c);
+        flange = fittingAt(a, L"F0");
+        valve = fittingAt(b, L"V1");
+        pipe = component(L"Pipe1");
+        auto cmd = command({first}, {flange, pipe}, {valve});
+        cmd->setSpoolName(L"P-101-1");
+        ASSERT_EQ(cmd->done(), 1);
+        folder = spoolFolder(L"P-101-1");
+        ASSERT_NE(folder, nullptr);
+    }
+    moFtrFolder_c* plainFolder(const wchar_t* name) {
+        for (moFtrFolder_c* f : topModel()->getFeatureFolders())
+            if (f->getName().CompareNoCase(name) == 0) return f;
+        return nullptr;
+    }
+    // Dissolves the way the host does: the undo step first, then the change.
+    void dissolve(moRoutingSpoolFolder_c* f) {
+        uoSelRoutingSpool_c sel(top(), f);
+        sel.setPendingCommand(uoSelRoutingSpool_c::kDissolveCommand);
+        uiUndoObject_c* u = sel.createUndoObject(L"Dissolve");
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->getName(), CString(L"Dissolve ") + f->getName());
+        top()->getUndoStack()->push(u);
+        EXPECT_EQ(sel.dissolveSpoolFolder(), 1);
+    }
+    moBaseRouteProperty_c* first = nullptr;
+    moComponent_c *flange = nullptr, *valve = nullptr, *pipe = nullptr;
+    moRoutingSpoolFolder_c* folder = nullptr;
+};
+
+TEST_F(spoolDissolve, DissolveFilesTheMembersInTheStandardFolder) {
+    // A standard folder already there, named in another case, is the one used.
+    topModel()->addFeatureFolder(new moFtrFolder_c(L"COMPONENTS"));
+    dissolve(folder);
+    EXPECT_TRUE(logged("folder dissolved P-101-1"));
+    EXPECT_EQ(spoolFolder(L"P-101-1"), nullptr);
+    ASSERT_EQ(topModel()->getFeatureFolders().size(), 1u);
+    EXPECT_EQ(plainFolder(L"Components")->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
+    EXPECT_TRUE(flange->getSpoolReference().IsEmpty());
+    EXPECT_EQ(logCount("folder made"), 0);
+}
+
+TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {
+    uoSelRoutingSpool_c sel(top(), folder);
+    moComponent_c* nameless = component(L"");
+    struct {
+        moComponent_c* comp;
+        int kind;
+        const wchar_t* folder;
+    } cases[] = {{flange, 1, L"Components"},
+                 {pipe, 1, L"components"},
+                 {valve, 2, L"Equipment"},
+                 {nameless, 1, nullptr},
+                 {pipe, 3, nullptr}};
+    for (const auto& c : cases) {
+        sel.addComponentToFolder(c.comp, c.kind);
+        if (!c.folder) continue;
+        moFtrFolder_c* f = plainFolder(c.folder);
+        ASSERT_NE(f, nullptr) << c.kind;
+        const auto& in = f->getIncludedComponents();
+        EXPECT_NE(std::find(in.begin(), in.end(), c.comp), in.end());
+    }
+    EXPECT_EQ(logCount("folder made Components"), 1);
+    EXPECT_EQ(logCount("folder made Equipment"), 1);
+    for (moFtrFolder_c* f : topModel()->getFeatureFolders()) {
+        const auto& in = f->getIncludedComponents();
+        EXPECT_EQ(std::find(in.begin(), in.end(), nameless), in.end());
+    }
+}
+
+TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
+    dissolve(folder);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_TRUE(logged("redo pushed Dissolve P-101-1"));
+    moRoutingSpoolFolder_c* back = spoolFolder(L"P-101-1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
+    EXPECT_EQ(back->getAdjoiningComponents(), std::vector<moComponent_c*>{valve});
+    EXPECT_EQ(back->getSegments(), std::vector<moBaseRouteProperty_c*>{first});
+    EXPECT_EQ(flange->getSpoolReference(), CString(L"P-101-1"));
+    EXPECT_EQ(topModel()->getFeatureFolders().size(), 1u);
+
+    // The redo makes the folder change again, not only its display.
+    EXPECT_EQ(top()->getRedoList()->pop(), 1);
+    EXPECT_TRUE(logged("redo popped"));
+    EXPECT_EQ(spoolFolder(L"P-101-1"), nullptr);
+    EXPECT_EQ(plainFolder(L"Components")->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
+    EXPECT_TRUE(flange->getSpoolReference().IsEmpty());
+    // And it can be undone once more.
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    ASSERT_NE(spoolFolder(L"P-101-1"), nullptr);
+}
+
+TEST_F(spoolDissolve, EditSpoolIsOfferedOnlyWhileTheRouteCanBeEdited) {
+    struct {
+        const char* what;
+        int target;  // 0 the route assembly, 1 the top model, 2 another sub-assembly
+        int offered;
+    } cases[] = {{"route edited", 0, 1}, {"top assembly", 1, 1}, {"a sub-assembly edited in context", 2, 0}};
+    moModel_c other(moModel_c::kindAssembly);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        top()->setEditTargetModel(c.target == 0   ? static_cast<moModel_c*>(routeAssembly())
+                                  : c.target == 1 ? topModel()
+                                                  : &other);
+        uoSelRoutingSpool_c sel(top(), folder);
+        std::vector<std::pair<int, CString>> items;
+        EXPECT_EQ(sel.doPopup(&items), c.offered);
+        EXPECT_EQ(sel.doPopup(&items), 0);  // once
+        ASSERT_EQ(items.size(), static_cast<size_t>(c.offered));
+        if (c.offered) { EXPECT_EQ(items[0], std::make_pair(43643, CString(L"Edit Spool"))); }
+    }
+    top()->setEditTargetModel(routeAssembly());
+    EXPECT_TRUE(logged("popup item 43643 Edit Spool"));
+}
+
+}  // namespace

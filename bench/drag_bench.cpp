@@ -1,17 +1,38 @@
-// One translation step of a fitting drag with its rollback: the step's
-// rollback guard (a snapshot of the route sketch), the sketch drag of the
-// fitting's route point, the drag's status and the undo of the step, on a
-// route of n lines along the axes (each with its axis relation). The time
-// per entity should not grow with the sketch.
+// One translation step of a fitting drag with its rollback, on a route of n
+// lines along the axes (each with its axis relation) ending at a flange:
+//  - fittingTranslationStepWithRollback: the step as the move tool makes
+//    it outside route editing (the step's undo guard, the sketch drag of the
+//    flange's route point and its checks), then the drag ending elsewhere,
+//    which rolls the step back;
+//  - sketchDragStepWithRollback: the sketch work alone (a snapshot, the
+//    drag of the end point, its status and the snapshot restored).
+// The time per entity should not grow with the sketch.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
+#include "app/qmlHost.h"
+#include "editing/rouiFittingTranslationCustomisation.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+namespace fs = std::filesystem;
+
 namespace {
-void buildRoute(sgSketch& sk, int lines) {
+// n lines zig-zagging along X, Y and Z, each held to its axis; answers the
+// index of the last point.
+int buildRoute(sgSketch& sk, int lines) {
     mgPoint_c p(0, 0, 0);
     int prev = sk.addNewPoint(p);
     const int kinds[3] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
@@ -23,13 +44,96 @@ void buildRoute(sgSketch& sk, int lines) {
         sk.addConstraint(kinds[i % 3], &l);
         prev = next;
     }
+    return prev;
 }
 
-void translationStepWithRollback(benchmark::State& state) {
+// A host over a fresh root with an assembly that holds one piping route;
+// started once for the program.
+struct benchHost_s {
+    std::string root;
+    uiAssemblyDoc_c* top = nullptr;
+
+    benchHost_s() {
+        std::string tmpl = (fs::temp_directory_path() / "qmlbench-XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        fs::create_directories(fs::path(root) / "plant");
+        std::ofstream(fs::path(root) / "plant" / "route1.qmlasm")
+            << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
+               R"("routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
+        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
+            << R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm"}]})";
+        hostOptions_s o;
+        o.root = root;
+        o.playBack = true;
+        qmlHost_c::get().start(o);
+        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    }
+    ~benchHost_s() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    moComponent_c* owner() const { return top->getModel()->getComponents()[0]; }
+    moRouteAssembly_c* routeAsm() const { return static_cast<moRouteAssembly_c*>(owner()->getModel(0)); }
+};
+
+benchHost_s& host() {
+    static benchHost_s h;
+    return h;
+}
+
+void fittingTranslationStepWithRollback(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    benchHost_s& h = host();
+    moFabricatedRoute_c* route = h.routeAsm()->getRoute();
+    sgSketch* sk = route->getRouteSketch();
+    std::unique_ptr<sgSketchSnapshot_c> empty(sk->takeSnapshot());
+    int end = buildRoute(*sk, n);
+    // A flange at the route's end.
+    auto* comp = new moComponent_c(CString(L"Flange"), CString(L"C:\\library\\flange.qmlprt"));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->setPathName(CString(L"C:\\library\\flange.qmlprt"));
+    comp->setModel(part);
+    h.routeAsm()->addComponent(comp);
+    auto* flange = new moFabRouteInLineFittingRef_c(route, comp);
+    flange->setHandle(new sgPointHandle(sk, end));
+    flange->setCompPointHandle(new sgPointHandle(sk, end));
+    route->addFitting(flange);
+
+    {
+        rouiFittingTranslationCustomisation_c c(h.owner());
+        c.setDocument(h.top);
+        unsigned id = 0;
+        if (!c.initForComponent(comp, &id)) state.SkipWithError("the flange may not be moved");
+        const mgXform_c step = mgXform_c::translation(mgVector_c(0.01, 0.02, 0.03));
+        const mgXform_c elsewhere = mgXform_c::translation(mgVector_c(0.02, 0.02, 0.03));
+        const sgPointHandle at(sk, end);
+        const mgPoint_c start = at.getPoint();
+        int64_t taken = 0, rolledBack = 0;
+        for (auto _ : state) {
+            mgXform_c proposed = step;
+            c.updateDragXform(proposed);
+            taken += at.getPoint().isSame(start, 1e-12) ? 0 : 1;
+            benchmark::DoNotOptimize(c.applyFinalXform(elsewhere));
+            rolledBack += at.getPoint().isSame(start, 1e-12) ? 1 : 0;
+        }
+        // Both 1 when every step moved the flange's route point and was
+        // rolled back.
+        double runs = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+        state.counters["steps_taken"] = static_cast<double>(taken) / runs;
+        state.counters["rolled_back"] = static_cast<double>(rolledBack) / runs;
+        state.counters["per_entity"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    route->removeFitting(flange);
+    delete flange;
+    empty->restore();
+}
+
+void sketchDragStepWithRollback(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     sgSketch sk;
-    buildRoute(sk, n);
-    sgPointHandle end(&sk, n);
+    sgPointHandle end(&sk, buildRoute(sk, n));
     for (auto _ : state) {
         std::unique_ptr<sgSketchSnapshot_c> guard(sk.takeSnapshot());
         suObList list(10);
@@ -46,5 +150,6 @@ void translationStepWithRollback(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(translationStepWithRollback)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(fittingTranslationStepWithRollback)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(sketchDragStepWithRollback)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK_MAIN();

@@ -181,8 +181,9 @@ TEST_F(fittingDragTest, FactoriesChooseByLinesAndRouteKind) {
 }
 
 // In route editing: an in-line fitting may not be turned (59552); a second
-// fitting must be joined to the first by the route (58942) and have no
-// mates (58984); code 4 binds and leaves 12749.
+// fitting must be joined to the first by the route (58942), with no branch
+// on the way between them (59013), and have no mates (58984); code 4 binds
+// and leaves 12749.
 TEST_F(fittingDragTest, InEditRefusals) {
     int mid = 0;
     moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
@@ -198,12 +199,25 @@ TEST_F(fittingDragTest, InEditRefusals) {
     int l0 = point(5, 5, 5), l1 = point(6, 5, 5);
     line(l0, l1);
     moFabRouteInLineFittingRef_c* loose = inLineFitting(l0, L"C:\\library\\flange.qmlprt");
-    auto second = [&](moFabRouteInLineFittingRef_c* other, unsigned* id) {
+    // Two flanges at the ends of a run that branches at its middle: the
+    // branch point lies on the way between them.
+    int t0 = point(0, 3, 0), tMid = point(1, 3, 0), t1 = point(2, 3, 0);
+    line(t0, tMid);
+    line(tMid, t1);
+    line(tMid, point(1, 4, 0));
+    moFabRouteInLineFittingRef_c* tA = inLineFitting(t0, L"C:\\library\\flange.qmlprt");
+    moFabRouteInLineFittingRef_c* tB = inLineFitting(t1, L"C:\\library\\flange.qmlprt");
+    auto pair = [&](moFabRouteInLineFittingRef_c* first, moFabRouteInLineFittingRef_c* other, unsigned* id) {
         rtFittingTranslationCustomisationInEditRoute_c c(owner());
-        EXPECT_EQ(c.initForComponent(f->getComponent(), id), 1);
+        EXPECT_EQ(c.initForComponent(first->getComponent(), id), 1);
         return c.initForSecondComponent(other->getComponent(), id);
     };
+    auto second = [&](moFabRouteInLineFittingRef_c* other, unsigned* id) { return pair(f, other, id); };
     unsigned id = 0;
+    EXPECT_EQ(pair(tA, tB, &id), 0);
+    EXPECT_EQ(id, 59013u);
+    // A branch elsewhere in the sketch does not refuse a plain run.
+    id = 0;
     EXPECT_EQ(second(g, &id), 1);
     EXPECT_EQ(second(loose, &id), 0);
     EXPECT_EQ(id, 58942u);

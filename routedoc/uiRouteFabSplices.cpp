@@ -23,6 +23,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
 #include "sketch/sgSketch.h"
+#include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiFtrFolderCmd.h"
@@ -161,8 +162,18 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
     if (!handedUndo)
         own = new uiDropFittingUndoObject_c(top, sk, top->getEditTargetModel(), undoNameAfterBreak(kStrSplitRoute));
 
+    // A splice part of several configurations: the person picks one, unless
+    // the call is quiet, where an empty name takes the active one.
     moConfigurationMgr_c* configs = splice->configurationMgr();
-    if (configs && configs->count() > 1 && config.IsEmpty()) config = configs->getActiveName();
+    if (configs && configs->count() > 1) {
+        if (!quiet) {
+            asmuiSelRoutingConfigDlg_c dlg(splice, pt, mgXform_c());
+            if (!dlg.isSettled()) dlg.DoModal();
+            config = dlg.getName();
+        } else if (config.IsEmpty()) {
+            config = configs->getActiveName();
+        }
+    }
 
     int fixedReleased = 0, stubFlag = 0;
     sgLineHandle stub;

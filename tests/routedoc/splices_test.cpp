@@ -7,6 +7,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
@@ -17,12 +18,14 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/asmuiDragDropCmd.h"
 #include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
+#include "win/messageQueue.h"
 
 #include <memory>
 
@@ -270,5 +273,56 @@ TEST_F(spliceTest, ASpliceOfSeveralConfigurationsIsChosenByThePersonUnlessQuiet)
         EXPECT_NE(j, nullptr);
         EXPECT_EQ(logged("dialog 1867 shown"), k.shown);
         EXPECT_EQ(logged("dialog 1867 closed 1"), k.shown);
+    }
+}
+
+TEST_F(spliceTest, ASpliceDroppedOnAJunctionIsNamedByTheDragAndAddSpliceRunsAgain) {
+    // Who places it: nobody running (Add Splice), an automation call, or the
+    // drag-and-drop command with or without a reference name.
+    struct case_s {
+        bool dragDrop;
+        const wchar_t* dragName;
+        int apiCall;
+        bool named;     // the junction, the reference and its configuration object take the drag's name
+        bool reposted;  // Add Splice posted to run again
+    } cases[] = {{false, L"", 0, false, true},
+                 {false, L"", 1, false, false},
+                 {true, L"J7", 0, true, false},
+                 {true, L"", 0, false, false}};
+    routeAssembly()->configurationMgr()->addConfiguration(L"Default");
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const case_s& k = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        const double z = static_cast<double>(i);
+        int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        int l = line(a, p);
+        line(p, b);
+        auto* ref = new moReference_c(CString(L"splice-" + std::to_wstring(i)), L"C:\\parts\\butt.qmlprt");
+        routeAssembly()->addComponent(ref);
+        asmuiDragDropCmd_c* cmd = nullptr;
+        if (k.dragDrop) {
+            cmd = new asmuiDragDropCmd_c(top());
+            cmd->setComprefName(k.dragName);
+            ASSERT_EQ(cmd->run(), 1);
+        }
+        am_GetApp()->setAPICall(k.apiCall);
+        messageQueue_c::get().clear();
+        sgPointHandle P(sketch(), p);
+        sgLineHandle stub(sketch(), l);
+        doc->createSpliceAtJunctionPoint(&P, ref, &stub, 0);
+        am_GetApp()->setAPICall(0);
+        if (cmd) cmd->abort();
+        moJunction_c* j = route()->getPropertySketchMap()->getJunction(&P);
+        ASSERT_NE(j, nullptr);
+        EXPECT_TRUE(j->isSplicePoint());
+        EXPECT_EQ(j->getJPName() == CString(L"J7"), k.named);
+        EXPECT_EQ(ref->getComponentReference(), k.named ? CString(L"J7") : j->name());
+        EXPECT_EQ(configs->getComponentRefName(configs->getActiveIndex(), ref->name()),
+                  k.named ? CString(L"J7") : CString());
+        MSG m{};
+        const bool posted = messageQueue_c::get().peek(&m) && m.message == WM_COMMAND && m.wParam == 59314;
+        EXPECT_EQ(posted, k.reposted);
+        messageQueue_c::get().clear();
     }
 }

@@ -23,7 +23,11 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
 #include "sketch/sgSketch.h"
+#include "ui/CMainFrame.h"
+#include "ui/asmuiDragDropCmd.h"
+#include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
@@ -54,6 +58,7 @@ constexpr double kFindPointTol = 0.0001;
 constexpr double kDefaultStubLength = 0.005;
 constexpr double kShortestStub = 1e-8;
 constexpr int kStrSpliceFolder = 31978;
+constexpr unsigned kCmdAddSplice = 59314;
 
 CString undoNameAfterBreak(int stringId) {
     const std::wstring text = ut_LoadString(stringId).str();
@@ -161,8 +166,18 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
     if (!handedUndo)
         own = new uiDropFittingUndoObject_c(top, sk, top->getEditTargetModel(), undoNameAfterBreak(kStrSplitRoute));
 
+    // A splice part of several configurations: the person picks one, unless
+    // the call is quiet, where an empty name takes the active one.
     moConfigurationMgr_c* configs = splice->configurationMgr();
-    if (configs && configs->count() > 1 && config.IsEmpty()) config = configs->getActiveName();
+    if (configs && configs->count() > 1) {
+        if (!quiet) {
+            asmuiSelRoutingConfigDlg_c dlg(splice, pt, mgXform_c());
+            if (!dlg.isSettled()) dlg.DoModal();
+            config = dlg.getName();
+        } else if (config.IsEmpty()) {
+            config = configs->getActiveName();
+        }
+    }
 
     int fixedReleased = 0, stubFlag = 0;
     sgLineHandle stub;
@@ -336,8 +351,28 @@ void uiRouteFab_c::createSpliceAtJunctionPoint(sgPointHandle* pt, moReference_c*
             sel->clear(1, 1, 1, 0, 0, 1);
             sel->submit(new uoSelSketchPoint_c(*pt), 1, 0);
         }
+    // A splice dragged in by the drag-and-drop command takes the component
+    // reference name the command carries.
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    auto* dragDrop = running && running->IsKindOf(RUNTIME_CLASS(asmuiDragDropCmd_c))
+                         ? static_cast<asmuiDragDropCmd_c*>(running)
+                         : nullptr;
+    const CString dragName = dragDrop ? dragDrop->getComprefName() : CString();
+    if (!dragName.IsEmpty()) junction->setJPName(dragName);
     if (stub && stub->isValid()) junction->setSpliceComp(ref->name(), stub->getIndex());
-    ref->setComponentReference(junction->name());
+    moModel_c* owner = ref->parent();
+    moConfigurationMgr_c* configs = owner && isRouteAssembly(owner) ? owner->configurationMgr() : nullptr;
+    const int configIndex = configs ? configs->getActiveIndex() : -1;
+    if (!dragName.IsEmpty()) {
+        ref->setComponentReference(dragName);
+        if (configIndex >= 0) configs->setComponentRefName(configIndex, ref->name(), dragName);
+    } else {
+        ref->setComponentReference(junction->name());
+    }
+    // Add Splice runs again for the next junction, once the current command
+    // has returned; an automation caller or a drag-and-drop places one only.
+    CAmApp* app = am_GetApp();
+    if (app && !app->isAPICall() && !dragDrop) postCommandToMainWindow(kCmdAddSplice);
 }
 
 void uiRouteFab_c::createJunctionSplice(moFabRouteCompFactory_c* f) {

@@ -78,6 +78,10 @@ public:
     // The application's help file path; the routing dialogs switch it to
     // the routing help while they are up.
     CString m_helpFilePath = L"C:\\Program Files\\qmlhost\\help\\qmlhost.chm";
+    // Whether the call running now came through the host's automation
+    // interface (set by the host for the duration of such a call).
+    int isAPICall() const { return m_apiCall; }
+    void setAPICall(int on) { m_apiCall = on ? 1 : 0; }
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);
@@ -92,6 +96,7 @@ private:
     int m_askToSaveAnswer = 0;
     hostApplication_c* m_hostApp = nullptr;
     CMainFrame* m_frame = nullptr;
+    int m_apiCall = 0;
 };
 
 // The application object; created on first use, until the host shuts down.

@@ -131,3 +131,16 @@ int moConfigurationMgr_c::isSuppressed(int index, const CString& component) cons
     auto it = suppressed.find(lowerW(component.str()));
     return it != suppressed.end() ? it->second : 0;
 }
+
+int moConfigurationMgr_c::setComponentRefName(int index, const CString& component, const CString& refName) {
+    if (index < 0 || index >= count() || component.str().empty()) return 0;
+    m_configs[static_cast<size_t>(index)].componentRefNames[lowerW(component.str())] = refName;
+    return 1;
+}
+
+CString moConfigurationMgr_c::getComponentRefName(int index, const CString& component) const {
+    if (index < 0 || index >= count()) return CString();
+    const auto& names = m_configs[static_cast<size_t>(index)].componentRefNames;
+    auto it = names.find(lowerW(component.str()));
+    return it != names.end() ? it->second : CString();
+}

@@ -28,6 +28,9 @@ public:
         // Components of the model suppressed in this configuration, by
         // lower-case name.
         std::map<std::wstring, int> suppressed;
+        // The reference names components of the model show in this
+        // configuration, by lower-case component name.
+        std::map<std::wstring, CString> componentRefNames;
     };
 
     moConfigurationMgr_c() = default;
@@ -73,6 +76,11 @@ public:
     // configuration or the name is empty.
     int setSuppressionState(int index, const CString& component, int state);
     int isSuppressed(int index, const CString& component) const;
+    // The reference name a component of the model shows in the
+    // configuration at the index; 0 when there is no such configuration or
+    // the component's name is empty.
+    int setComponentRefName(int index, const CString& component, const CString& refName);
+    CString getComponentRefName(int index, const CString& component) const;
 
 private:
     std::vector<configuration_s> m_configs;

@@ -1,10 +1,13 @@
+#include "app/CAmApp.h"
 #include "app/hostRouting.h"
 #include "com/variant.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
@@ -15,11 +18,14 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/asmuiDragDropCmd.h"
+#include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
+#include "win/messageQueue.h"
 
 #include <memory>
 
@@ -33,6 +39,10 @@ const char* kButt = R"({"type":"part","connectionPoints":[
   {"name":"CPoint1","position":[0,0,0.013],"direction":[0,0,1],"diameter":0.0056,"routeType":6},
   {"name":"CPoint2","position":[0,0,-0.013],"direction":[0,0,-1],"diameter":0.0056,"routeType":6}],
   "routePoints":[{"name":"RoutePoint1","position":[0,0,0]}],"customProperties":{"ComponentType":"Splice"}})";
+// A closed-end splice made in two sizes.
+const char* kTwoSizes = R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],
+  "direction":[0,0,1],"diameter":0.004,"routeType":6,"stubLength":0.008}],
+  "configurations":[{"name":"Small"},{"name":"Large"}],"customProperties":{"ComponentType":"Splice"}})";
 }  // namespace
 
 class spliceTest : public routeFixture {
@@ -45,9 +55,11 @@ protected:
         writeFile(L"C:\\parts\\closed end.qmlprt", kClosedEnd);
         writeFile(L"C:\\parts\\butt.qmlprt", kButt);
         writeFile(L"C:\\parts\\nothing.qmlprt", R"({"type":"part"})");
+        writeFile(L"C:\\parts\\two sizes.qmlprt", kTwoSizes);
         doc = std::make_unique<uiRouteFab_c>(route(), top());
     }
     void TearDown() override {
+        su_CDialog::clearAnswers();
         doc.reset();
         routeFixture::TearDown();
     }
@@ -212,4 +224,105 @@ TEST_F(spliceTest, FittingsOfAStandardCableRouteAreLeftOutOfTheBillOfMaterials) 
     route()->setStandardCableData(L"CAB-4x0.5");
     doc->ignoreStdCableFittingsInBOM(route());
     EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), name), 1);
+}
+
+TEST_F(spliceTest, ASpliceOfSeveralConfigurationsIsChosenByThePersonUnlessQuiet) {
+    // The chooser's own answers: the active configuration until another is
+    // picked, and Cancel keeps it.
+    struct answer_s {
+        dialogAnswer_s answer;
+        int result;
+        const wchar_t* name;
+    } answers[] = {{{dialogAnswer_s::ok, 0}, 1, L"Small"},
+                   {{dialogAnswer_s::dblClick, 1}, 1, L"Large"},
+                   {{dialogAnswer_s::cancel, 0}, 2, L"Small"}};
+    int at = point(5, 0, 0);
+    sgPointHandle P(sketch(), at);
+    CAmApp* app = am_GetApp();
+    int wasOpen = 0;
+    moModel_c* twoSizes = app->startFileOpen(0, L"C:\\parts\\two sizes.qmlprt", 0, &wasOpen)->getModel();
+    for (const answer_s& a : answers) {
+        asmuiSelRoutingConfigDlg_c dlg(twoSizes, P, mgXform_c());
+        EXPECT_EQ(dlg.isSettled(), 0);
+        su_CDialog::queueAnswer(1867, a.answer);
+        EXPECT_EQ(dlg.DoModal(), a.result);
+        EXPECT_EQ(dlg.getName(), CString(a.name));
+    }
+
+    // Placing: the chooser comes up only for a part of several
+    // configurations and a call that is not quiet.
+    struct case_s {
+        const wchar_t* part;
+        int quiet;
+        bool shown;
+    } cases[] = {{L"C:\\parts\\two sizes.qmlprt", 0, true},
+                 {L"C:\\parts\\two sizes.qmlprt", 1, false},
+                 {L"C:\\parts\\closed end.qmlprt", 0, false}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const case_s& k = cases[i];
+        SCOPED_TRACE(toUtf8(k.part) + " quiet " + std::to_string(k.quiet));
+        const double z = static_cast<double>(i);
+        int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        line(a, p);
+        line(p, b);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        select(p);
+        hostLog_c::get().clear();
+        moJunction_c* j = nullptr;
+        EXPECT_EQ(doc->OnAddSplice(L"SP1", k.part, L"", 1, 1, &j, L"", nullptr, k.quiet), 1);
+        EXPECT_NE(j, nullptr);
+        EXPECT_EQ(logged("dialog 1867 shown"), k.shown);
+        EXPECT_EQ(logged("dialog 1867 closed 1"), k.shown);
+    }
+}
+
+TEST_F(spliceTest, ASpliceDroppedOnAJunctionIsNamedByTheDragAndAddSpliceRunsAgain) {
+    // Who places it: nobody running (Add Splice), an automation call, or the
+    // drag-and-drop command with or without a reference name.
+    struct case_s {
+        bool dragDrop;
+        const wchar_t* dragName;
+        int apiCall;
+        bool named;     // the junction, the reference and its configuration object take the drag's name
+        bool reposted;  // Add Splice posted to run again
+    } cases[] = {{false, L"", 0, false, true},
+                 {false, L"", 1, false, false},
+                 {true, L"J7", 0, true, false},
+                 {true, L"", 0, false, false}};
+    routeAssembly()->configurationMgr()->addConfiguration(L"Default");
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const case_s& k = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        const double z = static_cast<double>(i);
+        int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        int l = line(a, p);
+        line(p, b);
+        auto* ref = new moReference_c(CString(L"splice-" + std::to_wstring(i)), L"C:\\parts\\butt.qmlprt");
+        routeAssembly()->addComponent(ref);
+        asmuiDragDropCmd_c* cmd = nullptr;
+        if (k.dragDrop) {
+            cmd = new asmuiDragDropCmd_c(top());
+            cmd->setComprefName(k.dragName);
+            ASSERT_EQ(cmd->run(), 1);
+        }
+        am_GetApp()->setAPICall(k.apiCall);
+        messageQueue_c::get().clear();
+        sgPointHandle P(sketch(), p);
+        sgLineHandle stub(sketch(), l);
+        doc->createSpliceAtJunctionPoint(&P, ref, &stub, 0);
+        am_GetApp()->setAPICall(0);
+        if (cmd) cmd->abort();
+        moJunction_c* j = route()->getPropertySketchMap()->getJunction(&P);
+        ASSERT_NE(j, nullptr);
+        EXPECT_TRUE(j->isSplicePoint());
+        EXPECT_EQ(j->getJPName() == CString(L"J7"), k.named);
+        EXPECT_EQ(ref->getComponentReference(), k.named ? CString(L"J7") : j->name());
+        EXPECT_EQ(configs->getComponentRefName(configs->getActiveIndex(), ref->name()),
+                  k.named ? CString(L"J7") : CString());
+        MSG m{};
+        const bool posted = messageQueue_c::get().peek(&m) && m.message == WM_COMMAND && m.wParam == 59314;
+        EXPECT_EQ(posted, k.reposted);
+        messageQueue_c::get().clear();
+    }
 }

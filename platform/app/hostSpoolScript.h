@@ -1,0 +1,13 @@
+#pragma once
+#include "app/hostScript.h"
+
+#include <string>
+
+// Script lines about the pipe spools of a route (see examples/README.md):
+//   spools ROUTE   logs "spools ROUTE: N folders" and, per spool folder of
+//                  route component ROUTE, "spool NAME: N components,
+//                  N adjoining, N segments"
+// Answers true when the verb is one of these; *error is set when the line is bad.
+QMLAPI bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
+                               std::string* error);
+QMLAPI int runHostSpoolStep(const hostScriptStep_s& s, std::string* why);

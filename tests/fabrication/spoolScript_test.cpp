@@ -1,0 +1,54 @@
+// The routehost line that lists the spool folders of a route.
+#include "app/hostScript.h"
+#include "app/hostSpoolScript.h"
+#include "spoolFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+hostScriptStep_s stepOf(const std::string& line) {
+    hostScript_c s;
+    std::string error;
+    EXPECT_EQ(s.read(line + "\n", &error), 1) << error;
+    return s.steps().back();
+}
+}  // namespace
+
+TEST(spoolScriptLine, ReadsTheRouteOrSaysWhatIsWrong) {
+    const hostScriptStep_s st = stepOf("spools Route1");
+    EXPECT_EQ(st.verb, hostScriptVerb_e::spool);
+    EXPECT_EQ(st.text, "Route1");
+    for (const char* bad : {"spools", "spools Route1 Route2"}) {
+        hostScript_c t;
+        std::string error;
+        EXPECT_EQ(t.read(bad, &error), 0) << bad;
+        EXPECT_EQ(error, "line 1: spools needs one route name") << bad;
+    }
+}
+
+class spoolScript : public spoolFixture {};
+
+TEST_F(spoolScript, ListsTheRoutesSpoolFoldersWithTheirCounts) {
+    std::string why;
+    ASSERT_EQ(runHostSpoolStep(stepOf("spools Route1"), &why), 1) << why;
+    EXPECT_TRUE(logged("spools Route1: 0 folders"));
+
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    moBaseRouteProperty_c* first = run(a, b);
+    moBaseRouteProperty_c* second = run(b, c);
+    moComponent_c* fa = fittingAt(a, L"FA");
+    moComponent_c* fb = fittingAt(b, L"FB");
+    moComponent_c* valve = fittingAt(c, L"V1");
+    auto cmd = command({first, second}, {fa, fb}, {valve});
+    cmd->setSpoolName(L"P-101-1");
+    ASSERT_EQ(cmd->done(), 1);
+    // A plain folder of the document is no spool.
+    topModel()->addFeatureFolder(new moFtrFolder_c(L"Shop"));
+
+    ASSERT_EQ(runHostSpoolStep(stepOf("spools Route1"), &why), 1) << why;
+    EXPECT_TRUE(logged("spools Route1: 1 folders"));
+    EXPECT_TRUE(logged("spool P-101-1: 2 components, 1 adjoining, 2 segments"));
+
+    EXPECT_EQ(runHostSpoolStep(stepOf("spools Nowhere"), &why), 0);
+    EXPECT_EQ(why, "no route Nowhere");
+}

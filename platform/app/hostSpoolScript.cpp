@@ -1,5 +1,6 @@
 #include "app/hostSpoolScript.h"
 #include "afx/CString.h"
+#include "app/hostSpoolOps.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -42,20 +43,71 @@ int listSpools(const std::string& routeName, std::string* why) {
 }  // namespace
 
 bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    if (verb != "spools") return false;
+    if (verb != "spools" && verb != "create-spool" && verb != "dissolve") return false;
     step->verb = hostScriptVerb_e::spool;
+    step->name = verb;
     error->clear();
     std::istringstream in(rest);
+    if (verb == "dissolve") {
+        std::string name, more;
+        in >> name >> more;
+        if (name.empty() || !more.empty()) *error = "dissolve needs one spool folder name";
+        step->text = name;
+        return true;
+    }
+    if (verb == "create-spool") {
+        // text: the name, then the adjoining components, one a line.
+        in >> step->text;
+        step->value = 0xffffff;
+        if (step->text.empty()) *error = "create-spool needs a name";
+        std::string w;
+        bool adjoining = false;
+        while (error->empty() && in >> w) {
+            if (!adjoining && w == "colour") {
+                std::string c;
+                in >> c;
+                unsigned long v = 0;
+                size_t used = 0;
+                try {
+                    v = std::stoul(c, &used, 0);
+                } catch (...) { used = 0; }
+                if (c.empty() || used != c.size() || v > 0xffffff) *error = "create-spool colour needs 0 to 0xffffff";
+                step->value = static_cast<int>(v);
+            } else if (!adjoining && w == "adjoining") {
+                adjoining = true;
+            } else if (adjoining) {
+                step->text += "\n" + w;
+            } else {
+                *error = "create-spool NAME [colour C] [adjoining NAME...]";
+            }
+        }
+        if (error->empty() && adjoining && step->text.find('\n') == std::string::npos)
+            *error = "create-spool adjoining needs a component name";
+        return true;
+    }
     std::string route, more;
     in >> route >> more;
     if (route.empty() || !more.empty()) *error = "spools needs one route name";
-    step->name = verb;
     step->text = route;
     return true;
 }
 
 int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "spools") return listSpools(s.text, why);
+    hostSpoolOps_c* ops = hostSpoolOps_c::installed();
+    if (!ops) {
+        *why = "the routing library is not loaded";
+        return 0;
+    }
+    if (s.name == "dissolve") return ops->dissolve(s.text, why);
+    if (s.name == "create-spool") {
+        std::vector<std::string> words;
+        std::istringstream in(s.text);
+        for (std::string w; std::getline(in, w);) words.push_back(w);
+        const std::string name = words.front();
+        words.erase(words.begin());
+        return ops->createSpool(name, static_cast<unsigned long>(s.value), words, why);
+    }
     *why = "unknown spool line";
     return 0;
 }

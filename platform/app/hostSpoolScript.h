@@ -7,6 +7,9 @@
 //   spools ROUTE   logs "spools ROUTE: N folders" and, per spool folder of
 //                  route component ROUTE, "spool NAME: N components,
 //                  N adjoining, N segments"
+//   create-spool NAME [colour C] [adjoining NAME...]
+//                  the route document's spool front on the selection
+//   dissolve NAME  dissolves spool folder NAME, one undo step
 // Answers true when the verb is one of these; *error is set when the line is bad.
 QMLAPI bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                                std::string* error);

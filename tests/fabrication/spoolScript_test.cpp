@@ -1,7 +1,9 @@
 // The routehost line that lists the spool folders of a route.
 #include "app/hostScript.h"
 #include "app/hostSpoolScript.h"
+#include "fabrication/spoolScriptOps.h"
 #include "spoolFixture.h"
+#include "ui/uiUndoStack.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +53,53 @@ TEST_F(spoolScript, ListsTheRoutesSpoolFoldersWithTheirCounts) {
 
     EXPECT_EQ(runHostSpoolStep(stepOf("spools Nowhere"), &why), 0);
     EXPECT_EQ(why, "no route Nowhere");
+}
+
+TEST(spoolScriptLine, CreateSpoolAndDissolveLinesOrWhatIsWrong) {
+    hostScriptStep_s st = stepOf("create-spool P-101-2 colour 0xff0000 adjoining V1 V2");
+    EXPECT_EQ(st.name, "create-spool");
+    EXPECT_EQ(st.text, "P-101-2\nV1\nV2");
+    EXPECT_EQ(st.value, 0xff0000);
+    st = stepOf("dissolve P-101-1");
+    EXPECT_EQ(st.text, "P-101-1");
+    const struct {
+        const char* line;
+        const char* error;
+    } bad[] = {
+        {"create-spool", "line 1: create-spool needs a name"},
+        {"create-spool P colour red", "line 1: create-spool colour needs 0 to 0xffffff"},
+        {"create-spool P colour 0x1000000", "line 1: create-spool colour needs 0 to 0xffffff"},
+        {"create-spool P adjoining", "line 1: create-spool adjoining needs a component name"},
+        {"create-spool P V1", "line 1: create-spool NAME [colour C] [adjoining NAME...]"},
+        {"dissolve", "line 1: dissolve needs one spool folder name"},
+        {"dissolve A B", "line 1: dissolve needs one spool folder name"},
+    };
+    for (const auto& b : bad) {
+        hostScript_c t;
+        std::string error;
+        EXPECT_EQ(t.read(b.line, &error), 0) << b.line;
+        EXPECT_EQ(error, b.error) << b.line;
+    }
+}
+
+TEST_F(spoolScript, DissolveLineDissolvesTheFolderAsOneUndoStep) {
+    spoolScriptOps_c ops;
+    hostSpoolOps_c* before = hostSpoolOps_c::installed();
+    hostSpoolOps_c::install(&ops);
+    const int a = point(0, 0, 0), b = point(1, 0, 0);
+    moBaseRouteProperty_c* first = run(a, b);
+    moComponent_c* fa = fittingAt(a, L"FA");
+    moComponent_c* valve = fittingAt(b, L"V1");
+    auto cmd = command({first}, {fa}, {valve});
+    cmd->setSpoolName(L"P-101-1");
+    ASSERT_EQ(cmd->done(), 1);
+    std::string why;
+    EXPECT_EQ(runHostSpoolStep(stepOf("dissolve Nothing"), &why), 0);
+    EXPECT_EQ(why, "no spool folder Nothing");
+    ASSERT_EQ(runHostSpoolStep(stepOf("dissolve p-101-1"), &why), 1) << why;
+    EXPECT_TRUE(logged("folder dissolved P-101-1"));
+    EXPECT_EQ(spoolFolder(L"P-101-1"), nullptr);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_NE(spoolFolder(L"P-101-1"), nullptr);
+    hostSpoolOps_c::install(before);
 }

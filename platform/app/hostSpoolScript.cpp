@@ -7,6 +7,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
 
 #include <algorithm>
 #include <sstream>
@@ -43,11 +44,15 @@ int listSpools(const std::string& routeName, std::string* why) {
 }  // namespace
 
 bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    if (verb != "spools" && verb != "create-spool" && verb != "dissolve") return false;
+    if (verb != "spools" && verb != "create-spool" && verb != "dissolve" && verb != "redo") return false;
     step->verb = hostScriptVerb_e::spool;
     step->name = verb;
     error->clear();
     std::istringstream in(rest);
+    if (verb == "redo") {
+        if (!rest.empty()) *error = "redo takes nothing";
+        return true;
+    }
     if (verb == "dissolve") {
         std::string name, more;
         in >> name >> more;
@@ -94,6 +99,16 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
 
 int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "spools") return listSpools(s.text, why);
+    if (s.name == "redo") {
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        if (!top || top->getRedoList()->size() == 0) {
+            *why = "nothing to redo";
+            return 0;
+        }
+        if (top->getRedoList()->pop()) return 1;
+        *why = "the redo was refused";
+        return 0;
+    }
     hostSpoolOps_c* ops = hostSpoolOps_c::installed();
     if (!ops) {
         *why = "the routing library is not loaded";

@@ -73,6 +73,7 @@ TEST(spoolScriptLine, CreateSpoolAndDissolveLinesOrWhatIsWrong) {
         {"create-spool P V1", "line 1: create-spool NAME [colour C] [adjoining NAME...]"},
         {"dissolve", "line 1: dissolve needs one spool folder name"},
         {"dissolve A B", "line 1: dissolve needs one spool folder name"},
+        {"redo now", "line 1: redo takes nothing"},
     };
     for (const auto& b : bad) {
         hostScript_c t;

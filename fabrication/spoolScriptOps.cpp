@@ -44,19 +44,35 @@ int spoolScriptOps_c::createSpool(const std::string& name, unsigned long colour,
     return 1;
 }
 
-int spoolScriptOps_c::dissolve(const std::string& name, std::string* why) {
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+namespace {
+// Spool folder NAME (any case) of the top assembly, or null with the reason.
+moRoutingSpoolFolder_c* spoolFolderNamed(uiAssemblyDoc_c* top, const std::string& name, std::string* why) {
     moModel_c* model = top ? top->getModel() : nullptr;
-    moRoutingSpoolFolder_c* folder = nullptr;
     if (model)
         for (moFtrFolder_c* f : model->getFeatureFolders())
             if (f->getName().CompareNoCase(CString(fromUtf8(name))) == 0 &&
                 f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
-                folder = static_cast<moRoutingSpoolFolder_c*>(f);
-    if (!folder) {
-        *why = "no spool folder " + name;
-        return 0;
-    }
+                return static_cast<moRoutingSpoolFolder_c*>(f);
+    *why = "no spool folder " + name;
+    return nullptr;
+}
+}  // namespace
+
+int spoolScriptOps_c::popup(const std::string& name, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moRoutingSpoolFolder_c* folder = spoolFolderNamed(top, name, why);
+    if (!folder) return 0;
+    uoSelRoutingSpool_c sel(top, folder);
+    std::vector<std::pair<int, CString>> items;
+    sel.doPopup(&items);
+    hostLogLine("popup of " + toUtf8(folder->getName().str()) + ": " + std::to_string(items.size()) + " items");
+    return 1;
+}
+
+int spoolScriptOps_c::dissolve(const std::string& name, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moRoutingSpoolFolder_c* folder = spoolFolderNamed(top, name, why);
+    if (!folder) return 0;
     // The undo step first, then the change, as the host's pending command does.
     uoSelRoutingSpool_c sel(top, folder);
     sel.setPendingCommand(uoSelRoutingSpool_c::kDissolveCommand);

@@ -7,4 +7,5 @@ public:
     int createSpool(const std::string& name, unsigned long colour, const std::vector<std::string>& adjoining,
                     std::string* why) override;
     int dissolve(const std::string& name, std::string* why) override;
+    int popup(const std::string& name, std::string* why) override;
 };

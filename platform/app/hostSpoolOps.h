@@ -14,6 +14,9 @@ public:
                             std::string* why) = 0;
     // Dissolves spool folder NAME as one undo step; 1 done, 0 refused.
     virtual int dissolve(const std::string& name, std::string* why) = 0;
+    // The right-mouse menu of spool folder NAME, each item logged; 1 shown,
+    // 0 refused.
+    virtual int popup(const std::string& name, std::string* why) = 0;
 
     static hostSpoolOps_c* installed();
     static void install(hostSpoolOps_c* ops);

@@ -44,7 +44,8 @@ int listSpools(const std::string& routeName, std::string* why) {
 }  // namespace
 
 bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    if (verb != "spools" && verb != "create-spool" && verb != "dissolve" && verb != "redo") return false;
+    if (verb != "spools" && verb != "create-spool" && verb != "dissolve" && verb != "redo" && verb != "popup")
+        return false;
     step->verb = hostScriptVerb_e::spool;
     step->name = verb;
     error->clear();
@@ -53,10 +54,10 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
         if (!rest.empty()) *error = "redo takes nothing";
         return true;
     }
-    if (verb == "dissolve") {
+    if (verb == "dissolve" || verb == "popup") {
         std::string name, more;
         in >> name >> more;
-        if (name.empty() || !more.empty()) *error = "dissolve needs one spool folder name";
+        if (name.empty() || !more.empty()) *error = verb + " needs one spool folder name";
         step->text = name;
         return true;
     }
@@ -115,6 +116,7 @@ int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
         return 0;
     }
     if (s.name == "dissolve") return ops->dissolve(s.text, why);
+    if (s.name == "popup") return ops->popup(s.text, why);
     if (s.name == "create-spool") {
         std::vector<std::string> words;
         std::istringstream in(s.text);

@@ -10,6 +10,7 @@
 //   create-spool NAME [colour C] [adjoining NAME...]
 //                  the route document's spool front on the selection
 //   dissolve NAME  dissolves spool folder NAME, one undo step
+//   popup NAME     the right-mouse menu of spool folder NAME
 //   redo           makes the newest undone step of the top assembly again
 // Answers true when the verb is one of these; *error is set when the line is bad.
 QMLAPI bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,

@@ -1,6 +1,7 @@
 #include "afx/extensionModule.h"
 #include "app/CAmApp.h"
 #include "commandmap/uiRouteDocCreator.h"
+#include "fabrication/spoolScriptOps.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uoSelRoute.h"
 
@@ -13,6 +14,7 @@ AFX_EXTENSION_MODULE g_rtuModule;
 // The creator this library installed; a creator installed by somebody else
 // is neither deleted nor cleared.
 appRouteDocCreator_c* g_installedCreator = nullptr;
+spoolScriptOps_c g_spoolOps;
 }  // namespace
 
 QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
@@ -26,6 +28,7 @@ QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
         }
         uoSelFeature_c::registerClass(RUNTIME_CLASS(uoSelFabRoute_c), RUNTIME_CLASS(moFabricatedRoute_c));
         uoSelFeature_c::registerClass(RUNTIME_CLASS(uoSelFlatRoute_c), RUNTIME_CLASS(moFlattenedRoute_c));
+        hostSpoolOps_c::install(&g_spoolOps);
         return 1;
     }
     if (reason == DLL_PROCESS_DETACH) {
@@ -34,6 +37,7 @@ QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
             CAmApp::routeDocCreator = nullptr;
         }
         g_installedCreator = nullptr;
+        if (hostSpoolOps_c::installed() == &g_spoolOps) hostSpoolOps_c::install(nullptr);
         AfxTermExtensionModule(g_rtuModule, 0);
     }
     return 1;

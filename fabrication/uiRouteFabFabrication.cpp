@@ -114,6 +114,12 @@ int uiRouteFab_c::createSpool(const CString& name, unsigned long color, suObList
             // The item's own handle: not ours to free.
             sgEntHandle* ent = item->getSketchEntity();
             if (!ent || ent->isConstructionGeom()) continue;
+            // A segment drawn with the route's own property gets one of its
+            // own to carry the spool's name and colour.
+            if (!map->getProperty(ent) && ent->isSegment() && map->getDefaultProperty()) {
+                map->setProperty(*ent, new moBaseRouteProperty_c(*map->getDefaultProperty()));
+                map->update();
+            }
             if (moBaseRouteProperty_c* prop = map->getProperty(ent)) {
                 prop->setSpoolName(name);
                 prop->setSpoolColor(color);

@@ -9,6 +9,7 @@
 #include "app/hostKeys.h"
 #include "app/hostOutputs.h"
 #include "app/hostRouteOpsScript.h"
+#include "app/hostSpoolScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
 #include "app/messageBox.h"
@@ -391,6 +392,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     }
     if (std::string error; parseHostUiLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -590,6 +592,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::ui: return runHostUiStep(s, why);
     case v::drag: return runHostDragStep(s, why);
     case v::routeOp: return runHostRouteOpStep(s, why);
+    case v::spool: return runHostSpoolStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

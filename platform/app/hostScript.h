@@ -117,7 +117,8 @@ enum class hostScriptVerb_e {
     fileDialog,
     addFitting,
     command,
-    editSketch
+    editSketch,
+    spool  // pipe spools (hostSpoolScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

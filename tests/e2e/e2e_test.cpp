@@ -487,6 +487,23 @@ TEST_F(e2eTest, ValveAndTeeRoutePipingComponentFile) {
     EXPECT_NE(golden.find("    BRANCH1-POINT"), std::string::npos);
 }
 
+// The valve route grouped into two spools that meet at the valve: the file
+// written spool by spool, in route order, each with its identifier.
+TEST_F(e2eTest, PipeSpoolsPipingComponentFile) {
+    auto runIt = [&](const std::vector<std::string>& args) { return run(args); };
+    std::string golden = expectPcfGolden(m_tmp, fs::path(QML_SOURCE_DIR) / "examples" / "pipe-spools" / "spools.script",
+                                         "pipe-spools.pcf", runIt);
+    const size_t first = golden.find("    SPOOL-IDENTIFIER P-101-1\r\n");
+    const size_t second = golden.find("    SPOOL-IDENTIFIER P-101-2\r\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    pcfCounts_s n = checkPcfGeometry(golden);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 5);
+    EXPECT_NE(golden.find("\r\nVALVE\r\n"), std::string::npos);
+}
+
 namespace {
 // A route sketch as "sketch NAME entities" logs it.
 struct entityDump_s {

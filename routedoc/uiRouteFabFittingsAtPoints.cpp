@@ -53,6 +53,17 @@ moFabRouteInLineFittingRef_c* routeFittingOf(moFabricatedRoute_c* route, const m
     return nullptr;
 }
 
+// The stub a fitting's connection point gets: at least 1 cm and more than
+// bend radius plus diameter, to the next whole millimetre.
+double stubLengthOf(moFabricatedRoute_c* route) {
+    double S = route->getStubLength(0);
+    const double P = route->getBendRadius(0);
+    const double Q = route->getPipeDiameter(0);
+    if (S < kLeastStub) S = kLeastStub;
+    if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
+    return S;
+}
+
 // The part file last chosen for a fitting; the dialog starts there.
 CString& lastFittingFile() {
     static CString last(L"C:\\");
@@ -130,11 +141,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         }
         // 4. The stub length: at least 1 cm and more than bend radius plus
         // diameter.
-        double S = route->getStubLength(0);
-        const double P = route->getBendRadius(0);
-        const double Q = route->getPipeDiameter(0);
-        if (S < kLeastStub) S = kLeastStub;
-        if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
+        const double S = stubLengthOf(route);
         // 5.2-5.3 The stub: the route line at the connection point, else a new one.
         const mgPoint_c stubEnd = cpPos + dir * S;
         if (!sketchLineAtConnectionPoint(comp, cp, sk, &stub) || !stub.isValid() || stub.isConstructionGeom()) {
@@ -365,11 +372,7 @@ void uiRouteFab_c::addInLineFittingOnDuctLine(moComponent_c* comp, moConnectionP
             standing = getLineAtSketchPoint(&point).isValid() || getFreeSplineAtPoint(&point).isValid();
         }
         if (!standing) {
-            double S = route->getStubLength(0);
-            const double P = route->getBendRadius(0);
-            const double Q = route->getPipeDiameter(0);
-            if (S < kLeastStub) S = kLeastStub;
-            if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
+            const double S = stubLengthOf(route);
             if (!sk->pointExists(at, &index)) index = sk->addNewPoint(at, 1);
             point = sgPointHandle(sk, index);
             sgPointHandle end = sk->addNewPointH(at + dir * S, 1);

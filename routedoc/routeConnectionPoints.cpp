@@ -6,7 +6,6 @@
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
@@ -437,6 +436,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
             top->getAssemblyConpointFromComp(target, cpType, &points);
         else top->getConpointFromComp(target, cpType, &points);
         if (points.GetSize() == 0) continue;
+        const suPtrArray allPoints = points;
         prompt.setPrompt(ut_FormatString1(8267, refName));
 
         const bool hadFromTo = route->getFromToList() != nullptr;
@@ -498,7 +498,10 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         if (cable && points.GetSize() == 1) mode = 2;
         if (mode == 0) continue;
 
-        if (panel == 8) notBuiltYet("uiRouteFab_c::addInLineFittingOnDuctLine");
+        if (panel == 8)
+            for (int k = 0; k < allPoints.GetSize(); ++k)
+                addInLineFittingOnDuctLine(target, static_cast<moConnectionPoint_c*>(allPoints.GetAt(k)),
+                                           uiEnvironment_c::get()->getRouteDuctDistance(), 0, 0);
 
         std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(target));
         const int empty = sk ? sk->isEmpty() : 1;

@@ -359,6 +359,8 @@ public:
     // either end of the segment; 1 (name untouched) otherwise.
     int findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* name);
     void iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints, sgLineHandle* line);
+    void addInLineFittingOnDuctLine(moComponent_c* comp, moConnectionPoint_c* cp, double ductDistance, int update,
+                                    int spare);
     void iProduceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                     moComponent_c** outTarget);
     int iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoints, int abortive, int createDriving,

@@ -41,6 +41,29 @@ constexpr unsigned kExclamation = 0x30;
 constexpr unsigned kYesNo = 0x24;
 constexpr int kNo = 7;
 
+// The route's in-line fitting record of a component, or null.
+moFabRouteInLineFittingRef_c* routeFittingOf(moFabricatedRoute_c* route, const moComponent_c* comp) {
+    suObArray& con = route->getSkConArray();
+    for (int i = 0; i < con.GetSize(); ++i) {
+        CObject* o = con.GetAt(i);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+            static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
+            return static_cast<moFabRouteInLineFittingRef_c*>(o);
+    }
+    return nullptr;
+}
+
+// The stub a fitting's connection point gets: at least 1 cm and more than
+// bend radius plus diameter, to the next whole millimetre.
+double stubLengthOf(moFabricatedRoute_c* route) {
+    double S = route->getStubLength(0);
+    const double P = route->getBendRadius(0);
+    const double Q = route->getPipeDiameter(0);
+    if (S < kLeastStub) S = kLeastStub;
+    if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
+    return S;
+}
+
 // The part file last chosen for a fitting; the dialog starts there.
 CString& lastFittingFile() {
     static CString last(L"C:\\");
@@ -103,13 +126,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         // 3. The fitting's record: the route's own for the component when the
         // point was there already, else a new one.
         if (existed) {
-            suObArray& con = route->getSkConArray();
-            for (int i = 0; i < con.GetSize() && !ref; ++i) {
-                CObject* o = con.GetAt(i);
-                if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
-                    static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
-                    ref = static_cast<moFabRouteInLineFittingRef_c*>(o);
-            }
+            ref = routeFittingOf(route, comp);
             if (ref) ref->setUsesSpecificConnectionPoint(0);
         }
         if (!ref) {
@@ -124,11 +141,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         }
         // 4. The stub length: at least 1 cm and more than bend radius plus
         // diameter.
-        double S = route->getStubLength(0);
-        const double P = route->getBendRadius(0);
-        const double Q = route->getPipeDiameter(0);
-        if (S < kLeastStub) S = kLeastStub;
-        if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
+        const double S = stubLengthOf(route);
         // 5.2-5.3 The stub: the route line at the connection point, else a new one.
         const mgPoint_c stubEnd = cpPos + dir * S;
         if (!sketchLineAtConnectionPoint(comp, cp, sk, &stub) || !stub.isValid() || stub.isConstructionGeom()) {
@@ -280,13 +293,7 @@ void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moC
         // 3. The fitting's record.
         moFabRouteInLineFittingRef_c* ref = nullptr;
         bool newInLine = false;
-        suObArray& con = route->getSkConArray();
-        for (int i = 0; i < con.GetSize() && !ref; ++i) {
-            CObject* o = con.GetAt(i);
-            if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
-                static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == comp)
-                ref = static_cast<moFabRouteInLineFittingRef_c*>(o);
-        }
+        ref = routeFittingOf(route, comp);
         if (ref) {
             ref->setUsesSpecificConnectionPoint(0);
         } else if (uiRoutingDropAligner_c::checkDocIsOLet(part)) {
@@ -313,4 +320,83 @@ void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moC
     }
     // 6.11 once, after all the points.
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+}
+
+// A connection point handed over by the connection-point adder of a panel:
+// the fitting takes the line or spline already at the point, else a stub is
+// drawn from it. The duct distance and the spare flag play no part here.
+void uiRouteFab_c::addInLineFittingOnDuctLine(moComponent_c* comp, moConnectionPoint_c* cp, double, int update, int) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    uiAssemblyDoc_c* top = topDocument();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!route || !top || !map || !comp || !cp) return;
+    sgSketch* sk = route->getRouteSketch();
+    if (!sk) return;
+    // 1. The connection point through the component's own placement.
+    const mgXform_c& placement = comp->getTransform();
+    const mgPoint_c at = placement.transform(cp->getPoint());
+    const mgVector_c rawDir = cp->getDirection();
+    if (!rawDir.isZero()) {
+        moModel_c* edited = top->getEditTargetModel();
+        if (!edited || !isRouteComponentAlive(comp)) return;
+        const mgVector_c dir = placement.transform(mgVector_c(rawDir).normalised());
+        // 3. The route's record for the component when the route already
+        // holds the connection point on it, else the one for its chain form,
+        // else a new one (made once the point is known).
+        moFabRouteInLineFittingRef_c* ref = nullptr;
+        bool makeRef = false, olet = false;
+        if (map->isConnectionPointAlreadyUtilised(cp, comp)) ref = routeFittingOf(route, comp);
+        // A record the route already keeps for this very connection point is
+        // never doubled, stub line or not.
+        if (moFabRouteInLineFittingRef_c* held = routeFittingOf(route, comp);
+            !ref && held && held->getConnectionPoint() == cp)
+            ref = held;
+        if (!ref) {
+            std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
+            if (chain) {
+                if (map->isConnectionPointAlreadyUtilised(cp, chain.get())) ref = routeFittingOf(route, comp);
+                if (ref) ref->setUsesSpecificConnectionPoint(0);
+                else {
+                    makeRef = true;
+                    olet = chain->getModel(0) && uiRoutingDropAligner_c::checkDocIsOLet(chain->getModel(0));
+                }
+            }
+        }
+        // 4-5. The line or free spline already at the point stands for the
+        // stub; without either a stub is drawn from the point.
+        int index = -1;
+        sgPointHandle point;
+        bool standing = false;
+        if (sk->pointExists(at, &index)) {
+            point = sgPointHandle(sk, index);
+            standing = getLineAtSketchPoint(&point).isValid() || getFreeSplineAtPoint(&point).isValid();
+        }
+        if (!standing) {
+            const double S = stubLengthOf(route);
+            if (!sk->pointExists(at, &index)) index = sk->addNewPoint(at, 1);
+            point = sgPointHandle(sk, index);
+            sgPointHandle end = sk->addNewPointH(at + dir * S, 1);
+            point.makeSelfPermanent();
+            end.makeSelfPermanent();
+            sgLineHandle stub(sk, sk->addLine(point, end));
+            stub.makeSelfPermanent();
+            point = stub.getStartPointHandle();
+        }
+        // 6.1 The record sits on that point; only a new in-line record joins
+        // the route here.
+        if (makeRef && olet) {
+            // The route owns the olet's record, as it does a dropped olet's.
+            ref = new moFabRouteInLineOLetFittingRef_c(route, comp, point, nullptr, nullptr);
+            route->addFitting(ref);
+        } else if (makeRef) {
+            ref = new moFabRouteInLineFittingRef_c(route, comp, cp);
+            ref->setHandle(point, edited->getSelfComponent());
+            route->addFitting(ref);
+        } else if (ref) {
+            ref->setHandle(point, edited->getSelfComponent());
+        }
+        if (ref) ref->setSketchConstrainingPoint(cp);
+        if (update) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    }
+    if (update) map->update();
 }

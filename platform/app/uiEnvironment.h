@@ -118,6 +118,8 @@ public:
     unsigned getInferenceFilter() const { return m_inferenceFilter; }
     void setInferenceFilter(unsigned f) { m_inferenceFilter = f; }
     int isInferenceBitSet(int bit) const { return bit >= 0 && bit < 32 && (m_inferenceFilter >> bit) & 1u ? 1 : 0; }
+    // The distance kept between ducts of a panel (metres).
+    double getRouteDuctDistance() const { return m_routeDuctDistance; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -132,4 +134,5 @@ private:
     CString m_routeTubeName;
     CString m_routeConduitName;
     unsigned m_inferenceFilter = 1u << 4;
+    double m_routeDuctDistance = 0.02;
 };

@@ -161,3 +161,51 @@ TEST_F(fittingsAtPoints, connectionPointsOnALineSplitItOnce) {
     EXPECT_EQ(liveCount(sgEntHandle::typeLine), 2);
     EXPECT_EQ(fittingCount(), 1);
 }
+
+namespace {
+class ductLine : public fittingsAtPoints {
+public:
+    moComponent_c* flangeAtOrigin() {
+        writeFlange();
+        moComponent_c* f = place("F1", L"C:\\plant\\flange.qmlprt", {1, 0, 0}, {0, 1, 0}, {0, 0, 0});
+        cp = f->getModel(0)->getConnectionPoints().front();
+        return f;
+    }
+    moConnectionPoint_c* cp = nullptr;
+};
+}  // namespace
+
+// Nothing at the connection point: a stub of the route's stub length (raised
+// past bend radius plus diameter) is drawn from it, and the fitting sits at
+// its start.
+TEST_F(ductLine, stubIsDrawnWhereNoLineWaits) {
+    openRoute(0.02, 0.03);
+    route->setRouteValues(0.02, 0.03, 0.0204);
+    moComponent_c* flange = flangeAtOrigin();
+    const int points = liveCount(sgEntHandle::typePoint), lines = liveCount(sgEntHandle::typeLine);
+    doc->addInLineFittingOnDuctLine(flange, cp, 0.02, 1, 0);
+    EXPECT_EQ(liveCount(sgEntHandle::typePoint), points + 2);
+    EXPECT_EQ(liveCount(sgEntHandle::typeLine), lines + 1);
+    EXPECT_EQ(segmentsAt(0.05, 0, 0, sgEntHandle::typeLine).size(), 1u);
+    EXPECT_EQ(segmentsAt(0.101, 0, 0, sgEntHandle::typeLine).size(), 1u);  // 0.0504 rounds up to 0.051
+    ASSERT_EQ(fittingCount(), 1);
+    ASSERT_NE(fitting()->getSketchPoint(), nullptr);
+    EXPECT_TRUE(fitting()->getSketchPoint()->getPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
+    EXPECT_EQ(fitting()->getComponent(), flange);
+    EXPECT_EQ(fitting()->getSketchConstrainingPoint(), cp);
+}
+
+// A route line already at the connection point stands for the stub: nothing
+// is drawn, and a second hand-over makes no second record.
+TEST_F(ductLine, lineAtThePointIsReused) {
+    openRoute(0.05, 0.1);
+    line(point(-0.5, 0, 0), point(0.05, 0, 0));
+    moComponent_c* flange = flangeAtOrigin();
+    const int points = liveCount(sgEntHandle::typePoint), lines = liveCount(sgEntHandle::typeLine);
+    doc->addInLineFittingOnDuctLine(flange, cp, 0.02, 0, 0);
+    doc->addInLineFittingOnDuctLine(flange, cp, 0.02, 1, 0);
+    EXPECT_EQ(liveCount(sgEntHandle::typePoint), points);
+    EXPECT_EQ(liveCount(sgEntHandle::typeLine), lines);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(fitting()->getSketchPoint()->getPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
+}

@@ -10,6 +10,7 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
+#include "bench/benchHost.h"
 #include "editing/rouiFittingTranslationCustomisation.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -47,44 +48,20 @@ int buildRoute(sgSketch& sk, int lines) {
     return prev;
 }
 
-// A host over a fresh root with an assembly that holds one piping route;
-// started once for the program.
-struct benchHost_s {
-    std::string root;
-    uiAssemblyDoc_c* top = nullptr;
-
-    benchHost_s() {
-        std::string tmpl = (fs::temp_directory_path() / "qmlbench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        fs::create_directories(fs::path(root) / "plant");
-        std::ofstream(fs::path(root) / "plant" / "route1.qmlasm")
-            << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
-               R"("routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
-        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
-            << R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm"}]})";
-        hostOptions_s o;
-        o.root = root;
-        o.playBack = true;
-        qmlHost_c::get().start(o);
-        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
-        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
-    }
-    ~benchHost_s() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    moComponent_c* owner() const { return top->getModel()->getComponents()[0]; }
-    moRouteAssembly_c* routeAsm() const { return static_cast<moRouteAssembly_c*>(owner()->getModel(0)); }
+struct dragHost_s : benchHost_s {
+    dragHost_s() : benchHost_s("qmlbench", 1, 0.1) {}
+    moComponent_c* owner() const { return routeComponent(0); }
+    moRouteAssembly_c* routeAsm() const { return routeAssembly(0); }
 };
 
-benchHost_s& host() {
-    static benchHost_s h;
+dragHost_s& host() {
+    static dragHost_s h;
     return h;
 }
 
 void fittingTranslationStepWithRollback(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
-    benchHost_s& h = host();
+    auto& h = host();
     moFabricatedRoute_c* route = h.routeAsm()->getRoute();
     sgSketch* sk = route->getRouteSketch();
     std::unique_ptr<sgSketchSnapshot_c> empty(sk->takeSnapshot());

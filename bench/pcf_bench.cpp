@@ -4,6 +4,7 @@
 // route.
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
+#include "bench/benchHost.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -29,41 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A host over a fresh root with an assembly that holds a piping route for
-// each size; started once for the program.
-struct benchHost_s {
-    std::string root;
-    uiAssemblyDoc_c* top = nullptr;
+struct pcfHost_s : benchHost_s {
     std::vector<moRouteAssembly_c*> routes;
-
-    benchHost_s() {
-        std::string tmpl = (fs::temp_directory_path() / "qmlpcfbench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        fs::create_directories(fs::path(root) / "plant");
-        for (int i = 0; i < 3; ++i)
-            std::ofstream(fs::path(root) / "plant" / ("route" + std::to_string(i) + ".qmlasm"))
-                << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
-                   R"("routeValues":{"stubLength":0.05,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
-        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
-            << R"({"type":"assembly","components":[{"name":"Route0","file":"route0.qmlasm"},)"
-               R"({"name":"Route1","file":"route1.qmlasm"},{"name":"Route2","file":"route2.qmlasm"}]})";
-        hostOptions_s o;
-        o.root = root;
-        o.playBack = true;
-        qmlHost_c::get().start(o);
-        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
-        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
-        for (moComponent_c* c : top->getModel()->getComponents())
-            routes.push_back(static_cast<moRouteAssembly_c*>(c->getModel(0)));
-    }
-    ~benchHost_s() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+    pcfHost_s() : benchHost_s("qmlpcfbench", 3, 0.0762) {
+        for (int i = 0; i < 3; ++i) routes.push_back(routeAssembly(i));
     }
 };
 
-benchHost_s& host() {
-    static benchHost_s h;
+pcfHost_s& host() {
+    static pcfHost_s h;
     return h;
 }
 
@@ -108,7 +83,7 @@ void buildRun(moRouteAssembly_c* routeAsm, int components) {
 }
 
 void BM_writePcf(benchmark::State& state) {
-    benchHost_s& h = host();
+    auto& h = host();
     const int components = static_cast<int>(state.range(0));
     // One route per size, built on the size's first run.
     const size_t which = components <= 100 ? 0 : components <= 1000 ? 1 : 2;

@@ -5,6 +5,7 @@
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
+#include "bench/benchHost.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -30,40 +31,16 @@ namespace fs = std::filesystem;
 namespace {
 constexpr double kBend = 0.0762;
 
-// A host over a fresh root with the routing library and an assembly that
-// holds one piping route; started once for the program.
-struct benchHost_s {
-    std::string root;
-    uiAssemblyDoc_c* top = nullptr;
+struct rebuildHost_s : benchHost_s {
     moRouteAssembly_c* routeAsm = nullptr;
-
-    benchHost_s() {
-        std::string tmpl = (fs::temp_directory_path() / "qmlbench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        fs::copy(fs::path(QML_SOURCE_DIR) / "library", fs::path(root) / "library", fs::copy_options::recursive);
-        fs::create_directories(fs::path(root) / "plant");
-        std::ofstream(fs::path(root) / "plant" / "route1.qmlasm")
-            << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
-               R"("routeValues":{"stubLength":0.05,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
-        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
-            << R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm"}]})";
-        hostOptions_s o;
-        o.root = root;
-        o.playBack = true;
-        qmlHost_c::get().start(o);
+    rebuildHost_s() : benchHost_s("qmlbench", 1, 0.0762, QML_SOURCE_DIR) {
         uiEnvironment_c::get()->setBOOL(prefRoutePartsInAssemblyFolder, 1);
-        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
-        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
-        routeAsm = static_cast<moRouteAssembly_c*>(top->getModel()->getComponents()[0]->getModel(0));
-    }
-    ~benchHost_s() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        routeAsm = routeAssembly(0);
     }
 };
 
-benchHost_s& host() {
-    static benchHost_s h;
+rebuildHost_s& host() {
+    static rebuildHost_s h;
     return h;
 }
 
@@ -103,7 +80,7 @@ void clearParts(uiRouteFab_c& doc, moFabricatedRoute_c* route) {
 }
 
 void BM_fullRebuild(benchmark::State& state) {
-    benchHost_s& h = host();
+    auto& h = host();
     const int segments = static_cast<int>(state.range(0));
     moFabricatedRoute_c* route = h.routeAsm->getRoute();
     route->setRouteSketch(new sgSketch());

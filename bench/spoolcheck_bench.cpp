@@ -3,6 +3,7 @@
 // per segment must not grow with the spool.
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
+#include "bench/benchHost.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -34,41 +35,15 @@ struct spoolRoute_s {
     std::vector<moComponent_c*> fittings;
 };
 
-// A host over a fresh root with an assembly of two piping routes, one per
-// size; started once for the program.
-struct benchHost_s {
-    std::string root;
-    uiAssemblyDoc_c* top = nullptr;
+struct spoolHost_s : benchHost_s {
     std::vector<spoolRoute_s> routes;
-
-    benchHost_s() {
-        std::string tmpl = (fs::temp_directory_path() / "qmlspoolbench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-        fs::create_directories(fs::path(root) / "plant");
-        for (int i = 0; i < 2; ++i)
-            std::ofstream(fs::path(root) / "plant" / ("route" + std::to_string(i) + ".qmlasm"))
-                << R"({"type":"assembly","routeAssembly":true,"routeType":2,)"
-                   R"("routeValues":{"stubLength":0.05,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
-        std::ofstream(fs::path(root) / "plant" / "top.qmlasm")
-            << R"({"type":"assembly","components":[{"name":"Route0","file":"route0.qmlasm"},)"
-               R"({"name":"Route1","file":"route1.qmlasm"}]})";
-        hostOptions_s o;
-        o.root = root;
-        o.playBack = true;
-        qmlHost_c::get().start(o);
-        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(L"C:\\plant\\top.qmlasm"));
-        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
-        for (moComponent_c* c : top->getModel()->getComponents())
-            routes.push_back({static_cast<moRouteAssembly_c*>(c->getModel(0)), {}, {}});
-    }
-    ~benchHost_s() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+    spoolHost_s() : benchHost_s("qmlspoolbench", 2, 0.0762) {
+        for (int i = 0; i < 2; ++i) routes.push_back({routeAssembly(i), {}, {}});
     }
 };
 
-benchHost_s& host() {
-    static benchHost_s h;
+spoolHost_s& host() {
+    static spoolHost_s h;
     return h;
 }
 
@@ -99,7 +74,7 @@ void buildRun(spoolRoute_s& r, int segments) {
 }
 
 void BM_isValidDataForSpool(benchmark::State& state) {
-    benchHost_s& h = host();
+    auto& h = host();
     const int segments = static_cast<int>(state.range(0));
     spoolRoute_s& r = h.routes.at(segments <= 100 ? 0 : 1);
     if (r.segments.empty()) buildRun(r, segments);

@@ -93,7 +93,10 @@ public:
     void relateRelatedLinesToAxis() override;
     sgLineHandle findRelatedLineByStringId(const CString& text) override;
     void addOffsetRelationToAxis() override;
-    void forgetRouteLine() override { m_routeLine = nullptr; }
+    void forgetRouteLine() override {
+        delete m_routeLine;
+        m_routeLine = nullptr;
+    }
     void setReplaceOnPacking(int replace) override { m_replaceOnPacking = replace; }
     void onOk() override;
     void restoreWirePositions() override;

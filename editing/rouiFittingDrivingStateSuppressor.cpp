@@ -1,7 +1,7 @@
 #include "editing/rouiFittingDrivingStateSuppressor.h"
 #include "routing/moFabRouteCompFactory.h"
 
-rouiFittingDrivingStateSuppressor_c::rouiFittingDrivingStateSuppressor_c(moFabRouteCompFactory_c* fitting)
+rouiFittingDrivingStateSuppressor_c::rouiFittingDrivingStateSuppressor_c(moFabRouteCompFactory_c* const& fitting)
     : m_fitting(fitting) {
     if (m_fitting && m_fitting->isDrivingFitting()) {
         m_wasDriving = 1;

@@ -91,7 +91,6 @@ protected:
     }
     void relate(const sgLineHandle& l) {
         cmd->setRouteLine(l);
-        cmd->addRouteLineToRelated();
         delete cmd->addRouteLineToRelated();
     }
 

@@ -12,6 +12,8 @@
 #include "win/files.h"
 #include "win/messageQueue.h"
 
+#include <memory>
+
 namespace {
 class fittingsAtPoints : public elbowFixture {
 public:
@@ -189,8 +191,9 @@ TEST_F(ductLine, stubIsDrawnWhereNoLineWaits) {
     EXPECT_EQ(segmentsAt(0.05, 0, 0, sgEntHandle::typeLine).size(), 1u);
     EXPECT_EQ(segmentsAt(0.101, 0, 0, sgEntHandle::typeLine).size(), 1u);  // 0.0504 rounds up to 0.051
     ASSERT_EQ(fittingCount(), 1);
-    ASSERT_NE(fitting()->getSketchPoint(), nullptr);
-    EXPECT_TRUE(fitting()->getSketchPoint()->getPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
+    std::unique_ptr<sgPointHandle> at(fitting()->getSketchPoint());
+    ASSERT_NE(at, nullptr);
+    EXPECT_TRUE(at->getPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
     EXPECT_EQ(fitting()->getComponent(), flange);
     EXPECT_EQ(fitting()->getSketchConstrainingPoint(), cp);
 }
@@ -207,5 +210,7 @@ TEST_F(ductLine, lineAtThePointIsReused) {
     EXPECT_EQ(liveCount(sgEntHandle::typePoint), points);
     EXPECT_EQ(liveCount(sgEntHandle::typeLine), lines);
     ASSERT_EQ(fittingCount(), 1);
-    EXPECT_TRUE(fitting()->getSketchPoint()->getPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
+    std::unique_ptr<sgPointHandle> at(fitting()->getSketchPoint());
+    ASSERT_NE(at, nullptr);
+    EXPECT_TRUE(at->getPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
 }

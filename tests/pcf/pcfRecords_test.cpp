@@ -314,6 +314,8 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
              lineProperty(line(d, e), 1, 0.0889, 0.1);
              auto* twin = new moComponent_c(L"Valve1", L"Valve1.qmlprt");
              twin->setModel(v->getModel(0));
+             twin->setOwnsModel(false);
+             routeAssembly()->addComponent(twin);
              twin->setTransform(mgXform_c::translation(mgVector_c(1.6, 0, 0)));
              fitting(twin);
          },

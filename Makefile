@@ -9,6 +9,11 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
 CMAKE_COMMON := -G Ninja -DQML_WERROR=ON
+# Line tables are enough for the stack traces of failing tests and
+# sanitizers, and full debug info costs a third of the build; the sanitizer
+# builds run at -O1, as the sanitizers are meant to.
+PLAIN_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 SHELL        := /bin/bash
 
 .PHONY: all build test demo asan fuzz clean deps deps-fuzz
@@ -22,7 +27,7 @@ deps-fuzz:
 	@tools/install-deps.sh --fuzz
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_COMMON)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_COMMON) $(PLAIN_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
@@ -44,7 +49,7 @@ demo: build
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) -DQML_SANITIZE=ON -DQML_BENCH=OFF
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) $(SAN_FLAGS) -DQML_SANITIZE=ON -DQML_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
@@ -52,7 +57,7 @@ asan: deps
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus.
 # New inputs go to a scratch corpus in the build folder, not into the tree.
 fuzz: deps-fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) $(SAN_FLAGS) \
 	  -DQML_FUZZ=ON -DQML_SANITIZE=ON -DQML_TESTS=OFF -DQML_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target qml_fuzz
 	@set -e; for f in $(FUZZ_DIR)/bin/fuzz_*; do \

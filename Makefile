@@ -10,8 +10,8 @@ JOBS         ?= $(shell nproc)
 
 CMAKE_COMMON := -G Ninja -DQML_WERROR=ON
 # Line tables are enough for the stack traces of failing tests and
-# sanitizers, and full debug info costs a third of the build; the sanitizer
-# builds run at -O1, as the sanitizers are meant to.
+# sanitizers and build faster than full debug info; the sanitizer builds run
+# at -O1, as the sanitizers are meant to.
 PLAIN_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 SHELL        := /bin/bash

@@ -1,6 +1,10 @@
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
-#include "fabrication/spoolFolderSnapshot.h"
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "log/hostLog.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoStack.h"
@@ -10,33 +14,33 @@ IMPLEMENT_DYNAMIC(rtRoutingSpoolFolderUndoObject, uiUndoObject_c)
 rtRoutingSpoolFolderUndoObject::rtRoutingSpoolFolderUndoObject(uiModelDoc_c* doc, moModel_c* model,
                                                                uiUndoObject_c* inner, const CString& name)
     : uiUndoObject_c(name), m_doc(doc), innerUndo(inner), folderModel(model) {
-    if (model) visualSnapshot = std::make_unique<spoolFolderSnapshot_c>(model);
+    if (!model) return;
+    QmlVisualSnapshot_c* snapshot = nullptr;
+    QmlSession_c::get()->QmlVisualState()->snapshotRequest(model->configurationMgr(), model,
+                                                           QmlVisualState_c::kFolderSnapshot, &snapshot, 1, 0);
+    visualSnapshot.reset(snapshot);
 }
 
 rtRoutingSpoolFolderUndoObject::~rtRoutingSpoolFolderUndoObject() = default;
 
+int rtRoutingSpoolFolderUndoObject::replay(int redoing) {
+    int done = 0;
+    if (innerUndo) done = redoing ? innerUndo->redo() : innerUndo->undo();
+    // The snapshot puts the folder change itself back, not only its display.
+    if (visualSnapshot) done = redoing ? visualSnapshot->redo() : visualSnapshot->undo();
+    if (m_doc) uiBrowserMgr_c::buildTree(m_doc, nullptr, 0, 0, true);
+    return done;
+}
+
 int rtRoutingSpoolFolderUndoObject::undo() {
     // The folders as they are now are what a redo puts back.
     if (m_doc) m_doc->getRedoList()->push(new rtRoutingSpoolFolderUndoObject(m_doc, folderModel, nullptr, getName()));
-    int done = 0;
-    if (innerUndo) done = innerUndo->undo();
-    if (visualSnapshot) {
-        visualSnapshot->restore();
-        done = 1;
-    }
-    if (m_doc) hostLogLine("feature tree rebuilt");
+    const int done = replay(0);
+    if (folderModel) hostLogLine("edit in context broadcast");
     return done;
 }
 
 int rtRoutingSpoolFolderUndoObject::redo() {
     if (m_doc) m_doc->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(m_doc, folderModel, nullptr, getName()));
-    int done = 0;
-    if (innerUndo) done = innerUndo->redo();
-    // The folder change itself is made again, not only its display.
-    if (visualSnapshot) {
-        visualSnapshot->restore();
-        done = 1;
-    }
-    if (m_doc) hostLogLine("feature tree rebuilt");
-    return done;
+    return replay(1);
 }

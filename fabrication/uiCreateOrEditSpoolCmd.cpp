@@ -53,10 +53,14 @@ public:
         suObArray& fittings = route->getSkConArray();
         // Sketch points by position, for fittings known only by their ports.
         std::vector<std::pair<mgPoint_c, int>> points;
-        for (int i = 0; i < sk->slotCount(sgEntHandle::typePoint); ++i) {
-            sgPointHandle p(sk, i);
-            if (p.isValid()) points.emplace_back(p.getPoint(), i);
-        }
+        auto sketchPoints = [&]() -> const std::vector<std::pair<mgPoint_c, int>>& {
+            if (points.empty())
+                for (int i = 0; i < sk->slotCount(sgEntHandle::typePoint); ++i) {
+                    sgPointHandle p(sk, i);
+                    if (p.isValid()) points.emplace_back(p.getPoint(), i);
+                }
+            return points;
+        };
         for (int i = 0; i < fittings.GetSize(); ++i) {
             CObject* o = fittings.GetAt(i);
             if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
@@ -74,7 +78,7 @@ public:
                 const mgXform_c x = c->getTotalTransform();
                 for (moConnectionPoint_c* cp : c->getModel(0)->getConnectionPoints()) {
                     const mgPoint_c at = cp->getPoint() * x;
-                    for (auto& [q, idx] : points)
+                    for (auto& [q, idx] : sketchPoints())
                         if (q.isSame(at, kSamePoint)) {
                             pts.push_back(idx);
                             break;
@@ -87,10 +91,14 @@ public:
         }
         m_graph = std::make_unique<moRouteSegmentGraph_c>(sk, route->getPropertySketchMap(), breaks);
         moPropertySketchMap_c* map = route->getPropertySketchMap();
+        // Each entity's segment and property, looked up in constant time by
+        // the walk, so its work per segment stays the same on long routes.
         for (const auto& s : m_graph->segments())
             for (auto [t, i] : s.entities) {
                 sgEntHandle e(sk, i, t);
-                if (moBaseRouteProperty_c* prop = map ? map->getProperty(&e) : nullptr) m_segmentOf.emplace(prop, s.id);
+                moBaseRouteProperty_c* prop = map ? map->getProperty(&e) : nullptr;
+                m_byEntity.emplace(key(t, i), entity_s{&s, prop});
+                if (prop) m_segmentOf.emplace(prop, s.id);
             }
     }
 
@@ -106,17 +114,27 @@ public:
         return it == m_fittingAt.end() ? nullptr : it->second;
     }
     // The route's fitting entries of a component, each once.
-    std::vector<moFabRouteFittingRef_c*> entriesOf(const moComponent_c* c) const {
+    const std::vector<moFabRouteFittingRef_c*>& entriesOf(const moComponent_c* c) const {
+        static const std::vector<moFabRouteFittingRef_c*> none;
         auto it = c ? m_entries.find(c) : m_entries.end();
-        return it == m_entries.end() ? std::vector<moFabRouteFittingRef_c*>() : it->second;
+        return it == m_entries.end() ? none : it->second;
     }
+    // The route property of a route entity; null for none.
+    moBaseRouteProperty_c* propertyOf(const sgEntHandle& e) const {
+        auto it = m_byEntity.find(key(e.getType(), e.getIndex()));
+        if (it != m_byEntity.end()) return it->second.property;
+        moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
+        return map ? map->getProperty(&e) : nullptr;
+    }
+    bool hasOlets() const { return !m_olets.empty(); }
     // Segment id of a route property's entities; kNoSegment for none.
     unsigned segmentOfProperty(const moBaseRouteProperty_c* p) const {
         auto it = m_segmentOf.find(p);
         return it == m_segmentOf.end() ? moBaseRouteProperty_c::kNoSegment : it->second;
     }
     const moRouteSegmentGraph_c::segment_s* segmentOf(const sgEntHandle& e) const {
-        return m_graph ? m_graph->findByEntity(e.getType(), e.getIndex()) : nullptr;
+        auto it = m_byEntity.find(key(e.getType(), e.getIndex()));
+        return it == m_byEntity.end() ? nullptr : it->second.segment;
     }
     const moRouteSegmentGraph_c::segment_s* segment(unsigned id) const { return m_graph ? m_graph->find(id) : nullptr; }
     // Non-construction entities that start or end at the point.
@@ -152,10 +170,10 @@ public:
     }
     // The olets that sit on the entity, among the given components.
     std::vector<moFabRouteFittingRef_c*> oletFittingsOn(const sgEntHandle& e,
-                                                        const std::vector<moComponent_c*>& among) const {
+                                                        const std::unordered_set<const moComponent_c*>& among) const {
         std::vector<moFabRouteFittingRef_c*> out;
         for (moFabRouteFittingRef_c* f : m_olets) {
-            if (!listed(among, f->getComponent())) continue;
+            if (!among.count(f->getComponent())) continue;
             auto on = oletEntities(f->getComponent());
             if (std::find(on.begin(), on.end(), e) != on.end() && !listed(out, f)) out.push_back(f);
         }
@@ -164,9 +182,8 @@ public:
     // A line without route property at the point leads to another fitting
     // at its other end: two fittings back to back.
     int pointHasBackToBackFitting(int point) const {
-        moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
         for (const sgEntHandle& e : entitiesAt(point)) {
-            if (map && map->getProperty(&e)) continue;
+            if (propertyOf(e)) continue;
             const int other = sgSegmentHandle(e).getOtherEndPointHandle(sgPointHandle(sketch(), point)).getIndex();
             if (fittingAt(other)) return 1;
         }
@@ -174,7 +191,14 @@ public:
     }
 
 private:
+    struct entity_s {
+        const moRouteSegmentGraph_c::segment_s* segment;
+        moBaseRouteProperty_c* property;
+    };
+    static long long key(int type, int index) { return static_cast<long long>(type) << 32 | unsigned(index); }
+
     moFabricatedRoute_c* m_route;
+    std::unordered_map<long long, entity_s> m_byEntity;
     std::unordered_map<const moFabRouteFittingRef_c*, std::vector<int>> m_points;
     std::unordered_multimap<int, moFabRouteFittingRef_c*> m_fittingAt;
     std::unordered_map<const moComponent_c*, std::vector<moFabRouteFittingRef_c*>> m_entries;
@@ -231,17 +255,31 @@ int touches(const spoolRouteView_c& view, const moFabRouteFittingRef_c* entry,
 }  // namespace
 
 int uiCreateOrEditSpoolCmd_c::AreValidSpoolComponents(utStatus_c* status) {
+    const spoolRouteView_c view(routeModel);
+    return validSpoolComponents(view, spoolSegmentIds(view, routeSegments), status);
+}
+
+int uiCreateOrEditSpoolCmd_c::AreValidAdjoiningComponents(utStatus_c* status) {
+    const spoolRouteView_c view(routeModel);
+    return validAdjoiningComponents(view, spoolSegmentIds(view, routeSegments), status);
+}
+
+int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
+    const spoolRouteView_c view(routeModel);
+    return validRouteSegments(view, spoolSegmentIds(view, routeSegments), status);
+}
+
+int uiCreateOrEditSpoolCmd_c::validSpoolComponents(const spoolRouteView_c& view,
+                                                   const std::unordered_set<unsigned>& ids, utStatus_c* status) {
     int ok = 1;
     if (spoolFolder && routeSegments.empty() && spoolComponents.empty()) {
         if (status) status->setMsg(kMsgSpoolEmpty);
         ok = 0;
     }
-    spoolRouteView_c view(routeModel);
-    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
     for (moComponent_c* c : spoolComponents) {
         // Parts the route makes itself (pipes, couplings) have no fitting
         // entry and are not asked.
-        const auto entries = view.entriesOf(c);
+        const auto& entries = view.entriesOf(c);
         if (entries.empty()) continue;
         bool attached = false;
         for (const moFabRouteFittingRef_c* f : entries)
@@ -254,9 +292,8 @@ int uiCreateOrEditSpoolCmd_c::AreValidSpoolComponents(utStatus_c* status) {
     return ok;
 }
 
-int uiCreateOrEditSpoolCmd_c::AreValidAdjoiningComponents(utStatus_c* status) {
-    spoolRouteView_c view(routeModel);
-    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+int uiCreateOrEditSpoolCmd_c::validAdjoiningComponents(const spoolRouteView_c& view,
+                                                       const std::unordered_set<unsigned>& ids, utStatus_c* status) {
     for (moComponent_c* c : adjoiningComponents) {
         bool once = false;
         for (const moFabRouteFittingRef_c* f : view.entriesOf(c))
@@ -269,10 +306,9 @@ int uiCreateOrEditSpoolCmd_c::AreValidAdjoiningComponents(utStatus_c* status) {
     return 1;
 }
 
-int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
+int uiCreateOrEditSpoolCmd_c::validRouteSegments(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                                                 utStatus_c* status) {
     if (routeSegments.empty()) return 1;
-    spoolRouteView_c view(routeModel);
-    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
     std::unordered_set<unsigned> traced;
     const unsigned firstId =
         routeSegments.front() ? view.segmentOfProperty(routeSegments.front()) : moBaseRouteProperty_c::kNoSegment;
@@ -287,9 +323,13 @@ int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
             }
         }
         if (start >= 0) {
-            std::unordered_set<int> visited;
-            std::unordered_set<const void*> walked;
-            traceFitting(view, ids, &visited, &walked, &traced, start);
+            walk_s walk{view, ids, {}, {}, {}, traced};
+            // Olets lead on only when they are the spool's or adjoin it.
+            if (view.hasOlets()) {
+                walk.among.insert(spoolComponents.begin(), spoolComponents.end());
+                walk.among.insert(adjoiningComponents.begin(), adjoiningComponents.end());
+            }
+            traceFitting(walk, start);
         }
     }
     // Every listed segment must be reached, and no listed property may lie
@@ -299,61 +339,60 @@ int uiCreateOrEditSpoolCmd_c::AreValidRouteSegments(utStatus_c* status) {
     return 0;
 }
 
-void uiCreateOrEditSpoolCmd_c::traceFitting(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
-                                            std::unordered_set<int>* visited, std::unordered_set<const void*>* walked,
-                                            std::unordered_set<unsigned>* traced, int point) {
-    moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
+void uiCreateOrEditSpoolCmd_c::traceFitting(walk_s& w, int point) {
+    const spoolRouteView_c& view = w.view;
     moFabRouteFittingRef_c* here = view.fittingAt(point);
     moComponent_c* c = here ? here->getComponent() : nullptr;
     // Walked from already: an olet reached a second time ends the walk.
-    if (c && !walked->insert(c).second) return;
+    if (c && !w.walked.insert(c).second) return;
     if (c) {
+        std::vector<sgEntHandle> ents;
         for (moFabRouteFittingRef_c* entry : view.entriesOf(c)) {
-            std::vector<sgEntHandle> ents;
+            ents.clear();
             for (int p : view.pointsOf(entry))
                 for (const sgEntHandle& e : view.entitiesAt(p)) ents.push_back(e);
             for (const sgEntHandle& e : view.oletEntities(c)) ents.push_back(e);
             for (const sgEntHandle& e : ents) {
-                const int key = e.getType() * 1000003 + e.getIndex();
-                if (visited->count(key)) continue;
-                if (!map || !map->getProperty(&e)) {
+                const long long key = static_cast<long long>(e.getType()) << 32 | unsigned(e.getIndex());
+                if (w.visited.count(key)) continue;
+                if (!view.propertyOf(e)) {
                     // A connecting line inside a fitting: walked over only
                     // between fittings set back to back.
-                    visited->insert(key);
+                    w.visited.insert(key);
                     if (view.pointHasBackToBackFitting(point)) {
                         sgSegmentHandle s(e);
                         const sgPointHandle other = s.getOtherEndPointHandle(sgPointHandle(view.sketch(), point));
-                        if (other.isValid()) traceFitting(view, ids, visited, walked, traced, other.getIndex());
+                        if (other.isValid()) traceFitting(w, other.getIndex());
                     }
                     continue;
                 }
                 const auto* seg = view.segmentOf(e);
-                if (!seg || !ids.count(seg->id)) continue;
+                if (!seg || !w.ids.count(seg->id)) continue;
                 // The fittings at the segment's ends other than this one.
-                std::vector<std::pair<moFabRouteFittingRef_c*, int>> others;
+                moFabRouteFittingRef_c* next = nullptr;
+                int nextAt = -1;
                 for (int end : {seg->from, seg->to}) {
                     auto* f = view.fittingAt(end);
-                    if (f && f->getComponent() != c && std::find_if(others.begin(), others.end(), [&](auto& o) {
-                                                           return o.first == f;
-                                                       }) == others.end())
-                        others.emplace_back(f, end);
+                    if (f && f->getComponent() != c && !next) {
+                        next = f;
+                        nextAt = end;
+                    }
                 }
-                const bool known = !traced->insert(seg->id).second;
-                if (!others.empty() && !known) traceFitting(view, ids, visited, walked, traced, others.front().second);
+                const bool known = !w.traced.insert(seg->id).second;
+                if (next && !known) traceFitting(w, nextAt);
             }
         }
     }
     // Olets on the segments at this point lead on to their branches.
-    std::vector<moComponent_c*> among = spoolComponents;
-    among.insert(among.end(), adjoiningComponents.begin(), adjoiningComponents.end());
+    if (!view.hasOlets()) return;
     for (const sgEntHandle& e : view.entitiesAt(point)) {
         const auto* seg = view.segmentOf(e);
         if (!seg) continue;
         for (auto [t, i] : seg->entities) {
             sgEntHandle on(view.sketch(), i, t);
             if (on.isConstructionGeom()) continue;
-            for (moFabRouteFittingRef_c* olet : view.oletFittingsOn(on, among))
-                for (int p : view.pointsOf(olet)) traceFitting(view, ids, visited, walked, traced, p);
+            for (moFabRouteFittingRef_c* olet : view.oletFittingsOn(on, w.among))
+                for (int p : view.pointsOf(olet)) traceFitting(w, p);
         }
     }
 }
@@ -368,9 +407,12 @@ int uiCreateOrEditSpoolCmd_c::isValidDataForSpool(utStatus_c* status) {
                 if (status) status->setMsg(kMsgSpoolNameTaken);
                 nameOk = 0;
             }
-    const int components = AreValidSpoolComponents(status);
-    const int adjoining = AreValidAdjoiningComponents(status);
-    const int segments = AreValidRouteSegments(status);
+    // One look at the route serves the three checks.
+    const spoolRouteView_c view(routeModel);
+    const std::unordered_set<unsigned> ids = spoolSegmentIds(view, routeSegments);
+    const int components = validSpoolComponents(view, ids, status);
+    const int adjoining = validAdjoiningComponents(view, ids, status);
+    const int segments = validRouteSegments(view, ids, status);
     int valid = nameOk && components && adjoining && segments;
     if (routeSegments.empty() && spoolComponents.empty()) {
         if (status) status->setMsg(kMsgSpoolEmpty);

@@ -88,12 +88,25 @@ protected:
     int abortCommandWithESC() override { return 1; }
 
 private:
+    // What one walk along the spool's segments keeps.
+    struct walk_s {
+        const spoolRouteView_c& view;
+        const std::unordered_set<unsigned>& ids;      // the spool's segment ids
+        std::unordered_set<const moComponent_c*> among;  // whose olets lead on
+        std::unordered_set<long long> visited;        // entities walked over
+        std::unordered_set<const void*> walked;       // fittings walked from
+        std::unordered_set<unsigned>& traced;         // spool segments reached
+    };
     // The walk along the spool's segments from a fitting's point: every
-    // spool segment reached goes into *traced. A fitting is walked from
+    // spool segment reached goes into traced. A fitting is walked from
     // once, so the walk ends on every route, olet loops included.
-    void traceFitting(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
-                      std::unordered_set<int>* visited, std::unordered_set<const void*>* walked,
-                      std::unordered_set<unsigned>* traced, int point);
+    void traceFitting(walk_s& walk, int point);
+    // The three checks on one look at the route.
+    int validSpoolComponents(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                             utStatus_c* status);
+    int validAdjoiningComponents(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                                 utStatus_c* status);
+    int validRouteSegments(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids, utStatus_c* status);
     // The folder the spool's members go to: the edited one, a folder of the
     // spool's name, or a new spool folder (when make is set).
     moRoutingSpoolFolder_c* folderFor(int make, moFtrFolder_c** plain);

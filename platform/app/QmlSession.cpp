@@ -1,4 +1,5 @@
 #include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "com/comBase.h"
 #include "log/hostLog.h"
 
@@ -40,4 +41,9 @@ void QmlSession_c::clearApiObjects() {
     for (auto& kv : apiObjects())
         if (kv.second) kv.second->Release();
     apiObjects().clear();
+}
+
+QmlVisualState_c* QmlSession_c::QmlVisualState() {
+    static QmlVisualState_c s;
+    return &s;
 }

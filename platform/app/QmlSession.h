@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QmlConduvia_c;
+class QmlVisualState_c;
 struct IDispatch;
 
 // The host session: one per process. It holds the route-function interface
@@ -18,6 +19,8 @@ public:
     // Ids handed out by the host API for its objects.
     void registerApiObject(int64_t id, IDispatch* obj);
     void clearApiObjects();
+    // The visual-state service of the feature tree (one per session).
+    QmlVisualState_c* QmlVisualState();
 
 private:
     QmlConduvia_c* m_conduvia = nullptr;

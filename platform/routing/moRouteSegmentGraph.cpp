@@ -29,13 +29,25 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
             edges.push_back(
                 {type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength()});
         }
-    std::map<int, std::vector<size_t>> at;  // point -> edges
-    for (size_t e = 0; e < edges.size(); ++e) {
-        at[edges[e].a].push_back(e);
-        at[edges[e].b].push_back(e);
-    }
-    auto isBreak = [&](int p) { return at[p].size() != 2 || breakPoints.count(p) || (map && map->getJunction(p)); };
+    // Point -> edges, indexed by the point's sketch index: the walk's
+    // look-ups stay constant however large the sketch is.
+    std::vector<std::vector<size_t>> at;
+    for (size_t e = 0; e < edges.size(); ++e)
+        for (int p : {edges[e].a, edges[e].b}) {
+            if (p < 0) continue;
+            if (static_cast<size_t>(p) >= at.size()) at.resize(static_cast<size_t>(p) + 1);
+            at[static_cast<size_t>(p)].push_back(e);
+        }
+    auto edgesAt = [&](int p) -> const std::vector<size_t>& {
+        static const std::vector<size_t> none;
+        return p >= 0 && static_cast<size_t>(p) < at.size() ? at[static_cast<size_t>(p)] : none;
+    };
+    auto isBreak = [&](int p) {
+        return edgesAt(p).size() != 2 || breakPoints.count(p) || (map && map->getJunction(p));
+    };
     std::vector<bool> used(edges.size(), false);
+    std::vector<bool> seen(edges.size(), false);
+    std::vector<size_t> backedOver;
     std::vector<segment_s> chains;
     // Walks from point p along edge e until a break point; appends to seg.
     auto walk = [&](int p, size_t e, segment_s& seg) {
@@ -47,7 +59,7 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
             seg.length += ed.length;
             seg.to = q;
             if (isBreak(q) || q == seg.from) return;
-            size_t next = at[q][0] == e ? at[q][1] : at[q][0];
+            size_t next = edgesAt(q)[0] == e ? edgesAt(q)[1] : edgesAt(q)[0];
             if (used[next]) return;
             p = q;
             e = next;
@@ -59,14 +71,17 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
         // runs from one of its ends.
         int p = edges[e].a;
         size_t cur = e;
-        std::vector<bool> seen(edges.size(), false);
+        // Marks of this back-up only, cleared after it: one array for all.
+        backedOver.clear();
         while (!isBreak(p)) {
             seen[cur] = true;
-            size_t prev = at[p][0] == cur ? at[p][1] : at[p][0];
+            backedOver.push_back(cur);
+            size_t prev = edgesAt(p)[0] == cur ? edgesAt(p)[1] : edgesAt(p)[0];
             if (seen[prev] || used[prev]) break;
             cur = prev;
             p = edges[cur].a == p ? edges[cur].b : edges[cur].a;
         }
+        for (size_t b : backedOver) seen[b] = false;
         segment_s seg;
         seg.from = p;
         walk(p, cur, seg);

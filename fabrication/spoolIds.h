@@ -13,4 +13,7 @@ enum spoolId_e {
     kTextEditSpool = 59220,
     kCmdEditSpool = 43643,
     kPageSpool = 55007,
+    // Configuration flags of equipment: dissolved into the equipment folder.
+    kConfigFlagEquipmentA = 0x10,
+    kConfigFlagEquipmentB = 0x20,
 };

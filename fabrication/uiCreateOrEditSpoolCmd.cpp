@@ -1,5 +1,7 @@
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "afx/CString.h"
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "fabrication/spoolIds.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -21,6 +23,7 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/utStatus.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
@@ -541,25 +544,40 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
         spoolFolder->setAdjoiningComponents(adjoiningComponents);
     }
     if (!editTargetModel) return;
+    const CString configuration = editTargetModel->getCurrentConfiguration();
     // Without a typed name the spool gets the default name; its members are
     // filed under that name too.
     if (spoolName.IsEmpty()) {
         CString name;
-        name.Format(L"<%s>_%s %s", editTargetModel->getCurrentConfiguration().GetString(),
-                    ut_LoadString(kTextSpool).GetString(), ut_LoadString(kTextFolder).GetString());
+        name.Format(L"<%s>_%s %s", configuration.GetString(), ut_LoadString(kTextSpool).GetString(),
+                    ut_LoadString(kTextFolder).GetString());
         spoolName = name;
     }
-    if (spoolFolder && spoolFolder->getName() != spoolName) {
-        hostLogLine("spool folder renamed " + toUtf8(spoolFolder->getName().str()) + " to " + toUtf8(spoolName.str()));
+    QmlVisualState_c* visual = QmlSession_c::get()->QmlVisualState();
+    CString text;
+    int position = -1;
+    visual->positionQuery(configuration, &text, &position, 0);
+    auto notifyTree = [&]() {
+        visual->tree()->itemsChanged(configuration, {spoolName});
+        visual->tree()->refresh(configuration);
+    };
+    if (!spoolFolder) {
+        if (!routeSegments.empty() || !spoolComponents.empty()) {
+            moFtrFolder_c* plain = nullptr;
+            // A refused folder files nothing: done answers 0.
+            const int answer = visual->folderRequest(configuration, spoolName, 1, 1, position, 1, 0);
+            if (!answer || (!folderFor(1, &plain) && !plain)) {
+                setDoneResult(0);
+                notifyTree();
+                return;
+            }
+            visual->positionQuery(configuration, &text, &position, 1);
+        }
+    } else if (spoolFolder->getName() != spoolName) {
+        visual->renameRequest(configuration, spoolFolder->getName(), spoolName);
         spoolFolder->setName(spoolName);
     }
-    if (!spoolFolder && (!routeSegments.empty() || !spoolComponents.empty())) {
-        moFtrFolder_c* plain = nullptr;
-        if (!folderFor(1, &plain) && !plain) {
-            setDoneResult(0);
-            return;
-        }
-    }
+    notifyTree();
     if (spoolComponents.empty()) {
         if (!routeSegments.empty()) addComponentToFolder(nullptr);
     } else {
@@ -570,20 +588,27 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
     moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
     if (!routeSegments.empty() && !map) {
         setDoneResult(0);
+        notifyTree();
         return;
     }
     if (map) {
+        // Each segment's entities, gathered in one pass over the sketch.
         sgSketch* sk = routeModel->getRouteSketch();
+        std::unordered_map<const moBaseRouteProperty_c*, std::vector<sgEntHandle>> entities;
+        for (int t = sgEntHandle::typeLine; t <= sgEntHandle::typeSpline && sk; ++t)
+            for (int i = 0; i < sk->slotCount(t); ++i) {
+                sgEntHandle e(sk, i, t);
+                if (!e.isValid() || e.isConstructionGeom()) continue;
+                if (moBaseRouteProperty_c* p = map->getProperty(&e)) entities[p].push_back(e);
+            }
         for (moBaseRouteProperty_c* seg : routeSegments) {
-            for (int t = sgEntHandle::typeLine; t <= sgEntHandle::typeSpline && sk; ++t)
-                for (int i = 0; i < sk->slotCount(t); ++i) {
-                    sgEntHandle e(sk, i, t);
-                    if (e.isValid() && !e.isConstructionGeom() && map->getProperty(&e) == seg)
-                        addLineFittingsToFolder(e, nullptr);
-                }
+            for (const sgEntHandle& e : entities[seg]) addLineFittingsToFolder(e, nullptr);
             if (spoolFolder) spoolFolder->addSegment(seg);
         }
     }
+    visual->showRequest(configuration, spoolName, 1);
+    visual->updateRequest(configuration, text, 1, 1, position, 1, 0);
+    QmlGrModelRefresh(getDocument());
     if (spoolFolder) {
         spoolFolder->update();
         hostLogLine("spool " + toUtf8(spoolName.str()) +
@@ -591,4 +616,5 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
                     std::to_string(spoolFolder->getAdjoiningComponents().size()) + " adjoining, " +
                     std::to_string(spoolFolder->getSegments().size()) + " segments");
     }
+    notifyTree();
 }

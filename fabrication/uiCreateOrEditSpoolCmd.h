@@ -91,19 +91,18 @@ private:
     // What one walk along the spool's segments keeps.
     struct walk_s {
         const spoolRouteView_c& view;
-        const std::unordered_set<unsigned>& ids;      // the spool's segment ids
+        const std::unordered_set<unsigned>& ids;         // the spool's segment ids
         std::unordered_set<const moComponent_c*> among;  // whose olets lead on
-        std::unordered_set<long long> visited;        // entities walked over
-        std::unordered_set<const void*> walked;       // fittings walked from
-        std::unordered_set<unsigned>& traced;         // spool segments reached
+        std::unordered_set<long long> visited;           // entities walked over
+        std::unordered_set<const void*> walked;          // fittings walked from
+        std::unordered_set<unsigned>& traced;            // spool segments reached
     };
     // The walk along the spool's segments from a fitting's point: every
     // spool segment reached goes into traced. A fitting is walked from
     // once, so the walk ends on every route, olet loops included.
     void traceFitting(walk_s& walk, int point);
     // The three checks on one look at the route.
-    int validSpoolComponents(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
-                             utStatus_c* status);
+    int validSpoolComponents(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids, utStatus_c* status);
     int validAdjoiningComponents(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
                                  utStatus_c* status);
     int validRouteSegments(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids, utStatus_c* status);

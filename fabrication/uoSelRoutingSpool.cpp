@@ -1,8 +1,11 @@
 #include "fabrication/uoSelRoutingSpool.h"
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolIds.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
@@ -71,18 +74,42 @@ void uoSelRoutingSpool_c::addComponentToFolder(moComponent_c* comp, int kind) {
     if (std::find(in.begin(), in.end(), comp) == in.end()) into->moveToEndTag(comp);
 }
 
+namespace {
+// Equipment rather than plain components: the component's configuration
+// carries either of the host's flags 0x10 or 0x20.
+int standardFolderKind(const moComponent_c* c) {
+    const moModel_c* m = c ? c->getModel(0) : nullptr;
+    const moConfigurationMgr_c* mgr = m ? m->configurationMgr() : nullptr;
+    const moConfigurationMgr_c::configuration_s* config =
+        mgr && mgr->getActiveIndex() >= 0 ? mgr->getConfiguration(mgr->getActiveIndex()) : nullptr;
+    return config && (config->flags & (kConfigFlagEquipmentA | kConfigFlagEquipmentB)) ? 2 : 1;
+}
+}  // namespace
+
 int uoSelRoutingSpool_c::dissolveSpoolFolder() {
     moRoutingSpoolFolder_c* folder = getFeature();
     moModel_c* model = folderModel();
     if (!folder || !model) return 1;
+    const CString configuration = model->getCurrentConfiguration();
+    moConfigurationMgr_c* mgr = model->configurationMgr();
     const std::vector<moComponent_c*> members = folder->getIncludedComponents();
     for (moComponent_c* c : members) {
         c->setSpoolReference(CString());
-        addComponentToFolder(c, 1);
+        addComponentToFolder(c, standardFolderKind(c));
     }
     const CString name = folder->getName();
+    hostLogLine("feature tree item deleted " + toUtf8(name.str()));
     model->takeFeatureFolder(folder);
     delete folder;
     hostLogLine("folder dissolved " + toUtf8(name.str()));
+    m_doc->SetModifiedFlag(1);
+    if (mgr && mgr->count()) mgr->setNeedsRebuildAll(model, 1, 1, 0);
+    hostLogLine("edit in context broadcast");
+    // Each configuration's display of the folder goes with it.
+    std::vector<CString> configurations;
+    if (mgr && mgr->count()) mgr->getConfigurationsList(3, 1, &configurations);
+    else configurations.push_back(configuration);
+    for (const CString& c : configurations)
+        QmlSession_c::get()->QmlVisualState()->visibilityRequest(c, name, 1, 1, -1, 0, 0);
     return 1;
 }

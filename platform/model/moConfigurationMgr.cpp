@@ -1,5 +1,6 @@
 #include "model/moConfigurationMgr.h"
 #include "afx/CString.h"
+#include "log/hostLog.h"
 
 #include <utility>
 
@@ -143,4 +144,9 @@ CString moConfigurationMgr_c::getComponentRefName(int index, const CString& comp
     const auto& names = m_configs[static_cast<size_t>(index)].componentRefNames;
     auto it = names.find(lowerW(component.str()));
     return it != names.end() ? it->second : CString();
+}
+
+void moConfigurationMgr_c::setNeedsRebuildAll(moModel_c*, int, int, int) {
+    m_needsRebuildAll = 1;
+    hostLogLine("configurations need rebuild");
 }

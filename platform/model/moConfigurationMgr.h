@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class moModel_c;
+
 // The configurations of a model: named variants, one of them active, each
 // with custom properties of its own.
 class QMLAPI moConfigurationMgr_c {
@@ -81,8 +83,14 @@ public:
     // the component's name is empty.
     int setComponentRefName(int index, const CString& component, const CString& refName);
     CString getComponentRefName(int index, const CString& component) const;
+    // Every configuration of the model is to be rebuilt before it is next
+    // shown (the model and ints are the host's); logged as "configurations
+    // need rebuild".
+    void setNeedsRebuildAll(moModel_c* model, int, int, int);
+    int needsRebuildAll() const { return m_needsRebuildAll; }
 
 private:
     std::vector<configuration_s> m_configs;
     int m_active = 0;
+    int m_needsRebuildAll = 0;
 };

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "commandmap/uiRouteDocCreator.h"
 #include "fabrication/spoolScriptOps.h"
+#include "fabrication/uoSelRoutingSpool.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uoSelRoute.h"
 
@@ -29,6 +30,7 @@ QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
         uoSelFeature_c::registerClass(RUNTIME_CLASS(uoSelFabRoute_c), RUNTIME_CLASS(moFabricatedRoute_c));
         uoSelFeature_c::registerClass(RUNTIME_CLASS(uoSelFlatRoute_c), RUNTIME_CLASS(moFlattenedRoute_c));
         hostSpoolOps_c::install(&g_spoolOps);
+        uoSelRoutingSpool_c::registerSelType();
         return 1;
     }
     if (reason == DLL_PROCESS_DETACH) {
@@ -38,6 +40,7 @@ QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
         }
         g_installedCreator = nullptr;
         if (hostSpoolOps_c::installed() == &g_spoolOps) hostSpoolOps_c::install(nullptr);
+        uoSelRoutingSpool_c::unregisterSelType();
         AfxTermExtensionModule(g_rtuModule, 0);
     }
     return 1;

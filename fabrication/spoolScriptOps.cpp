@@ -79,3 +79,14 @@ int spoolScriptOps_c::dissolve(const std::string& name, std::string* why) {
     if (uiUndoObject_c* u = sel.createUndoObject(L"Dissolve")) top->getUndoStack()->push(u);
     return sel.dissolveSpoolFolder();
 }
+
+int spoolScriptOps_c::editSpool(std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* active = top ? top->getActiveRoute() : nullptr;
+    if (!active || !active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) {
+        *why = "no route is being edited";
+        return 0;
+    }
+    static_cast<uiRouteFab_c*>(active)->editOrDeriveSpool();
+    return 1;
+}

@@ -8,4 +8,5 @@ public:
                     std::string* why) override;
     int dissolve(const std::string& name, std::string* why) override;
     int popup(const std::string& name, std::string* why) override;
+    int editSpool(std::string* why) override;
 };

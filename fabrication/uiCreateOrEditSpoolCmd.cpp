@@ -25,6 +25,8 @@
 #include "sketch/utStatus.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -521,6 +523,31 @@ void uiCreateOrEditSpoolCmd_c::addLineFittingsToFolder(const sgEntHandle& ent, s
         if (std::fabs((at - a).length() + (b - at).length() - (b - a).length()) < kSamePoint)
             file(map->getCoupling(pt->getIndex()));
     }
+}
+
+void uiCreateOrEditSpoolCmd_c::addSelection(uiSelectionMan_c* sel, const CString& name, unsigned long color) {
+    moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
+    if (sel && map)
+        for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_sketchSegment)) {
+            // The item's own handle: not ours to free.
+            sgEntHandle* ent = item->getSketchEntity();
+            if (!ent || ent->isConstructionGeom()) continue;
+            // A segment drawn with the route's own property gets one of its
+            // own to carry the spool's name and colour.
+            if (!map->getProperty(ent) && ent->isSegment() && map->getDefaultProperty()) {
+                map->setProperty(*ent, new moBaseRouteProperty_c(*map->getDefaultProperty()));
+                map->update();
+            }
+            if (moBaseRouteProperty_c* prop = map->getProperty(ent)) {
+                prop->setSpoolName(name);
+                prop->setSpoolColor(color);
+                addRouteSegment(prop);
+            }
+        }
+    if (sel)
+        for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_component))
+            if (item->getObject() && item->getObject()->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+                addSpoolComponents(static_cast<moComponent_c*>(item->getObject()));
 }
 
 void uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(const CString& spool, unsigned long color, moComponent_c* comp) {

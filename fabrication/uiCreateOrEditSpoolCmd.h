@@ -13,6 +13,7 @@ class moFtrFolder_c;
 class moModel_c;
 class moRoutingSpoolFolder_c;
 class sgEntHandle;
+class uiSelectionMan_c;
 class utStatus_c;
 class spoolRouteView_c;
 
@@ -59,6 +60,9 @@ public:
     // component is also appended to the list when one is given.
     void addLineFittingsToFolder(const sgEntHandle& ent, std::vector<moComponent_c*>* collected);
 
+    // The selection's route segments (each property takes the spool's name
+    // and colour) and components join the spool's lists.
+    void addSelection(uiSelectionMan_c* sel, const CString& name, unsigned long color);
     // A part the route made anew on a spool's line joins the spool's
     // folder (the rebuild's and the in-line drop's hand-off).
     static void fileNewPartInSpool(const CString& spool, unsigned long color, moComponent_c* comp);

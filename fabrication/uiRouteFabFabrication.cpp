@@ -106,30 +106,7 @@ int uiRouteFab_c::createSpool(const CString& name, unsigned long color, suObList
     auto* cmd = new uiCreateOrEditSpoolCmd_c(top);
     if (!cmd->run()) return 0;
     cmd->setSpoolColor(color);
-    moFabricatedRoute_c* route = cmd->getRoute();
-    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    uiSelectionMan_c* sel = top->getSelectionMan();
-    if (sel && map)
-        for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_sketchSegment)) {
-            // The item's own handle: not ours to free.
-            sgEntHandle* ent = item->getSketchEntity();
-            if (!ent || ent->isConstructionGeom()) continue;
-            // A segment drawn with the route's own property gets one of its
-            // own to carry the spool's name and colour.
-            if (!map->getProperty(ent) && ent->isSegment() && map->getDefaultProperty()) {
-                map->setProperty(*ent, new moBaseRouteProperty_c(*map->getDefaultProperty()));
-                map->update();
-            }
-            if (moBaseRouteProperty_c* prop = map->getProperty(ent)) {
-                prop->setSpoolName(name);
-                prop->setSpoolColor(color);
-                cmd->addRouteSegment(prop);
-            }
-        }
-    if (sel)
-        for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_component))
-            if (item->getObject() && item->getObject()->IsKindOf(RUNTIME_CLASS(moComponent_c)))
-                cmd->addSpoolComponents(static_cast<moComponent_c*>(item->getObject()));
+    cmd->addSelection(top->getSelectionMan(), name, color);
     if (adjoining)
         for (POSITION pos = adjoining->GetHeadPosition(); pos;) {
             CObject* o = adjoining->GetNext(pos);

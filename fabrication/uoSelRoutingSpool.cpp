@@ -11,10 +11,22 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSelTypeRegistry.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(uoSelRoutingSpool_c, uoSelectedObj_c)
+
+void uoSelRoutingSpool_c::registerSelType() {
+    uoSelTypeRegistry_c::registerSelObj(kSelType, kVisibleStr, [](uiModelDoc_c* doc, CObject* o) -> uoSelectedObj_c* {
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) return nullptr;
+        return new uoSelRoutingSpool_c(doc, static_cast<moRoutingSpoolFolder_c*>(o));
+    });
+}
+
+void uoSelRoutingSpool_c::unregisterSelType() {
+    uoSelTypeRegistry_c::unregisterSelObj(kSelType);
+}
 
 uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder)
     : uoSelectedObj_c(kSelType, folder), m_doc(doc) {}

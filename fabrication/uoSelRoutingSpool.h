@@ -44,6 +44,11 @@ public:
     // components, 2 equipment), made once and found in any case.
     void addComponentToFolder(moComponent_c* comp, int kind);
 
+    // The selection type's entry in the host's registry, made when the
+    // library is loaded and taken out when it goes.
+    static void registerSelType();
+    static void unregisterSelType();
+
 private:
     moModel_c* folderModel() const;
 

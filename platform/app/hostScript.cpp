@@ -201,6 +201,8 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             return "answer must be a message-box answer from 1 to 11";
         return noMore("the answer");
     }
+    if (verb == "select" || verb == "page")
+        if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (verb == "page") {
         step->verb = v::page;
         sv id = nextWord(rest), what = nextWord(rest);

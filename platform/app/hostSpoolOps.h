@@ -17,6 +17,9 @@ public:
     // The right-mouse menu of spool folder NAME, each item logged; 1 shown,
     // 0 refused.
     virtual int popup(const std::string& name, std::string* why) = 0;
+    // The route document's edit-or-derive spool front on the selection; 1
+    // done, 0 refused.
+    virtual int editSpool(std::string* why) = 0;
 
     static hostSpoolOps_c* installed();
     static void install(hostSpoolOps_c* ops);

@@ -6,8 +6,12 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelTypeRegistry.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <sstream>
@@ -21,6 +25,64 @@ bool isFolderOfRoute(const moRoutingSpoolFolder_c& folder, const moModel_c& rout
                        [&](moComponent_c* c) { return std::find(comps.begin(), comps.end(), c) != comps.end(); });
 }
 
+// Picks spool folder NAME (any case) of the top assembly: the selection is
+// cleared first and the folder's selection object is the registry's.
+int selectFolder(const std::string& name, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moModel_c* model = top ? top->getModel() : nullptr;
+    moFtrFolder_c* folder = nullptr;
+    if (model)
+        for (moFtrFolder_c* f : model->getFeatureFolders())
+            if (f->getName().CompareNoCase(CString(fromUtf8(name))) == 0) folder = f;
+    if (!folder) {
+        *why = "no folder " + name;
+        return 0;
+    }
+    const int type = folder->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) ? uoSelType_spoolFolder : 0;
+    if (!type) {
+        *why = name + " is no spool folder";
+        return 0;
+    }
+    uiSelectionMan_c* sel = top->getSelectionMan();
+    sel->clear(1, 1, 1, 0, 0, 1);
+    sel->submit(uoSelTypeRegistry_c::createSelObj(type, top, folder), 1, 0);
+    hostLogLine("selected folder " + toUtf8(folder->getName().str()));
+    return 1;
+}
+}  // namespace
+
+std::string parseHostSpoolWords(const std::string& rest, hostSpoolWords_s* out, const std::string& verb) {
+    std::istringstream in(rest);
+    in >> out->name;
+    out->colour = 0xffffff;
+    if (out->name.empty()) return verb + " needs a name";
+    const std::string usage = verb + " NAME [colour C] [adjoining NAME...]";
+    std::string w;
+    bool adjoining = false;
+    while (in >> w) {
+        if (!adjoining && w == "colour") {
+            std::string c;
+            in >> c;
+            unsigned long v = 0;
+            size_t used = 0;
+            try {
+                v = std::stoul(c, &used, 0);
+            } catch (...) { used = 0; }
+            if (c.empty() || used != c.size() || v > 0xffffff) return verb + " colour needs 0 to 0xffffff";
+            out->colour = v;
+        } else if (!adjoining && w == "adjoining") {
+            adjoining = true;
+        } else if (adjoining) {
+            out->adjoining.push_back(w);
+        } else {
+            return usage;
+        }
+    }
+    if (adjoining && out->adjoining.empty()) return verb + " adjoining needs a component name";
+    return {};
+}
+
+namespace {
 int listSpools(const std::string& routeName, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(routeName))) : nullptr;
@@ -44,7 +106,39 @@ int listSpools(const std::string& routeName, std::string* why) {
 }  // namespace
 
 bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    if (verb != "spools" && verb != "create-spool" && verb != "dissolve" && verb != "redo" && verb != "popup")
+    error->clear();
+    if (verb == "select" || verb == "page") {
+        // Only `select folder NAME` and `page ID spool ...` are spool lines.
+        std::istringstream in(rest);
+        std::string first, second, more;
+        in >> first >> second;
+        if (verb == "select" && first == "folder") {
+            step->verb = hostScriptVerb_e::spool;
+            step->name = "select-folder";
+            step->text = second;
+            if (second.empty() || (in >> more)) *error = "select folder needs one folder name";
+            return true;
+        }
+        if (verb == "page" && second == "spool") {
+            step->verb = hostScriptVerb_e::page;
+            step->kind = pageAnswer_s::pick;
+            int id = 0;
+            try {
+                id = std::stoi(first);
+            } catch (...) { id = 0; }
+            step->id = id;
+            if (id <= 0) *error = "bad page template id " + first;
+            // The page reads the words as the person fills it in.
+            const size_t at = rest.find("spool");
+            step->text = rest.substr(at);
+            hostSpoolWords_s words;
+            if (error->empty()) *error = parseHostSpoolWords(rest.substr(at + 5), &words, "page spool");
+            return true;
+        }
+        return false;
+    }
+    if (verb != "spools" && verb != "create-spool" && verb != "dissolve" && verb != "redo" && verb != "popup" &&
+        verb != "edit-spool")
         return false;
     step->verb = hostScriptVerb_e::spool;
     step->name = verb;
@@ -63,32 +157,15 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
     }
     if (verb == "create-spool") {
         // text: the name, then the adjoining components, one a line.
-        in >> step->text;
-        step->value = 0xffffff;
-        if (step->text.empty()) *error = "create-spool needs a name";
-        std::string w;
-        bool adjoining = false;
-        while (error->empty() && in >> w) {
-            if (!adjoining && w == "colour") {
-                std::string c;
-                in >> c;
-                unsigned long v = 0;
-                size_t used = 0;
-                try {
-                    v = std::stoul(c, &used, 0);
-                } catch (...) { used = 0; }
-                if (c.empty() || used != c.size() || v > 0xffffff) *error = "create-spool colour needs 0 to 0xffffff";
-                step->value = static_cast<int>(v);
-            } else if (!adjoining && w == "adjoining") {
-                adjoining = true;
-            } else if (adjoining) {
-                step->text += "\n" + w;
-            } else {
-                *error = "create-spool NAME [colour C] [adjoining NAME...]";
-            }
-        }
-        if (error->empty() && adjoining && step->text.find('\n') == std::string::npos)
-            *error = "create-spool adjoining needs a component name";
+        hostSpoolWords_s words;
+        *error = parseHostSpoolWords(rest, &words, verb);
+        step->text = words.name;
+        for (const std::string& a : words.adjoining) step->text += "\n" + a;
+        step->value = static_cast<int>(words.colour);
+        return true;
+    }
+    if (verb == "edit-spool") {
+        if (!rest.empty()) *error = "edit-spool takes nothing";
         return true;
     }
     std::string route, more;
@@ -100,6 +177,7 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
 
 int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "spools") return listSpools(s.text, why);
+    if (s.name == "select-folder") return selectFolder(s.text, why);
     if (s.name == "redo") {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
         if (!top || top->getRedoList()->size() == 0) {
@@ -117,6 +195,7 @@ int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "dissolve") return ops->dissolve(s.text, why);
     if (s.name == "popup") return ops->popup(s.text, why);
+    if (s.name == "edit-spool") return ops->editSpool(why);
     if (s.name == "create-spool") {
         std::vector<std::string> words;
         std::istringstream in(s.text);

@@ -1,6 +1,7 @@
 #include "model/documentReader.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/documentFolders.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moProfileFeature.h"
@@ -681,6 +682,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         else if (subWhy == kTooMany) return fail(why, kTooMany);
         else hostLogLine("component unresolved " + toUtf8(comp->name().str()) + ": " + subWhy);
     }
+    // Folders name the tree's components, so they come once those are read.
+    if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
     d.model = model.release();
     *out = std::move(d);
     return true;

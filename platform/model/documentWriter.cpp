@@ -1,5 +1,6 @@
 #include "model/documentWriter.h"
 #include "afx/suObArray.h"
+#include "model/documentFolders.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -199,6 +200,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
             }
         }
+        if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }
     if (!doc.storages.empty()) {
         ordered_json s = ordered_json::object();

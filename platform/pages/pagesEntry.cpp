@@ -255,6 +255,7 @@ void simpleRoutePage(uiDvePage_c& page) {
 }  // namespace
 
 void registerFlattenPage(pageRegistry_c& reg);
+void registerSpoolPage(pageRegistry_c& reg);
 void clipPage(uiDvePage_c& page);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
@@ -267,6 +268,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         for (int id : {7263, 22118}) reg.registerBehaviour(id, routeExtendPage);
         reg.registerBehaviour(52284, clipPage);
         registerFlattenPage(reg);
+        registerSpoolPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

@@ -158,6 +158,38 @@ TEST_F(spoolRun, DoneWithoutANameFilesUnderTheDefaultName) {
     EXPECT_TRUE(comp[L"V1"]->getSpoolReference().IsEmpty());
 }
 
+TEST_F(spoolRun, DoneAsksTheVisualStateForTheFolderAndTellsTheTree) {
+    const CString config = routeAssembly()->getCurrentConfiguration();
+    const std::string c = "[" + toUtf8(config.str()) + "]";
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-1");
+    ASSERT_EQ(cmd->done(), 1);
+    EXPECT_TRUE(logged("visual state " + c + " position -1"));
+    EXPECT_TRUE(logged("visual state " + c + " folder P-1 after -1 answered 1"));
+    EXPECT_TRUE(logged("visual state " + c + " position 0 P-1 again"));
+    EXPECT_TRUE(logged("visual state " + c + " update 0 P-1"));
+    EXPECT_EQ(logCount("tree " + c + " items P-1"), 2);
+    EXPECT_EQ(QmlSession_c::get()->QmlVisualState()->items(config), std::vector<CString>{L"P-1"});
+
+    // Edited and renamed: the service renames the item.
+    auto edit = command(segs({0}), comps({L"F0"}), {});
+    edit->setSpoolFolder(spoolFolder(L"P-1"));
+    edit->setSpoolName(L"P-9");
+    ASSERT_EQ(edit->done(), 1);
+    EXPECT_TRUE(logged("visual state " + c + " rename P-1 to P-9"));
+    EXPECT_EQ(QmlSession_c::get()->QmlVisualState()->items(config), std::vector<CString>{L"P-9"});
+}
+
+TEST_F(spoolRun, ARefusedFolderRequestFilesNothingAndDoneAnswersZero) {
+    QmlSession_c::get()->QmlVisualState()->setFolderAnswer(0);
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-1");
+    EXPECT_EQ(cmd->done(), 0);
+    EXPECT_TRUE(topModel()->getFeatureFolders().empty());
+    EXPECT_TRUE(comp[L"F0"]->getSpoolReference().IsEmpty());
+    EXPECT_EQ(logCount("component F0 filed in folder"), 0);
+}
+
 TEST_F(spoolRun, AnExistingFolderOfTheNameInAnyCaseTakesTheComponents) {
     auto* shop = new moFtrFolder_c(L"Shop");
     topModel()->addFeatureFolder(shop);

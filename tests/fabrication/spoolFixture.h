@@ -1,6 +1,8 @@
 #pragma once
 // Small pipe routes for the spool tests: straight runs of lines with a
 // route property each, fittings at sketch points and olets on lines.
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
@@ -27,6 +29,9 @@ protected:
         startHost();
         openRouteAssembly();
         top()->setEditTargetModel(routeAssembly());
+        // The session's visual state outlives a test: each starts afresh.
+        QmlSession_c::get()->QmlVisualState()->clear();
+        QmlSession_c::get()->QmlVisualState()->setFolderAnswer(1);
     }
 
     moComponent_c* component(const wchar_t* name) {

@@ -2,6 +2,7 @@
 // standard folders and the undo and redo of that dissolve.
 #include "fabrication/spoolFixture.h"
 #include "fabrication/uoSelRoutingSpool.h"
+#include "model/moConfigurationMgr.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -84,6 +85,41 @@ TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {
         const auto& in = f->getIncludedComponents();
         EXPECT_EQ(std::find(in.begin(), in.end(), nameless), in.end());
     }
+}
+
+TEST_F(spoolDissolve, EquipmentGoesToItsOwnFolderByItsConfigurationsFlags) {
+    struct {
+        int flags;
+        const wchar_t* folder;
+    } cases[] = {{0, L"Components"}, {0x10, L"Equipment"}, {0x20, L"Equipment"}, {0x40, L"Components"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        auto* f = new moRoutingSpoolFolder_c(L"S");
+        topModel()->addFeatureFolder(f);
+        moComponent_c* member = component(L"M");
+        moConfigurationMgr_c* mgr = member->getModel(0)->configurationMgr();
+        mgr->addConfiguration(L"Default");
+        mgr->setConfigFlags(L"Default", c.flags);
+        f->moveToEndTag(member);
+        uoSelRoutingSpool_c sel(top(), f);
+        EXPECT_EQ(sel.dissolveSpoolFolder(), 1);
+        moFtrFolder_c* into = plainFolder(c.folder);
+        ASSERT_NE(into, nullptr);
+        const auto& in = into->getIncludedComponents();
+        EXPECT_NE(std::find(in.begin(), in.end(), member), in.end());
+    }
+}
+
+TEST_F(spoolDissolve, DissolveTakesTheFolderOffEveryConfigurationsDisplay) {
+    moConfigurationMgr_c* mgr = topModel()->configurationMgr();
+    mgr->addConfiguration(L"Default");
+    mgr->addConfiguration(L"Shop");
+    dissolve(folder);
+    EXPECT_TRUE(logged("feature tree item deleted P-101-1"));
+    EXPECT_TRUE(logged("configurations need rebuild"));
+    EXPECT_TRUE(logged("visual state [Default] gone P-101-1 (no such item)"));
+    EXPECT_TRUE(logged("visual state [Shop] gone P-101-1 (no such item)"));
+    EXPECT_TRUE(top()->IsModified());
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {

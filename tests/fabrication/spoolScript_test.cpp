@@ -62,6 +62,17 @@ TEST(spoolScriptLine, CreateSpoolAndDissolveLinesOrWhatIsWrong) {
     EXPECT_EQ(st.value, 0xff0000);
     st = stepOf("dissolve P-101-1");
     EXPECT_EQ(st.text, "P-101-1");
+    st = stepOf("select folder P-101-1");
+    EXPECT_EQ(st.name, "select-folder");
+    EXPECT_EQ(st.text, "P-101-1");
+    // The spool page's words go to the page as its answer.
+    st = stepOf("page 55007 spool P-101-1 colour 0x00ff00 adjoining V1");
+    EXPECT_EQ(st.verb, hostScriptVerb_e::page);
+    EXPECT_EQ(st.id, 55007);
+    EXPECT_EQ(st.text, "spool P-101-1 colour 0x00ff00 adjoining V1");
+    // Other select and page lines are not spool lines.
+    EXPECT_EQ(stepOf("select FlangeA").verb, hostScriptVerb_e::drag);
+    EXPECT_EQ(stepOf("page 7263 ok").verb, hostScriptVerb_e::page);
     const struct {
         const char* line;
         const char* error;
@@ -74,6 +85,13 @@ TEST(spoolScriptLine, CreateSpoolAndDissolveLinesOrWhatIsWrong) {
         {"dissolve", "line 1: dissolve needs one spool folder name"},
         {"dissolve A B", "line 1: dissolve needs one spool folder name"},
         {"redo now", "line 1: redo takes nothing"},
+        {"select folder", "line 1: select folder needs one folder name"},
+        {"select folder A B", "line 1: select folder needs one folder name"},
+        {"edit-spool P", "line 1: edit-spool takes nothing"},
+        {"page 55007 spool", "line 1: page spool needs a name"},
+        {"page 55007 spool P colour blue", "line 1: page spool colour needs 0 to 0xffffff"},
+        {"page 55007 spool P V1", "line 1: page spool NAME [colour C] [adjoining NAME...]"},
+        {"page x spool P", "line 1: bad page template id x"},
     };
     for (const auto& b : bad) {
         hostScript_c t;

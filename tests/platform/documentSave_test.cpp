@@ -6,8 +6,11 @@
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -307,4 +310,78 @@ TEST_F(hostFixture, APartFileIsMadeFromThePartTemplate) {
     CString kind;
     EXPECT_EQ(made->getModel()->getCustomProperty(CString(L"route part kind"), &kind), 1);
     EXPECT_EQ(kind, CString(L"Tube"));
+}
+
+// Spool folders of the top assembly name components and route lines of its
+// route sub-assembly; saved, closed and opened they are the same spools,
+// and a member whose file went is left out rather than the document.
+TEST_F(hostFixture, SpoolFoldersSurviveSaveCloseAndOpen) {
+    writeFile(L"C:\\lib\\pipe.qmlprt", R"({"type":"part","title":"Pipe"})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[
+        {"name":"Route1","file":"Route1.qmlasm"},{"name":"V1","file":"C:\\lib\\pipe.qmlprt"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+        "components":[{"name":"Pipe-1","file":"C:\\lib\\pipe.qmlprt"},{"name":"Pipe-2","file":"C:\\lib\\pipe.qmlprt"}]})");
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    ASSERT_TRUE(top);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    moFabricatedRoute_c* route = routeAsm->getRoute();
+    sgSketch* sk = route->getRouteSketch();
+    const int p0 = sk->addNewPoint(mgPoint_c(0, 0, 0)), p1 = sk->addNewPoint(mgPoint_c(1, 0, 0));
+    const int p2 = sk->addNewPoint(mgPoint_c(2, 0, 0));
+    sk->addLine(p0, p1);
+    const int l1 = sk->addLine(p1, p2);
+    auto* prop = new moBaseRouteProperty_c();
+    route->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, l1, prop);
+    moComponent_c* pipe2 = routeAsm->getComponents()[1];
+    moComponent_c* valve = top->findComponentByName(CString(L"V1"));
+    auto* spool = new moRoutingSpoolFolder_c(L"P-101-2");
+    top->getModel()->addFeatureFolder(spool);
+    spool->moveToEndTag(pipe2);
+    spool->setSpoolComponents({pipe2});
+    spool->setAdjoiningComponents({valve});
+    spool->setSegments({prop});
+    spool->setColor(0x0000ff);
+    spool->setAdjoiningColor(0x00ff00);
+    auto* plain = new moFtrFolder_c(L"Components");
+    top->getModel()->addFeatureFolder(plain);
+    plain->moveToEndTag(routeAsm->getComponents()[0]);
+
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
+    ASSERT_TRUE(top);
+    routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    const auto& folders = top->getModel()->getFeatureFolders();
+    ASSERT_EQ(folders.size(), 2u);
+    ASSERT_TRUE(folders[0]->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)));
+    EXPECT_FALSE(folders[1]->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)));
+    auto* back = static_cast<moRoutingSpoolFolder_c*>(folders[0]);
+    pipe2 = routeAsm->getComponents()[1];
+    EXPECT_EQ(back->getName(), CString(L"P-101-2"));
+    EXPECT_EQ(back->getIncludedComponents(), std::vector<moComponent_c*>{pipe2});
+    EXPECT_EQ(back->getSpoolComponents(), std::vector<moComponent_c*>{pipe2});
+    EXPECT_EQ(back->getAdjoiningComponents(),
+              std::vector<moComponent_c*>{top->findComponentByName(CString(L"V1"))});
+    sgEntHandle line(routeAsm->getRoute()->getRouteSketch(), l1, sgEntHandle::typeLine);
+    EXPECT_EQ(back->getSegments(),
+              std::vector<moBaseRouteProperty_c*>{routeAsm->getRoute()->getPropertySketchMap()->getProperty(&line)});
+    EXPECT_EQ(back->getColor(), 0x0000ffu);
+    EXPECT_EQ(back->getAdjoiningColor(), 0x00ff00u);
+    EXPECT_EQ(pipe2->getSpoolReference(), CString(L"P-101-2"));
+    EXPECT_EQ(folders[1]->getIncludedComponents(), std::vector<moComponent_c*>{routeAsm->getComponents()[0]});
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // The valve's entry gone from the assembly: the spool opens without it.
+    writeFile(L"C:\\plant\\top2.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}],
+        "featureFolders":[{"name":"P-101-2","spool":true,"members":["Pipe-2"],"adjoiningComponents":["V1"],
+        "segments":[["Route1",1],["Route1",7]]}]})");
+    top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top2.qmlasm"));
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(logged("folder member unresolved V1"));
+    EXPECT_TRUE(logged("folder segment unresolved Route1 7"));
+    ASSERT_EQ(top->getModel()->getFeatureFolders().size(), 1u);
+    auto* again = static_cast<moRoutingSpoolFolder_c*>(top->getModel()->getFeatureFolders()[0]);
+    EXPECT_TRUE(again->getAdjoiningComponents().empty());
+    EXPECT_EQ(again->getSegments().size(), 1u);
 }

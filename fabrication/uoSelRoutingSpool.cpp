@@ -11,6 +11,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uoSelTypeRegistry.h"
 
 #include <algorithm>
@@ -84,6 +85,18 @@ void uoSelRoutingSpool_c::addComponentToFolder(moComponent_c* comp, int kind) {
     }
     const auto& in = into->getIncludedComponents();
     if (std::find(in.begin(), in.end(), comp) == in.end()) into->moveToEndTag(comp);
+}
+
+unsigned long uoSelRoutingSpool_c::getHighlightColor() const {
+    const moRoutingSpoolFolder_c* f = getFeature();
+    return f ? f->getColor() : 0;
+}
+
+void uoSelRoutingSpool_c::deselectMembers() {
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel) return;
+    for (uoSelectedObj_c* member : memberSelections) sel->remove(member);
+    memberSelections.clear();
 }
 
 namespace {

@@ -44,6 +44,11 @@ public:
     // components, 2 equipment), made once and found in any case.
     void addComponentToFolder(moComponent_c* comp, int kind);
 
+    // Members are highlighted in the spool's colour; 0 without a folder.
+    unsigned long getHighlightColor() const;
+    // Takes the members' selection objects out of the document's selection.
+    void deselectMembers();
+
     // The selection type's entry in the host's registry, made when the
     // library is loaded and taken out when it goes.
     static void registerSelType();

@@ -50,6 +50,8 @@ protected:
 TEST_F(spoolDissolve, DissolveFilesTheMembersInTheStandardFolder) {
     // A standard folder already there, named in another case, is the one used.
     topModel()->addFeatureFolder(new moFtrFolder_c(L"COMPONENTS"));
+    folder->setColor(0x00ff00);
+    EXPECT_EQ(uoSelRoutingSpool_c(top(), folder).getHighlightColor(), 0x00ff00u);
     dissolve(folder);
     EXPECT_TRUE(logged("folder dissolved P-101-1"));
     EXPECT_EQ(spoolFolder(L"P-101-1"), nullptr);

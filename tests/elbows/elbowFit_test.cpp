@@ -282,3 +282,18 @@ TEST_F(elbowFit, nearLineDimensionReachesTheCornerWithTheSegmentsExtraLength) {
         EXPECT_NEAR(sketch->getDisplayDim(dim)->value, k.expected, 1e-12);
     }
 }
+
+// An "Add Elbow" step whose fitting is gone still gives the sketch back.
+TEST_F(elbowFit, undoWithoutItsFittingStillGivesTheSketchBack) {
+    routeToOrigin(0.05, 0.1, 0.0603);
+    const std::string before = sketchText();
+    ASSERT_EQ(doc->addElbowCompToRoute(e90()), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    auto* fitting = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(0));
+    ASSERT_EQ(route->removeFitting(fitting), 1);
+    moFabRouteCompFactory_c::Release(fitting);
+    ASSERT_TRUE(top->getUndoStack()->pop());
+    EXPECT_FALSE(logged("component deleted E1"));
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(fittingCount(), 0);
+}

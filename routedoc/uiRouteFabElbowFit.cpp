@@ -11,6 +11,7 @@
 #include "routedoc/skAddElbowUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiSketchDimensionCreator.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -209,7 +210,14 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
     // 12. The route's end moves to the corner.
     if (atConnectionPoint) {
         const int dim = lineLengthDim(sk, nearLine);
-        if (dim >= 0) { sk->setDimValue(dim, nearOther.getPoint().distance(V)); }
+        if (dim >= 0) {
+            // The dimension keeps what the near segment's pipe reaches beyond
+            // its line.
+            double extra = 0.0;
+            if (moPropertySketchMap_c* map = route->getPropertySketchMap())
+                if (const moBaseRouteProperty_c* prop = map->getProperty(&nearLine)) extra = prop->extraLength();
+            sk->setDimValue(dim, nearOther.getPoint().distance(V) + (extra > 0 ? extra : 0.0));
+        }
         Q.set(V);
     }
 

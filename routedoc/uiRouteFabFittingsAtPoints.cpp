@@ -3,8 +3,8 @@
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "app/suFullPath.h"
 #include "app/uiDropObject.h"
+#include "commandmap/routeFileHelpers.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "geom/mgXform.h"
@@ -20,8 +20,10 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiDocTemplate.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uoSelectedObj.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,7 @@ constexpr double kLeastStub = 0.01;
 constexpr int kFittingAtPoint = 12653;
 constexpr int kChooseFitting = 12676;
 constexpr int kOpenUnderOtherPath = 12824;
+constexpr int kPartExtension = 10616;
 constexpr unsigned kStop = 0x10;
 constexpr unsigned kExclamation = 0x30;
 constexpr unsigned kYesNo = 0x24;
@@ -204,27 +207,49 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     for (int i = 0; i < segs.count(); ++i)
         if (segs[i].isSegment() && !segs[i].isConstructionGeom()) ++required;
     if (required < 1) required = 1;
-    // 5. The part file; a cancelled dialog drops nothing and keeps the last file.
+    // 5. The part file: the component file dialog, or the route file
+    // dialog record in the cloud-connected mode. A cancelled choice drops
+    // nothing and keeps the last file.
     CString path;
-    if (!browseForComponentFile(path, lastFittingFile(), nullptr, ut_LoadString(kChooseFitting), 1) || path.IsEmpty())
-        return;
+    if (!isCloudModeActive(true)) {
+        if (!browseForComponentFile(path, lastFittingFile(), nullptr, ut_LoadString(kChooseFitting), 1))
+            path = CString();
+    } else {
+        routeFileDialogInfo_s info;
+        info.path = lastFittingFile();
+        info.defaultExt = ut_LoadString(kPartExtension);
+        info.openFlag = 1;
+        int cloudPrompt = 0;
+        path = info.doModal(&cloudPrompt, false);
+    }
+    if (path.IsEmpty()) return;
     lastFittingFile() = path;
-    // 6. A document open under another path of the same file name is asked
-    // about first.
+    // 6. The part template tells whether the file is open, maybe from
+    // another folder. Its answer must not take the user away from the
+    // route, and until the drop is over a dropped open part is taken as its
+    // document holds it.
     CAmApp* app = am_GetApp();
-    if (app && !app->findDocument(path)) {
-        for (uiModelDoc_c* d : app->documents()) {
-            if (!d || !d->getModel()) continue;
-            const CString other = d->getModel()->pathName();
-            if (other.CompareNoCase(path) != 0 &&
-                suFullPath_c(other).getNameWithExt().CompareNoCase(suFullPath_c(path).getNameWithExt()) == 0) {
-                lastFittingFile() = other;
-                CString text = ut_FormatString1(kOpenUnderOtherPath, path);
-                text.Replace(L"%2", other);
-                if (ui_MessageBox(text, kYesNo) == kNo) return;
-                break;
-            }
-        }
+    uiDocTemplate_c* parts = app->partDocTemplate();
+    uiModelDoc_c* open = nullptr;
+    {
+        const int activate = parts->getActivateOnMatch();
+        parts->setActivateOnMatch(0);
+        open = parts->matchOpenDocument(path);
+        parts->setActivateOnMatch(activate);
+    }
+    const int dropsTook = parts->getDropsTakeOpenDocument();
+    parts->setDropsTakeOpenDocument(1);
+    struct restore_s {
+        uiDocTemplate_c* t;
+        int was;
+        ~restore_s() { t->setDropsTakeOpenDocument(was); }
+    } const restore{parts, dropsTook};
+    if (open) lastFittingFile() = open->GetPathName();
+    const winFiles_c& files = winFiles_c::get();
+    if (CString(files.absolute(lastFittingFile().str())).CompareNoCase(CString(files.absolute(path.str()))) != 0) {
+        CString text = ut_FormatString1(kOpenUnderOtherPath, path);
+        text.Replace(L"%2", lastFittingFile());
+        if (ui_MessageBox(text, kYesNo) == kNo) return;
     }
     // 7. Dropped into the view at the picked point.
     uiBaseView_c* view = sel->getView();

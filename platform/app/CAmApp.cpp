@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "ui/CMainFrame.h"
+#include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"
@@ -49,6 +50,12 @@ CAmApp::~CAmApp() {
     closeAllDocuments();
     delete m_hostApp;
     delete m_frame;
+    delete m_partTemplate;
+}
+
+uiDocTemplate_c* CAmApp::partDocTemplate() {
+    if (!m_partTemplate) m_partTemplate = new uiDocTemplate_c(1);
+    return m_partTemplate;
 }
 
 IQmlApp* CAmApp::automation() const {

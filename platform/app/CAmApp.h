@@ -7,6 +7,7 @@
 
 class appRouteDocCreator_c;
 class uiModelDoc_c;
+class uiDocTemplate_c;
 class CMainFrame;
 class hostApplication_c;
 struct IQmlApp;
@@ -82,6 +83,8 @@ public:
     // interface (set by the host for the duration of such a call).
     int isAPICall() const { return m_apiCall; }
     void setAPICall(int on) { m_apiCall = on ? 1 : 0; }
+    // The host's document template of parts (owned by the application).
+    uiDocTemplate_c* partDocTemplate();
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);
@@ -97,6 +100,7 @@ private:
     hostApplication_c* m_hostApp = nullptr;
     CMainFrame* m_frame = nullptr;
     int m_apiCall = 0;
+    uiDocTemplate_c* m_partTemplate = nullptr;
 };
 
 // The application object; created on first use, until the host shuts down.

@@ -1,15 +1,18 @@
 #include "app/uiDropObject.h"
+#include "app/CAmApp.h"
 #include "app/hostDrop.h"
 #include "app/hostRouteHooks.h"
 #include "app/suFullPath.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgPointHandle.h"
+#include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
 
 namespace {
@@ -29,7 +32,24 @@ uiDropObject_c* uiDropObject_c::dropFile(uiBaseView_c*, const CString& path) {
     release();
     docData_s data;
     std::string why;
-    if (!loadDocumentFile(path.str(), &data, &why)) {
+    // While the part template says so, an open part is dropped as its
+    // document holds it: a copy made through the document's own bytes.
+    uiModelDoc_c* open = am_HasApp() && am_GetApp()->partDocTemplate()->getDropsTakeOpenDocument()
+                             ? am_GetApp()->findDocument(path)
+                             : nullptr;
+    if (open && open->isPartDoc() && open->getModel()) {
+        docData_s held;
+        held.type = 1;
+        held.title = open->GetTitle();
+        held.model = open->getModel();
+        held.storages = open->storages();
+        const std::wstring abs = open->GetPathName().str();
+        if (!readDocument(documentBytes(held, abs), abs, &data, &why)) {
+            hostLogLine("file not dropped " + toUtf8(path.str()) + ": " + why);
+            return nullptr;
+        }
+        hostLogLine("drop takes the open document " + toUtf8(abs));
+    } else if (!loadDocumentFile(path.str(), &data, &why)) {
         hostLogLine("file not dropped " + toUtf8(path.str()) + ": " + why);
         return nullptr;
     }

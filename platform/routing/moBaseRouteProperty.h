@@ -153,6 +153,10 @@ public:
     }
     int ductingKind() const { return m_ductingKind; }
     void setDuctingKind(int k) { m_ductingKind = k; }
+    // Length (metres) the segment's pipe reaches beyond its line's length
+    // dimension; 0 none.
+    double extraLength() const { return m_extraLength; }
+    void setExtraLength(double len) { m_extraLength = len; }
 
 private:
     int m_routeType = -1;
@@ -194,4 +198,5 @@ private:
     double m_sectionWidth = 0.0;
     double m_sectionHeight = 0.0;
     int m_ductingKind = 0;
+    double m_extraLength = 0.0;
 };

@@ -1,5 +1,7 @@
 // An elbow dropped at the end of the route bends the route sketch around it.
 #include "elbows/elbowFixture.h"
+#include "routing/moBaseRouteProperty.h"
+#include "sketch/sgDimension.h"
 
 #include <functional>
 
@@ -247,4 +249,51 @@ TEST_F(elbowFit, reducingElbowIsNotFittedAsAnElbow) {
     doc->addCompCPointsToRoute(comp, 0, 0, 0);
     EXPECT_FALSE(logged("undo pushed Add Elbow"));
     EXPECT_EQ(liveCount(sgEntHandle::typeArc), 0);
+}
+
+// The route ends at the elbow's connection point: the near line's length
+// dimension measures to the corner plus what the near segment's pipe
+// reaches beyond its line (a return, whose arc trims no line).
+TEST_F(elbowFit, nearLineDimensionReachesTheCornerWithTheSegmentsExtraLength) {
+    const struct {
+        const char* what;
+        bool property;
+        double extra, expected;
+    } cases[] = {
+        {"no route property", false, 0.0, 0.5},
+        {"extra length", true, 0.02, 0.52},
+        {"negative extra length", true, -0.02, 0.5},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        routeToOrigin(0.05, 0.1, 0.0603);
+        sgLineHandle l(sketch, nearLine);
+        sgPointHandle S = l.getStartPointHandle(), E = l.getEndPointHandle();
+        const int dim = sketch->addDisplayDim(sgDimension_s::distance, &S, &E, 0.4, 1, mgPoint_c(-0.25, 0, 0));
+        ASSERT_GE(dim, 0);
+        if (k.property) {
+            auto* prop = new moBaseRouteProperty_c();
+            prop->setExtraLength(k.extra);
+            route->getPropertySketchMap()->setProperty(l, prop);
+        }
+        ASSERT_EQ(doc->addElbowCompToRoute(e180()), 1);
+        EXPECT_NEAR(sketch->getDisplayDim(dim)->value, k.expected, 1e-12);
+    }
+}
+
+// An "Add Elbow" step whose fitting is gone still gives the sketch back.
+TEST_F(elbowFit, undoWithoutItsFittingStillGivesTheSketchBack) {
+    routeToOrigin(0.05, 0.1, 0.0603);
+    const std::string before = sketchText();
+    ASSERT_EQ(doc->addElbowCompToRoute(e90()), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    auto* fitting = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(0));
+    ASSERT_EQ(route->removeFitting(fitting), 1);
+    moFabRouteCompFactory_c::Release(fitting);
+    ASSERT_TRUE(top->getUndoStack()->pop());
+    EXPECT_FALSE(logged("component deleted E1"));
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(fittingCount(), 0);
 }

@@ -1,5 +1,7 @@
 // A connection point of a placed component made an in-line fitting of the
 // route.
+#include "app/CAmApp.h"
+#include "app/hostServices.h"
 #include "app/messageBox.h"
 #include "app/uiDropObject.h"
 #include "app/uiEnvironment.h"
@@ -8,6 +10,8 @@
 #include "ui/CFileDialogEx.h"
 #include "ui/uiBaseCommand.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDocTemplate.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uoSelSketchPoint.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
@@ -144,6 +148,72 @@ TEST_F(addFittingAtPoint, valveIsOrientedWithTabAndCommittedWithEnter) {
     EXPECT_TRUE(logged("fitting dropped answered 0"));
     EXPECT_EQ(fittingCount(), 1);
     EXPECT_EQ(uiDropObject_c::get(), nullptr);
+}
+
+// In the cloud-connected mode the route file record chooses the part: a
+// cancelled cloud prompt drops nothing; offline, the component file dialog
+// chooses again.
+TEST_F(addFittingAtPoint, cloudModeChoosesThroughTheRouteFileRecord) {
+    routeWithMiddlePoint();
+    QMXFenwaldMgr_c* cloud = QMXFenwaldMgr_c::get();
+    cloud->setOn(1);
+    CFileDialogEx::queueChoice(CString());
+    pickOrigin();
+    EXPECT_EQ(logCount("cloud file prompt 12322"), 1);
+    EXPECT_EQ(logCount("browse dialog open"), 0);
+    EXPECT_EQ(logCount("file dropped in view"), 0);
+    CFileDialogEx::queueChoice(CString(valve));
+    pickOrigin();
+    EXPECT_EQ(logCount("cloud file prompt 12322"), 2);
+    EXPECT_TRUE(logged("file dropped in view " + toUtf8(valve)));
+    EXPECT_TRUE(logged("fitting orientation 1 of 2"));
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+
+    cloud->m_offline = 1;
+    CFileDialogEx::queueChoice(CString());
+    pickOrigin();
+    EXPECT_EQ(logCount("cloud file prompt 12322"), 2);
+    EXPECT_EQ(logCount("browse dialog open"), 1);
+    cloud->setOn(0);
+    cloud->m_offline = 0;
+}
+
+// The part template answers whether the chosen file is open: its answer
+// leaves the route's document active, and the valve open from another
+// folder is dropped as its document holds it. Both switches are back as
+// they were on every way out.
+TEST_F(addFittingAtPoint, openPartIsDroppedAsItsDocumentHoldsItWithoutLeavingTheRoute) {
+    routeWithMiddlePoint();
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(valve, bytes));
+    const std::wstring other = L"C:\\other\\gate valve NPS 2 class 150 BW.qmlprt";
+    writeFile(other, bytes);
+    uiModelDoc_c* openValve = open(other);
+    ASSERT_NE(openValve, nullptr);
+    openValve->getModel()->setCustomProperty(CString(L"Unsaved"), CString(L"yes"));
+    am_GetApp()->activateDocument(top);
+    uiDocTemplate_c* parts = am_GetApp()->partDocTemplate();
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        CFileDialogEx::queueChoice(CString(valve));
+        messageBoxResponder_c::get().queueAnswer(answer);
+        pickOrigin();
+        EXPECT_EQ(am_GetApp()->activeRecipeDoc(), top);
+        EXPECT_EQ(parts->getActivateOnMatch(), 1);
+        EXPECT_EQ(parts->getDropsTakeOpenDocument(), 0);
+    }
+    EXPECT_EQ(logCount("message box 0 style 0x24 answered"), 2);  // 12824, formatted
+    EXPECT_EQ(logCount("file dropped in view"), 1);
+    EXPECT_TRUE(logged("drop takes the open document " + toUtf8(other)));
+    ASSERT_NE(uiDropObject_c::get(), nullptr);
+    CString unsaved;
+    EXPECT_EQ(uiDropObject_c::get()->getDroppedModel()->getCustomProperty(CString(L"Unsaved"), &unsaved), 1);
+    EXPECT_EQ(unsaved, CString(L"yes"));
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+    // Outside the fitting adder the template activates what it finds, and a
+    // drop reads the file.
+    EXPECT_EQ(parts->matchOpenDocument(CString(valve)), openValve);
+    EXPECT_EQ(am_GetApp()->activeRecipeDoc(), openValve);
 }
 
 // The route line is split at each connection point on it; a point listed

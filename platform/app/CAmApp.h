@@ -82,6 +82,11 @@ public:
     // interface (set by the host for the duration of such a call).
     int isAPICall() const { return m_apiCall; }
     void setAPICall(int on) { m_apiCall = on ? 1 : 0; }
+    // The two flags of the part document template (0: documents it opens
+    // are shown, 1: a file whose references cannot all be loaded is opened
+    // anyway). Callers hold them for one open and put them back.
+    int getPartTemplateFlag(int which) const { return which == 0 ? m_partTemplateShow : m_partTemplateForce; }
+    void setPartTemplateFlag(int which, int on) { (which == 0 ? m_partTemplateShow : m_partTemplateForce) = on; }
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);
@@ -97,6 +102,8 @@ private:
     hostApplication_c* m_hostApp = nullptr;
     CMainFrame* m_frame = nullptr;
     int m_apiCall = 0;
+    int m_partTemplateShow = 1;
+    int m_partTemplateForce = 0;
 };
 
 // The application object; created on first use, until the host shuts down.

@@ -144,3 +144,21 @@ CString moConfigurationMgr_c::getComponentRefName(int index, const CString& comp
     auto it = names.find(lowerW(component.str()));
     return it != names.end() ? it->second : CString();
 }
+
+int moConfigurationMgr_c::setConfigParameter(const CString& config, const CString& name, const CString& value) {
+    const int i = getConfigFromList(config);
+    if (i < 0 || name.IsEmpty()) return 0;
+    m_configs[i].parameters[name.str()] = value.str();
+    return 1;
+}
+
+int moConfigurationMgr_c::getConfigParameter(int index, const CString& name, CString* value) const {
+    const configuration_s* c = getConfiguration(index);
+    if (!c || name.IsEmpty()) return 0;
+    for (const auto& [n, v] : c->parameters)
+        if (name.CompareNoCase(CString(n)) == 0) {
+            if (value) *value = CString(v);
+            return 1;
+        }
+    return 0;
+}

@@ -31,6 +31,9 @@ public:
         // The reference names components of the model show in this
         // configuration, by lower-case component name.
         std::map<std::wstring, CString> componentRefNames;
+        // Configurable parameters of the part's features ("Schedule@CPoint1")
+        // with their values in this configuration, names as set.
+        std::map<std::wstring, std::wstring> parameters;
     };
 
     moConfigurationMgr_c() = default;
@@ -81,6 +84,11 @@ public:
     // the component's name is empty.
     int setComponentRefName(int index, const CString& component, const CString& refName);
     CString getComponentRefName(int index, const CString& component) const;
+    // A configurable parameter of the named configuration ("name@feature");
+    // the getter matches the name in any case. 0 when there is no such
+    // configuration (or parameter) or the name is empty.
+    int setConfigParameter(const CString& config, const CString& name, const CString& value);
+    int getConfigParameter(int index, const CString& name, CString* value) const;
 
 private:
     std::vector<configuration_s> m_configs;

@@ -3,12 +3,17 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/routeFileHelpers.h"
 #include "commandmap/routeSelectionFlow.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "pagedata/dveRoutingPropClosure.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moDuctingRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
@@ -17,112 +22,168 @@
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
 #include "ui/modelDocInterface.h"
+#include "ui/uiDocTemplate.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
+#include "win/files.h"
 
 #include <cmath>
+#include <map>
 #include <new>
 
 namespace {
 constexpr int kPageRouteProperties = 14520;
 constexpr int kTextWaitForPage = 12773;
+constexpr int kTextNominalSize = 13566;
 
 // Releases the call's reference of a closure.
 void release(dveRoutingPropClosure_c* c) {
     if (c) c->release();
 }
 
+bool isFile(const CString& path) {
+    const uint32_t a = GetFileAttributesW(path.GetString());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // A library part of the property: the file in the routing library folder,
-// else the file name as given; null when neither is there.
-const moRouteLibrary_c::part_s* libraryPart(const CString& fileName) {
-    if (fileName.IsEmpty()) return nullptr;
-    CString inLib = uiEnvironment_c::get()->getRouteLibPath(0) + L"\\" + fileName;
-    if (fileExists(inLib)) return moRouteLibrary_c::part(inLib);
-    return fileExists(fileName) ? moRouteLibrary_c::part(fileName) : nullptr;
+// else the file name as given; empty when that is no file.
+CString libraryFile(const CString& fileName) {
+    if (fileName.IsEmpty()) return CString();
+    CString path = uiEnvironment_c::get()->getRouteLibPath(0) + L"\\" + fileName;
+    if (!fileExists(path)) path = fileName;
+    return isFile(path) ? path : CString();
+}
+
+// Opens a library part through the host without showing it; when that
+// fails, once more with the template opening it whatever its references
+// do. Null when it does not open as a model with configurations.
+moModel_c* openLibraryPart(const CString& path, int saveOption) {
+    CAmApp* app = am_GetApp();
+    uiModelDoc_c* doc = nullptr;
+    {
+        uiDocTemplateSwitchHold_c quiet(app->partDocTemplate(), 0, 0);
+        doc = app->startFileOpen(0, path, 0, nullptr);
+        if (!doc) {
+            uiDocTemplateSwitchHold_c force(app->partDocTemplate(), 1, 1);
+            doc = app->startFileOpen(0, path, 0, nullptr);
+        }
+    }
+    if (!doc) return nullptr;
+    doc->setSaveOption(saveOption);
+    moModel_c* model = doc->getModel();
+    return model && model->configurationMgr() ? model : nullptr;
+}
+
+// The part's configurations in list order, those the property accepts.
+std::vector<moBaseConfiguration_c> acceptedConfigurations(moModel_c* model, const moBaseRouteProperty_c* p) {
+    std::vector<CString> names;
+    moConfigurationMgr_c* mgr = model->configurationMgr();
+    mgr->getConfigurationsList(3, 0, &names);
+    std::vector<moBaseConfiguration_c> out;
+    for (const CString& n : names)
+        if (p->acceptsConfiguration(model, n)) out.emplace_back(model, mgr->getConfigFromList(n));
+    return out;
 }
 
 bool holds(const CString& hay, const CString& needle) {
     return !needle.IsEmpty() && hay.Find(needle) >= 0;
 }
 
-// A library configuration as the main part reads it.
+// A configuration of a library pipe as the main part reads it.
 struct mainConfig_s {
-    const moRouteLibrary_c::config_s* config = nullptr;
+    CString name;
     CString pipeId;
     double od = 0.0, inner = 0.0, size = 0.0;
+    CString wall;
 };
 
 // A configuration of the property's size (its nominal size, or its outer
 // diameter while it has none) whose outer diameter (read as `kind`) is at
 // least its inner one and that has a pipe identifier.
-bool ofPropertySize(const moRouteLibrary_c::config_s& c, const moBaseRouteProperty_c* p, int kind, mainConfig_s* out) {
+bool ofPropertySize(const moBaseConfiguration_c& c, const moBaseRouteProperty_c* p, int kind, mainConfig_s* out) {
     using dims = moRoutingResourceTranslator_c;
     mainConfig_s m;
-    m.config = &c;
-    m.pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
-    if (m.pipeId.IsEmpty() || !dims::getValueOfDimension(c.props, 2, kind, &m.od) ||
-        !dims::getValueOfDimension(c.props, 1, kind, &m.inner) || m.od < m.inner)
+    m.name = c.getName();
+    if (!moFabRoutePipeRef_c::getPipeIdentifierInConfig(c, &m.pipeId) ||
+        !dims::getValueOfDimension(c, 2, kind, &m.od) || !dims::getValueOfDimension(c, 1, kind, &m.inner) ||
+        m.od < m.inner)
         return false;
-    const bool hasSize = dims::getValueOfDimension(c.props, 4, dims::kindNominalSize, &m.size) != 0;
+    const bool hasSize = dims::getValueOfDimension(c, 4, dims::kindNominalSize, &m.size) != 0;
     if (!hasSize) m.size = 0.0;
     if (p->nominalSize() > 0.0 ? !hasSize || std::fabs(m.size - p->nominalSize()) > 1e-7
                                : std::fabs(m.od - p->diameter()) > 1e-6)
         return false;
+    c.getProperty(L"Wall Thickness", &m.wall);
     *out = m;
     return true;
 }
 
-// The identifier wanted: one typed over the property's when switched on.
-CString wantedIdentifier(const moBaseRouteProperty_c* p) {
-    return p->isOverrideOn() && !p->overrideText().IsEmpty() ? p->overrideText() : p->componentId();
+// The identifier wanted: one typed over the property's when switched on,
+// else the part's own (the pipe's identifier, or the bend configuration).
+CString wantedIdentifier(const moBaseRouteProperty_c* p, const CString& own) {
+    return p->isOverrideOn() && !p->overrideText().IsEmpty() ? p->overrideText() : own;
 }
 
 // Considered: its identifier holds the wanted one or its name the wanted
 // configuration name, or any when the size changed.
 bool considered(const mainConfig_s& m, const moBaseRouteProperty_c* p, int sizeChanged) {
-    return holds(m.pipeId, wantedIdentifier(p)) || holds(m.config->name, p->configurationName()) || sizeChanged;
+    return holds(m.pipeId, wantedIdentifier(p, p->componentId())) || holds(m.name, p->configurationName()) ||
+           sizeChanged;
 }
 
-// Writes the chosen configuration; a new pipe takes the long-radius bend of
-// its size.
-void writeMainConfig(moBaseRouteProperty_c* p, const mainConfig_s& m, bool diameters) {
+// Writes the chosen configuration of the main part: its identifier and
+// name, the bend of a new pipe (1.5 times its size, or its size where the
+// property says so), the diameters (not for a duct's section) and the
+// coverings laid over the outer diameter one on the other.
+void writeMainConfig(moBaseRouteProperty_c* p, const mainConfig_s& m, const moModel_c* model, bool diameters) {
     const double size = m.size > 0.0 ? m.size : p->nominalSize();
     if (m.pipeId.CompareNoCase(p->componentId()) != 0 && size > 0.0)
-        p->setValue(moBaseRouteProperty_c::valBendRadius, 1.5 * size);
+        p->setValue(moBaseRouteProperty_c::valBendRadius, p->isBendRadiusNominalSize() ? size : 1.5 * size);
     if (diameters) {
-        p->setValue(moBaseRouteProperty_c::valDiameter, m.od);
         p->setInnerDiameter(m.inner);
+        p->setValue(moBaseRouteProperty_c::valDiameter, m.od);
         if (m.size > 0.0) p->setNominalSize(m.size);
-        double wall = 0.0;
-        if (moRouteLibrary_c::number(m.config->props, L"Wall Thickness", &wall))
-            p->setValue(moBaseRouteProperty_c::valWallThickness, wall);
+        std::map<std::wstring, std::wstring> wall{{L"Wall Thickness", m.wall.str()}};
+        double w = 0.0;
+        if (moRouteLibrary_c::number(wall, L"Wall Thickness", &w))
+            p->setValue(moBaseRouteProperty_c::valWallThickness, w);
     }
-    p->setComponentId(m.pipeId);
-    p->setConfigurationName(m.config->name);
+    p->setRoutingCompID(m.pipeId);
+    p->setRoutingCompConfig(m.name);
+    double below = p->diameter();
+    const std::vector<moCoveringData_s> coverings = p->getCoverings();
+    for (size_t i = 0; i < coverings.size(); ++i) {
+        const double outer = below + 2.0 * coverings[i].thickness;
+        p->setCoveringData(static_cast<int>(i), below, outer);
+        below = outer;
+    }
+    p->setRoutingComp(model);
 }
 
 // The main part: of the considered configurations of the property's size
 // the first is kept; one whose identifier and name both equal the wanted
-// ones wins and ends the scan.
-int resolveMainPart(moBaseRouteProperty_c* p, int sizeChanged) {
-    const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
-    if (!part) return 0;
-    const CString wanted = wantedIdentifier(p), wantedConfig = p->configurationName();
+// ones wins and ends the scan. The nominal size chosen goes to *size.
+int resolveMainPart(moBaseRouteProperty_c* p, moModel_c* model, int sizeChanged, double* size) {
+    const CString wanted = wantedIdentifier(p, p->componentId()), wantedConfig = p->configurationName();
     mainConfig_s kept, m;
-    for (const auto& c : part->configs) {
+    bool found = false;
+    for (const moBaseConfiguration_c& c : acceptedConfigurations(model, p)) {
         if (!ofPropertySize(c, p, moRoutingResourceTranslator_c::kindLength, &m) || !considered(m, p, sizeChanged))
             continue;
         const bool exact =
-            m.pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || c.name.CompareNoCase(wantedConfig) == 0);
-        if (!kept.config || exact) kept = m;
+            m.pipeId.CompareNoCase(wanted) == 0 && (wantedConfig.IsEmpty() || m.name.CompareNoCase(wantedConfig) == 0);
+        if (!found || exact) kept = m;
+        found = true;
         if (exact) break;
     }
-    if (!kept.config) return 0;
-    writeMainConfig(p, kept, true);
+    if (!found) return 0;
+    writeMainConfig(p, kept, model, true);
+    *size = kept.size > 0.0 ? kept.size : p->nominalSize();
     return 1;
 }
 
@@ -132,37 +193,110 @@ int resolveMainPart(moBaseRouteProperty_c* p, int sizeChanged) {
 // compared) and write no diameters; kind 4 matches as a pipe of the
 // property's size with its section dimensions. Always 0: a duct's main part
 // is never settled without the page.
-int matchDuctSections(moBaseRouteProperty_c* p, int kind, int sizeChanged) {
+int matchDuctSections(moBaseRouteProperty_c* p, moModel_c* model, int kind, int sizeChanged, double* size) {
     using dims = moRoutingResourceTranslator_c;
-    const moRouteLibrary_c::part_s* part = libraryPart(p->partFileName());
-    if (!part) return 0;
-    for (const auto& c : part->configs) {
+    auto* duct =
+        p->IsKindOf(RUNTIME_CLASS(moDuctingRouteProperty_c)) ? static_cast<moDuctingRouteProperty_c*>(p) : nullptr;
+    for (const moBaseConfiguration_c& c : acceptedConfigurations(model, p)) {
         mainConfig_s m;
         if (kind >= 1 && kind <= 3) {
-            m.config = &c;
-            m.pipeId = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
+            m.name = c.getName();
             double w = 0.0, h = 0.0;
-            const bool hasW = dims::getValueOfDimension(c.props, 35, dims::kindSection, &w) != 0;
-            const bool hasH = dims::getValueOfDimension(c.props, 36, dims::kindSection, &h) != 0;
+            const bool hasW = dims::getValueOfDimension(c, 35, dims::kindSection, &w) != 0;
+            const bool hasH = dims::getValueOfDimension(c, 36, dims::kindSection, &h) != 0;
             if ((hasW && std::fabs(w - p->sectionWidth()) > 1e-7) ||
-                (hasH && std::fabs(h - p->sectionHeight()) > 1e-7) || m.pipeId.IsEmpty())
+                (hasH && std::fabs(h - p->sectionHeight()) > 1e-7) ||
+                !moFabRoutePipeRef_c::getPipeIdentifierInConfig(c, &m.pipeId))
                 continue;
             p->setSection(hasW ? w : p->sectionWidth(), hasH ? h : p->sectionHeight());
-            writeMainConfig(p, m, false);
+            if (duct) {
+                duct->setSectionWidth(p->sectionWidth());
+                duct->setSectionHeight(p->sectionHeight());
+                duct->setSectionTolerance(0.001);
+            }
+            writeMainConfig(p, m, model, false);
+            *size = p->nominalSize();
         } else if (kind == 4) {
-            if (ofPropertySize(c, p, dims::kindSection, &m) && considered(m, p, sizeChanged))
-                writeMainConfig(p, m, true);
+            if (ofPropertySize(c, p, dims::kindSection, &m) && considered(m, p, sizeChanged)) {
+                writeMainConfig(p, m, model, true);
+                *size = m.size > 0.0 ? m.size : p->nominalSize();
+            }
         }
     }
     return 0;
 }
 
-// The bend part is settled when the route takes no elbows or the elbow
-// folder has one of the property's size.
-int resolveBendPart(const moFabricatedRoute_c* route, moBaseRouteProperty_c* p) {
-    if (p->elbowFolder().IsEmpty()) return 1;
-    CString folder = route->changeFittingFileNameToFullPath(p->elbowFolder());
-    return moRouteLibrary_c::findPart(folder, p->diameter(), 90.0).IsEmpty() ? 0 : 1;
+// The second part joined to the main one: the first configuration whose
+// nominal size at the part's first connection point is the size chosen.
+void chooseSecondPart(moBaseRouteProperty_c* p, double size) {
+    if (!p->hasSecondPart() || !p->usesSecondPart()) return;
+    CString path = uiEnvironment_c::get()->getRouteLibPath(0) + L"\\" + p->secondPartFileName();
+    path.MakeLower();
+    if (!fileExists(path)) {
+        path = p->secondPartFileName();
+        if (!fileExists(path)) return;
+    }
+    moModel_c* model = isFile(path) ? openLibraryPart(path, 2) : nullptr;
+    if (!model || model->getConnectionPoints().size() != 2) return;
+    const CString first = model->getConnectionPoints()[0]->getName(), dimension = ut_LoadString(kTextNominalSize);
+    for (const moBaseConfiguration_c& c : acceptedConfigurations(model, p)) {
+        double v = 0.0;
+        if (c.getObject(first).getValueOfDimension(dimension, &v) && std::fabs(v - size) <= 1e-7) {
+            p->setSecondPartConfiguration(c.getName());
+            return;
+        }
+    }
+}
+
+// The bend part's file: the one set on the page, else the 90 degree elbow
+// of the property's size in its elbow folder.
+CString bendPartFile(const moFabricatedRoute_c* route, const moBaseRouteProperty_c* p) {
+    if (!p->bendPartFileName().IsEmpty()) return p->bendPartFileName();
+    if (p->elbowFolder().IsEmpty()) return CString();
+    return moRouteLibrary_c::findPart(route->changeFittingFileNameToFullPath(p->elbowFolder()), p->diameter(), 90.0);
+}
+
+// The bend part: the configuration whose value of the configurable
+// parameter at the part's first connection point matches the wanted
+// identifier (see chooseBendConfiguration) gives the bend configuration,
+// its bend radius and model.
+int resolveBendPart(const moFabricatedRoute_c* route, moBaseRouteProperty_c* p, int sizeChanged) {
+    if (p->isBendPartSettled()) return 1;
+    const CString path = libraryFile(bendPartFile(route, p));
+    moModel_c* model = path.IsEmpty() ? nullptr : openLibraryPart(path, 1);
+    if (!model) return 0;
+    struct read_s {
+        double radius;
+        moModel_c* model;
+    };
+    std::vector<uiFabRoutePropertyHelper_c::bendConfig_s> configs;
+    std::vector<read_s> reads;
+    for (moBaseConfiguration_c c : acceptedConfigurations(model, p)) {
+        double radius = 0.0;
+        if (!moRoutingResourceTranslator_c::getValueOfDimension(c, 10, moRoutingResourceTranslator_c::kindBendRadius,
+                                                                &radius))
+            continue;
+        moModel_c* own = c.getModel();
+        if (!own && c.openModel()) own = c.getModel();
+        if (!own || own->getConnectionPoints().empty()) continue;
+        const moConnectionPoint_c* cp = own->getConnectionPoints()[0];
+        CString value;
+        if (!c.getValueOfConfigurableParam(cp->getParameterName() + L"@" + cp->getName(), &value)) continue;
+        configs.push_back({c.getName(), value});
+        reads.push_back({radius, own});
+    }
+    CString chosen;
+    if (!uiFabRoutePropertyHelper_c::chooseBendConfiguration(configs, wantedIdentifier(p, p->currentBendConfigText()),
+                                                             p->currentBendConfigText(), sizeChanged, &chosen))
+        return 0;
+    for (size_t i = 0; i < configs.size(); ++i)
+        if (configs[i].name == chosen) {
+            p->setBendConfiguration(chosen);
+            p->setValue(moBaseRouteProperty_c::valBendRadius, reads[i].radius);
+            p->setBendPartModel(reads[i].model);
+            break;
+        }
+    return 1;
 }
 
 void freeAll(std::vector<sgEntHandle*>& v) {
@@ -237,21 +371,30 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     if (!cp) return 0;
     int answer = 0;
     const int sizeChanged = isSizeChanged(property);
-    // A route of ducts (or a property of one) matches duct sections instead.
-    const int ducting = m_route->isDuctingForSketchEntity(nullptr) ? m_route->isDuctingForSketchEntity(nullptr)
-                                                                   : property->ductingKind();
+    // The pipe, tube or duct part; a route of ducts (or a property of one)
+    // matches duct sections instead of pipes.
     auto resolveMain = [&]() {
-        return ducting ? matchDuctSections(property, ducting, sizeChanged) : resolveMainPart(property, sizeChanged);
+        const CString path = libraryFile(property->partFileName());
+        moModel_c* model = path.IsEmpty() ? nullptr : openLibraryPart(path, 1);
+        if (!model) return 0;
+        const int ducting = m_route->isDuctingForSketchEntity(nullptr) ? m_route->isDuctingForSketchEntity(nullptr)
+                                                                       : property->ductingKind();
+        double size = 0.0;
+        const int done = ducting ? matchDuctSections(property, model, ducting, sizeChanged, &size)
+                                 : resolveMainPart(property, model, sizeChanged, &size);
+        chooseSecondPart(property, size);
+        return done;
     };
+    auto resolveBend = [&]() { return resolveBendPart(m_route, property, sizeChanged); };
     const int type = cp->getRouteType(), sub = cp->getRouteSubType();
     const bool elecBends =
         type == moRouteElectrical && (sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray);
     if (type == moRouteTubing) {
         answer = resolveMain();
     } else if (type == moRoutePiping || (type == moRouteElectrical && sub == moRouteSubTypeConduit)) {
-        answer = resolveMain() ? resolveBendPart(m_route, property) : 0;
+        answer = resolveMain() ? resolveBend() : 0;
     } else if (type == moRouteUserDefined || elecBends) {
-        answer = resolveMain() ? resolveBendPart(m_route, property) : 0;
+        answer = resolveMain() ? resolveBend() : 0;
         property->setPending(0);
     } else if (type == moRouteElectrical) {
         property->setPending(0);
@@ -363,10 +506,6 @@ void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents
 }
 
 namespace {
-bool containsText(const CString& hay, const CString& needle) {
-    return !needle.IsEmpty() && hay.Find(needle) >= 0;
-}
-
 // The digits at the end of an identifier's last comma-separated part.
 CString trailingNumber(const CString& id) {
     int comma = id.ReverseFind(L',');
@@ -398,10 +537,10 @@ int uiFabRoutePropertyHelper_c::chooseBendConfiguration(const std::vector<bendCo
     wantedLower.MakeLower();
     for (const bendConfig_s& c : configs) {
         if (c.value.IsEmpty()) continue;
-        if (containsText(c.value, wanted) || containsText(wanted, c.value) || sizeChanged) {
+        if (holds(c.value, wanted) || holds(wanted, c.value) || sizeChanged) {
             if (chosen) *chosen = c.name;
             found = 1;
-            if (!sizeChanged || containsText(c.value, trailingNumber(wanted))) break;
+            if (!sizeChanged || holds(c.value, trailingNumber(wanted))) break;
             continue;
         }
         CString valueLower = c.value;
@@ -410,8 +549,7 @@ int uiFabRoutePropertyHelper_c::chooseBendConfiguration(const std::vector<bendCo
         CString number = scheduleNumber(c.value), a, b;
         a.Format(L"sch %s", number.GetString());
         b.Format(L"sch%s", number.GetString());
-        if (!number.IsEmpty() && (containsText(wantedLower, a) || containsText(wantedLower, b)))
-            candidates.push_back(&c);
+        if (!number.IsEmpty() && (holds(wantedLower, a) || holds(wantedLower, b))) candidates.push_back(&c);
     }
     if (found || candidates.empty()) return found;
     CString lookFor = currentBendConfig.CompareNoCase(wantedLower) == 0 ? currentBendConfig : wantedLower;

@@ -31,12 +31,6 @@ constexpr int kMsgMisMatch = 12834;
 constexpr int kMsgNoPointRef = 12832;
 constexpr int kTextDefaultProperties = 12768;
 
-// The entity as the host names it ("Line3", "Arc1").
-CString entityName(const sgEntHandle& e) {
-    static const wchar_t* kinds[] = {L"Point", L"Line", L"Arc", L"Spline"};
-    int t = e.getType();
-    return CString(std::wstring(t >= 0 && t <= 3 ? kinds[t] : L"Entity") + std::to_wstring(e.getIndex() + 1));
-}
 void freeAll(std::vector<sgEntHandle*>& v) {
     for (sgEntHandle* e : v) delete e;
     v.clear();
@@ -138,10 +132,10 @@ void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHa
         map->getEntityForCPoint(cp, comp, &ents);
     } else if (entValid) {
         property = map->getProperty(ent);
-        first = entityName(*ent);
+        first = ent->getStringID();
         map->getEntitiesToHighlight(ent, &ents);
     } else {
-        property = map->getDefaultProperty();
+        for (int slot = 0; slot < 4 && !property; ++slot) property = map->getDefaultProperty(slot);
         first = ut_LoadString(kTextDefaultProperties);
     }
     // A point of the route names the fitting that sits on it.
@@ -160,6 +154,12 @@ void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHa
         freeAll(ents);
         return;
     }
+    // The defaults asked for a connection point: one of the point's route
+    // kind, the third before the second.
+    if (!entValid && cp && property->routeType() != cp->getRouteType())
+        for (int slot : {1, 2})
+            if (moBaseRouteProperty_c* d = map->getDefaultProperty(slot); d && d->routeType() == cp->getRouteType())
+                property = d;
     helper.iDoDialog(property, cp, &ents, first, second, 1, nullptr, flag);
     freeAll(ents);
 }

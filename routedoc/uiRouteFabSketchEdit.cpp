@@ -1,7 +1,6 @@
 // The route sketch edit bracket of the route document: what happens when the
 // host starts editing a route sketch and when the edit ends.
 #include "app/CAmApp.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "model/moChainComponent.h"
@@ -64,7 +63,10 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         moComponent_c* c = static_cast<moFabRouteCompFactory_c*>(o)->getComponent();
         if (!c || !c->getModel(0)) stale.AddTail(o);
     }
-    if (!stale.IsEmpty()) notBuiltYet("uiRouteFab_c::deleteFittings");
+    if (!stale.IsEmpty()) {
+        int pending = 0, changed = 0;
+        deleteFittings(&stale, &pending, &changed, 0);
+    }
 
     moChainComponent_c* copy = moChainComponent_c::chainOf(comp);
     {

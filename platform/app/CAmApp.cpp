@@ -105,7 +105,9 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     std::string why;
     if (!loadDocumentFile(abs, &data, &why)) {
         hostLogLine("document not opened " + toUtf8(abs) + ": " + why);
-        ui_MessageBox(ut_FormatString1(90001, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
+        // A silent open (the part template's first switch held off) reports nothing.
+        if (partDocTemplate()->getActivateOnMatch())
+            ui_MessageBox(ut_FormatString1(90001, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
         return nullptr;
     }
     uiModelDoc_c* doc = nullptr;

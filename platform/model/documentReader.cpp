@@ -163,11 +163,18 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
         }
         bool suppressed = false;
         if (!optBool(c, "suppressed", &suppressed, why)) return false;
+        std::string parameter;
+        if (c.contains("parameter")) {
+            if (!c["parameter"].is_string() || c["parameter"].get<std::string>().size() > kMaxName)
+                return fail(why, what + " \"parameter\" must be a short string");
+            parameter = c["parameter"].get<std::string>();
+        }
         if (model->findConnectionPoint(CString(fromUtf8(name)))) return fail(why, what + " named twice");
         auto* cp = new moConnectionPoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2]), mgUnitVector_c(dir),
                                            diameter, routeType, subType);
         cp->setStubLength(stub);
         cp->setSuppressed(suppressed);
+        cp->setParameterName(CString(fromUtf8(parameter)));
         model->addConnectionPoint(cp);
     }
     return true;
@@ -300,6 +307,14 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                     c["customProperties"], "configuration " + inQuotes(name) + " \"customProperties\"",
                     [&](const std::string& k, const std::string& v) {
                         mgr->setConfigProperty(cname, CString(fromUtf8(k)), CString(fromUtf8(v)));
+                    },
+                    why))
+                return false;
+            if (c.contains("parameters") &&
+                !readProperties(
+                    c["parameters"], "configuration " + inQuotes(name) + " \"parameters\"",
+                    [&](const std::string& k, const std::string& v) {
+                        mgr->setConfigParameter(cname, CString(fromUtf8(k)), CString(fromUtf8(v)));
                     },
                     why))
                 return false;

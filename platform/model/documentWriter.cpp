@@ -137,6 +137,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 if (cp->getRouteSubType()) c["subType"] = cp->getRouteSubType();
                 if (cp->getStubLength() > 0) c["stubLength"] = cp->getStubLength();
                 if (cp->isSuppressed()) c["suppressed"] = true;
+                if (!cp->getParameterName().IsEmpty()) c["parameter"] = utf8(cp->getParameterName());
                 list.push_back(std::move(c));
             }
             j["connectionPoints"] = std::move(list);
@@ -170,6 +171,11 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                     if (flag) excluded.push_back(toUtf8(component));
                 if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
                 putSuppression(*c, o);
+                if (!c->parameters.empty()) {
+                    ordered_json params = ordered_json::object();
+                    for (const auto& [n, v] : c->parameters) params[toUtf8(n)] = toUtf8(v);
+                    o["parameters"] = std::move(params);
+                }
                 list.push_back(std::move(o));
             }
             j["configurations"] = std::move(list);

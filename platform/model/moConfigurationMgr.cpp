@@ -150,3 +150,21 @@ void moConfigurationMgr_c::setNeedsRebuildAll(moModel_c*, int, int, int) {
     m_needsRebuildAll = 1;
     hostLogLine("configurations need rebuild");
 }
+
+int moConfigurationMgr_c::setConfigParameter(const CString& config, const CString& name, const CString& value) {
+    const int i = getConfigFromList(config);
+    if (i < 0 || name.IsEmpty()) return 0;
+    m_configs[i].parameters[name.str()] = value.str();
+    return 1;
+}
+
+int moConfigurationMgr_c::getConfigParameter(int index, const CString& name, CString* value) const {
+    const configuration_s* c = getConfiguration(index);
+    if (!c || name.IsEmpty()) return 0;
+    for (const auto& [n, v] : c->parameters)
+        if (name.CompareNoCase(CString(n)) == 0) {
+            if (value) *value = CString(v);
+            return 1;
+        }
+    return 0;
+}

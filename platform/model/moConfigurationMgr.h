@@ -33,6 +33,9 @@ public:
         // The reference names components of the model show in this
         // configuration, by lower-case component name.
         std::map<std::wstring, CString> componentRefNames;
+        // Configurable parameters of the part's features ("Schedule@CPoint1")
+        // with their values in this configuration, names as set.
+        std::map<std::wstring, std::wstring> parameters;
     };
 
     moConfigurationMgr_c() = default;
@@ -88,6 +91,11 @@ public:
     // need rebuild".
     void setNeedsRebuildAll(moModel_c* model, int, int, int);
     int needsRebuildAll() const { return m_needsRebuildAll; }
+    // A configurable parameter of the named configuration ("name@feature");
+    // the getter matches the name in any case. 0 when there is no such
+    // configuration (or parameter) or the name is empty.
+    int setConfigParameter(const CString& config, const CString& name, const CString& value);
+    int getConfigParameter(int index, const CString& name, CString* value) const;
 
 private:
     std::vector<configuration_s> m_configs;

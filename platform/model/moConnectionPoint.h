@@ -42,6 +42,10 @@ public:
     // set another answer.
     virtual int update() { return m_updateAnswer; }
     void setUpdateAnswer(int a) { m_updateAnswer = a; }
+    // The configurable parameter the point supplies to its part's
+    // configurations (read there as "name@point"); empty when none.
+    const CString& getParameterName() const { return m_parameterName; }
+    void setParameterName(const CString& n) { m_parameterName = n; }
 
 private:
     mgUnitVector_c m_direction;
@@ -52,4 +56,5 @@ private:
     bool m_suppressed = false;
     int m_routeLocked = 0;
     int m_updateAnswer = 1;
+    CString m_parameterName;
 };

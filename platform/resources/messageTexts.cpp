@@ -247,6 +247,7 @@ const messageText_s* messageTexts() {
         {59219, L"The spool's route segments are not one connected piece of route."},
         {24546, L"Spool"},
         {18769, L"Folder"},
+        {13566, L"Nominal Size"},
         {0, nullptr},
     };
     return table;

@@ -1,3 +1,31 @@
 #include "routing/moBaseRouteProperty.h"
+#include "model/moModel.h"
 
 IMPLEMENT_DYNAMIC(moBaseRouteProperty_c, CObject)
+
+void moBaseRouteProperty_c::setRoutingComp(const moModel_c* model) {
+    m_routingComp = model ? model->pathName() : CString();
+}
+
+void moBaseRouteProperty_c::setBendPartModel(const moModel_c* model) {
+    m_bendModel = model ? model->pathName() : CString();
+}
+
+int moBaseRouteProperty_c::acceptsConfiguration(const moModel_c*, const CString& config) const {
+    CString key = config;
+    key.MakeLower();
+    return m_refusedConfigs.count(key.str()) ? 0 : 1;
+}
+
+void moBaseRouteProperty_c::refuseConfiguration(const CString& config) {
+    CString key = config;
+    key.MakeLower();
+    m_refusedConfigs.insert(key.str());
+}
+
+int moBaseRouteProperty_c::setCoveringData(int index, double inner, double outer) {
+    if (index < 0 || index >= static_cast<int>(m_coverings.size())) return 0;
+    m_coverings[index].innerDiameter = inner;
+    m_coverings[index].outerDiameter = outer;
+    return 1;
+}

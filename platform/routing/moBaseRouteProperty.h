@@ -3,7 +3,12 @@
 #include "afx/CString.h"
 #include "routing/moCoveringData.h"
 
+#include <set>
+#include <string>
+
 #include <vector>
+
+class moModel_c;
 
 // The route property of a route sketch entity (a segment of the route) or
 // of a connection point: route kind, route segment id and the route values.
@@ -158,6 +163,52 @@ public:
     double extraLength() const { return m_extraLength; }
     void setExtraLength(double len) { m_extraLength = len; }
 
+    // ---- library parts as the route-properties page sets them ----
+    // The bend part (the elbow file of the route's bends): a file set on
+    // the page, else none (the elbow folder gives the route's elbows).
+    const CString& bendPartFileName() const { return m_bendPartFile; }
+    void setBendPartFileName(const CString& f) { m_bendPartFile = f; }
+    // The bend configuration chosen; the text the bend part is matched
+    // against is it, or the pipe's identifier while none was chosen (an
+    // elbow fits the pipe it joins).
+    const CString& bendConfiguration() const { return m_bendConfig; }
+    void setBendConfiguration(const CString& c) { m_bendConfig = c; }
+    CString currentBendConfigText() const { return m_bendConfig.IsEmpty() ? m_componentId : m_bendConfig; }
+    // Nothing to choose for the bend part: formed bends, or neither a bend
+    // file nor an elbow folder.
+    int isBendPartSettled() const {
+        return isFormBend() || (m_bendPartFile.IsEmpty() && m_elbowFolder.IsEmpty()) ? 1 : 0;
+    }
+    // The part files of the pipe (routing component) and of the bend part
+    // whose configurations were chosen (path names; empty until then).
+    const CString& routingCompPath() const { return m_routingComp; }
+    void setRoutingComp(const moModel_c* model);
+    const CString& bendPartModelPath() const { return m_bendModel; }
+    void setBendPartModel(const moModel_c* model);
+    // Configurations of library parts the property refuses (by name, any
+    // case); every other configuration is accepted.
+    int acceptsConfiguration(const moModel_c* model, const CString& config) const;
+    void refuseConfiguration(const CString& config);
+    // The bend radius of a new pipe is its nominal size (else 1.5 times it).
+    int isBendRadiusNominalSize() const { return m_bendIsNominal; }
+    void setBendRadiusNominalSize(int on) { m_bendIsNominal = on; }
+    // A second part joined to the main one (a gasket between flanges): its
+    // file, whether the property has and uses one, and its configuration.
+    const CString& secondPartFileName() const { return m_secondFile; }
+    void setSecondPartFileName(const CString& f) { m_secondFile = f; }
+    int hasSecondPart() const { return m_secondFile.IsEmpty() ? 0 : 1; }
+    int usesSecondPart() const { return m_useSecond; }
+    void setUsesSecondPart(int on) { m_useSecond = on; }
+    const CString& secondPartConfiguration() const { return m_secondConfig; }
+    void setSecondPartConfiguration(const CString& c) { m_secondConfig = c; }
+    // The page's routing component id and configuration, under the names
+    // the property page uses.
+    void setRoutingCompID(const CString& id) { m_componentId = id; }
+    void setRoutingCompConfig(const CString& c) { m_configName = c; }
+    // Inner and outer diameter of the covering at the index (plain
+    // coverings in order); 0 when there is none.
+    int setCoveringData(int index, double inner, double outer);
+
 private:
     int m_routeType = -1;
     int m_subType = -1;
@@ -199,4 +250,13 @@ private:
     double m_sectionHeight = 0.0;
     int m_ductingKind = 0;
     double m_extraLength = 0.0;
+    CString m_bendPartFile;
+    CString m_bendConfig;
+    CString m_routingComp;
+    CString m_bendModel;
+    std::set<std::wstring> m_refusedConfigs;
+    int m_bendIsNominal = 0;
+    CString m_secondFile;
+    int m_useSecond = 0;
+    CString m_secondConfig;
 };

@@ -8,4 +8,8 @@ struct moCoveringData_s {
     int fixedLength = 0;  // 1 for a fixed-length covering
     double length = 0.0;
     CString name;
+    // The covering's wall, and its diameters once set over the pipe.
+    double thickness = 0.0;
+    double innerDiameter = 0.0;
+    double outerDiameter = 0.0;
 };

@@ -1,4 +1,5 @@
 #include "routing/moFabRoutePipeRef.h"
+#include "model/moBaseConfiguration.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -14,6 +15,13 @@
 #include <memory>
 
 IMPLEMENT_DYNAMIC(moFabRoutePipeRef_c, moFabRouteCompFactory_c)
+
+int moFabRoutePipeRef_c::getPipeIdentifierInConfig(const moBaseConfiguration_c& config, CString* identifier) {
+    CString id;
+    if (!config.getProperty(L"Pipe Identifier", &id) || id.IsEmpty()) return 0;
+    if (identifier) *identifier = id;
+    return 1;
+}
 
 moFabRoutePipeRef_c::moFabRoutePipeRef_c(moFabricatedRoute_c* route, moComponent_c* comp, const sgLineHandle* line)
     : moFabRouteCompFactory_c(route, comp), m_line(line ? new sgLineHandle(*line) : nullptr) {}

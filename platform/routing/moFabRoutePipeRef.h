@@ -3,6 +3,7 @@
 #include "geom/mgPoint.h"
 #include "routing/moFabRouteCompFactory.h"
 
+class moBaseConfiguration_c;
 class moPipeSketchMap_c;
 class sgLineHandle;
 class sgPointHandle;
@@ -52,6 +53,9 @@ public:
     double getInLineTakeAt(const sgPointHandle& end) const;
     // The length of the line, its start and direction.
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
+    // The pipe identifier a library pipe's configuration gives ("Pipe
+    // Identifier", its own or the part's); 0 when it has none.
+    static int getPipeIdentifierInConfig(const moBaseConfiguration_c& config, CString* identifier);
     // Set when an update has started on the reference.
     int updateStarted() const { return m_started; }
     void setUpdateStarted(int s) { m_started = s; }

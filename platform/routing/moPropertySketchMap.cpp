@@ -20,6 +20,7 @@ moPropertySketchMap_c::~moPropertySketchMap_c() {
     for (auto& [k, p] : m_props) delete p;
     for (auto& [k, j] : m_junctions) delete j;
     delete m_default;
+    for (moBaseRouteProperty_c* p : m_otherDefaults) delete p;
 }
 
 moBaseRouteProperty_c* moPropertySketchMap_c::getProperty(const sgEntHandle* ent) const {
@@ -56,6 +57,26 @@ void moPropertySketchMap_c::setDefaultProperty(moBaseRouteProperty_c* p) {
     if (p == m_default) return;
     delete m_default;
     m_default = p;
+}
+
+moBaseRouteProperty_c* moPropertySketchMap_c::getDefaultProperty(int slot) const {
+    if (slot == 0) return m_default;
+    return slot >= 1 && slot <= 3 ? m_otherDefaults[slot - 1] : nullptr;
+}
+
+void moPropertySketchMap_c::setDefaultProperty(int slot, moBaseRouteProperty_c* p) {
+    if (slot == 0) {
+        setDefaultProperty(p);
+        return;
+    }
+    if (slot < 1 || slot > 3) {
+        delete p;
+        return;
+    }
+    moBaseRouteProperty_c*& at = m_otherDefaults[slot - 1];
+    if (at == p) return;
+    delete at;
+    at = p;
 }
 
 moJunction_c* moPropertySketchMap_c::getJunction(const sgPointHandle* pt) const {

@@ -40,6 +40,11 @@ public:
     // The route's default property (owned), or null.
     moBaseRouteProperty_c* getDefaultProperty() const { return m_default; }
     void setDefaultProperty(moBaseRouteProperty_c* p);
+    // The map's default properties by slot: 0 is the route's default,
+    // 1 to 3 are defaults of other route kinds met in the route (owned;
+    // null when unset or out of range).
+    moBaseRouteProperty_c* getDefaultProperty(int slot) const;
+    void setDefaultProperty(int slot, moBaseRouteProperty_c* p);
 
     // Junction at a sketch point, or null.
     moJunction_c* getJunction(const sgPointHandle* pt) const;
@@ -159,6 +164,7 @@ private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;
     moBaseRouteProperty_c* m_default = nullptr;
+    moBaseRouteProperty_c* m_otherDefaults[3] = {nullptr, nullptr, nullptr};
     std::map<int, moJunction_c*> m_junctions;
     int m_updates = 0;
     int m_changed = 0;

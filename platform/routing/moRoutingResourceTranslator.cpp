@@ -1,4 +1,5 @@
 #include "routing/moRoutingResourceTranslator.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
 #include "routing/moRouteLibrary.h"
@@ -72,4 +73,14 @@ int moRoutingResourceTranslator_c::getValueOfDimension(const std::map<std::wstri
     if (end == start || !std::isfinite(v)) return 0;
     if (value) *value = kind == kindNominalSize ? v * 0.0254 : v;
     return 1;
+}
+
+int moRoutingResourceTranslator_c::getValueOfDimension(const moBaseConfiguration_c& config, int dimension, int kind,
+                                                       double* value) {
+    const auto* own = config.configProperties();
+    const auto* part = config.modelProperties();
+    return (own && getValueOfDimension(*own, dimension, kind, value)) ||
+                   (part && getValueOfDimension(*part, dimension, kind, value))
+               ? 1
+               : 0;
 }

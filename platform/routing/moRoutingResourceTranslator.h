@@ -5,6 +5,7 @@
 #include <string>
 
 class moModel_c;
+class moBaseConfiguration_c;
 
 // The host's routing language set: the names that routing gives features
 // of library parts, by routing string id, in the host's language.
@@ -32,4 +33,8 @@ public:
     // when the dimension is not there or not a number of its kind.
     static int getValueOfDimension(const std::map<std::wstring, std::wstring>& props, int dimension, int kind,
                                    double* value);
+    // The same read of a part's configuration: its own custom properties,
+    // else the part's (a configuration shows the part's value of a
+    // dimension it does not change).
+    static int getValueOfDimension(const moBaseConfiguration_c& config, int dimension, int kind, double* value);
 };

@@ -14,9 +14,14 @@ public:
     // Changed since it was opened or saved.
     int IsModified() const { return m_modified; }
     void SetModifiedFlag(int modified = 1) { m_modified = modified ? 1 : 0; }
+    // The host's save option of the document (what a later save does with
+    // a document opened on a caller's behalf); 0 until set.
+    int getSaveOption() const { return m_saveOption; }
+    void setSaveOption(int option) { m_saveOption = option; }
 
 private:
     int m_modified = 0;
+    int m_saveOption = 0;
     CString m_pathName;
     CString m_title;
 };

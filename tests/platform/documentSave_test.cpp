@@ -7,6 +7,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
@@ -34,13 +35,13 @@ const char kPart[] = R"({
   "type": "part", "title": "Elbow",
   "connectionPoints": [
     {"name": "CPoint1", "position": [0.0762, 0, 0], "direction": [1, 0, 0], "diameter": 0.0603, "routeType": 2,
-     "stubLength": 0.05},
+     "stubLength": 0.05, "parameter": "Schedule"},
     {"name": "CPoint2", "position": [0, 0.0762, 0], "direction": [0, 1, 0], "diameter": 0.0603, "routeType": 6,
      "subType": 30, "suppressed": true}],
   "routePoints": [{"name": "RoutePoint1", "position": [0, 0, 0]}],
   "customProperties": {"IsogenSkey": "ELBW", "Bend Radius": "0.0762", "Note": "caf\u00e9 100%"},
   "configurations": [
-    {"name": "Sch 40", "customProperties": {"Wall Thickness": "0.00391"}},
+    {"name": "Sch 40", "customProperties": {"Wall Thickness": "0.00391"}, "parameters": {"Schedule@CPoint1": "Sch40"}},
     {"name": "Sch 80", "alternateName": "XS", "flags": 1, "customProperties": {"Wall Thickness": "0.00554"}}],
   "activeConfiguration": "Sch 80",
   "storages": {"RouteData": "abc"}
@@ -86,6 +87,12 @@ TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
     const moConfigurationMgr_c* mgr = again->getModel()->configurationMgr();
     EXPECT_EQ(mgr->getActiveName(), CString(L"Sch 80"));
     EXPECT_EQ(mgr->getConfiguration(1)->alternateName, CString(L"XS"));
+    // Configurable parameters and the connection point that supplies one.
+    CString schedule;
+    EXPECT_EQ(mgr->getConfigParameter(0, L"schedule@cpoint1", &schedule), 1);
+    EXPECT_EQ(schedule, CString(L"Sch40"));
+    EXPECT_EQ(mgr->getConfigParameter(1, L"Schedule@CPoint1", &schedule), 0);
+    EXPECT_EQ(again->getModel()->getConnectionPoints()[0]->getParameterName(), CString(L"Schedule"));
     EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
     EXPECT_NE(after.find("caf\xc3\xa9 100%"), std::string::npos);
     // Property names keep the case they were given.

@@ -2,6 +2,7 @@
 // from the routing library when it decides them, else asked on the
 // route-properties page.
 #include "app/CAmApp.h"
+#include "ui/uiDocTemplate.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
@@ -12,6 +13,7 @@
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moDuctingRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -472,5 +474,163 @@ TEST_F(routePropertyHelperTest, APointWithoutAPropertyIsRefusedWithItsReason) {
         EXPECT_EQ(logCount(c.message), 1) << c.message;
         EXPECT_EQ(pagesOpened(), 0) << c.message;
     }
+}
+}  // namespace
+
+namespace {
+// The library parts are opened through the host without being shown, once
+// per file; the pipe and the elbow that fits it give the property its
+// configurations, bend radius and part models.
+TEST_F(routePropertyHelperTest, TheLibraryPipeAndItsElbowAreOpenedSilentlyAndChosen) {
+    routeDefault()->setComponentId(L"2in Sch80");
+    routeDefault()->setValue(moBaseRouteProperty_c::valBendRadius, 0.5);
+    moFabRouteInLineFittingRef_c* f = fitting(2);
+    uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+    log().clear();
+    uiFabRoutePropertyHelper_c helper(route(), top());
+    for (int i = 0; i < 2; ++i) {
+        moBaseRouteProperty_c* p = propertyOf(f, i);
+        ASSERT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[i]), 1);
+        EXPECT_EQ(p->configurationName(), CString(L"NPS 2 Sch 80"));
+        EXPECT_EQ(p->bendConfiguration(), CString(L"Sch 80"));
+        EXPECT_NEAR(p->bendRadius(), kBend, 1e-12) << "the elbow's radius";
+        EXPECT_NE(p->routingCompPath().Find(L"pipe ASME B36.10M"), -1);
+        EXPECT_NE(p->bendPartModelPath().Find(L"90 degree long radius elbow NPS 2 BW"), -1);
+    }
+    EXPECT_EQ(logCount("document opened"), 2) << log().text();
+    EXPECT_EQ(am_GetApp()->activeRecipeDoc(), active);
+    uiModelDoc_c* pipe = am_GetApp()->findDocument(L"C:\\library\\piping\\pipes\\pipe ASME B36.10M.qmlprt");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(pipe->getSaveOption(), 1);
+    EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(0), 1);
+    EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(1), 0);
+}
+
+// The bend part's configurations are matched by the value of the
+// configurable parameter at its first connection point.
+TEST_F(routePropertyHelperTest, TheBendConfigurationIsMatchedByTheConnectionPointsParameter) {
+    writeFile(L"C:\\library\\bends.qmlprt", R"({"type":"part","customProperties":{"Bend Radius":"0.2"},
+        "connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[1,0,0],"diameter":0.0603,
+                             "parameter":"Sched"}],
+        "configurations":[
+          {"name":"no value","customProperties":{"Bend Radius":"0.9"}},
+          {"name":"Sch 40 bends","parameters":{"Sched@CPoint1":"Schedule 40"}},
+          {"name":"2in sch40","parameters":{"sched@cpoint1":"Schedule 40"},"customProperties":{"Bend Radius":"0.3"}},
+          {"name":"XS","parameters":{"Sched@CPoint1":"XS-2in"},"customProperties":{"Bend Radius":"0.4"}}]})");
+    writeFile(L"C:\\library\\bends without points.qmlprt", R"({"type":"part","customProperties":{"Bend Radius":"0.2"},
+        "configurations":[{"name":"XS","parameters":{"@CPoint1":"XS"}}]})");
+    struct {
+        const char* what;
+        const wchar_t* file;
+        const wchar_t* bendText;
+        int answer;
+        const wchar_t* chosen;
+        double radius;
+    } const cases[] = {
+        {"the value holds the text", L"bends.qmlprt", L"XS", 1, L"XS", 0.4},
+        {"a schedule candidate named as the pipe", L"bends.qmlprt", L"", 1, L"2in sch40", 0.3},
+        {"nothing fits", L"bends.qmlprt", L"Sched 80", 0, L"Sched 80", 0.5},
+        {"a part without connection points", L"bends without points.qmlprt", L"XS", 0, L"XS", 0.5},
+        {"no such part", L"none.qmlprt", L"XS", 0, L"XS", 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        routeDefault()->setComponentId(L"2in Sch40");
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        p->setBendPartFileName(c.file);
+        p->setBendConfiguration(c.bendText);
+        p->setValue(moBaseRouteProperty_c::valBendRadius, 0.5);
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        EXPECT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), c.answer);
+        EXPECT_EQ(p->bendConfiguration(), CString(c.chosen));
+        EXPECT_NEAR(p->bendRadius(), c.radius, 1e-12);
+        EXPECT_EQ(p->isPending(), c.answer ? 0 : 1);
+    }
+}
+
+// The chosen pipe's coverings are laid one over the other, and a second
+// part joined to it takes the configuration of the pipe's nominal size.
+TEST_F(routePropertyHelperTest, CoveringsAndTheSecondPartFollowTheChosenPipe) {
+    writeFile(L"C:\\library\\gaskets.qmlprt", R"({"type":"part",
+        "connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[0,0,-1],"diameter":0.06},
+                            {"name":"CPoint2","position":[0,0,0.003],"direction":[0,0,1],"diameter":0.06}],
+        "configurations":[{"name":"NPS 3","parameters":{"Nominal Size@CPoint1":"0.0762"}},
+                          {"name":"NPS 2","parameters":{"Nominal Size@CPoint1":"0.0508"}},
+                          {"name":"NPS 2 spare","parameters":{"Nominal Size@CPoint1":"0.0508"}}]})");
+    routeDefault()->setComponentId(L"2in Sch40");
+    routeDefault()->setElbowFolder(L"");
+    for (int uses : {1, 0}) {
+        SCOPED_TRACE(uses);
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        moCoveringData_s insulation, wrap;
+        insulation.thickness = 0.01;
+        wrap.thickness = 0.005;
+        p->addCovering(insulation);
+        p->addCovering(wrap);
+        p->setSecondPartFileName(L"GASKETS.qmlprt");
+        p->setUsesSecondPart(uses);
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        ASSERT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), 1);
+        EXPECT_EQ(p->secondPartConfiguration(), CString(uses ? L"NPS 2" : L""));
+        ASSERT_EQ(p->getCoverings().size(), 2u);
+        EXPECT_NEAR(p->getCoverings()[0].innerDiameter, kOD, 1e-12);
+        EXPECT_NEAR(p->getCoverings()[0].outerDiameter, kOD + 0.02, 1e-12);
+        EXPECT_NEAR(p->getCoverings()[1].innerDiameter, kOD + 0.02, 1e-12);
+        EXPECT_NEAR(p->getCoverings()[1].outerDiameter, kOD + 0.03, 1e-12);
+    }
+}
+
+// A duct property of its own kind keeps the section chosen and its
+// tolerance; the page is still asked.
+TEST_F(routePropertyHelperTest, ADuctPropertyKeepsTheSectionChosen) {
+    writeFile(L"C:\\library\\duct.qmlprt", R"({"type":"part","configurations":[
+        {"name":"A","customProperties":{"Pipe Identifier":"D300x200","Width":"0.3","Height":"0.2"}}]})");
+    route()->setDuctingValue(1);
+    moFabRouteInLineFittingRef_c* f = fitting(1);
+    moDuctingRouteProperty_c duct;
+    duct.setPartFileName(L"duct.qmlprt");
+    duct.setSection(0.3, 0.2);
+    uiFabRoutePropertyHelper_c helper(route(), top());
+    EXPECT_EQ(helper.iDontDoDialog(&duct, f->getConnectionPoints()[0]), 0);
+    EXPECT_EQ(duct.componentId(), CString(L"D300x200"));
+    EXPECT_DOUBLE_EQ(duct.getSectionWidth(), 0.3);
+    EXPECT_DOUBLE_EQ(duct.getSectionHeight(), 0.2);
+    EXPECT_DOUBLE_EQ(duct.getSectionTolerance(), 0.001);
+}
+
+// A library part that does not open fails the silent resolution without a
+// message, tried twice, and the page is asked instead.
+TEST_F(routePropertyHelperTest, ALibraryPartThatDoesNotOpenAsksThePageSilently) {
+    writeFile(L"C:\\library\\broken.qmlprt", "{");
+    routeDefault()->setComponentId(L"2in Sch40");
+    routeDefault()->setPartFileName(L"broken.qmlprt");
+    moFabRouteInLineFittingRef_c* f = fitting(1);
+    log().clear();
+    setProps(f);
+    EXPECT_EQ(logCount("document not opened"), 2);
+    EXPECT_EQ(logCount("message box"), 0) << log().text();
+    EXPECT_EQ(pagesOpened(), 1);
+    EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(0), 1);
+    EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(1), 0);
+}
+}  // namespace
+
+namespace {
+// Without an entity the page shows the first default property the map has.
+TEST_F(routePropertyHelperTest, WithoutAnEntityTheFirstDefaultThereIsShown) {
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    auto* tubing = new moBaseRouteProperty_c;
+    tubing->setRouteType(moRouteTubing);
+    map->setDefaultProperty(2, tubing);
+    map->setDefaultProperty(nullptr);
+    { uiFabRoutePropertyHelperDispatcher_c show(route(), top(), nullptr, nullptr, 0); }
+    EXPECT_TRUE(logged("page 14520 property of #12768 route type 1 caller 0 result wanted 0")) << log().text();
+    map->setDefaultProperty(2, nullptr);
+    log().clear();
+    { uiFabRoutePropertyHelperDispatcher_c show(route(), top(), nullptr, nullptr, 0); }
+    EXPECT_EQ(pagesOpened(), 0);
+    EXPECT_EQ(logCount("message box 12832"), 1);
 }
 }  // namespace

@@ -1,0 +1,3 @@
+#include "routing/moDuctingRouteProperty.h"
+
+IMPLEMENT_DYNAMIC(moDuctingRouteProperty_c, moBaseRouteProperty_c)

@@ -49,7 +49,7 @@ void arcParams(const sgEntHandle* arc, double* radius, double* angle) {
     *angle = a.getAngle();
 }
 
-// Writes a part model to its file; logged as the host logs a saved file.
+// Writes a part model to its file (the file layer logs it).
 int saveModel(moModel_c* model, const CString& path) {
     docData_s d;
     d.type = 1;
@@ -60,7 +60,6 @@ int saveModel(moModel_c* model, const CString& path) {
         hostLogLine("file not written " + toUtf8(path.str()) + ": " + why);
         return 0;
     }
-    hostLogLine("file written " + toUtf8(path.str()));
     return 1;
 }
 

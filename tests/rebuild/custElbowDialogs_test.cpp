@@ -162,19 +162,24 @@ TEST_F(custElbowDialogTest, RememberAndTheRectangleAreKeptOnlyOnOk) {
            dialogAnswer_s::cancel);
     first->doModalAt(dlgRect_s{});
     EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefRememberElbowAnswer), 0);
-    // Confirmed: both are kept, also for a formed bend.
+    // A confirmed formed bend writes the preference back but reads nothing
+    // else: the rectangle stays.
     auto second = dialog(0.1, 1);
-    answer(2114, {act(dialogAction_s::click, 16356), act(dialogAction_s::move, 0, L"", moved)});
+    answer(2114, {act(dialogAction_s::click, 16356), act(dialogAction_s::move, 0, L"", elsewhere)});
     second->doModalAt(dlgRect_s{});
     EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefRememberElbowAnswer), 1);
-    // The next dialog opens where the confirmed one was, remember checked.
+    // A confirmed alternate keeps where it was.
     auto third = dialog(0.1, 0);
-    answer(2114, {}, dialogAnswer_s::cancel);
+    answer(2114, {act(dialogAction_s::move, 0, L"", moved)});
     third->doModalAt(dlgRect_s{});
+    // The next dialog opens there, remember checked.
+    auto fourth = dialog(0.1, 0);
+    answer(2114, {}, dialogAnswer_s::cancel);
+    fourth->doModalAt(dlgRect_s{});
     dlgRect_s at;
-    third->GetWindowRect(&at);
+    fourth->GetWindowRect(&at);
     EXPECT_TRUE(at == moved);
-    EXPECT_TRUE(third->IsDlgButtonChecked(16356));
+    EXPECT_TRUE(fourth->IsDlgButtonChecked(16356));
 }
 
 TEST_F(custElbowDialogTest, TheCustomOrAlternateDialogKeepsItsChoiceAndPlace) {

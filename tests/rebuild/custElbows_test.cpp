@@ -11,7 +11,9 @@
 #include "model/moProfileFeature.h"
 #include "model/documentReader.h"
 #include "rebuild/exsitingElbow.h"
+#include "rebuild/ADisplayError.h"
 #include "rebuild/rebuildFixture.h"
+#include "rebuild/rtErrorManager.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
 #include "rebuild/uiRouteCustElbowSave.h"
 #include "routedoc/uiRouteFab.h"
@@ -90,6 +92,13 @@ protected:
     void answer(std::vector<dialogAction_s> actions, dialogAnswer_s::kind_e end = dialogAnswer_s::ok) {
         su_CDialog::queueAnswer(2114, dialogAnswer_s(end, 0, std::move(actions)));
     }
+    size_t routeErrorCount() {
+        using namespace Quellmarin::Routing::Errors;
+        auto* m = route()->getRouteErrorManager();
+        std::vector<ADisplayError*> v;
+        if (m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager))) static_cast<rtErrorManager*>(m)->getAllErrors(&v);
+        return v.size();
+    }
     std::vector<moComponent_c*> elbows() { return components(L"90 degree elbow NPS 2 BW"); }
     // Where a connection point of a component sits in the route assembly.
     static mgPoint_c portOf(const moComponent_c* c, int i) {
@@ -153,12 +162,12 @@ TEST_P(custElbowTreatmentTest, EachTreatmentAndWhatTheElbowStepDoesAfter) {
         EXPECT_EQ(elbows()[0]->file().CompareNoCase(c.file), 0);
     }
     EXPECT_NEAR(sgArcHandle(arc).getRadius(), c.arcRadius, 1e-9);
-    EXPECT_EQ(logCount("callout shown Route Error") > 0, c.error);
-    // A second rebuild keeps what the flow gave; only a cancelled arc is
-    // asked about again.
+    EXPECT_EQ(routeErrorCount() > 0, c.error);
+    // A second rebuild keeps the elbow the flow gave; an arc left without
+    // one is asked about again.
     answer({}, dialogAnswer_s::cancel);
     rebuild();
-    EXPECT_EQ(logCount("dialog 2114 shown"), c.end == dialogAnswer_s::cancel ? 2 : 1);
+    EXPECT_EQ(logCount("dialog 2114 shown"), c.elbowsLeft ? 1 : 2);
     EXPECT_EQ(elbows().size(), c.elbowsLeft);
 }
 

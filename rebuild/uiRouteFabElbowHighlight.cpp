@@ -33,9 +33,9 @@ unsigned long uiRouteFab_c::highlightSolidSegment(const sgEntHandle* ent, unsign
     moSolidSegmentInfo_c* info = nullptr;
     if (m_sketchHelper && m_sketchHelper->getDisplaySwitcher())
         info = m_sketchHelper->getDisplaySwitcher()->getSolidSegmentInfo();
-    if (!info && route->getRouteSketch())
-        if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch()->getOwner()))
-            info = f->getTempSegmentInfo();
+    // Outside a sketch edit, the route sketch's own feature may show them.
+    if (!info)
+        if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch())) info = f->getTempSegmentInfo();
     if (!info) return 0;
     return info->overrideColour(ent->getType(), ent->getIndex(), colour);
 }

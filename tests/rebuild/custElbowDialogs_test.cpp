@@ -34,6 +34,7 @@ protected:
         rebuildFixture::SetUp();
         am_GetApp()->setPlayBack(false);
         uiEnvironment_c::get()->setRouteLibPath(L"C:\\library");
+        uiEnvironment_c::get()->setBOOL(prefRememberElbowAnswer, 0);
         uiRouteCustElbowSave::forgetKeptWindowRect();
         uiRouteCustOrAltDialog::forgetKeptState();
         su_CDialog::clearAnswers();

@@ -9,7 +9,9 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
+#include "gfx/moSolidSegmentInfo.h"
 #include "model/documentReader.h"
+#include "model/mo3DProfileFeature.h"
 #include "rebuild/exsitingElbow.h"
 #include "rebuild/ADisplayError.h"
 #include "rebuild/rebuildFixture.h"
@@ -30,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,7 @@ protected:
         route()->getPropertySketchMap()->getDefaultProperty()->setElbowFolder(L"piping\\elbows-lr-sr");
         route()->setCanCreateLocalFittings(1);
         uiEnvironment_c::get()->setRouteLibPath(L"C:\\library");
+        uiEnvironment_c::get()->setBOOL(prefRememberElbowAnswer, 0);
         uiRouteCustElbowMaker_c::forgetCustomElbowFolder();
         uiRouteCustElbowSave::forgetKeptWindowRect();
         su_CDialog::clearAnswers();
@@ -149,6 +153,10 @@ struct treatment_s {
     double arcRadius;     // after the flow
     bool error;           // the arc is a route error
 };
+// Cases print by name (their padding is no value).
+void PrintTo(const treatment_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class custElbowTreatmentTest : public custElbowTest, public ::testing::WithParamInterface<treatment_s> {};
 
 TEST_P(custElbowTreatmentTest, EachTreatmentAndWhatTheElbowStepDoesAfter) {
@@ -205,6 +213,10 @@ struct remembered_s {
     double radiusOffset;
     int taken;
 };
+// Cases print by name (their padding is no value).
+void PrintTo(const remembered_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class custElbowRememberedTest : public custElbowTest, public ::testing::WithParamInterface<remembered_s> {};
 
 TEST_P(custElbowRememberedTest, RememberedDecisionsHoldOnlyForTheSameSegmentAngleAndRadius) {
@@ -275,6 +287,10 @@ struct refusedCopy_s {
     const char* box;
     bool openBusy;
 };
+// Cases print by name (their padding is no value).
+void PrintTo(const refusedCopy_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class custElbowRefusedCopyTest : public custElbowTest, public ::testing::WithParamInterface<refusedCopy_s> {};
 
 TEST_P(custElbowRefusedCopyTest, RefusedCopiesStartANewPass) {
@@ -354,6 +370,10 @@ struct pick_s {
     const wchar_t* identifier;
     const wchar_t* picked;
 };
+// Cases print by name (their padding is no value).
+void PrintTo(const pick_s& c, std::ostream* os) {
+    *os << c.what;
+}
 class custElbowPickTest : public custElbowTest, public ::testing::WithParamInterface<pick_s> {};
 
 TEST_P(custElbowPickTest, EquallyCloseConfigurationsPickTheFirstUnlessALaterCarriesTheIdentifier) {
@@ -391,8 +411,19 @@ INSTANTIATE_TEST_SUITE_P(picks, custElbowPickTest,
 TEST_F(custElbowTest, AfterTheFlowTheArcAndSegmentLookAsBefore) {
     sgArcHandle arc = bend(90, 0.1);
     arc.setColor(5);
+    // The route's segments are shown as temporary graphics.
+    mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(sketch());
+    ASSERT_NE(feature, nullptr);
+    auto* info = new moSolidSegmentInfo_c(sketch(), kOD / 2, 0x808080);
+    feature->displayTempSegments(1, kOD / 2, info);
+    info->release();
     answer({}, dialogAnswer_s::cancel);
     rebuild();
+    const std::string seg = "segment colour 2:" + std::to_string(arc.getIndex());
+    EXPECT_EQ(logCount(seg + " 0xff"), 1);
+    EXPECT_EQ(logCount(seg + " 0x808080"), 1);
+    EXPECT_EQ(info->getSegmentColour(sgEntHandle::typeArc, arc.getIndex()), 0x808080u);
+    feature->displayTempSegments(0, 0.0, nullptr);
     EXPECT_TRUE(logged("arc " + std::to_string(arc.getIndex()) + " drawn lit; views updated"));
     EXPECT_EQ(arc.getColor(), 5);
     EXPECT_TRUE(logged("view zoomed to the lines of arc " + std::to_string(arc.getIndex())));

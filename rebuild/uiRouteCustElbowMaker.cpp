@@ -4,8 +4,8 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
-#include "model/documentWriter.h"
 #include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -112,9 +112,8 @@ CString uiRouteCustElbowMaker_c::localFileName(const CString& folderPath, const 
     CString path = base + L"." + ext;
     // A vacant name: neither a file there nor an open document of it.
     CAmApp* app = am_GetApp();
-    for (int n = 1; vacant && (custElbowFiles::exists(path) ||
-                               (app && app->getOpenDocument(suFullPath_c(path).getName())));
-         ++n) {
+    for (int n = 1;
+         vacant && (custElbowFiles::exists(path) || (app && app->getOpenDocument(suFullPath_c(path).getName()))); ++n) {
         CString numbered;
         numbered.Format(L"%s%d.%s", base.GetString(), n, ext.GetString());
         path = numbered;
@@ -134,9 +133,10 @@ int uiRouteCustElbowMaker_c::makeElbowForArc() {
     if (!m_route || !m_fitting || !m_doc) return endWithResult(0);
     m_route->getArcSize(m_arc, &size);
     std::unique_ptr<sgArcHandle> arc(m_arc && m_arc->getType() == sgEntHandle::typeArc ? new sgArcHandle(*m_arc)
-                                                                                        : nullptr);
+                                                                                       : nullptr);
     CString routeFile, routeConfig;
-    if (!arc || !m_route->getElbowFile(arc.get(), 0, &routeFile) || !m_route->getElbowConfigName(arc.get(), &routeConfig))
+    if (!arc || !m_route->getElbowFile(arc.get(), 0, &routeFile) ||
+        !m_route->getElbowConfigName(arc.get(), &routeConfig))
         return endWithResult(0);
     CString result = m_fitting->getPathName(), config, libraryFile;
     double angleValue = 0.0;
@@ -168,17 +168,17 @@ int uiRouteCustElbowMaker_c::makeElbowForArc() {
         moLengthUnit_c len = units ? units->getDefaultLengthUnit() : moLengthUnit_c();
         moAngleUserUnits_c ang = units ? units->getDefaultAngleUnit() : moAngleUserUnits_c();
         double first = 0.0, second = 0.0;
-        if (m_route->isDuctingForSketchEntity(arc.get()) >= 1 && m_route->getArcDuctSections(arc.get(), &first, &second))
-            ui_MessageBox(ut_FormatStringN(kMsgAltRefusedDuct, {len.format(second, 1, 0, -1, 0),
-                                                                len.format(first, 1, 0, -1, 0),
-                                                                len.format(radius, 1, 0, -1, 0),
-                                                                ang.format(angle, 1, 0, -1, 0)}),
-                          MB_ICONEXCLAMATION);
+        if (m_route->isDuctingForSketchEntity(arc.get()) >= 1 &&
+            m_route->getArcDuctSections(arc.get(), &first, &second))
+            ui_MessageBox(
+                ut_FormatStringN(kMsgAltRefusedDuct, {len.format(second, 1, 0, -1, 0), len.format(first, 1, 0, -1, 0),
+                                                      len.format(radius, 1, 0, -1, 0), ang.format(angle, 1, 0, -1, 0)}),
+                MB_ICONEXCLAMATION);
         else
-            ui_MessageBox(ut_FormatStringN(kMsgAltRefused, {len.format(size, 1, 0, -1, 0),
-                                                            len.format(radius, 1, 0, -1, 0),
-                                                            ang.format(angle, 1, 0, -1, 0)}),
-                          MB_ICONEXCLAMATION);
+            ui_MessageBox(
+                ut_FormatStringN(kMsgAltRefused, {len.format(size, 1, 0, -1, 0), len.format(radius, 1, 0, -1, 0),
+                                                  ang.format(angle, 1, 0, -1, 0)}),
+                MB_ICONEXCLAMATION);
         // The refused choice is not taken again: the user is asked anew.
         retry = 1;
     }
@@ -250,8 +250,9 @@ CString uiRouteCustElbowMaker_c::createCustomElbow(CString* libraryFile, CString
     uiBaseDoc_c* parent = m_doc->getParentDoc();
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
     moBaseRouteProperty_c* prop = map ? map->getPropertyEx(m_arc) : nullptr;
-    auto* fabProp = prop && prop->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c)) ? static_cast<moFabRouteProperty_c*>(prop)
-                                                                               : nullptr;
+    auto* fabProp = prop && prop->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c))
+                        ? static_cast<moFabRouteProperty_c*>(prop)
+                        : nullptr;
     CString local;
     for (;;) {
         if (folder.IsEmpty() && parent) folder = parent->GetPathName();
@@ -341,7 +342,8 @@ CString uiRouteCustElbowMaker_c::createCustomElbow(CString* libraryFile, CString
         for (const CString& n : names) {
             if (n == *config) {
                 double a = 0.0;
-                if (moRoutingResourceTranslator_c::getValueOfDimension(copy.get(), n, kRtStrAngle, kRtStrArcFeature, &a) ||
+                if (moRoutingResourceTranslator_c::getValueOfDimension(copy.get(), n, kRtStrAngle, kRtStrArcFeature,
+                                                                       &a) ||
                     moElbowFittingSpecification_c::configValues(copy.get(), n, nullptr, nullptr, &a))
                     if (angleValue) *angleValue = a;
             } else {
@@ -360,7 +362,7 @@ CString uiRouteCustElbowMaker_c::createCustomElbow(CString* libraryFile, CString
 }
 
 int uiRouteCustElbowMaker_c::lookUpBendsAndElbowsSpec(double, double, double angle, CString* libraryFile,
-                                                     CString* config, int* formedBend) {
+                                                      CString* config, int* formedBend) {
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
     moBaseRouteProperty_c* prop = map ? map->getPropertyEx(m_arc) : nullptr;
     if (!prop || !prop->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c))) return 0;
@@ -388,7 +390,7 @@ int uiRouteCustElbowMaker_c::lookUpBendsAndElbowsSpec(double, double, double ang
 }
 
 int uiRouteCustElbowMaker_c::findCustomConfiguration(const CString& libraryFile, double angle, double bendRadius,
-                                                    double size, CString* config) {
+                                                     double size, CString* config) {
     std::unique_ptr<moModel_c> model = custElbowFiles::loadPartModel(libraryFile);
     if (!model) return 0;
     if (config) config->Empty();
@@ -406,7 +408,7 @@ int uiRouteCustElbowMaker_c::findCustomConfiguration(const CString& libraryFile,
 }
 
 int uiRouteCustElbowMaker_c::useAlternateConfiguration(moFabRouteFittingRef_c* fitting, const CString& libraryFile,
-                                                      moPipeSketchMap_c* pipeMap, CString* config) {
+                                                       moPipeSketchMap_c* pipeMap, CString* config) {
     moComponent_c* comp = fitting ? fitting->getComponent() : nullptr;
     std::unique_ptr<sgArcHandle> arc(fitting ? fitting->getArc() : nullptr);
     if (!fitting || !fitting->isElbow() || !comp || !arc) return 0;

@@ -31,8 +31,8 @@ uiRouteCustElbowSave::uiRouteCustElbowSave(const CString& localFile, const CStri
       m_libraryFile(libraryFile), m_angle(angle), m_bendRadius(bendRadius), m_size(size), m_identifier(identifier),
       m_units(unitsModel), m_formedBendWarning(formedBendWarning), m_equation(equation) {
     declareControls({kCtlOk, 2, kCtlSize, kCtlBendRadius, kCtlAngle, kCtlDuctFirst, kCtlDuctSecond, kCtlDuctFirstLabel,
-                     kCtlDuctSecondLabel, kCtlAlternate, kCtlCustom, kCtlFormedBend, kCtlLibraryFile,
-                     kCtlBrowseLibrary, kCtlLocalFile, kCtlBrowseLocal, kCtlConfigList, kCtlRemember});
+                     kCtlDuctSecondLabel, kCtlAlternate, kCtlCustom, kCtlFormedBend, kCtlLibraryFile, kCtlBrowseLibrary,
+                     kCtlLocalFile, kCtlBrowseLocal, kCtlConfigList, kCtlRemember});
     declareRadioGroup({kCtlAlternate, kCtlCustom, kCtlFormedBend});
     if (property && property->IsKindOf(RUNTIME_CLASS(moDuctingRouteProperty_c))) {
         auto* d = static_cast<moDuctingRouteProperty_c*>(property);
@@ -190,13 +190,14 @@ int uiRouteCustElbowSave::findMatchingConfigurations(const CString& path) {
     if (m_ducting)
         spec = std::make_unique<moDuctElbowFittingSpecification_c>(m_duct[0], m_duct[1], m_duct[2], m_angle,
                                                                    m_bendRadius, m_ductKind, CString(), 0);
-    else
-        spec = std::make_unique<moElbowFittingSpecification_c>(m_size, m_angle, m_bendRadius, CString(), 0);
+    else spec = std::make_unique<moElbowFittingSpecification_c>(m_size, m_angle, m_bendRadius, CString(), 0);
     for (const CString& c : configs) {
         double radius = 0.0, angle = 0.0;
         int accepted = 0;
-        if (m_treatment == 3) accepted = spec->iCheckConfigurationForCustom(model.get(), c, &angle, &radius, m_equation);
-        else if (m_treatment == 0) accepted = spec->iCheckConfigurationForAlternate(model.get(), c, &radius, m_equation);
+        if (m_treatment == 3)
+            accepted = spec->iCheckConfigurationForCustom(model.get(), c, &angle, &radius, m_equation);
+        else if (m_treatment == 0)
+            accepted = spec->iCheckConfigurationForAlternate(model.get(), c, &radius, m_equation);
         if (!accepted) continue;
         CString id;
         getConfigurationIdentifier(model.get(), c, &id);
@@ -262,11 +263,13 @@ void uiRouteCustElbowSave::OnOK() {
     const int sel = m_list.GetCurSel();
     m_selectedText = sel >= 0 ? m_list.GetText(sel) : CString();
     if (sel >= 0 && m_treatment == 3 && !m_selectedText.IsEmpty() && !m_localFile.IsEmpty() && m_units &&
-        static_cast<size_t>(sel) < m_radii.size() && std::fabs(m_radii[static_cast<size_t>(sel)] - m_bendRadius) > kRadiusTol) {
+        static_cast<size_t>(sel) < m_radii.size() &&
+        std::fabs(m_radii[static_cast<size_t>(sel)] - m_bendRadius) > kRadiusTol) {
         ShowWindow(0);
-        m_radiusAnswer = ui_MessageBox(ut_FormatStringN(kMsgRadiusDiffers, {lengthText(m_bendRadius),
-                                                                            lengthText(m_radii[static_cast<size_t>(sel)])}),
-                                       kStyleRadiusQuestion);
+        m_radiusAnswer =
+            ui_MessageBox(ut_FormatStringN(kMsgRadiusDiffers,
+                                           {lengthText(m_bendRadius), lengthText(m_radii[static_cast<size_t>(sel)])}),
+                          kStyleRadiusQuestion);
         if (m_radiusAnswer == IDCANCEL) {
             ShowWindow(5);
             return;

@@ -35,7 +35,8 @@ unsigned long uiRouteFab_c::highlightSolidSegment(const sgEntHandle* ent, unsign
         info = m_sketchHelper->getDisplaySwitcher()->getSolidSegmentInfo();
     // Outside a sketch edit, the route sketch's own feature may show them.
     if (!info)
-        if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch())) info = f->getTempSegmentInfo();
+        if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch()))
+            info = f->getTempSegmentInfo();
     if (!info) return 0;
     return info->overrideColour(ent->getType(), ent->getIndex(), colour);
 }

@@ -36,8 +36,9 @@ int moFabricatedRoute_c::getArcComponentIdentifier(const sgEntHandle* arc, CStri
 
 double moFabricatedRoute_c::getArcBendSetting(const sgEntHandle* arc) const {
     moBaseRouteProperty_c* p = arcProperty(getPropertySketchMap(), arc);
-    return p && p->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c)) ? static_cast<moFabRouteProperty_c*>(p)->getBendSetting()
-                                                                  : 0.0;
+    return p && p->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c))
+               ? static_cast<moFabRouteProperty_c*>(p)->getBendSetting()
+               : 0.0;
 }
 
 int moFabricatedRoute_c::getArcDuctSections(const sgEntHandle* arc, double* first, double* second) const {

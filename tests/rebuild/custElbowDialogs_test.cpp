@@ -4,9 +4,9 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "rebuild/rebuildFixture.h"
-#include "routedoc/uiRouteFab.h"
 #include "rebuild/uiRouteCustElbowSave.h"
 #include "rebuild/uiRouteCustOrAltDialog.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moDuctingRouteProperty.h"
 #include "ui/su_CDialog.h"
 
@@ -90,7 +90,8 @@ TEST_F(custElbowDialogTest, TypedNamesGetThePartExtensionAndRelativeNamesTheLibr
          L"piping\\elbows-lr-sr\\90 degree elbow NPS 2 BW.qmlprt", L"C:\\plant\\mine.qmlprt", 2},
         {L"piping\\elbows-lr-sr\\90 degree elbow NPS 2 BW.txt", L"C:\\plant\\mine.txt",
          L"piping\\elbows-lr-sr\\90 degree elbow NPS 2 BW.qmlprt", L"C:\\plant\\mine.txt.qmlprt", 2},
-        {L"piping\\nothing here", L"C:\\plant\\mine.QMLPRT", L"piping\\nothing here.qmlprt", L"C:\\plant\\mine.QMLPRT", 0},
+        {L"piping\\nothing here", L"C:\\plant\\mine.QMLPRT", L"piping\\nothing here.qmlprt", L"C:\\plant\\mine.QMLPRT",
+         0},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(toUtf8(c.library));

@@ -4,16 +4,16 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
+#include "gfx/moSolidSegmentInfo.h"
+#include "model/documentReader.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
-#include "gfx/moSolidSegmentInfo.h"
-#include "model/documentReader.h"
-#include "model/mo3DProfileFeature.h"
-#include "rebuild/exsitingElbow.h"
 #include "rebuild/ADisplayError.h"
+#include "rebuild/exsitingElbow.h"
 #include "rebuild/rebuildFixture.h"
 #include "rebuild/rtErrorManager.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
@@ -166,9 +166,7 @@ TEST_P(custElbowTreatmentTest, EachTreatmentAndWhatTheElbowStepDoesAfter) {
     rebuild();
     EXPECT_EQ(logCount("dialog 2114 shown"), 1);
     ASSERT_EQ(elbows().size(), c.elbowsLeft);
-    if (c.file) {
-        EXPECT_EQ(elbows()[0]->file().CompareNoCase(c.file), 0);
-    }
+    if (c.file) { EXPECT_EQ(elbows()[0]->file().CompareNoCase(c.file), 0); }
     EXPECT_NEAR(sgArcHandle(arc).getRadius(), c.arcRadius, 1e-9);
     EXPECT_EQ(routeErrorCount() > 0, c.error);
     // A second rebuild keeps the elbow the flow gave; an arc left without
@@ -181,11 +179,10 @@ TEST_P(custElbowTreatmentTest, EachTreatmentAndWhatTheElbowStepDoesAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     treatments, custElbowTreatmentTest,
-    ::testing::Values(
-        treatment_s{"alternate", 90, 0.1, {click(7157)}, dialogAnswer_s::ok, 1, kLrSr, 0.0762, false},
-        treatment_s{"formedBend", 90, 0.1, {click(7158)}, dialogAnswer_s::ok, 0, nullptr, 0.1, false},
-        treatment_s{"custom", 60, 0.0762, {click(4531)}, dialogAnswer_s::ok, 1, kCopy, 0.0762, false},
-        treatment_s{"cancelled", 90, 0.1, {}, dialogAnswer_s::cancel, 0, nullptr, 0.1, true}),
+    ::testing::Values(treatment_s{"alternate", 90, 0.1, {click(7157)}, dialogAnswer_s::ok, 1, kLrSr, 0.0762, false},
+                      treatment_s{"formedBend", 90, 0.1, {click(7158)}, dialogAnswer_s::ok, 0, nullptr, 0.1, false},
+                      treatment_s{"custom", 60, 0.0762, {click(4531)}, dialogAnswer_s::ok, 1, kCopy, 0.0762, false},
+                      treatment_s{"cancelled", 90, 0.1, {}, dialogAnswer_s::cancel, 0, nullptr, 0.1, true}),
     [](const ::testing::TestParamInfo<treatment_s>& i) { return std::string(i.param.what); });
 
 TEST_F(custElbowTest, AnAlternateMakesBothArcsOfTheSegmentTangentAfterOneDialog) {
@@ -314,8 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // No configuration has the bend radius, so none is listed or chosen.
         refusedCopy_s{"noConfiguration", 0.1, {click(4531)}, "message box 12765 style 0x10", false},
-        refusedCopy_s{"nameOpen", 0.0762, {click(4531), type(4559, L"C:\\plant\\busy")}, "message box 12697 style 0x30", true},
-        refusedCopy_s{"copyFails", 0.0762, {click(4531), type(4559, L"C:\\nowhere\\x")}, "message box 12626 style 0x30", false}),
+        refusedCopy_s{
+            "nameOpen", 0.0762, {click(4531), type(4559, L"C:\\plant\\busy")}, "message box 12697 style 0x30", true},
+        refusedCopy_s{
+            "copyFails", 0.0762, {click(4531), type(4559, L"C:\\nowhere\\x")}, "message box 12626 style 0x30", false}),
     [](const ::testing::TestParamInfo<refusedCopy_s>& i) { return std::string(i.param.what); });
 
 TEST_F(custElbowTest, AQuietRunWhoseCopyFailsEndsAtOnceWithoutABox) {

@@ -427,3 +427,20 @@ TEST_F(custElbowTest, AfterTheFlowTheArcAndSegmentLookAsBefore) {
     EXPECT_EQ(arc.getColor(), 5);
     EXPECT_TRUE(logged("view zoomed to the lines of arc " + std::to_string(arc.getIndex())));
 }
+
+TEST_F(custElbowTest, TheSegmentsBendsAndElbowsSpecificationAnswersWithoutADialog) {
+    sgArcHandle arc = bend(90, 0.1);
+    BendsAndElbowsSpec passedOver, entry;
+    passedOver.angle = kPi / 4;
+    passedOver.treatment = 1;
+    entry.angle = arc.getAngle() + 0.5e-11;
+    entry.treatment = 0;
+    entry.libraryFile = L"piping\\elbows-lr-sr\\90 degree elbow NPS 2 BW.qmlprt";
+    entry.configurationName = L"SR";
+    segment(arc, 7)->setBendsAndElbowsSpec(1, {passedOver, entry});
+    rebuild();
+    EXPECT_FALSE(logged("dialog 2114 shown"));
+    ASSERT_EQ(elbows().size(), 1u);
+    EXPECT_EQ(elbows()[0]->getModel(0)->getCurrentConfiguration(), CString(L"SR"));
+    EXPECT_NEAR(sgArcHandle(arc).getRadius(), 0.0508, 1e-9);
+}

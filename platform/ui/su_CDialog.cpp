@@ -21,11 +21,19 @@ int su_CDialog::DoModal() {
     // A dialog that ended itself while it opened takes no answer.
     for (bool first = true; m_result == 0; first = false) {
         dialogAnswer_s a;
+        static std::map<int, int> unanswered;
         if (!queue.empty()) {
             a = queue.front();
             queue.pop_front();
+            unanswered[m_template] = 0;
         } else if (!first) {
             // Nobody is left to answer a dialog that stayed open.
+            OnCancel();
+            break;
+        } else if (++unanswered[m_template] > kMaxUnanswered) {
+            // A caller that keeps asking an unscripted dialog again would
+            // never end: the run is bounded, as nested loops are.
+            hostLogLine("dialog " + id + " unanswered too often");
             OnCancel();
             break;
         }

@@ -80,8 +80,10 @@ public:
     int getTemplateId() const { return m_template; }
     void* getParentWindow() const { return m_parent; }
 
-    // 1 (OK) or 2 (Cancel).
+    // 1 (OK) or 2 (Cancel). After kMaxUnanswered showings in a row without
+    // a scripted answer, a dialog of the template is cancelled.
     int DoModal();
+    static constexpr int kMaxUnanswered = 1000;
     void EndDialog(int result) { m_result = result; }
     static void queueAnswer(int templateId, const dialogAnswer_s& a) { answers()[templateId].push_back(a); }
     static void clearAnswers() { answers().clear(); }

@@ -223,3 +223,15 @@ TEST_F(custElbowDialogTest, TheFirstCustomOrAlternateDialogOpensOnCustomAtItsTem
     EXPECT_TRUE(at == su_CDialog::kTemplateRect);
     EXPECT_EQ(uiRouteCustOrAltDialog::keptChoice(0, 0), 1);
 }
+
+TEST_F(custElbowDialogTest, AnUnscriptedDialogAskedWithoutEndIsCancelledInTheEnd) {
+    // A caller that asks again after every refusal never ends with nobody
+    // to cancel: the host bounds the unscripted answers of a template.
+    int oks = 0;
+    for (int i = 0; i <= su_CDialog::kMaxUnanswered; ++i) {
+        uiRouteCustOrAltDialog d(L"?");
+        oks += d.DoModal() == 1;
+    }
+    EXPECT_EQ(oks, su_CDialog::kMaxUnanswered);
+    EXPECT_TRUE(logged("dialog 4533 unanswered too often"));
+}

@@ -5,7 +5,9 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "rebuild/rebuildIds.h"
+#include "rebuild/exsitingElbow.h"
 #include "rebuild/rtErrorManager.h"
+#include "rebuild/uiRouteCustElbowMaker.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -24,6 +26,8 @@ rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
     auto* m = route ? route->getRouteErrorManager() : nullptr;
     return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
 }
+// The segment graphics' colour of an arc being asked about (red).
+constexpr unsigned long kElbowQuestionColour = 0x0000FF;
 unsigned entityId(const sgEntHandle& h) {
     return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1);
 }
@@ -85,7 +89,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     }
     if (deleteOldElbowSegments(pipeMap)) *changed = 1;
 
-    // Second pass: an elbow for every arc that has none.
+    // Second pass: an elbow for every arc that has none. Decisions the user
+    // asked to remember hold for the rest of this pass.
+    suObList remembered;
     std::vector<sgArcHandle> arcs;
     pipeMap->getUnusedElbowArcs(route, &arcs);
     for (sgArcHandle& arc : arcs) {
@@ -119,19 +125,41 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         elbow->setHandle(new sgArcHandle(arc));
         route->addFitting(elbow);
         int out = 0;
-        if (elbow->update(pipeMap, &out, 0, 0)) {
-            anyChange |= out;
+        const int askedFor = p && p->bendKind() == 2;
+        int placed = !askedFor && elbow->update(pipeMap, &out, 0, 0);
+        anyChange |= out;
+        int treatment = uiRouteCustElbowMaker_c::treatCancelled;
+        if (!placed && (askedFor || route->getCanCreateLocalFittings())) {
+            // No library configuration fits the arc: the custom elbow flow
+            // settles it, the arc lit up meanwhile.
+            const int arcColour = highlightArc(&arc, &comp->getTransform(), 3);
+            const unsigned long segColour = highlightSolidSegment(&arc, kElbowQuestionColour);
+            zoomToElbowLines(&arc);
+            uiRouteCustElbowMaker_c maker(elbow, &arc, this, route, pipeMap);
+            maker.addExistingElbows(remembered);
+            placed = maker.makeElbowForArc();
+            treatment = maker.getTreatment();
+            highlightSolidSegment(&arc, segColour);
+            highlightArc(&arc, &comp->getTransform(), arcColour);
+            maker.takeExistingElbows(&remembered);
+            if (placed) *changed = 1;
+        }
+        if (placed) {
             if (errors) errors->removePointErrors(id);
             // A new elbow exists only in the configuration it was made in.
-            suppressCompInConfigs(1, comp, route, routeAssemblyConfigurations(0));
+            suppressCompInConfigs(1, elbow->getComponent(), route, routeAssemblyConfigurations(0));
+        } else if (treatment == uiRouteCustElbowMaker_c::treatFormedBend) {
+            pipeMap->addFormBendSegment(&arc);
+            stale.AddTail(elbow);
         } else {
-            // The elbow does not fit the arc (its radius differs) and the
-            // route makes no custom elbows.
+            // The elbow does not fit the arc (its radius differs) and no
+            // custom elbow was made for it.
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
             stale.AddTail(elbow);
         }
     }
+    remembered.deleteAll();
     deleteFittings(&stale, &scratch, changed, 0);
     (void)anyChange;
     return 1;

@@ -457,6 +457,15 @@ public:
     // null when the walk cannot go on.
     static sgLineHandle* s_traceSplitSegment(const sgLineHandle* line, const sgPointHandle* pt,
                                              const sgEntHandle* target);
+    // Colours of the elbow step while an arc is asked about: the arc
+    // (colour 3 draws it lit up and answers its colour before, another
+    // colour is answered as given) and its segment graphics (answers the
+    // colour the segment's display data held before; 0 without segment
+    // graphics). The transform is handed to the arc drawing.
+    int highlightArc(const sgEntHandle* arc, const mgXform_c* xform, int colour);
+    unsigned long highlightSolidSegment(const sgEntHandle* ent, unsigned long colour);
+    // The active view shows the two lines at the arc's ends.
+    void zoomToElbowLines(const sgEntHandle* arc);
     // ---- tubes and coverings of the rebuild ----
     void validateTubePenetrations();
     int updateCoverings(moPipeSketchMap_c* pipeMap);

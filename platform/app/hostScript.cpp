@@ -3,6 +3,7 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
+#include "app/hostDialogScript.h"
 #include "app/hostDocSteps.h"
 #include "app/hostDragScript.h"
 #include "app/hostDrop.h"
@@ -324,6 +325,13 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         }
         return noMore("the point");
     }
+    if (verb == "dialog") {
+        step->verb = v::dialog;
+        sv id = nextWord(rest);
+        if (!parseInt(id, &step->id) || step->id <= 0) return "bad dialog template id " + quoted(id);
+        step->text = std::string(rest);
+        return parseDialogScript(rest, nullptr);
+    }
     if (verb == "file-dialog") {
         step->verb = v::fileDialog;
         return path("file-dialog", false);
@@ -626,6 +634,12 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         auto has = [&](char c) { return s.text.find(c) != std::string::npos ? 1 : 0; };
         return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
                                                       has('p'), why);
+    }
+    case v::dialog: {
+        dialogAnswer_s a;
+        parseDialogScript(s.text, &a);
+        su_CDialog::queueAnswer(s.id, a);
+        return 1;
     }
     case v::fileDialog:
         CFileDialogEx::queueChoice(s.text == "cancel" ? CString() : CString(fromUtf8(s.text)));

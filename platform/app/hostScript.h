@@ -118,7 +118,8 @@ enum class hostScriptVerb_e {
     addFitting,
     command,
     editSketch,
-    spool  // pipe spools (hostSpoolScript.h); name holds the verb
+    spool,  // pipe spools (hostSpoolScript.h); name holds the verb
+    dialog  // the next modal dialog of a template (hostDialogScript.h)
 };
 
 struct hostScriptStep_s {

@@ -52,6 +52,9 @@ enum uiPreference_e : int {
     prefElbowFileFilter = 247,
     // A component dropped into a route being edited is routed to at once.
     prefRouteOnDrop = 455,
+    // The custom elbow dialog's answer is remembered for further arcs of
+    // the segment (its check box starts from it and writes it back).
+    prefRememberElbowAnswer = 871,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).

@@ -30,3 +30,16 @@ void moSolidSegmentInfo_c::release() {
 int moSolidSegmentInfo_c::liveCount() {
     return g_live;
 }
+
+unsigned long moSolidSegmentInfo_c::getSegmentColour(int type, int index) {
+    return m_segmentColours.try_emplace({type, index}, m_colour).first->second;
+}
+
+unsigned long moSolidSegmentInfo_c::overrideColour(int type, int index, unsigned long colour) {
+    unsigned long before = getSegmentColour(type, index);
+    m_segmentColours[{type, index}] = colour;
+    char text[80];
+    std::snprintf(text, sizeof text, "segment colour %d:%d 0x%lx", type, index, colour);
+    hostLogLine(text);
+    return before;
+}

@@ -1,6 +1,9 @@
 #pragma once
 #include "qmlexport.h"
 
+#include <map>
+#include <utility>
+
 class sgSketch;
 class moFabricatedRoute_c;
 
@@ -26,6 +29,12 @@ public:
     int getSegmentCount() const { return m_segments; }
     // Graphics alive now in the process (for tests of their lifetime).
     static int liveCount();
+    // The display data of one segment (type, index), made with the
+    // graphics' colour when it has none yet: its colour.
+    unsigned long getSegmentColour(int type, int index);
+    // Overrides the segment's colour; answers the colour its data held
+    // before. Logged as "segment colour <type>:<index> 0x<colour>".
+    unsigned long overrideColour(int type, int index, unsigned long colour);
 
 private:
     ~moSolidSegmentInfo_c();
@@ -33,4 +42,5 @@ private:
     double m_radius;
     unsigned long m_colour;
     int m_segments;
+    std::map<std::pair<int, int>, unsigned long> m_segmentColours;
 };

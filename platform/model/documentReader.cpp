@@ -425,6 +425,33 @@ moFabricatedRoute_c* newRouteModel(int type, int subType, const double values[3]
 }  // namespace
 
 namespace {
+// The library parts of a route: its pipe part and elbow and coupling
+// folders (relative to the routing library), and whether it makes custom
+// (local) elbows.
+bool readRouteLibrary(const json& j, moFabricatedRoute_c* route, std::string* why) {
+    if (!route) return fail(why, "\"routeLibrary\" without \"routeType\"");
+    if (!j.is_object()) return fail(why, "\"routeLibrary\" must be an object");
+    moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
+        const json& v = item.value();
+        if (k == "localFittings") {
+            if (!v.is_boolean()) return fail(why, "\"localFittings\" must be true or false");
+            route->setCanCreateLocalFittings(v.get<bool>() ? 1 : 0);
+            continue;
+        }
+        if (k != "pipe" && k != "elbowFolder" && k != "couplingFolder") return fail(why, "unknown route library entry " + inQuotes(k));
+        if (!v.is_string() || v.get<std::string>().size() > kMaxName) return fail(why, "route library entry " + inQuotes(k) + " must be a short string");
+        CString text(fromUtf8(v.get<std::string>()));
+        if (k == "pipe") p->setPartFileName(text);
+        else if (k == "elbowFolder") p->setElbowFolder(text);
+        else p->setCouplingFolder(text);
+    }
+    return true;
+}
+}  // namespace
+
+namespace {
 // The route's pipes and elbows: components of the route sub-assembly on
 // entities of its route sketch.
 bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* route, std::string* why) {
@@ -595,6 +622,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             model.reset(ra);
             if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
                 return false;
+            if (j.contains("routeLibrary") && !readRouteLibrary(j["routeLibrary"], ra->getRoute(), why)) return false;
         } else {
             model = std::make_unique<moAssembly_c>();
         }

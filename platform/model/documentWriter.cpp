@@ -6,6 +6,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moProfileFeature.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/moBaseRouteProperty.h"
@@ -122,6 +123,15 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 j["routeValues"] = {{"stubLength", route->getStubLength(0)},
                                     {"bendRadius", route->getBendRadius(0)},
                                     {"pipeDiameter", route->getPipeDiameter(0)}};
+                // A route that makes custom elbows keeps its library parts
+                // with it, as it was opened with them.
+                const moPropertySketchMap_c* map = route->getPropertySketchMap();
+                const moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr;
+                if (route->getCanCreateLocalFittings() && p)
+                    j["routeLibrary"] = {{"pipe", utf8(p->partFileName())},
+                                         {"elbowFolder", utf8(p->elbowFolder())},
+                                         {"couplingFolder", utf8(p->couplingFolder())},
+                                         {"localFittings", true}};
             }
         }
         if (!m->getConnectionPoints().empty()) {
@@ -180,6 +190,26 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             }
             j["configurations"] = std::move(list);
             j["activeConfiguration"] = utf8(mgr->getActiveName());
+        }
+        if (!m->getProfileFeatures().empty()) {
+            // Sketch features keep their sketch and the dimension values of
+            // the configurations the part still has.
+            ordered_json list = ordered_json::array();
+            for (const moProfileFeature_c* f : m->getProfileFeatures()) {
+                ordered_json o = {{"name", utf8(f->getName())}};
+                if (!f->getXform().isIdentity(0.0)) o["transform"] = placement(f->getXform());
+                if (f->getSketch()) o["sketch"] = ordered_json::parse(sketchToJson(*f->getSketch()).dump());
+                ordered_json byConfig = ordered_json::object();
+                for (const auto& [config, dims] : f->dimensions()) {
+                    ordered_json d = ordered_json::object();
+                    for (const auto& [name, value] : dims) d[toUtf8(name)] = value;
+                    if (config.empty()) o["dimensions"] = std::move(d);
+                    else if (mgr && mgr->getConfigFromList(CString(config)) >= 0) byConfig[toUtf8(config)] = std::move(d);
+                }
+                if (!byConfig.empty()) o["configurationDimensions"] = std::move(byConfig);
+                list.push_back(std::move(o));
+            }
+            j["profileFeatures"] = std::move(list);
         }
         if (!m->getComponents().empty()) {
             ordered_json list = ordered_json::array();

@@ -81,6 +81,9 @@ public:
     // it belongs to no spool.
     const CString& getSpoolReference() const { return m_spoolRef; }
     void setSpoolReference(const CString& name) { m_spoolRef = name; }
+    // Points the component at another model file (its model replaced by the
+    // caller); logged by the caller.
+    void setFile(const CString& file) { m_file = file; }
 
 private:
     CString m_name;

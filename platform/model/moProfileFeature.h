@@ -32,6 +32,9 @@ public:
     // The dimension's value in the configuration (else the feature's own);
     // names compare without case. 1 and *value set when it has one.
     int getDimension(const CString& name, const CString& config, double* value) const;
+    // configuration (lower case, "" for the feature's own) -> name (lower
+    // case) -> value
+    const std::map<std::wstring, std::map<std::wstring, double>>& dimensions() const { return m_dims; }
 
 private:
     CString m_name;

@@ -248,6 +248,16 @@ const messageText_s* messageTexts() {
         {24546, L"Spool"},
         {18769, L"Folder"},
         {13566, L"Nominal Size"},
+        // Custom and alternate elbows.
+        {12846, L"No configuration of the elbow fits the arc (size %1, bend radius %2, angle %3). Choose again."},
+        {29535, L"No configuration of the duct elbow fits the arc (section %1 x %2, bend radius %3, angle %4). Choose again."},
+        {12765, L"Choose the configuration the custom elbow is made from."},
+        {12697, L"A document of the custom elbow's file name is open. Close it or choose another name."},
+        {12626, L"The %1 part could not be copied from %2."},
+        {30914, L"The arc's bend radius %1 differs from the configuration's %2. Give the arc the configuration's bend radius?"},
+        {23332, L"The segment's elbows are meant as parts. Make this bend a formed bend all the same?"},
+        {12797, L"Alternate Elbow Configuration"},
+        {12798, L"Choose the configuration of the elbow for the arc:"},
         {0, nullptr},
     };
     return table;

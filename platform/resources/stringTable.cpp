@@ -52,3 +52,11 @@ void setStringText(int id, const CString& text) {
     if (text.IsEmpty()) overrides().erase(id);
     else overrides()[id] = text.str();
 }
+
+CString ut_FormatStringN(int id, const std::vector<CString>& args) {
+    CString s = ut_LoadString(id);
+    // From the highest number down, so "%1" does not eat the start of "%10".
+    for (size_t i = args.size(); i-- > 0;) s.Replace((L"%" + std::to_wstring(i + 1)).c_str(), args[i]);
+    producedTexts()[s.str()] = id;
+    return s;
+}

@@ -1,7 +1,9 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "routing/moElbowFittingSpecification.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "sketch/sgArcHandle.h"
@@ -28,6 +30,8 @@ void moFabRouteFittingRef_c::copyFittingInto(moFabRouteFittingRef_c* to) const {
     to->m_customAngle = m_customAngle;
     to->m_customFlag = m_customFlag;
     to->m_updateKind = m_updateKind;
+    to->m_libraryFile = m_libraryFile;
+    to->m_changedFile = m_changedFile;
 }
 
 moFabRouteFittingRef_c* moFabRouteFittingRef_c::clone() const {
@@ -48,7 +52,14 @@ sgArcHandle* moFabRouteFittingRef_c::getArc() const {
 double moFabRouteFittingRef_c::getCentreToEnd() const {
     moModel_c* m = getComponent() ? getComponent()->getModel(0) : nullptr;
     double t = 0.0;
-    if (m) moRouteLibrary_c::number(m->customProperties(), L"Centre To End", &t);
+    if (!m) return t;
+    // A configuration may give its own (a short-radius one, a custom copy).
+    CString v;
+    if (m->configurationMgr()->getConfigProperty(CString(), L"Centre To End", &v)) {
+        std::map<std::wstring, std::wstring> one{{L"Centre To End", v.str()}};
+        if (moRouteLibrary_c::number(one, L"Centre To End", &t)) return t;
+    }
+    moRouteLibrary_c::number(m->customProperties(), L"Centre To End", &t);
     return t;
 }
 
@@ -58,12 +69,11 @@ int moFabRouteFittingRef_c::update(moPipeSketchMap_c* map, int* changed, int, in
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
     if (!arc || !m) return 0;
     double radius = 0.0, angle = 0.0;
-    if (!moRouteLibrary_c::number(m->customProperties(), L"Bend Radius", &radius) ||
-        !moRouteLibrary_c::number(m->customProperties(), L"Elbow Angle", &angle))
+    if (!moElbowFittingSpecification_c::configValues(m, m->getCurrentConfiguration(), nullptr, &radius, &angle))
         return 0;
     const double pi = std::acos(-1.0);
     double sweep = arc->getAngle();
-    if (std::fabs(radius - arc->getRadius()) > 1e-6 || std::fabs(angle - sweep * 180.0 / pi) > 1e-3) return 0;
+    if (std::fabs(radius - arc->getRadius()) > 1e-6 || std::fabs(angle - sweep) * 180.0 / pi > 1e-3) return 0;
     mgPoint_c c = arc->getCenter(), s = arc->getStartPoint(), e = arc->getEndPoint();
     mgVector_c bis = (s - c) + (e - c);
     if (bis.isZero(1e-12)) return 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "afx/CString.h"
 #include "routing/moFabRouteCompFactory.h"
 
 class moPipeSketchMap_c;
@@ -33,9 +34,10 @@ public:
     void setCustomFlag(int f) { m_customFlag = f; }
     // Update kind: 1 the checked update, anything else the plain one.
     int getUpdateKind() const { return m_updateKind; }
-    // Fits the elbow to its arc: the part's "Bend Radius" must be the arc's
-    // radius (within 1e-6) and its "Elbow Angle" the arc's sweep (within
-    // 1e-3 degree); the component is then placed with its corner point (the
+    // Fits the elbow to its arc: the bend radius of the part's current
+    // configuration must be the arc's radius (within 1e-6) and its angle the
+    // arc's sweep (within 1e-3 degree; see moElbowFittingSpecification_c for
+    // where a configuration's values come from); the component is then placed with its corner point (the
     // part origin) where the tangents at the arc's ends meet, its first leg
     // (+X) towards the arc's start and the second in the plane of the arc.
     // *changed becomes 1 when the placement changed. Answers 0 when the
@@ -46,6 +48,28 @@ public:
     // "Centre To End", or 0 without a model.
     double getCentreToEnd() const;
 
+    // ---- custom and alternate elbows (moFabRouteFittingCustom.cpp) ----
+    // The fitting's part file: its component's file; empty without one.
+    CString getPathName() const;
+    // The fitting can be used: a component with a model, and a valid
+    // sketch entity.
+    int isValid() const;
+    // The library file a custom elbow was copied from (empty: none).
+    const CString& getLibraryFile() const { return m_libraryFile; }
+    void setLibraryFile(const CString& f) { m_libraryFile = f; }
+    // Set when the user took another library file for the elbow.
+    int getChangedFileFlag() const { return m_changedFile; }
+    void setChangedFileFlag(int f) { m_changedFile = f; }
+    // 1 when the arc's radius is the bend radius (within 1e-6).
+    int checkBendRadius(const sgEntHandle* arc, double bendRadius) const;
+    // The update of a custom elbow: the part's current configuration takes
+    // the arc's angle (its arc feature, its connection points and its
+    // centre-to-end), then the elbow is fitted as update() does.
+    int customUpdate(moPipeSketchMap_c* map, int* changed, int, int, int);
+    // The fillet diameter of the route at the elbow follows the
+    // configuration; logged.
+    void setFilletDiameter(const CString& config, moFabricatedRoute_c* route);
+
 protected:
     // Copies this record's own fields into a copy of a derived kind.
     void copyFittingInto(moFabRouteFittingRef_c* to) const;
@@ -55,4 +79,6 @@ private:
     double m_customAngle = 0.0;
     int m_customFlag = 0;
     int m_updateKind = 0;
+    CString m_libraryFile;
+    int m_changedFile = 0;
 };

@@ -427,6 +427,10 @@ int moFabricatedRoute_c::getElbowFile(const sgArcHandle* arc, int, CString* out)
     if (!arc || !arc->isValid() || !p) return 0;
     CString folder = changeFittingFileNameToFullPath(p->elbowFolder());
     CString file = moRouteLibrary_c::findPart(folder, p->diameter(), arc->getAngle() * 180.0 / kPi);
+    // A route that makes custom elbows (or an arc that asks for one) can cut
+    // an elbow of a larger angle down to the arc's: the nearest such part.
+    if (file.IsEmpty() && (m_localFittings || p->bendKind() == 2))
+        file = moRouteLibrary_c::findPartAtLeast(folder, p->diameter(), arc->getAngle() * 180.0 / kPi);
     if (file.IsEmpty()) return 0;
     if (out) *out = file;
     return 1;

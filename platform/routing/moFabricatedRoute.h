@@ -451,6 +451,22 @@ public:
     // The routing-path converter, made for this route on first use (owned).
     moGuidelineFollowRoutingPath_c* getGuidelineFollowRoutingPath();
 
+    // ---- per-arc answers of the elbow step (moFabricatedRouteArcs.cpp) ----
+    // The arc's size: its segment's diameter (a duct's first section value).
+    int getArcSize(const sgEntHandle* arc, double* size) const;
+    // The component identifier of the arc's segment ("... Sch40"); 0 when empty.
+    int getArcComponentIdentifier(const sgEntHandle* arc, CString* id) const;
+    // The bend setting of the arc's segment (0 without one).
+    double getArcBendSetting(const sgEntHandle* arc) const;
+    // The two duct section values of the arc's segment; 0 when it is no duct.
+    int getArcDuctSections(const sgEntHandle* arc, double* first, double* second) const;
+    // Brings the route's derived data up to date after its parts changed;
+    // logged as "route refreshed". The ints are the host's.
+    void refresh(int, int, int);
+    // Replaces the configuration of a component of the route (its model's
+    // current configuration); 0 when the model has no such configuration.
+    int changeCompConfig(moComponent_c* comp, const CString& config, void* owner);
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;

@@ -159,6 +159,10 @@ public:
     // Raised when the map's junctions changed; the host refreshes the map
     // and clears it.
     int m_refreshFlag = 0;
+    // Gives the arc a new bend radius: it is made again tangent to the two
+    // lines it joins (their corner stays; its ends slide along the lines).
+    // 0 for an arc of half a turn or more, or a radius not above 0.
+    int iSetBendRadiusOfArc(const sgEntHandle* arc, double radius);
 
 private:
     moFabricatedRoute_c* m_route;

@@ -75,6 +75,27 @@ CString moRouteLibrary_c::findPart(const CString& folder, double od, double angl
     return CString();
 }
 
+CString moRouteLibrary_c::findPartAtLeast(const CString& folder, double od, double angleDeg) {
+    if (folder.IsEmpty()) return CString();
+    std::vector<std::wstring> names = findFiles(folder.str(), L"*.qmlprt");
+    std::sort(names.begin(), names.end());
+    std::wstring base = folder.str();
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    CString best;
+    double bestAngle = 0.0;
+    for (const std::wstring& n : names) {
+        const part_s* p = part(CString(base + n));
+        double d = 0.0, a = 0.0;
+        if (!p || !number(p->props, L"Outside Diameter", &d) || std::fabs(d - od) > 1e-6) continue;
+        if (!number(p->props, L"Elbow Angle", &a) || a <= angleDeg + 1e-3) continue;
+        if (best.IsEmpty() || a < bestAngle) {
+            best = CString(base + n);
+            bestAngle = a;
+        }
+    }
+    return best;
+}
+
 void moRouteLibrary_c::forget() {
     cache().clear();
 }

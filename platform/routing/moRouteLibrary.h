@@ -29,5 +29,8 @@ public:
     // and, for angle > 0, whose "Elbow Angle" is angle degrees (within
     // 1e-3); the first such file by name. Empty when none.
     static CString findPart(const CString& folder, double od, double angleDeg);
+    // The part of the folder of that "Outside Diameter" whose "Elbow Angle"
+    // is the smallest above angleDeg (the first by name among equals).
+    static CString findPartAtLeast(const CString& folder, double od, double angleDeg);
     static void forget();
 };

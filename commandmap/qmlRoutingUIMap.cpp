@@ -495,17 +495,8 @@ void qmlRoutingUIMap_c::OnRepairRoute() {
     notBuiltYet("qmlRoutingUIMap_c::OnRepairRoute");
 }
 
-void qmlRoutingUIMap_c::OnSplitRoute() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnSplitRoute");
-}
-
 void qmlRoutingUIMap_c::OnSplitRouteDirect() {
     notBuiltYet("qmlRoutingUIMap_c::OnSplitRouteDirect");
-}
-
-void qmlRoutingUIMap_c::OnSplitRouteEx() {
-    OnSplitRoute();
 }
 
 void qmlRoutingUIMap_c::OnFixedLengthRoute() {

@@ -81,6 +81,11 @@ public:
     // it belongs to no spool.
     const CString& getSpoolReference() const { return m_spoolRef; }
     void setSpoolReference(const CString& name) { m_spoolRef = name; }
+    // The configuration of its part the component shows; empty: the part's
+    // own active one. Made the active configuration of the component's model
+    // now and whenever its model is loaded, and saved with the assembly.
+    const CString& getReferencedConfiguration() const { return m_configuration; }
+    void setReferencedConfiguration(const CString& name);
 
 private:
     CString m_name;
@@ -97,4 +102,5 @@ private:
     std::vector<std::unique_ptr<moCompRefAxis_c>> m_axes;
     CString m_componentReference;
     CString m_spoolRef;
+    CString m_configuration;
 };

@@ -1,0 +1,59 @@
+// The split handlers of the routing command map: a route split at the
+// selected sketch point, or the split command that lets the user pick one.
+#include "app/CAmApp.h"
+#include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeSelectionFlow.h"
+#include "commandmap/routingExports.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moRouteType.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+
+#include <vector>
+
+namespace {
+// The route types a route can be split in (host numbers), and the
+// electrical sub-types asked for when none of them is chosen.
+const std::vector<int> kSplitRouteTypes{moRoutePiping, moRouteTubing, 3, 4, moRouteAllConpoints, 8, moRouteUserDefined};
+const std::vector<int> kSplitSubTypes{moRouteSubTypePlain,       moRouteSubTypePlain1,        moRouteSubTypeConduit,
+                                      moRouteSubTypeElectrical3, moRouteSubTypeDucting,       moRouteSubTypeCableTray,
+                                      moRouteSubTypeRibbon,      moRouteSubTypeRibbonNoExtend};
+
+// The route document of the document's active route controller, or of the
+// top document's when the document has none.
+uiRouteFab_c* activeRouteDocWithTopFallback(uiModelDoc_c* doc) {
+    if (!doc || !modelDocState_c::isAssemblyDoc(doc)) return nullptr;
+    auto* assembly = static_cast<uiAssemblyDoc_c*>(doc);
+    uiRouteAppCtrl_c* app = assembly->getActiveRouteApp();
+    if (!app)
+        if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, assembly, 0)) app = top->getActiveRouteApp();
+    uiAssemblyDoc_c* r = app ? app->getActiveRoute() : nullptr;
+    return r && r->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(r) : nullptr;
+}
+}  // namespace
+
+void qmlRoutingUIMap_c::OnSplitRoute() {
+    uiModelDoc_c* doc = editingPrologue(1);
+    if (!doc) return;
+    std::vector<int> types = kSplitRouteTypes;
+    if (!manageRouteAssemSelection(&types, 1, 1, 1, nullptr)) {
+        std::vector<int> subTypes = kSplitSubTypes;
+        if (!manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0)) return;
+    }
+    // The select-route page ran a message loop: the document may be gone.
+    doc = am_GetApp()->activeRecipeDoc();
+    if (!doc) return;
+    uoSketch* sk = doc->getSketchInProgress();
+    if (!sk || sk->isBeingEditedInAssemContext()) return;
+    uiRouteFab_c* routeDoc = activeRouteDocWithTopFallback(doc);
+    if (!routeDoc) return;
+    if (isSelectionInRoute(uoSelType_sketchPoint)) routeDoc->OnSplitRoute();
+    else OnSplitRouteDirect();
+}
+
+void qmlRoutingUIMap_c::OnSplitRouteEx() {
+    OnSplitRoute();
+}

@@ -341,10 +341,6 @@ void qmlRoutingUIMap_c::OnAddBends() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddBends");
 }
 
-void qmlRoutingUIMap_c::OnAddSplice() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddSplice");
-}
-
 void qmlRoutingUIMap_c::OnElecRtEditWire() {
     notBuiltYet("qmlRoutingUIMap_c::OnElecRtEditWire");
 }
@@ -493,19 +489,6 @@ void qmlRoutingUIMap_c::OnChngRouteDia() {
 void qmlRoutingUIMap_c::OnRepairRoute() {
     if (!editingPrologue(0)) return;
     notBuiltYet("qmlRoutingUIMap_c::OnRepairRoute");
-}
-
-void qmlRoutingUIMap_c::OnSplitRoute() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnSplitRoute");
-}
-
-void qmlRoutingUIMap_c::OnSplitRouteDirect() {
-    notBuiltYet("qmlRoutingUIMap_c::OnSplitRouteDirect");
-}
-
-void qmlRoutingUIMap_c::OnSplitRouteEx() {
-    OnSplitRoute();
 }
 
 void qmlRoutingUIMap_c::OnFixedLengthRoute() {

@@ -51,7 +51,7 @@ class uoRibbonCablePathManipulator_c;
 class uoSelFabRoute_c;
 class uoSelectedObj_c;
 class utStatus_c;
-class undoObject;
+class uiUndoObject_c;
 struct moCoveringData_s;
 struct VARIANT;
 
@@ -202,7 +202,7 @@ public:
     virtual int isComponentisAligned(uoSelectedObj_c* sel);
     virtual int isComponentConstrained(uoSelectedObj_c* sel);
     int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
-                            moJunction_c** junction, CString unused, undoObject* undo, int quiet) override;
+                            moJunction_c** junction, CString unused, uiUndoObject_c* undo, int quiet) override;
     virtual int createSpool(const CString& name, unsigned long color, suObList* segments, suObList* components,
                             suObList* adjoining, unsigned value, utStatus_c* status, int n);
     virtual void setIsRouteEditable(moModel_c* model, int editable);

@@ -6,13 +6,13 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
+#include "routedoc/skAutoRouteOnDropUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
-#include "ui/skUndoObject.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -68,11 +68,11 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
 
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!top) return 0;
-    auto* undo = new skUndoObject(top, sk, undoName(), 0, nullptr, 1);
+    auto* undo = new skAutoRouteOnDropUndoObject(top, sk, undoName(), 0, nullptr, 1);
     top->getUndoStack()->push(undo);
     auto rollBack = [&]() {
         // Undone at once and taken off the list, so Undo does not replay it.
-        undo->undo();
+        undo->doUndo();
         top->getUndoStack()->discardTop();
         return 0;
     };

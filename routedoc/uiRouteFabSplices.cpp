@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFeature.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
@@ -27,8 +28,9 @@
 #include "ui/asmuiDragDropCmd.h"
 #include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/asmRouteCompAndSketchUndoObject.h"
+#include "ui/skRouteSpliceUndoObject.h"
 #include "ui/uiCommandManager.h"
-#include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -83,20 +85,6 @@ std::vector<sgEntHandle> segmentsAt(const sgPointHandle& pt, int* constructionCo
     return out;
 }
 
-// Files a splice component into the splice folder of its model: the first
-// folder of that name (any case), made when there is none.
-void fileInSpliceFolder(moComponent_c* comp) {
-    moModel_c* model = comp ? comp->parent() : nullptr;
-    if (!model) return;
-    const CString name = ut_LoadString(kStrSpliceFolder);
-    for (moFtrFolder_c* f : model->getFeatureFolders())
-        if (f && !f->getName().IsEmpty() && f->getName().CompareNoCase(name) == 0) {
-            f->moveToEndTag(comp);
-            return;
-        }
-    if (moFtrFolder_c* f = uiFtrFolderCmd_c::createFolder({comp}, 1, 0, 0)) f->setName(name);
-}
-
 // The segment's direction at the point, along the segment away from it.
 mgVector_c directionAt(const sgEntHandle& seg, const sgPointHandle& pt) {
     sgSegmentHandle s(seg);
@@ -107,7 +95,7 @@ mgVector_c directionAt(const sgEntHandle& seg, const sgPointHandle& pt) {
 }  // namespace
 
 int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
-                              moJunction_c** junctionOut, CString, undoObject* handedUndo, int quiet) {
+                              moJunction_c** junctionOut, CString, uiUndoObject_c* handedUndo, int quiet) {
     if (junctionOut) *junctionOut = nullptr;
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!top) return 0;
@@ -153,7 +141,7 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
     map->update();
     auto refuseOccupied = [&]() {
         ui_MessageBoxId(kMsgPointOccupied, MB_ICONEXCLAMATION);
-        top->getUndoStack()->push(new uiDropFittingUndoObject_c(top, sk, top->getEditTargetModel(), L"cleanUp"));
+        top->getUndoStack()->push(new skRouteSpliceUndoObject(top, sk, L"cleanUp", 1, nullptr, 0));
         return 0;
     };
     if (map->getInlineFitting(pt.getIndex())) return refuseOccupied();
@@ -162,9 +150,9 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
 
     // A step handed in is the caller's to keep; otherwise the splice is one
     // step of its own.
-    uiDropFittingUndoObject_c* own = nullptr;
-    if (!handedUndo)
-        own = new uiDropFittingUndoObject_c(top, sk, top->getEditTargetModel(), undoNameAfterBreak(kStrSplitRoute));
+    skRouteSpliceUndoObject* own = nullptr;
+    if (!handedUndo) own = new skRouteSpliceUndoObject(top, sk, undoNameAfterBreak(kStrSplitRoute), 1, nullptr, 0);
+    uiUndoObject_c* step = own ? own : handedUndo;
 
     // A splice part of several configurations: the person picks one, unless
     // the call is quiet, where an empty name takes the active one.
@@ -219,16 +207,19 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
             }
     }
 
-    std::unique_ptr<moComponent_c> comp(moComponent_c::createComponent(ref, 0));
     ref->setComponentReference(jpName);
+    addSpliceJunctionPtToFolder(junction->getPointFeature());
+    if (!config.IsEmpty()) route->changeCompConfig(ref, config);
     junction->setSpliceComp(ref->name(), stub.isValid() ? stub.getIndex() : -1);
     junction->setaddToBomFlag(addToBOM);
     junction->setaddToconnectorTableFlag(addToConnectorTable);
     setExcludeFromBOM(ref, addToBOM == 0 ? 1 : 0);
-    fileInSpliceFolder(ref);
     uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
-    if (own) own->setDropped(ref);
-    if (own) top->getUndoStack()->push(own);
+    if (step && step->IsKindOf(RUNTIME_CLASS(skRouteSpliceUndoObject)))
+        static_cast<skRouteSpliceUndoObject*>(step)->setJunction(junction);
+    // The splice's step holds the sketch step; a step handed in becomes
+    // this one's, and its caller lets go of it.
+    top->getUndoStack()->push(new asmRouteCompAndSketchUndoObject(top, route, L"CompUndo", ref->name(), ref, step));
     QmlGrModelRefresh(top);
     if (junctionOut) *junctionOut = junction;
     return 1;
@@ -394,12 +385,28 @@ void uiRouteFab_c::createJunctionSplice(moFabRouteCompFactory_c* f) {
             break;
         }
     if (!comp->getComponentReference().IsEmpty()) junction->setJPName(comp->getComponentReference());
-    fileInSpliceFolder(comp);
+    addSpliceJunctionPtToFolder(junction->getPointFeature());
 }
 
-void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c*) {
-    // Junction points are no features of this host's feature tree: the
-    // splice folder holds the splice components (fileInSpliceFolder).
+void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c* feature) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!feature || feature->getName().IsEmpty() || !route || feature->getFiledConcept() != route) return;
+    moComponent_c* holder = findRouteComponent(route, nullptr);
+    moModel_c* owner = holder ? holder->getModel(0) : nullptr;
+    if (!owner) return;
+    // One splice folder per route assembly, whatever case its name has.
+    const CString name = ut_LoadString(kStrSpliceFolder);
+    moFtrFolder_c* folder = nullptr;
+    for (moFtrFolder_c* f : owner->getFeatureFolders())
+        if (f && !f->getName().IsEmpty() && f->getName().CompareNoCase(name) == 0) {
+            folder = f;
+            break;
+        }
+    if (!folder) {
+        folder = uiFtrFolderCmd_c::createFolder(owner, {feature}, 1, 0, 0);
+        if (folder) folder->setName(name);
+    }
+    if (folder) folder->moveFeatureToEndTag(feature);
 }
 
 void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {

@@ -684,8 +684,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             if (c.contains("transform") &&
                 !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
                 return false;
+            std::string configuration;
+            if (c.contains("configuration")) {
+                if (!c["configuration"].is_string()) return fail(why, "a component's \"configuration\" must be a text");
+                configuration = c["configuration"].get<std::string>();
+                if (configuration.size() > kMaxName) return fail(why, "a component's configuration name is too long");
+            }
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
             comp->setTransform(placement);
+            comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
             model->addComponent(comp);
         }
     }

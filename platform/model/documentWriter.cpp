@@ -216,6 +216,8 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             for (const moComponent_c* c : m->getComponents()) {
                 ordered_json o = {{"name", utf8(c->name())}, {"file", fileOf(*c, path)}};
                 if (!c->getTransform().isIdentity(0.0)) o["transform"] = placement(c->getTransform());
+                if (!c->getReferencedConfiguration().IsEmpty())
+                    o["configuration"] = utf8(c->getReferencedConfiguration());
                 list.push_back(std::move(o));
             }
             j["components"] = std::move(list);

@@ -84,6 +84,11 @@ public:
     // Points the component at another model file (its model replaced by the
     // caller); logged by the caller.
     void setFile(const CString& file) { m_file = file; }
+    // The configuration of its part the component shows; empty: the part's
+    // own active one. Made the active configuration of the component's model
+    // now and whenever its model is loaded, and saved with the assembly.
+    const CString& getReferencedConfiguration() const { return m_configuration; }
+    void setReferencedConfiguration(const CString& name);
 
 private:
     CString m_name;
@@ -100,4 +105,5 @@ private:
     std::vector<std::unique_ptr<moCompRefAxis_c>> m_axes;
     CString m_componentReference;
     CString m_spoolRef;
+    CString m_configuration;
 };

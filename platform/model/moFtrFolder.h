@@ -5,6 +5,7 @@
 #include <vector>
 
 class moComponent_c;
+class moFeature_c;
 
 // A folder of a model's feature tree. Features and components up to its end
 // tag lie inside it.
@@ -25,9 +26,17 @@ public:
     void moveToEndTag(moComponent_c* comp);
     // Takes the component out of the folder (a component that goes away).
     virtual void removeComponent(const moComponent_c* comp);
+    // The features inside the folder by name, in tree order.
+    const std::vector<CString>& getIncludedFeatures() const { return m_features; }
+    // Moves the feature to the folder's end tag (once). Logged as
+    // "feature <name> filed in folder <folder>".
+    void moveFeatureToEndTag(const moFeature_c* feature);
+    // Takes the feature of that name out of the folder (no case).
+    void removeFeature(const CString& name);
 
 private:
     CString m_name;
     int m_endTag = 1;
     std::vector<moComponent_c*> m_components;
+    std::vector<CString> m_features;
 };

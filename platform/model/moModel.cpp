@@ -140,6 +140,12 @@ void moComponent_c::setModel(moModel_c* m) {
     if (m_ownsModel) delete m_model;
     m_model = m;
     if (m && m_ownsModel) m->setOwnerComponent(this);
+    if (m && !m_configuration.IsEmpty() && m->configurationMgr()) m->configurationMgr()->setCurConfig(m_configuration);
+}
+
+void moComponent_c::setReferencedConfiguration(const CString& name) {
+    m_configuration = name;
+    if (m_model && !name.IsEmpty() && m_model->configurationMgr()) m_model->configurationMgr()->setCurConfig(name);
 }
 
 moComponent_c* moModel_c::findComponentByName(const CString& name) const {

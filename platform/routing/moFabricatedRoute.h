@@ -450,6 +450,11 @@ public:
     void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, int);
     // The routing-path converter, made for this route on first use (owned).
     moGuidelineFollowRoutingPath_c* getGuidelineFollowRoutingPath();
+    // Shows the component of a route part in the named configuration of
+    // its part (moComponent_c::setReferencedConfiguration); logged as
+    // "component <name> configuration <config>". 0 when the part has no
+    // configuration of that name.
+    int changeCompConfig(moComponent_c* comp, const CString& config);
 
     // ---- per-arc answers of the elbow step (moFabricatedRouteArcs.cpp) ----
     // The arc's size: its segment's diameter (a duct's first section value).

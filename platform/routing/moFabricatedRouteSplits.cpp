@@ -1,6 +1,9 @@
 // The route model's share of splitting routes, filleting junctions and
 // keeping the length of removed pipes.
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -64,4 +67,13 @@ void moFabricatedRoute_c::getAllFittings(std::vector<moFabRouteFittingRef_c*>* o
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
             out->push_back(static_cast<moFabRouteFittingRef_c*>(o));
     }
+}
+
+int moFabricatedRoute_c::changeCompConfig(moComponent_c* comp, const CString& config) {
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    moConfigurationMgr_c* configs = part ? part->configurationMgr() : nullptr;
+    if (!configs || configs->getConfigFromList(config) < 0) return 0;
+    comp->setReferencedConfiguration(configs->getConfiguration(configs->getConfigFromList(config))->name);
+    hostLogLine("component " + toUtf8(comp->name().str()) + " configuration " + toUtf8(config.str()));
+    return 1;
 }

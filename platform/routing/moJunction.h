@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "model/moFeature.h"
 #include "routing/moBranchPointRef.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
         m_stubLine = o.m_stubLine;
         m_addToBom = o.m_addToBom;
         m_addToConnTable = o.m_addToConnTable;
+        m_pointFeature = o.m_pointFeature;
         return *this;
     }
 
@@ -67,6 +69,12 @@ public:
     void setaddToBomFlag(int f) { m_addToBom = f; }
     int getaddToconnectorTableFlag() const { return m_addToConnTable; }
     void setaddToconnectorTableFlag(int f) { m_addToConnTable = f; }
+    // The junction point's feature in the route's feature tree, named as
+    // the junction and filed under the route (set by the property map).
+    moFeature_c* getPointFeature() {
+        m_pointFeature.setName(m_name);
+        return &m_pointFeature;
+    }
 
 private:
     int m_type = 0;
@@ -80,4 +88,5 @@ private:
     int m_stubLine = -1;
     int m_addToBom = 1;
     int m_addToConnTable = 1;
+    moFeature_c m_pointFeature;
 };

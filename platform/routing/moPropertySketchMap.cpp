@@ -100,6 +100,7 @@ moJunction_c* moPropertySketchMap_c::insertPermanentJunction(int pointIndex, con
     if (pointIndex < 0) return nullptr;
     if (auto* j = getJunction(pointIndex)) return j;
     auto* j = new moJunction_c(pointIndex, name);
+    j->getPointFeature()->setFiledConcept(m_route);
     m_junctions[pointIndex] = j;
     return j;
 }

@@ -1,17 +1,33 @@
 #include "ui/uiFtrFolderCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moFeature.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 
 #include <string>
 
-moFtrFolder_c* uiFtrFolderCmd_c::createFolder(const std::vector<moComponent_c*>& comps, int, int, int) {
-    if (comps.empty() || !comps.front() || !comps.front()->parent()) return nullptr;
-    moModel_c* model = comps.front()->parent();
+namespace {
+moFtrFolder_c* newFolder(moModel_c* model) {
     auto* f = new moFtrFolder_c(CString(L"Folder" + std::to_wstring(model->getFeatureFolders().size() + 1)));
     model->addFeatureFolder(f);
     hostLogLine("feature folder created " + toUtf8(f->getName().str()));
+    return f;
+}
+}  // namespace
+
+moFtrFolder_c* uiFtrFolderCmd_c::createFolder(moModel_c* model, const std::vector<moFeature_c*>& features, int, int,
+                                              int) {
+    if (!model || features.empty()) return nullptr;
+    moFtrFolder_c* f = newFolder(model);
+    for (moFeature_c* feature : features) f->moveFeatureToEndTag(feature);
+    return f;
+}
+
+moFtrFolder_c* uiFtrFolderCmd_c::createFolder(const std::vector<moComponent_c*>& comps, int, int, int) {
+    if (comps.empty() || !comps.front() || !comps.front()->parent()) return nullptr;
+    moModel_c* model = comps.front()->parent();
+    moFtrFolder_c* f = newFolder(model);
     for (moComponent_c* c : comps)
         if (c && c->parent() == model) f->moveToEndTag(c);
     return f;

@@ -4,7 +4,9 @@
 #include <vector>
 
 class moComponent_c;
+class moFeature_c;
 class moFtrFolder_c;
+class moModel_c;
 
 // The host's feature-folder command.
 class QMLAPI uiFtrFolderCmd_c {
@@ -14,4 +16,7 @@ public:
     // Null for an empty list or a component outside any model. Logged as
     // "feature folder created <name>".
     static moFtrFolder_c* createFolder(const std::vector<moComponent_c*>& comps, int, int, int);
+    // The same for features of the model's tree; null for an empty list or
+    // no model.
+    static moFtrFolder_c* createFolder(moModel_c* model, const std::vector<moFeature_c*>& features, int, int, int);
 };

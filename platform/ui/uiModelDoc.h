@@ -29,7 +29,7 @@ class moFlattenedRoute_c;
 class PnIDData_c;
 class rtRouteCompData_c;
 class moJunction_c;
-class undoObject;
+class uiUndoObject_c;
 class sgEntHandle;
 struct VARIANT;
 class StdCableData_c;
@@ -257,7 +257,7 @@ public:
     virtual void OnSplitRoute() {}
     virtual void OnFilletJunctions() {}
     virtual int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
-                            moJunction_c** junction, CString unused, undoObject* undo, int quiet) {
+                            moJunction_c** junction, CString unused, uiUndoObject_c* undo, int quiet) {
         return 0;
     }
     virtual int GetSplicesOnRoute(long segmentId, VARIANT* out) { return 0; }

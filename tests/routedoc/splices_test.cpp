@@ -19,6 +19,7 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/asmuiDragDropCmd.h"
+#include "ui/asmRouteCompAndSketchUndoObject.h"
 #include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -210,7 +211,52 @@ TEST_F(spliceTest, SplicesGoIntoOneSpliceFolderFoundInAnyCase) {
     for (moFtrFolder_c* f : routeAssembly()->getFeatureFolders())
         named += f->getName().CompareNoCase(ut_LoadString(31978)) == 0 ? 1 : 0;
     EXPECT_EQ(named, 1);
-    EXPECT_EQ(existing->getIncludedComponents().size(), 2u);
+    // The folder holds the two junction points.
+    EXPECT_EQ(existing->getIncludedFeatures().size(), 2u);
+}
+
+TEST_F(spliceTest, ASpliceIsOneStepThatTakesItsComponentJunctionAndFolderEntryBack) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
+    line(a, p);
+    line(p, b);
+    select(p);
+    const std::string before = state();
+    const size_t components = routeAssembly()->getComponents().size();
+    moJunction_c* j = nullptr;
+    ASSERT_EQ(splice(L"C:\\parts\\closed end.qmlprt", &j), 1);
+    ASSERT_NE(j, nullptr);
+    const CString jp = j->name();
+    ASSERT_EQ(routeAssembly()->getFeatureFolders().size(), 1u);
+    moFtrFolder_c* folder = routeAssembly()->getFeatureFolders().front();
+    EXPECT_EQ(folder->getName(), ut_LoadString(31978));
+    ASSERT_EQ(folder->getIncludedFeatures().size(), 1u);
+    EXPECT_EQ(folder->getIncludedFeatures().front(), jp);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), components + 1);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_TRUE(top()->getUndoStack()->top()->IsKindOf(RUNTIME_CLASS(asmRouteCompAndSketchUndoObject)));
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), CString(L"CompUndo"));
+
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), components);
+    EXPECT_TRUE(folder->getIncludedFeatures().empty());
+    sgPointHandle P(sketch(), p);
+    EXPECT_EQ(doc->isJunctionPoint(&P), 0);
+    EXPECT_TRUE(logged("splice junction taken back " + toUtf8(jp.str())));
+}
+
+TEST_F(spliceTest, ThePlacedSpliceShowsTheChosenConfiguration) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
+    line(a, p);
+    line(p, b);
+    select(p);
+    moJunction_c* j = nullptr;
+    ASSERT_EQ(doc->OnAddSplice(L"SP1", L"C:\\parts\\two sizes.qmlprt", L"Large", 1, 1, &j, L"", nullptr, 1), 1);
+    ASSERT_NE(j, nullptr);
+    moComponent_c* placed = routeAssembly()->findComponentByName(j->getSpliceCompName());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getReferencedConfiguration(), CString(L"Large"));
+    EXPECT_EQ(placed->getModel(0)->configurationMgr()->getActiveName(), CString(L"Large"));
 }
 
 TEST_F(spliceTest, FittingsOfAStandardCableRouteAreLeftOutOfTheBillOfMaterials) {

@@ -8,6 +8,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
+#include "routedoc/skAutoRouteOnDropUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -221,6 +222,13 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
     EXPECT_LT(route()->getCurrentRoutingPoint()->getPoint().distance(mgPoint_c(1.51, 0.2, 0)), 1e-9);
     EXPECT_EQ(undoCount(), 1);
+    // One step of its own, which takes the spline back.
+    uiUndoObject_c* step = top()->getUndoStack()->top();
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(step->IsKindOf(RUNTIME_CLASS(skAutoRouteOnDropUndoObject)));
+    EXPECT_EQ(step->getName(), uiUndoObject_c::nameOfString(17880));
+    top()->getUndoStack()->pop();
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
 TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {

@@ -1,0 +1,3 @@
+#include "model/moFeature.h"
+
+IMPLEMENT_DYNAMIC(moFeature_c, CObject)

@@ -1,0 +1,23 @@
+#pragma once
+#include "afx/CObject.h"
+#include "afx/CString.h"
+
+// A feature of a model's feature tree (such as the point feature of a
+// route junction), known by its name and filed under the concept that made
+// it (the route, for a junction point).
+class QMLAPI moFeature_c : public CObject {
+    DECLARE_DYNAMIC(moFeature_c)
+public:
+    moFeature_c() = default;
+    moFeature_c(const CString& name, const CObject* filedUnder) : m_name(name), m_concept(filedUnder) {}
+
+    const CString& getName() const { return m_name; }
+    void setName(const CString& n) { m_name = n; }
+    // Null when the feature is filed under no concept.
+    const CObject* getFiledConcept() const { return m_concept; }
+    void setFiledConcept(const CObject* c) { m_concept = c; }
+
+private:
+    CString m_name;
+    const CObject* m_concept = nullptr;
+};

@@ -1,0 +1,275 @@
+#include "app/hostRouting.h"
+#include "app/messageBox.h"
+#include "commandmap/routingExports.h"
+#include "editing/rtuiSpliceCmd.h"
+#include "editing/uiSplitRouteCmd.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
+#include "win/messageQueue.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+// A closed-end splice: one connection point with its own stub length.
+const char* kClosedEnd = R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],
+  "direction":[0,0,1],"diameter":0.004,"routeType":6,"stubLength":0.008}],
+  "customProperties":{"ComponentType":"Splice"}})";
+}  // namespace
+
+// A harness route being edited, its route document active, and a view of
+// the host's scale (five pixels are 5 mm).
+class splitSpliceTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical);
+        top()->setEditTargetModel(routeAssembly());
+        route()->setRouteValues(0.02, 0.05, 0.01);
+        writeFile(L"C:\\parts\\closed end.qmlprt", kClosedEnd);
+        top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+        top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+        view = std::make_unique<uiBaseView_c>(top(), nullptr);
+    }
+    void TearDown() override {
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        top()->getActiveRouteApp()->setActiveRoute(nullptr, 0);
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    uoSketch* edited() const { return top()->getSketchInProgress(); }
+    std::string state() const { return hostRouting_c::describeSketch(*sketch()); }
+    int undoCount() const { return top()->getUndoStack()->size(); }
+    // A press and a release at the point for the running sketch command.
+    void click(const mgPoint_c& p) {
+        auto* cmd = static_cast<uiSketchCommand_c*>(uiCommandManager_c::get().getRunningCommand());
+        ASSERT_NE(cmd, nullptr);
+        const int ran = cmd->pressAt(view.get(), p);
+        // The command may have ended itself.
+        if (ran && uiCommandManager_c::get().getRunningCommand() == cmd) cmd->releaseAt(view.get(), p);
+    }
+    uiSplitRouteCmd_c* runSplit() {
+        auto* cmd = new uiSplitRouteCmd_c(edited(), top(), 1);
+        EXPECT_EQ(cmd->run(), 1);
+        return cmd;
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+    std::unique_ptr<uiBaseView_c> view;
+};
+
+TEST_F(splitSpliceTest, ThePickSplitsTheSegmentAndTheRouteHoldsTheSplit) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    const std::string before = state();
+    runSplit();
+    click(mgPoint_c(0.4, 0.001, 0));
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeLine), 2);
+    int at = -1;
+    ASSERT_TRUE(sketch()->pointExists(mgPoint_c(0.4, 0, 0), &at));
+    sgPointHandle P(sketch(), at);
+    EXPECT_EQ(doc->isJunctionPoint(&P), 1);
+    EXPECT_TRUE(logged("route change begin 10"));
+    // Two steps: the route's junction goes first, then the geometry.
+    EXPECT_EQ(undoCount(), 2);
+    top()->getUndoStack()->pop();
+    EXPECT_EQ(doc->isJunctionPoint(&P), 0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), 2);
+    top()->getUndoStack()->pop();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(splitSpliceTest, AnEndPointIsASplitPointOnlyWhenSegmentsShareIt) {
+    // The end point of two segments is taken as it is; the free end of one
+    // segment is no split point, nor is a pick on a closed segment.
+    int a = point(0, 0, 0), p = point(0.5, 0, 0), b = point(1, 0, 0);
+    int l0 = line(a, p);
+    line(p, b);
+    struct case_s {
+        mgPoint_c pick;
+        int found;
+    } cases[] = {{mgPoint_c(0.5, 0.001, 0), 1}, {mgPoint_c(0, 0.001, 0), 0}};
+    for (const case_s& k : cases) {
+        uiSplitRouteCmd_c cmd(edited(), top(), 1);
+        const sgEntHandle picked(sketch(), l0, sgEntHandle::typeLine);
+        cmd.setPickedEntity(&picked);
+        EXPECT_EQ(cmd.findSplitPoint(view.get(), k.pick), k.found);
+        EXPECT_EQ(cmd.getSplitPointHandle().isValid(), k.found);
+        if (k.found) { EXPECT_EQ(cmd.getSplitPointHandle().getIndex(), p); }
+    }
+    int c = point(2, 0, 0), m = point(2.5, 0.5, 0);
+    int loop = spline(c, m, c);
+    uiSplitRouteCmd_c cmd(edited(), top(), 1);
+    const sgEntHandle closed(sketch(), loop, sgEntHandle::typeSpline);
+    cmd.setPickedEntity(&closed);
+    EXPECT_EQ(cmd.findSplitPoint(view.get(), mgPoint_c(2, 0, 0)), 0);
+}
+
+TEST_F(splitSpliceTest, AScreenToleranceBelowTheFloorIsRaisedTo1em7) {
+    int a = point(0, 0, 0), p = point(0.5, 0, 0), b = point(1, 0, 0);
+    int l0 = line(a, p);
+    line(p, b);
+    // A view so fine that half its aperture is far below 1e-7.
+    view->setScale(1e12);
+    const sgEntHandle picked(sketch(), l0, sgEntHandle::typeLine);
+    for (auto [offset, found] : {std::pair{5e-8, 1}, std::pair{3e-7, 0}}) {
+        uiSplitRouteCmd_c cmd(edited(), top(), 1);
+        cmd.setPickedEntity(&picked);
+        EXPECT_EQ(cmd.findSplitPoint(view.get(), mgPoint_c(0.5 - offset, 0, 0)), found) << offset;
+    }
+}
+
+TEST_F(splitSpliceTest, ASplineLosesItsLengthDimensionALineKeepsItsOwn) {
+    int a = point(0, 0, 0), m = point(0.5, 0.2, 0), b = point(1, 0, 0);
+    int sp = spline(a, m, b);
+    int c = point(0, 1, 0), d = point(1, 1, 0);
+    int l = line(c, d);
+    const sgEntHandle S(sketch(), sp, sgEntHandle::typeSpline), L(sketch(), l, sgEntHandle::typeLine);
+    sketch()->addDisplayDim(2, &S, nullptr, 1.1, 1, mgPoint_c(0.5, 0.5, 0));
+    sketch()->addDisplayDim(2, &L, nullptr, 1.0, 1, mgPoint_c(0.5, 1.5, 0));
+    runSplit();
+    click(mgPoint_c(0.5, 0.2, 0));
+    click(mgPoint_c(0.3, 1, 0));
+    std::vector<int> dims;
+    EXPECT_EQ(sketch()->getDisplayDims(S, &dims), 0);
+    EXPECT_EQ(sketch()->getDisplayDims(L, &dims), 1);
+}
+
+TEST_F(splitSpliceTest, AFixedLengthSegmentIsSplitOnlyAfterOK) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    int l = line(a, b);
+    lineProperty(l, 1, 0.01, 0.05)->setFixedLength(1.0, 1);
+    const std::string before = state();
+    runSplit();
+    messageBoxResponder_c::get().queueAnswer(IDCANCEL);
+    click(mgPoint_c(0.5, 0, 0));
+    EXPECT_TRUE(logged("message box 2013 style 0x01 answered 2: " + toUtf8(ut_LoadString(2013).str())));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+    messageBoxResponder_c::get().queueAnswer(IDOK);
+    click(mgPoint_c(0.5, 0, 0));
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), 2);
+    EXPECT_EQ(undoCount(), 2);
+}
+
+TEST_F(splitSpliceTest, RejectedEntitiesCannotBePickedForASplice) {
+    int a = point(0, 0, 0), p = point(0.5, 0, 0), b = point(1, 0, 0);
+    int withProp = line(a, p);
+    lineProperty(withProp, 1, 0.01, 0.05);
+    int bare = line(p, b);
+    int c = point(0, 1, 0), d = point(1, 1, 0);
+    int guide = line(c, d);
+    sgEntHandle(sketch(), guide, sgEntHandle::typeLine).setTempRatsEnt(1);
+    int e = point(0, 2, 0), f = point(1, 2, 0);
+    int construction = line(e, f, 1);
+    int g = point(0, 3, 0), h = point(1, 3, 0);
+    int stub = line(g, h);
+    lineProperty(stub, 2, 0.01, 0.05);
+    const sgEntHandle stubLine(sketch(), stub, sgEntHandle::typeLine);
+    route()->getPropertySketchMap()->insertPermanentJunction(g, L"JP8")->setSpliceComp(L"S-2", stub);
+    int fitted = point(0, 4, 0);
+    inLineFitting(fitted, L"C:\\parts\\fitting.qmlprt");
+    int spliced = point(0, 5, 0);
+    route()->getPropertySketchMap()->insertPermanentJunction(spliced, L"JP9")->setSpliceComp(L"S-1", -1);
+    int plain = point(0, 6, 0);
+    struct case_s {
+        sgEntHandle e;
+        int rejected;
+        const char* what;
+    } cases[] = {
+        {sgEntHandle(sketch(), guide, sgEntHandle::typeLine), 1, "temporary guideline"},
+        {sgEntHandle(sketch(), construction, sgEntHandle::typeLine), 1, "construction"},
+        {stubLine, 1, "splice stub"},
+        {sgEntHandle(sketch(), fitted, sgEntHandle::typePoint), 1, "counted by the route (in-line fitting)"},
+        {sgEntHandle(sketch(), bare, sgEntHandle::typeLine), 1, "no route property"},
+        {sgEntHandle(sketch(), spliced, sgEntHandle::typePoint), 1, "splice point"},
+        {sgEntHandle(sketch(), withProp, sgEntHandle::typeLine), 0, "route segment"},
+        {sgEntHandle(sketch(), plain, sgEntHandle::typePoint), 0, "plain point"},
+    };
+    moJunction_c* slot = nullptr;
+    auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+    ASSERT_EQ(cmd->run(), 1);
+    for (const case_s& k : cases) {
+        EXPECT_EQ(rtuiSpliceCmd_c::rejects(route(), &k.e), k.rejected) << k.what;
+        EXPECT_EQ(uiSketchCommand_c::passesSketchFilter(top(), &k.e), k.rejected ? 0 : 1) << k.what;
+    }
+    // Highlighted under the cursor: no pick, cursor 4200.
+    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.75, 0, 0));
+    EXPECT_EQ(cmd->getPickedEntity(), nullptr);
+    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.5, 1, 0));
+    EXPECT_EQ(cmd->getPickedEntity(), nullptr);
+    EXPECT_EQ(cmd->getCursorId(), 4200);
+    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.25, 0, 0));
+    ASSERT_NE(cmd->getPickedEntity(), nullptr);
+    EXPECT_EQ(cmd->getPickedEntity()->getIndex(), withProp);
+    EXPECT_EQ(isSplitRtCmdRunning(nullptr), 1) << "a splice command is a split command";
+    cmd->abort();
+    EXPECT_EQ(uiSketchCommand_c::getSketchFilterFn(top()), nullptr);
+    EXPECT_EQ(isSplitRtCmdRunning(nullptr), 0);
+}
+
+TEST_F(splitSpliceTest, ASplicePlacedFromThePageFillsItsSlotAndRefreshesGuidelines) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    moJunction_c page(-1, L"SP7");
+    moJunction_c* slot = &page;
+    auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+    cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
+    ASSERT_EQ(cmd->run(), 1);
+    messageQueue_c::get().clear();
+    click(mgPoint_c(0.4, 0, 0));
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr) << "done after one splice";
+    ASSERT_NE(slot, &page);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isSplicePoint());
+    int at = -1;
+    ASSERT_TRUE(sketch()->pointExists(mgPoint_c(0.4, 0, 0), &at));
+    EXPECT_EQ(slot->pointIndex(), at);
+    EXPECT_EQ(slot->getJPName(), CString(L"SP7"));
+    MSG m{};
+    EXPECT_TRUE(messageQueue_c::get().peek(&m) && m.message == WM_COMMAND && m.wParam == 58697);
+    // One step takes the splice and the split back.
+    EXPECT_EQ(undoCount(), 1);
+    messageQueue_c::get().clear();
+}
+
+TEST_F(splitSpliceTest, ADeclinedSpliceTakesBackExactlyWhatTheCommandDid) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(0, 1, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    // The user's own step before the command.
+    auto* earlier = new skUndoObject(top(), sketch(), L"Earlier", 0, nullptr, 1);
+    line(b, c);
+    top()->getUndoStack()->push(earlier);
+    const std::string before = state();
+    for (const mgPoint_c& pick : {mgPoint_c(0.4, 0, 0), mgPoint_c(1, 0, 0)}) {
+        // A part that cannot be opened: the route document declines.
+        moJunction_c* slot = nullptr;
+        auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+        cmd->setSpliceCompPath(L"C:\\parts\\missing.qmlprt");
+        ASSERT_EQ(cmd->run(), 1);
+        click(pick);
+        EXPECT_EQ(slot, nullptr);
+        EXPECT_EQ(state(), before);
+        ASSERT_EQ(undoCount(), 1);
+        EXPECT_EQ(top()->getUndoStack()->top(), earlier);
+    }
+}

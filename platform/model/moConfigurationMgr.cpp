@@ -144,3 +144,10 @@ CString moConfigurationMgr_c::getComponentRefName(int index, const CString& comp
     auto it = names.find(lowerW(component.str()));
     return it != names.end() ? it->second : CString();
 }
+
+int moConfigurationMgr_c::setParentConfiguration(const CString& name, const CString& parent) {
+    const int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].parent = parent;
+    return 1;
+}

@@ -31,6 +31,9 @@ public:
         // The reference names components of the model show in this
         // configuration, by lower-case component name.
         std::map<std::wstring, CString> componentRefNames;
+        // The configuration a derived configuration derives from (empty for
+        // one that is not derived).
+        CString parent;
     };
 
     moConfigurationMgr_c() = default;
@@ -81,6 +84,9 @@ public:
     // the component's name is empty.
     int setComponentRefName(int index, const CString& component, const CString& refName);
     CString getComponentRefName(int index, const CString& component) const;
+    // Makes the named configuration derive from parent (empty: from none);
+    // 0 when there is no such configuration.
+    int setParentConfiguration(const CString& name, const CString& parent);
 
 private:
     std::vector<configuration_s> m_configs;

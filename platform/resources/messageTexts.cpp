@@ -247,6 +247,9 @@ const messageText_s* messageTexts() {
         {59219, L"The spool's route segments are not one connected piece of route."},
         {24546, L"Spool"},
         {18769, L"Folder"},
+        // Re-use of a route assembly.
+        {59999, L"A route assembly cannot be dropped into a route assembly."},
+        {11023, L"Default"},
         {0, nullptr},
     };
     return table;

@@ -105,6 +105,10 @@ int reUseRouteDragDropCmd_c::onDragEnter(uiBaseView_c* view, unsigned long keySt
     if (!m_dropped || !m_reference) return r;
     // The preview takes the turn of the component being moved.
     m_dropped = moAssembly_c::getLastRef(m_reference->parent(), m_reference->getModel(0));
+    // A component the route took from the assembly above it is previewed in
+    // the route assembly being edited.
+    if (!m_dropped && getDocument())
+        m_dropped = moAssembly_c::getLastRef(getDocument()->getEditTargetModel(), m_reference->getModel(0));
     if (m_dropped) {
         mgXform_c turn = m_reference->getTransform();
         turn.setTranslation(mgVector_c());

@@ -166,7 +166,9 @@ moReference_c* moAssembly_c::getLastRef(const moModel_c* assembly, const moModel
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         moComponent_c* c = *it;
         if (!c || !c->IsKindOf(RUNTIME_CLASS(moReference_c))) continue;
-        const bool sameFile = !model->pathName().IsEmpty() && c->file().CompareNoCase(model->pathName()) == 0;
+        CString file = model->pathName();
+        if (file.IsEmpty() && model->getOwnerComponent()) file = model->getOwnerComponent()->file();
+        const bool sameFile = !file.IsEmpty() && c->file().CompareNoCase(file) == 0;
         if (c->getModel(0) == model || sameFile) return static_cast<moReference_c*>(c);
     }
     return nullptr;

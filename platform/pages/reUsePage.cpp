@@ -120,6 +120,7 @@ int startDrag(uiDvePage_c& page, reUsePage_s& state, std::vector<CString> words)
         moModel_c* edited = doc->getEditTargetModel();
         moFabricatedRoute_c* route = routeOf(edited);
         moComponent_c* comp = route ? edited->findComponentByName(words[1]) : nullptr;
+        if (!comp && route) comp = doc->findComponentByName(words[1]);
         if (!comp) {
             say("finds no component " + toUtf8(words[1].str()) + " of a route being edited");
             return 0;

@@ -68,8 +68,8 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
     const mgXform_c editXform = editComp ? editComp->getTotalTransform() : mgXform_c();
     const mgBBox_c& box = routeAssembly->getBox();
     if (!route) return 0;
-    std::unique_ptr<uiBaseDoc_c> routeDoc(
-        CAmApp::routeDocCreator ? CAmApp::routeDocCreator->newUiRouteFab_c(route, doc) : nullptr);
+    std::unique_ptr<uiBaseDoc_c> routeDoc(CAmApp::routeDocCreator ? CAmApp::routeDocCreator->newUiRouteFab_c(route, doc)
+                                                                  : nullptr);
 
     mgXform_c final;
     if (!view || copy) {

@@ -13,8 +13,7 @@ namespace {
 // The end of the entity that the other does not use.
 sgPointHandle farEnd(const sgSegmentHandle& seg, const sgSegmentHandle& other) {
     const sgPointHandle start = seg.getStartPointHandle();
-    const bool otherUsesStart =
-        other.getStartPointHandle().isSame(start) || other.getEndPointHandle().isSame(start);
+    const bool otherUsesStart = other.getStartPointHandle().isSame(start) || other.getEndPointHandle().isSame(start);
     return otherUsesStart ? seg.getEndPointHandle() : start;
 }
 }  // namespace
@@ -29,8 +28,7 @@ moDisplayDim_c* addEntityLengthDimension(sgEntHandle* entity, uiAssemblyDoc_c* d
     if (!entity || !doc) return nullptr;
     const sgSegmentHandle seg(*entity);
     uoEntHandle picked(*entity);
-    uiSketchDimensionCreator_c maker(doc, seg.isValid() ? seg.evaluate(0.5) : mgPoint_c(), &picked, nullptr,
-                                     nullptr);
+    uiSketchDimensionCreator_c maker(doc, seg.isValid() ? seg.evaluate(0.5) : mgPoint_c(), &picked, nullptr, nullptr);
     moDisplayDim_c* dim = maker.createDimension(1);
     if (length < 0.0) length = entityCurveLength(entity);
     if (dim) {
@@ -64,7 +62,6 @@ void addSpanDistanceDimension(sgEntHandle* first, sgEntHandle* second, uiAssembl
         }
     }
     const int index =
-        sk->addDisplayDim(sgDimension_s::distance, &p1, &p2, p1.getPoint().distance(p2.getPoint()), 1,
-                          a.evaluate(0.5));
+        sk->addDisplayDim(sgDimension_s::distance, &p1, &p2, p1.getPoint().distance(p2.getPoint()), 1, a.evaluate(0.5));
     if (index >= 0) sk->setDimSuppressed(index, 3);
 }

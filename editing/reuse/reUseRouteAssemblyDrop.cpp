@@ -46,7 +46,8 @@ CString insertConfiguration(moConfigurationMgr_c* mgr) {
     }
     moBaseConfiguration_c parent = active.getParent();
     if (parent.isValid()) name = parent.getName();
-    if (parent.isValid() && (parent.getFlags() & reUseConfigDefault)) name = ut_LoadString(reUseStrDefaultConfiguration);
+    if (parent.isValid() && (parent.getFlags() & reUseConfigDefault))
+        name = ut_LoadString(reUseStrDefaultConfiguration);
     uiEnvironment_c::get()->setSessionEnvString(reUseSessionConfigurationName, name);
     return name;
 }
@@ -143,8 +144,8 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
 // Each distinct tube part of the copy gets a file of its own beside the copy,
 // named after the copy and the part, numbered when two parts share a name;
 // tubes naming one multi-body part save it once.
-int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel,
-                                           const CString& folder, const CString& name) {
+int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
+                                           const CString& name) {
     moConfigurationMgr_c* configs = droppedModel->configurationMgr();
     std::set<moComponent_c*> saved;
     std::set<std::wstring> paths;

@@ -77,8 +77,8 @@ int reUseRouteDragDropCmd_c::abortCommandWithESC() {
         moFabricatedRoute_c* route =
             isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
         if (route && doc->hasValidEditTarget())
-            static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(target->getOwnerComponent(), route->getRouteSketch(),
-                                                             1, 0);
+            static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(target->getOwnerComponent(), route->getRouteSketch(), 1,
+                                                              0);
     }
     m_notEscape = saved;
     return 1;

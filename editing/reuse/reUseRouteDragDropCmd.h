@@ -94,8 +94,7 @@ protected:
     moComponent_c* movedComponent() const;
     // Saves the dropped route's tube parts as files of their own beside the
     // copy; answers how many were saved.
-    int saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
-                      const CString& name);
+    int saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder, const CString& name);
 
     CString m_fileName;
     uiModelDoc_c* m_sourceDoc = nullptr;

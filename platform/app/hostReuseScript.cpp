@@ -13,8 +13,7 @@
 namespace {
 bool number(const std::string& w, double* out) {
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) &&
-           std::fabs(*out) <= 1e6;
+    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
 }
 
 int fail(std::string* why, const std::string& text) {
@@ -32,8 +31,7 @@ asmuiDragDropCmd_c* dragUnderWay() {
 }
 }  // namespace
 
-bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
-                        std::string* error) {
+bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     std::istringstream in(rest);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);

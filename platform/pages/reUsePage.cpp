@@ -10,12 +10,12 @@
 // command and starts the drag; the script's drop line ends it. The page
 // logs the drop message it gets (with its word) and then closes; a cancel
 // on the page cancels the command.
+#include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseRouteIds.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
-#include "afx/suObList.h"
-#include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
@@ -80,8 +80,8 @@ void reportCopy(uiModelDoc_c* doc) {
     const mgPoint_c at = comp ? comp->getTransform().transform(mgPoint_c()) : mgPoint_c();
     say("copy " + toUtf8(copy->pathName().str()) + " Uniq ID " +
         toUtf8(moRouteCompUtils_c::GetUniqIdFromCustomProperty(copy).str()) + " configuration " +
-        toUtf8(config.getName().str()) + " alternate " + toUtf8(config.getAlternateName().str()) + " at " +
-        g(at.x()) + " " + g(at.y()) + " " + g(at.z()) + " reference " +
+        toUtf8(config.getName().str()) + " alternate " + toUtf8(config.getAlternateName().str()) + " at " + g(at.x()) +
+        " " + g(at.y()) + " " + g(at.z()) + " reference " +
         toUtf8(comp ? comp->getComponentReference().str() : std::wstring()));
 }
 

@@ -1,5 +1,6 @@
 // Re-use of a route: the name rule, the dimension and length operations,
 // the wrapper's records, and the two drops of the drag-and-drop command.
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
@@ -8,6 +9,7 @@
 #include "editing/sketchEntityId.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDisplayDim.h"
 #include "model/moModel.h"
@@ -16,7 +18,6 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteCompUtils.h"
-#include "app/CAmApp.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -67,12 +68,9 @@ TEST_F(reUseTest, RouteAssemblyNameRule) {
         uiModelDoc_c* doc;
         const wchar_t* want;
     } cases[] = {
-        {L"Route1^Assem1", top(), L"Route1"},
-        {L"Route_a_b^Assem1", top(), L"Route_a"},
-        {L"Route_a^Assem1", top(), L"Route_a"},
-        {L"Route^X", top(), L"Route-X"},
-        {L"Route1^Assem1", &noModel, L"Route1-Assem1"},
-        {L"Assem1", top(), L""},
+        {L"Route1^Assem1", top(), L"Route1"},           {L"Route_a_b^Assem1", top(), L"Route_a"},
+        {L"Route_a^Assem1", top(), L"Route_a"},         {L"Route^X", top(), L"Route-X"},
+        {L"Route1^Assem1", &noModel, L"Route1-Assem1"}, {L"Assem1", top(), L""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(reUseRouteDragDropCmd_c::processAndGetRouteAssemblyName(CString(c.name), c.doc), CString(c.want))
@@ -143,8 +141,8 @@ TEST_F(reUseTest, WrapperRecordsAndParentEntityLength) {
 namespace {
 // A fitting of a new part at the point, with a connection point at cp
 // along dir in the part, or none.
-moFabRouteInLineFittingRef_c* fittingAt(reUseTest& t, moFabricatedRoute_c* route, moRouteAssembly_c* ra,
-                                        sgSketch* sk, int pointIndex, const mgPoint_c* cp, const mgVector_c& dir) {
+moFabRouteInLineFittingRef_c* fittingAt(reUseTest& t, moFabricatedRoute_c* route, moRouteAssembly_c* ra, sgSketch* sk,
+                                        int pointIndex, const mgPoint_c* cp, const mgVector_c& dir) {
     (void)t;
     auto* comp = new moComponent_c(CString(L"Connector-" + std::to_wstring(pointIndex)),
                                    CString(L"C:\\library\\no such connector.qmlprt"));
@@ -248,7 +246,8 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     sgSketch* sk = r->getRouteSketch();
     std::vector<sgEntHandle> lines;
     for (int i = 0; i < 3; ++i) {
-        const int p = sk->addNewPointH(mgPoint_c(i, 0, 0)).getIndex(), q = sk->addNewPointH(mgPoint_c(i, 1, 0)).getIndex();
+        const int p = sk->addNewPointH(mgPoint_c(i, 0, 0)).getIndex(),
+                  q = sk->addNewPointH(mgPoint_c(i, 1, 0)).getIndex();
         lines.emplace_back(sk, sk->addLine(p, q), sgEntHandle::typeLine);
     }
     std::vector<moComponent_c*> parts;
@@ -266,6 +265,12 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         t->setMultiBody(part == 0);
         r->addTube(t);
     }
+    // A default configuration goes in by the default name; its alternate
+    // name stays, shown instead of its own.
+    moConfigurationMgr_c* configs = ra->configurationMgr();
+    configs->addConfiguration(CString(L"Plant-A"));
+    configs->setConfigFlags(CString(L"Plant-A"), 0x20000 | 0x40);
+    configs->setAlternateName(CString(L"Plant-A"), CString(L"Run 1"));
     top()->setEditTargetModel(nullptr);
     auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
     cmd->SetChangeRouteSketch(0);
@@ -294,4 +299,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     const CString id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(copy);
     EXPECT_EQ(id.GetLength(), 38);
     EXPECT_EQ(id, moRouteCompUtils_c::GetUniqIdFromCustomProperty(src->getModel()));
+    EXPECT_EQ(uiEnvironment_c::get()->getSessionEnvString(8), CString(L"Default"));
+    moBaseConfiguration_c config = moBaseConfiguration_c::active(copy->configurationMgr());
+    EXPECT_EQ(config.getName(), CString(L"Plant-A"));
+    EXPECT_EQ(config.getAlternateName(), CString(L"Run 1"));
+    EXPECT_EQ(config.getFlags() & (0x1 | 0x40), 0x1);
 }

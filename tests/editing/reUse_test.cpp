@@ -1,6 +1,7 @@
 // Re-use of a route: the name rule, the dimension and length operations,
 // the wrapper's records, and the two drops of the drag-and-drop command.
 #include "app/CAmApp.h"
+#include "app/hostScript.h"
 #include "app/uiEnvironment.h"
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
@@ -304,4 +305,28 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     EXPECT_EQ(config.getName(), CString(L"Plant-A"));
     EXPECT_EQ(config.getAlternateName(), CString(L"Run 1"));
     EXPECT_EQ(config.getFlags() & (0x1 | 0x40), 0x1);
+}
+
+// The script lines of re-use: a drop at a model point (or over empty
+// space), the re-use page, the end of an in-place edit; the part drop keeps
+// its own form.
+TEST(reUseScript, LinesReadOrSayWhatIsWrong) {
+    hostScript_c ok;
+    std::string error;
+    ASSERT_EQ(ok.read("re-use\nend-edit\ndrop 1 -0.5 2e-1\ndrop 0 0 0 empty\ndrop V1 0 0 0 C:\\v.qmlprt\n", &error), 1)
+        << error;
+    EXPECT_EQ(ok.steps()[2].verb, hostScriptVerb_e::reuse);
+    EXPECT_EQ(ok.steps()[2].point[1], -0.5);
+    EXPECT_EQ(ok.steps()[3].value, 1);
+    EXPECT_EQ(ok.steps()[4].verb, hostScriptVerb_e::drop);
+    const std::pair<const char*, const char*> bad[] = {
+        {"drop 1 2", "line 1: drop needs X Y Z (metres) and maybe empty"},
+        {"drop 1 2 3 full", "line 1: drop needs X Y Z (metres) and maybe empty"},
+        {"re-use now", "line 1: re-use takes nothing more"},
+    };
+    for (const auto& [line, want] : bad) {
+        hostScript_c s;
+        EXPECT_EQ(s.read(line, &error), 0) << line;
+        EXPECT_EQ(error, want) << line;
+    }
 }

@@ -176,7 +176,7 @@ public:
     int createBendTablesFromDlg(void* outputPage) override;
     int doCreatePipeOutputs(const CString& first, const CString& second, long* status) override;
     virtual int createPipeOutputsFromDlg(void* outputPage);
-    virtual void reUseRoute();
+    void reUseRoute() override;
     int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) override;
     virtual int getRoutePropertiesForLine(sgLineHandle* line, double* v1, double* v2, double* v3, double* v4,
                                           double* v5, double* v6, double* v7, int* index, CString* spec,

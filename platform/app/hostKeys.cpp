@@ -1,6 +1,7 @@
 #include "app/hostKeys.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
+#include "ui/asmuiDragDropCmd.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -31,6 +32,11 @@ int hostKeys_c::press(unsigned vk) {
     for (const auto& k : kKeys)
         if (k.vk == vk) name = k.name;
     hostLogLine(std::string("key ") + name);
+    // While a component is dragged into a view, the drag takes Escape.
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    if (vk == VK_ESCAPE && running && running->IsKindOf(RUNTIME_CLASS(asmuiDragDropCmd_c)) &&
+        static_cast<asmuiDragDropCmd_c*>(running)->isDragging())
+        return uiCommandManager_c::get().onKeyDown(vk, 1, 0);
     uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
     uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
     uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;

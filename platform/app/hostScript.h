@@ -68,6 +68,7 @@
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
 //   and the lines of hostDragScript.h: drag, rotate, select, sketch NAME entities
+//   and the lines of hostReuseScript.h: re-use, end-edit, drop X Y Z [empty]
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
 // documents or set play-back mode first; a script without `start` loads the
@@ -119,7 +120,8 @@ enum class hostScriptVerb_e {
     command,
     editSketch,
     spool,  // pipe spools (hostSpoolScript.h); name holds the verb
-    dialog  // the next modal dialog of a template (hostDialogScript.h)
+    dialog,  // the next modal dialog of a template (hostDialogScript.h)
+    reuse   // route re-use and its drop (hostReuseScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -83,6 +83,12 @@ public:
         return it == m_session.end() ? 0 : it->second;
     }
     void setSessionEnvBOOL(int id, int v) { m_session[id] = v ? 1 : 0; }
+    // Session strings of the host (empty until set; not logged).
+    CString getSessionEnvString(int id) const {
+        auto it = m_sessionStrings.find(id);
+        return it == m_sessionStrings.end() ? CString() : it->second;
+    }
+    void setSessionEnvString(int id, const CString& v) { m_sessionStrings[id] = v; }
 
     // The library feature window of the host is up.
     int isLibFeatWndActive() const { return m_libFeatWnd; }
@@ -131,6 +137,7 @@ private:
     std::map<int, int> m_ints;
     std::map<int, CString> m_strings;
     std::map<int, int> m_session;
+    std::map<int, CString> m_sessionStrings;
     CString m_routeCableName;
     CString m_routeCompLibName;
     double m_lengthIncrement = 0.001;

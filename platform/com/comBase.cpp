@@ -1,4 +1,5 @@
 #include "com/comBase.h"
+#include "com/guidSeed.h"
 #include "com/connectionPoint.h"
 #include "com/variant.h"
 
@@ -43,8 +44,19 @@ bool GUIDFromString(const std::wstring& s, GUID* out) {
     return true;
 }
 
-HRESULT CoCreateGuid(GUID* out) {
+namespace {
+std::mt19937_64& guidSource() {
     static std::mt19937_64 rng{std::random_device{}()};
+    return rng;
+}
+}  // namespace
+
+void seedGuids(uint64_t seed) {
+    guidSource().seed(seed);
+}
+
+HRESULT CoCreateGuid(GUID* out) {
+    std::mt19937_64& rng = guidSource();
     uint64_t a = rng(), b = rng();
     std::memcpy(out, &a, 8);
     std::memcpy(reinterpret_cast<char*>(out) + 8, &b, 8);

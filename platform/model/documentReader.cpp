@@ -17,6 +17,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
@@ -472,6 +473,25 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         for (moComponent_c* c : model->getComponents())
             if (c->name().CompareNoCase(CString(fromUtf8(name))) == 0) comp = c;
         if (!comp && !name.empty()) return fail(why, "route part " + inQuotes(name) + " is no component");
+        if (kind == "tube") {
+            if (!p.contains("segments") || !p["segments"].is_array() || p["segments"].size() > kMaxComponents)
+                return fail(why, "tube " + inQuotes(name) + " needs \"segments\"");
+            std::vector<sgEntHandle> segs;
+            for (const json& e : p["segments"]) {
+                if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer())
+                    return fail(why, "a segment of tube " + inQuotes(name) + " must be [type, index]");
+                const int64_t type = e[0].get<int64_t>(), index = e[1].get<int64_t>();
+                if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
+                    index >= sk->slotCount(static_cast<int>(type)) ||
+                    !sgEntHandle(sk, static_cast<int>(index), static_cast<int>(type)).isValid())
+                    return fail(why, "tube " + inQuotes(name) + " on a missing segment");
+                segs.emplace_back(sk, static_cast<int>(index), static_cast<int>(type));
+            }
+            auto* tube = new moFabRouteTubeRef_c(route, comp, segs);
+            if (p.contains("multiBody") && p["multiBody"].is_boolean()) tube->setMultiBody(p["multiBody"].get<bool>());
+            route->addTube(tube);
+            continue;
+        }
         const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock ? "point" : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer())

@@ -12,6 +12,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
@@ -82,6 +83,16 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
         if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
         parts.push_back(
             {{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())}, {"arc", f->getHandle()->getIndex()}});
+    }
+    // Tubes: the part and the route entities it runs over, in path order.
+    for (moFabRouteTubeRef_c* t : route.getTubes()) {
+        if (!t || !t->getComponent()) continue;
+        ordered_json segs = ordered_json::array();
+        for (const sgEntHandle& h : t->getTubeSegments())
+            if (h.isValid()) segs.push_back(ordered_json::array({h.getType(), h.getIndex()}));
+        ordered_json e = {{"kind", "tube"}, {"component", utf8(t->getComponent()->name())}, {"segments", segs}};
+        if (t->isMultiBody()) e["multiBody"] = true;
+        parts.push_back(std::move(e));
     }
     // Stock-length breaks: the point, and the coupling there when it has one.
     moPropertySketchMap_c* map = route.getPropertySketchMap();

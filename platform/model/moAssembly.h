@@ -3,6 +3,8 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 
+class moReference_c;
+
 class QMLAPI moAssembly_c : public moModel_c {
     DECLARE_DYNAMIC(moAssembly_c)
 public:
@@ -16,4 +18,7 @@ public:
         if (out) out->AddTail(c);
         return 1;
     }
+    // The newest reference of the assembly (its own components, newest
+    // last) to the model or to the model's file; null when none.
+    static moReference_c* getLastRef(const moModel_c* assembly, const moModel_c* model);
 };

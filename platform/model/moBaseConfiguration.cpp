@@ -5,43 +5,28 @@
 #include <cmath>
 #include <cwchar>
 
-namespace {
-const moConfigurationMgr_c::configuration_s* configOf(const moModel_c* model, int index) {
-    const moConfigurationMgr_c* mgr = model ? model->configurationMgr() : nullptr;
-    return mgr ? mgr->getConfiguration(index) : nullptr;
-}
-}  // namespace
-
-int moBaseConfiguration_c::isValid() const {
-    return configOf(m_model, m_index) ? 1 : 0;
-}
-
-CString moBaseConfiguration_c::getName() const {
-    const auto* c = configOf(m_model, m_index);
-    return c ? c->name : CString();
-}
+moBaseConfiguration_c::moBaseConfiguration_c(moModel_c* model, int index)
+    : m_model(model), m_mgr(model ? model->configurationMgr() : nullptr), m_index(index) {}
 
 moModel_c* moBaseConfiguration_c::getModel() const {
-    if (!isValid()) return nullptr;
-    return m_opened || m_model->configurationMgr()->getActiveIndex() == m_index ? m_model : nullptr;
+    if (!isValid() || !m_model) return nullptr;
+    return m_opened || m_mgr->getActiveIndex() == m_index ? m_model : nullptr;
 }
 
 int moBaseConfiguration_c::openModel() {
-    if (!isValid()) return 0;
+    if (!isValid() || !m_model) return 0;
     m_opened = true;
     return 1;
 }
 
 int moBaseConfiguration_c::getProperty(const CString& name, CString* value) const {
-    const auto* c = configOf(m_model, m_index);
-    if (!c || name.IsEmpty()) return 0;
-    if (m_model->configurationMgr()->getConfigProperty(c->name, name, value)) return 1;
-    return m_model->getCustomProperty(name, value);
+    if (!isValid() || name.IsEmpty()) return 0;
+    if (m_mgr->getConfigProperty(record()->name, name, value)) return 1;
+    return m_model ? m_model->getCustomProperty(name, value) : 0;
 }
 
 const std::map<std::wstring, std::wstring>* moBaseConfiguration_c::configProperties() const {
-    const auto* c = configOf(m_model, m_index);
-    return c ? &c->properties : nullptr;
+    return isValid() ? &record()->properties : nullptr;
 }
 
 const std::map<std::wstring, std::wstring>* moBaseConfiguration_c::modelProperties() const {
@@ -49,7 +34,7 @@ const std::map<std::wstring, std::wstring>* moBaseConfiguration_c::modelProperti
 }
 
 int moBaseConfiguration_c::getValueOfConfigurableParam(const CString& name, CString* value) const {
-    return isValid() ? m_model->configurationMgr()->getConfigParameter(m_index, name, value) : 0;
+    return isValid() ? m_mgr->getConfigParameter(m_index, name, value) : 0;
 }
 
 moPartConfigObject_c moBaseConfiguration_c::getObject(const CString& featureName) const {

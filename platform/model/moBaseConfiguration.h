@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moPartConfigObject.h"
 #include "qmlexport.h"
 
@@ -8,16 +9,40 @@
 
 class moModel_c;
 
-// One configuration of a part model as a caller reads it: its name, the
-// model it shows (the active configuration's is there; another one is
-// opened on request), its custom properties over the part's own, and the
-// configurable parameters of the part's features.
+// One configuration of a model, as the host hands it out: a handle on the
+// model's configuration manager and the configuration's place there. A
+// caller reads its name, flags, alternate name and parent, the model it
+// shows (the active configuration's is there; another one is opened on
+// request), its custom properties over the part's own, and the configurable
+// parameters of the part's features.
 class QMLAPI moBaseConfiguration_c {
 public:
-    moBaseConfiguration_c(moModel_c* model, int index) : m_model(model), m_index(index) {}
+    moBaseConfiguration_c(moModel_c* model, int index);
+    // A handle without its model: the model's own properties and the
+    // configuration's model are not reached through it.
+    moBaseConfiguration_c(moConfigurationMgr_c* mgr, int index) : m_mgr(mgr), m_index(index) {}
+    // The active configuration of the manager, or an invalid handle.
+    static moBaseConfiguration_c active(moConfigurationMgr_c* mgr) {
+        return moBaseConfiguration_c(mgr, mgr ? mgr->getActiveIndex() : -1);
+    }
 
-    int isValid() const;
-    CString getName() const;
+    int isValid() const { return m_mgr && m_mgr->getConfiguration(m_index) ? 1 : 0; }
+    CString getName() const { return isValid() ? record()->name : CString(); }
+    int getFlags() const { return isValid() ? record()->flags : 0; }
+    void setFlags(int flags) {
+        if (isValid()) m_mgr->setConfigFlags(record()->name, flags);
+    }
+    CString getAlternateName() const { return isValid() ? record()->alternateName : CString(); }
+    void setAlternateName(const CString& name) {
+        if (isValid()) m_mgr->setAlternateName(record()->name, name);
+    }
+    // A derived configuration's parent (invalid for one that is not derived
+    // or whose parent is gone).
+    int isDerived() const { return isValid() && !record()->parent.IsEmpty() ? 1 : 0; }
+    moBaseConfiguration_c getParent() const {
+        return moBaseConfiguration_c(m_mgr, isDerived() ? m_mgr->getConfigFromList(record()->parent) : -1);
+    }
+
     // The configuration's model; null for a configuration not opened yet.
     moModel_c* getModel() const;
     // Opens the configuration's model; 0 when it cannot be.
@@ -37,7 +62,9 @@ public:
     moPartConfigObject_c getObject(const CString& featureName) const;
 
 private:
-    moModel_c* m_model;
+    const moConfigurationMgr_c::configuration_s* record() const { return m_mgr->getConfiguration(m_index); }
+    moModel_c* m_model = nullptr;
+    moConfigurationMgr_c* m_mgr;
     int m_index;
     bool m_opened = false;
 };

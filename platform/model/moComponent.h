@@ -27,6 +27,8 @@ public:
     const CString& name() const { return m_name; }
     void setName(const CString& n) { m_name = n; }
     const CString& file() const { return m_file; }
+    // Points the component at another file (its model stays as it is).
+    void setFile(const CString& f) { m_file = f; }
     // Resolved test: the referenced model is loaded.
     int isResolved() const { return m_model ? 1 : 0; }
     // The referenced model (null when unresolved).
@@ -89,6 +91,9 @@ public:
     // now and whenever its model is loaded, and saved with the assembly.
     const CString& getReferencedConfiguration() const { return m_configuration; }
     void setReferencedConfiguration(const CString& name);
+    // The component's number among the components of its assembly (1 the
+    // first); 0 outside an assembly.
+    int getReferenceNumber() const;
 
 private:
     CString m_name;

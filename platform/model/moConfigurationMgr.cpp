@@ -168,3 +168,9 @@ int moConfigurationMgr_c::getConfigParameter(int index, const CString& name, CSt
         }
     return 0;
 }
+int moConfigurationMgr_c::setParentConfiguration(const CString& name, const CString& parent) {
+    const int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].parent = parent;
+    return 1;
+}

@@ -36,6 +36,9 @@ public:
         // Configurable parameters of the part's features ("Schedule@CPoint1")
         // with their values in this configuration, names as set.
         std::map<std::wstring, std::wstring> parameters;
+        // The configuration a derived configuration derives from (empty for
+        // one that is not derived).
+        CString parent;
     };
 
     moConfigurationMgr_c() = default;
@@ -96,6 +99,9 @@ public:
     // configuration (or parameter) or the name is empty.
     int setConfigParameter(const CString& config, const CString& name, const CString& value);
     int getConfigParameter(int index, const CString& name, CString* value) const;
+    // Makes the named configuration derive from parent (empty: from none);
+    // 0 when there is no such configuration.
+    int setParentConfiguration(const CString& name, const CString& parent);
 
 private:
     std::vector<configuration_s> m_configs;

@@ -118,3 +118,24 @@ int makeRefDimTwoEnt(moModel_c* model, const moRefEntityTag& first, const moRefE
                 std::to_string(passThrough));
     return 1;
 }
+
+int moDisplayDim_c::setValue(double value, int, int) {
+    if (!isValid()) {
+        m_own.value = value;
+        return m_sketch ? 0 : 1;
+    }
+    return m_sketch->setDimValue(m_index, value);
+}
+
+int moDisplayDim_c::setSupress(int state) {
+    if (!isValid()) {
+        m_own.suppressed = state;
+        return m_sketch ? 0 : 1;
+    }
+    return m_sketch->setDimSuppressed(m_index, state);
+}
+
+int moDisplayDim_c::getSupress() const {
+    const sgDimension_s* d = getRecord();
+    return d ? d->suppressed : 0;
+}

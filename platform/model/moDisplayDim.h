@@ -86,6 +86,12 @@ public:
     int isDriving() const;
     // The record deleted from its sketch; 1 done.
     int doDelete();
+    // The dimension's value (the ints are the host's and not used): a
+    // sketch dimension's record takes it. 1 done.
+    int setValue(double value, int, int);
+    // The display suppression of the dimension (3: hidden, value kept).
+    int setSupress(int state);
+    int getSupress() const;
 
 private:
     sgSketch* m_sketch = nullptr;

@@ -8,6 +8,8 @@
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
+#include "model/moReference.h"
+#include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/moFabricatedRoute.h"
@@ -162,4 +164,33 @@ moComponent_c* moModel_c::findComponentByName(const CString& name) const {
         }
     };
     return walk_s::find(this, name, 0);
+}
+
+moReference_c* moAssembly_c::getLastRef(const moModel_c* assembly, const moModel_c* model) {
+    if (!assembly || !model) return nullptr;
+    const std::vector<moComponent_c*>& comps = assembly->getComponents();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        moComponent_c* c = *it;
+        if (!c || !c->IsKindOf(RUNTIME_CLASS(moReference_c))) continue;
+        CString file = model->pathName();
+        if (file.IsEmpty() && model->getOwnerComponent()) file = model->getOwnerComponent()->file();
+        const bool sameFile = !file.IsEmpty() && c->file().CompareNoCase(file) == 0;
+        if (c->getModel(0) == model || sameFile) return static_cast<moReference_c*>(c);
+    }
+    return nullptr;
+}
+
+const wchar_t* const VIRTUAL_COMP_FLAG = L"^";
+
+int moModel_c::assignNextAutoNameId(const CString& name, int) {
+    const int id = ++m_autoNameIds[lowerW(name.str())];
+    hostLogLine("auto name id " + toUtf8(name.str()) + " " + std::to_string(id));
+    return id;
+}
+
+int moComponent_c::getReferenceNumber() const {
+    if (!m_parent) return 0;
+    const std::vector<moComponent_c*>& comps = m_parent->getComponents();
+    auto it = std::find(comps.begin(), comps.end(), this);
+    return it == comps.end() ? 0 : static_cast<int>(it - comps.begin()) + 1;
 }

@@ -140,6 +140,9 @@ public:
     // Sketch features of a part, in feature-tree order; the model owns them.
     const std::vector<moProfileFeature_c*>& getProfileFeatures() const { return m_profileFeatures; }
     void addProfileFeature(moProfileFeature_c* f);
+    // The model's name manager: the next automatic number of a name (1 the
+    // first time); logged as "auto name id NAME N". The int is the host's.
+    int assignNextAutoNameId(const CString& name, int);
 
 private:
     int m_kind;
@@ -170,4 +173,8 @@ private:
     std::unique_ptr<moConfigurationMgr_c> m_configurations;
     std::vector<std::pair<CString, mo3DProfileFeature_c*>> m_profiles;
     std::vector<moProfileFeature_c*> m_profileFeatures;
+    std::map<std::wstring, int> m_autoNameIds;
 };
+
+// The separator of a virtual component's name from its owner's name.
+extern QMLAPI const wchar_t* const VIRTUAL_COMP_FLAG;

@@ -13,4 +13,9 @@ public:
         setTransform(placement);
         return 1;
     }
+    // Carries the reference further by x (its transform, then x); the int
+    // is the host's.
+    void catXform(const mgXform_c& x, int) { setTransform(getTransform() * x); }
+    // Set while the reference is a preview dragged over a view.
+    int m_dragFlag = 0;
 };

@@ -257,6 +257,7 @@ void simpleRoutePage(uiDvePage_c& page) {
 void registerFlattenPage(pageRegistry_c& reg);
 void registerSpoolPage(pageRegistry_c& reg);
 void clipPage(uiDvePage_c& page);
+void registerReUsePage(pageRegistry_c& reg);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -269,6 +270,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         reg.registerBehaviour(52284, clipPage);
         registerFlattenPage(reg);
         registerSpoolPage(reg);
+        registerReUsePage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

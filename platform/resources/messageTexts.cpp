@@ -258,6 +258,9 @@ const messageText_s* messageTexts() {
         {23332, L"The segment's elbows are meant as parts. Make this bend a formed bend all the same?"},
         {12797, L"Alternate Elbow Configuration"},
         {12798, L"Choose the configuration of the elbow for the arc:"},
+        // Re-use of a route assembly.
+        {59999, L"A route assembly cannot be dropped into a route assembly."},
+        {11023, L"Default"},
         {0, nullptr},
     };
     return table;

@@ -29,6 +29,12 @@ public:
     // The edge of a route segment, or null.
     const edge_s* getEdgefromSegID(unsigned segmentId) const;
     int nodeCount() const { return static_cast<int>(m_nodes.size()); }
+    // The edges in order of their segment ids.
+    std::vector<const edge_s*> edges() const {
+        std::vector<const edge_s*> out;
+        for (const auto& [id, e] : m_edges) out.push_back(&e);
+        return out;
+    }
 
 private:
     std::map<int, node_s> m_nodes;

@@ -12,3 +12,7 @@ int moRouteCompUtils_c::GetComponentType(const moModel_c* model) {
     if (!model || !model->getCustomProperty(CString(L"ComponentType"), &type)) return 0;
     return type.CompareNoCase(CString(L"Splice")) == 0 ? 27 : 0;
 }
+
+void moRouteCompUtils_c::SetUniqIdToCustomProperty(moModel_c* model, const CString& value) {
+    if (model) model->setCustomProperty(CString(uniqueIdPropertyName()), value);
+}

@@ -7,9 +7,11 @@ class moModel_c;
 class QMLAPI moRouteCompUtils_c {
 public:
     // Name of the custom property that carries a re-used route's unique id.
-    static const wchar_t* uniqueIdPropertyName() { return L"RouteUniqueId"; }
+    static const wchar_t* uniqueIdPropertyName() { return L"Uniq ID"; }
     // The model's unique id (its custom property); empty when it has none.
     static CString GetUniqIdFromCustomProperty(const moModel_c* model);
+    // Writes the model's unique id (nothing without a model).
+    static void SetUniqIdToCustomProperty(moModel_c* model, const CString& value);
     // The routing kind of a part by its "ComponentType" property: 27 a
     // splice, 0 anything else (or no model).
     static int GetComponentType(const moModel_c* model);

@@ -18,4 +18,7 @@ struct sgDimension_s {
     int deleted = 0;
     // The name of the model parameter the dimension stands for.
     std::wstring name;
+    // The host's display suppression of the dimension (0 shown; 3 hidden
+    // with its value kept).
+    int suppressed = 0;
 };

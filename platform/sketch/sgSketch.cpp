@@ -598,6 +598,14 @@ int sgSketch::setDimName(int i, const CString& name) {
     return 1;
 }
 
+int sgSketch::setDimSuppressed(int i, int state) {
+    if (i < 0 || static_cast<size_t>(i) >= m->dims.size() || m->dims[i].deleted) return 0;
+    sgDimension_s d = m->dims[i];
+    d.suppressed = state;
+    m->setDim(i, d);
+    return 1;
+}
+
 int sgSketch::getDimensions(const sgEntHandle& h, std::vector<int>* out) const {
     if (!m->handleAlive(h)) return 0;
     const auto* p = m->pointOf(h);

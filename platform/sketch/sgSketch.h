@@ -193,6 +193,8 @@ public:
     int setDimDriving(int index, int driving);
     // The name of the dimension's model parameter ("" until named).
     int setDimName(int index, const CString& name);
+    // The display suppression of the dimension (sgDimension_s::suppressed).
+    int setDimSuppressed(int index, int state);
     // Indexes of the live dimensions that measure h; answers their number.
     int getDimensions(const sgEntHandle& h, std::vector<int>* out) const;
     // Makes the dimension measure `to` where it measured `from`; 0 when the

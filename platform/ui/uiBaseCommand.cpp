@@ -47,9 +47,20 @@ void uiBaseCommand_c::abort() {
 
 int uiBaseCommand_c::onEscape() {
     if (!m_running || m_ended) return 0;
-    if (!abortCommandWithESC()) return 0;
+    // A command may abort itself in its Escape hook; it is freed afterwards.
+    ++m_hookDepth;
+    const int allowed = abortCommandWithESC();
+    if (m_ended) return leaveHook(1);
+    --m_hookDepth;
+    if (!allowed) return 0;
     abort();
     return 1;
+}
+
+int uiBaseCommand_c::leaveHook(int result) {
+    --m_hookDepth;
+    if (m_ended && m_freeLater && m_hookDepth == 0) delete this;
+    return result;
 }
 
 int uiBaseCommand_c::finish(end_e how) {

@@ -41,6 +41,17 @@ public:
     void setCommandState(int s) { m_commandState = s; }
     // Name used in the host's log: the run-time class name.
     const char* commandName() const;
+    // Runs a hook of the command for the host (a drop, a drag): a command
+    // that ends itself inside is freed when the hook returns, so the hook
+    // may go on after its own done(). Answers the hook's answer; 0 without
+    // running it when the command has ended.
+    template <class F>
+    int runHook(F hook) {
+        if (m_ended) return 0;
+        ++m_hookDepth;
+        const int r = hook();
+        return leaveHook(r);
+    }
 
     // ---- hooks ----
     virtual int iRun() { return 1; }
@@ -60,6 +71,7 @@ protected:
     void setDoneResult(int r) { m_doneResult = r; }
 
 private:
+    int leaveHook(int result);
     enum class end_e { none, done, aborted };
     int finish(end_e how);
 

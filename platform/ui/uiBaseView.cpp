@@ -1,6 +1,8 @@
 #include "ui/uiBaseView.h"
 #include "log/hostLog.h"
 
+#include <cmath>
+
 IMPLEMENT_DYNAMIC(uiBaseView_c, CObject)
 
 void uiBaseView_c::refreshGraphics() {
@@ -12,4 +14,25 @@ void uiBaseView_c::modelToScreen(const mgPoint_c& p, double* x, double* y) const
     const mgPoint_c v = m_orientation.transform(p);
     if (x) *x = v.x() * m_scale;
     if (y) *y = v.y() * m_scale;
+}
+
+CPoint uiBaseView_c::modelToScreenPt(const mgPoint_c& p) const {
+    double x = 0.0, y = 0.0;
+    modelToScreen(p, &x, &y);
+    return CPoint(std::lround(x), std::lround(y));
+}
+
+int uiBaseView_c::mapScreenPtToModelData(const CPoint& pt, mgPoint_c& rayPoint, mgVector_c& rayDirection,
+                                         double& depth) const {
+    const mgXform_c back = m_orientation.inverse();
+    const double s = m_scale > 0.0 ? m_scale : 1.0;
+    rayPoint = back.transform(mgPoint_c(static_cast<double>(pt.x) / s, static_cast<double>(pt.y) / s, 0.0));
+    rayDirection = back.transform(mgVector_c(0.0, 0.0, -1.0));
+    depth = 0.0;
+    return 1;
+}
+
+void uiBaseView_c::setCursorHit(const mgPoint_c* modelPoint) {
+    m_hasHit = modelPoint ? 1 : 0;
+    if (modelPoint) m_hit = *modelPoint;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CPoint.h"
 #include "geom/mgXform.h"
 
 class uiModelDoc_c;
 class uiModelFrame_c;
+class moComponent_c;
 
 // A view of a document inside its frame.
 class QMLAPI uiBaseView_c : public CObject {
@@ -34,6 +36,20 @@ public:
     void setScale(double pixelsPerMetre) { m_scale = pixelsPerMetre; }
     // Screen position of a point of the top model, in pixels.
     void modelToScreen(const mgPoint_c& p, double* x, double* y) const;
+    // The screen point over a point of the top model, rounded to pixels.
+    CPoint modelToScreenPt(const mgPoint_c& p) const;
+    // The ray under a screen point, in the top model: its point in the
+    // view's plane through the origin, its direction into the screen; depth
+    // is the host's and answered 0. 1 done.
+    int mapScreenPtToModelData(const CPoint& pt, mgPoint_c& rayPoint, mgVector_c& rayDirection, double& depth) const;
+    // What the cursor is over while something is dragged: a point of the
+    // model (the drop lands there) or empty space (null).
+    void setCursorHit(const mgPoint_c* modelPoint);
+    const mgPoint_c* getCursorHit() const { return m_hasHit ? &m_hit : nullptr; }
+    // The component the host shows under the cursor while a component is
+    // dragged into the view (not owned), or null.
+    moComponent_c* getDragComponent() const { return m_dragComponent; }
+    void setDragComponent(moComponent_c* c) { m_dragComponent = c; }
 
 private:
     uiModelDoc_c* m_doc;
@@ -42,4 +58,7 @@ private:
     int m_needsRebuild = 0;
     mgXform_c m_orientation;
     double m_scale = 1000.0;  // a pixel a millimetre
+    mgPoint_c m_hit;
+    int m_hasHit = 0;
+    moComponent_c* m_dragComponent = nullptr;
 };

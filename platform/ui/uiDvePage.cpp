@@ -93,6 +93,11 @@ LRESULT uiDvePage_c::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAGE_ACTION:
         if (onAction) onAction(*this, static_cast<int>(wp));
         return 1;
-    default: return CWnd::WindowProc(msg, wp, lp);
+    default:
+        if (msg >= 0x8000 && onMessage) {
+            onMessage(*this, msg, wp, lp);
+            return 1;
+        }
+        return CWnd::WindowProc(msg, wp, lp);
     }
 }

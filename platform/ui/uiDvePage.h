@@ -77,6 +77,9 @@ public:
     void componentMovedCallback() {
         if (onComponentMoved) onComponentMoved(*this);
     }
+    // A message a command posts to the page's window (ids from 0x8000 on
+    // that the host does not use itself).
+    std::function<void(uiDvePage_c&, UINT msg, WPARAM wp, LPARAM lp)> onMessage;
 
     // Set by the frame that shows the page.
     void setFrame(uiModelFrame_c* f) { m_frame = f; }

@@ -318,3 +318,39 @@ int uiModelDoc_c::save() {
 void uiModelDoc_c::OnCloseDocument() {
     am_GetApp()->closeDocument(this);
 }
+
+int uiModelDoc_c::iFileSaveAs(const CString& path, int) {
+    if (path.IsEmpty() || !saveCopyAs(path)) return 0;
+    SetPathName(path);
+    SetTitle(suFullPath_c(path).getName());
+    if (m_model) m_model->setPathName(path);
+    SetModifiedFlag(0);
+    return 1;
+}
+
+int uiModelDoc_c::DoSave(moModel_c* model, const CString& path) {
+    if (!model) return 0;
+    const int type = model->kind() == moModel_c::kindAssembly ? 2 : 1;
+    if (!saveModel(model, type, suFullPath_c(path).getName(), {}, false, path)) return 0;
+    model->setPathName(path);
+    return 1;
+}
+
+moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
+    docData_s data;
+    uiModelDoc_c* open = am_GetApp()->findDocument(file);
+    if (open && open->getModel()) {
+        docData_s state;
+        state.type = open->docType();
+        state.title = open->GetTitle();
+        state.model = open->getModel();
+        const std::wstring abs = winFiles_c::get().absolute(file.str());
+        const std::string bytes = documentBytes(state, abs);
+        state.model = nullptr;
+        if (!readDocument(bytes, abs, &data, why)) return nullptr;
+    } else if (!loadDocumentFile(file.str(), &data, why)) {
+        return nullptr;
+    }
+    data.model->setPathName(file);
+    return data.model;
+}

@@ -161,6 +161,20 @@ public:
     // when cancelled. Answered by the scripted file choices (an empty one
     // cancels); play-back takes the proposal.
     int ShowOrvendiaplexDlg(CString* name, const CString& ext);
+    // Saves the document under another path, which becomes its own (its
+    // title the file name); the mode is the host's and not used. Logged as
+    // save() does. 1 when written.
+    int iFileSaveAs(const CString& path, int mode);
+    // Saves the document under its own path (save()).
+    int DoFileSave() { return save(); }
+    // Saves a model under path as a document of its own (a part, or an
+    // assembly); its path becomes that. Logged as save() does. 1 when written.
+    static int DoSave(moModel_c* model, const CString& path);
+    // A component's model as the session holds it: the open document of the
+    // component's file supplies it when there is one (a document changed
+    // since it was last saved gives its current state), else the file.
+    // A new model the caller owns, or null with *why.
+    static moModel_c* modelForInsert(const CString& file, std::string* why);
 
 private:
     uiBlockMan_c m_blockMan;
@@ -263,6 +277,8 @@ public:
     virtual int GetSplicesOnRoute(long segmentId, VARIANT* out) { return 0; }
     virtual int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) { return 0; }
     virtual int doRemovePipe(const sgEntHandle* line, int flag) { return 0; }
+    // Re-use of a route: the route document opens its re-use page.
+    virtual void reUseRoute() {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

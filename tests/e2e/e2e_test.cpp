@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -594,4 +595,29 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_LT(dist(before[0], after[0]), 1e-12);
     std::array<double, 3> moved{before[1][0], before[1][1] + 0.05, before[1][2] + 0.02};
     EXPECT_LT(dist(after[1], moved), 1e-9);
+}
+
+// A route re-used twice: both copies are written under the run's folder,
+// carry one "Uniq ID" GUID text and open again; the page hears of each drop
+// with word 0 and sees the copy at its drop point.
+TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "reuse-pipe.script";
+    const fs::path out = m_tmp / "reuse";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const std::regex guid(R"re("Uniq ID": "(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")re");
+    std::vector<std::string> ids;
+    for (const char* name : {"PipeRun-A.qmlasm", "PipeRun-B.qmlasm"}) {
+        const std::string bytes = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / name);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(bytes, m, guid)) << name;
+        ids.push_back(m[1]);
+        EXPECT_NE(r.out.find(std::string("document opened C:\\examples\\reuse-route\\") + name), std::string::npos)
+            << name;
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+    for (const std::string& at : {std::string("PipeRun-A.qmlasm Uniq ID ") + ids[0] + " configuration  alternate  at 1 0 0",
+                                  std::string("PipeRun-B.qmlasm Uniq ID ") + ids[0] + " configuration  alternate  at 2 0 0"})
+        EXPECT_NE(r.out.find(at), std::string::npos) << at;
+    EXPECT_EQ(r.out.find("Route1.qmlasm Uniq ID"), std::string::npos);
 }

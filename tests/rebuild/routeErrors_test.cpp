@@ -86,7 +86,7 @@ TEST_F(routeErrorsTest, AFixedLengthMismatchIsReportedWithBothLengthsAsText) {
     rebuild();
     EXPECT_EQ(logCount("message box 29560"), 0);
     EXPECT_EQ(all().size(), 1u);
-    routeAssembly()->setCustomProperty(L"RouteUniqueId", L"R-1");
+    routeAssembly()->setCustomProperty(L"Uniq ID", L"R-1");
     struct case_s {
         double fixed;
         bool reported;

@@ -2,6 +2,7 @@
 // actions, prints the event log and says which step failed.
 #include "app/hostScript.h"
 #include "app/qmlHost.h"
+#include "com/guidSeed.h"
 #include "log/hostLog.h"
 
 #include <cstdio>
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
         fs::path run = fs::path(options.outDir) / fs::path(script).stem();
         if (!prepareRunFolder(run, &error)) return usage(error);
         options.outDir = run.string();
+        // A second run writes the same files: the GUIDs they carry too.
+        seedGuids(20000000);
     } else {
         std::string tmpl = (fs::temp_directory_path(ec) / "routehost-XXXXXX").string();
         if (ec || !mkdtemp(tmpl.data())) return usage("cannot make a scratch folder for the run");

@@ -1,0 +1,158 @@
+// The connector-mode drop of the re-use command: the moved component goes
+// where its copy was dropped, and its stub lines are laid again from its
+// connection points at their recorded lengths.
+#include "app/CAmApp.h"
+#include "app/appRouteDocCreator.h"
+#include "app/messageBox.h"
+#include "editing/reuse/reUseDimensions.h"
+#include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
+#include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "editing/reuse/reUseRouteIds.h"
+#include "model/moAssembly.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moReference.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/rtFittingDetachFromRoute.h"
+#include "routing/rtFittingMoveHelper.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiUndoNotSupported.h"
+#include "ui/uoSketch.h"
+
+#include <memory>
+
+namespace {
+// The connection point a stub line leaves the fitting from, or null.
+moConnectionPoint_c* connectionPointFor(moFabRouteCompFactory_c* fitting, const sgEntHandle& entity, int tubing) {
+    if (!fitting || !fitting->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) return nullptr;
+    auto* inLine = static_cast<moFabRouteInLineFittingRef_c*>(fitting);
+    if (tubing)
+        if (moConnectionPoint_c* cp = inLine->getCPointOnEntity(&entity, 0)) return cp;
+    return inLine->getConnectionPoint();
+}
+
+void solveAsDrag(sgSketch* sk) {
+    sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    sk->cleanupDrag(1, 1, 0.0);
+}
+}  // namespace
+
+int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long keyState, const CPoint& point,
+                                           int tubing) {
+    uiModelDoc_c* doc = getDocument();
+    moModel_c* routeAssembly = doc ? doc->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route =
+        isRouteAssembly(routeAssembly) ? static_cast<moRouteAssembly_c*>(routeAssembly)->getRoute() : nullptr;
+    if (route) route->suspendUpdate(4, 1);
+    uiUndoNotSupported_c marker(doc, CString());
+    const int inserted = asmuiDragDropCmd_c::onDrop(view, keyState, point);
+    if (route) route->suspendUpdate(0, 0);
+    if (!routeAssembly || routeAssembly->kind() != moModel_c::kindAssembly) return 0;
+
+    if (!m_dropped && inserted && m_reference)
+        m_dropped = moAssembly_c::getLastRef(routeAssembly, m_reference->getModel(0));
+    if (!inserted) m_dropped = nullptr;  // the preview went with a drop over empty space
+    moComponent_c* copy = view && view->getDragComponent() ? view->getDragComponent() : m_dropped;
+    const int refused = isRouteAssembly(routeAssembly) && copy && isRouteAssembly(copy->getModel(0));
+    if (refused) ui_MessageBoxId(reUseMsgRouteIntoRoute, MB_ICONEXCLAMATION);
+
+    if (m_factory) m_reference = m_factory->getComponent();
+    const moComponent_c* editComp = routeAssembly->getOwnerComponent();
+    const mgXform_c editXform = editComp ? editComp->getTotalTransform() : mgXform_c();
+    const mgBBox_c& box = routeAssembly->getBox();
+    if (!route) return 0;
+    std::unique_ptr<uiBaseDoc_c> routeDoc(CAmApp::routeDocCreator ? CAmApp::routeDocCreator->newUiRouteFab_c(route, doc)
+                                                                  : nullptr);
+
+    mgXform_c final;
+    if (!view || copy) {
+        if (copy) {
+            final = copy->getTransform();
+            // The copy goes; the stand-in's components carry no mates to hand over.
+            if (view && view->getDragComponent() == copy) view->setDragComponent(nullptr);
+            if (moModel_c* parent = copy->parent()) parent->removeComponent(copy);
+            if (copy == m_dropped) m_dropped = nullptr;
+            delete copy;
+        }
+        if (refused) return 0;
+    } else {
+        // Over empty space: the cursor ray's point nearest the middle of the
+        // edited assembly, as a plain move.
+        mgPoint_c rayPoint;
+        mgVector_c ray;
+        double depth = 0.0;
+        view->mapScreenPtToModelData(point, rayPoint, ray, depth);
+        const mgPoint_c target = editXform.transform(box.isValid() ? box.sphCenter() : mgPoint_c());
+        const mgVector_c u = ray.normalised();
+        const mgPoint_c foot = rayPoint + u * u.dot(target - rayPoint);
+        final = mgXform_c::translation(editXform.inverse().transform(foot).asVector());
+    }
+
+    unsigned word = 0;
+    if (m_reference) {
+        m_reference->setTransform(final);
+        word = static_cast<unsigned>(m_reference->getReferenceNumber());
+    }
+
+    sgSketch* sk = route->getRouteSketch();
+    suObList fittings;
+    if (sk && m_reference) rtFittingMoveHelper_c::findFittings(route, m_reference, &fittings);
+    for (POSITION pos = fittings.GetHeadPosition(); pos;) {
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(fittings.GetNext(pos));
+        std::unique_ptr<sgPointHandle> routePoint(fitting ? fitting->getRoutePoint() : nullptr);
+        if (!routePoint || !routePoint->isValid()) continue;
+        suDynamicArray<sgEntHandle> at;
+        routePoint->getEntitiesUsingPoint(-1, 1, nullptr, &at);
+        for (int i = 0; i < at.count(); ++i) {
+            const sgSegmentHandle entity(at[i]);
+            if (!entity.isValid() || entity.isConstructionGeom()) continue;
+            sgPointHandle start = entity.getStartPointHandle(), end = entity.getEndPointHandle();
+            const int bothAtFittings = route->findFitting(&start, 1) && route->findFitting(&end, 1);
+            if (bothAtFittings && !tubing)
+                route->addToConnectioListForFittingRotation(rtFittingDetachFromRoute_c().getConnectioList());
+            rtFittingMoveHelper_c::deleteConstraints(entity, 0);
+            rtFittingMoveHelper_c::deleteConstraints(*routePoint, 0);
+
+            double length = m_invoking ? m_invoking->getParentEntityLength(&entity) : 0.0;
+            if (tubing && length == 0.0) length = entityCurveLength(&entity);
+            if (!tubing && doc->isAssemblyDoc()) {
+                // The dimension is made in the route sketch; a sketch already
+                // in edit there stays in edit.
+                const bool own = !doc->getSketchInProgress() || doc->getSketchInProgress()->getSketch() != sk;
+                if (own) doc->setSketchInProgress(new uoSketch(doc, routeAssembly->getOwnerComponent(), sk));
+                sgEntHandle dimensioned(entity);
+                addEntityLengthDimension(&dimensioned, static_cast<uiAssemblyDoc_c*>(doc), length);
+                if (own) doc->setSketchInProgress(nullptr);
+            }
+
+            // Without a connection point there is nowhere to lay the stub:
+            // it stays where it is.
+            moConnectionPoint_c* cp = connectionPointFor(fitting, entity, tubing);
+            if (!cp) continue;
+            mgVector_c u = mgVector_c(cp->getDirection());
+            if (tubing && bothAtFittings) u = u * 0.0;
+            // A zero direction is never made a unit vector: the stub then
+            // shrinks onto its start.
+            if (!u.isZero()) u = u.normalised();
+            const mgPoint_c p = final.transform(cp->getPoint());
+            const mgPoint_c q = p + final.transform(u) * length;
+            const sgPointHandle other = entity.getOtherEndPointHandle(*routePoint);
+            routePoint->set(p);
+            if (other.isValid()) sgPointHandle(other).set(q);
+        }
+        solveAsDrag(sk);
+    }
+
+    showMovedComponent(1);
+    m_reference = nullptr;
+    routeDoc.reset();
+    endDrop(word);
+    return 1;
+}

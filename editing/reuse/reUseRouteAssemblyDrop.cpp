@@ -1,0 +1,172 @@
+// The file-mode drop of the re-use command: the dragged route assembly
+// becomes an independent copy in the edited assembly.
+#include "app/CAmApp.h"
+#include "app/messageBox.h"
+#include "app/suFullPath.h"
+#include "app/uiEnvironment.h"
+#include "com/comBase.h"
+#include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
+#include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "editing/reuse/reUseRouteIds.h"
+#include "model/moAssembly.h"
+#include "model/moBaseConfiguration.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "model/moReference.h"
+#include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
+#include "win/files.h"
+
+#include <set>
+
+namespace {
+moFabricatedRoute_c* routeOf(moModel_c* m) {
+    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+}
+
+// The configuration to insert the copy with, and whether the session keeps
+// it: a default configuration goes by the default name; a derived one by
+// its parent's.
+CString insertConfiguration(moConfigurationMgr_c* mgr) {
+    moBaseConfiguration_c active = moBaseConfiguration_c::active(mgr);
+    if (!active.isValid()) return CString();
+    CString name = active.getName();
+    if (!active.isDerived()) {
+        if (active.getFlags() & reUseConfigDefault) {
+            name = ut_LoadString(reUseStrDefaultConfiguration);
+            uiEnvironment_c::get()->setSessionEnvString(reUseSessionConfigurationName, name);
+        }
+        return name;
+    }
+    moBaseConfiguration_c parent = active.getParent();
+    if (parent.isValid()) name = parent.getName();
+    if (parent.isValid() && (parent.getFlags() & reUseConfigDefault))
+        name = ut_LoadString(reUseStrDefaultConfiguration);
+    uiEnvironment_c::get()->setSessionEnvString(reUseSessionConfigurationName, name);
+    return name;
+}
+
+// The family identity of the source: kept when it has one, else a new GUID.
+CString familyIdentity(reUseRouteDragDropCmd_c& cmd, moModel_c* source) {
+    CString id = cmd.GetUniqIdFromCustomProperty(source);
+    if (!id.IsEmpty()) return id;
+    GUID g{};
+    if (CoCreateGuid(&g) == S_OK) id = CString(StringFromGUID(g));
+    cmd.SetUniqIdToCustomProperty(source, id);
+    return id;
+}
+}  // namespace
+
+int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point) {
+    const suFullPath_c path(m_fileName);
+    const CString folder = path.getDirectory();
+    if (folder.IsEmpty() || GetFileAttributesW(folder.str().c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ui_MessageBox(ut_FormatString1(reUseMsgFolderMissing, folder), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    uiModelDoc_c* doc = getDocument();
+    moModel_c* target = doc ? doc->getEditTargetModel() : nullptr;
+    if (target && target->kind() == moModel_c::kindAssembly && isRouteAssembly(target)) {
+        ui_MessageBoxId(reUseMsgRouteIntoRoute, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_abortable = 0;
+    if (!doc || !doc->isAssemblyDoc()) return 0;
+    moModel_c* source = m_sourceDoc ? m_sourceDoc->getModel() : nullptr;
+    if (!source) return 0;
+    const CString sourceName = m_sourceDoc->GetTitle();
+    doc->getModel()->assignNextAutoNameId(processAndGetRouteAssemblyName(sourceName, doc), 0);
+
+    moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
+    const CString configuration = insertConfiguration(sourceConfigs);
+    const CString identity = familyIdentity(*this, source);
+
+    // The copy: the source saved under the new name, its virtual state kept.
+    const int wasVirtual = source->isVirtualComp();
+    m_sourceDoc->iFileSaveAs(m_fileName, 4);
+    source->setVirtualComp(wasVirtual);
+    int wasOpen = 0;
+    uiModelDoc_c* copyDoc = am_GetApp()->startFileOpen(0, m_fileName, 0, &wasOpen);
+    moModel_c* copy = copyDoc ? copyDoc->getModel() : nullptr;
+
+    moBaseConfiguration_c sourceConfig = moBaseConfiguration_c::active(sourceConfigs);
+    CString alternate;
+    if (sourceConfig.isValid())
+        alternate = sourceConfig.getAlternateName().IsEmpty() ? sourceName : sourceConfig.getAlternateName();
+    moBaseConfiguration_c copyConfig = moBaseConfiguration_c::active(copy ? copy->configurationMgr() : nullptr);
+    if (copyConfig.isValid()) {
+        // The stand-in's models carry no mates: nothing to delete before saving.
+        copyDoc->DoFileSave();
+        SetAlterNateName(&copyConfig, alternate);
+    }
+    // An instance of the source already in the assembly gets its reference name.
+    if (moReference_c* instance = moAssembly_c::getLastRef(doc->getModel(), source))
+        if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
+
+    if (copy) SetUniqIdToCustomProperty(copy, identity);
+    if (copyDoc) createDataSource(copyDoc);
+    onDragEnter(view, keyState, point);
+    if (!m_dropped && copy) m_dropped = moAssembly_c::getLastRef(target, copy);
+
+    asmuiDragDropCmd_c::onDrop(view, keyState, point);
+    if (view && view->getDragComponent() && view->getDragComponent()->IsKindOf(RUNTIME_CLASS(moReference_c)))
+        m_dropped = static_cast<moReference_c*>(view->getDragComponent());
+    if (m_dropped && !m_dropped->parent()) m_dropped = nullptr;  // nothing was inserted
+    if (m_dropped) m_dropped->setComponentReference(m_comprefName);
+
+    m_abortable = 1;
+    moModel_c* dropped = m_dropped ? m_dropped->getModel(0) : nullptr;
+    if (dropped) {
+        if (m_editAfterDrop) doc->setEditTargetModel(dropped);
+        if (!configuration.IsEmpty()) dropped->configurationMgr()->setCurConfig(configuration);
+        if (moFabricatedRoute_c* route = routeOf(dropped)) {
+            saveTubeParts(route, dropped, folder, path.getName());
+            moPropertySketchMap_c* map = route->getPropertySketchMap();
+            if (m_changeRouteSketch && map) {
+                map->update();
+                doc->setSketchInProgress(new uoSketch(doc, m_dropped, route->getRouteSketch()));
+                AddSplinesAndAddDimensionsForRouteSegments(route);
+                doc->setSketchInProgress(nullptr);
+            }
+        }
+    }
+    if (moFabricatedRoute_c* route = routeOf(source); route && m_invoking) m_invoking->setRoute(route);
+    endDrop(0);
+    return 1;
+}
+
+// Each distinct tube part of the copy gets a file of its own beside the copy,
+// named after the copy and the part, numbered when two parts share a name;
+// tubes naming one multi-body part save it once.
+int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
+                                           const CString& name) {
+    moConfigurationMgr_c* configs = droppedModel->configurationMgr();
+    std::set<moComponent_c*> saved;
+    std::set<std::wstring> paths;
+    moComponent_c* previous = nullptr;
+    int count = 0;
+    for (moFabRouteTubeRef_c* tube : route->getTubes()) {
+        moComponent_c* part = tube ? tube->getComponent() : nullptr;
+        if (!part || part == previous) continue;
+        previous = part;
+        configs->setExcludeFromBOM(configs->getActiveIndex(), part->name(), 1);
+        moModel_c* model = part->getModel(0);
+        if (!model || model->isVirtualComp() || saved.count(part)) continue;
+        const std::wstring stem = folder.str() + L"\\" + ut_LoadString(reUseStrTubePartPrefix).str() + L"-" +
+                                  name.str() + L"-" + suFullPath_c(part->file()).getName().str();
+        std::wstring file = stem + L".QMLPRT";
+        for (int n = 2; paths.count(lowerW(file)); ++n) file = stem + L"_" + std::to_wstring(n) + L".QMLPRT";
+        if (!uiModelDoc_c::DoSave(model, CString(file))) continue;
+        paths.insert(lowerW(file));
+        saved.insert(part);
+        part->setFile(CString(file));
+        ++count;
+    }
+    return count;
+}

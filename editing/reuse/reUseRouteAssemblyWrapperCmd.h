@@ -1,0 +1,62 @@
+#pragma once
+#include "routing/RTGraph.h"
+#include "ui/uiCommand.h"
+
+#include <map>
+#include <vector>
+
+class moFabricatedRoute_c;
+class sgEntHandle;
+
+// What one re-used sketch entity must keep when its route is rebuilt in
+// its new place: its length and the entities it is to be tangent to.
+struct entityToGeometryData {
+    std::vector<unsigned> relatedEntityIds;
+    unsigned entityId = 0;
+    double length = 0.0;  // 0: none recorded
+};
+
+// The command that wraps one re-use of a route assembly. The re-use page
+// makes it and hands it to the drag-and-drop command, which records into it,
+// per sketch entity of the dropped route, the lengths and neighbours the
+// rebuilt geometry must keep. Its own run, done and abort do nothing.
+class QMLAPI reUseRouteAssemblyWrapperCmd_c : public uiCommand_c {
+public:
+    reUseRouteAssemblyWrapperCmd_c(uiModelDoc_c* document, moFabricatedRoute_c* route);
+    ~reUseRouteAssemblyWrapperCmd_c() override;
+
+    int iRun() override { return 1; }
+    void iDone() override {}
+    void iAbort() override {}
+
+    void setRoute(moFabricatedRoute_c* route) { m_route = route; }
+    moFabricatedRoute_c* getRoute() const { return m_route; }
+    void setAllowSettingFixedLengths(int allow) { m_allowSettingFixedLengths = allow; }
+    int getAllowSettingFixedLengths() const { return m_allowSettingFixedLengths; }
+    // Forgets the route and the entity records (segment lengths stay).
+    void clearData();
+    // Records an entity; an id recorded already keeps its first record.
+    void setdataForEntity(unsigned id, double length, const std::vector<unsigned>& relatedIds);
+    // The record of an entity id, or null.
+    const entityToGeometryData* getData(unsigned id) const;
+    // Segment lengths before a rebuild and the route segment of each split
+    // entity; an id recorded already keeps its first value.
+    std::map<unsigned, double>& segmentLengths() { return m_segmentLengths; }
+    std::map<unsigned, unsigned>& entitySegments() { return m_entitySegments; }
+
+    // The length an entity of the route is to have: its recorded length
+    // (not on an electrical route), else its own curve length; 0 without a
+    // route or sketch.
+    double getParentEntityLength(const sgEntHandle* entity) const;
+    // The route segment length of the edge's segment, read from the edges
+    // of the route's graph that join the same two points (the last read,
+    // stopping at the edge's own segment); 0 for no edge or no match.
+    double getAndsetFixLength(const RTGraph::edge_s* edge) const;
+
+private:
+    std::map<unsigned, double> m_segmentLengths;
+    std::map<unsigned, unsigned> m_entitySegments;
+    moFabricatedRoute_c* m_route;
+    std::map<unsigned, entityToGeometryData*> m_entityData;
+    int m_allowSettingFixedLengths = 0;
+};

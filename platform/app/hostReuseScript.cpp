@@ -1,0 +1,84 @@
+#include "app/hostReuseScript.h"
+#include "app/CAmApp.h"
+#include "log/hostLog.h"
+#include "ui/asmuiDragDropCmd.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+bool number(const std::string& w, double* out) {
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
+}
+
+int fail(std::string* why, const std::string& text) {
+    *why = text;
+    return 0;
+}
+
+// The newest command that drags something into a view.
+asmuiDragDropCmd_c* dragUnderWay() {
+    const std::vector<uiBaseCommand_c*>& running = uiCommandManager_c::get().runningCommands();
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        if ((*it)->IsKindOf(RUNTIME_CLASS(asmuiDragDropCmd_c)) && static_cast<asmuiDragDropCmd_c*>(*it)->isDragging())
+            return static_cast<asmuiDragDropCmd_c*>(*it);
+    return nullptr;
+}
+}  // namespace
+
+bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
+    std::istringstream in(rest);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    double first = 0.0;
+    const bool dropAt = verb == "drop" && !words.empty() && number(words[0], &first);
+    if (verb != "re-use" && verb != "end-edit" && !dropAt) return false;
+    step->verb = hostScriptVerb_e::reuse;
+    step->name = verb;
+    error->clear();
+    if (!dropAt) {
+        if (!words.empty()) *error = verb + " takes nothing more";
+        return true;
+    }
+    const bool empty = words.size() == 4 && words[3] == "empty";
+    if ((words.size() != 3 && !empty) || !number(words[0], &step->point[0]) || !number(words[1], &step->point[1]) ||
+        !number(words[2], &step->point[2]))
+        *error = "drop needs X Y Z (metres) and maybe empty";
+    step->value = empty ? 1 : 0;
+    return true;
+}
+
+int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top) return fail(why, "no assembly is open");
+    if (s.name == "re-use") {
+        uiAssemblyDoc_c* routeDoc = top->getActiveRoute();
+        if (!routeDoc) return fail(why, "no route is being edited");
+        routeDoc->reUseRoute();
+        return 1;
+    }
+    if (s.name == "end-edit") {
+        if (top->getSketchInProgress()) top->endSketchEdit(0);
+        top->setEditTargetModel(nullptr);
+        return 1;
+    }
+    asmuiDragDropCmd_c* cmd = dragUnderWay();
+    if (!cmd) return fail(why, "no drag is under way");
+    uiBaseView_c* view = top->activeBrepView();
+    const mgPoint_c at(s.point[0], s.point[1], s.point[2]);
+    const CPoint pt = view->modelToScreenPt(at);
+    view->setCursorHit(s.value ? nullptr : &at);
+    // The command may end itself in its drop: nothing of it is used after.
+    cmd->runHook([&] {
+        cmd->onDragOver(view, 0, pt);
+        return cmd->onDrop(view, 0, pt);
+    });
+    view->setCursorHit(nullptr);
+    view->setDragComponent(nullptr);
+    return 1;
+}

@@ -1,0 +1,332 @@
+// Re-use of a route: the name rule, the dimension and length operations,
+// the wrapper's records, and the two drops of the drag-and-drop command.
+#include "app/CAmApp.h"
+#include "app/hostScript.h"
+#include "app/uiEnvironment.h"
+#include "editing/reuse/reUseDimensions.h"
+#include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
+#include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "editing/reuse/reUseTubingRouteDragDropCmd.h"
+#include "editing/sketchEntityId.h"
+#include "model/moBaseConfiguration.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moDisplayDim.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moRouteCompUtils.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
+#include "win/files.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+class reUseTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly();
+    }
+    moComponent_c* owner() {
+        for (moComponent_c* c : top()->getModel()->getComponents())
+            if (c->getModel(0) == routeAssembly()) return c;
+        return nullptr;
+    }
+    // The route sketch in edit in the top document (dimensions go there).
+    void editRouteSketch() { top()->setSketchInProgress(new uoSketch(top(), owner(), sketch())); }
+    // The dimensions on an entity, as records.
+    std::vector<const sgDimension_s*> dimsOn(const sgEntHandle& h) {
+        std::vector<int> idx;
+        sketch()->getDisplayDims(h, &idx);
+        std::vector<const sgDimension_s*> out;
+        for (int i : idx) out.push_back(sketch()->getDisplayDim(i));
+        return out;
+    }
+};
+}  // namespace
+
+// The name a re-used route registers: the owner's name and its separator
+// cut away, then a second underscore part; a name without the owner gets
+// its separators as dashes. An empty owner text does not occur in a name.
+TEST_F(reUseTest, RouteAssemblyNameRule) {
+    top()->SetTitle(L"Assem1");
+    uiAssemblyDoc_c noModel;
+    struct {
+        const wchar_t* name;
+        uiModelDoc_c* doc;
+        const wchar_t* want;
+    } cases[] = {
+        {L"Route1^Assem1", top(), L"Route1"},           {L"Route_a_b^Assem1", top(), L"Route_a"},
+        {L"Route_a^Assem1", top(), L"Route_a"},         {L"Route^X", top(), L"Route-X"},
+        {L"Route1^Assem1", &noModel, L"Route1-Assem1"}, {L"Assem1", top(), L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reUseRouteDragDropCmd_c::processAndGetRouteAssemblyName(CString(c.name), c.doc), CString(c.want))
+            << toUtf8(c.name);
+}
+
+// Curve lengths by the entity's own kind; a length dimension takes the
+// given length (a negative one: the entity's own) and is suppressed; a
+// span without a second entity is a length dimension; reach-next measures
+// on to the far end of the next entity.
+TEST_F(reUseTest, DimensionAndLengthOperations) {
+    const int a = point(0, 0, 0), b = point(0.3, 0, 0), c = point(0.3, 0.4, 0), d = point(0.3, 0.4, 0.5);
+    sgLineHandle l0(sketch(), line(a, b)), l1(sketch(), line(b, c)), l2(sketch(), line(c, d));
+    EXPECT_NEAR(entityCurveLength(&l1), 0.4, 1e-12);
+    EXPECT_EQ(entityCurveLength(nullptr), 0.0);
+    EXPECT_EQ(addEntityLengthDimension(&l0, top(), 0.05), nullptr);  // nothing in edit
+
+    editRouteSketch();
+    ASSERT_NE(addEntityLengthDimension(&l0, top(), 0.05), nullptr);
+    ASSERT_NE(addEntityLengthDimension(&l1, top(), -1.0), nullptr);
+    addSpanDistanceDimension(&l2, nullptr, top(), 0.25, 0);
+    for (auto [line, want] : {std::pair{&l0, 0.05}, {&l1, 0.4}, {&l2, 0.25}}) {
+        auto dims = dimsOn(*line);
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_NEAR(dims[0]->value, want, 1e-12);
+        EXPECT_EQ(dims[0]->suppressed, 3);
+    }
+    // From the far end of l0 (a) to the far end of l2 past l1 (d).
+    addSpanDistanceDimension(&l0, &l1, top(), 0.0, 1);
+    sgPointHandle pa(sketch(), a), pd(sketch(), d);
+    auto dims = dimsOn(pa);
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_TRUE(dims[0]->ents[1] == pd);
+    EXPECT_NEAR(dims[0]->value, std::sqrt(0.09 + 0.16 + 0.25), 1e-12);
+    EXPECT_EQ(dims[0]->suppressed, 3);
+}
+
+// Records keep their first value and go with clearData (segment lengths
+// stay). An entity's length is its record unless the route is electrical,
+// else the entity's own curve: an arc is read as an arc, not as the line
+// that happens to share its index.
+TEST_F(reUseTest, WrapperRecordsAndParentEntityLength) {
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 1, 0);
+    sgLineHandle l(sketch(), line(a, b));
+    sgArcHandle arcH(sgEntHandle(sketch(), arc(b, c, mgPoint_c(1, 1, 0)), sgEntHandle::typeArc));
+    ASSERT_EQ(l.getIndex(), arcH.getIndex());
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    w.setdataForEntity(sketchEntityId(l), 0.7, {1, 2});
+    w.setdataForEntity(sketchEntityId(l), 0.9, {});
+    w.segmentLengths()[4] = 3.0;
+    ASSERT_NE(w.getData(sketchEntityId(l)), nullptr);
+    EXPECT_EQ(w.getData(sketchEntityId(l))->length, 0.7);
+    EXPECT_EQ(w.getData(sketchEntityId(l))->relatedEntityIds.size(), 2u);
+    EXPECT_EQ(w.getParentEntityLength(&l), 0.7);
+    EXPECT_NEAR(w.getParentEntityLength(&arcH), M_PI / 2, 1e-9);
+    EXPECT_EQ(w.getParentEntityLength(nullptr), 0.0);
+
+    route()->setRouteType(moRouteElectrical);
+    EXPECT_NEAR(w.getParentEntityLength(&l), 1.0, 1e-12);
+    w.clearData();
+    EXPECT_EQ(w.getRoute(), nullptr);
+    EXPECT_EQ(w.getData(sketchEntityId(l)), nullptr);
+    EXPECT_EQ(w.segmentLengths().size(), 1u);
+    EXPECT_EQ(w.getParentEntityLength(&l), 0.0);  // no route, no sketch
+    EXPECT_EQ(w.getAndsetFixLength(nullptr), 0.0);
+}
+
+namespace {
+// A fitting of a new part at the point, with a connection point at cp
+// along dir in the part, or none.
+moFabRouteInLineFittingRef_c* fittingAt(reUseTest& t, moFabricatedRoute_c* route, moRouteAssembly_c* ra, sgSketch* sk,
+                                        int pointIndex, const mgPoint_c* cp, const mgVector_c& dir) {
+    (void)t;
+    auto* comp = new moComponent_c(CString(L"Connector-" + std::to_wstring(pointIndex)),
+                                   CString(L"C:\\library\\no such connector.qmlprt"));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    moConnectionPoint_c* c = nullptr;
+    if (cp) {
+        c = new moConnectionPoint_c(CString(L"CP1"), *cp, mgUnitVector_c(dir), 0.012, moRouteTubing);
+        part->addConnectionPoint(c);
+    }
+    comp->setModel(part);
+    ra->addComponent(comp);
+    auto* f = new moFabRouteInLineFittingRef_c(route, comp, c);
+    f->setHandle(new sgPointHandle(sk, pointIndex));
+    f->setCompPointHandle(new sgPointHandle(sk, pointIndex));
+    route->addFitting(f);
+    return f;
+}
+}  // namespace
+
+// A connector dropped over empty space goes to the cursor ray's point
+// nearest the middle of the route assembly. Its stub starts at its
+// connection point's new place and runs along the connection direction at
+// the recorded length, held by a suppressed length dimension; a connector
+// without a connection point leaves its stub where it was.
+TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
+    top()->setEditTargetModel(routeAssembly());
+    const mgPoint_c cpAt(0, 0, 0.05);
+    const int a = point(0, 0, 0), b = point(0, 0, 0.2), c = point(1, 0, 0), d = point(1, 0, 0.3);
+    sgLineHandle bare(sketch(), line(a, b)), stub(sketch(), line(c, d));
+    moFabRouteInLineFittingRef_c* none = fittingAt(*this, route(), routeAssembly(), sketch(), a, nullptr, {0, 0, 1});
+    moFabRouteInLineFittingRef_c* with = fittingAt(*this, route(), routeAssembly(), sketch(), c, &cpAt, {0, 0, 1});
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    w.setdataForEntity(sketchEntityId(stub), 0.05, {});
+    editRouteSketch();
+    uiBaseView_c* view = top()->activeBrepView();
+    for (auto [fitting, x] : {std::pair{none, 0.4}, {with, 1.2}}) {
+        auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, fitting->getComponent(), fitting, nullptr);
+        cmd->setInvokingCommand(&w);
+        ASSERT_EQ(cmd->run(), 1);
+        const CPoint pt = view->modelToScreenPt(mgPoint_c(x, 0, 0));
+        view->setCursorHit(nullptr);
+        cmd->runHook([&] {
+            cmd->onDragEnter(view, 0, pt);
+            return cmd->onDrop(view, 0, pt);
+        });
+        EXPECT_TRUE(fitting->getComponent()->getTransform().transform(mgPoint_c()).isSame(mgPoint_c(x, 0, 0), 1e-9));
+    }
+    EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0)));
+    EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0, 0, 0.2)));
+    EXPECT_TRUE(sgPointHandle(sketch(), c).getPoint().isSame(mgPoint_c(1.2, 0, 0.05), 1e-9));
+    EXPECT_TRUE(sgPointHandle(sketch(), d).getPoint().isSame(mgPoint_c(1.2, 0, 0.1), 1e-9));
+    auto dims = dimsOn(stub);
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_NEAR(dims[0]->value, 0.05, 1e-12);
+    EXPECT_EQ(dims[0]->suppressed, 3);
+}
+
+// The tubing variant makes no dimension, keeps a stub's own length when
+// none is recorded, and lays a stub between two fittings onto its start
+// rather than along a direction made of nothing.
+TEST_F(reUseTest, TubingConnectorDropNeverTurnsAZeroDirection) {
+    top()->setEditTargetModel(routeAssembly());
+    const mgPoint_c cpAt(0, 0, 0);
+    const int a = point(0, 0, 0), b = point(0, 0, 0.2), c = point(0, 0, 0.5);
+    sgLineHandle own(sketch(), line(b, a)), between(sketch(), line(b, c));
+    fittingAt(*this, route(), routeAssembly(), sketch(), c, &cpAt, {0, 0, -1});
+    moFabRouteInLineFittingRef_c* mid = fittingAt(*this, route(), routeAssembly(), sketch(), b, &cpAt, {0, 0, 1});
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    editRouteSketch();
+    uiBaseView_c* view = top()->activeBrepView();
+    auto* cmd = new reUseTubingRouteDragDropCmd_c(top(), 1, mid->getComponent(), mid, nullptr);
+    cmd->setInvokingCommand(&w);
+    ASSERT_EQ(cmd->run(), 1);
+    const CPoint pt = view->modelToScreenPt(mgPoint_c(0.6, 0, 0));
+    cmd->runHook([&] { return cmd->onDrop(view, 0, pt); });
+    for (int p : {a, b, c}) {
+        const mgPoint_c q = sgPointHandle(sketch(), p).getPoint();
+        EXPECT_TRUE(std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z())) << p;
+    }
+    EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0.6, 0, 0), 1e-9));
+    EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0.6, 0, 0.2), 1e-9));
+    EXPECT_TRUE(sgPointHandle(sketch(), c).getPoint().isSame(mgPoint_c(0.6, 0, 0), 1e-9));
+    EXPECT_TRUE(dimsOn(own).empty());
+    EXPECT_TRUE(dimsOn(between).empty());
+}
+
+// A tube route dropped as a copy: every distinct tube part is saved once
+// beside the copy under a name of its own (numbered when two parts share
+// one), and every tube points at its part's new file; tubes that name one
+// multi-body part share its one file. The copy carries the source's
+// "Uniq ID", a GUID text the source got.
+TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
+    writePart(L"C:\\plant\\tube.qmlprt");
+    writePart(L"C:\\plant\\other.qmlprt");
+    writePart(L"C:\\plant\\sub\\tube.qmlprt");
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    auto* ra = static_cast<moRouteAssembly_c*>(src->getModel());
+    moFabricatedRoute_c* r = ra->getRoute();
+    sgSketch* sk = r->getRouteSketch();
+    std::vector<sgEntHandle> lines;
+    for (int i = 0; i < 3; ++i) {
+        const int p = sk->addNewPointH(mgPoint_c(i, 0, 0)).getIndex(),
+                  q = sk->addNewPointH(mgPoint_c(i, 1, 0)).getIndex();
+        lines.emplace_back(sk, sk->addLine(p, q), sgEntHandle::typeLine);
+    }
+    std::vector<moComponent_c*> parts;
+    for (const wchar_t* f : {L"C:\\plant\\tube.qmlprt", L"C:\\plant\\other.qmlprt", L"C:\\plant\\sub\\tube.qmlprt"}) {
+        std::string why;
+        auto* comp = new moComponent_c(CString(L"Tube-" + std::to_wstring(parts.size() + 1)), CString(f));
+        comp->setModel(uiModelDoc_c::modelForInsert(CString(f), &why));
+        ASSERT_NE(comp->getModel(0), nullptr) << why;
+        ra->addComponent(comp);
+        parts.push_back(comp);
+    }
+    // Two tubes of one multi-body part, apart in the list.
+    for (auto [part, line] : {std::pair{0, 0}, {1, 1}, {0, 2}, {2, 1}}) {
+        auto* t = new moFabRouteTubeRef_c(r, parts[part], {lines[line]});
+        t->setMultiBody(part == 0);
+        r->addTube(t);
+    }
+    // A default configuration goes in by the default name; its alternate
+    // name stays, shown instead of its own.
+    moConfigurationMgr_c* configs = ra->configurationMgr();
+    configs->addConfiguration(CString(L"Plant-A"));
+    configs->setConfigFlags(CString(L"Plant-A"), 0x20000 | 0x40);
+    configs->setAlternateName(CString(L"Plant-A"), CString(L"Run 1"));
+    top()->setEditTargetModel(nullptr);
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    cmd->SetChangeRouteSketch(0);
+    ASSERT_EQ(cmd->run(), 1);
+    uiBaseView_c* view = top()->activeBrepView();
+    const mgPoint_c at(2, 0, 0);
+    view->setCursorHit(&at);
+    cmd->runHook([&] {
+        cmd->createDataSource(src);
+        cmd->onDragEnter(view, 0, CPoint());
+        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
+    });
+    view->setCursorHit(nullptr);
+
+    moModel_c* copy = top()->getEditTargetModel();
+    ASSERT_TRUE(isRouteAssembly(copy));
+    const std::vector<moFabRouteTubeRef_c*>& tubes = static_cast<moRouteAssembly_c*>(copy)->getRoute()->getTubes();
+    ASSERT_EQ(tubes.size(), 4u);
+    const wchar_t* want[] = {L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-other.QMLPRT",
+                             L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-tube_2.QMLPRT"};
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        EXPECT_EQ(tubes[i]->getComponent()->file(), CString(want[i])) << i;
+        EXPECT_NE(GetFileAttributesW(want[i]), INVALID_FILE_ATTRIBUTES) << i;
+    }
+    EXPECT_EQ(logCount("document saved C:\\plant\\Cable-Copy-"), 3);
+    const CString id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(copy);
+    EXPECT_EQ(id.GetLength(), 38);
+    EXPECT_EQ(id, moRouteCompUtils_c::GetUniqIdFromCustomProperty(src->getModel()));
+    EXPECT_EQ(uiEnvironment_c::get()->getSessionEnvString(8), CString(L"Default"));
+    moBaseConfiguration_c config = moBaseConfiguration_c::active(copy->configurationMgr());
+    EXPECT_EQ(config.getName(), CString(L"Plant-A"));
+    EXPECT_EQ(config.getAlternateName(), CString(L"Run 1"));
+    EXPECT_EQ(config.getFlags() & (0x1 | 0x40), 0x1);
+}
+
+// The script lines of re-use: a drop at a model point (or over empty
+// space), the re-use page, the end of an in-place edit; the part drop keeps
+// its own form.
+TEST(reUseScript, LinesReadOrSayWhatIsWrong) {
+    hostScript_c ok;
+    std::string error;
+    ASSERT_EQ(ok.read("re-use\nend-edit\ndrop 1 -0.5 2e-1\ndrop 0 0 0 empty\ndrop V1 0 0 0 C:\\v.qmlprt\n", &error), 1)
+        << error;
+    EXPECT_EQ(ok.steps()[2].verb, hostScriptVerb_e::reuse);
+    EXPECT_EQ(ok.steps()[2].point[1], -0.5);
+    EXPECT_EQ(ok.steps()[3].value, 1);
+    EXPECT_EQ(ok.steps()[4].verb, hostScriptVerb_e::drop);
+    const std::pair<const char*, const char*> bad[] = {
+        {"drop 1 2", "line 1: drop needs X Y Z (metres) and maybe empty"},
+        {"drop 1 2 3 full", "line 1: drop needs X Y Z (metres) and maybe empty"},
+        {"re-use now", "line 1: re-use takes nothing more"},
+    };
+    for (const auto& [line, want] : bad) {
+        hostScript_c s;
+        EXPECT_EQ(s.read(line, &error), 0) << line;
+        EXPECT_EQ(error, want) << line;
+    }
+}

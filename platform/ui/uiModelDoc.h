@@ -36,6 +36,7 @@ class StdCableData_c;
 class suPtrArray;
 class sgSegmentHandle;
 class moComponentMoveCustomisation_c;
+class uiNotifyObject_c;
 
 // A model document: part (1), assembly (2) or drawing (3).
 class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
@@ -161,6 +162,9 @@ public:
     // when cancelled. Answered by the scripted file choices (an empty one
     // cancels); play-back takes the proposal.
     int ShowOrvendiaplexDlg(CString* name, const CString& ext);
+    // The document's pending notifications; made on first use, freed with
+    // the document.
+    uiNotifyObject_c* getNotificationObject();
 
 private:
     uiBlockMan_c m_blockMan;
@@ -179,6 +183,7 @@ private:
     std::map<std::wstring, std::string> m_storages;
     std::vector<CCmdTarget*> m_targets;
     int m_routeCompWiz = 0;
+    uiNotifyObject_c* m_notify = nullptr;
 };
 
 class QMLAPI uiPartDoc_c : public uiModelDoc_c {

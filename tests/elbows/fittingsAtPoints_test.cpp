@@ -160,7 +160,7 @@ TEST_F(addFittingAtPoint, routeDataOfThePointCountsItsRouteSegments) {
     routeWithMiddlePoint();
     int mid = -1;
     ASSERT_TRUE(sketch->pointExists(mgPoint_c(0, 0, 0), &mid));
-    const int guide = line(mid, point(0, 0, 0.3), 1);
+    const int guide = sketch->addLine(mid, point(0, 0, 0.3), 1);
     suDynamicArray<sgEntHandle> segs;
     EXPECT_EQ(route->getSketchPointData(sgPointHandle(sketch, mid), &segs), 2);
     ASSERT_EQ(segs.count(), 2);
@@ -183,7 +183,7 @@ TEST_F(addFittingAtPoint, partThatDoesNotFitIsTakenBackWithItsNotificationsHandl
     uiNotifyObject_c* notes = top->getNotificationObject();
     const struct {
         int raised;  // pending before the pick, -1 none
-        const char* log;
+        const char* log;  // what the pick marked handled
     } cases[] = {{-1, "notifications handled 1"}, {uiNotifyRebuildPending, "notifications handled 1 10"}, {3, "notifications handled 1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raised);
@@ -197,7 +197,7 @@ TEST_F(addFittingAtPoint, partThatDoesNotFitIsTakenBackWithItsNotificationsHandl
         EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
         EXPECT_EQ(notes->isPending(uiNotifyFileDropped), 0);
         EXPECT_EQ(notes->isPending(uiNotifyRebuildPending), 0);
-        if (c.log) EXPECT_TRUE(logged(c.log));
+        EXPECT_TRUE(logged(c.log));
     }
     EXPECT_EQ(notes->isPending(3), 1);
     EXPECT_EQ(fittingCount(), 0);

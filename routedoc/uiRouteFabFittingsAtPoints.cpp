@@ -21,6 +21,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiDocTemplate.h"
+#include "ui/uiNotifyObject.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uoSelectedObj.h"
 #include "win/files.h"
@@ -201,11 +202,8 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
         return;
     }
     // 4. The part must offer a connection point for each route segment there.
-    int required = 0;
     suDynamicArray<sgEntHandle> segs;
-    point.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-    for (int i = 0; i < segs.count(); ++i)
-        if (segs[i].isSegment() && !segs[i].isConstructionGeom()) ++required;
+    int required = route->getSketchPointData(point, &segs);
     if (required < 1) required = 1;
     // 5. The part file: the component file dialog, or the route file
     // dialog record in the cloud-connected mode. A cancelled choice drops
@@ -269,6 +267,13 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     drop->closeView(view);
     uiDropObject_c::release();
     if (!message.IsEmpty()) ui_MessageBox(message, kExclamation);
+    // What the taken-back drop raised is dealt with: the host must not
+    // act on it later.
+    if (uiAssemblyDoc_c* doc = topDocument()) {
+        uiNotifyObject_c* notes = doc->getNotificationObject();
+        if (notes->isPending(uiNotifyFileDropped) || notes->isPending(uiNotifyRebuildPending))
+            notes->handled(uiNotifyObject_c::bits_t().set(uiNotifyFileDropped).set(uiNotifyRebuildPending));
+    }
 }
 
 void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moConnectionPoint_c*>* cpoints,

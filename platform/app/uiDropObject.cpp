@@ -12,8 +12,10 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgPointHandle.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiNotifyObject.h"
 
 namespace {
 std::unique_ptr<uiDropObject_c>& current() {
@@ -74,8 +76,11 @@ void uiDropObject_c::setPoint(const mgPoint_c& viewPoint, uiBaseView_c*) {
     m_point = viewPoint;
 }
 
-void uiDropObject_c::drop(uiBaseView_c*) {
+// The view's document learns of the drop through its notifications.
+void uiDropObject_c::drop(uiBaseView_c* view) {
     hostLogLine("drop at point");
+    if (uiModelDoc_c* doc = view ? view->GetDocument() : nullptr)
+        doc->getNotificationObject()->raise(uiNotifyFileDropped);
 }
 
 moModel_c* uiDropObject_c::getDroppedModel() const {

@@ -30,7 +30,8 @@ public:
     // Frees the application's drop object.
     static void release();
 
-    // The picked point (view coordinates) and the view; the drop step.
+    // The picked point (view coordinates) and the view; the drop step, which
+    // raises the view's document's notification of a dropped file.
     void setPoint(const mgPoint_c& viewPoint, uiBaseView_c* view);
     void drop(uiBaseView_c* view);
     const mgPoint_c& getPoint() const { return m_point; }

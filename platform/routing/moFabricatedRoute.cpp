@@ -379,6 +379,16 @@ int moFabricatedRoute_c::isCommonSegmentExists(const sgPointHandle& first, const
     return 0;
 }
 
+int moFabricatedRoute_c::getSketchPointData(const sgPointHandle& point, suDynamicArray<sgEntHandle>* segments) const {
+    suDynamicArray<sgEntHandle> at, kept;
+    if (point.isValid()) point.getEntitiesUsingPoint(-1, 1, nullptr, &at);
+    for (int i = 0; i < at.count(); ++i)
+        if (at[i].isSegment() && !at[i].isConstructionGeom()) kept.add(at[i]);
+    const int count = kept.count();
+    if (segments) *segments = kept;
+    return count;
+}
+
 int moFabricatedRoute_c::removeSmartPipeRef(moFabRoutePipeRef_c* p) {
     auto it = std::find(m_pipes.begin(), m_pipes.end(), p);
     if (it == m_pipes.end()) return 0;

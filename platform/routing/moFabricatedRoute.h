@@ -419,6 +419,10 @@ public:
     void setStandardCableData(const CString& name) { m_stdCable = name; }
     // Every fitting of the route (the route keeps them).
     void getAllFittings(std::vector<moFabRouteFittingRef_c*>* out) const;
+    // The route's data for a sketch point: the route segments that start or
+    // end there (construction geometry left out), in the order they were
+    // attached, replace what *segments held (when given); answers how many.
+    int getSketchPointData(const sgPointHandle& point, suDynamicArray<sgEntHandle>* segments) const;
 
     // ---- guidelines and discrete wires (moFabricatedRouteGuidelines.cpp) ----
     // A pin of a connector at its own route sketch point ("J1" pin "2");

@@ -15,6 +15,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiEditScope.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiNotifyObject.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -38,6 +39,7 @@ uiAssemblyDoc_c* g_top = nullptr;
 uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
 uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
+    delete m_notify;
     delete m_model;
 }
 
@@ -104,6 +106,11 @@ uiBaseView_c* uiModelDoc_c::activeBrepView() {
 uiSelectionMan_c* uiModelDoc_c::getSelectionMan() {
     if (!m_selection) m_selection = new uiSelectionMan_c(this);
     return m_selection;
+}
+
+uiNotifyObject_c* uiModelDoc_c::getNotificationObject() {
+    if (!m_notify) m_notify = new uiNotifyObject_c;
+    return m_notify;
 }
 
 uiRedoList_c* uiModelDoc_c::getRedoList() {

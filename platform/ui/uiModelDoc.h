@@ -36,6 +36,7 @@ class StdCableData_c;
 class suPtrArray;
 class sgSegmentHandle;
 class moComponentMoveCustomisation_c;
+class uiNotifyObject_c;
 
 // A model document: part (1), assembly (2) or drawing (3).
 class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
@@ -175,6 +176,9 @@ public:
     // since it was last saved gives its current state), else the file.
     // A new model the caller owns, or null with *why.
     static moModel_c* modelForInsert(const CString& file, std::string* why);
+    // The document's pending notifications; made on first use, freed with
+    // the document.
+    uiNotifyObject_c* getNotificationObject();
 
 private:
     uiBlockMan_c m_blockMan;
@@ -193,6 +197,7 @@ private:
     std::map<std::wstring, std::string> m_storages;
     std::vector<CCmdTarget*> m_targets;
     int m_routeCompWiz = 0;
+    uiNotifyObject_c* m_notify = nullptr;
 };
 
 class QMLAPI uiPartDoc_c : public uiModelDoc_c {

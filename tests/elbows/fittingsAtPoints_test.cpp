@@ -12,6 +12,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiNotifyObject.h"
 #include "ui/uoSelSketchPoint.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
@@ -148,6 +149,58 @@ TEST_F(addFittingAtPoint, valveIsOrientedWithTabAndCommittedWithEnter) {
     EXPECT_TRUE(logged("fitting dropped answered 0"));
     EXPECT_EQ(fittingCount(), 1);
     EXPECT_EQ(uiDropObject_c::get(), nullptr);
+    // A committed drop leaves its notification to the host.
+    EXPECT_EQ(top->getNotificationObject()->isPending(uiNotifyFileDropped), 1);
+}
+
+// The part must offer a connection point per route segment at the point,
+// construction lines not counted: a valve fits where two segments meet,
+// not where three do.
+TEST_F(addFittingAtPoint, routeDataOfThePointCountsItsRouteSegments) {
+    routeWithMiddlePoint();
+    int mid = -1;
+    ASSERT_TRUE(sketch->pointExists(mgPoint_c(0, 0, 0), &mid));
+    const int guide = sketch->addLine(mid, point(0, 0, 0.3), 1);
+    suDynamicArray<sgEntHandle> segs;
+    EXPECT_EQ(route->getSketchPointData(sgPointHandle(sketch, mid), &segs), 2);
+    ASSERT_EQ(segs.count(), 2);
+    for (const sgEntHandle& s : segs) EXPECT_NE(s.getIndex(), guide);
+    line(mid, point(0, 0.5, 0));
+    EXPECT_EQ(route->getSketchPointData(sgPointHandle(sketch, mid), &segs), 3);
+    EXPECT_EQ(segs.count(), 3);
+    EXPECT_EQ(route->getSketchPointData(sgPointHandle(sketch, point(0.2, 0.2, 0)), &segs), 0);
+    EXPECT_EQ(segs.count(), 0);
+}
+
+// A valve dropped where three segments meet does not fit: it is taken back
+// and what the drop raised is marked handled, bit 1 with bit 10 whichever
+// was pending; another pending notification is left to the host.
+TEST_F(addFittingAtPoint, partThatDoesNotFitIsTakenBackWithItsNotificationsHandled) {
+    routeWithMiddlePoint();
+    int mid = -1;
+    ASSERT_TRUE(sketch->pointExists(mgPoint_c(0, 0, 0), &mid));
+    line(mid, point(0, 0.5, 0));
+    uiNotifyObject_c* notes = top->getNotificationObject();
+    const struct {
+        int raised;  // pending before the pick, -1 none
+        const char* log;  // what the pick marked handled
+    } cases[] = {{-1, "notifications handled 1"}, {uiNotifyRebuildPending, "notifications handled 1 10"}, {3, "notifications handled 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raised);
+        hostLog_c::get().clear();
+        if (c.raised >= 0) notes->raise(c.raised);
+        CFileDialogEx::queueChoice(CString(valve));
+        pickOrigin();
+        EXPECT_EQ(logCount("message box 12637 style 0x30"), 1);
+        EXPECT_EQ(logCount("drop closed"), 1);
+        EXPECT_EQ(uiDropObject_c::get(), nullptr);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        EXPECT_EQ(notes->isPending(uiNotifyFileDropped), 0);
+        EXPECT_EQ(notes->isPending(uiNotifyRebuildPending), 0);
+        EXPECT_TRUE(logged(c.log));
+    }
+    EXPECT_EQ(notes->isPending(3), 1);
+    EXPECT_EQ(fittingCount(), 0);
 }
 
 // In the cloud-connected mode the route file record chooses the part: a

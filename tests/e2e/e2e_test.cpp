@@ -659,3 +659,21 @@ TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
     ASSERT_NE(closed, std::string::npos);
     EXPECT_NE(r.out.find("document opened C:\\examples\\reuse-route\\TubeRun-A.qmlasm", closed), std::string::npos);
 }
+
+// A connector drag left with Escape puts the route sketch back into edit; one
+// cancelled from the page ends without it.
+TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "move-flange.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "reuse").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const size_t escaped = r.out.find("page escaped 21774");
+    ASSERT_NE(escaped, std::string::npos);
+    const size_t lastDrag = r.out.rfind("page 21774 dragging FlangeA");
+    ASSERT_GT(lastDrag, escaped);
+    const std::string afterEscape = r.out.substr(escaped, lastDrag - escaped);
+    EXPECT_NE(afterEscape.find("command aborted reUseRouteDragDropCmd_c\nsketch edit started\n"), std::string::npos);
+    const std::string afterCancel = r.out.substr(lastDrag);
+    EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
+    EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);
+    EXPECT_EQ(afterCancel.find("page escaped"), std::string::npos);
+}

@@ -660,8 +660,9 @@ TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
     EXPECT_NE(r.out.find("document opened C:\\examples\\reuse-route\\TubeRun-A.qmlasm", closed), std::string::npos);
 }
 
-// A connector drag left with Escape puts the route sketch back into edit; one
-// cancelled from the page ends without it.
+// A connector drag left with Escape puts the route sketch back into edit (the
+// page's own cancel during it changes nothing); one cancelled from the page
+// ends without it.
 TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "move-flange.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "reuse").string()});
@@ -672,6 +673,9 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     ASSERT_GT(lastDrag, escaped);
     const std::string afterEscape = r.out.substr(escaped, lastDrag - escaped);
     EXPECT_NE(afterEscape.find("command aborted reUseRouteDragDropCmd_c\nsketch edit started\n"), std::string::npos);
+    // The page closes with a cancel during the Escape: that cancel does nothing more.
+    EXPECT_NE(afterEscape.find("page closed 21774 cancel"), std::string::npos);
+    EXPECT_EQ(afterEscape.find("command aborted", afterEscape.find("command aborted") + 1), std::string::npos);
     const std::string afterCancel = r.out.substr(lastDrag);
     EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
     EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);

@@ -652,8 +652,7 @@ TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
         EXPECT_EQ(r.out.find(saved, first + 1), std::string::npos) << part << " saved twice";
     }
     const std::string copy = readAll(folder / "TubeRun-A.qmlasm");
-    for (const std::string& part : parts)
-        EXPECT_NE(copy.find("\"file\": \"" + part + "\""), std::string::npos) << part;
+    for (const std::string& part : parts) EXPECT_NE(copy.find("\"file\": \"" + part + "\""), std::string::npos) << part;
     EXPECT_EQ(copy.find("12x15-Route1.qmlprt"), std::string::npos);
     const size_t closed = r.out.find("document closed TubeRun-A");
     ASSERT_NE(closed, std::string::npos);

@@ -616,8 +616,67 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
             << name;
     }
     EXPECT_EQ(ids[0], ids[1]);
-    for (const std::string& at : {std::string("PipeRun-A.qmlasm Uniq ID ") + ids[0] + " configuration  alternate  at 1 0 0",
-                                  std::string("PipeRun-B.qmlasm Uniq ID ") + ids[0] + " configuration  alternate  at 2 0 0"})
+    // The first copy keeps the route's own configuration and alternate name;
+    // the second comes from the first in its default configuration, which is
+    // inserted under the host's default name and takes its source's name.
+    for (const std::string& at :
+         {std::string("PipeRun-A.qmlasm Uniq ID ") + ids[0] + " configuration Site alternate Site run at 1 0 0",
+          std::string("PipeRun-B.qmlasm Uniq ID ") + ids[0] + " configuration Default alternate PipeRun-A at 2 0 0"})
         EXPECT_NE(r.out.find(at), std::string::npos) << at;
     EXPECT_EQ(r.out.find("Route1.qmlasm Uniq ID"), std::string::npos);
+    const std::string copyB = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-B.qmlasm");
+    EXPECT_NE(copyB.find(R"("activeConfiguration": "Default")"), std::string::npos);
+    EXPECT_NE(copyB.find(R"("alternateName": "PipeRun-A")"), std::string::npos);
+}
+
+// A tube route re-used: each distinct tube part saved once beside the copy
+// under its own name, the saved copy's tubes naming those files, and the copy
+// opening again.
+TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "reuse-tube.script";
+    const fs::path out = m_tmp / "reuse";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const fs::path folder = out / "reuse-tube" / "examples" / "reuse-route";
+    std::vector<std::string> parts;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".QMLPRT") parts.push_back(e.path().filename().string());
+    std::sort(parts.begin(), parts.end());
+    ASSERT_EQ(parts, (std::vector<std::string>{"Cable-TubeRun-A-12x15-Route1.QMLPRT",
+                                               "Cable-TubeRun-A-12x15_1-Route1.QMLPRT"}));
+    EXPECT_NE(readAll(folder / parts[0]), readAll(folder / parts[1]));
+    for (const std::string& part : parts) {
+        const std::string saved = "document saved C:\\examples\\reuse-route\\" + part;
+        const size_t first = r.out.find(saved);
+        EXPECT_NE(first, std::string::npos) << part;
+        EXPECT_EQ(r.out.find(saved, first + 1), std::string::npos) << part << " saved twice";
+    }
+    const std::string copy = readAll(folder / "TubeRun-A.qmlasm");
+    for (const std::string& part : parts) EXPECT_NE(copy.find("\"file\": \"" + part + "\""), std::string::npos) << part;
+    EXPECT_EQ(copy.find("12x15-Route1.qmlprt"), std::string::npos);
+    const size_t closed = r.out.find("document closed TubeRun-A");
+    ASSERT_NE(closed, std::string::npos);
+    EXPECT_NE(r.out.find("document opened C:\\examples\\reuse-route\\TubeRun-A.qmlasm", closed), std::string::npos);
+}
+
+// A connector drag left with Escape puts the route sketch back into edit (the
+// page's own cancel during it changes nothing); one cancelled from the page
+// ends without it.
+TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "move-flange.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "reuse").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const size_t escaped = r.out.find("page escaped 21774");
+    ASSERT_NE(escaped, std::string::npos);
+    const size_t lastDrag = r.out.rfind("page 21774 dragging FlangeA");
+    ASSERT_GT(lastDrag, escaped);
+    const std::string afterEscape = r.out.substr(escaped, lastDrag - escaped);
+    EXPECT_NE(afterEscape.find("command aborted reUseRouteDragDropCmd_c\nsketch edit started\n"), std::string::npos);
+    // The page closes with a cancel during the Escape: that cancel does nothing more.
+    EXPECT_NE(afterEscape.find("page closed 21774 cancel"), std::string::npos);
+    EXPECT_EQ(afterEscape.find("command aborted", afterEscape.find("command aborted") + 1), std::string::npos);
+    const std::string afterCancel = r.out.substr(lastDrag);
+    EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
+    EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);
+    EXPECT_EQ(afterCancel.find("page escaped"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
 #include "editing/sketchEntityId.h"
+#include "geom/mgBBox.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -228,6 +229,35 @@ TEST_F(reUseTest, TubingConnectorDropNeverTurnsAZeroDirection) {
     EXPECT_TRUE(sgPointHandle(sketch(), c).getPoint().isSame(mgPoint_c(0.6, 0, 0), 1e-9));
     EXPECT_TRUE(dimsOn(own).empty());
     EXPECT_TRUE(dimsOn(between).empty());
+}
+
+// Over empty space the connector goes to the point of the cursor ray nearest
+// the middle of the edited route assembly's box, not to where the ray starts.
+TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
+    top()->setEditTargetModel(routeAssembly());
+    mgBBox_c box;
+    box.add(mgPoint_c(0, 0, 0.2));
+    box.add(mgPoint_c(1, 0.4, 0.6));
+    routeAssembly()->setBox(box);
+    const mgPoint_c cpAt(0, 0, 0);
+    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
+    sgLineHandle stub(sketch(), line(a, b));
+    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    editRouteSketch();
+    uiBaseView_c* view = top()->activeBrepView();
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, f->getComponent(), f, nullptr);
+    cmd->setInvokingCommand(&w);
+    ASSERT_EQ(cmd->run(), 1);
+    const mgPoint_c over(0.3, 0.1, 0);
+    const CPoint pt = view->modelToScreenPt(over);
+    view->setCursorHit(nullptr);
+    cmd->runHook([&] { return cmd->onDrop(view, 0, pt); });
+    // The view looks down the Z axis: the box middle is 0.4 deep.
+    const mgPoint_c at = f->getComponent()->getTransform().transform(mgPoint_c());
+    EXPECT_TRUE(at.isSame(mgPoint_c(0.3, 0.1, 0.4), 1e-9)) << at.x() << " " << at.y() << " " << at.z();
+    EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0.3, 0.1, 0.4), 1e-9));
+    EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0.3, 0.1, 0.6), 1e-9));
 }
 
 // A tube route dropped as a copy: every distinct tube part is saved once

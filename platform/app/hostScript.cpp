@@ -8,6 +8,7 @@
 #include "app/hostDrop.h"
 #include "app/hostKeys.h"
 #include "app/hostOutputs.h"
+#include "app/hostDialogScript.h"
 #include "app/hostRouteOpsScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostRouting.h"
@@ -393,6 +394,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (std::string error; parseHostUiLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -593,6 +595,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::drag: return runHostDragStep(s, why);
     case v::routeOp: return runHostRouteOpStep(s, why);
     case v::spool: return runHostSpoolStep(s, why);
+    case v::dialog: return runHostDialogStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

@@ -118,7 +118,8 @@ enum class hostScriptVerb_e {
     addFitting,
     command,
     editSketch,
-    spool  // pipe spools (hostSpoolScript.h); name holds the verb
+    spool,  // pipe spools (hostSpoolScript.h); name holds the verb
+    dialog  // rows of a modeless dialog (hostDialogScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -394,8 +394,8 @@ int rtuiRouteCompRats_c::collectSelectedPathLines() {
             // A reference axis of a component becomes a path line of the
             // route sketch; an axis of the assembly itself cannot.
             CObject* ref = o->getObject();
-            auto* axis = ref && ref->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? static_cast<moCompRefAxis_c*>(ref)
-                                                                              : nullptr;
+            auto* axis =
+                ref && ref->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? static_cast<moCompRefAxis_c*>(ref) : nullptr;
             if (!axis || !axis->isRefAxis() || !routeSketch) {
                 ui_MessageBoxId(kMsgPathNotCurveAxis, MB_ICONEXCLAMATION);
                 return 0;

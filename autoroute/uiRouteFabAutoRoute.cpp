@@ -1,13 +1,13 @@
 // Auto-routing and guideline operations of the route document.
+#include "afx/CStringArray.h"
 #include "app/CAmApp.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
-#include "routedoc/uiRouteFab.h"
-#include "afx/CStringArray.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/PipeGuidelineGraph.h"
 #include "routing/TubeGuidelineGraph.h"
 #include "routing/filteredGuideline.h"
@@ -179,11 +179,12 @@ void generatePnIDLinks(uiRouteFab_c* doc, const pipeLineData_c* lines, pnidLinks
     moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
     if (!route || !lines) return;
     uiModelDoc_c* active = am_GetApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
-    auto* assembly = active && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(active)
-                                                                                : nullptr;
+    auto* assembly =
+        active && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(active) : nullptr;
     if (comps && !comps->IsEmpty()) doc->AddPnIDInlineComponents(comps);
     suObList connections;
-    if (assembly && assembly->getModel()) graph_t(lines, assembly->getModel()).generateFilteredConnections(&connections);
+    if (assembly && assembly->getModel())
+        graph_t(lines, assembly->getModel()).generateFilteredConnections(&connections);
     uiPnIDFilteredGuidelinesDlg* dlg = uiRouteFab_c::getFilteredGuidelinesDlg();
     const CString selected = !connections.IsEmpty() && dlg ? dlg->getSelectedText() : CString();
     (route->*makeLinks)(links, comps, &connections, selected);

@@ -1,6 +1,6 @@
 #include "app/hostDialogScript.h"
-#include "log/hostLog.h"
 #include "afx/CString.h"
+#include "log/hostLog.h"
 #include "ui/uiDialog.h"
 
 #include <charconv>
@@ -13,8 +13,7 @@ bool readInt(const std::string& w, int* out) {
 }
 }  // namespace
 
-bool parseHostDialogLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
-                         std::string* error) {
+bool parseHostDialogLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     if (verb != "dialog") return false;
     step->verb = hostScriptVerb_e::dialog;
     error->clear();
@@ -37,7 +36,8 @@ int runHostDialogStep(const hostScriptStep_s& s, std::string* why) {
     const std::string prefix = "dialog " + std::to_string(s.id);
     if (s.name == "rows") {
         const int n = dlg->getRowCount();
-        for (int i = 0; i < n; ++i) hostLogLine(prefix + " row " + std::to_string(i) + " " + toUtf8(dlg->getRowLine(i).GetString()));
+        for (int i = 0; i < n; ++i)
+            hostLogLine(prefix + " row " + std::to_string(i) + " " + toUtf8(dlg->getRowLine(i).GetString()));
         hostLogLine(prefix + " rows " + std::to_string(n));
         return 1;
     }

@@ -7,8 +7,8 @@
 #include "routing/filteredGuideline.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "sketch/sgPointHandle.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 
 #include <cwctype>
@@ -177,8 +177,7 @@ void moFabricatedRoute_c::generatePnIDPipeLinks(std::vector<std::pair<sgPointHan
 }
 
 void moFabricatedRoute_c::generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs,
-                                                suObList* comps, suObList* connections,
-                                                const CString& selectedText) {
+                                                suObList* comps, suObList* connections, const CString& selectedText) {
     // Tube lines pair their ports as pipe lines do.
     generatePnIDPipeLinks(pairs, comps, connections, selectedText);
 }

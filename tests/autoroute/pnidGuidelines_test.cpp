@@ -2,6 +2,7 @@
 // unmatched end), and the P&ID components placed on the route by port.
 #include "afx/CStringArray.h"
 #include "afx/suObList.h"
+#include "autoRouteFixture.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -11,7 +12,6 @@
 #include "routing/filteredGuideline.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/pipeLineData.h"
-#include "autoRouteFixture.h"
 
 #include <memory>
 

@@ -6,6 +6,8 @@
 #include "autoroute/rtuiFromToGuidelines.h"
 #include "autoroute/rtuiPnIDGuidelines.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -337,6 +339,42 @@ TEST_F(bundleTest, MergeAlongTwoPathLines) {
     ASSERT_EQ(rats->getPathPoints().size(), 4u);
     EXPECT_EQ(rats->getPathPoints().front().getIndex(), p1);
     EXPECT_EQ(rats->getPathPoints().back().getIndex(), p4);
+}
+
+// A component's reference axis picked as the path becomes a line of the
+// route sketch that the trunks aim at; an axis of the assembly itself is
+// refused with 17587 and the bundle is built without a path.
+TEST_F(bundleTest, ReferenceAxisAsPathLine) {
+    build(0);
+    moComponent_c clamp(L"Clamp1", L"C:\\library\\clamp.qmlprt");
+    moCompRefAxis_c axis(L"Axis1", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0), &clamp);
+    moCompRefAxis_c assemblyAxis(L"Axis2", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0));
+    auto liveLines = [&] {
+        int n = 0;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typeLine); ++i)
+            n += sgEntHandle(sketch(), i, sgEntHandle::typeLine).isValid() ? 1 : 0;
+        return n;
+    };
+    const int linesBefore = liveLines();
+    selectObject(uoSelType_datumAxis, &axis);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    suObList list;
+    listOf(guidelines(), list);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    EXPECT_TRUE(logged("edges converted 1"));
+    ASSERT_EQ(rats->getPathPoints().size(), 2u);
+    expectAt(rats->getPathPoints().front().getPoint(), mgPoint_c(-0.3, 0.3, 0), "path start");
+    expectAt(rats->getPathPoints().back().getPoint(), mgPoint_c(-0.3, 0.7, 0), "path end");
+    EXPECT_EQ(liveLines(), linesBefore + 3) << "the path line and two trunks";
+    EXPECT_EQ(sel()->items().size(), 0u) << "the axis is deselected";
+
+    sel()->clear(1, 1, 1, 0, 0, 1);
+    selectObject(uoSelType_datumAxis, &assemblyAxis);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    list.deleteAll();
+    EXPECT_EQ(logCount("message box 17587 style 0x30"), 1);
+    EXPECT_TRUE(rats->getPathPoints().empty());
 }
 
 TEST_F(bundleTest, JoinNearEndToPickedPoint) {

@@ -271,7 +271,13 @@ void rtuiRouteCompRats_c::routeStubsToSplitPoint(moDiscreteWire_c* wires, const 
         sgPointHandle target(at);
         int id = -1;
         std::unique_ptr<sgSplineHandle> made(splineToPoint(line.isValid() ? &line : nullptr, stub, 1, &id, &target));
-        if (made) routeSketch->addConstraint(sgConstraintTangent, made.get(), &anchor);
+        if (!made) continue;
+        // Tied to the anchor: the stub leaves the bundle point along it,
+        // the way that faces the stub.
+        const int end = anchor.getStartPointHandle().isSame(at) ? 0 : 1;
+        mgVector_c along = anchor.getDirectionAtEnd(end);
+        if (along.dot(stub->getPoint() - at.getPoint()) < 0.0) along = -along;
+        routeSketch->addSplineTangentConstraint(*made, at, anchor, along, 0);
     }
 }
 

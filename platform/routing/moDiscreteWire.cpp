@@ -128,21 +128,24 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
     if (index < 0) return nullptr;
     sgSplineHandle spline(sketch, index);
     spline.makeSelfPermanent();
-    const double chord = a.getPoint().distance(b.getPoint());
-    if (dirA.length() > 0.0) spline.addTangencyCondition(a, dirA.normalised() * chord);
-    if (dirB.length() > 0.0) spline.addTangencyCondition(b, dirB.normalised() * -chord);
-    // Every wire runs from its stub end into the bundle at a and out of it
-    // at b to its other stub end: a spline each way, leaving the stub line
-    // straight on and meeting the bundle along its own direction.
+    // A trunk end that is a stub end itself (no trunk was made there) is
+    // left straight on along its stub line.
     auto stubOut = [&](const sgPointHandle& p) {
         suDynamicArray<sgEntHandle> lines;
         p.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &lines);
         if (!lines.count()) return mgVector_c();
         sgLineHandle l(lines[0]);
-        const mgPoint_c other =
-            l.getStartPointHandle().isSame(p) ? l.getLineEndPoint() : l.getLineStartPoint();
+        const mgPoint_c other = l.getStartPointHandle().isSame(p) ? l.getLineEndPoint() : l.getLineStartPoint();
         return mgVector_c(p.getPoint() - other);
     };
+    const double chord = a.getPoint().distance(b.getPoint());
+    const mgVector_c leaveA = dirA.length() > 0.0 ? dirA : stubOut(a);
+    const mgVector_c atB = dirB.length() > 0.0 ? dirB : stubOut(b);
+    if (leaveA.length() > 0.0) spline.addTangencyCondition(a, leaveA.normalised() * chord);
+    if (atB.length() > 0.0) spline.addTangencyCondition(b, atB.normalised() * -chord);
+    // Every wire runs from its stub end into the bundle at a and out of it
+    // at b to its other stub end: a spline each way, leaving the stub line
+    // straight on and meeting the bundle along its own direction.
     auto wireSpline = [&](int from, int to, const mgVector_c& leave, const mgVector_c& arrive) {
         sgPointHandle f(sketch, from), t(sketch, to);
         if (!f.isValid() || !t.isValid() || f.isSame(t)) return;
@@ -155,8 +158,8 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
         if (arrive.length() > 0.0) s.addTangencyCondition(t, arrive.normalised() * len);
     };
     for (const auto& [from, to] : wires) {
-        wireSpline(from, a.getIndex(), stubOut(sgPointHandle(sketch, from)), dirA);
-        wireSpline(b.getIndex(), to, -dirB, -stubOut(sgPointHandle(sketch, to)));
+        wireSpline(from, a.getIndex(), stubOut(sgPointHandle(sketch, from)), leaveA);
+        wireSpline(b.getIndex(), to, -atB, -stubOut(sgPointHandle(sketch, to)));
     }
     bundle_s made;
     made.spline = index;

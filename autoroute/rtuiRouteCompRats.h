@@ -90,6 +90,22 @@ public:
 
     // ---- discrete wires ----
     bool mergeGuidelinesAsWires(suObList& guidelines);
+    // Pairs of heap point handles (start, end) of guidelines.
+    using pointPairs_t = std::vector<pair_t>;
+    // The later stubs of cables with more than two ends routed to the
+    // bundle points of the wire spline at each multi-stub point; frees the
+    // pairs and the points.
+    void rerouteCableStubs(moDiscreteWire_c* wires, const sgPointHandle& trunkA, const sgPointHandle& trunkB,
+                           pointPairs_t& further, std::vector<sgPointHandle*>& multiStub);
+    void splitSplineAtBundlePoints(moDiscreteWire_c* wires, sgSplineHandle& spline, std::vector<sgPointHandle>& list,
+                                   int& fixedId);
+    // Invalid handle when none.
+    sgSplineHandle findAnchorSpline(const sgPointHandle& at, int fixedId);
+    bool isNearerFirstEnd(const sgPointHandle& at, const sgPointHandle& a, const sgPointHandle& b) const;
+    void routeStubsToSplitPoint(moDiscreteWire_c* wires, const sgPointHandle& at, const sgPointHandle& multiStub,
+                                pointPairs_t& pairs, const sgSplineHandle& anchor, bool first);
+    bool shareCable(moDiscreteWire_c* wires, const sgPointHandle& p, const sgPointHandle& q) const;
+    int lastLineAtPoint(const sgPointHandle& point, sgLineHandle& line) const;
 
     // ---- state the tests read ----
     int getTrunkMade() const { return trunkMade; }

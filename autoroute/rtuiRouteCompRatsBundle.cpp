@@ -8,6 +8,7 @@
 #include "autoroute/rtuiRouteCompRatsIds.h"
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "editing/sketchEntityId.h"
+#include "model/moCompRefAxis.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -385,10 +386,29 @@ double rtuiRouteCompRats_c::getFromToWireSize(sgLineHandle* line) {
 int rtuiRouteCompRats_c::collectSelectedPathLines() {
     uiSelectionMan_c* sel = assemblyDoc ? assemblyDoc->getSelectionMan() : nullptr;
     if (!sel) return 0;
-    for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_sketchSegment)) {
-        sgEntHandle* e = uoSelectedObj_c::sketchEntityOf(o);
-        if (!e || e->getType() != sgEntHandle::typeLine || !e->isValid()) continue;
-        sgLineHandle line(*e);
+    // A copy: deselecting changes the selection.
+    const std::vector<uoSelectedObj_c*> items = sel->items();
+    for (uoSelectedObj_c* o : items) {
+        sgLineHandle line;
+        if (o->getSelType() == uoSelType_datumAxis) {
+            // A reference axis of a component becomes a path line of the
+            // route sketch; an axis of the assembly itself cannot.
+            CObject* ref = o->getObject();
+            auto* axis =
+                ref && ref->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? static_cast<moCompRefAxis_c*>(ref) : nullptr;
+            if (!axis || !axis->isRefAxis() || !routeSketch) {
+                ui_MessageBoxId(kMsgPathNotCurveAxis, MB_ICONEXCLAMATION);
+                return 0;
+            }
+            std::vector<int> made;
+            routeSketch->offsetOrConvertEdges({{axis->getStart(), axis->getEnd()}}, 0.0, mgVector_c(), &made);
+            if (made.empty()) continue;
+            line = sgLineHandle(routeSketch, made.front());
+        } else {
+            sgEntHandle* e = o->getSelType() == uoSelType_sketchSegment ? uoSelectedObj_c::sketchEntityOf(o) : nullptr;
+            if (!e || e->getType() != sgEntHandle::typeLine || !e->isValid()) continue;
+            line = sgLineHandle(*e);
+        }
         pathPoints.push_back(line.getStartPointHandle());
         pathPoints.push_back(line.getEndPointHandle());
         sel->remove(o);

@@ -6,9 +6,12 @@
 #include "editing/sketchEntityId.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +26,15 @@ bool listed(const std::list<int>& ids, int id) {
 void freePairs(pairs_t& pairs) {
     for (auto& p : pairs) delete p.first, delete p.second;
     pairs.clear();
+}
+
+// The first valid spline among all entities at the point.
+sgSplineHandle firstSplineAt(const sgPointHandle& p) {
+    suDynamicArray<sgEntHandle> splines;
+    p.getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &splines);
+    for (const sgEntHandle& e : splines)
+        if (e.isValid()) return sgSplineHandle(e);
+    return sgSplineHandle();
 }
 }  // namespace
 
@@ -52,7 +64,7 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
     // Classification by cable: the first guideline of every cable (every one
     // of cable 0) goes into the bundle; the later ones of a cable are stubs.
     pairs_t first, further;
-    std::vector<int> multiStub;
+    std::vector<sgPointHandle*> multiStub;
     int splicePairs = 0;
     moDiscreteWire_c::cableIdMap_t kept;
     const moDiscreteWire_c::cableIdMap_t cables = wires->getCableIdToStubEndPointIndexMap();
@@ -73,7 +85,7 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
                     first.emplace_back(new sgPointHandle(s), new sgPointHandle(e));
                     if (cable != 0) {
                         cablesMet.push_back(cable);
-                        if (ids.size() > 2) multiStub.push_back(s.getIndex());
+                        if (ids.size() > 2) multiStub.push_back(new sgPointHandle(s));
                     }
                 } else {
                     further.emplace_back(new sgPointHandle(s), new sgPointHandle(e));
@@ -124,25 +136,7 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
     }
     for (sgSplineHandle& g : ordered) g.doDelete();
 
-    // Later guidelines of a multi-stub cable: their stubs join the bundle at
-    // the trunk end nearer to them.
-    if (!further.empty() && trunkA.isValid() && trunkB.isValid())
-        for (int p : multiStub) {
-            (void)p;
-            for (auto& pair : further) {
-                const bool nearA = pair.first->getPoint().distance(trunkA.getPoint()) <
-                                   pair.first->getPoint().distance(trunkB.getPoint());
-                sgPointHandle at = nearA ? trunkA : trunkB;
-                sgPointHandle stub = nearA ? *pair.first : *pair.second;
-                suDynamicArray<sgEntHandle> ents;
-                stub.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isRouteSketchEntityUsable, &ents);
-                if (!ents.count()) continue;
-                sgLineHandle line(ents[ents.count() - 1]);
-                int id = -1;
-                delete splineToPoint(&line, &stub, 1, &id, &at);
-            }
-            break;
-        }
+    if (!further.empty()) rerouteCableStubs(wires, trunkA, trunkB, further, multiStub);
     if (splicePairs && trunkA.isValid())
         for (const moDiscreteWire_c::bundle_s& b : wires->bundles())
             if (b.trunkEnd[0] == trunkA.getIndex()) {
@@ -152,6 +146,156 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
             }
     freePairs(first);
     freePairs(further);
+    for (auto* p : multiStub) delete p;
     list.deleteAll();
     return true;
+}
+
+void rtuiRouteCompRats_c::rerouteCableStubs(moDiscreteWire_c* wires, const sgPointHandle& trunkA,
+                                            const sgPointHandle& trunkB, pointPairs_t& further,
+                                            std::vector<sgPointHandle*>& multiStub) {
+    std::vector<sgSplineHandle> anchors;
+    if (wires && routeSketch)
+        for (sgPointHandle* p : multiStub) {
+            if (!p || !p->isValid()) continue;
+            sgSplineHandle spline = firstSplineAt(*p);
+            if (!spline.isValid()) continue;
+            // The end of the wire spline that a further stub shares.
+            int fixedId = -1;
+            for (const pair_t& pair : further)
+                for (const sgPointHandle& end : {spline.getStartPointHandle(), spline.getEndPointHandle()})
+                    if (end.isSame(*pair.first) || end.isSame(*pair.second)) fixedId = end.getIndex();
+            std::vector<sgPointHandle> list;
+            splitSplineAtBundlePoints(wires, spline, list, fixedId);
+            if (uiSelectionMan_c* sel = assemblyDoc ? assemblyDoc->getSelectionMan() : nullptr)
+                sel->clear(1, 1, 1, 0, 0, 1);
+            sgSplineHandle anchor;
+            for (const sgPointHandle& at : list) {
+                if (at.getIndex() == fixedId) continue;
+                if (!anchor.isValid()) {
+                    anchor = findAnchorSpline(at, fixedId);
+                    if (!anchor.isValid()) continue;
+                    anchors.push_back(anchor);
+                }
+                // Held while the stubs are tied to it.
+                routeSketch->addConstraint(sgConstraintFixed, &anchor);
+                routeStubsToSplitPoint(wires, at, *p, further, anchor, isNearerFirstEnd(at, trunkA, trunkB));
+            }
+        }
+    if (routeSketch) {
+        routeSketch->update();
+        for (const sgSplineHandle& anchor : anchors) routeSketch->removeConstraint(sgConstraintFixed, &anchor);
+    }
+    freePairs(further);
+    for (auto* p : multiStub) delete p;
+    multiStub.clear();
+}
+
+void rtuiRouteCompRats_c::splitSplineAtBundlePoints(moDiscreteWire_c* wires, sgSplineHandle& spline,
+                                                    std::vector<sgPointHandle>& list, int& fixedId) {
+    // Bundle points, a later one along the spline ahead of the one before.
+    double previous = 0.0;
+    for (const auto& [bundleId, points] : wires->getStartAndEndBundleIdsAndAssociatedPoints(&spline)) {
+        (void)bundleId;
+        if (points.empty()) continue;
+        sgPointHandle at(routeSketch, points.front());
+        const double t = spline.getParameterOfPoint(at);
+        if (list.empty() || t > previous) list.insert(list.begin(), at);
+        else list.push_back(at);
+        previous = t;
+    }
+    if (fixedId >= 0 && !list.empty()) {
+        const mgPoint_c fixed = sgPointHandle(routeSketch, fixedId).getPoint();
+        const sgPointHandle* nearest = &list.front();
+        for (const sgPointHandle& at : list)
+            if (at.getPoint().distance(fixed) < nearest->getPoint().distance(fixed)) nearest = &at;
+        fixedId = nearest->getIndex();
+    }
+    // Split where the spline still runs through a bundle point.
+    sgSplineHandle piece = spline;
+    for (const sgPointHandle& at : list) {
+        if (at.getIndex() == fixedId || !piece.isValid()) continue;
+        const double t = piece.getParameterOfPoint(at);
+        if (t <= 0.0 || t >= 1.0) continue;
+        std::unique_ptr<sgEntHandle> split(piece.makeSplit(at.getPoint(), 0, 0));
+        if (split) piece = sgSplineHandle(*split);
+    }
+    // The splines that meet at a bundle point go on tangentially; a point
+    // with one spline has nothing to tie.
+    for (const sgPointHandle& at : list) {
+        suDynamicArray<sgEntHandle> splines;
+        at.getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &splines);
+        std::vector<sgEntHandle> valid;
+        for (const sgEntHandle& e : splines)
+            if (e.isValid()) valid.push_back(e);
+        if (valid.size() >= 2) routeSketch->addConstraint(sgConstraintTangent, &valid[0], &valid[1]);
+    }
+}
+
+sgSplineHandle rtuiRouteCompRats_c::findAnchorSpline(const sgPointHandle& at, int fixedId) {
+    suDynamicArray<sgEntHandle> splines;
+    at.getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &splines);
+    for (const sgEntHandle& e : splines) {
+        if (!e.isValid()) continue;
+        sgSplineHandle s(e);
+        const sgPointHandle other =
+            s.getStartPointHandle().isSame(at) ? s.getEndPointHandle() : s.getStartPointHandle();
+        suDynamicArray<sgEntHandle> there;
+        other.getEntitiesUsingPoint(-1, 0, nullptr, &there);
+        int count = 0;
+        bool line = false;
+        for (const sgEntHandle& t : there)
+            if (t.isValid()) ++count, line = line || t.getType() == sgEntHandle::typeLine;
+        if (count >= 2 && !line) return s;
+    }
+    if (fixedId >= 0 && fixedId != at.getIndex())
+        for (const sgEntHandle& e : splines)
+            if (e.isValid()) return sgSplineHandle(e);
+    return sgSplineHandle();
+}
+
+bool rtuiRouteCompRats_c::isNearerFirstEnd(const sgPointHandle& at, const sgPointHandle& a,
+                                           const sgPointHandle& b) const {
+    return at.getPoint().distance(a.getPoint()) < at.getPoint().distance(b.getPoint());
+}
+
+void rtuiRouteCompRats_c::routeStubsToSplitPoint(moDiscreteWire_c* wires, const sgPointHandle& at,
+                                                 const sgPointHandle& multiStub, pointPairs_t& pairs,
+                                                 const sgSplineHandle& anchor, bool first) {
+    if (!at.isValid()) return;
+    for (const pair_t& pair : pairs) {
+        sgPointHandle* stub = first ? pair.first : pair.second;
+        if (!stub || !shareCable(wires, *stub, multiStub)) continue;
+        sgLineHandle line;
+        lastLineAtPoint(*stub, line);
+        sgPointHandle target(at);
+        int id = -1;
+        std::unique_ptr<sgSplineHandle> made(splineToPoint(line.isValid() ? &line : nullptr, stub, 1, &id, &target));
+        if (!made) continue;
+        // Tied to the anchor: the stub leaves the bundle point along it,
+        // the way that faces the stub.
+        const int end = anchor.getStartPointHandle().isSame(at) ? 0 : 1;
+        mgVector_c along = anchor.getDirectionAtEnd(end);
+        if (along.dot(stub->getPoint() - at.getPoint()) < 0.0) along = -along;
+        routeSketch->addSplineTangentConstraint(*made, at, anchor, along, 0);
+    }
+}
+
+bool rtuiRouteCompRats_c::shareCable(moDiscreteWire_c* wires, const sgPointHandle& p, const sgPointHandle& q) const {
+    if (!wires) return false;
+    for (const auto& [cable, stubs] : wires->getCableIdToStubEndPointIndexMap()) {
+        (void)cable;
+        if (stubs.empty()) continue;
+        const std::list<int>& ids = stubs.begin()->second;
+        if (listed(ids, p.getIndex()) && listed(ids, q.getIndex())) return true;
+    }
+    return false;
+}
+
+int rtuiRouteCompRats_c::lastLineAtPoint(const sgPointHandle& point, sgLineHandle& line) const {
+    suDynamicArray<sgEntHandle> lines;
+    point.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &lines);
+    for (const sgEntHandle& e : lines)
+        if (e.isValid()) line = sgLineHandle(e);
+    return line.isValid() ? 1 : 0;
 }

@@ -51,11 +51,7 @@ void uiPnIDFilteredGuidelinesDlg::SetGuidelines(suObList& connections) {
 }
 
 CString uiPnIDFilteredGuidelinesDlg::formatGuidelineText(const filteredGuideline& g) {
-    CString text = g.fromComponent;
-    text += g.fromPort.IsEmpty() ? CString(L" <----> ") : CString(L" (Port ") + g.fromPort + CString(L") <----> ");
-    text += g.toComponent;
-    if (!g.toPort.IsEmpty()) text += CString(L" (Port ") + g.toPort + CString(L")");
-    return text;
+    return g.rowText();
 }
 
 void uiPnIDFilteredGuidelinesDlg::fillGuidelineList() {
@@ -82,4 +78,13 @@ void uiPnIDFilteredGuidelinesDlg::OnItemChanged(int row) {
     m_selectedRow = row;
     uiEnvironment_c::get()->m_guidelinesShown = 1;
     if (CMainFrame* frame = ui_GetMainFrame()) SendMessageW(frame, WM_COMMAND, kShowGuidelinesCommand, 0);
+}
+
+CString uiPnIDFilteredGuidelinesDlg::getRowLine(int row) const {
+    if (row < 0 || row >= getRowCount()) return CString();
+    const row_s& r = m_rows[static_cast<size_t>(row)];
+    CString line = CString(r.matched ? L"matched " : L"unmatched ") + r.text;
+    if (!r.tooltip.IsEmpty()) line += CString(L": ") + r.tooltip;
+    if (row == m_selectedRow) line += L" (selected)";
+    return line;
 }

@@ -33,8 +33,15 @@ public:
     // The user picks a row: a new one becomes the selection and its
     // guidelines are shown (command 58697).
     void OnItemChanged(int row);
+    // A row as a script reads it: "matched TEXT" or "unmatched TEXT:
+    // TOOLTIP", with " (selected)" on the selected row; a pick is a click.
+    int getRowCount() const override { return static_cast<int>(m_rows.size()); }
+    CString getRowLine(int row) const override;
+    void pickRow(int row) override { OnItemChanged(row); }
 
     const std::vector<row_s>& rows() const { return m_rows; }
+    // The connections held (not owned).
+    const std::vector<filteredGuideline*>& connections() const { return m_connections; }
     const CString& getSelectedText() const { return m_selectedText; }
     // The row shown selected, -1 for none.
     int getSelectedRow() const { return m_selectedRow; }

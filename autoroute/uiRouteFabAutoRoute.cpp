@@ -1,16 +1,27 @@
 // Auto-routing and guideline operations of the route document.
+#include "afx/CStringArray.h"
 #include "app/CAmApp.h"
-#include "app/notBuiltYet.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
+#include "model/moChainComponent.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/PipeGuidelineGraph.h"
+#include "routing/TubeGuidelineGraph.h"
+#include "routing/filteredGuideline.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/pipeLineData.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "win/messageQueue.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 // Deletes the guidelines (command map).
@@ -89,12 +100,6 @@ void uiRouteFab_c::removeFilteredConnectionsDlgAndGuidelines() {
 void uiRouteFab_c::generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList*) {
     if (moFabricatedRoute_c* route = getMoFabricatedRoute()) route->generateRatsNestLinks(links, 0);
 }
-void uiRouteFab_c::generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>*, suObList*) {
-    notBuiltYet("uiRouteFab_c::generatePnIDPipeLinks");
-}
-void uiRouteFab_c::generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>*, suObList*) {
-    notBuiltYet("uiRouteFab_c::generatePnIDTubeLinks");
-}
 int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* line) {
     if (!point || !line || !point->isValid() || !line->isValid()) return 0;
     // The route spline that uses the point takes the line's direction there.
@@ -118,11 +123,33 @@ int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* li
 namespace {
 // One filtered-guidelines dialog for the whole library.
 uiPnIDFilteredGuidelinesDlg* s_filteredDlg = nullptr;
+
+// The connections the dialog may point at; each is freed once the dialog
+// no longer lists it.
+std::vector<std::unique_ptr<filteredGuideline>>& keptConnections() {
+    static std::vector<std::unique_ptr<filteredGuideline>> kept;
+    return kept;
+}
+
+void keepConnections(suObList& list) {
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        if (CObject* o = list.GetNext(pos)) keptConnections().emplace_back(static_cast<filteredGuideline*>(o));
+}
+
+void freeUnlistedConnections() {
+    auto& kept = keptConnections();
+    const std::vector<filteredGuideline*> none;
+    const std::vector<filteredGuideline*>& listed = s_filteredDlg ? s_filteredDlg->connections() : none;
+    std::erase_if(kept, [&](const std::unique_ptr<filteredGuideline>& g) {
+        return std::find(listed.begin(), listed.end(), g.get()) == listed.end();
+    });
+}
 }  // namespace
 
 void uiRouteFab_c::closeFilteredGuidelinesDlg() {
     delete s_filteredDlg;
     s_filteredDlg = nullptr;
+    freeUnlistedConnections();
 }
 
 void uiRouteFab_c::launchFilteredGuidelinesDlg(suObList& connections) {
@@ -138,6 +165,109 @@ void uiRouteFab_c::launchFilteredGuidelinesDlg(suObList& connections) {
 uiPnIDFilteredGuidelinesDlg* uiRouteFab_c::getFilteredGuidelinesDlg() {
     return s_filteredDlg;
 }
-void uiRouteFab_c::addPnIDCompToRoute(moComponent_c*) {
-    notBuiltYet("uiRouteFab_c::addPnIDCompToRoute");
+
+namespace {
+using pnidLinks_t = std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>;
+
+// The P&ID links of one kind of line (pipe or tube): the named components
+// placed, the lines matched against the active assembly, the pairs of the
+// shown and matched connections made, and the dialog opened on them (or
+// closed when none is shown).
+template <class graph_t>
+void generatePnIDLinks(uiRouteFab_c* doc, const pipeLineData_c* lines, pnidLinks_t* links, suObList* comps,
+                       void (moFabricatedRoute_c::*makeLinks)(pnidLinks_t*, suObList*, suObList*, const CString&)) {
+    moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
+    if (!route || !lines) return;
+    uiModelDoc_c* active = am_GetApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    auto* assembly =
+        active && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(active) : nullptr;
+    if (comps && !comps->IsEmpty()) doc->AddPnIDInlineComponents(comps);
+    suObList connections;
+    if (assembly && assembly->getModel())
+        graph_t(lines, assembly->getModel()).generateFilteredConnections(&connections);
+    uiPnIDFilteredGuidelinesDlg* dlg = uiRouteFab_c::getFilteredGuidelinesDlg();
+    const CString selected = !connections.IsEmpty() && dlg ? dlg->getSelectedText() : CString();
+    (route->*makeLinks)(links, comps, &connections, selected);
+    if (!assembly || !assembly->getModel()) return;
+    bool anyShown = false;
+    for (POSITION pos = connections.GetHeadPosition(); pos;)
+        if (CObject* o = connections.GetNext(pos)) anyShown = anyShown || static_cast<filteredGuideline*>(o)->shown;
+    keepConnections(connections);
+    if (anyShown) {
+        doc->launchFilteredGuidelinesDlg(connections);
+        freeUnlistedConnections();
+    } else {
+        doc->closeFilteredGuidelinesDlg();
+    }
+}
+}  // namespace
+
+void uiRouteFab_c::generatePnIDPipeLinks(pnidLinks_t* links, suObList* comps) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return;
+    generatePnIDLinks<PipeGuidelineGraph>(this, route->getPnIDPipeLineData(), links, comps,
+                                          &moFabricatedRoute_c::generatePnIDPipeLinks);
+}
+
+void uiRouteFab_c::generatePnIDTubeLinks(pnidLinks_t* links, suObList* comps) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return;
+    generatePnIDLinks<TubeGuidelineGraph>(this, route->getPnIDTubeLineData(), links, comps,
+                                          &moFabricatedRoute_c::generatePnIDTubeLinks);
+}
+
+void uiRouteFab_c::AddPnIDInlineComponents(suObList* comps) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !comps) return;
+    // (component, its port names) in order of first appearance.
+    std::vector<std::pair<moComponent_c*, CStringArray>> collected;
+    auto collect = [&](const CString& name, const CString& port) {
+        moComponent_c* comp = moFabricatedRoute_c::findCompByNameInList(name, comps);
+        if (!comp) return;
+        auto it = std::find_if(collected.begin(), collected.end(), [&](const auto& c) { return c.first == comp; });
+        if (it == collected.end()) it = collected.insert(collected.end(), {comp, CStringArray()});
+        if (!port.IsEmpty()) it->second.Add(port);
+    };
+    for (const pipeLineData_c* data : {route->getPnIDPipeLineData(), route->getPnIDTubeLineData()})
+        if (data)
+            for (const auto* records : {&data->lines, &data->inlineLines})
+                for (const pnidLineRecord_s& r : *records) {
+                    collect(r.fromComponent, r.fromPort);
+                    collect(r.toComponent, r.toPort);
+                }
+    uiAssemblyDoc_c* top = topDocument();
+    moModel_c* targetModel = top ? top->getEditTargetModel() : nullptr;
+    moComponent_c* target = targetModel ? targetModel->getOwnerComponent() : nullptr;
+    for (auto& [comp, ports] : collected) {
+        if (ports.GetSize() == 0) continue;
+        moChainComponent_c* chain = nullptr;
+        moComponent_c* outTarget = nullptr;
+        iProduceChainAndCompTarget(comp, target, &chain, &outTarget);
+        std::unique_ptr<moChainComponent_c> placed(chain);
+        addPnIDCompToRoute(chain ? static_cast<moComponent_c*>(chain) : comp, ports);
+    }
+}
+
+int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& ports) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!comp || !route) return 0;
+    // A light-weight component is resolved before its points are read.
+    if (comp->isLightWeightComponent(0)) comp->setLightWeight(0);
+    moComponent_c* reference = comp->IsKindOf(RUNTIME_CLASS(moChainComponent_c))
+                                   ? static_cast<moChainComponent_c*>(comp)->getReference()
+                                   : comp;
+    moModel_c* model = reference ? reference->getModel(0) : nullptr;
+    if (!model) return 0;
+    int added = 0;
+    for (moConnectionPoint_c* cp : model->getConnectionPoints()) {
+        if (!cp) continue;
+        if (cp->getName().IsEmpty()) return 0;
+        for (int i = 0; i < ports.GetSize(); ++i) {
+            if (ports.GetAt(i).CompareNoCase(cp->getName().GetString()) != 0) continue;
+            if (route->isConnectionPointConsumed(cp, reference)) continue;
+            addInLineFittingAtCPoint(comp, cp, 0, 0, 1);
+            ++added;
+        }
+    }
+    return added;
 }

@@ -7,6 +7,8 @@
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routingExports.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/PnIDData.h"
+#include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -50,6 +52,13 @@ rtuiARConversionCmd_c* qmlRoutingUIMap_c::runGuidelinesCommand(int forceNew) {
         if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, assembly, 0)) app = top->getActiveRouteApp();
     uiRouteFab_c* routeDoc = routeDocOf(app);
     if (!routeDoc || !routeDoc->getMoFabricatedRoute()) return nullptr;
+    // The route takes the first pipe line and the first tube line of the
+    // document's P&ID.
+    if (const PnIDData_c* pnid = assembly->getPnIDData()) {
+        moFabricatedRoute_c* route = routeDoc->getMoFabricatedRoute();
+        if (!pnid->pipeLines().empty()) route->setPnIDPipeLine(pnid->pipeLines().front());
+        if (!pnid->tubeLines().empty()) route->setPnIDTubeLine(pnid->tubeLines().front());
+    }
     if (rtuiARConversionCmd_c* running = runningAutoRoute())
         if (!forceNew) return running;
     auto* cmd = new rtuiARConversionCmd_c(assembly, routeDoc, nullptr, nullptr);

@@ -458,7 +458,7 @@ int uiRouteCustElbowMaker_c::useAlternateConfiguration(moFabRouteFittingRef_c* f
     const double brad = moElbowFittingSpecification_c::getBradForConfig(model.get(), name);
     if (brad > 1e-8 && m_route->getPropertySketchMap())
         m_route->getPropertySketchMap()->iSetBendRadiusOfArc(arc.get(), brad);
-    m_route->changeCompConfig(comp, name, nullptr);
+    m_route->changeCompConfig(comp, name);
     moModel_c* current = comp->getModel(0);
     if (comp->file().CompareNoCase(libraryFile) != 0 || !current ||
         current->getCurrentConfiguration().CompareNoCase(name) != 0)

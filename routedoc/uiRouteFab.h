@@ -332,7 +332,13 @@ public:
     // Starts an auto-route command for this route on the active document
     // unless one runs already (the automation hooks call it first).
     void runAutoRouteCommand();
-    void addPnIDCompToRoute(moComponent_c* comp);
+    // Adds the connection points of the component named by the ports (no
+    // case) that the route does not use yet as in-line fittings; answers how
+    // many. 0 when a connection point of the component has no name.
+    int addPnIDCompToRoute(moComponent_c* comp, const CStringArray& ports);
+    // Places the components of the list that the route's P&ID lines name,
+    // each with the ports the lines name on it.
+    void AddPnIDInlineComponents(suObList* comps);
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
     int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
     void setDuctEntities();

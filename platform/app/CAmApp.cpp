@@ -116,6 +116,7 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     case 2: {
         auto* a = new uiAssemblyDoc_c;
         a->setEditLDR(data.editLDR ? 1 : 0);
+        if (data.pnid) a->adoptPnIDData(data.pnid);
         doc = a;
         break;
     }

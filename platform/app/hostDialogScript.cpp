@@ -1,6 +1,11 @@
 #include "app/hostDialogScript.h"
+#include "afx/CString.h"
+#include "log/hostLog.h"
+#include "ui/uiDialog.h"
 
+#include <algorithm>
 #include <charconv>
+#include <sstream>
 
 namespace {
 std::string_view word(std::string_view& rest) {
@@ -18,6 +23,10 @@ std::string_view word(std::string_view& rest) {
 bool number(std::string_view w, int* out) {
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
     return !w.empty() && ec == std::errc() && p == w.data() + w.size() && *out >= 0;
+}
+bool readInt(const std::string& w, int* out) {
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return !w.empty() && ec == std::errc() && p == w.data() + w.size();
 }
 }  // namespace
 
@@ -68,4 +77,57 @@ std::string parseDialogScript(std::string_view rest, dialogAnswer_s* out) {
     }
     if (out) *out = a;
     return {};
+}
+
+bool parseHostDialogLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
+    if (verb != "dialog") return false;
+    step->verb = hostScriptVerb_e::dialog;
+    error->clear();
+    std::istringstream in(rest);
+    std::string id, op, n, more;
+    in >> id >> op >> n >> more;
+    if (!readInt(id, &step->id) || step->id <= 0) {
+        *error = "dialog needs a template id";
+    } else if (op == "rows" && n.empty()) {
+        step->name = op;
+    } else if (op == "pick" && readInt(n, &step->value) && step->value >= 0 && more.empty()) {
+        step->name = op;
+    } else {
+        // The answer to the next modal dialog: its actions end in ok or cancel.
+        step->name = "answer";
+        std::string_view words(rest);
+        words.remove_prefix(std::min(words.size(), words.find(id) + id.size()));
+        step->text = std::string(words);
+        *error = parseDialogScript(words, nullptr);
+    }
+    return true;
+}
+
+int runHostDialogStep(const hostScriptStep_s& s, std::string* why) {
+    if (s.name == "answer") {
+        dialogAnswer_s a;
+        parseDialogScript(s.text, &a);
+        su_CDialog::queueAnswer(s.id, a);
+        return 1;
+    }
+    uiDialog_c* dlg = uiDialog_c::findShown(s.id);
+    if (!dlg) {
+        *why = "no dialog " + std::to_string(s.id) + " is up";
+        return 0;
+    }
+    const std::string prefix = "dialog " + std::to_string(s.id);
+    if (s.name == "rows") {
+        const int n = dlg->getRowCount();
+        for (int i = 0; i < n; ++i)
+            hostLogLine(prefix + " row " + std::to_string(i) + " " + toUtf8(dlg->getRowLine(i).GetString()));
+        hostLogLine(prefix + " rows " + std::to_string(n));
+        return 1;
+    }
+    if (s.value >= dlg->getRowCount()) {
+        *why = prefix + " has no row " + std::to_string(s.value);
+        return 0;
+    }
+    hostLogLine(prefix + " row " + std::to_string(s.value) + " picked");
+    dlg->pickRow(s.value);
+    return 1;
 }

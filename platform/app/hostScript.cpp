@@ -9,6 +9,7 @@
 #include "app/hostDrop.h"
 #include "app/hostKeys.h"
 #include "app/hostOutputs.h"
+#include "app/hostDialogScript.h"
 #include "app/hostRouteOpsScript.h"
 #include "app/hostReuseScript.h"
 #include "app/hostSpoolScript.h"
@@ -327,13 +328,6 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         }
         return noMore("the point");
     }
-    if (verb == "dialog") {
-        step->verb = v::dialog;
-        sv id = nextWord(rest);
-        if (!parseInt(id, &step->id) || step->id <= 0) return "bad dialog template id " + quoted(id);
-        step->text = std::string(rest);
-        return parseDialogScript(rest, nullptr);
-    }
     if (verb == "file-dialog") {
         step->verb = v::fileDialog;
         return path("file-dialog", false);
@@ -405,6 +399,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (std::string error; parseHostUiLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -638,12 +633,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return hostOutputs_c::writeBendTablesFromPage(top, CString(fromUtf8(s.name)), s.id, s.value, has('r'), has('i'),
                                                       has('p'), why);
     }
-    case v::dialog: {
-        dialogAnswer_s a;
-        parseDialogScript(s.text, &a);
-        su_CDialog::queueAnswer(s.id, a);
-        return 1;
-    }
+    case v::dialog: return runHostDialogStep(s, why);
     case v::fileDialog:
         CFileDialogEx::queueChoice(s.text == "cancel" ? CString() : CString(fromUtf8(s.text)));
         return 1;

@@ -120,7 +120,7 @@ enum class hostScriptVerb_e {
     command,
     editSketch,
     spool,  // pipe spools (hostSpoolScript.h); name holds the verb
-    dialog,  // the next modal dialog of a template (hostDialogScript.h)
+    dialog,  // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
     reuse   // route re-use and its drop (hostReuseScript.h); name holds the verb
 };
 

@@ -14,6 +14,8 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/electricalDocumentData.h"
+#include "routing/PnIDData.h"
+#include "routing/pnidDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -621,6 +623,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             if (v < INT32_MIN || v > INT32_MAX) return fail(why, "host state " + inQuotes(k) + " out of range");
             d.hostStates[k] = static_cast<int>(v);
         }
+    }
+    if (j.contains("pnid")) {
+        if (t != 2) return fail(why, "only an assembly has \"pnid\"");
+        auto pnid = std::make_shared<PnIDData_c>();
+        if (!readPnIDDocumentData(j["pnid"], pnid.get(), why)) return false;
+        d.pnid = pnid;
     }
     int flattenItemsState = 0;
     if (j.contains("flattenItemsState")) {

@@ -2,9 +2,11 @@
 #include "afx/CString.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class moModel_c;
+class PnIDData_c;
 
 // What a document file holds. Documents are JSON; the extension names the
 // type (".qmlprt" part, ".qmlasm" assembly, ".qmldrw" drawing).
@@ -17,6 +19,8 @@ struct docData_s {
     // Host states of the document that the routing commands' guards read
     // (see setHostGuard), applied when it opens.
     std::map<std::string, int> hostStates;
+    // The P&ID data of an assembly ("pnid"), null when it has none.
+    std::shared_ptr<PnIDData_c> pnid;
 };
 
 // Type of a document path by its extension; 0 when it is none of the three

@@ -83,9 +83,6 @@ public:
     // it belongs to no spool.
     const CString& getSpoolReference() const { return m_spoolRef; }
     void setSpoolReference(const CString& name) { m_spoolRef = name; }
-    // Points the component at another model file (its model replaced by the
-    // caller); logged by the caller.
-    void setFile(const CString& file) { m_file = file; }
     // The configuration of its part the component shows; empty: the part's
     // own active one. Made the active configuration of the component's model
     // now and whenever its model is loaded, and saved with the assembly.

@@ -101,6 +101,14 @@ std::vector<std::pair<int, std::vector<int>>> moDiscreteWire_c::getStartAndEndBu
     const sgSplineHandle* spline) const {
     std::vector<std::pair<int, std::vector<int>>> out;
     if (!spline || !spline->isValid()) return out;
+    // A wire spline that leads into a recorded bundle: that bundle's ends.
+    for (const bundle_s& b : m_bundles)
+        for (int end : b.trunkEnd)
+            if (sgPointHandle p(spline->getSketch(), end); p.isValid() && spline->getParameterOfPoint(p) >= 0.0) {
+                out.push_back({0, {b.trunkEnd[0]}});
+                out.push_back({1, {b.trunkEnd[1]}});
+                return out;
+            }
     out.push_back({0, {spline->getStartPointHandle().getIndex()}});
     out.push_back({1, {spline->getEndPointHandle().getIndex()}});
     return out;
@@ -120,9 +128,39 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
     if (index < 0) return nullptr;
     sgSplineHandle spline(sketch, index);
     spline.makeSelfPermanent();
+    // A trunk end that is a stub end itself (no trunk was made there) is
+    // left straight on along its stub line.
+    auto stubOut = [&](const sgPointHandle& p) {
+        suDynamicArray<sgEntHandle> lines;
+        p.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &lines);
+        if (!lines.count()) return mgVector_c();
+        sgLineHandle l(lines[0]);
+        const mgPoint_c other = l.getStartPointHandle().isSame(p) ? l.getLineEndPoint() : l.getLineStartPoint();
+        return mgVector_c(p.getPoint() - other);
+    };
     const double chord = a.getPoint().distance(b.getPoint());
-    if (dirA.length() > 0.0) spline.addTangencyCondition(a, dirA.normalised() * chord);
-    if (dirB.length() > 0.0) spline.addTangencyCondition(b, dirB.normalised() * -chord);
+    const mgVector_c leaveA = dirA.length() > 0.0 ? dirA : stubOut(a);
+    const mgVector_c atB = dirB.length() > 0.0 ? dirB : stubOut(b);
+    if (leaveA.length() > 0.0) spline.addTangencyCondition(a, leaveA.normalised() * chord);
+    if (atB.length() > 0.0) spline.addTangencyCondition(b, atB.normalised() * -chord);
+    // Every wire runs from its stub end into the bundle at a and out of it
+    // at b to its other stub end: a spline each way, leaving the stub line
+    // straight on and meeting the bundle along its own direction.
+    auto wireSpline = [&](int from, int to, const mgVector_c& leave, const mgVector_c& arrive) {
+        sgPointHandle f(sketch, from), t(sketch, to);
+        if (!f.isValid() || !t.isValid() || f.isSame(t)) return;
+        const int w = sketch->addSpline({from, to});
+        if (w < 0) return;
+        sgSplineHandle s(sketch, w);
+        s.makeSelfPermanent();
+        const double len = f.getPoint().distance(t.getPoint());
+        if (leave.length() > 0.0) s.addTangencyCondition(f, leave.normalised() * len);
+        if (arrive.length() > 0.0) s.addTangencyCondition(t, arrive.normalised() * len);
+    };
+    for (const auto& [from, to] : wires) {
+        wireSpline(from, a.getIndex(), stubOut(sgPointHandle(sketch, from)), leaveA);
+        wireSpline(b.getIndex(), to, -atB, -stubOut(sgPointHandle(sketch, to)));
+    }
     bundle_s made;
     made.spline = index;
     made.trunkEnd[0] = a.getIndex();

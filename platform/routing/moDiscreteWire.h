@@ -60,7 +60,8 @@ public:
     void getStubEndPointsAndConnectedSplines(const sgSplineHandle* spline, const sgPointHandle* point,
                                              std::map<int, std::list<int>>& out) const;
     // The bundle ids along a bundle spline with their points: its start
-    // (bundle end 0) and its end (bundle end 1).
+    // (bundle end 0) and its end (bundle end 1); for a spline that passes or
+    // ends at a recorded bundle's end, that bundle's two ends.
     std::vector<std::pair<int, std::vector<int>>> getStartAndEndBundleIdsAndAssociatedPoints(
         const sgSplineHandle* spline) const;
     // Splices on a bundle spline: logged for the host's splice components.
@@ -68,7 +69,8 @@ public:
 
     // Makes the bundle spline from trunk end a to trunk end b, leaving a
     // along dirA and arriving at b against dirB, and records the wires of
-    // the pairs on it. Null when a trunk end is not a valid point or the
+    // the pairs on it; each wire gets a spline from its from-end into a and
+    // one from b to its to-end, tangent to the stub lines and the bundle. Null when a trunk end is not a valid point or the
     // sketch refuses the spline. The bundle stays recorded; the answer is a
     // copy the caller frees.
     bundle_s* createBundle(const sgPointHandle& a, const sgPointHandle& b, const mgVector_c& dirA,

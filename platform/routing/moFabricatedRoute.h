@@ -9,6 +9,7 @@
 #include "routing/moGuidelineFollowRoutingPath.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
+#include "routing/pipeLineData.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/utStatus.h"
 
@@ -472,9 +473,22 @@ public:
     // Brings the route's derived data up to date after its parts changed;
     // logged as "route refreshed". The ints are the host's.
     void refresh(int, int, int);
-    // Replaces the configuration of a component of the route (its model's
-    // current configuration); 0 when the model has no such configuration.
-    int changeCompConfig(moComponent_c* comp, const CString& config, void* owner);
+    // The P&ID pipe and tube line of the route (copies), null when none.
+    void setPnIDPipeLine(const pipeLineData_c& line);
+    void setPnIDTubeLine(const pipeLineData_c& line);
+    const pipeLineData_c* getPnIDPipeLineData() const { return m_pnidPipe.get(); }
+    const pipeLineData_c* getPnIDTubeLineData() const { return m_pnidTube.get(); }
+    // One pair of new point handles (the caller frees them) per shown and
+    // matched connection of the list (only the one whose row text is
+    // selectedText when that is not empty) whose two ports are on the
+    // route and not yet joined: the free ends of the ports' stubs. The
+    // components are the host's and not used.
+    void generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, suObList* comps,
+                               suObList* connections, const CString& selectedText);
+    void generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs, suObList* comps,
+                               suObList* connections, const CString& selectedText);
+    // The component of the list with the name (no case), or null.
+    static moComponent_c* findCompByNameInList(const CString& name, suObList* list);
 
 private:
     friend class moFlattenedRoute_c;
@@ -545,4 +559,6 @@ private:
     std::map<std::wstring, int> m_pinPoints;  // "ref\npin", lower case -> point
     std::unique_ptr<moDiscreteWire_c> m_discreteWire;
     std::unique_ptr<moGuidelineFollowRoutingPath_c> m_pathConverter;
+    std::unique_ptr<pipeLineData_c> m_pnidPipe;
+    std::unique_ptr<pipeLineData_c> m_pnidTube;
 };

@@ -54,9 +54,3 @@ void moFabricatedRoute_c::refresh(int, int, int) {
     hostLogLine("route refreshed");
 }
 
-int moFabricatedRoute_c::changeCompConfig(moComponent_c* comp, const CString& config, void*) {
-    moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    if (!m || config.IsEmpty() || !m->configurationMgr()->setCurConfig(config)) return 0;
-    hostLogLine("component configuration " + toUtf8(comp->name().str()) + " " + toUtf8(config.str()));
-    return 1;
-}

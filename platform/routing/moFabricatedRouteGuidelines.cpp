@@ -2,7 +2,12 @@
 // pin points of connectors, the pairs still to be routed and the
 // discrete-wire data.
 #include "afx/suObList.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "routing/filteredGuideline.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 
@@ -104,4 +109,75 @@ std::vector<int> moFabricatedRoute_c::getPinPointsOfConnectorAt(int pointIndex) 
     for (const auto& [key, point] : m_pinPoints)
         if (key.substr(0, key.find(L'\n')) == ref) out.push_back(point);
     return out;
+}
+
+void moFabricatedRoute_c::setPnIDPipeLine(const pipeLineData_c& line) {
+    m_pnidPipe = std::make_unique<pipeLineData_c>(line);
+}
+
+void moFabricatedRoute_c::setPnIDTubeLine(const pipeLineData_c& line) {
+    m_pnidTube = std::make_unique<pipeLineData_c>(line);
+}
+
+moComponent_c* moFabricatedRoute_c::findCompByNameInList(const CString& name, suObList* list) {
+    if (!list || name.IsEmpty()) return nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CObject* o = list->GetNext(pos);
+        if (o && o->IsKindOf(RUNTIME_CLASS(moComponent_c)) &&
+            static_cast<moComponent_c*>(o)->name().CompareNoCase(name.GetString()) == 0)
+            return static_cast<moComponent_c*>(o);
+    }
+    return nullptr;
+}
+
+namespace {
+// Where the route goes on from a port: the far end of the stub at the
+// fitting's point (the point itself when it has no stub); -1 when the
+// route holds no fitting of that component and port.
+int portRouteEnd(const suObArray& fittings, const sgSketch* sketch, const CString& comp, const CString& port) {
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        const moComponent_c* c = f->getComponent();
+        const moConnectionPoint_c* cp = f->getConnectionPoint();
+        if (!c || c->name().CompareNoCase(comp.GetString()) != 0) continue;
+        if (!port.IsEmpty() && (!cp || cp->getName().CompareNoCase(port.GetString()) != 0)) continue;
+        const sgEntHandle* h = f->getHandle();
+        if (!h || !h->isPoint() || !h->isValid()) continue;
+        sgPointHandle at(*h);
+        for (int l = 0; l < sketch->slotCount(sgEntHandle::typeLine); ++l) {
+            sgLineHandle line(sgEntHandle(sketch, l, sgEntHandle::typeLine));
+            if (!line.isValid() || line.isConstructionGeom() || line.isNotPermanent()) continue;
+            if (line.getStartPointHandle().isSame(at)) return line.getEndPointHandle().getIndex();
+            if (line.getEndPointHandle().isSame(at)) return line.getStartPointHandle().getIndex();
+        }
+        return at.getIndex();
+    }
+    return -1;
+}
+}  // namespace
+
+void moFabricatedRoute_c::generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs,
+                                                suObList*, suObList* connections, const CString& selectedText) {
+    if (!pairs || !connections || !m_sketch) return;
+    joinedPoints_c joined(m_sketch);
+    for (POSITION pos = connections->GetHeadPosition(); pos;) {
+        CObject* o = connections->GetNext(pos);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(filteredGuideline))) continue;
+        auto* g = static_cast<filteredGuideline*>(o);
+        if (!g->shown || !g->matched) continue;
+        if (!selectedText.IsEmpty() && g->rowText() != selectedText) continue;
+        const int a = portRouteEnd(m_conArray, m_sketch, g->fromComponent, g->fromPort);
+        const int b = portRouteEnd(m_conArray, m_sketch, g->toComponent, g->toPort);
+        if (a < 0 || b < 0 || a == b || joined.joined(a, b)) continue;
+        pairs->push_back(new std::pair<sgPointHandle*, sgPointHandle*>(new sgPointHandle(m_sketch, a),
+                                                                       new sgPointHandle(m_sketch, b)));
+    }
+}
+
+void moFabricatedRoute_c::generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* pairs,
+                                                suObList* comps, suObList* connections, const CString& selectedText) {
+    // Tube lines pair their ports as pipe lines do.
+    generatePnIDPipeLinks(pairs, comps, connections, selectedText);
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class mgXform_c;
@@ -84,6 +85,14 @@ public:
     int addExternalPoint(const mgPoint_c& position, const void* reference = nullptr);
     int addExternalLine(const mgPoint_c& start, const mgPoint_c& end, const void* reference = nullptr);
     const void* getExternalReference(const sgEntHandle& h) const;
+    // Converts model edges (given by their end points in sketch space) into
+    // lines of this sketch, each moved by offset along offsetDirection (0:
+    // on the edge): new permanent points and a permanent line per edge, as
+    // ordinary geometry. Appends the new lines' indices; answers how many
+    // were made (an edge of zero length makes none). Logged as "edges
+    // converted N".
+    int offsetOrConvertEdges(const std::vector<std::pair<mgPoint_c, mgPoint_c>>& edges, double offset,
+                             const mgVector_c& offsetDirection, std::vector<int>* lines);
     // Records a reference an external entity was brought in by (see
     // sgEntHandle::getRefWrappers); 0 for an entity that is not external.
     int addRefWrapper(const sgEntHandle& h, CObject* component, CObject* object);

@@ -3,6 +3,7 @@
 #include "ui/uiBlockMan.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,11 @@ public:
     // P&ID data of the document (not owned), or null.
     PnIDData_c* getPnIDData() const { return m_pnid; }
     void setPnIDData(PnIDData_c* d) { m_pnid = d; }
+    // P&ID data read with the document, kept as long as the document.
+    void adoptPnIDData(std::shared_ptr<PnIDData_c> d) {
+        m_ownedPnid = std::move(d);
+        m_pnid = m_ownedPnid.get();
+    }
     // Appends the connection points of the component's model with the route
     // type (7 or 5: every type), in the model's order; answers how many. The
     // assembly form also takes the points of the parts inside an assembly.
@@ -347,6 +353,7 @@ private:
     uiRouteAppCtrl_c* m_routeApp = nullptr;
     CCmdTarget* m_routeUIMap = nullptr;
     int m_guidelineData = 0;
+    std::shared_ptr<PnIDData_c> m_ownedPnid;
 };
 
 // Document-kind tests of the host.

@@ -6,6 +6,8 @@
 #include "autoroute/rtuiFromToGuidelines.h"
 #include "autoroute/rtuiPnIDGuidelines.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -13,6 +15,10 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "app/hostRouting.h"
+#include "sketch/sgConstraintType.h"
+#include "support/routeInvariants.h"
+#include "ui/skUndoObject.h"
 
 #include <type_traits>
 
@@ -339,6 +345,42 @@ TEST_F(bundleTest, MergeAlongTwoPathLines) {
     EXPECT_EQ(rats->getPathPoints().back().getIndex(), p4);
 }
 
+// A component's reference axis picked as the path becomes a line of the
+// route sketch that the trunks aim at; an axis of the assembly itself is
+// refused with 17587 and the bundle is built without a path.
+TEST_F(bundleTest, ReferenceAxisAsPathLine) {
+    build(0);
+    moComponent_c clamp(L"Clamp1", L"C:\\library\\clamp.qmlprt");
+    moCompRefAxis_c axis(L"Axis1", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0), &clamp);
+    moCompRefAxis_c assemblyAxis(L"Axis2", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0));
+    auto liveLines = [&] {
+        int n = 0;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typeLine); ++i)
+            n += sgEntHandle(sketch(), i, sgEntHandle::typeLine).isValid() ? 1 : 0;
+        return n;
+    };
+    const int linesBefore = liveLines();
+    selectObject(uoSelType_datumAxis, &axis);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    suObList list;
+    listOf(guidelines(), list);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    EXPECT_TRUE(logged("edges converted 1"));
+    ASSERT_EQ(rats->getPathPoints().size(), 2u);
+    expectAt(rats->getPathPoints().front().getPoint(), mgPoint_c(-0.3, 0.3, 0), "path start");
+    expectAt(rats->getPathPoints().back().getPoint(), mgPoint_c(-0.3, 0.7, 0), "path end");
+    EXPECT_EQ(liveLines(), linesBefore + 3) << "the path line and two trunks";
+    EXPECT_EQ(sel()->items().size(), 0u) << "the axis is deselected";
+
+    sel()->clear(1, 1, 1, 0, 0, 1);
+    selectObject(uoSelType_datumAxis, &assemblyAxis);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+    list.deleteAll();
+    EXPECT_EQ(logCount("message box 17587 style 0x30"), 1);
+    EXPECT_TRUE(rats->getPathPoints().empty());
+}
+
 TEST_F(bundleTest, JoinNearEndToPickedPoint) {
     build(0);
     // An existing bundle line ends at the picked point, near the a-stubs.
@@ -444,6 +486,96 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     // group points.
     expectAt(pt(bundle.trunkEnd[0]).getPoint(), {0.01, 0.02 + 0.048, 0}, "trunk end A");
     expectAt(pt(bundle.trunkEnd[1]).getPoint(), {0.01, 1 - 0.02 - 0.048, 0}, "trunk end B");
+}
+
+// A cable with three stub ends: its first guideline goes into the bundle,
+// the later one is a stub routed to the bundle's ends. With a pin of its own
+// the later stub joins the bundle at both ends; sharing the first wire's pin,
+// only its other end is routed (from the bundle end away from the shared
+// pin). Every new spline meets its stub line and the bundle tangentially,
+// every recorded relation holds, the passing fixed relation is gone, and
+// undo gives the sketch back.
+TEST_F(bundleTest, WireMergeRoutesTheLaterStubsOfACable) {
+    struct {
+        const char* name;
+        bool sharedPin;
+        size_t stubsRouted;  // splines from the trunk ends to the later stub
+    } cases[] = {
+        {"own pin: routed at both trunk ends", false, 2},
+        {"shared pin: routed at the far trunk end", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(moRouteElectrical);
+        const int j1a = stub({0, 0, 0}, {0, 1, 0}, 0.004), j1b = stub({0.02, 0, 0}, {0, 1, 0}, 0.004);
+        const int j2 = stub({0.02, 1, 0}, {0, -1, 0}, 0.004), j3 = stub({0, 1, 0}, {0, -1, 0}, 0.004);
+        const int secondFrom = c.sharedPin ? j1a : j1b;
+        auto* list = new fromToWireList_t;
+        for (auto [name, fromPin] : {std::pair{L"W1", L"1"}, std::pair{L"W2", c.sharedPin ? L"1" : L"2"}}) {
+            auto* w = new fromToData_c;
+            w->wireName = name;
+            w->fromRef = L"J1", w->fromPin = fromPin;
+            w->toRef = list->GetSize() ? L"J3" : L"J2", w->toPin = L"1";
+            list->Add(w);
+        }
+        route()->setWireList(list, 1);
+        route()->setConnectorPinPoint(L"J1", L"1", j1a);
+        route()->setConnectorPinPoint(L"J1", L"2", j1b);
+        route()->setConnectorPinPoint(L"J2", L"1", j2);
+        route()->setConnectorPinPoint(L"J3", L"1", j3);
+        route()->getDiscreteWire()->setCableOfWire(L"W1", 1);
+        route()->getDiscreteWire()->setCableOfWire(L"W2", 1);
+        // The longest guideline leads the merge: W1 runs askew, so it does.
+        draw({{j1a, j2}, {secondFrom, j3}});
+        const std::string before = hostRouting_c::describeSketch(*sketch());
+        skUndoObject undo(top(), sketch(), L"merge", 0, nullptr, 0);
+
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        EXPECT_TRUE(guidelines().empty());
+        ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
+        const auto& bundle = route()->getDiscreteWire()->bundles().front();
+        // W1 is the bundle's one wire: it is the cable's first guideline.
+        EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{j1a, j2}}));
+        const int trunkA = bundle.trunkEnd[0], trunkB = bundle.trunkEnd[1];
+
+        // The later stub's ends: each reached by a spline from a trunk end.
+        size_t routed = 0;
+        for (const sgSplineHandle& s : routeSplines()) {
+            const int from = s.getStartPointHandle().getIndex(), to = s.getEndPointHandle().getIndex();
+            if ((from == trunkA && to == j1b) || (from == trunkB && to == j3)) ++routed;
+        }
+        EXPECT_EQ(routed, c.stubsRouted);
+        expectTangentToLines(routeSplines());
+        EXPECT_EQ(checkRecordedRelations(*sketch(), 1e-9), "");
+        for (const sgSplineHandle& s : routeSplines())
+            EXPECT_LT(sketch()->findConstraint(sgConstraintFixed, &s), 0) << "spline " << s.getIndex() << " held";
+        // Every spline at a trunk end goes on along the bundle there.
+        for (int end : {trunkA, trunkB}) {
+            suDynamicArray<sgEntHandle> at;
+            pt(end).getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &at);
+            // A shared pin is the bundle's start itself: the bundle alone there.
+            EXPECT_GE(at.count(), c.sharedPin && end == trunkA ? 1 : 2) << "trunk end " << end;
+            const mgVector_c along = sgSplineHandle(sketch(), bundle.spline).getDirectionAtEnd(end == trunkA ? 0 : 1);
+            for (const sgEntHandle& e : at) {
+                sgSplineHandle s(e);
+                const int which = s.getStartPointHandle().getIndex() == end ? 0 : 1;
+                EXPECT_TRUE(s.getDirectionAtEnd(which).isParallelTo(along)) << "spline " << s.getIndex();
+            }
+        }
+
+        EXPECT_EQ(undo.undo(), 1);
+        EXPECT_EQ(hostRouting_c::describeSketch(*sketch()), before);
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
 }
 
 // Conversion modes: from-to kind by route type, sub-type and check box

@@ -679,4 +679,30 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
     EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);
     EXPECT_EQ(afterCancel.find("page escaped"), std::string::npos);
+// A P&ID guideline between two flanges' stubs, the dialog listing the run to
+// a port the flange lacks as unmatched, and the guideline converted into an
+// orthogonal route: legs along the axes, bends tangent at the bend radius,
+// ending on both stubs.
+TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pnid-guidelines" / "pnid-guidelines.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pnid").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    EXPECT_TRUE(hasLine(r.out, "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
+                               "#25813 (port CPoint9 of FlangeA not found). #25814"));
+    std::vector<entityDump_s> dumps = entityDumps(r.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    const entityDump_s& d = dumps[0];
+    EXPECT_EQ(routeInvariantsHold(d, 0.0762), "");
+    EXPECT_GE(d.arcs.size(), 2u);
+    // One chain from flange face to flange face: no point used by more than
+    // two segments, and two ends.
+    std::map<int, int> uses;
+    for (const auto& l : d.lines) ++uses[l[0]], ++uses[l[1]];
+    for (const auto& a : d.arcs) ++uses[a.p0], ++uses[a.p1];
+    int ends = 0;
+    for (const auto& [p, n] : uses) {
+        EXPECT_LE(n, 2) << p;
+        ends += n == 1;
+    }
+    EXPECT_EQ(ends, 2);
 }

@@ -679,6 +679,8 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
     EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);
     EXPECT_EQ(afterCancel.find("page escaped"), std::string::npos);
+}
+
 // A P&ID guideline between two flanges' stubs, the dialog listing the run to
 // a port the flange lacks as unmatched, and the guideline converted into an
 // orthogonal route: legs along the axes, bends tangent at the bend radius,

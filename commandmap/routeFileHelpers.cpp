@@ -73,16 +73,13 @@ routeFileDialogInfo_s::routeFileDialogInfo_s(const CString& path_, const CString
     CString lib = libraryFolder();
     CString folder = suFullPath_c(path).getDirectory();
     if (libraryRelative && path.GetLength() >= 3 && path.GetAt(1) != L':') folder = joinFolder(lib, folder);
-    // Put back by the destructor, when it could be read.
-    const CString before = currentDirectory();
-    if (!enterFolder(folder, libraryRelative).IsEmpty()) m_savedDir = before;
+    enterFolder(folder, libraryRelative);
 }
 
 routeFileDialogInfo_s::~routeFileDialogInfo_s() {
     delete ownedPath;
     delete filterHelper;
     if (m_patched && am_HasApp()) am_GetApp()->m_helpFilePath = m_savedAppText;
-    if (!m_savedDir.IsEmpty()) SetCurrentDirectoryW(m_savedDir.GetString());
 }
 
 int routeFileDialogInfo_s::convertToLibraryRelative(const CString& libraryFolder, CString* path) {

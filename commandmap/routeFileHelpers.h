@@ -31,8 +31,8 @@ struct QMLAPI routeFileDialogInfo_s {
     // help until the record is destroyed.
     explicit routeFileDialogInfo_s(bool patch);
     // The filter helper becomes the record's. The folder of the path (under
-    // the library for a relative record) becomes the current directory
-    // until the record is destroyed.
+    // the library for a relative record) becomes the current directory; the
+    // one before is not kept.
     routeFileDialogInfo_s(const CString& path, const CString& defaultExt, const CString& extraText, int openFlag,
                           CWnd* parent, int libraryRelative, suFilterDialogBaseHelper* helper);
     ~routeFileDialogInfo_s();
@@ -57,9 +57,6 @@ private:
     CString showOnce(int* cloudPrompt, bool forceLocal, bool* again);
     bool m_patched = false;
     CString m_savedAppText;
-    // The current directory the full constructor left; empty when it
-    // changed none.
-    CString m_savedDir;
 };
 
 // The cloud-connected mode is on; with checkLogin it must also be online

@@ -104,37 +104,6 @@ TEST_F(routeFilesTest, RefusedChoicesAskAgainAndTheLastAnswerCounts) {
     }
 }
 
-// The record's folder is current while it lives; the folder before comes
-// back with its end. A record that changed no folder puts none back.
-TEST_F(routeFilesTest, TheFolderARecordEntersIsLeftWithIt) {
-    const struct {
-        const wchar_t* path;
-        int libraryRelative;
-        const wchar_t* inside;  // current while the record lives
-    } cases[] = {
-        {L"C:\\library\\piping\\pipes\\p1", 0, L"C:\\library\\piping\\pipes"},
-        {L"piping\\elbows\\e1", 1, L"C:\\library\\piping\\elbows"},
-        {L"C:\\nowhere\\p1", 1, L"C:\\library"},
-        {L"C:\\nowhere\\p1", 0, L"C:\\plant"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(toUtf8(c.path));
-        SetCurrentDirectoryW(L"C:\\plant");
-        {
-            routeFileDialogInfo_s r(c.path, L".qmlprt", L"", 1, nullptr, c.libraryRelative, nullptr);
-            EXPECT_EQ(cwd(), c.inside);
-        }
-        EXPECT_EQ(cwd(), L"C:\\plant");
-    }
-    // Nothing changed, nothing put back: the caller's own move stays.
-    SetCurrentDirectoryW(L"C:\\plant");
-    {
-        routeFileDialogInfo_s r(L"C:\\nowhere\\p1", L".qmlprt", L"", 1, nullptr, 0, nullptr);
-        SetCurrentDirectoryW(L"C:\\library");
-    }
-    EXPECT_EQ(cwd(), L"C:\\library");
-}
-
 TEST_F(routeFilesTest, ExtensionsChooseTheDialogAndItsFolder) {
     // "xml" without its dot is no XML record: the browse dialog with the
     // assembly filters, in the library's sub-folder when the path's folder

@@ -27,15 +27,6 @@ void uiRouteFab_c::toggleRouteDisplayMode() {
     else if (s == 2) r->setDisplayState(1);
 }
 
-int uiRouteFab_c::penetratePipe(sgEntHandle*, int) {
-    return notBuiltYet("uiRouteFab_c::penetratePipe");
-}
-void uiRouteFab_c::removePenetration() {
-    notBuiltYet("uiRouteFab_c::removePenetration");
-}
-int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
-    return notBuiltYet("uiRouteFab_c::isPenetrationPresent");
-}
 void uiRouteFab_c::doRealignFittings(moComponent_c*) {
     notBuiltYet("uiRouteFab_c::doRealignFittings");
 }
@@ -49,9 +40,6 @@ int uiRouteFab_c::isComponentConstrained(uoSelectedObj_c*) {
     return notBuiltYet("uiRouteFab_c::isComponentConstrained");
 }
 
-int uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(suObList*, std::vector<double>*) {
-    return notBuiltYet("uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities");
-}
 void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::editBackshellAlignment");
 }
@@ -59,6 +47,3 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
 }
 
-void uiRouteFab_c::checkContoursForBendRadius() {
-    notBuiltYet("uiRouteFab_c::checkContoursForBendRadius");
-}

@@ -82,6 +82,12 @@ public:
     // interface (set by the host for the duration of such a call).
     int isAPICall() const { return m_apiCall; }
     void setAPICall(int on) { m_apiCall = on ? 1 : 0; }
+    // The wait cursor: 1 shows it, -1 ends one showing (they nest); logged
+    // as "wait cursor on" and "wait cursor off".
+    void waitCursor(int delta);
+    int waitCursorDepth() const { return m_waitCursor; }
+    // Set while the bend-radius corrector reshapes route splines.
+    int m_bendRadiusCorrection = 0;
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);
@@ -97,6 +103,7 @@ private:
     hostApplication_c* m_hostApp = nullptr;
     CMainFrame* m_frame = nullptr;
     int m_apiCall = 0;
+    int m_waitCursor = 0;
 };
 
 // The application object; created on first use, until the host shuts down.

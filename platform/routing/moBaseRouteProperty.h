@@ -57,6 +57,12 @@ public:
         m_fixedLength = len;
         m_fixedLengthOn = on;
     }
+    // The fixed-length record the segment belongs to (0 none), and a fixed
+    // length kept but not in force (0 unless set).
+    int fixedLengthRecordId() const { return m_fixedLengthId; }
+    void setFixedLengthRecordId(int id) { m_fixedLengthId = id; }
+    int isFixedLengthSuspended() const { return m_fixedLengthSuspended; }
+    void setFixedLengthSuspended(int s) { m_fixedLengthSuspended = s; }
     int isFlexible() const { return m_flexible; }
     void setFlexible(int f) { m_flexible = f; }
     // Bend kind of an arc: 0 elbow, 1 formed bend, 2 custom elbow.
@@ -194,4 +200,6 @@ private:
     double m_sectionWidth = 0.0;
     double m_sectionHeight = 0.0;
     int m_ductingKind = 0;
+    int m_fixedLengthId = 0;
+    int m_fixedLengthSuspended = 0;
 };

@@ -155,6 +155,10 @@ public:
     // and clears it.
     int m_refreshFlag = 0;
 
+    // A double route property of an entity by the host's property number
+    // (1: the outside diameter); 0 when the entity has no property.
+    double getDoubleProperty(const sgEntHandle* ent, int which) const;
+
 private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;

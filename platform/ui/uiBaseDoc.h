@@ -14,8 +14,14 @@ public:
     // Changed since it was opened or saved.
     int IsModified() const { return m_modified; }
     void SetModifiedFlag(int modified = 1) { m_modified = modified ? 1 : 0; }
+    // The version of the host that last saved the document (a document made
+    // by this host has the current one).
+    static constexpr int kCurrentVersion = 9000;
+    int getVersionNumber() const { return m_version; }
+    void setVersionNumber(int v) { m_version = v; }
 
 private:
+    int m_version = kCurrentVersion;
     int m_modified = 0;
     CString m_pathName;
     CString m_title;

@@ -318,3 +318,17 @@ int uiModelDoc_c::save() {
 void uiModelDoc_c::OnCloseDocument() {
     am_GetApp()->closeDocument(this);
 }
+
+int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
+    hostLogLine("edit rebuild " + toUtf8(GetTitle().str()));
+    return 1;
+}
+
+int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
+    hostLogLine("document configured " + toUtf8(GetTitle().str()));
+    return 1;
+}
+
+void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned, int, int, int, int) {
+    if (editDoc) editDoc->doPostProcessEdit(1, 1, 0);
+}

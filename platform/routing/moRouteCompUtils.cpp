@@ -12,3 +12,9 @@ int moRouteCompUtils_c::GetComponentType(const moModel_c* model) {
     if (!model || !model->getCustomProperty(CString(L"ComponentType"), &type)) return 0;
     return type.CompareNoCase(CString(L"Splice")) == 0 ? 27 : 0;
 }
+
+int moRouteCompUtils_c::isBackshellComponent(const moModel_c* model) {
+    CString type;
+    if (!model || !model->getCustomProperty(CString(L"ComponentType"), &type)) return 0;
+    return type.CompareNoCase(CString(L"Backshell")) == 0 ? 1 : 0;
+}

@@ -63,6 +63,10 @@ public:
     void setFixedLengthRecordId(int id) { m_fixedLengthId = id; }
     int isFixedLengthSuspended() const { return m_fixedLengthSuspended; }
     void setFixedLengthSuspended(int s) { m_fixedLengthSuspended = s; }
+    // The property of a connection point that belongs to an electrical
+    // connector (0 unless set).
+    int isConnectorProperty() const { return m_connector; }
+    void setConnectorProperty(int c) { m_connector = c; }
     int isFlexible() const { return m_flexible; }
     void setFlexible(int f) { m_flexible = f; }
     // Bend kind of an arc: 0 elbow, 1 formed bend, 2 custom elbow.
@@ -202,4 +206,5 @@ private:
     int m_ductingKind = 0;
     int m_fixedLengthId = 0;
     int m_fixedLengthSuspended = 0;
+    int m_connector = 0;
 };

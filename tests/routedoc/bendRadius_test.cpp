@@ -99,6 +99,8 @@ TEST_F(bendRadiusTest, WithoutRadiiTheLargerOfHalfTheDiameterAndTheRouteMinimumD
         auto* p = new moBaseRouteProperty_c();
         p->setValue(moBaseRouteProperty_c::valDiameter, 2 * k.halfDiameter * r);
         p->setValue(moBaseRouteProperty_c::valBendRadius, k.routeMinimum * r);
+        // A fault is corrected to the segment's allowed radius: above r.
+        p->setMinBendRadius(1.2 * r);
         route()->getPropertySketchMap()->setProperty(s, p);
         std::vector<double> none;
         const auto before = points(s);

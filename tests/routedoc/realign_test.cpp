@@ -1,5 +1,6 @@
 #include "app/CAmApp.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -64,7 +65,9 @@ TEST_F(realignTest, RefusalsLeaveTheRoutingUpdateFlagDown) {
         log().clear();
         k.run();
         EXPECT_EQ(routingUpdateFlag(), 0) << k.what;
-        if (k.message) EXPECT_EQ(logCount("message box " + std::to_string(k.message)), 1) << k.what;
+        if (k.message) {
+            EXPECT_EQ(logCount("message box " + std::to_string(k.message)), 1) << k.what;
+        }
         EXPECT_EQ(logCount("command started"), 0) << k.what;
     }
 }

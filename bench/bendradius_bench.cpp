@@ -6,7 +6,6 @@
 #include "sketch/sgSketch.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 namespace {

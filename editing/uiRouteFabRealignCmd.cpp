@@ -35,8 +35,8 @@ void uiRouteFabRealignCmd_c::show(int index) {
     m_current = index;
     comp->setTransform(m_aligner->getOrientation(index));
     // The prompt names the orientation on show and their count.
-    hostLogLine("prompt " + std::to_string(kOrientationPrompt) + " orientation " + std::to_string(index + 1) +
-                " of " + std::to_string(getOrientationCount()));
+    hostLogLine("prompt " + std::to_string(kOrientationPrompt) + " orientation " + std::to_string(index + 1) + " of " +
+                std::to_string(getOrientationCount()));
 }
 
 int uiRouteFabRealignCmd_c::iRun() {

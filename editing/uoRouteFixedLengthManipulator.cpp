@@ -42,14 +42,15 @@ std::vector<int> uoRouteFixedLengthManipulator_c::labelSegmentIds() const {
 void uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
     auto* top = static_cast<uiAssemblyDoc_c*>(getDocument());
     uiAssemblyDoc_c* active = top && top->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? top->getActiveRoute() : nullptr;
-    moFabricatedRoute_c* route =
-        active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
-                                                               : nullptr;
+    moFabricatedRoute_c* route = active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))
+                                     ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
+                                     : nullptr;
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     const std::vector<int> ids = labelSegmentIds();
     double shown = length;
-    if (map && m_segmentId != -1 && ids.size() <= 1) shown = map->getRouteSegmentLength(static_cast<unsigned>(m_segmentId));
+    if (map && m_segmentId != -1 && ids.size() <= 1)
+        shown = map->getRouteSegmentLength(static_cast<unsigned>(m_segmentId));
     const moModel_c* model = top ? top->getModel() : nullptr;
     setValue(model ? model->getDefaultLengthUnit().format(shown) : CString(std::to_wstring(shown).c_str()));
     // The target: the middle of the first segment's first entity.

@@ -49,8 +49,9 @@ int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     uiBaseDoc_c* parent = getParentDoc();
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    moModel_c* parentModel =
-        parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent)->getModel() : nullptr;
+    moModel_c* parentModel = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                 ? static_cast<uiModelDoc_c*>(parent)->getModel()
+                                 : nullptr;
     if (!map || !top || !parentModel) return 0;
 
     if (parent->getVersionNumber() <= kLastVersionWithoutRecords && route->getFixedLengthData().empty()) {

@@ -51,8 +51,9 @@ void uiRouteFab_c::UpdateRouteAndRedraw() {
 
 void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c* parent, const CString& name, const CString& value) {
     if (!name.IsEmpty() || name.CompareNoCase(ut_LoadString(kBomExclusionProperty)) == 0) return;
-    moModel_c* model =
-        parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent)->getModel() : nullptr;
+    moModel_c* model = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                           ? static_cast<uiModelDoc_c*>(parent)->getModel()
+                           : nullptr;
     if (!model) return;
     model->setCustomProperty(ut_LoadString(kConnectorsProperty), value);
     moFabricatedRoute_c* route = getMoFabricatedRoute();

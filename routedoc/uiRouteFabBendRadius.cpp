@@ -10,9 +10,9 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoBendRadiusCorrector.h"
-#include "sketch/sgSplineHandle.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 #include "ui/modelDocInterface.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiSelectionMan.h"
@@ -119,7 +119,8 @@ int uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(suObList* entities,
             }
             allowed = (*radii)[next++];
         } else {
-            double routeMin = check ? route->getMinBendRadiusFromContents(e) : route->getMinBendRadiusFromRouteValues(e);
+            double routeMin =
+                check ? route->getMinBendRadiusFromContents(e) : route->getMinBendRadiusFromRouteValues(e);
             allowed = std::max(map->getDoubleProperty(e, 1) / 2.0, routeMin);
         }
         std::unique_ptr<gcCurve_w> curve(sgSplineHandle(*e).getSplineCurve());

@@ -56,7 +56,8 @@ int removedFlagOf(const CObject* o) {
 
 // The penetration point index of a penetrating reference; -1 for none.
 int penetrationPointOf(const CObject* o) {
-    if (isPenetratingPipe(o)) return static_cast<const rtmoFabRoutePenetratingPipe_c*>(o)->getPenetrationPoint().getIndex();
+    if (isPenetratingPipe(o))
+        return static_cast<const rtmoFabRoutePenetratingPipe_c*>(o)->getPenetrationPoint().getIndex();
     if (o && o->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c))) {
         const sgPointHandle& p = static_cast<const rtmoFabRoutePenetratingTube_c*>(o)->getPenetrationPoint();
         return p.isValid() ? p.getIndex() : -1;
@@ -102,7 +103,9 @@ int updatePenetrationCutsAndReport(rtmoPipePenetrationUpdater_c* updater) {
         if (status == 2) ui_MessageBoxId(kCutsDoNotMeet, MB_ICONEXCLAMATION);
         else if (status == 9) ui_MessageBoxId(kTubeRefused, MB_ICONEXCLAMATION);
         else if (status != 0) ui_MessageBoxId(kCutsFailed, MB_ICONEXCLAMATION);
-        else utRecorder_c::recordMethodCall(QM_LONGSTATUS_VAR, kRecordedRouteObject, L"AddPipePenetration", CString(), 0);
+        else
+            utRecorder_c::recordMethodCall(QM_LONGSTATUS_VAR, kRecordedRouteObject, L"AddPipePenetration", CString(),
+                                           0);
     }
     return status;
 }
@@ -175,8 +178,8 @@ int uiRouteFab_c::penetratePipe(sgEntHandle* ent, int quiet) {
         if (route->isTubePenetrationRefused(&*line)) {
             ui_MessageBoxId(kTubeRefused, MB_ICONEXCLAMATION);
         } else if (old->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c))) {
-            auto* sloped = new rtmoFabRoutePenetratingSlopePipeRef_c(old->getRoute(), old->getComponent(),
-                                                                     old->getTubeSegments());
+            auto* sloped =
+                new rtmoFabRoutePenetratingSlopePipeRef_c(old->getRoute(), old->getComponent(), old->getTubeSegments());
             sloped->setCompPenetrationPoint(at);
             route->replaceTubeRef(old, sloped);
         } else {

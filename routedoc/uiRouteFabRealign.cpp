@@ -132,7 +132,8 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     std::unique_ptr<sgPointHandle> point(fitting ? fitting->getSketchPoint() : nullptr);
     if (!point) return;
     // A fitting on a line moves only along it.
-    const sgEntHandle* own_line = fitting->getHandle() && !fitting->getHandle()->isPoint() ? fitting->getHandle() : nullptr;
+    const sgEntHandle* own_line =
+        fitting->getHandle() && !fitting->getHandle()->isPoint() ? fitting->getHandle() : nullptr;
 
     suDynamicArray<sgEntHandle> lines;
     point->getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &lines);

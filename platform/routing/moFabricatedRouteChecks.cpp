@@ -68,8 +68,8 @@ void moFabricatedRoute_c::addUserGivenConstraint(const moFabRouteCompFactory_c* 
 }
 
 int moFabricatedRoute_c::GetUserGivenConstriantAssociatedWithEntity(const sgEntHandle* ent,
-                                                                   const moFabRouteCompFactory_c* fitting,
-                                                                   std::vector<int>* ids) const {
+                                                                    const moFabRouteCompFactory_c* fitting,
+                                                                    std::vector<int>* ids) const {
     int n = 0;
     if (!ent) return 0;
     for (const userRelation_s& r : m_userRelations)

@@ -96,7 +96,8 @@ utStatus_c rtmoBendRadiusCorrector_c::doCorrectToFirstSolution() {
     for (auto& [key, s] : m_solutions) {
         if (!s.curves[0]) continue;
         sgSplineHandle spline(m_entities[key]);
-        if (spline.reshapeToCurve(*s.curves[0])) hostLogLine("bend radius corrected " + std::to_string(spline.getIndex()));
+        if (spline.reshapeToCurve(*s.curves[0]))
+            hostLogLine("bend radius corrected " + std::to_string(spline.getIndex()));
     }
     return st;
 }

@@ -21,7 +21,8 @@ void rtmoFabRoutePenetratingPipe_c::setPenetrationRemoved(int removed) {
 std::vector<double> rtmoFabRoutePenetratingPipe_c::cutSignature() const {
     std::vector<double> v;
     if (const sgLineHandle* l = getLineHandle(); l && l->isValid())
-        for (const mgPoint_c& p : {l->getLineStartPoint(), l->getLineEndPoint()}) v.insert(v.end(), {p.x(), p.y(), p.z()});
+        for (const mgPoint_c& p : {l->getLineStartPoint(), l->getLineEndPoint()})
+            v.insert(v.end(), {p.x(), p.y(), p.z()});
     return v;
 }
 

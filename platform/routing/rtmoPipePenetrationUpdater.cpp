@@ -69,8 +69,8 @@ int rtmoPipePenetrationUpdater_c::updateCuts() {
     // The pipe runs from its far end C to the point P; X(t) = P - t d meets
     // the cylinder |(X - O) x u| = r at the root of a quadratic in t.
     mgPoint_c p = at.getPoint();
-    mgPoint_c c = line->getStartPointHandle().getIndex() == at.getIndex() ? line->getLineEndPoint()
-                                                                          : line->getLineStartPoint();
+    mgPoint_c c =
+        line->getStartPointHandle().getIndex() == at.getIndex() ? line->getLineEndPoint() : line->getLineStartPoint();
     double len = p.distance(c);
     if (len <= 1e-9) return 2;
     mgVector_c d = (p - c) / len;

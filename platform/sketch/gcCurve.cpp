@@ -1,5 +1,4 @@
 #include "sketch/gcCurve.h"
-
 #include "geom/mgUnitVector.h"
 
 #include <cmath>

@@ -39,9 +39,7 @@ protected:
         routeFixture::TearDown();
     }
     // A spline from (0,0,0) to (1,0,0) through a hump of the given height.
-    int hump(double height) {
-        return spline(point(0, 0, 0), point(0.5, height, 0), point(1, 0, 0));
-    }
+    int hump(double height) { return spline(point(0, 0, 0), point(0.5, height, 0), point(1, 0, 0)); }
     static double minRadius(const sgSplineHandle& s) {
         std::unique_ptr<gcCurve_w> c(s.getSplineCurve());
         double r = 1e300;
@@ -92,8 +90,8 @@ TEST_F(bendRadiusTest, WithoutRadiiTheLargerOfHalfTheDiameterAndTheRouteMinimumD
         double halfDiameter, routeMinimum;  // times r
         bool fault;
     };
-    for (const case_s& k : {case_s{1.1, 0.75, true}, case_s{0.75, 1.1, true}, case_s{0.75, 0.9, false},
-                            case_s{1.0, 0.5, true}}) {
+    for (const case_s& k :
+         {case_s{1.1, 0.75, true}, case_s{0.75, 1.1, true}, case_s{0.75, 0.9, false}, case_s{1.0, 0.5, true}}) {
         sgSplineHandle s(sketch(), hump(0.3));
         const double r = minRadius(s);
         auto* p = new moBaseRouteProperty_c();

@@ -1,6 +1,6 @@
-#include "model/moModel.h"
 #include "app/uiEnvironment.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"

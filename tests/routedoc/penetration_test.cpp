@@ -122,9 +122,7 @@ TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {
         for (const case_s& k : cases) {
             log().clear();
             EXPECT_EQ(k.run(quiet), k.status) << k.what;
-            if (k.message) {
-                EXPECT_EQ(logCount("message box " + std::to_string(k.message)), quiet ? 0 : 1) << k.what;
-            }
+            if (k.message) { EXPECT_EQ(logCount("message box " + std::to_string(k.message)), quiet ? 0 : 1) << k.what; }
             EXPECT_EQ(pipeOn(branch), branchPipe) << k.what;
         }
     EXPECT_EQ(penetrate(p, 1), 0);

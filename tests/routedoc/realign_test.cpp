@@ -65,9 +65,7 @@ TEST_F(realignTest, RefusalsLeaveTheRoutingUpdateFlagDown) {
         log().clear();
         k.run();
         EXPECT_EQ(routingUpdateFlag(), 0) << k.what;
-        if (k.message) {
-            EXPECT_EQ(logCount("message box " + std::to_string(k.message)), 1) << k.what;
-        }
+        if (k.message) { EXPECT_EQ(logCount("message box " + std::to_string(k.message)), 1) << k.what; }
         EXPECT_EQ(logCount("command started"), 0) << k.what;
     }
 }

@@ -26,4 +26,6 @@ public:
     int* m_items = nullptr;  // owned copy
     moFabricatedRoute_c* m_route;
     int m_flag;
+    // Wires may be edited on the page (1 unless a sketch is being edited).
+    int m_editable = 1;
 };

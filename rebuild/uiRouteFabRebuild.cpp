@@ -70,6 +70,7 @@ int uiRouteFab_c::updateFabRoute() {
         addConnectorCustomProps(getParentDoc(), CString(), CString());
         if (app) app->m_routeOperation = 0;
         ignoreStdCableFittingsInBOM(route);
+        deleteFixedLengthManipulators(-1);
         // The electrical lists follow a full rebuild only.
         if (m_updateMode == 0 && route->isElectricalRoute()) outputFromToAndSegmentLists();
         checkFixedLengths(route);
@@ -123,9 +124,6 @@ mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned seg
     return mgPoint_c();
 }
 
-void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c*, const CString& name, const CString&) {
-    if (!name.IsEmpty()) return;
-}
 
 bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c* comp) {
     rtuiDisplaySwitcher_c* switcher = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr;
@@ -140,9 +138,6 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
     return moIsRibbonSubType(sub);
 }
 
-void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle*, moFabricatedRoute_c*, void*, int, int) {
-    notBuiltYet("uiRouteFab_c::displayFixedLengthDlg");
-}
 int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) {
     return notBuiltYet("uiRouteFab_c::doAlignWithSketch");
 }
@@ -156,16 +151,7 @@ void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
 void uiRouteFab_c::ModifyRouteDiameter(int) {
     notBuiltYet("uiRouteFab_c::ModifyRouteDiameter");
 }
-void uiRouteFab_c::EditWiresOfRoute() {
-    notBuiltYet("uiRouteFab_c::EditWiresOfRoute");
-}
 void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
     notBuiltYet("uiRouteFab_c::UpdateFormBoardEditToolsPopup");
 }
 
-void uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c*) {
-    notBuiltYet("uiRouteFab_c::createFixedLengthManipulators");
-}
-void uiRouteFab_c::deleteFixedLengthManipulators(int) {
-    notBuiltYet("uiRouteFab_c::deleteFixedLengthManipulators");
-}

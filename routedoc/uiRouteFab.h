@@ -421,8 +421,8 @@ public:
     void iGetSpliceComponentList(CStringArray* out);
     moComponent_c* addPartFileAsComponent(const CString& path, int open, const CString& config, int a, int b);
     void calcNewPartFolder(CString* folder);
-    void createFixedLengthManipulators(rtFixedLengthData_c* data);
-    void deleteFixedLengthManipulators(int recordId);
+    int createFixedLengthManipulators(rtFixedLengthData_c* data);
+    int deleteFixedLengthManipulators(int recordId);
     int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
     int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
                          const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,
@@ -456,6 +456,9 @@ public:
                             const CString& identifier, CString* outPath, int useFirstConfig);
     void ignoreStdCableFittingsInBOM(moFabricatedRoute_c* route);
     void addConnectorCustomProps(uiBaseDoc_c* parent, const CString& name, const CString& value);
+    // After a splice was removed: the route's profile is rebuilt and the
+    // active view redrawn.
+    void UpdateRouteAndRedraw();
     // The part document opened for a part file during this rebuild, or null.
     uiModelDoc_c* openModelFor(const CString& path);
     // Follows a line across split points from pt towards the target point:

@@ -10,9 +10,6 @@
 #include "routing/moPropertySketchMap.h"
 #include "ui/uoSelRoute.h"
 
-int uiRouteFab_c::onRealignInLineFitting(moComponent_c*, moFabricatedRoute_c*) {
-    return notBuiltYet("uiRouteFab_c::onRealignInLineFitting");
-}
 void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                              moComponent_c** outTarget) {
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
@@ -27,38 +24,8 @@ void uiRouteFab_c::toggleRouteDisplayMode() {
     else if (s == 2) r->setDisplayState(1);
 }
 
-int uiRouteFab_c::penetratePipe(sgEntHandle*, int) {
-    return notBuiltYet("uiRouteFab_c::penetratePipe");
-}
-void uiRouteFab_c::removePenetration() {
-    notBuiltYet("uiRouteFab_c::removePenetration");
-}
-int uiRouteFab_c::isPenetrationPresent(sgEntHandle*, sgPointHandle*) {
-    return notBuiltYet("uiRouteFab_c::isPenetrationPresent");
-}
-void uiRouteFab_c::doRealignFittings(moComponent_c*) {
-    notBuiltYet("uiRouteFab_c::doRealignFittings");
-}
 void uiRouteFab_c::updateFasteners() {
     uiFastenerUpdate_c update(this);
 }
-int uiRouteFab_c::isComponentisAligned(uoSelectedObj_c*) {
-    return notBuiltYet("uiRouteFab_c::isComponentisAligned");
-}
-int uiRouteFab_c::isComponentConstrained(uoSelectedObj_c*) {
-    return notBuiltYet("uiRouteFab_c::isComponentConstrained");
-}
 
-int uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(suObList*, std::vector<double>*) {
-    return notBuiltYet("uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities");
-}
-void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c*) {
-    notBuiltYet("uiRouteFab_c::editBackshellAlignment");
-}
-void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
-    notBuiltYet("uiRouteFab_c::moveFittingWithManipulator");
-}
 
-void uiRouteFab_c::checkContoursForBendRadius() {
-    notBuiltYet("uiRouteFab_c::checkContoursForBendRadius");
-}

@@ -15,9 +15,13 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRoutingResourceTranslator.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
+#include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
@@ -365,10 +369,23 @@ int uiRouteFab_c::findPenetrationAtPoint(const sgPointHandle* pt, moFabRouteComp
         if (out) *out = f;
         return 1;
     }
-    // Penetrating pipes and tubes carry their own penetration data; they
-    // come with pipe penetration.
-    if (!r->getPipes().empty() || !r->getTubes().empty()) notBuiltYet("rtmoFabRoutePenetratingPipe_c");
-    return 0;
+    // Penetrating pipes and tubes carry their own penetration point; the
+    // last one at the point wins.
+    moFabRouteCompFactory_c* found = nullptr;
+    for (moFabRoutePipeRef_c* p : r->getPipes())
+        if (p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)) &&
+            static_cast<rtmoFabRoutePenetratingPipe_c*>(p)->getPenetrationPoint().getIndex() == pt->getIndex())
+            found = p;
+    for (moFabRouteTubeRef_c* t : r->getTubes()) {
+        const sgEntHandle* at = nullptr;
+        if (t->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c)))
+            at = &static_cast<rtmoFabRoutePenetratingTube_c*>(t)->getPenetrationPoint();
+        else if (t->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c)))
+            at = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(t)->getPenetrationPoint();
+        if (at && at->isValid() && at->getIndex() == pt->getIndex()) found = t;
+    }
+    if (found && out) *out = found;
+    return found ? 1 : 0;
 }
 
 int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, const sgPointHandle* pt,

@@ -211,3 +211,13 @@ void CAmApp::destroyPnIDTab() {
     m_pnidTab = 0;
     hostLogLine("P&ID tab destroyed");
 }
+
+void CAmApp::waitCursor(int delta) {
+    if (delta > 0) {
+        ++m_waitCursor;
+        hostLogLine("wait cursor on");
+    } else if (delta < 0 && m_waitCursor > 0) {
+        --m_waitCursor;
+        hostLogLine("wait cursor off");
+    }
+}

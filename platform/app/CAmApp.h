@@ -85,6 +85,12 @@ public:
     void setAPICall(int on) { m_apiCall = on ? 1 : 0; }
     // The host's document template of parts (owned by the application).
     uiDocTemplate_c* partDocTemplate();
+    // The wait cursor: 1 shows it, -1 ends one showing (they nest); logged
+    // as "wait cursor on" and "wait cursor off".
+    void waitCursor(int delta);
+    int waitCursorDepth() const { return m_waitCursor; }
+    // Set while the bend-radius corrector reshapes route splines.
+    int m_bendRadiusCorrection = 0;
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);
@@ -101,6 +107,7 @@ private:
     CMainFrame* m_frame = nullptr;
     int m_apiCall = 0;
     uiDocTemplate_c* m_partTemplate = nullptr;
+    int m_waitCursor = 0;
 };
 
 // The application object; created on first use, until the host shuts down.

@@ -17,6 +17,7 @@ void uiEnvironment_c::reset() {
     m_libFeatWnd = 0;
     m_routeTubeName = CString();
     m_routeConduitName = CString();
+    m_mbRadCheck = 0;
     // Host defaults that differ from off: command groups allowed, route error
     // callouts and automatic route error callouts shown.
     m_bools[prefCommandGroups] = 1;

@@ -129,6 +129,10 @@ public:
     int isInferenceBitSet(int bit) const { return bit >= 0 && bit < 32 && (m_inferenceFilter >> bit) & 1u ? 1 : 0; }
     // The distance kept between ducts of a panel (metres).
     double getRouteDuctDistance() const { return m_routeDuctDistance; }
+    // Which minimum bend radius route splines are checked against: 0 the
+    // route values of the segment, 1 what runs on it (0 unless set).
+    int getRouteMBRadCheckStatus() const { return m_mbRadCheck; }
+    void setRouteMBRadCheckStatus(int s) { m_mbRadCheck = s; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -145,4 +149,5 @@ private:
     CString m_routeConduitName;
     unsigned m_inferenceFilter = 1u << 4;
     double m_routeDuctDistance = 0.02;
+    int m_mbRadCheck = 0;
 };

@@ -261,6 +261,24 @@ const messageText_s* messageTexts() {
         // Re-use of a route assembly.
         {59999, L"A route assembly cannot be dropped into a route assembly."},
         {11023, L"Default"},
+        // Pipe penetration, bend-radius repair, realigning fittings, fixed lengths.
+        {12776, L"Select a point where exactly one line of the route ends."},
+        {12777, L"There is no pipe or tube at the point, or nothing for it to penetrate."},
+        {12780, L"The pipe already penetrates."},
+        {18787, L"A pipe cannot penetrate itself."},
+        {15145, L"The tube cannot penetrate at this line."},
+        {12779, L"The penetrating pipe does not meet the outside of the penetrated pipe."},
+        {13224, L"The penetration cuts could not be made."},
+        {20815, L"Select route segments or contours to check."},
+        {20332, L"Repairing the route releases the fixed lengths of the selected segments. Continue?"},
+        {12753, L"The component has several fittings on the route; it cannot be realigned."},
+        {12752, L"The component cannot be realigned."},
+        {12751, L"Orientation %1: press Tab for the next, Enter to accept."},
+        {10946, L"A fitting on a sloped line cannot be moved."},
+        {58657, L"Fixed length segment: %d"},
+        {12761, L"Route Connectors"},
+        {20160, L"Route Electrical Connectors"},
+        {20159, L"Route Connector Count"},
         {0, nullptr},
     };
     return table;

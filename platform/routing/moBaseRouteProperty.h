@@ -62,6 +62,16 @@ public:
         m_fixedLength = len;
         m_fixedLengthOn = on;
     }
+    // The fixed-length record the segment belongs to (0 none), and a fixed
+    // length kept but not in force (0 unless set).
+    int fixedLengthRecordId() const { return m_fixedLengthId; }
+    void setFixedLengthRecordId(int id) { m_fixedLengthId = id; }
+    int isFixedLengthSuspended() const { return m_fixedLengthSuspended; }
+    void setFixedLengthSuspended(int s) { m_fixedLengthSuspended = s; }
+    // The property of a connection point that belongs to an electrical
+    // connector (0 unless set).
+    int isConnectorProperty() const { return m_connector; }
+    void setConnectorProperty(int c) { m_connector = c; }
     int isFlexible() const { return m_flexible; }
     void setFlexible(int f) { m_flexible = f; }
     // Bend kind of an arc: 0 elbow, 1 formed bend, 2 custom elbow.
@@ -259,4 +269,7 @@ private:
     CString m_secondFile;
     int m_useSecond = 0;
     CString m_secondConfig;
+    int m_fixedLengthId = 0;
+    int m_fixedLengthSuspended = 0;
+    int m_connector = 0;
 };

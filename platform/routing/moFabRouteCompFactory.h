@@ -63,6 +63,10 @@ public:
     // Finds the record's sketch point again when its handle went; 0 when
     // there is none.
     virtual int repairInvalidPointCompRef() { return 1; }
+    // A record the host lets no pipe or tube of the route penetrate
+    // (penetrable unless set).
+    virtual int isPenetrable() const { return m_penetrable; }
+    void setPenetrable(int p) { m_penetrable = p; }
     // Suppressed records are left alone by the rebuild (0 unless set).
     int isSuppressed() const { return m_suppressed; }
     void setSuppressed(int s) { m_suppressed = s; }
@@ -124,4 +128,5 @@ private:
     int m_movesWithPoint = 1;
     int m_followsDrag = 1;
     int m_stubSuppressed = 0;
+    int m_penetrable = 1;
 };

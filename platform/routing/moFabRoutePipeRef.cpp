@@ -104,13 +104,18 @@ double moFabRoutePipeRef_c::getInLineTakeAt(const sgPointHandle& end) const {
     return 0.0;
 }
 
+double moFabRoutePipeRef_c::getPenetrationTakeAt(const sgPointHandle&) const {
+    return 0.0;
+}
+
 int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
     mgPoint_c s;
     mgVector_c d;
     double len = getRequiredLength(m_line, &s, &d);
     if (m_line && m_line->isValid()) {
-        double atStart = getElbowTakeAt(m_line->getStartPointHandle()) + getInLineTakeAt(m_line->getStartPointHandle());
-        double atEnd = getElbowTakeAt(m_line->getEndPointHandle()) + getInLineTakeAt(m_line->getEndPointHandle());
+        const sgPointHandle a = m_line->getStartPointHandle(), b = m_line->getEndPointHandle();
+        double atStart = getElbowTakeAt(a) + getInLineTakeAt(a) + getPenetrationTakeAt(a);
+        double atEnd = getElbowTakeAt(b) + getInLineTakeAt(b) + getPenetrationTakeAt(b);
         s = s + d * atStart;
         len -= atStart + atEnd;
     }

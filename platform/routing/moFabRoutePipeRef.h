@@ -72,11 +72,16 @@ public:
         return 1;
     }
     int customConfigUses() const { return m_customConfigUses; }
+    // The pipe is on its custom configuration already.
+    int isACustomPipe() const { return m_customConfigUses > 0 ? 1 : 0; }
     // A pipe that ends inside another part of the route (a set-on branch):
     // the route sketch point where it penetrates, -1 for a plain pipe.
     int isPenetrating() const { return m_penetration >= 0; }
     int getPenetrationPointIndex() const { return m_penetration; }
     void setPenetrationPointIndex(int pointIndex) { m_penetration = pointIndex; }
+    // What a penetration cut takes off the pipe at an end point of its line
+    // (0 for a plain pipe).
+    virtual double getPenetrationTakeAt(const sgPointHandle& end) const;
 
 private:
     sgLineHandle* m_line = nullptr;

@@ -1,4 +1,5 @@
 #include "routing/moFabricatedRoute.h"
+#include "routing/rtFixedLengthData.h"
 #include "routing/moDiscreteWire.h"
 #include "afx/suObList.h"
 #include "log/hostLog.h"
@@ -64,6 +65,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     delete m_currentPoint;
     for (auto* pt : m_stockPoints) delete pt;
     for (auto* e : m_clipConstrained) delete e;
+    for (auto* f : m_fixedLengths) delete f;
     delete m_errors;
     delete m_propMap;
     delete m_sketch;

@@ -30,6 +30,7 @@ class moFabRouteTubeRef_c;
 class moFittingCovering_c;
 class moPipeSketchMap_c;
 class moPipeSlopeMgr_c;
+class rtFixedLengthData_c;
 struct moCoveringData_s;
 class moJunction_c;
 class moModel_c;
@@ -490,6 +491,38 @@ public:
     // The component of the list with the name (no case), or null.
     static moComponent_c* findCompByNameInList(const CString& name, suObList* list);
 
+    // ---- penetrations, bend radii, fixed lengths (moFabricatedRouteChecks.cpp) ----
+    // Puts the new pipe reference in the old one's place and frees the old one.
+    void replacePipeRef(moFabRoutePipeRef_c* oldRef, moFabRoutePipeRef_c* newRef);
+    // The route lets no tube end inside another part on the line (0 unless
+    // a test sets another).
+    int isTubePenetrationRefused(const sgLineHandle* line) const;
+    void setTubePenetrationRefused(int lineIndex, int refused);
+    // Allowed bend radius of a segment: its property's bend radius (else the
+    // route's), never below the property's minimum bend radius.
+    double allowedBendRadius(const sgEntHandle* ent, int) const;
+    // The route's minimum bend radius for a segment, by either of the two
+    // checks the environment chooses between: from the segment's route
+    // values (its property's bend radius, else the route's), or from what
+    // runs on it (its property's minimum bend radius, 0 unset).
+    double getMinBendRadiusFromRouteValues(const sgEntHandle* ent) const;
+    double getMinBendRadiusFromContents(const sgEntHandle* ent) const;
+    // Fixed-length records (owned), in the order added.
+    const std::vector<rtFixedLengthData_c*>& getFixedLengthData() const { return m_fixedLengths; }
+    // Takes ownership.
+    void addFixedLengthData(rtFixedLengthData_c* data);
+    // Relations the user gave a split fitting's entities: recorded per
+    // fitting and entity; the query fills the relation ids recorded for the
+    // entity and the fitting, answering their number.
+    void addUserGivenConstraint(const moFabRouteCompFactory_c* fitting, const sgEntHandle& ent, int relation);
+    int GetUserGivenConstriantAssociatedWithEntity(const sgEntHandle* ent, const moFabRouteCompFactory_c* fitting,
+                                                   std::vector<int>* ids) const;
+    // The route's fitting of a component reference: the first record of the
+    // connection array whose component it is; null when none.
+    moFabRouteCompFactory_c* getFittingOfReference(const moComponent_c* ref) const;
+    // The route takes in a change of its fittings; logged as "route refreshed".
+    void refresh(int, int, int);
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -561,4 +594,11 @@ private:
     std::unique_ptr<moGuidelineFollowRoutingPath_c> m_pathConverter;
     std::unique_ptr<pipeLineData_c> m_pnidPipe;
     std::unique_ptr<pipeLineData_c> m_pnidTube;
+    std::map<int, int> m_refusedTubeLines;
+    std::vector<rtFixedLengthData_c*> m_fixedLengths;
+    struct userRelation_s {
+        const moFabRouteCompFactory_c* fitting;
+        int type, index, relation;
+    };
+    std::vector<userRelation_s> m_userRelations;
 };

@@ -1,5 +1,6 @@
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/suDynamicArray.h"
 
 IMPLEMENT_DYNAMIC(moPipeSlopeMgr_c, CObject)
 
@@ -17,4 +18,18 @@ moPipeSlopeDetails_s* moPipeSlopeMgr_c::getPipeSlopeDetails(const sgLineHandle* 
     auto it = m_details.find(line->getIndex());
     if (it != m_details.end()) return &it->second;
     return create ? &m_details[line->getIndex()] : nullptr;
+}
+
+int moPipeSlopeMgr_c::isAttachedToSlopedLine(const sgLineHandle* line) const {
+    if (!line || !line->isValid() || hasSlope(line)) return 0;
+    for (const sgPointHandle& end : {line->getStartPointHandle(), line->getEndPointHandle()}) {
+        suDynamicArray<sgEntHandle> at;
+        end.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &at);
+        for (const sgEntHandle& e : at) {
+            if (e.getIndex() == line->getIndex()) continue;
+            sgLineHandle other(e.getSketch(), e.getIndex());
+            if (hasSlope(&other)) return 1;
+        }
+    }
+    return 0;
 }

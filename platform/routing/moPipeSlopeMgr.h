@@ -14,6 +14,10 @@ struct moPipeSlopeDetails_s {
     double slope = 0.0;  // rise over run
     std::unique_ptr<sgPointHandle> penetration;
     moComponent_c* penetrated = nullptr;
+    void deletePenetrationPoint() {
+        penetration.reset();
+        penetrated = nullptr;
+    }
 };
 
 // The slopes of a route's lines.
@@ -25,6 +29,8 @@ public:
     void setSplitLine(int lineIndex) { m_split[lineIndex] = 1; }
     int hasSlope(const sgLineHandle* line) const;
     int isSlopeSplitLine(const sgLineHandle* line) const;
+    // A line that shares an end point with a sloped line (not itself sloped).
+    int isAttachedToSlopedLine(const sgLineHandle* line) const;
     // The details of the line; with create 1 they are made when missing.
     // Null when the line has none.
     moPipeSlopeDetails_s* getPipeSlopeDetails(const sgLineHandle* line, int create);

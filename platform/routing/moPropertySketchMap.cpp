@@ -283,3 +283,9 @@ void moPropertySketchMap_c::restoreJunctions(const std::map<int, moJunction_c>& 
     for (auto& [k, j] : copies)
         if (!m_junctions.count(k)) m_junctions[k] = new moJunction_c(j);
 }
+
+double moPropertySketchMap_c::getDoubleProperty(const sgEntHandle* ent, int which) const {
+    moBaseRouteProperty_c* p = getPropertyEx(ent);
+    if (!p) return 0.0;
+    return which == 1 ? p->diameter() : 0.0;
+}

@@ -164,6 +164,10 @@ public:
     // 0 for an arc of half a turn or more, or a radius not above 0.
     int iSetBendRadiusOfArc(const sgEntHandle* arc, double radius);
 
+    // A double route property of an entity by the host's property number
+    // (1: the outside diameter); 0 when the entity has no property.
+    double getDoubleProperty(const sgEntHandle* ent, int which) const;
+
 private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;

@@ -15,4 +15,7 @@ public:
     // The routing kind of a part by its "ComponentType" property: 27 a
     // splice, 0 anything else (or no model).
     static int GetComponentType(const moModel_c* model);
+    // A connector backshell: its part's "ComponentType" property is
+    // "Backshell" (any case).
+    static int isBackshellComponent(const moModel_c* model);
 };

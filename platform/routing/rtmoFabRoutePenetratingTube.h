@@ -1,11 +1,15 @@
 #pragma once
 #include "routing/moFabRouteTubeRef.h"
+#include "sketch/sgPointHandle.h"
 
 // A tube that ends inside another part of the route, which it cuts.
 class QMLAPI rtmoFabRoutePenetratingTube_c : public moFabRouteTubeRef_c {
     DECLARE_DYNAMIC(rtmoFabRoutePenetratingTube_c)
 public:
     using moFabRouteTubeRef_c::moFabRouteTubeRef_c;
+    // Takes over the old tube's component and segments (the old reference
+    // stays the caller's); the penetration point is copied.
+    rtmoFabRoutePenetratingTube_c(const moFabRouteTubeRef_c* old, const sgPointHandle& at);
     int isPenetrating() const override { return m_penetrating; }
     void setPenetrating(int v) { m_penetrating = v; }
     // Whether the part it penetrates is still where the cut was made.
@@ -20,9 +24,24 @@ public:
     // The tube that takes over the role (not owned), or null.
     moFabRouteTubeRef_c* getSwapPartner() const { return m_partner; }
     void setSwapPartner(moFabRouteTubeRef_c* t) { m_partner = t; }
+    // The penetration point (invalid for a tube made without one).
+    const sgPointHandle& getPenetrationPoint() const { return m_point; }
+    // 0 while the penetration is active, 1 once removed.
+    int isPenetrationRemoved() const { return m_removed; }
+    void setPenetrationRemoved(int removed) { m_removed = removed ? 1 : 0; }
+    // The cut was made (updateCuts) and the tube's segments did not change since.
+    int hasValidCuts(const void* = nullptr) const { return m_cutMade && m_cutSignature == segmentSignature(); }
+    void setCutMade() {
+        m_cutMade = 1;
+        m_cutSignature = segmentSignature();
+    }
 
 private:
     int m_penetrating = 1;
     int m_valid = 1;
     moFabRouteTubeRef_c* m_partner = nullptr;
+    sgPointHandle m_point;
+    int m_removed = 0;
+    int m_cutMade = 0;
+    std::vector<double> m_cutSignature;
 };

@@ -22,3 +22,8 @@ void rtmoFabRoutePenetratingTube_c::cleanPenetrationCuts() {
 void rtmoFabRoutePenetratingSlopePipeRef_c::cleanPenetrationCuts() {
     logCutsCleaned(this);
 }
+
+rtmoFabRoutePenetratingTube_c::rtmoFabRoutePenetratingTube_c(const moFabRouteTubeRef_c* old, const sgPointHandle& at)
+    : moFabRouteTubeRef_c(old->getRoute(), old->getComponent(), old->getTubeSegments()), m_point(at) {
+    setTubeOuterDiameter(old->getTubeOuterDiameter());
+}

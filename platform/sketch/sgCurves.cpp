@@ -2,6 +2,7 @@
 // splines through their defining points (cubic Hermite spans with
 // chord-length parameters; inner tangents by central differences, end
 // tangents as imposed or from the end chords).
+#include "sketch/gcCurve.h"
 #include "sketch/sgSketchImpl.h"
 
 #include <cmath>
@@ -21,15 +22,9 @@ double impl::arcAngle(const entRec_s& e) const {
 }
 
 std::vector<double> impl::splineParams(const entRec_s& e) const {
-    std::vector<double> t(e.pts.size(), 0.0);
-    double total = 0;
-    for (size_t i = 1; i < e.pts.size(); ++i) {
-        total += points[e.pts[i]].pos.distance(points[e.pts[i - 1]].pos);
-        t[i] = total;
-    }
-    for (double& v : t) v = total > 0 ? v / total : 0.0;
-    if (!t.empty()) t.back() = 1.0;
-    return t;
+    std::vector<mgPoint_c> P(e.pts.size());
+    for (size_t i = 0; i < P.size(); ++i) P[i] = points[e.pts[i]].pos;
+    return gcCurve_w::chordParams(P);
 }
 
 mgPoint_c impl::evalSegment(int type, const entRec_s& e, double t, mgVector_c* tangent) const {
@@ -48,41 +43,10 @@ mgPoint_c impl::evalSegment(int type, const entRec_s& e, double t, mgVector_c* t
         if (tangent) *tangent = n.cross(r);
         return e.centre + r;
     }
-    // Spline.
-    size_t n = e.pts.size();
-    std::vector<double> u = splineParams(e);
-    std::vector<mgPoint_c> P(n);
-    for (size_t i = 0; i < n; ++i) P[i] = points[e.pts[i]].pos;
-    auto tangentAt = [&](size_t i) -> mgVector_c {
-        // Derivative with respect to the global parameter.
-        if (i == 0 || i + 1 == n) {
-            int w = i == 0 ? 0 : 1;
-            size_t a = i == 0 ? 0 : n - 2, b = a + 1;
-            double du = u[b] - u[a];
-            mgVector_c chord = P[b] - P[a];
-            if (e.tanCond & (1 << w)) {
-                mgUnitVector_c d(e.tan[w]);
-                return du > 0 ? d * (chord.length() / du) : mgVector_c(d);
-            }
-            return du > 0 ? chord / du : chord;
-        }
-        double du = u[i + 1] - u[i - 1];
-        return du > 0 ? (P[i + 1] - P[i - 1]) / du : mgVector_c();
-    };
-    size_t k = 0;
-    while (k + 2 < n && t > u[k + 1]) ++k;
-    double h = u[k + 1] - u[k];
-    double s = h > 0 ? (t - u[k]) / h : 0.0;
-    mgVector_c m0 = tangentAt(k) * h, m1 = tangentAt(k + 1) * h;
-    double s2 = s * s, s3 = s2 * s;
-    double h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
-    mgVector_c p = P[k].asVector() * h00 + m0 * h10 + P[k + 1].asVector() * h01 + m1 * h11;
-    if (tangent) {
-        double d00 = 6 * s2 - 6 * s, d10 = 3 * s2 - 4 * s + 1, d01 = -6 * s2 + 6 * s, d11 = 3 * s2 - 2 * s;
-        mgVector_c d = P[k].asVector() * d00 + m0 * d10 + P[k + 1].asVector() * d01 + m1 * d11;
-        *tangent = h > 0 ? d / h : d;
-    }
-    return {p.x(), p.y(), p.z()};
+    // Spline: the kernel's curve through the defining points.
+    std::vector<mgPoint_c> P(e.pts.size());
+    for (size_t i = 0; i < P.size(); ++i) P[i] = points[e.pts[i]].pos;
+    return gcCurve_w::evalHermite(P, gcCurve_w::chordParams(P), e.tanCond, e.tan, t, tangent, nullptr);
 }
 
 double impl::segmentLength(int type, const entRec_s& e) const {

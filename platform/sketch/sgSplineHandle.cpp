@@ -1,4 +1,5 @@
 #include "sketch/sgSplineHandle.h"
+#include "sketch/gcCurve.h"
 #include "sketch/sgSketchImpl.h"
 
 #include <algorithm>
@@ -127,4 +128,32 @@ double sgSplineHandle::getParameterOfPoint(const sgPointHandle& p) const {
     auto it = std::find(e->pts.begin(), e->pts.end(), p.getIndex());
     if (it == e->pts.end()) return -1.0;
     return m_sketch->impl().splineParams(*e)[static_cast<size_t>(it - e->pts.begin())];
+}
+
+gcCurve_w* sgSplineHandle::getSplineCurve() const {
+    const impl::entRec_s* e = rec(*this);
+    if (!e) return nullptr;
+    return new gcCurve_w(getPoints(), e->tanCond, e->tan[0], e->tan[1]);
+}
+
+int sgSplineHandle::reshapeToCurve(const gcCurve_w& curve) {
+    const impl::entRec_s* e = rec(*this);
+    const std::vector<mgPoint_c>& to = curve.getPoints();
+    if (!e || to.size() != e->pts.size() || to.size() < 2) return 0;
+    impl& m = m_sketch->impl();
+    if (to.front().distance(m.points[e->pts.front()].pos) > 1e-9 ||
+        to.back().distance(m.points[e->pts.back()].pos) > 1e-9)
+        return 0;
+    const std::vector<int> pts = e->pts;
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        impl::pointRec_s r = m.points[pts[i]];
+        r.pos = to[i];
+        m.setPoint(pts[i], r);
+    }
+    impl::entRec_s r = *rec(*this);
+    r.tanCond = curve.getTanCond();
+    r.tan[0] = curve.getEndTangent(0);
+    r.tan[1] = curve.getEndTangent(1);
+    m.setEnt(typeSpline, m_index, r);
+    return 1;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class gcCurve_w;
+
 // A sketch spline through its defining points, start to end, with optional
 // end tangents (tangency conditions).
 class QMLAPI sgSplineHandle : public sgSegmentHandle {
@@ -44,4 +46,11 @@ public:
     // The curve is recomputed on every read; kept for callers that ask.
     int updateSplineCurve(int = 1) { return isValid(); }
     int reParameterise() { return isValid(); }
+    // The kernel curve of the spline (the caller frees it with
+    // gcCurve_w::destroy), or null for an invalid handle.
+    gcCurve_w* getSplineCurve() const;
+    // Gives the spline the shape of the curve: its inner defining points
+    // move to the curve's and its end tangents become the curve's imposed
+    // ones. 0 when the curve has another number of points or other ends.
+    int reshapeToCurve(const gcCurve_w& curve);
 };

@@ -18,8 +18,14 @@ public:
     // a document opened on a caller's behalf); 0 until set.
     int getSaveOption() const { return m_saveOption; }
     void setSaveOption(int option) { m_saveOption = option; }
+    // The version of the host that last saved the document (a document made
+    // by this host has the current one).
+    static constexpr int kCurrentVersion = 9000;
+    int getVersionNumber() const { return m_version; }
+    void setVersionNumber(int v) { m_version = v; }
 
 private:
+    int m_version = kCurrentVersion;
     int m_modified = 0;
     int m_saveOption = 0;
     CString m_pathName;

@@ -360,4 +360,16 @@ moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
     }
     data.model->setPathName(file);
     return data.model;
+int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
+    hostLogLine("edit rebuild " + toUtf8(GetTitle().str()));
+    return 1;
+}
+
+int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
+    hostLogLine("document configured " + toUtf8(GetTitle().str()));
+    return 1;
+}
+
+void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned, int, int, int, int) {
+    if (editDoc) editDoc->doPostProcessEdit(1, 1, 0);
 }

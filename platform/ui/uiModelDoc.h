@@ -342,6 +342,16 @@ public:
     // and ends its route-sketch edit (CleanupRouteFabSketchHelper hook).
     // Logged as "sketch edit ended". Answers 0 when no sketch was in edit.
     int endSketchEdit(int rebuild);
+    // The host's rebuild of the document while a model is edited in place
+    // (the ints are the host's); logged as "edit rebuild <title>".
+    int EditRebuild(int, int, int, int, int);
+    // The document takes in a change of its active configuration (the
+    // arguments are the host's); logged as "document configured <title>".
+    int iConfigure(const CString* config, int, int, int, int, int, bool);
+    // After a feature of the edited model changed: the edit document's
+    // features and views are brought up to date (doPostProcessEdit); the
+    // flags and ints are the host's.
+    void postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned flags, int, int, int, int);
 
 private:
     StdCableData_c* m_stdCable = nullptr;

@@ -3,7 +3,7 @@
 #include "geom/mgPoint.h"
 #include "log/hostLog.h"
 #include "ui/uiPickFilter.h"
-#include "ui/uoErrorBoxCalloutManipulator.h"
+#include "ui/uoManipulator.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -15,12 +15,12 @@ uiSelectionMan_c::~uiSelectionMan_c() {
     for (auto* m : m_manipulators) m->detachFromSelection();
 }
 
-void uiSelectionMan_c::addManipulator(uoErrorBoxCalloutManipulator_c* m) {
+void uiSelectionMan_c::addManipulator(uoManipulator_c* m) {
     if (m && std::find(m_manipulators.begin(), m_manipulators.end(), m) == m_manipulators.end())
         m_manipulators.push_back(m);
 }
 
-int uiSelectionMan_c::removeManipulator(uoErrorBoxCalloutManipulator_c* m) {
+int uiSelectionMan_c::removeManipulator(uoManipulator_c* m) {
     auto it = std::find(m_manipulators.begin(), m_manipulators.end(), m);
     if (it == m_manipulators.end()) return 0;
     m_manipulators.erase(it);
@@ -29,7 +29,7 @@ int uiSelectionMan_c::removeManipulator(uoErrorBoxCalloutManipulator_c* m) {
 }
 
 void uiSelectionMan_c::clearManipulators() {
-    std::vector<uoErrorBoxCalloutManipulator_c*> gone;
+    std::vector<uoManipulator_c*> gone;
     gone.swap(m_manipulators);
     for (auto* m : gone) m->detachFromSelection();
     hostLogLine("manipulators cleared " + std::to_string(gone.size()));

@@ -10,7 +10,7 @@ class moModel_c;
 class moReference_c;
 class uiModelDoc_c;
 class uiPickFilter_c;
-class uoErrorBoxCalloutManipulator_c;
+class uoManipulator_c;
 class uoSelectedObj_c;
 
 // A document's selection: the selected items in the order they were
@@ -65,19 +65,19 @@ public:
     int getHostFlag() const { return m_hostFlag; }
     void setHostFlag(int f) { m_hostFlag = f; }
 
-    // Manipulators shown with the selection (error callouts), oldest first.
+    // Manipulators shown with the selection (error callouts, callouts), oldest first.
     // The manager does not own them: whoever made one frees it, and it
     // takes itself out then.
-    const std::vector<uoErrorBoxCalloutManipulator_c*>& manipulators() const { return m_manipulators; }
-    void addManipulator(uoErrorBoxCalloutManipulator_c* m);
+    const std::vector<uoManipulator_c*>& manipulators() const { return m_manipulators; }
+    void addManipulator(uoManipulator_c* m);
     // 1 when it was there.
-    int removeManipulator(uoErrorBoxCalloutManipulator_c* m);
+    int removeManipulator(uoManipulator_c* m);
     // Lets every manipulator go (they stay with their owners, shown
     // nowhere); logged as "manipulators cleared <n>".
     void clearManipulators();
 
 private:
-    std::vector<uoErrorBoxCalloutManipulator_c*> m_manipulators;
+    std::vector<uoManipulator_c*> m_manipulators;
     uiModelDoc_c* m_doc;
     std::vector<uoSelectedObj_c*> m_items;
     int m_hostFlag = 0;

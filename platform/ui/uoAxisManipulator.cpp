@@ -1,5 +1,6 @@
 #include "ui/uoAxisManipulator.h"
 #include "log/hostLog.h"
+#include "ui/uoSelSketchPoint.h"
 
 #include <cstdio>
 #include <map>
@@ -42,4 +43,29 @@ void uoAxisManipulator_c::place(const mgPoint_c& at, const mgVector_c& x, const 
     char buf[128];
     std::snprintf(buf, sizeof buf, "move manipulator at %.10g %.10g %.10g", at.x(), at.y(), at.z());
     hostLogLine(buf);
+}
+
+void uoAxisManipulator_c::setRoutingManipulator(int on) {
+    m_routing = on ? 1 : 0;
+    hostLogLine("move manipulator routing " + std::to_string(m_routing));
+}
+
+void uoAxisManipulator_c::updateAndReset(uoSelSketchPoint_c* sel, int, uiModelDoc_c*) {
+    if (!sel) return;
+    place(sel->getPointHandle().getPoint(), m_axes[0], m_axes[1], m_axes[2], 0);
+    delete sel;
+}
+
+void uoAxisManipulator_c::flipManipulatorAlignment(int flip) {
+    hostLogLine("move manipulator alignment flipped " + std::to_string(flip ? 1 : 0));
+}
+
+void uoAxisManipulator_c::setRingsVisibility(int visible) {
+    m_rings = visible ? 1 : 0;
+    hostLogLine(std::string("move manipulator rings ") + (m_rings ? "shown" : "hidden"));
+}
+
+void uoAxisManipulator_c::onlyShowZArrow() {
+    m_zOnly = 1;
+    hostLogLine("move manipulator Z arrow only");
 }

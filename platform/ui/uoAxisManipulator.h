@@ -4,6 +4,7 @@
 #include "geom/mgVector.h"
 
 class uiModelDoc_c;
+class uoSelSketchPoint_c;
 
 // The move manipulator of a document: three axes shown at a position while
 // components are moved. The move tools make one for the length of a drag
@@ -23,7 +24,27 @@ public:
     void place(const mgPoint_c& at, const mgVector_c& x, const mgVector_c& y, const mgVector_c& z, int);
     const mgPoint_c& getPosition() const { return m_at; }
 
+    // ---- routing settings (a fitting moved along its route line) ----
+    // Logged as "move manipulator routing <on>".
+    void setRoutingManipulator(int on);
+    int isRoutingManipulator() const { return m_routing; }
+    // Puts the manipulator on the selected sketch point (the manipulator
+    // takes and frees the item); logged as "move manipulator at X Y Z".
+    // The ints and the document are the host's.
+    void updateAndReset(uoSelSketchPoint_c* sel, int, uiModelDoc_c*);
+    // Logged as "move manipulator alignment flipped <flip>".
+    void flipManipulatorAlignment(int flip);
+    // The rotation rings; logged as "move manipulator rings <shown|hidden>".
+    void setRingsVisibility(int visible);
+    int areRingsVisible() const { return m_rings; }
+    // Only the Z arrow is shown; logged as "move manipulator Z arrow only".
+    void onlyShowZArrow();
+    int isZArrowOnly() const { return m_zOnly; }
+
 private:
+    int m_routing = 0;
+    int m_rings = 1;
+    int m_zOnly = 0;
     uiModelDoc_c* m_doc;
     mgPoint_c m_at;
     mgVector_c m_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

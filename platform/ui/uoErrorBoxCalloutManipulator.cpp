@@ -3,7 +3,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 
-IMPLEMENT_DYNAMIC(uoErrorBoxCalloutManipulator_c, CObject)
+IMPLEMENT_DYNAMIC(uoErrorBoxCalloutManipulator_c, uoManipulator_c)
 
 uoErrorBoxCalloutManipulator_c::uoErrorBoxCalloutManipulator_c(uiModelDoc_c* doc, const void* owner, int,
                                                                const mgPoint_c& origin, const mgPoint_c& at,

@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "ui/uoManipulator.h"
 
 class uiModelDoc_c;
 class uiSelectionMan_c;
@@ -15,7 +16,7 @@ class uiSelectionMan_c;
 // <main text>" when freed, and each change of its marks: "callout hidden",
 // "callout shown again", "callout forced", "callout suspended", "callout
 // resumed", each followed by the main text.
-class QMLAPI uoErrorBoxCalloutManipulator_c : public CObject {
+class QMLAPI uoErrorBoxCalloutManipulator_c : public uoManipulator_c {
     DECLARE_DYNAMIC(uoErrorBoxCalloutManipulator_c)
 public:
     // The ints, the colour and the empty text after the fix text are the
@@ -58,8 +59,9 @@ public:
     int getDisplayState() const { return m_displayState; }
     void setDisplayState(int s) { m_displayState = s; }
 
+    int getManipulatorType() const override { return uoManipulatorErrorCallout; }
     // The selection manager let it go (cleared, or the document went).
-    void detachFromSelection() { m_selection = nullptr; }
+    void detachFromSelection() override { m_selection = nullptr; }
 
 private:
     void logMark(const char* what) const;

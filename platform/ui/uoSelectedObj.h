@@ -18,6 +18,7 @@ enum uoSelType_e {
     uoSelType_component = 20,
     uoSelType_connectionPoint = 73,
     uoSelType_spoolFolder = 233,
+    uoSelType_sketchContour = 120,  // a chain of sketch segments picked as one
 };
 
 // One selected item: its selection type and the object it names (not owned).

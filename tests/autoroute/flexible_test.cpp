@@ -113,7 +113,9 @@ TEST_F(flexibleTest, SplinesThatCannotBeMadeFail) {
 
 TEST_F(flexibleTest, BendRadiusCorrectionOfTwoPointSplines) {
     ASSERT_EQ(generate(true), 1);
-    EXPECT_EQ(logCount("not built yet uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities"), 1);
+    // The route's correction runs on the two-point spline: a spline with no
+    // inner point cannot be reshaped, so it stays as made.
+    EXPECT_EQ(logCount("bend radius corrected"), 0);
     EXPECT_EQ(route()->getUpdateMode(), 1);
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     // A spline along a guideline keeps its shape.
@@ -123,7 +125,7 @@ TEST_F(flexibleTest, BendRadiusCorrectionOfTwoPointSplines) {
     end = port(mgPoint_c(1, 1.5, 0), mgPoint_c(1, 1, 0));
     sketch()->addSpline({start.end, point(0.5, 0.2, 0), end.end}, 1);
     ASSERT_EQ(generate(true), 1);
-    EXPECT_EQ(logCount("not built yet uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities"), 0);
+    EXPECT_EQ(logCount("bend radius corrected"), 0);
 }
 
 TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {

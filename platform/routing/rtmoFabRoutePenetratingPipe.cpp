@@ -1,0 +1,65 @@
+#include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSegmentHandle.h"
+
+IMPLEMENT_DYNAMIC(rtmoFabRoutePenetratingPipe_c, moFabRoutePipeRef_c)
+
+rtmoFabRoutePenetratingPipe_c::rtmoFabRoutePenetratingPipe_c(const moFabRoutePipeRef_c* old, const sgPointHandle& at)
+    : moFabRoutePipeRef_c(old->getRoute(), old->getComponent(), old->getLineHandle()), m_point(at) {
+    setPartData(old->getLibraryFileName(), old->getPipeIdentifier(), old->getPathName());
+    setPenetrationPointIndex(at.getIndex());
+}
+
+void rtmoFabRoutePenetratingPipe_c::setPenetrationRemoved(int removed) {
+    m_removed = removed ? 1 : 0;
+    // A removed penetration is a plain pipe end again for the outputs.
+    setPenetrationPointIndex(m_removed ? -1 : m_point.getIndex());
+}
+
+std::vector<double> rtmoFabRoutePenetratingPipe_c::cutSignature() const {
+    std::vector<double> v;
+    if (const sgLineHandle* l = getLineHandle(); l && l->isValid())
+        for (const mgPoint_c& p : {l->getLineStartPoint(), l->getLineEndPoint()})
+            v.insert(v.end(), {p.x(), p.y(), p.z()});
+    return v;
+}
+
+int rtmoFabRoutePenetratingPipe_c::hasValidCuts(const void*) const {
+    return m_cutMade && cutSignature() == m_signature ? 1 : 0;
+}
+
+void rtmoFabRoutePenetratingPipe_c::setCut(double take) {
+    m_cut = take;
+    m_cutMade = 1;
+    m_signature = cutSignature();
+}
+
+double rtmoFabRoutePenetratingPipe_c::getPenetrationTakeAt(const sgPointHandle& end) const {
+    return !m_removed && m_cutMade && end.getIndex() == m_point.getIndex() ? m_cut : 0.0;
+}
+
+namespace {
+// The segment passes through the point's position without ending at it.
+bool passesThrough(const sgEntHandle& seg, const sgPointHandle& at) {
+    if (!seg.isValid() || seg.isConstructionGeom()) return false;
+    sgSegmentHandle s(seg.getSketch(), seg.getIndex(), seg.getType());
+    if (s.getStartPointHandle().getIndex() == at.getIndex() || s.getEndPointHandle().getIndex() == at.getIndex())
+        return false;
+    return s.isPointOnEnt(at.getPoint(), 1e-7) != 0;
+}
+}  // namespace
+
+moFabRouteCompFactory_c* rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(const sgPointHandle& at,
+                                                                              moFabricatedRoute_c* route) {
+    if (!route || !at.isValid()) return nullptr;
+    for (moFabRoutePipeRef_c* p : route->getPipes())
+        if (p->isPenetrable() && p->getLineHandle() && passesThrough(*p->getLineHandle(), at)) return p;
+    for (moFabRouteTubeRef_c* t : route->getTubes()) {
+        if (!t->isPenetrable()) continue;
+        for (const sgEntHandle& s : t->getTubeSegments())
+            if (passesThrough(s, at)) return t;
+    }
+    return nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
+#include "qmlexport.h"
+
+#include <vector>
+
+class sgSplineHandle;
+
+// A free curve of the geometry kernel: a spline through its defining points
+// (cubic Hermite spans over chord-length parameters, inner tangents by
+// central differences, end tangents as imposed or from the end chords), the
+// same curve a sketch spline with those points and tangents shows.
+class QMLAPI gcCurve_w {
+public:
+    gcCurve_w(const std::vector<mgPoint_c>& points, int tanCond, const mgVector_c& startTangent,
+              const mgVector_c& endTangent);
+
+    const std::vector<mgPoint_c>& getPoints() const { return m_points; }
+    int getTanCond() const { return m_tanCond; }
+    const mgVector_c& getEndTangent(int atEnd) const { return m_tan[atEnd ? 1 : 0]; }
+    // Point at t in [0, 1]; first and second derivatives by t when asked.
+    mgPoint_c evaluate(double t, mgVector_c* d1 = nullptr, mgVector_c* d2 = nullptr) const;
+    // Unit tangent at an end (0 start, 1 end).
+    mgVector_c getDirectionAtEnd(int atEnd) const;
+    // The smallest radius of curvature along the curve (the range is the
+    // host's and not used): 1 and *radius set, 0 when the curve bends
+    // nowhere (a straight curve) or has fewer than two points.
+    int findMinRadius(double* radius, const void* range = nullptr) const;
+    // Frees a curve the kernel handed out.
+    static void destroy(gcCurve_w* c) { delete c; }
+
+    // The spline evaluation shared with the sketch: chord-length parameters
+    // of the points, and the point (and derivatives) at t.
+    static std::vector<double> chordParams(const std::vector<mgPoint_c>& p);
+    static mgPoint_c evalHermite(const std::vector<mgPoint_c>& p, const std::vector<double>& u, int tanCond,
+                                 const mgVector_c tan[2], double t, mgVector_c* d1, mgVector_c* d2);
+
+private:
+    std::vector<mgPoint_c> m_points;
+    std::vector<double> m_params;
+    int m_tanCond;
+    mgVector_c m_tan[2];
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include "afx/CString.h"
+#include "geom/mgPoint.h"
+#include "ui/uoManipulator.h"
+
+class uiModelDoc_c;
+
+// A callout in the model: a label and a value with a leader to a target
+// point. Whoever made it owns it; it is shown while it is one of the
+// manipulators of its document's selection manager.
+//
+// Logged: "callout made <label> = <value>" when made, "callout changed
+// <label> = <value> at X Y Z" when its label, value or target change,
+// "callout hidden|visible <label>", "callout removed <label>" when freed.
+class QMLAPI uoCalloutManipulator_c : public uoManipulator_c {
+    DECLARE_DYNAMIC(uoCalloutManipulator_c)
+public:
+    uoCalloutManipulator_c(uiModelDoc_c* doc, const CString& label, const CString& value, const mgPoint_c& location);
+    ~uoCalloutManipulator_c() override;
+    int getManipulatorType() const override { return uoManipulatorCallout; }
+
+    uiModelDoc_c* getDocument() const { return m_doc; }
+    const CString& getLabel() const { return m_label; }
+    const CString& getValue() const { return m_value; }
+    const mgPoint_c& getTargetPoint() const { return m_target; }
+    const mgPoint_c& getLocation() const { return m_location; }
+    int isVisible() const { return m_visible; }
+    void setLabel(const CString& label);
+    void setValue(const CString& value);
+    void setTargetPoint(const mgPoint_c& target);
+    void setVisible(int visible);
+
+private:
+    void logChange() const;
+    uiModelDoc_c* m_doc;
+    CString m_label;
+    CString m_value;
+    mgPoint_c m_location;
+    mgPoint_c m_target;
+    int m_visible = 1;
+};

@@ -1,0 +1,174 @@
+#include "app/messageBox.h"
+#include "editing/rtuiRepairRouteCmd.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/gcCurve.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "support/routeFixture.h"
+#include "support/routeInvariants.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchContour.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
+#include "win/messageQueue.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Route splines tighter than the route allows: checked and repaired.
+class bendRadiusTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRoutePiping);
+        route()->setRouteValues(0.02, 0.05, 0.0334);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+    }
+    void TearDown() override {
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    // A spline from (0,0,0) to (1,0,0) through a hump of the given height.
+    int hump(double height) { return spline(point(0, 0, 0), point(0.5, height, 0), point(1, 0, 0)); }
+    static double minRadius(const sgSplineHandle& s) {
+        std::unique_ptr<gcCurve_w> c(s.getSplineCurve());
+        double r = 1e300;
+        c->findMinRadius(&r);
+        return r;
+    }
+    static std::vector<mgPoint_c> points(const sgSplineHandle& s) { return s.getPoints(); }
+    int correct(std::vector<sgEntHandle> ents, std::vector<double>* radii) {
+        suObList list;
+        for (auto& e : ents) list.AddTail(&e);
+        return doc->correctMinBendRadiusFaultsForGivenEntities(&list, radii);
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+
+TEST_F(bendRadiusTest, CorrectionKeepsEndsAndTangentsAndReachesTheRadius) {
+    sgSplineHandle s(sketch(), hump(0.3));
+    const double before = minRadius(s);
+    const double allowed = before * 2.0;
+    std::unique_ptr<gcCurve_w> was(s.getSplineCurve());
+    sgLineHandle straight(sketch(), line(point(0, 1, 0), point(1, 1, 0)));
+    std::vector<double> radii = {allowed};  // the line takes none
+    EXPECT_EQ(correct({straight, s}, &radii), 0);
+    EXPECT_GT(minRadius(s), allowed);
+    std::unique_ptr<gcCurve_w> now(s.getSplineCurve());
+    for (int end : {0, 1}) {
+        EXPECT_LT(was->evaluate(end).distance(now->evaluate(end)), 1e-12);
+        EXPECT_LT((was->getDirectionAtEnd(end) - now->getDirectionAtEnd(end)).length(), 1e-9);
+    }
+    EXPECT_TRUE(logged("bend radius corrected " + std::to_string(s.getIndex())));
+}
+
+TEST_F(bendRadiusTest, TooFewGivenRadiiCorrectNothing) {
+    sgSplineHandle s1(sketch(), hump(0.3)), s2(sketch(), spline(point(0, 2, 0), point(0.5, 2.3, 0), point(1, 2, 0)));
+    const auto p1 = points(s1), p2 = points(s2);
+    std::vector<double> radii = {10.0};
+    correct({s1, s2}, &radii);
+    EXPECT_EQ(points(s1), p1);
+    EXPECT_EQ(points(s2), p2);
+}
+
+TEST_F(bendRadiusTest, WithoutRadiiTheLargerOfHalfTheDiameterAndTheRouteMinimumDecides) {
+    // The spline's own smallest radius r: a threshold above r is a fault,
+    // one below is not. Half the diameter and the route's minimum bend
+    // radius (here the segment's bend radius) make the threshold together,
+    // as 40 mm and 15 mm make 20 mm.
+    struct case_s {
+        double halfDiameter, routeMinimum;  // times r
+        bool fault;
+    };
+    for (const case_s& k :
+         {case_s{1.1, 0.75, true}, case_s{0.75, 1.1, true}, case_s{0.75, 0.9, false}, case_s{1.0, 0.5, true}}) {
+        sgSplineHandle s(sketch(), hump(0.3));
+        const double r = minRadius(s);
+        auto* p = new moBaseRouteProperty_c();
+        p->setValue(moBaseRouteProperty_c::valDiameter, 2 * k.halfDiameter * r);
+        p->setValue(moBaseRouteProperty_c::valBendRadius, k.routeMinimum * r);
+        // A fault is corrected to the segment's allowed radius: above r.
+        p->setMinBendRadius(1.2 * r);
+        route()->getPropertySketchMap()->setProperty(s, p);
+        std::vector<double> none;
+        const auto before = points(s);
+        correct({s}, &none);
+        EXPECT_EQ(points(s) != before, k.fault) << k.halfDiameter << " " << k.routeMinimum;
+    }
+}
+
+TEST_F(bendRadiusTest, NothingSelectedIsTold) {
+    doc->checkContoursForBendRadius();
+    EXPECT_EQ(logCount("message box 20815"), 1);
+    EXPECT_EQ(logCount("command started"), 0);
+}
+
+TEST_F(bendRadiusTest, SelectedContourIsRepairedOnceAndEnterAppliesTheChoice) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    int a = point(0, 0, 0), m = point(0.5, 0.3, 0), b = point(1, 0, 0);
+    sgSplineHandle s(sketch(), spline(a, m, b));
+    sgLineHandle tail(sketch(), line(b, point(2, 0, 0)));
+    auto* p = new moBaseRouteProperty_c();
+    p->setValue(moBaseRouteProperty_c::valBendRadius, minRadius(s) * 2);
+    route()->getPropertySketchMap()->setProperty(s, p);
+    const double allowed = route()->allowedBendRadius(&s, 0);
+    top()->getSelectionMan()->submit(new uoSelSketchSegment_c(s), 1, 0);
+    top()->getSelectionMan()->submit(new uoSelSketchContour_c({s, tail}), 1, 0);
+    doc->checkContoursForBendRadius();
+    EXPECT_EQ(logCount("command started rtuiRepairRouteCmd_c"), 1);
+    EXPECT_EQ(logCount("repair spline " + std::to_string(s.getIndex()) + " candidate 1 of"), 1);
+    uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->getCommandState(), 1969);
+    cmd->onKeyDown(VK_RETURN, 1, 0);
+    EXPECT_GT(minRadius(s), allowed);
+}
+
+TEST_F(bendRadiusTest, FixedLengthsAreReleasedOnOkAndTheRepairAbortedOnCancel) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    for (int answer : {IDOK, IDCANCEL}) {
+        log().clear();
+        sgSplineHandle s(sketch(), hump(0.3));
+        auto* p = new moBaseRouteProperty_c();
+        p->setFixedLength(1.2, 1);
+        route()->getPropertySketchMap()->setProperty(s, p);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        top()->getSelectionMan()->submit(new uoSelSketchSegment_c(s), 1, 0);
+        messageBoxResponder_c::get().queueAnswer(answer);
+        doc->checkContoursForBendRadius();
+        EXPECT_EQ(logCount("message box 20332"), 1);
+        if (answer == IDOK) {
+            EXPECT_EQ(p->fixedLength(), 0.0);
+            EXPECT_EQ(p->isFixedLengthOn(), 1);
+            EXPECT_EQ(logCount("command aborted"), 0);
+            uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        } else {
+            EXPECT_EQ(p->fixedLength(), 1.2);
+            EXPECT_EQ(logCount("command aborted rtuiRepairRouteCmd_c"), 1);
+        }
+    }
+}
+
+TEST_F(bendRadiusTest, ARepairStartedOutsideASketchEditAppliesWithoutRadii) {
+    // Without a sketch in edit the command keeps no radii; applying must
+    // not read one for a segment that holds none.
+    sgSplineHandle s(sketch(), hump(0.3));
+    suDynamicArray<sgEntHandle> ents;
+    ents.add(s);
+    const double radii[] = {minRadius(s) * 2};
+    auto* cmd = new rtuiRepairRouteCmd_c(top(), &ents, radii, route(), 1);
+    EXPECT_TRUE(cmd->getAllowedRadii().empty());
+    ASSERT_EQ(cmd->run(), 1);
+    cmd->onKeyDown(VK_RETURN, 1, 0);
+    EXPECT_GT(minRadius(s), radii[0]);
+}

@@ -1,0 +1,162 @@
+#include "app/CAmApp.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSketch.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A branch pipe ending on a run pipe's centre line (a set-on branch), in
+// the route sketch being edited.
+class penetrationTest : public routeFixture {
+protected:
+    static constexpr double kRunOD = 0.0603;
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRoutePiping);
+        route()->setRouteValues(0.02, 0.0762, kRunOD);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+        top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+        a = point(0, 0, 0);
+        b = point(1, 0, 0);
+        p = point(0.5, 0, 0);
+        c = point(0.5, 0.5, 0);
+        run = line(a, b);
+        branch = line(p, c);
+        lineProperty(run, 1, kRunOD, 0.0762);
+        lineProperty(branch, 2, 0.0334, 0.05);
+        runPipe = addPipe(run, runComp);
+        branchPipe = addPipe(branch, branchComp);
+    }
+    void TearDown() override {
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    moFabRoutePipeRef_c* addPipe(int lineIndex, moComponent_c& comp) {
+        sgLineHandle l(sketch(), lineIndex);
+        auto* pipe = new moFabRoutePipeRef_c(route(), &comp, &l);
+        route()->addPipe(pipe);
+        int changed = 0;
+        pipe->update(nullptr, &changed, 0, 0, 0, 0);
+        return pipe;
+    }
+    int penetrate(int pointIndex, int quiet) {
+        sgPointHandle h(sketch(), pointIndex);
+        return doc->penetratePipe(&h, quiet);
+    }
+    moFabRoutePipeRef_c* pipeOn(int lineIndex) {
+        sgLineHandle l(sketch(), lineIndex);
+        return route()->getPipe(&l);
+    }
+    int present(int pointIndex) {
+        sgPointHandle h(sketch(), pointIndex);
+        sgLineHandle l(sketch(), branch);
+        return doc->isPenetrationPresent(&l, &h);
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+    moComponent_c runComp{L"Run", L"run.qmlprt"}, branchComp{L"Branch", L"branch.qmlprt"};
+    int a = 0, b = 0, p = 0, c = 0, run = 0, branch = 0;
+    moFabRoutePipeRef_c* runPipe = nullptr;
+    moFabRoutePipeRef_c* branchPipe = nullptr;
+};
+
+TEST_F(penetrationTest, BranchIsCutAtTheRunsOutsideAndThePenetrationCanBeRemoved) {
+    ASSERT_NEAR(branchPipe->getLength(), 0.5, 1e-12);
+    EXPECT_EQ(present(p), 0);
+    EXPECT_EQ(penetrate(p, 0), 0);
+    ASSERT_TRUE(pipeOn(branch)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    auto* pen = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipeOn(branch));
+    EXPECT_EQ(pen->getComponent(), &branchComp);
+    EXPECT_NEAR(pen->getLength(), 0.5 - kRunOD / 2, 1e-9);
+    EXPECT_TRUE(logged("macro recorded 4 AddPipePenetration"));
+    EXPECT_EQ(logCount("wait cursor on"), logCount("wait cursor off"));
+    EXPECT_EQ(present(p), 1);
+    // The penetrated plain pipe is cut on its custom configuration, which
+    // is locked only while the cut is made.
+    EXPECT_EQ(runPipe->customConfigUses(), 1);
+    EXPECT_EQ(runPipe->isCustomConfigLocked(), 0);
+    EXPECT_EQ(branchComp.getModel(0), nullptr);
+
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), p)), 0, 0);
+    doc->removePenetration();
+    EXPECT_EQ(present(p), 0);
+    EXPECT_EQ(pipeOn(branch), pen);  // the reference stays in the route
+    int changed = 0;
+    pen->update(nullptr, &changed, 0, 0, 0, 0);
+    EXPECT_NEAR(pen->getLength(), 0.5, 1e-12);
+}
+
+TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {
+    int d = point(1, 1, 0);
+    line(b, d);  // two lines meet at b
+    uiRouteFab_c withoutRoute;
+    sgPointHandle pt(sketch(), p);
+    struct case_s {
+        const char* what;
+        int status;
+        int message;  // 0: none
+        std::function<int(int quiet)> run;
+    };
+    const std::vector<case_s> cases = {
+        {"no route model", 5, 0, [&](int q) { return withoutRoute.penetratePipe(&pt, q); }},
+        {"two lines at the point", 6, 12776, [&](int q) { return penetrate(b, q); }},
+        {"no point", 6, 0, [&](int q) { return doc->penetratePipe(nullptr, q); }},
+        {"no pipe to penetrate", 7, 12777, [&](int q) { return penetrate(c, q); }},
+    };
+    for (int quiet : {0, 1})
+        for (const case_s& k : cases) {
+            log().clear();
+            EXPECT_EQ(k.run(quiet), k.status) << k.what;
+            if (k.message) { EXPECT_EQ(logCount("message box " + std::to_string(k.message)), quiet ? 0 : 1) << k.what; }
+            EXPECT_EQ(pipeOn(branch), branchPipe) << k.what;
+        }
+    EXPECT_EQ(penetrate(p, 1), 0);
+    for (int quiet : {0, 1}) {
+        log().clear();
+        EXPECT_EQ(penetrate(p, quiet), 8);
+        EXPECT_EQ(logCount("message box 12780"), quiet ? 0 : 1);
+    }
+}
+
+TEST_F(penetrationTest, ATubeTheRouteRefusesIsToldEvenWhenQuiet) {
+    route()->removeSmartPipeRef(branchPipe);
+    delete branchPipe;
+    auto* tube = new moFabRouteTubeRef_c(route(), &branchComp, {sgLineHandle(sketch(), branch)});
+    route()->addTube(tube);
+    route()->setTubePenetrationRefused(branch, 1);
+    EXPECT_EQ(penetrate(p, 1), 1);
+    EXPECT_EQ(logCount("message box 15145"), 1);
+    EXPECT_EQ(route()->findTube(&tube->getTubeSegments()[0]), tube);
+    // Allowed, it becomes a penetrating tube.
+    route()->setTubePenetrationRefused(branch, 0);
+    EXPECT_EQ(penetrate(p, 1), 0);
+    EXPECT_EQ(present(p), 1);
+}
+
+TEST_F(penetrationTest, ABranchAlongTheRunDoesNotMeetItsOutside) {
+    route()->removeSmartPipeRef(branchPipe);
+    delete branchPipe;
+    sketch()->deleteEntity(sgLineHandle(sketch(), branch));
+    // A branch whose centre line runs inside the run (no way out through
+    // its wall) is not cut: status 2, message 12779.
+    int inside = line(p, point(0.8, 0, 0));
+    addPipe(inside, branchComp);
+    EXPECT_EQ(penetrate(p, 0), 2);
+    EXPECT_EQ(logCount("message box 12779"), 1);
+    EXPECT_FALSE(logged("macro recorded 4 AddPipePenetration"));
+}

@@ -520,8 +520,6 @@ public:
     // The route's fitting of a component reference: the first record of the
     // connection array whose component it is; null when none.
     moFabRouteCompFactory_c* getFittingOfReference(const moComponent_c* ref) const;
-    // The route takes in a change of its fittings; logged as "route refreshed".
-    void refresh(int, int, int);
 
 private:
     friend class moFlattenedRoute_c;

@@ -91,6 +91,3 @@ moFabRouteCompFactory_c* moFabricatedRoute_c::getFittingOfReference(const moComp
     return nullptr;
 }
 
-void moFabricatedRoute_c::refresh(int, int, int) {
-    hostLogLine("route refreshed");
-}

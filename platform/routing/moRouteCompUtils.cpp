@@ -15,6 +15,8 @@ int moRouteCompUtils_c::GetComponentType(const moModel_c* model) {
 
 void moRouteCompUtils_c::SetUniqIdToCustomProperty(moModel_c* model, const CString& value) {
     if (model) model->setCustomProperty(CString(uniqueIdPropertyName()), value);
+}
+
 int moRouteCompUtils_c::isBackshellComponent(const moModel_c* model) {
     CString type;
     if (!model || !model->getCustomProperty(CString(L"ComponentType"), &type)) return 0;

@@ -360,6 +360,8 @@ moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
     }
     data.model->setPathName(file);
     return data.model;
+}
+
 int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
     hostLogLine("edit rebuild " + toUtf8(GetTitle().str()));
     return 1;

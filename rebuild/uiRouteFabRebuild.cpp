@@ -146,9 +146,6 @@ void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle*, moFabricatedRoute_c*, voi
 int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) {
     return notBuiltYet("uiRouteFab_c::doAlignWithSketch");
 }
-int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) {
-    return notBuiltYet("uiRouteFab_c::addSlope");
-}
 
 void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
     notBuiltYet("uiRouteFab_c::OnDisplayXmlRules");

@@ -684,6 +684,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
     // complete new one (two gaps), so a short list never costs a gap.
     std::vector<std::pair<sgLineHandle, gapList_t>> lists;
     std::vector<sgLineHandle> drop;
+    bool sourceComplete = false;
     auto store2 = [&](const sgLineHandle& l, const gapList_t& v) {
         if (v.size() == 2) lists.emplace_back(l, v);
     };
@@ -712,6 +713,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
             }
         } else {
             const gapList_t G = gaps(selectedFixedLine);
+            sourceComplete = G.size() == 2;
             for (const sgLineHandle& l : {selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine})
                 drop.push_back(l);
             for (int end = 0; end < 2 && G.size() == 2; ++end) {
@@ -745,6 +747,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
             gapAt(fixedEndFree ? slopedLine : fixedStubLine, fixedPoint, true);
             gapAt(moveableEndFree ? slopedLine : moveableStubLine, moveablePoint, false);
             for (const sgLineHandle& l : {fixedStubLine, slopedLine, moveableStubLine}) drop.push_back(l);
+            sourceComplete = V.size() == 2;
             store2(selectedFixedLine, V);
         } else {
             for (int end = 0; end < 2; ++end) {
@@ -761,8 +764,11 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
                 }
                 const sgLineHandle* keep = same(A, E) ? &stub : same(B, E) ? &rest : nullptr;
                 if (!keep) continue;
-                drop.push_back(stub);
-                drop.push_back(rest);
+                if (V.size() == 2) {
+                    drop.push_back(stub);
+                    drop.push_back(rest);
+                    sourceComplete = true;
+                }
                 for (moWeldGap_s& g : V) g.lineIndex = keep->getIndex();
                 store2(*keep, V);
             }
@@ -770,7 +776,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
     }
     moWeldGapMgr_c::weldGapMap_t M = store.getWeldGapMap();
     // The pieces' old lists go only when complete new lists take over.
-    if (!lists.empty())
+    if (sourceComplete)
         for (const sgLineHandle& l : drop) M.erase(l.getIndex());
     for (const auto& [line, v] : lists) {
         M.erase(line.getIndex());

@@ -79,7 +79,7 @@ rtuiPipeSlopeCmd_c::rtuiPipeSlopeCmd_c(uiModelDoc_c* document) : uiCommand_c(doc
     uiRouteAppCtrl_c* app = static_cast<uiAssemblyDoc_c*>(document)->getActiveRouteApp();
     uiAssemblyDoc_c* r = app ? app->getActiveRoute() : nullptr;
     // Without a route application the document's own active route serves.
-    if (!app) r = static_cast<uiAssemblyDoc_c*>(document)->getActiveRoute();
+    if (!r) r = static_cast<uiAssemblyDoc_c*>(document)->getActiveRoute();
     if (r && r->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) m_route = static_cast<uiRouteFab_c*>(r)->getMoFabricatedRoute();
 }
 

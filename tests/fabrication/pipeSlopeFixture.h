@@ -10,6 +10,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiUndoStack.h"
 

@@ -262,11 +262,8 @@ void pipeSlopeHelper_c::rebuildLineList() {
     if (same(fixedRunLine.getStartPointHandle(), pivotPoint)) P = fixedRunLine.getEndPointHandle();
     else if (same(fixedRunLine.getEndPointHandle(), pivotPoint)) P = fixedRunLine.getStartPointHandle();
     else return;
-    auto inL = [&L](const sgEntHandle& e) {
-        for (const sgLineHandle& l : L)
-            if (l.getIndex() == e.getIndex()) return true;
-        return false;
-    };
+    std::set<int> inRun{fixedRunLine.getIndex()};
+    auto inL = [&inRun](const sgEntHandle& e) { return inRun.count(e.getIndex()) > 0; };
     const int n = static_cast<int>(selectedLines.size());
     for (int pass = 0; pass < n - 2; ++pass) {
         suDynamicArray<sgEntHandle> ents;
@@ -276,6 +273,7 @@ void pipeSlopeHelper_c::rebuildLineList() {
             const sgLineHandle l(e);
             if (!mgVector_c(mgUnitVector_c(l.getEndPoint() - l.getStartPoint())).isAlmostParallelTo(u)) continue;
             L.push_back(l);
+            inRun.insert(l.getIndex());
             if (same(l.getStartPointHandle(), P)) P = l.getEndPointHandle();
             else if (same(l.getEndPointHandle(), P)) P = l.getStartPointHandle();
         }
@@ -505,7 +503,8 @@ void pipeSlopeHelper_c::constrainStubs() {
     }
     for (const sgLineHandle& l : selectedLines)
         if (l.getIndex() != fixedRunLine.getIndex() && l.isValid() && fixedRunLine.isValid())
-            sk->addConstraint(sgConstraintCollinear, &fixedRunLine, &l);
+            // Looked up from the short side: the run line gathers n of these.
+            sk->addConstraint(sgConstraintCollinear, &l, &fixedRunLine);
 }
 
 void pipeSlopeHelper_c::restoreLineRelations() {
@@ -541,7 +540,7 @@ void pipeSlopeHelper_c::restoreLineRelations() {
             for (const sgLineHandle& s : selectedLines) sk->removeConstraint(sgConstraintCollinear, &s, &l);
     }
     for (const sgLineHandle& s : selectedLines)
-        if (s.getIndex() != fixedRunLine.getIndex()) sk->removeConstraint(sgConstraintCollinear, &fixedRunLine, &s);
+        if (s.getIndex() != fixedRunLine.getIndex()) sk->removeConstraint(sgConstraintCollinear, &s, &fixedRunLine);
     if (fixedEndFree != moveableEndFree) {
         const sgLineHandle& stub = moveableEndFree ? fixedStubLine : moveableStubLine;
         if (int a = axisRelationOf(stub)) sk->removeConstraint(a, &stub);

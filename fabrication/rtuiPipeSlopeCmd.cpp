@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(rtuiPipeSlopeCmd_c, uiCommand_c)
@@ -86,10 +87,11 @@ rtuiPipeSlopeCmd_c::rtuiPipeSlopeCmd_c(uiModelDoc_c* document) : uiCommand_c(doc
 rtuiPipeSlopeCmd_c::~rtuiPipeSlopeCmd_c() = default;
 
 void rtuiPipeSlopeCmd_c::collectEndPoints(suObList& lines, suDynamicArray<sgPointHandle>& out) {
-    auto add = [&out](const sgPointHandle& p) {
-        for (const sgPointHandle& q : out)
-            if (sameEntity(p, q)) return;
-        out.add(p);
+    // Order of first appearance; a set keeps long runs linear.
+    std::unordered_set<int> seen;
+    for (const sgPointHandle& q : out) seen.insert(q.getIndex());
+    auto add = [&](const sgPointHandle& p) {
+        if (seen.insert(p.getIndex()).second) out.add(p);
     };
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         sgLineHandle* l = asLine(lines.GetNext(pos));
@@ -144,11 +146,14 @@ void rtuiPipeSlopeCmd_c::getMoveablePointHandle(suObList& lines, sgPointHandle& 
                                                 sgPointHandle& moveablePoint) {
     suDynamicArray<sgPointHandle> pts;
     collectEndPoints(lines, pts);
+    std::unordered_set<int> listed;
+    for (POSITION pos = lines.GetHeadPosition(); pos;)
+        if (sgLineHandle* l = asLine(lines.GetNext(pos))) listed.insert(l->getIndex());
     for (const sgPointHandle& p : pts) {
         if (sameEntity(p, fixedPoint)) continue;
         int count = 0;
         for (const sgLineHandle& u : linesUsing(p))
-            if (isLineInList(u, lines) && ++count == 2) break;
+            if (listed.count(u.getIndex()) && ++count == 2) break;
         if (count == 1) {
             moveablePoint = p;
             return;

@@ -141,9 +141,6 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
 int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) {
     return notBuiltYet("uiRouteFab_c::doAlignWithSketch");
 }
-int uiRouteFab_c::addSlope(const CString&, int, utStatus_c*) {
-    return notBuiltYet("uiRouteFab_c::addSlope");
-}
 
 void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
     notBuiltYet("uiRouteFab_c::OnDisplayXmlRules");

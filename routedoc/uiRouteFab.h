@@ -206,7 +206,7 @@ public:
     virtual int createSpool(const CString& name, unsigned long color, suObList* segments, suObList* components,
                             suObList* adjoining, unsigned value, utStatus_c* status, int n);
     virtual void setIsRouteEditable(moModel_c* model, int editable);
-    virtual int addSlope(const CString& slope, int n, utStatus_c* status);
+    virtual int addSlope(CString& slope, int n, utStatus_c* status);
     virtual void onEntityDragStarted(uoSelectedObj_c* sel);
     virtual void updateMultiPinRoutePoints(moComponent_c* comp);
     int iApiCreateFlattenRoute(long a1, long a2, double d1, double d2, long a5, int a6, const CString& s1,

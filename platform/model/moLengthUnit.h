@@ -20,6 +20,9 @@ public:
     CString format(double metres, int = 0, int = 0, int = -1, int = 0) const;
     // Text in the unit back to metres; 0 when the text is no number.
     int parse(const CString& text, double* metres) const;
+    // Text of a number followed by a unit (mm, cm, m, km, in or ", ft or ',
+    // any case; none: this unit) to metres; 0 for anything else.
+    int parseWithUnit(const CString& text, double* metres) const;
 
 private:
     double m_perMetre = 1.0;

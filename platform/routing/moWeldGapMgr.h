@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 // A weld gap at one end of a route line: where the weld starts (offset from
@@ -10,13 +11,39 @@ struct moWeldGap_s {
     double offset = 0.0;
     double gap = 0.0;
     int factor = 1;
+    // 0 when the gap is kept but its length does not count.
+    int applies = 1;
 };
 
-// The route's weld gaps, in the order they were set.
+// The route's weld gaps, in the order they were set. Seen per line, a
+// line's gaps form its list (one per end as the weld-gap page sets them).
 class moWeldGapMgr_c {
 public:
+    using weldGapMap_t = std::map<int, std::vector<moWeldGap_s>>;
+
     const std::vector<moWeldGap_s>& getAllWeldGaps() const { return m_gaps; }
     void addWeldGap(const moWeldGap_s& g) { m_gaps.push_back(g); }
+
+    // A copy of the line's list (empty when it has none).
+    std::vector<moWeldGap_s> getWeldGapDetailsForSketchEntity(int lineIndex) const {
+        std::vector<moWeldGap_s> out;
+        for (const moWeldGap_s& g : m_gaps)
+            if (g.lineIndex == lineIndex) out.push_back(g);
+        return out;
+    }
+    void removeWeldGapFromMap(int lineIndex) {
+        std::erase_if(m_gaps, [lineIndex](const moWeldGap_s& g) { return g.lineIndex == lineIndex; });
+    }
+    weldGapMap_t getWeldGapMap() const {
+        weldGapMap_t m;
+        for (const moWeldGap_s& g : m_gaps) m[g.lineIndex].push_back(g);
+        return m;
+    }
+    // Stores the whole map: every list, line by line.
+    void setWeldGapMap(const weldGapMap_t& m) {
+        m_gaps.clear();
+        for (const auto& [line, list] : m) m_gaps.insert(m_gaps.end(), list.begin(), list.end());
+    }
 
 private:
     std::vector<moWeldGap_s> m_gaps;

@@ -113,6 +113,9 @@ public:
     int deleteEntity(const sgEntHandle& h);
     // Moves every point of the sketch by x (external ones too).
     int applyXform(const mgXform_c& x);
+    // Moves the listed entities (their points once each) by x; answers how
+    // many were live.
+    int applyXform(const std::vector<sgEntHandle>& entities, const mgXform_c& x);
 
     // ---- reading --------------------------------------------------------------
     // Live entities of a type (0 points, 1 lines, 2 arcs, 3 splines).
@@ -176,6 +179,9 @@ public:
     int removeRoutingChainNonFlipConstraints(const sgPointHandle& start, const sgPointHandle& end);
     // Indexes of the live relations that use h; answers their number.
     int getConstraints(const sgEntHandle& h, std::vector<int>* out) const;
+    // Makes the relation tie `to` where it tied `from`; 0 when it does not
+    // use `from` or `to` is not live.
+    int substituteGeom(int index, const sgEntHandle& from, const sgEntHandle& to);
     int relationCount() const;
     // Null for an index out of range; deleted relations stay, marked.
     const sgRelation_s* getRelation(int index) const;

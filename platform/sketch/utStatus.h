@@ -14,6 +14,11 @@ public:
     // leaves it for its caller to show, a later message replacing an earlier.
     int getMsgId() const { return m_msgId; }
     void setMsg(int id) { m_msgId = id; }
+    // Clears the status to the code and drops its message.
+    void resetError(int code) {
+        m_code = code;
+        m_msgId = 0;
+    }
 
 private:
     int m_code;

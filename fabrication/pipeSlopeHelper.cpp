@@ -1,0 +1,870 @@
+#include "fabrication/pipeSlopeHelper.h"
+#include "afx/suObList.h"
+#include "fabrication/pipeSlopeIds.h"
+#include "fabrication/routingPipeSlopeUndoObject.h"
+#include "fabrication/rtuiPipeSlopeCmd.h"
+#include "model/moFtrFolder.h"
+#include "model/moModel.h"
+#include "model/moPlaneRef.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSlopeMgr.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+using namespace pipeSlopeIds;
+
+namespace {
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kSteepDegrees = 10.0;
+constexpr double kClearanceFactor = 0.5;
+constexpr double kMinClearance = 1e-6;
+
+int same(const sgEntHandle& a, const sgEntHandle& b) {
+    return a.getIndex() == b.getIndex() && a.getType() == b.getType() ? 1 : 0;
+}
+
+int isLine(CObject* o) {
+    return o && o->IsKindOf(RUNTIME_CLASS(sgLineHandle)) ? 1 : 0;
+}
+
+// The only entity using the point, when that is an arc.
+sgArcHandle loneArcAt(const sgPointHandle& p) {
+    suDynamicArray<sgEntHandle> ents;
+    if (p.isValid()) p.getEntitiesUsingPoint(-1, 2, nullptr, &ents);
+    if (ents.count() == 1 && ents[0].getType() == sgEntHandle::typeArc) return sgArcHandle(ents[0]);
+    return sgArcHandle();
+}
+
+double lineLength(const sgLineHandle& l) {
+    return l.isValid() ? (l.getEndPoint() - l.getStartPoint()).length() : 0.0;
+}
+
+mgPoint_c midPoint(const sgLineHandle& l) {
+    const mgPoint_c a = l.getStartPoint(), b = l.getEndPoint();
+    return mgPoint_c((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, (a.z() + b.z()) / 2);
+}
+
+// The axis relation of a line lying along X, Y or Z, else 0.
+int axisRelationOf(const sgLineHandle& l) {
+    const mgVector_c u(mgUnitVector_c(l.getEndPoint() - l.getStartPoint()));
+    if (std::fabs(std::fabs(u.x()) - 1.0) < 1e-6) return sgConstraintAlongX;
+    if (std::fabs(std::fabs(u.y()) - 1.0) < 1e-6) return sgConstraintAlongY;
+    if (std::fabs(std::fabs(u.z()) - 1.0) < 1e-6) return sgConstraintAlongZ;
+    return 0;
+}
+}  // namespace
+
+pipeSlopeHelper_c::pipeSlopeHelper_c(uiModelDoc_c* doc, moFabricatedRoute_c* r, const sgLineHandle& selFixed,
+                                     const sgLineHandle& sloped, suObList& lines, moPlaneRef_w* pl,
+                                     const sgPointHandle& pivot, const sgPointHandle& moveableSplit,
+                                     const sgPointHandle& fixed, const sgPointHandle& moveable,
+                                     const sgLineHandle& fixedStub, const sgLineHandle& moveableStub,
+                                     const sgLineHandle& fixedRun, const sgLineHandle& moveableRun, double ri,
+                                     double ru, const CString& text)
+    : document(doc), route(r), selectedFixedLine(selFixed), slopedLine(sloped),
+      plane(pl ? std::make_shared<moPlaneRef_w>(*pl) : nullptr), pivotPoint(pivot), moveableSplitPoint(moveableSplit),
+      fixedPoint(fixed), moveablePoint(moveable), fixedStubLine(fixedStub), moveableStubLine(moveableStub),
+      savedFixedLine(fixedStub), savedMoveableLine(moveableStub), fixedRunLine(fixedRun), moveableRunLine(moveableRun),
+      rise(ri), run(ru), slopeText(text) {
+    for (POSITION pos = lines.GetHeadPosition(); pos;)
+        if (CObject* o = lines.GetNext(pos); isLine(o)) selectedLines.push_back(*static_cast<sgLineHandle*>(o));
+    fixedArc = loneArcAt(fixedPoint);
+    moveableArc = loneArcAt(moveablePoint);
+    fixedEndFree = same(pivotPoint, fixedPoint);
+    moveableEndFree = same(moveableSplitPoint, moveablePoint);
+}
+
+pipeSlopeHelper_c::~pipeSlopeHelper_c() = default;
+
+void pipeSlopeHelper_c::getPipeSlopeXform(const moPipeSlope_c* entry, mgXform_c& out) {
+    if (entry) out = entry->getXform();
+}
+
+static sgSketch* sketchOf(moFabricatedRoute_c* route) {
+    return route ? route->getRouteSketch() : nullptr;
+}
+
+void pipeSlopeHelper_c::restoreRoles(int runLinesToo) {
+    slopedLine = selectedFixedLine;
+    fixedStubLine = savedFixedLine;
+    moveableStubLine = savedMoveableLine;
+    pivotPoint = fixedPoint;
+    moveableSplitPoint = moveablePoint;
+    if (runLinesToo) {
+        fixedRunLine = savedFixedLine;
+        moveableRunLine = savedMoveableLine;
+    }
+}
+
+// ---- holds and rebuilds --------------------------------------------------------
+
+void pipeSlopeHelper_c::holdEntity(const sgEntHandle& e) {
+    if (sgSketch* sk = e.getSketch(); sk && e.isValid()) sk->addConstraint(sgConstraintFixed, &e);
+}
+
+void pipeSlopeHelper_c::releaseEntity(const sgEntHandle& e) {
+    if (sgSketch* sk = e.getSketch(); sk && e.isValid()) sk->removeConstraint(sgConstraintFixed, &e);
+}
+
+void pipeSlopeHelper_c::rebuildSketch() {
+    // No solver: a rebuild solves in place and answers the sketch's status.
+    if (sgSketch* sk = sketchOf(route)) sk->update();
+}
+
+void pipeSlopeHelper_c::updateRoute() {
+    if (!route) return;
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+}
+
+void pipeSlopeHelper_c::holdFive() {
+    holdEntity(moveablePoint);
+    holdEntity(moveableSplitPoint);
+    holdEntity(fixedStubLine);
+    holdEntity(slopedLine);
+    holdEntity(moveableStubLine);
+    rebuildSketch();
+}
+
+void pipeSlopeHelper_c::releaseFive() {
+    rebuildSketch();
+    releaseEntity(moveableStubLine);
+    releaseEntity(slopedLine);
+    releaseEntity(fixedStubLine);
+    releaseEntity(moveableSplitPoint);
+    releaseEntity(moveablePoint);
+    rebuildSketch();
+}
+
+// ---- end clearance and split ---------------------------------------------------
+
+double pipeSlopeHelper_c::slopeAngleValue(double c, double rise, double run) {
+    const double a = std::fabs(std::atan(rise / run));
+    if (0 < c && c < 1.5707963267949) return a;
+    if (1.5707963267949 < c && c < 3.1415926535898) return 3.1415926535898 - a;
+    if (3.1415926535898 < c && c < 4.7123889803847) return a + 3.1415926535898;
+    if (4.7123889803847 < c && c < 6.2831853071796) return 6.2831853071796 - a;
+    return a;
+}
+
+double pipeSlopeHelper_c::getEndClearance(const sgLineHandle& line, const sgPointHandle& endPoint) {
+    double v = 0.0;
+    if (route) route->getLineValue(&selectedFixedLine, moBaseRouteProperty_c::valDiameter, &v);
+    if (v == 0.0) return 0.0;
+    const double x = std::fabs(rise / run);
+    const double c = std::atan(x) * kDegreesPerRadian > kSteepDegrees ? v * kClearanceFactor * x : kMinClearance;
+    if (!route) return 0.0;
+    const std::vector<moWeldGap_s> g = route->getWeldGapMgr().getWeldGapDetailsForSketchEntity(line.getIndex());
+    double w = 0.0;
+    if (g.size() == 2) {
+        if (g[0].pointIndex == endPoint.getIndex()) w = g[0].applies ? g[0].gap : 0.0;
+        else if (g[1].pointIndex == endPoint.getIndex()) w = g[1].applies ? g[1].gap : 0.0;
+    }
+    return w + c;
+}
+
+int pipeSlopeHelper_c::isJointOfTwoRouteLines(const sgPointHandle& point) {
+    if (!route || !point.isValid()) return 0;
+    suDynamicArray<sgEntHandle> ents;
+    point.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+    std::vector<sgLineHandle> d;
+    for (const sgEntHandle& e : ents) {
+        if (e.getType() != sgEntHandle::typeLine || !e.isValid() || e.isConstructionGeom() || e.isExternal(1)) continue;
+        bool seen = false;
+        for (const sgLineHandle& l : d) seen = seen || same(l, e);
+        if (!seen) d.push_back(sgLineHandle(e));
+    }
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    return d.size() == 2 && map && map->getPropertyEx(&d[0]) && map->getPropertyEx(&d[1]) ? 1 : 0;
+}
+
+int pipeSlopeHelper_c::splitEnds() {
+    if (!route) return 0;
+    const mgPoint_c F = fixedPoint.getPoint(), M = moveablePoint.getPoint();
+    // An end with a fitting, a bend or another route line is attached and
+    // keeps a stub; the stand-in's fittings sit on their connection point.
+    fixedEndFree =
+        route->findFitting(&fixedPoint, 1) || isJointOfTwoRouteLines(fixedPoint) || fixedArc.isValid() ? 0 : 1;
+    moveableEndFree =
+        route->findFitting(&moveablePoint, 1) || isJointOfTwoRouteLines(moveablePoint) || moveableArc.isValid() ? 0 : 1;
+    if (F.isSame(M, -1.0)) return 0;
+    if (!fixedEndFree) {
+        const int atStart = same(fixedStubLine.getStartPointHandle(), fixedPoint);
+        if (!atStart && !same(fixedStubLine.getEndPointHandle(), fixedPoint)) return 0;
+        const double c = getEndClearance(fixedStubLine, fixedPoint);
+        if (c == 0.0) return 0;
+        const mgPoint_c S1 = F + mgVector_c(mgUnitVector_c(M - F)) * c;
+        std::unique_ptr<sgEntHandle> piece(fixedStubLine.makeSplit(S1, 0, 0));
+        if (!piece || piece->getType() != sgEntHandle::typeLine) return 0;
+        if (atStart) {
+            fixedRunLine = sgLineHandle(*piece);
+            pivotPoint = fixedStubLine.getEndPointHandle();
+        } else {
+            fixedRunLine = fixedStubLine;
+            fixedStubLine = sgLineHandle(*piece);
+            pivotPoint = fixedStubLine.getStartPointHandle();
+        }
+    }
+    slopedLine = fixedRunLine;
+    const int one = selectedLines.size() == 1;
+    if (one) {
+        moveableStubLine = slopedLine;
+        moveableRunLine = fixedRunLine;
+    }
+    if (!moveableEndFree) {
+        if (m_failMoveableSplit) return 0;
+        const int atStart = same(moveableStubLine.getStartPointHandle(), moveablePoint);
+        if (!atStart && !same(moveableStubLine.getEndPointHandle(), moveablePoint)) return 0;
+        const sgLineHandle clearanceLine = one ? selectedFixedLine : atStart ? moveableStubLine : moveableRunLine;
+        const double c = getEndClearance(clearanceLine, moveablePoint);
+        if (c == 0.0) return 0;
+        const mgPoint_c S2 = M + mgVector_c(mgUnitVector_c(F - M)) * c;
+        std::unique_ptr<sgEntHandle> piece(moveableStubLine.makeSplit(S2, 0, 0));
+        if (!piece || piece->getType() != sgEntHandle::typeLine) return 0;
+        if (atStart) {
+            moveableRunLine = sgLineHandle(*piece);
+            moveableSplitPoint = moveableStubLine.getEndPointHandle();
+        } else {
+            moveableRunLine = moveableStubLine;
+            moveableStubLine = sgLineHandle(*piece);
+            moveableSplitPoint = moveableStubLine.getStartPointHandle();
+        }
+        if (one) {
+            slopedLine = moveableRunLine;
+            fixedRunLine = slopedLine;
+            moveableRunLine = slopedLine;
+        }
+    }
+    rebuildLineList();
+    fixedStubLength = lineLength(fixedStubLine);
+    slopedLineLength = lineLength(slopedLine);
+    moveableStubLength = lineLength(moveableStubLine);
+    return 1;
+}
+
+void pipeSlopeHelper_c::rebuildLineList() {
+    std::vector<sgLineHandle> L{fixedRunLine};
+    const mgVector_c u(mgUnitVector_c(fixedRunLine.getEndPoint() - fixedRunLine.getStartPoint()));
+    sgPointHandle P;
+    if (same(fixedRunLine.getStartPointHandle(), pivotPoint)) P = fixedRunLine.getEndPointHandle();
+    else if (same(fixedRunLine.getEndPointHandle(), pivotPoint)) P = fixedRunLine.getStartPointHandle();
+    else return;
+    std::set<int> inRun{fixedRunLine.getIndex()};
+    auto inL = [&inRun](const sgEntHandle& e) { return inRun.count(e.getIndex()) > 0; };
+    const int n = static_cast<int>(selectedLines.size());
+    for (int pass = 0; pass < n - 2; ++pass) {
+        suDynamicArray<sgEntHandle> ents;
+        P.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+        for (const sgEntHandle& e : ents) {
+            if (e.getType() != sgEntHandle::typeLine || inL(e)) continue;
+            const sgLineHandle l(e);
+            if (!mgVector_c(mgUnitVector_c(l.getEndPoint() - l.getStartPoint())).isAlmostParallelTo(u)) continue;
+            L.push_back(l);
+            inRun.insert(l.getIndex());
+            if (same(l.getStartPointHandle(), P)) P = l.getEndPointHandle();
+            else if (same(l.getEndPointHandle(), P)) P = l.getStartPointHandle();
+        }
+    }
+    if (moveableRunLine.getIndex() != fixedRunLine.getIndex()) L.push_back(moveableRunLine);
+    if (L.size() == selectedLines.size()) selectedLines = L;
+}
+
+int pipeSlopeHelper_c::trySplitEnds() {
+    if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return 0;
+    // A trial on the sketch, put back whatever it finds.
+    skUndoObject trial(document, sketchOf(route), CString(), 0, nullptr, 1);
+    const int result = splitEnds();
+    restoreRoles(1);
+    rebuildSketch();
+    trial.undo();
+    return result;
+}
+
+// ---- rotation ------------------------------------------------------------------
+
+int pipeSlopeHelper_c::computeRotation() {
+    if (!plane) return 0;
+    const mgVector_c n(plane->getNormal());
+    const mgPoint_c P = pivotPoint.getPoint(), Q = moveableSplitPoint.getPoint();
+    if (P.isSame(Q, -1.0)) return 0;
+    const mgVector_c d(mgUnitVector_c(Q - P));
+    const mgVector_c axis(mgUnitVector_c(d.cross(n)));
+    rotation = mg_RotateAtPoint(P, std::atan(rise / run), axis);
+    return 1;
+}
+
+void pipeSlopeHelper_c::applyRotation() {
+    sgSketch* sk = sketchOf(route);
+    if (!sk) return;
+    std::vector<sgEntHandle> ents(selectedLines.begin(), selectedLines.end());
+    const bool oneUnsplit = same(moveableStubLine, slopedLine) && same(slopedLine, moveableRunLine);
+    if (moveableStubLine.isValid() && !oneUnsplit) ents.push_back(moveableStubLine);
+    if (moveableArc.isValid()) ents.push_back(moveableArc);
+    sk->applyXform(ents, rotation);
+    holdFive();
+    releaseFive();
+}
+
+int pipeSlopeHelper_c::dryRun() {
+    if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return 0;
+    const int status = moveablePoint.getConstraintStatus();
+    if (status == 2 || status == 3 || status == 4 || status == 6) return 0;
+    skUndoObject trial(document, sketchOf(route), CString(), 0, nullptr, 1);
+    if (!splitEnds()) {
+        restoreRoles(1);
+        trial.undo();
+        return 0;
+    }
+    const mgPoint_c before = moveableSplitPoint.getPoint();
+    const mgVector_c n = plane ? mgVector_c(plane->getNormal()) : mgVector_c();
+    int axis = -1;
+    if (std::fabs(std::fabs(n.x()) - 1) < 1e-6) axis = 0;
+    else if (std::fabs(std::fabs(n.y()) - 1) < 1e-6) axis = 1;
+    else if (std::fabs(std::fabs(n.z()) - 1) < 1e-6) axis = 2;
+    computeRotation();
+    applyRotation();
+    const mgPoint_c after = moveableSplitPoint.getPoint();
+    const double d[3] = {after.x() - before.x(), after.y() - before.y(), after.z() - before.z()};
+    const int moved = axis >= 0 ? std::fabs(d[axis]) > 1e-6
+                                : std::fabs(d[0]) > 1e-6 || std::fabs(d[1]) > 1e-6 || std::fabs(d[2]) > 1e-6;
+    rotation = mgXform_c();
+    restoreRoles(1);
+    trial.undo();
+    return moved;
+}
+
+// ---- slope entries -------------------------------------------------------------
+
+void pipeSlopeHelper_c::createSlopeEntry() {
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!slopes) return;
+    slopeEntry = slopes->createEntryInMap(selectedFixedLine, slopedLine, plane, pivotPoint, moveableSplitPoint,
+                                          fixedPoint, moveablePoint, fixedStubLine, moveableStubLine, fixedRunLine,
+                                          moveableRunLine, rise, run, slopeText, rotation);
+}
+
+void pipeSlopeHelper_c::recordSlopedLines() {
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!slopes) return;
+    std::vector<sgLineHandle> L{slopedLine};
+    for (const sgLineHandle& l : selectedLines)
+        if (l.getIndex() != slopedLine.getIndex()) {
+            slopes->modifyPipeSlopeDetails(slopedLine, l);
+            L.push_back(l);
+        }
+    if (undoObject) {
+        undoObject->slopeEntry = slopes->getPipeSlopeDetails(&slopedLine, 0);
+        undoObject->setSlopedLines(L);
+    }
+}
+
+void pipeSlopeHelper_c::removeSlopeEntry() {
+    if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) slopes->removeEntryInMap(slopedLine);
+}
+
+void pipeSlopeHelper_c::removeSharedSlopeEntries() {
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!slopes) return;
+    std::vector<sgLineHandle> shared, B{slopedLine};
+    slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
+    for (const sgLineHandle& l : shared)
+        if (l.getIndex() != slopedLine.getIndex()) {
+            slopes->removeEntryInMap(l);
+            B.push_back(l);
+        }
+    if (undoObject && slopes->getPipeSlopeDetails(&slopedLine, 0)) {
+        undoObject->slopeEntry = slopes->getPipeSlopeDetails(&slopedLine, 0);
+        undoObject->setSlopedLines(B);
+    }
+}
+
+void pipeSlopeHelper_c::pushSlopeUndoObject(const CString& name) {
+    if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) || !route) return;
+    undoObject = new routingPipeSlopeUndoObject(document, route, name);
+    document->getUndoStack()->push(undoObject);
+}
+
+// ---- relations -----------------------------------------------------------------
+
+namespace {
+moPipeSlopeRelation_s recordOf(const sgRelation_s& r) {
+    moPipeSlopeRelation_s k;
+    k.type = r.kind;
+    for (int i = 0; i < r.entCount; ++i) k.geoms.push_back(r.ents[i]);
+    return k;
+}
+
+// Relations of one class (by entity count) on an entity, by index.
+std::vector<int> relationsOf(sgSketch* sk, const sgEntHandle& e, int entCount) {
+    std::vector<int> all, out;
+    if (!sk || !e.isValid()) return out;
+    sk->getConstraints(e, &all);
+    for (int i : all)
+        if (const sgRelation_s* r = sk->getRelation(i); r && !r->deleted && r->entCount == entCount) out.push_back(i);
+    return out;
+}
+
+void removeRelation(sgSketch* sk, const sgRelation_s& r) {
+    sk->removeConstraint(r.kind, &r.ents[0], r.entCount > 1 ? &r.ents[1] : nullptr,
+                         r.entCount > 2 ? &r.ents[2] : nullptr);
+}
+
+int live(const sgEntHandle& e) {
+    return e.isValid() && !e.isDeleted();
+}
+}  // namespace
+
+void pipeSlopeHelper_c::detachBlockingRelations() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!route || !sk || !slopeEntry) return;
+    // Single-entity relations (axis relations) would hold the run in its
+    // old direction.
+    std::vector<moPipeSlopeRelation_s> kept1;
+    for (const sgLineHandle& l : selectedLines)
+        for (int i : relationsOf(sk, l, 1)) {
+            const sgRelation_s r = *sk->getRelation(i);
+            kept1.push_back(recordOf(r));
+            removeRelation(sk, r);
+        }
+    slopeEntry->kept1 = kept1;
+}
+
+int pipeSlopeHelper_c::transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
+                                                std::vector<moPipeSlopeRelation_s>& list) {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk || !slopeEntry) return 0;
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    auto* cmd = running && running->IsKindOf(RUNTIME_CLASS(rtuiPipeSlopeCmd_c))
+                    ? static_cast<rtuiPipeSlopeCmd_c*>(running)
+                    : nullptr;
+    int result = 0;
+    for (int i : relationsOf(sk, from, 2)) {
+        const sgRelation_s r = *sk->getRelation(i);
+        if (r.kind != sgConstraintCollinear && r.kind != sgConstraintParallel) continue;
+        const sgEntHandle* other =
+            r.ents[1].getIndex() == from.getIndex() && r.ents[1].getType() == from.getType()   ? &r.ents[0]
+            : r.ents[0].getIndex() == from.getIndex() && r.ents[0].getType() == from.getType() ? &r.ents[1]
+                                                                                               : nullptr;
+        if (!other || other->getType() != sgEntHandle::typeLine) continue;
+        bool inRun = false;
+        for (const sgLineHandle& l : selectedLines) inRun = inRun || l.getIndex() == other->getIndex();
+        if (!(other->isExternal(1) || (cmd && !inRun))) continue;
+        list.push_back(recordOf(r));
+        result = sk->substituteGeom(i, from, to);
+    }
+    return result;
+}
+
+void pipeSlopeHelper_c::transferLineRelations() {
+    if (!slopedLine.getSketch() || !slopeEntry) return;
+    std::vector<moPipeSlopeRelation_s> T2;
+    if (selectedLines.size() > 1) {
+        if (!fixedEndFree) transferOutsideRelations(fixedRunLine, fixedStubLine, T2);
+        if (!moveableEndFree) transferOutsideRelations(moveableRunLine, moveableStubLine, T2);
+    } else if (!fixedEndFree && moveableEndFree) {
+        transferOutsideRelations(fixedRunLine, fixedStubLine, T2);
+    } else if (fixedEndFree && !moveableEndFree) {
+        transferOutsideRelations(moveableRunLine, moveableStubLine, T2);
+    }
+    slopeEntry->transferred2 = T2;
+}
+
+void pipeSlopeHelper_c::constrainStubs() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk) return;
+    if (!fixedEndFree && !moveableEndFree) {
+        int axis = 0;
+        for (int i : relationsOf(sk, fixedStubLine, 1)) {
+            const int k = sk->getRelation(i)->kind;
+            if (k == sgConstraintAlongX || k == sgConstraintAlongY || k == sgConstraintAlongZ) {
+                axis = k;
+                break;
+            }
+        }
+        if (axis) sk->addConstraint(axis, &moveableStubLine);
+        else sk->addConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
+    } else if (moveableEndFree) {
+        if (int a = axisRelationOf(fixedStubLine)) sk->addConstraint(a, &fixedStubLine);
+    } else if (fixedEndFree) {
+        if (int a = axisRelationOf(moveableStubLine)) sk->addConstraint(a, &moveableStubLine);
+    }
+    for (const sgLineHandle& l : selectedLines)
+        if (l.getIndex() != fixedRunLine.getIndex() && l.isValid() && fixedRunLine.isValid())
+            // Looked up from the short side: the run line gathers n of these.
+            sk->addConstraint(sgConstraintCollinear, &l, &fixedRunLine);
+}
+
+void pipeSlopeHelper_c::restoreLineRelations() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk || !slopeEntry) return;
+    for (const moPipeSlopeRelation_s& k : slopeEntry->kept1)
+        if (k.geoms.size() == 1 && live(k.geoms[0])) sk->addConstraint(k.type, &k.geoms[0]);
+    // Relations moved onto a stub go back to the line that keeps the stub's
+    // identity once merged.
+    for (int i : relationsOf(sk, slopedLine, 2)) {
+        const sgRelation_s r = *sk->getRelation(i);
+        if (r.kind != sgConstraintCollinear && r.kind != sgConstraintParallel) continue;
+        if (r.ents[0].isExternal(1) || r.ents[1].isExternal(1)) continue;
+        auto uses = [&r](const sgEntHandle& e) { return same(r.ents[0], e) || same(r.ents[1], e); };
+        if (!fixedEndFree && (uses(fixedStubLine) || uses(fixedRunLine)))
+            sk->substituteGeom(i, fixedRunLine, fixedStubLine);
+        else if (fixedEndFree && !moveableEndFree && (uses(moveableStubLine) || uses(moveableRunLine)))
+            sk->substituteGeom(i, moveableRunLine, moveableStubLine);
+    }
+    for (auto* list : {&slopeEntry->kept2, &slopeEntry->kept3, &slopeEntry->transferred2})
+        for (const moPipeSlopeRelation_s& k : *list) {
+            bool ok = !k.geoms.empty();
+            for (const sgEntHandle& g : k.geoms) ok = ok && live(g);
+            if (ok)
+                sk->addConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr,
+                                  k.geoms.size() > 2 ? &k.geoms[2] : nullptr);
+        }
+    // The run's own collinear ties go with the slope.
+    if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {
+        std::vector<sgLineHandle> shared;
+        slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
+        for (const sgLineHandle& l : shared)
+            for (const sgLineHandle& s : selectedLines) sk->removeConstraint(sgConstraintCollinear, &s, &l);
+    }
+    for (const sgLineHandle& s : selectedLines)
+        if (s.getIndex() != fixedRunLine.getIndex()) sk->removeConstraint(sgConstraintCollinear, &s, &fixedRunLine);
+    if (fixedEndFree != moveableEndFree) {
+        const sgLineHandle& stub = moveableEndFree ? fixedStubLine : moveableStubLine;
+        if (int a = axisRelationOf(stub)) sk->removeConstraint(a, &stub);
+    } else if (!fixedEndFree) {
+        sk->removeConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
+        for (int a : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
+            sk->removeConstraint(a, &moveableStubLine);
+    }
+}
+
+void pipeSlopeHelper_c::moveOletFittings(int) {
+    // The stand-in's olets sit on a sketch point, not on a line handle: the
+    // point moves with the line and the undo snapshot puts it back.
+}
+
+void pipeSlopeHelper_c::updateMates(int) {
+    // The stand-in model keeps no mates on route lines.
+}
+
+// ---- sketch aids ---------------------------------------------------------------
+
+void pipeSlopeHelper_c::addAngleDimension() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk) return;
+    holdFive();
+    const sgLineHandle& ref = fixedEndFree && !moveableEndFree ? moveableStubLine : fixedStubLine;
+    if (ref.isValid() && !same(ref, slopedLine)) {
+        const int d =
+            sk->addDisplayDim(sgDimension_s::angle, &ref, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
+        // Read-only: a reference dimension that shows the slope.
+        if (d >= 0) sk->setDimDriving(d, 0);
+    }
+    releaseFive();
+}
+
+void pipeSlopeHelper_c::deleteSlopeAngleDimension() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk) return;
+    std::vector<int> dims;
+    sk->getDisplayDims(slopedLine, &dims);
+    for (int d : dims)
+        if (const sgDimension_s* dim = sk->getDisplayDim(d); dim && !dim->deleted && dim->kind == sgDimension_s::angle)
+            sk->deleteDispDim(d);
+}
+
+void pipeSlopeHelper_c::addReferenceGeometry() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk || !plane) return;
+    holdFive();
+    const mgPoint_c mid = midPoint(slopedLine);
+    const sgPointHandle P1 = sk->addNewPointH(mgPoint_c(mid.x() + 0.0005, mid.y() + 0.0005, mid.z() + 0.0005));
+    const sgPointHandle& from = moveableEndFree ? fixedPoint : fixedEndFree ? moveablePoint : fixedPoint;
+    std::vector<sgLineHandle> made;
+    auto constructionLine = [&](const sgPointHandle& a, const sgPointHandle& b) {
+        const int l = sk->addLine(a, b, 1);
+        if (l < 0) return false;
+        sgLineHandle h(sk, l);
+        h.makeSelfPermanent();
+        h.makeConstructGeom();
+        made.push_back(h);
+        return true;
+    };
+    bool ok = constructionLine(from, P1);
+    if (ok) {
+        if (!fixedEndFree && !moveableEndFree) {
+            ok = constructionLine(P1, moveablePoint);
+        } else {
+            const sgPointHandle P2 = sk->addNewPointH(mid);
+            ok = constructionLine(P1, P2);
+            if (ok) sk->addConstraint(sgConstraintCoincident, &P2, &slopedLine);
+        }
+    }
+    if (ok) {
+        const mgVector_c n(plane->getNormal());
+        const sgPointHandle O = sk->addNewPointH(mgPoint_c(0, 0, 0));
+        const sgPointHandle N = sk->addNewPointH(mgPoint_c(n.x() * 0.001, n.y() * 0.001, n.z() * 0.001));
+        ok = constructionLine(O, N);
+        if (ok) sk->addConstraint(sgConstraintFixed, &made[2]);
+    }
+    if (ok) {
+        const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
+        sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
+        sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);
+    }
+    releaseFive();
+    if (slopeEntry) slopeEntry->referenceLines = made;
+}
+
+int pipeSlopeHelper_c::deleteReferenceLines() {
+    if (!slopeEntry) return 0;
+    holdFive();
+    int result = 0;
+    for (sgLineHandle& l : slopeEntry->referenceLines)
+        if (l.isValid()) result = l.doDelete();
+    releaseFive();
+    return result;
+}
+
+void pipeSlopeHelper_c::addToSpoolFolder() {
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* p = map ? map->getPropertyEx(&slopedLine) : nullptr;
+    if (!p || p->getSpoolName().IsEmpty() || !document) return;
+    moModel_c* model = document->getModel();
+    if (!model) return;
+    for (moFtrFolder_c* f : model->getFeatureFolders())
+        if (f->getName().CompareNoCase(p->getSpoolName().GetString()) == 0 &&
+            f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
+            static_cast<moRoutingSpoolFolder_c*>(f)->addSegment(p);
+}
+
+// ---- weld gaps -----------------------------------------------------------------
+
+namespace {
+moWeldGap_s emptyGap(const sgLineHandle& line, const sgPointHandle& at) {
+    moWeldGap_s g;
+    g.lineIndex = line.getIndex();
+    g.pointIndex = at.getIndex();
+    return g;
+}
+
+moWeldGap_s copyFor(moWeldGap_s g, const sgLineHandle& line) {
+    g.lineIndex = line.getIndex();
+    return g;
+}
+
+moWeldGap_s copyAt(moWeldGap_s g, const sgLineHandle& line, const sgPointHandle& at) {
+    g.lineIndex = line.getIndex();
+    g.pointIndex = at.getIndex();
+    return g;
+}
+
+using gapList_t = std::vector<moWeldGap_s>;
+}  // namespace
+
+void pipeSlopeHelper_c::updateWeldGaps(int apply) {
+    if (!route) return;
+    moWeldGapMgr_c& store = route->getWeldGapMgr();
+    auto gaps = [&store](const sgLineHandle& l) { return store.getWeldGapDetailsForSketchEntity(l.getIndex()); };
+    // New lists are built first; a line's old list is replaced only by a
+    // complete new one (two gaps), so a short list never costs a gap.
+    std::vector<std::pair<sgLineHandle, gapList_t>> lists;
+    std::vector<sgLineHandle> drop;
+    bool sourceComplete = false;
+    auto store2 = [&](const sgLineHandle& l, const gapList_t& v) {
+        if (v.size() == 2) lists.emplace_back(l, v);
+    };
+    if (apply) {
+        if (selectedLines.size() > 1) {
+            for (int end = 0; end < 2; ++end) {
+                if (end == 0 ? fixedEndFree : moveableEndFree) continue;
+                const sgPointHandle& E = end == 0 ? fixedPoint : moveablePoint;
+                const sgLineHandle& stub = end == 0 ? fixedStubLine : moveableStubLine;
+                const sgLineHandle& rest = end == 0 ? fixedRunLine : moveableRunLine;
+                const sgPointHandle A = stub.getStartPointHandle(), B = stub.getEndPointHandle();
+                gapList_t G = same(A, E) ? gaps(stub) : same(B, E) ? gaps(rest) : gapList_t();
+                if (G.size() != 2) continue;
+                gapList_t s, r;
+                if (G[0].pointIndex == E.getIndex()) {
+                    s = {copyFor(G[0], stub), emptyGap(stub, B)};
+                    r = {emptyGap(rest, B), copyFor(G[1], rest)};
+                } else if (G[1].pointIndex == E.getIndex()) {
+                    s = {emptyGap(stub, A), copyFor(G[1], stub)};
+                    r = {copyFor(G[0], rest), emptyGap(rest, A)};
+                } else {
+                    continue;
+                }
+                store2(stub, s);
+                store2(rest, r);
+            }
+        } else {
+            const gapList_t G = gaps(selectedFixedLine);
+            sourceComplete = G.size() == 2;
+            for (const sgLineHandle& l : {selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine})
+                drop.push_back(l);
+            for (int end = 0; end < 2 && G.size() == 2; ++end) {
+                const sgPointHandle& E = end == 0 ? fixedPoint : moveablePoint;
+                const sgLineHandle& L = (end == 0 ? fixedEndFree : moveableEndFree)
+                                            ? slopedLine
+                                            : (end == 0 ? fixedStubLine : moveableStubLine);
+                const sgPointHandle A = L.getStartPointHandle(), B = L.getEndPointHandle();
+                if (G[0].pointIndex == E.getIndex()) store2(L, {copyAt(G[0], L, A), emptyGap(L, B)});
+                else if (G[1].pointIndex == E.getIndex()) store2(L, {emptyGap(L, A), copyAt(G[1], L, B)});
+            }
+            if (!fixedEndFree && !moveableEndFree)
+                store2(slopedLine, {emptyGap(slopedLine, slopedLine.getStartPointHandle()),
+                                    emptyGap(slopedLine, slopedLine.getEndPointHandle())});
+        }
+    } else {
+        moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
+        if (!slopes) return;
+        std::vector<sgLineHandle> S;
+        slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &S);
+        if (S.size() == 1) {
+            gapList_t V;
+            auto gapAt = [&](const sgLineHandle& l, const sgPointHandle& E, bool front) {
+                const gapList_t G = gaps(l);
+                if (G.size() != 2) return;
+                const moWeldGap_s* g = G[0].pointIndex == E.getIndex()   ? &G[0]
+                                       : G[1].pointIndex == E.getIndex() ? &G[1]
+                                                                         : nullptr;
+                if (g) V.insert(front ? V.begin() : V.end(), copyFor(*g, selectedFixedLine));
+            };
+            gapAt(fixedEndFree ? slopedLine : fixedStubLine, fixedPoint, true);
+            gapAt(moveableEndFree ? slopedLine : moveableStubLine, moveablePoint, false);
+            for (const sgLineHandle& l : {fixedStubLine, slopedLine, moveableStubLine}) drop.push_back(l);
+            sourceComplete = V.size() == 2;
+            store2(selectedFixedLine, V);
+        } else {
+            for (int end = 0; end < 2; ++end) {
+                if (end == 0 ? fixedEndFree : moveableEndFree) continue;
+                const sgPointHandle& E = end == 0 ? fixedPoint : moveablePoint;
+                const sgLineHandle& stub = end == 0 ? fixedStubLine : moveableStubLine;
+                const sgLineHandle& rest = end == 0 ? fixedRunLine : moveableRunLine;
+                const sgPointHandle A = stub.getStartPointHandle(), B = stub.getEndPointHandle();
+                const gapList_t Gs = gaps(stub), Gr = gaps(rest);
+                gapList_t V;
+                if (Gs.size() == 2 && Gr.size() == 2) {
+                    if (Gs[0].pointIndex == E.getIndex()) V = {Gs[0], Gr[1]};
+                    else if (Gs[1].pointIndex == E.getIndex()) V = {Gr[0], Gs[1]};
+                }
+                const sgLineHandle* keep = same(A, E) ? &stub : same(B, E) ? &rest : nullptr;
+                if (!keep) continue;
+                if (V.size() == 2) {
+                    drop.push_back(stub);
+                    drop.push_back(rest);
+                    sourceComplete = true;
+                }
+                for (moWeldGap_s& g : V) g.lineIndex = keep->getIndex();
+                store2(*keep, V);
+            }
+        }
+    }
+    moWeldGapMgr_c::weldGapMap_t M = store.getWeldGapMap();
+    // The pieces' old lists go only when complete new lists take over.
+    if (sourceComplete)
+        for (const sgLineHandle& l : drop) M.erase(l.getIndex());
+    for (const auto& [line, v] : lists) {
+        M.erase(line.getIndex());
+        M.insert({line.getIndex(), v});
+    }
+    store.setWeldGapMap(M);
+}
+
+// ---- merge and sequences -------------------------------------------------------
+
+int pipeSlopeHelper_c::mergeSplitLines() {
+    holdEntity(fixedPoint);
+    holdEntity(moveablePoint);
+    rebuildSketch();
+    auto mergeAt = [this](sgPointHandle S) {
+        sgEntHandle e1, e2;
+        if (S.canMergeBackAfterSplit(&e1, &e2)) return S.mergeSegmsBack(e1, e2) == 1;
+        if (sgSketch* sk = slopedLine.getSketch()) {
+            suDynamicArray<sgEntHandle> ents;
+            S.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+            if (ents.count() == 2) {
+                sk->addConstraint(sgConstraintCollinear, &ents[0], &ents[1]);
+                if (S.canMergeBackAfterSplit(&e1, &e2)) return S.mergeSegmsBack(e1, e2) == 1;
+            }
+        }
+        return false;
+    };
+    bool ok = true;
+    if (!same(pivotPoint, fixedPoint) && !fixedEndFree) ok = mergeAt(pivotPoint);
+    if (ok && !same(moveableSplitPoint, moveablePoint) && !moveableEndFree) ok = mergeAt(moveableSplitPoint);
+    rebuildSketch();
+    releaseEntity(moveablePoint);
+    releaseEntity(fixedPoint);
+    rebuildSketch();
+    return ok ? 1 : 0;
+}
+
+int pipeSlopeHelper_c::apply(int add) {
+    if (!dryRun()) return 0;
+    if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
+    if (!splitEnds()) {
+        // A split refused after the add's undo step went on the list: the
+        // step takes back the half split and leaves the list.
+        if (add && undoObject && document) {
+            document->getUndoStack()->pop();
+            undoObject = nullptr;
+        }
+        return 0;
+    }
+    computeRotation();
+    createSlopeEntry();
+    detachBlockingRelations();
+    transferLineRelations();
+    constrainStubs();
+    moveOletFittings(1);
+    updateMates(1);
+    holdEntity(pivotPoint);
+    applyRotation();
+    addAngleDimension();
+    addReferenceGeometry();
+    releaseEntity(pivotPoint);
+    rebuildSketch();
+    updateWeldGaps(1);
+    recordSlopedLines();
+    updateRoute();
+    addToSpoolFolder();
+    return 1;
+}
+
+void pipeSlopeHelper_c::remove(int withUndo) {
+    if (withUndo) pushSlopeUndoObject(ut_LoadString(kMsgRemoveSlope));
+    // The run as the slope recorded it, whatever part of it was selected.
+    if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {
+        std::vector<sgLineHandle> run;
+        slopes->getRunLines(slopedLine, &run);
+        if (!run.empty()) selectedLines = run;
+    }
+    updateWeldGaps(0);
+    holdEntity(pivotPoint);
+    deleteSlopeAngleDimension();
+    deleteReferenceLines();
+    applyRotation();
+    releaseEntity(pivotPoint);
+    restoreLineRelations();
+    moveOletFittings(0);
+    updateMates(0);
+    removeSharedSlopeEntries();
+    mergeSplitLines();
+    rebuildSketch();
+    removeSlopeEntry();
+    updateRoute();
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "afx/CString.h"
+#include "geom/mgXform.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+
+#include <memory>
+#include <vector>
+
+class moFabricatedRoute_c;
+class moPipeSlope_c;
+class moPlaneRef_w;
+class routingPipeSlopeUndoObject;
+class suObList;
+class uiModelDoc_c;
+
+// One add, edit or removal of a pipe slope: the run, its plane and ends and
+// the slope, driven through the route sketch step by step. Lives for one
+// command call.
+class QMLAPI pipeSlopeHelper_c {
+public:
+    pipeSlopeHelper_c(uiModelDoc_c* document, moFabricatedRoute_c* route, const sgLineHandle& selectedFixedLine,
+                      const sgLineHandle& slopedLine, suObList& lines, moPlaneRef_w* plane,
+                      const sgPointHandle& pivotPoint, const sgPointHandle& moveableSplitPoint,
+                      const sgPointHandle& fixedPoint, const sgPointHandle& moveablePoint,
+                      const sgLineHandle& fixedStubLine, const sgLineHandle& moveableStubLine,
+                      const sgLineHandle& fixedRunLine, const sgLineHandle& moveableRunLine, double rise, double run,
+                      const CString& slopeText);
+    ~pipeSlopeHelper_c();
+    pipeSlopeHelper_c(const pipeSlopeHelper_c&) = delete;
+    pipeSlopeHelper_c& operator=(const pipeSlopeHelper_c&) = delete;
+
+    int trySplitEnds();
+    int apply(int add);
+    void remove(int withUndo);
+    void pushSlopeUndoObject(const CString& name);
+    static void getPipeSlopeXform(const moPipeSlope_c* entry, mgXform_c& out);
+
+    // The clearance between an end that stays and its split point.
+    double getEndClearance(const sgLineHandle& line, const sgPointHandle& endPoint);
+    int isJointOfTwoRouteLines(const sgPointHandle& point);
+    // The value the slope's angle dimension takes: the slope angle in the
+    // quadrant of the dimension's current value.
+    static double slopeAngleValue(double current, double rise, double run);
+
+    void setSlopeEntry(moPipeSlope_c* e) { slopeEntry = e; }
+    void setRotation(const mgXform_c& x) { rotation = x; }
+    void setUndoObject(routingPipeSlopeUndoObject* u) { undoObject = u; }
+    // Makes the next split of the moveable end fail (tests of a failed apply).
+    void failMoveableSplitForTest() { m_failMoveableSplit = 1; }
+
+    // Steps (public for the undo entry and the tests of single steps).
+    int splitEnds();
+    int computeRotation();
+    void applyRotation();
+    void rebuildLineList();
+    void createSlopeEntry();
+    void recordSlopedLines();
+    void updateWeldGaps(int apply);
+    int mergeSplitLines();
+    void removeSlopeEntry();
+    void removeSharedSlopeEntries();
+    void addAngleDimension();
+    void deleteSlopeAngleDimension();
+    void addReferenceGeometry();
+    int deleteReferenceLines();
+    void constrainStubs();
+    void transferLineRelations();
+    void restoreLineRelations();
+    void detachBlockingRelations();
+    void moveOletFittings(int apply);
+    void updateMates(int apply);
+    void addToSpoolFolder();
+    void holdEntity(const sgEntHandle& e);
+    void releaseEntity(const sgEntHandle& e);
+    void rebuildSketch();
+    void updateRoute();
+
+    uiModelDoc_c* document;
+    moFabricatedRoute_c* route;
+    moPipeSlope_c* slopeEntry = nullptr;
+    sgLineHandle selectedFixedLine, slopedLine;
+    std::vector<sgLineHandle> selectedLines;
+    std::shared_ptr<moPlaneRef_w> plane;
+    sgPointHandle pivotPoint, moveableSplitPoint, fixedPoint, moveablePoint;
+    sgLineHandle fixedStubLine, moveableStubLine, savedFixedLine, savedMoveableLine, fixedRunLine, moveableRunLine;
+    sgArcHandle fixedArc, moveableArc;
+    double rise, run;
+    CString slopeText;
+    mgXform_c rotation;
+    double fixedStubLength = 0.0, slopedLineLength = 0.0, moveableStubLength = 0.0;
+    int fixedEndFree, moveableEndFree;
+    routingPipeSlopeUndoObject* undoObject = nullptr;
+
+private:
+    void restoreRoles(int runLinesToo);
+    int dryRun();
+    void holdFive();
+    void releaseFive();
+    int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
+                                 std::vector<struct moPipeSlopeRelation_s>& list);
+    int m_failMoveableSplit = 0;
+};

@@ -1,0 +1,50 @@
+#include "fabrication/routingPipeSlopeUndoObject.h"
+#include "fabrication/pipeSlopeIds.h"
+#include "fabrication/rtuiPipeSlopeCmd.h"
+#include "resources/stringTable.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+
+using namespace pipeSlopeIds;
+
+routingPipeSlopeUndoObject::routingPipeSlopeUndoObject(uiModelDoc_c* document, moFabricatedRoute_c* r,
+                                                       const CString& name)
+    : skUndoObject(document, r ? r->getRouteSketch() : nullptr, name, 0, nullptr, 1), route(r) {
+    if (!route) return;
+    if (moPipeSlopeMgr_c* s = route->getPipeSlopeMgr()) {
+        m_slopes = std::make_unique<moPipeSlopeMgr_c>();
+        m_slopes->copyFrom(*s);
+    }
+    m_weldGaps = route->getWeldGapMgr();
+}
+
+routingPipeSlopeUndoObject::~routingPipeSlopeUndoObject() = default;
+
+void routingPipeSlopeUndoObject::restoreSlopeEntries() {
+    if (!route) return;
+    moPipeSlopeMgr_c* s = route->getPipeSlopeMgr();
+    if (s && m_slopes) s->copyFrom(*m_slopes);
+}
+
+int routingPipeSlopeUndoObject::doUndo() {
+    const CString& name = getName();
+    if (name.CompareNoCase(ut_LoadString(kMsgAddSlope)) != 0 && name.CompareNoCase(ut_LoadString(kMsgEditSlope)) != 0 &&
+        name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) != 0)
+        return 0;
+    // The snapshot puts back the sketch with the fittings (olets among them)
+    // and junctions that name its entities; the stores follow it.
+    const int result = skUndoObject::undo();
+    if (route) {
+        restoreSlopeEntries();
+        route->getWeldGapMgr() = m_weldGaps;
+        if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    }
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    if (!(running && running->IsKindOf(RUNTIME_CLASS(rtuiPipeSlopeCmd_c))))
+        if (uiModelDoc_c* doc = getDocument(); doc && doc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            if (uiSelectionMan_c* sel = doc->getSelectionMan()) sel->clear(0, 0, 0, 0, 0, 0);
+    return result;
+}

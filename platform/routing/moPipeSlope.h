@@ -1,0 +1,58 @@
+#pragma once
+#include "afx/CString.h"
+#include "geom/mgXform.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+
+#include <memory>
+#include <vector>
+
+class moComponent_c;
+class moPlaneRef_w;
+
+// Slope details of a sloped route line: where a pipe on it penetrates
+// another part of the route (none when it does not).
+struct moPipeSlopeDetails_s {
+    double slope = 0.0;  // rise over run
+    std::unique_ptr<sgPointHandle> penetration;
+    moComponent_c* penetrated = nullptr;
+    void deletePenetrationPoint() {
+        penetration.reset();
+        penetrated = nullptr;
+    }
+};
+
+// A relation kept by a slope while its run is turned: its type and the
+// entities it tied (one to three).
+struct moPipeSlopeRelation_s {
+    int type = 0;
+    std::vector<sgEntHandle> geoms;
+};
+
+// One slope of a route, keyed by its sloped line: the eleven roles of the
+// run (lines and points of the route sketch), the plane, the slope and the
+// transform that turned the run, and what the slope keeps for its removal.
+class QMLAPI moPipeSlope_c : public moPipeSlopeDetails_s {
+public:
+    moPipeSlope_c() = default;
+    moPipeSlope_c(const moPipeSlope_c& o) { *this = o; }
+    moPipeSlope_c& operator=(const moPipeSlope_c& o);
+
+    // All eleven roles there and of the right kind.
+    int isComplete() const;
+    const CString& getSlopeValueString() const { return slopeText; }
+    const mgXform_c& getXform() const { return rotation; }
+
+    sgLineHandle selectedFixedLine, slopedLine;
+    std::shared_ptr<moPlaneRef_w> plane;
+    sgPointHandle pivotPoint, moveableSplitPoint, fixedPoint, moveablePoint;
+    sgLineHandle fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;
+    double rise = 0.0, run = 0.0;
+    mgXform_c rotation;
+    CString slopeText;
+    int intMember = 0;
+    // Relations taken off the run (kept) and moved onto a stub (transferred).
+    std::vector<moPipeSlopeRelation_s> kept1, kept2, kept3, transferred2, transferred3;
+    // The construction lines of the rise-over-run triangle.
+    std::vector<sgLineHandle> referenceLines;
+};

@@ -1,0 +1,236 @@
+// The pipe slope operation: the run split and turned about its fixed end,
+// the sketch aids it leaves, weld gaps and relations following the split,
+// and add, edit and remove each undone to the route as it was.
+#include "fabrication/pipeSlopeFixture.h"
+#include "log/hostLog.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgRelation.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class pipeSlopeOperation : public pipeSlopeFixture {
+protected:
+    int countRelations(int kind) {
+        int n = 0;
+        for (int i = 0; i < sketch()->relationCount(); ++i)
+            if (const sgRelation_s* r = sketch()->getRelation(i); r && !r->deleted && r->kind == kind) ++n;
+        return n;
+    }
+    moPipeSlope_c* entry() {
+        auto& e = route()->getPipeSlopeMgr()->entries();
+        return e.empty() ? nullptr : route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.begin()->second.slopedLine, 0);
+    }
+};
+
+TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
+    buildRun(3, 2.0);
+    const std::vector<double> before = {L(lines[0]).getLength(), L(lines[1]).getLength(), L(lines[2]).getLength()};
+    unsigned error = 0;
+    ASSERT_EQ(add(L"1:100", &error, 1), 1) << error;
+    EXPECT_EQ(lastText, CString(L"1.00 unit : 100.00 units"));
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->isComplete());
+    // F and the fixed stub stay where they were, the stub along X.
+    EXPECT_TRUE(P(pts[0]).getPoint().isSame(mgPoint_c(0, 0, 0), 1e-12));
+    const sgLineHandle stub = e->fixedStubLine;
+    EXPECT_NEAR(stub.getStartPoint().y(), 0.0, 1e-12);
+    EXPECT_NEAR(stub.getEndPoint().y(), 0.0, 1e-12);
+    EXPECT_EQ(e->moveableStubLine.getIndex(), lines[2]);  // the free end is not split
+    // Every run line falls 1 in 100 (flipped), lengths kept.
+    const double angle = std::atan(-1.0 / 100.0);
+    for (const sgLineHandle& l : {e->slopedLine, L(lines[1]), L(lines[2])}) {
+        const mgVector_c d = l.getEndPoint() - l.getStartPoint();
+        EXPECT_NEAR(std::atan2(d.y(), d.x()), angle, 1e-9) << l.getIndex();
+    }
+    EXPECT_NEAR(e->slopedLine.getLength() + stub.getLength(), before[0], 1e-9);
+    EXPECT_NEAR(L(lines[1]).getLength(), before[1], 1e-9);
+    EXPECT_NEAR(L(lines[2]).getLength(), before[2], 1e-9);
+    // The pivot is the split point, on the run side of F.
+    EXPECT_GT(e->pivotPoint.getPoint().x(), 0.0);
+    // No hold left; a read-only angle dimension; three construction lines.
+    EXPECT_EQ(countRelations(sgConstraintFixed), 1);  // the normal line's own
+    int angles = 0;
+    for (int i = 0; i < sketch()->displayDimCount(); ++i)
+        if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == sgDimension_s::angle) {
+            ++angles;
+            EXPECT_EQ(d->driving, 0);
+            EXPECT_NEAR(d->value, angle, 1e-12);
+        }
+    EXPECT_EQ(angles, 1);
+    EXPECT_EQ(e->referenceLines.size(), 3u);
+    for (const sgLineHandle& l : e->referenceLines) EXPECT_EQ(l.isConstructionGeom(), 1);
+    // Stubs answer as split lines; a line touching the sloped line as attached.
+    EXPECT_EQ(route()->getPipeSlopeMgr()->isSlopeSplitLine(&stub), 1);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->isAttachedToSlopedLine(&stub), 1);
+}
+
+TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
+    buildRun(2, 3.0);
+    weldGap(lines[0], pts[0], 0.003);
+    const std::string original = digest();
+    const int steps = stackSize();
+
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    EXPECT_EQ(stackSize(), steps + 1);
+    EXPECT_NE(digest(), original);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), original);
+    EXPECT_EQ(stackSize(), steps);
+
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const std::string sloped = digest();
+    {
+        rtuiPipeSlopeCmd_c cmd(top());
+        CString text(L"1:50");
+        unsigned error = 0;
+        sgPointHandle fixed = P(pts[0]);
+        selectLines({entry()->slopedLine.getIndex(), lines[1]});
+        ASSERT_EQ(cmd.editSlope(lineList, &topPlane, fixed, text, 1, error), 1) << error;
+        EXPECT_EQ(text, CString(L"1.00 unit : 50.00 units"));
+    }
+    EXPECT_NEAR(entry()->run, 50.0, 1e-12);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), sloped);
+
+    {
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({entry()->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+    }
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), sloped);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), original);
+}
+
+TEST_F(pipeSlopeOperation, AddThenRemovePutsPointsBackAndMergesTheLines) {
+    buildRun(2, 3.0);
+    weldGap(lines[0], pts[0], 0.003);
+    std::vector<mgPoint_c> where;
+    for (int p : pts) where.push_back(P(p).getPoint());
+    const int lineCount = sketch()->count(1);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({entry()->slopedLine.getIndex(), lines[1]});
+    cmd.removeSlope(lineList);
+    for (size_t i = 0; i < pts.size(); ++i) EXPECT_TRUE(P(pts[i]).getPoint().isSame(where[i], 1e-9)) << i;
+    EXPECT_EQ(sketch()->count(1), lineCount);
+    EXPECT_TRUE(L(lines[0]).isValid());
+    EXPECT_EQ(countRelations(sgConstraintFixed), 0);
+    // The flange's gap is back on its line, at the flange.
+    const auto gaps = route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(lines[0]);
+    ASSERT_EQ(gaps.size(), 2u);
+    EXPECT_EQ(gaps[0].pointIndex, pts[0]);
+    EXPECT_NEAR(gaps[0].gap, 0.003, 1e-12);
+}
+
+TEST_F(pipeSlopeOperation, RefusalsChangeNothing) {
+    buildRun(2, 3.0);
+    const std::string original = digest();
+    const int steps = stackSize();
+    struct case_s {
+        const wchar_t* text;
+        unsigned code;
+    } cases[] = {{L"2:1", 8}, {L"0", 7}, {L"1:2 XX", 7}};
+    for (const case_s& c : cases) {
+        unsigned error = 0;
+        EXPECT_EQ(add(c.text, &error), 0);
+        EXPECT_EQ(error, c.code);
+        EXPECT_EQ(digest(), original) << toUtf8(c.text);
+        EXPECT_EQ(stackSize(), steps);
+    }
+    // A split refused after the trial passed takes back its undo step.
+    rtuiPipeSlopeCmd_c cmd(top());
+    cmd.failApplySplit(1);
+    buildRun(1, 3.0);
+    fittingAt(pts[1], L"FLG2");
+    const std::string withSecond = digest();
+    CString text(L"1:100");
+    unsigned error = 0;
+    sgPointHandle fixed = P(pts[0]);
+    EXPECT_EQ(cmd.addSlope(lineList, &topPlane, fixed, text, 0, error), 0);
+    EXPECT_EQ(error, 10u);
+    EXPECT_EQ(digest(), withSecond);
+    EXPECT_EQ(stackSize(), steps);
+}
+
+TEST_F(pipeSlopeOperation, WeldGapsFollowTheSplitOfOneLine) {
+    // One line with flanges at both ends: split twice; each stub keeps its
+    // end's gap and the middle piece gets two empty gaps.
+    buildRun(1, 4.0);
+    fittingAt(pts[1], L"FLG2");
+    moWeldGap_s a, b;
+    a.lineIndex = b.lineIndex = lines[0];
+    a.pointIndex = pts[0];
+    a.gap = 0.003;
+    b.pointIndex = pts[1];
+    b.gap = 0.002;
+    route()->getWeldGapMgr().addWeldGap(a);
+    route()->getWeldGapMgr().addWeldGap(b);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    auto gapsOf = [&](const sgLineHandle& l) {
+        return route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(l.getIndex());
+    };
+    const auto fs = gapsOf(e->fixedStubLine), ms = gapsOf(e->moveableStubLine), mid = gapsOf(e->slopedLine);
+    ASSERT_EQ(fs.size(), 2u);
+    ASSERT_EQ(ms.size(), 2u);
+    ASSERT_EQ(mid.size(), 2u);
+    EXPECT_NEAR(fs[0].gap, 0.003, 1e-12);
+    EXPECT_EQ(fs[0].pointIndex, pts[0]);
+    EXPECT_NEAR(ms[1].gap, 0.002, 1e-12);
+    EXPECT_EQ(ms[1].pointIndex, pts[1]);
+    EXPECT_EQ(mid[0].gap + mid[1].gap, 0.0);
+    // Clearance: the gap plus the minimum at a gentle slope.
+    EXPECT_NEAR(e->fixedStubLine.getLength(), 0.003 + 1e-6, 1e-9);
+}
+
+TEST_F(pipeSlopeOperation, ShortWeldGapListIsKeptNotLost) {
+    // A line with only one gap record cannot give complete lists: the
+    // record stays rather than being dropped.
+    buildRun(1, 4.0);
+    fittingAt(pts[1], L"FLG2");
+    moWeldGap_s a;
+    a.lineIndex = lines[0];
+    a.pointIndex = pts[0];
+    a.gap = 0.003;
+    route()->getWeldGapMgr().addWeldGap(a);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const auto& all = route()->getWeldGapMgr().getAllWeldGaps();
+    int found = 0;
+    for (const moWeldGap_s& g : all) found += g.pointIndex == pts[0] && g.gap == 0.003;
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(pipeSlopeOperation, OutsideRelationMovesToTheStubAndBack) {
+    // Fixed at p2, the end of the last line: that line keeps its index as
+    // the turning run and its relations with outside lines go to the stub.
+    buildRun(2, 3.0);
+    fittingAt(pts[2], L"FLG2");
+    const int ext = sketch()->addExternalLine(mgPoint_c(0, 0, 1), mgPoint_c(5, 0, 1));
+    sgLineHandle extLine(sketch(), ext), last = L(lines[1]);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &last, &extLine), 1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintParallel, &last, &extLine), 1);
+    ASSERT_EQ(add(L"1:100", nullptr, 1, pts[2]), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->fixedRunLine.getIndex(), lines[1]);
+    for (int kind : {sgConstraintCollinear, sgConstraintParallel}) {
+        EXPECT_GE(sketch()->findConstraint(kind, &e->fixedStubLine, &extLine), 0) << kind;
+        EXPECT_LT(sketch()->findConstraint(kind, &e->fixedRunLine, &extLine), 0) << kind;
+    }
+    EXPECT_EQ(e->transferred2.size(), 2u);
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({e->slopedLine.getIndex()});
+    cmd.removeSlope(lineList);
+    for (int kind : {sgConstraintCollinear, sgConstraintParallel})
+        EXPECT_GE(sketch()->findConstraint(kind, &last, &extLine), 0) << kind;
+    EXPECT_EQ(countRelations(sgConstraintCollinear), 1);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+class CObject;
 class dlgClosure_c;
 class uiModelDoc_c;
 class uiModelFrame_c;
@@ -76,6 +77,12 @@ public:
     std::function<void(uiDvePage_c&)> onComponentMoved;
     void componentMovedCallback() {
         if (onComponentMoved) onComponentMoved(*this);
+    }
+    // A command the page made is going away (the command, or null when the
+    // command does not hand itself over).
+    std::function<void(uiDvePage_c&, CObject* command)> onCommandEnded;
+    void commandEnded(CObject* command) {
+        if (onCommandEnded) onCommandEnded(*this, command);
     }
 
     // Set by the frame that shows the page.

@@ -25,6 +25,5 @@ protected:
     uiRouteFab_c* routeDocument() const;
     // A segment of a discrete wire bundle is split in a step of its own
     // (named by string 19196): it replaces the current undo object.
-    void takeBundleStep(uiBaseView_c* view, const mgPoint_c& point, uiRouteFab_c* routeDoc,
-                        moFabricatedRoute_c* route);
+    void takeBundleStep(uiBaseView_c* view, const mgPoint_c& point, uiRouteFab_c* routeDoc, moFabricatedRoute_c* route);
 };

@@ -256,6 +256,7 @@ void simpleRoutePage(uiDvePage_c& page) {
 
 void registerFlattenPage(pageRegistry_c& reg);
 void clipPage(uiDvePage_c& page);
+void splicePage(uiDvePage_c& page);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -267,6 +268,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         for (int id : {7263, 22118}) reg.registerBehaviour(id, routeExtendPage);
         reg.registerBehaviour(52284, clipPage);
         registerFlattenPage(reg);
+        reg.registerBehaviour(16986, splicePage);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

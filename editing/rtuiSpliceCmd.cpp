@@ -194,7 +194,9 @@ int rtuiSpliceCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
         return answer;
     }
     // Declined: what this command did goes back, and nothing older: only
-    // the command's own undo object is undone.
+    // the command's own undo object is undone. The split point it selected
+    // goes with it.
+    if (sel) sel->clear(1, 1, 1, 0, 0, 1);
     setCurUndoObject(nullptr);
     if (own) {
         own->undo();

@@ -272,6 +272,8 @@ TEST_F(splitSpliceTest, ADeclinedSpliceTakesBackExactlyWhatTheCommandDid) {
         click(pick);
         EXPECT_EQ(slot, nullptr);
         EXPECT_EQ(state(), before);
+        // The split point taken back is no longer selected.
+        EXPECT_EQ(top()->getSelectionMan()->getLastSelected(), nullptr);
         ASSERT_EQ(undoCount(), 1);
         EXPECT_EQ(top()->getUndoStack()->top(), earlier);
     }
@@ -304,8 +306,11 @@ TEST_F(splitSpliceTest, ASpliceWithoutComponentNamesAndMarksTheNewJunction) {
         ASSERT_NE(j, nullptr);
         EXPECT_EQ(j->isSpliceWithoutComp(), 1);
         EXPECT_FALSE(j->isSplicePoint()) << "no splice part";
-        if (*k.name) { EXPECT_EQ(j->getJPName(), CString(k.name)); }
-        else { EXPECT_TRUE(j->getJPName().IsEmpty()); }
+        if (*k.name) {
+            EXPECT_EQ(j->getJPName(), CString(k.name));
+        } else {
+            EXPECT_TRUE(j->getJPName().IsEmpty());
+        }
         EXPECT_EQ(isSplitRtCmdRunning(nullptr), 1);
         cmd->done();
         MSG m{};
@@ -350,4 +355,29 @@ TEST_F(splitSpliceTest, ASpliceDropIsNotAbortableWhileItRunsAndTellsThePage) {
         EXPECT_EQ(posted, p != nullptr);
         messageQueue_c::get().clear();
     }
+}
+
+// A segment of a discrete wire bundle is split in a step named by string
+// 19196; any other segment in the sketch command's own step.
+TEST_F(splitSpliceTest, ABundleSegmentIsSplitInAStepOfItsOwnName) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    int bundled = line(a, b);
+    lineProperty(bundled, 1, 0.01, 0.05);
+    int c = point(0, 1, 0), d = point(1, 1, 0);
+    lineProperty(line(c, d), 1, 0.01, 0.05);
+    ASSERT_NE(route()->getDiscreteWire(), nullptr);
+    route()->getDiscreteWire()->addLineBundle({bundled});
+    const std::string bundleStep = "undo pushed " + toUtf8(ut_LoadString(19196).str());
+    struct case_s {
+        mgPoint_c pick;
+        const std::string step;
+    } cases[] = {{mgPoint_c(0.4, 0, 0), bundleStep}, {mgPoint_c(0.4, 1, 0), "undo pushed Sketch step"}};
+    for (const case_s& k : cases) {
+        hostLog_c::get().clear();
+        runSplit();
+        click(k.pick);
+        EXPECT_TRUE(logged(k.step)) << hostLog_c::get().text();
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+    }
+    EXPECT_FALSE(ut_LoadString(19196).IsEmpty());
 }

@@ -14,6 +14,8 @@
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/skRouteSpliceUndoObject.h"
+#include "ui/modelDocInterface.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchPoint.h"
@@ -29,6 +31,7 @@ constexpr int kCursorNoPick = 4200;
 constexpr int kMsgSplitFixedLength = 2013;
 constexpr unsigned kCmdShowGuidelines = 58697;
 constexpr double kProjectionFactor = 4.0;
+constexpr int kSplicePage = 16986;
 
 // The stub line a splice of the route sits on.
 bool isSpliceStub(moPropertySketchMap_c* map, const sgEntHandle* e) {
@@ -49,11 +52,17 @@ int countedByRoute(moFabricatedRoute_c* route, const sgEntHandle* e) {
     return n;
 }
 
-moFabricatedRoute_c* routeOfEditTarget(uiModelDoc_c* doc) {
+}  // namespace
+
+moFabricatedRoute_c* rtuiSpliceCmd_c::routeOfEditTarget(uiModelDoc_c* doc) {
     moModel_c* m = doc ? doc->getEditTargetModel() : nullptr;
     return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
 }
-}  // namespace
+
+void rtuiSpliceCmd_c::tellPageCommandEnded(uiModelDoc_c* doc, CObject* command) {
+    uiDvePage_c* page = modelDocInterface_c::getDVEDialog(doc);
+    if (page && page->getTemplateId() == kSplicePage) page->commandEnded(command);
+}
 
 rtuiSpliceCmd_c::rtuiSpliceCmd_c(uiModelDoc_c* doc, const CString&, moJunction_c** junction)
     : uiSplitRouteCmd_c(doc ? doc->getSketchInProgress() : nullptr, doc, 0),
@@ -62,6 +71,7 @@ rtuiSpliceCmd_c::rtuiSpliceCmd_c(uiModelDoc_c* doc, const CString&, moJunction_c
 rtuiSpliceCmd_c::~rtuiSpliceCmd_c() {
     // The filter names this command: it goes with it on every way out.
     removeFilter();
+    tellPageCommandEnded(getDocument(), this);
 }
 
 void rtuiSpliceCmd_c::removeFilter() {
@@ -184,7 +194,9 @@ int rtuiSpliceCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
         return answer;
     }
     // Declined: what this command did goes back, and nothing older: only
-    // the command's own undo object is undone.
+    // the command's own undo object is undone. The split point it selected
+    // goes with it.
+    if (sel) sel->clear(1, 1, 1, 0, 0, 1);
     setCurUndoObject(nullptr);
     if (own) {
         own->undo();

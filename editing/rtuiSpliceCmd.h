@@ -38,6 +38,11 @@ public:
     // The selection manager's sketch filter while the command runs (data:
     // the command).
     static int sketchFilter(const sgEntHandle* entity, void* data);
+    // A splice command going away tells the splice page that is up in the
+    // document's frame (its command-ended call, with the command or null).
+    static void tellPageCommandEnded(uiModelDoc_c* doc, CObject* command);
+    // The route model of the document's edit target (null when none).
+    static moFabricatedRoute_c* routeOfEditTarget(uiModelDoc_c* doc);
 
 private:
     void removeFilter();

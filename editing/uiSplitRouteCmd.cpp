@@ -35,6 +35,22 @@ uiRouteFab_c* uiSplitRouteCmd_c::routeDocument() const {
     return r && r->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(r) : nullptr;
 }
 
+void uiSplitRouteCmd_c::takeBundleStep(uiBaseView_c* view, const mgPoint_c& point, uiRouteFab_c* routeDoc,
+                                       moFabricatedRoute_c* route) {
+    sgEntHandle* picked = getPickedEntity();
+    if (!routeDoc || !route || !picked) return;
+    getIndexOfSplitPointOnEntity(view, point);
+    if (!route->isEntityInDiscreteBundle(picked)) return;
+    uiBaseDoc_c* parent = routeDoc->getParentDoc();
+    auto* bundleStep = new routingSketchUndoObject(getDocument(),
+                                                   parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                                       ? static_cast<uiModelDoc_c*>(parent)->getModel()
+                                                       : nullptr,
+                                                   uiUndoObject_c::nameOfString(kStrSplitRoute));
+    delete getCurUndoObject();
+    setCurUndoObject(bundleStep);
+}
+
 int uiSplitRouteCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
     sgSketch* sk = getSketch() ? getSketch()->getSketch() : nullptr;
     if (!sk) return 0;
@@ -52,20 +68,7 @@ int uiSplitRouteCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
         for (int d : dims)
             if (const sgDimension_s* dim = sk->getDisplayDim(d); dim && dim->entCount == 1) sk->deleteDispDim(d);
     }
-    moFabricatedRoute_c* route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
-    if (route && picked) {
-        getIndexOfSplitPointOnEntity(view, point);
-        if (route->isEntityInDiscreteBundle(picked)) {
-            uiBaseDoc_c* parent = routeDoc->getParentDoc();
-            auto* bundleStep = new routingSketchUndoObject(getDocument(),
-                                                           parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
-                                                               ? static_cast<uiModelDoc_c*>(parent)->getModel()
-                                                               : nullptr,
-                                                           uiUndoObject_c::nameOfString(kStrSplitRoute));
-            delete getCurUndoObject();
-            setCurUndoObject(bundleStep);
-        }
-    }
+    takeBundleStep(view, point, routeDoc, routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr);
     const int r = uiSplitOpenSegmCmd_c::onStartDrag(view, point);
     // Confirmed: the gesture ends with the press.
     if (r && fixedConfirmed) onEndDrag(view, point);

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/uiSplitOpenSegmCmd.h"
 
+class moFabricatedRoute_c;
 class uiRouteFab_c;
 
 // The split command of a route: splits an open segment of the route sketch
@@ -22,4 +23,7 @@ public:
 protected:
     // The route document of the document's active route application, or null.
     uiRouteFab_c* routeDocument() const;
+    // A segment of a discrete wire bundle is split in a step of its own
+    // (named by string 19196): it replaces the current undo object.
+    void takeBundleStep(uiBaseView_c* view, const mgPoint_c& point, uiRouteFab_c* routeDoc, moFabricatedRoute_c* route);
 };

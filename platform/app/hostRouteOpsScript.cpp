@@ -13,13 +13,16 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiSketchCommand.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -144,17 +147,44 @@ int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why
     hostLogLine("route on drop answered " + std::to_string(answer));
     return 1;
 }
+// The pointer pressed or released at a model point for the running sketch
+// command, in the top document's active view.
+int pointerAt(const edited_s& e, const std::string& what, const mgPoint_c& at, std::string* why) {
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    if (!running || !running->IsKindOf(RUNTIME_CLASS(uiSketchCommand_c))) {
+        *why = what + ": no sketch command is running";
+        return 0;
+    }
+    auto* cmd = static_cast<uiSketchCommand_c*>(running);
+    char b[96];
+    std::snprintf(b, sizeof b, " %.10g %.10g %.10g", at.x(), at.y(), at.z());
+    if (what == "release") {
+        // The command may end itself with the release.
+        cmd->releaseAt(e.top->activeBrepView(), at);
+        hostLogLine("release" + std::string(b));
+        return 1;
+    }
+    const int answer = cmd->pressAt(e.top->activeBrepView(), at);
+    hostLogLine("press" + std::string(b) + " answered " + std::to_string(answer));
+    return 1;
+}
 }  // namespace
 
 bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                           std::string* error) {
-    if (verb != "select-at" && verb != "select-clear" && verb != "route-op" && verb != "drop-component") return false;
+    if (verb != "select-at" && verb != "select-clear" && verb != "route-op" && verb != "drop-component" &&
+        verb != "press" && verb != "release")
+        return false;
     step->verb = hostScriptVerb_e::routeOp;
     step->name = verb;
     error->clear();
     std::istringstream in(rest);
     if (verb == "select-at") {
         if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "select-at needs X Y Z";
+        return true;
+    }
+    if (verb == "press" || verb == "release") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = verb + " needs X Y Z";
         return true;
     }
     if (verb == "select-clear") {
@@ -212,6 +242,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     if (s.name == "select-at") return hostRouting_c::selectAt(e.top, e.sketch, at, why);
+    if (s.name == "press" || s.name == "release") return pointerAt(e, s.name, at, why);
     if (s.name == "drop-component") {
         hostScriptStep_s d = s;
         const size_t nl = s.text.find('\n');

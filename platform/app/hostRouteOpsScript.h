@@ -24,6 +24,9 @@
 //                              route being edited, off the route: the middle
 //                              of its route points at (X, Y, Z), their line
 //                              along (DX, DY, DZ); then the route-on-drop hook
+//   press X Y Z / release X Y Z
+//                              the pointer pressed or released at (X, Y, Z)
+//                              for the running sketch command
 // Answers true when the verb is one of these; *error is set when the line is bad.
 QMLAPI bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                                  std::string* error);

@@ -258,6 +258,7 @@ void registerFlattenPage(pageRegistry_c& reg);
 void registerSpoolPage(pageRegistry_c& reg);
 void clipPage(uiDvePage_c& page);
 void registerReUsePage(pageRegistry_c& reg);
+void splicePage(uiDvePage_c& page);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -271,6 +272,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         registerFlattenPage(reg);
         registerSpoolPage(reg);
         registerReUsePage(reg);
+        reg.registerBehaviour(16986, splicePage);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

@@ -31,6 +31,7 @@ public:
         m_addToBom = o.m_addToBom;
         m_addToConnTable = o.m_addToConnTable;
         m_pointFeature = o.m_pointFeature;
+        m_spliceWithoutComp = o.m_spliceWithoutComp;
         return *this;
     }
 
@@ -75,6 +76,9 @@ public:
         m_pointFeature.setName(m_name);
         return &m_pointFeature;
     }
+    // A splice made of the wires alone, with no splice part.
+    int isSpliceWithoutComp() const { return m_spliceWithoutComp; }
+    void setIsSpliceWithoutComp(int f) { m_spliceWithoutComp = f ? 1 : 0; }
 
 private:
     int m_type = 0;
@@ -89,4 +93,5 @@ private:
     int m_addToBom = 1;
     int m_addToConnTable = 1;
     moFeature_c m_pointFeature;
+    int m_spliceWithoutComp = 0;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+class CObject;
 class dlgClosure_c;
 class uiModelDoc_c;
 class uiModelFrame_c;
@@ -80,6 +81,12 @@ public:
     // A message a command posts to the page's window (ids from 0x8000 on
     // that the host does not use itself).
     std::function<void(uiDvePage_c&, UINT msg, WPARAM wp, LPARAM lp)> onMessage;
+    // A command the page made is going away (the command, or null when the
+    // command does not hand itself over).
+    std::function<void(uiDvePage_c&, CObject* command)> onCommandEnded;
+    void commandEnded(CObject* command) {
+        if (onCommandEnded) onCommandEnded(*this, command);
+    }
 
     // Set by the frame that shows the page.
     void setFrame(uiModelFrame_c* f) { m_frame = f; }

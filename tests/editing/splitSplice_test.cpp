@@ -2,6 +2,8 @@
 #include "app/messageBox.h"
 #include "commandmap/routingExports.h"
 #include "editing/rtuiSpliceCmd.h"
+#include "editing/spliceDragDropCmd.h"
+#include "editing/spliceWithoutCompDropCmd.h"
 #include "editing/uiSplitRouteCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -19,6 +21,7 @@
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -269,7 +272,114 @@ TEST_F(splitSpliceTest, ADeclinedSpliceTakesBackExactlyWhatTheCommandDid) {
         click(pick);
         EXPECT_EQ(slot, nullptr);
         EXPECT_EQ(state(), before);
+        // The split point taken back is no longer selected.
+        EXPECT_EQ(top()->getSelectionMan()->getLastSelected(), nullptr);
         ASSERT_EQ(undoCount(), 1);
         EXPECT_EQ(top()->getUndoStack()->top(), earlier);
     }
+}
+
+// Without component: the new junction takes the page's name and is marked;
+// the page hears 0x812E when the command is done, and nothing when there
+// is no page.
+TEST_F(splitSpliceTest, ASpliceWithoutComponentNamesAndMarksTheNewJunction) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    int c = point(0, 1, 0), d = point(1, 1, 0);
+    lineProperty(line(c, d), 1, 0.01, 0.05);
+    uiDvePage_c page(16986, L"qmlroutingdve", top(), nullptr);
+    struct case_s {
+        const wchar_t* name;
+        uiDvePage_c* page;
+        double x, y;
+    } cases[] = {{L"SP3", &page, 0.4, 0}, {L"", nullptr, 0.7, 1}};
+    for (const case_s& k : cases) {
+        auto* cmd = new spliceWithoutCompDropCmd_c(top(), k.name, k.page);
+        ASSERT_EQ(cmd->run(), 1);
+        messageQueue_c::get().clear();
+        click(mgPoint_c(k.x, k.y + 0.001, 0));
+        EXPECT_EQ(cmd->isPicked(), 1);
+        int at = -1;
+        ASSERT_TRUE(sketch()->pointExists(mgPoint_c(k.x, k.y, 0), &at));
+        const sgPointHandle P(sketch(), at);
+        moJunction_c* j = route()->getPropertySketchMap()->getJunction(&P);
+        ASSERT_NE(j, nullptr);
+        EXPECT_EQ(j->isSpliceWithoutComp(), 1);
+        EXPECT_FALSE(j->isSplicePoint()) << "no splice part";
+        if (*k.name) {
+            EXPECT_EQ(j->getJPName(), CString(k.name));
+        } else {
+            EXPECT_TRUE(j->getJPName().IsEmpty());
+        }
+        EXPECT_EQ(isSplitRtCmdRunning(nullptr), 1);
+        cmd->done();
+        MSG m{};
+        const bool posted = messageQueue_c::get().peek(&m) && m.hwnd == &page && m.message == 0x812E;
+        EXPECT_EQ(posted, k.page != nullptr);
+        messageQueue_c::get().clear();
+    }
+}
+
+// A press on nothing pickable picks nothing and splits nothing.
+TEST_F(splitSpliceTest, ASpliceWithoutComponentRefusesWhatTheRuleRejects) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    line(a, b);  // no route property
+    const std::string before = state();
+    auto* cmd = new spliceWithoutCompDropCmd_c(top(), L"SP4", nullptr);
+    ASSERT_EQ(cmd->run(), 1);
+    click(mgPoint_c(0.5, 0, 0));
+    EXPECT_EQ(cmd->isPicked(), 0);
+    EXPECT_EQ(cmd->getCursorId(), 4200);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+    cmd->abort();
+}
+
+// The drop cannot be aborted while it runs; the page hears 0x8122 after it.
+TEST_F(splitSpliceTest, ASpliceDropIsNotAbortableWhileItRunsAndTellsThePage) {
+    uiDvePage_c page(16986, L"qmlroutingdve", top(), nullptr);
+    for (uiDvePage_c* p : {&page, static_cast<uiDvePage_c*>(nullptr)}) {
+        spliceDragDropCmd_c cmd(top(), L"ignored", p);
+        EXPECT_TRUE(cmd.getSpliceCompPath().IsEmpty());
+        EXPECT_EQ(cmd.isAbortable(), 1);
+        EXPECT_EQ(cmd.isEnabled(0), 1);
+        EXPECT_EQ(cmd.isEnabled(1), 0);
+        cmd.setCompRefName(L"SP5");
+        EXPECT_EQ(cmd.getComprefName(), CString(L"SP5")) << "the dropped splice takes the name";
+        messageQueue_c::get().clear();
+        const mgPoint_c at(0.1, 0.2, 0);
+        view->setCursorHit(&at);
+        cmd.onDrop(view.get(), 0, CPoint());
+        EXPECT_TRUE(logged("drag and drop at 0.1 0.2 0"));
+        EXPECT_EQ(cmd.isAbortable(), 1);
+        MSG m{};
+        const bool posted = messageQueue_c::get().peek(&m) && m.hwnd == &page && m.message == 0x8122;
+        EXPECT_EQ(posted, p != nullptr);
+        messageQueue_c::get().clear();
+    }
+}
+
+// A segment of a discrete wire bundle is split in a step named by string
+// 19196; any other segment in the sketch command's own step.
+TEST_F(splitSpliceTest, ABundleSegmentIsSplitInAStepOfItsOwnName) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    int bundled = line(a, b);
+    lineProperty(bundled, 1, 0.01, 0.05);
+    int c = point(0, 1, 0), d = point(1, 1, 0);
+    lineProperty(line(c, d), 1, 0.01, 0.05);
+    ASSERT_NE(route()->getDiscreteWire(), nullptr);
+    route()->getDiscreteWire()->addLineBundle({bundled});
+    const std::string bundleStep = "undo pushed " + toUtf8(ut_LoadString(19196).str());
+    struct case_s {
+        mgPoint_c pick;
+        const std::string step;
+    } cases[] = {{mgPoint_c(0.4, 0, 0), bundleStep}, {mgPoint_c(0.4, 1, 0), "undo pushed Sketch step"}};
+    for (const case_s& k : cases) {
+        hostLog_c::get().clear();
+        runSplit();
+        click(k.pick);
+        EXPECT_TRUE(logged(k.step)) << hostLog_c::get().text();
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+    }
+    EXPECT_FALSE(ut_LoadString(19196).IsEmpty());
 }

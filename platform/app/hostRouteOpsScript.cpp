@@ -6,6 +6,7 @@
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
@@ -22,6 +23,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -144,6 +146,41 @@ int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why
     hostLogLine("route on drop answered " + std::to_string(answer));
     return 1;
 }
+// The pipe on a route line as the log shows it: its component, its cut
+// length and the length of its line, in millimetres.
+void logPipeOnLine(moFabricatedRoute_c* route, const sgEntHandle& line) {
+    moFabRoutePipeRef_c* pipe = route->getPipe(&line);
+    if (!pipe) return;
+    const sgSegmentHandle seg(line.getSketch(), line.getIndex(), line.getType());
+    char text[96];
+    std::snprintf(text, sizeof text, " length %.3f on line %d of %.3f", pipe->getLength() * 1000.0, line.getIndex(),
+                  seg.getLength() * 1000.0);
+    moComponent_c* c = pipe->getComponent();
+    hostLogLine("pipe " + (c ? toUtf8(c->name().str()) : std::string("(none)")) + text);
+}
+
+// The one route line ending at the sketch point at the position.
+int penetrationStep(const edited_s& e, const hostScriptStep_s& s, const mgPoint_c& at, std::string* why) {
+    int index = -1;
+    if (!e.sketch->pointExists(at, &index, 1e-6)) return fail(why, "no route sketch point there");
+    sgPointHandle point(e.sketch, index);
+    sgEntHandle line;
+    for (int i = 0; i < e.sketch->slotCount(sgEntHandle::typeLine); ++i) {
+        sgSegmentHandle l(e.sketch, i, sgEntHandle::typeLine);
+        if (l.isValid() && !l.isConstructionGeom() &&
+            (l.getStartPointHandle().getIndex() == index || l.getEndPointHandle().getIndex() == index))
+            line = l;
+    }
+    if (s.name == "route-op penetrate") {
+        const int status = e.routeDoc->penetratePipe(&point, 0);
+        hostLogLine("penetrate pipe answered " + std::to_string(status));
+        if (line.isValid()) logPipeOnLine(e.route, line);
+        return 1;
+    }
+    if (!line.isValid()) return fail(why, "no route line ends there");
+    hostLogLine("penetration present " + std::to_string(e.routeDoc->isPenetrationPresent(&line, &point)));
+    return 1;
+}
 }  // namespace
 
 bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
@@ -194,10 +231,14 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         step->text = jp + "\n" + path;
         if (jp.empty() || path.empty()) *error = "route-op add-splice needs JPNAME PATH";
         if (fromUtf8(path).size() > hostScript_c::maxPathChars) *error = "path too long";
-    } else if (op == "remove-pipe") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op remove-pipe needs X Y Z";
+    } else if (op == "remove-pipe" || op == "penetrate" || op == "penetration-present") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op " + op + " needs X Y Z";
+    } else if (op == "remove-penetration") {
+        if (!restOf(in).empty()) *error = "route-op remove-penetration takes nothing more";
     } else {
-        *error = "route-op needs split, add-bends, add-splice, list-splices or remove-pipe";
+        *error =
+            "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
+            "remove-penetration or penetration-present";
     }
     return true;
 }
@@ -246,6 +287,13 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
                 e.route->setRemovedPipeLength(seg.getIndex(), pipe->getLength());
         const int code = e.routeDoc->doRemovePipe(&seg, 1);
         hostLogLine("remove pipe answered " + std::to_string(code));
+        return 1;
+    }
+    if (s.name == "route-op penetrate" || s.name == "route-op penetration-present")
+        return penetrationStep(e, s, at, why);
+    if (s.name == "route-op remove-penetration") {
+        e.routeDoc->removePenetration();
+        hostLogLine("penetration removed");
         return 1;
     }
     return fail(why, "unknown route operation");

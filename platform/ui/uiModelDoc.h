@@ -263,6 +263,11 @@ public:
     virtual int GetSplicesOnRoute(long segmentId, VARIANT* out) { return 0; }
     virtual int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) { return 0; }
     virtual int doRemovePipe(const sgEntHandle* line, int flag) { return 0; }
+    // Pipe penetration at the end point of a route line: made (the host's
+    // penetration status), removed at the selected point, asked about.
+    virtual int penetratePipe(sgEntHandle* point, int quiet) { return 0; }
+    virtual void removePenetration() {}
+    virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* point) { return 0; }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

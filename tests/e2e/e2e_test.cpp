@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -594,4 +595,40 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_LT(dist(before[0], after[0]), 1e-12);
     std::array<double, 3> moved{before[1][0], before[1][1] + 0.05, before[1][2] + 0.02};
     EXPECT_LT(dist(after[1], moved), 1e-9);
+}
+
+namespace {
+// The lines of the log from the first line equal to `from` on.
+std::vector<std::string> linesFrom(const std::string& log, const std::string& from) {
+    auto lines = linesOf(log);
+    auto it = std::find(lines.begin(), lines.end(), from);
+    return std::vector<std::string>(it, lines.end());
+}
+}  // namespace
+
+// A branch pipe ending on the header's centre line penetrates it: the cut
+// takes the header's outside radius off the branch pipe, the macro call is
+// recorded only for the made penetration, and once removed the penetration
+// is no longer present.
+TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pipe-penetration" / "penetrate.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pen").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    auto after = linesFrom(r.out, "penetration present 0");
+    ASSERT_FALSE(after.empty());
+    std::vector<std::string> want = {"penetrate pipe answered 0", "penetration present 1", "penetration removed",
+                                     "penetration present 0"};
+    auto it = after.begin();
+    for (const std::string& w : want) {
+        it = std::find(it, after.end(), w);
+        EXPECT_NE(it, after.end()) << w;
+    }
+    EXPECT_EQ(std::count(after.begin(), after.end(), "macro recorded 4 AddPipePenetration"), 1);
+    // The branch pipe against its line: shorter by the NPS 2 header's
+    // outside radius (60.3 mm / 2).
+    double pipe = 0, line = 0;
+    for (const std::string& l : after)
+        if (std::sscanf(l.c_str(), "pipe 2inSch40_1-Header1-1 length %lf on line 1 of %lf", &pipe, &line) == 2) break;
+    EXPECT_NEAR(line - pipe, 60.3 / 2, 1e-3);
+    EXPECT_NEAR(line, 500.0, 1e-3);
 }

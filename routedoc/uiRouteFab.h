@@ -406,7 +406,7 @@ public:
     sgEntHandle* retrieveRefAxisNames(moCompRefAxis_c* axis, uoSelectedObj_c* sel, int* found);
     void substituteValueDims(sgEntHandle from, sgEntHandle to);
     double retrieveLengthInDefaultUnits(double length);
-    void checkContoursForBendRadius();
+    void checkContoursForBendRadius() override;
     void OnFilletJunctions() override;
     void reHideAllParts();
     void addSpliceJunctionPtToFolder(moFeature_c* feature);

@@ -268,6 +268,8 @@ public:
     virtual int penetratePipe(sgEntHandle* point, int quiet) { return 0; }
     virtual void removePenetration() {}
     virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* point) { return 0; }
+    // The bend-radius repair of the selected route segments and contours.
+    virtual void checkContoursForBendRadius() {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

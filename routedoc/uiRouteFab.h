@@ -161,10 +161,10 @@ public:
     virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
                                        int page);
     // (createFittingRotationCustomisation and createFittingTranslationCustomisation: uiRouteBase_c)
-    virtual int penetratePipe(sgEntHandle* ent, int quiet);
-    virtual void removePenetration();
+    int penetratePipe(sgEntHandle* ent, int quiet) override;
+    void removePenetration() override;
     virtual void visibilityOfRibbonCableManipulators(int show);
-    virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt);
+    int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt) override;
     virtual int useCustomPipeConfig(moComponent_c* comp, int n);
     int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
                           const mgXform_c& placement, moReference_c** ref) override;
@@ -412,7 +412,7 @@ public:
     sgEntHandle* retrieveRefAxisNames(moCompRefAxis_c* axis, uoSelectedObj_c* sel, int* found);
     void substituteValueDims(sgEntHandle from, sgEntHandle to);
     double retrieveLengthInDefaultUnits(double length);
-    void checkContoursForBendRadius();
+    void checkContoursForBendRadius() override;
     void OnFilletJunctions() override;
     void reHideAllParts();
     void addSpliceJunctionPtToFolder(moFeature_c* feature);

@@ -6,26 +6,33 @@
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
+#include "sketch/sgSplineHandle.h"
 #include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchCommand.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchContour.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -166,6 +173,89 @@ int pointerAt(const edited_s& e, const std::string& what, const mgPoint_c& at, s
     }
     const int answer = cmd->pressAt(e.top->activeBrepView(), at);
     hostLogLine("press" + std::string(b) + " answered " + std::to_string(answer));
+// The pipe on a route line as the log shows it: its component, its cut
+// length and the length of its line, in millimetres.
+void logPipeOnLine(moFabricatedRoute_c* route, const sgEntHandle& line) {
+    moFabRoutePipeRef_c* pipe = route->getPipe(&line);
+    if (!pipe) return;
+    const sgSegmentHandle seg(line.getSketch(), line.getIndex(), line.getType());
+    char text[96];
+    std::snprintf(text, sizeof text, " length %.3f on line %d of %.3f", pipe->getLength() * 1000.0, line.getIndex(),
+                  seg.getLength() * 1000.0);
+    moComponent_c* c = pipe->getComponent();
+    hostLogLine("pipe " + (c ? toUtf8(c->name().str()) : std::string("(none)")) + text);
+}
+
+// A route spline through the position as the kernel sees it: its smallest
+// radius, its ends and unit end tangents.
+int logSpline(const edited_s& e, const mgPoint_c& at, std::string* why) {
+    sgSegmentHandle seg;
+    for (int i = 0; i < e.sketch->slotCount(sgEntHandle::typeSpline) && !seg.isValid(); ++i) {
+        sgSegmentHandle s(e.sketch, i, sgEntHandle::typeSpline);
+        if (s.isValid() && s.isPointOnEnt(at)) seg = s;
+    }
+    if (!seg.isValid()) return fail(why, "no route spline there");
+    std::unique_ptr<gcCurve_w> curve(sgSplineHandle(seg).getSplineCurve());
+    double r = 0.0;
+    if (!curve || !curve->findMinRadius(&r)) r = -1.0;
+    char text[400];
+    const mgPoint_c p0 = curve->evaluate(0.0), p1 = curve->evaluate(1.0);
+    const mgVector_c t0 = curve->getDirectionAtEnd(0), t1 = curve->getDirectionAtEnd(1);
+    std::snprintf(text, sizeof text,
+                  "spline %d min radius %.6f ends %.9g %.9g %.9g %.9g %.9g %.9g tangents %.9g %.9g %.9g %.9g %.9g %.9g",
+                  seg.getIndex(), r, p0.x(), p0.y(), p0.z(), p1.x(), p1.y(), p1.z(), t0.x(), t0.y(), t0.z(), t1.x(),
+                  t1.y(), t1.z());
+    hostLogLine(text);
+    return 1;
+}
+
+// Selects the contour of the route segment through the position: the
+// segments joined to it end to end.
+int selectContour(const edited_s& e, const mgPoint_c& at, std::string* why) {
+    sgSegmentHandle first = segmentThrough(e.sketch, at);
+    if (!first.isValid()) return fail(why, "no route segment there");
+    std::vector<sgEntHandle> contour{first};
+    std::set<int> ends{first.getStartPointHandle().getIndex(), first.getEndPointHandle().getIndex()};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
+            for (int i = 0; i < e.sketch->slotCount(type); ++i) {
+                sgSegmentHandle seg(e.sketch, i, type);
+                if (!seg.isValid() || seg.isConstructionGeom()) continue;
+                if (std::find(contour.begin(), contour.end(), sgEntHandle(seg)) != contour.end()) continue;
+                const int a = seg.getStartPointHandle().getIndex(), b = seg.getEndPointHandle().getIndex();
+                if (!ends.count(a) && !ends.count(b)) continue;
+                contour.push_back(seg);
+                ends.insert(a);
+                ends.insert(b);
+                grew = true;
+            }
+    }
+    e.top->getSelectionMan()->submit(new uoSelSketchContour_c(contour), 1, 0);
+    hostLogLine("selected contour of " + std::to_string(contour.size()) + " segments");
+    return 1;
+}
+
+// The one route line ending at the sketch point at the position.
+int penetrationStep(const edited_s& e, const hostScriptStep_s& s, const mgPoint_c& at, std::string* why) {
+    int index = -1;
+    if (!e.sketch->pointExists(at, &index, 1e-6)) return fail(why, "no route sketch point there");
+    sgPointHandle point(e.sketch, index);
+    sgEntHandle line;
+    for (int i = 0; i < e.sketch->slotCount(sgEntHandle::typeLine); ++i) {
+        sgSegmentHandle l(e.sketch, i, sgEntHandle::typeLine);
+        if (l.isValid() && !l.isConstructionGeom() &&
+            (l.getStartPointHandle().getIndex() == index || l.getEndPointHandle().getIndex() == index))
+            line = l;
+    }
+    if (s.name == "route-op penetrate") {
+        const int status = e.routeDoc->penetratePipe(&point, 0);
+        hostLogLine("penetrate pipe answered " + std::to_string(status));
+        if (line.isValid()) logPipeOnLine(e.route, line);
+        return 1;
+    }
+    if (!line.isValid()) return fail(why, "no route line ends there");
+    hostLogLine("penetration present " + std::to_string(e.routeDoc->isPenetrationPresent(&line, &point)));
     return 1;
 }
 }  // namespace
@@ -174,13 +264,14 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
                           std::string* error) {
     if (verb != "select-at" && verb != "select-clear" && verb != "route-op" && verb != "drop-component" &&
         verb != "press" && verb != "release")
+        verb != "select-contour")
         return false;
     step->verb = hostScriptVerb_e::routeOp;
     step->name = verb;
     error->clear();
     std::istringstream in(rest);
-    if (verb == "select-at") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "select-at needs X Y Z";
+    if (verb == "select-at" || verb == "select-contour") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = verb + " needs X Y Z";
         return true;
     }
     if (verb == "press" || verb == "release") {
@@ -224,10 +315,18 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         step->text = jp + "\n" + path;
         if (jp.empty() || path.empty()) *error = "route-op add-splice needs JPNAME PATH";
         if (fromUtf8(path).size() > hostScript_c::maxPathChars) *error = "path too long";
-    } else if (op == "remove-pipe") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op remove-pipe needs X Y Z";
+    } else if (op == "remove-pipe" || op == "penetrate" || op == "penetration-present") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op " + op + " needs X Y Z";
+    } else if (op == "spline") {
+        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op spline needs X Y Z";
+    } else if (op == "repair") {
+        if (!restOf(in).empty()) *error = "route-op repair takes nothing more";
+    } else if (op == "remove-penetration") {
+        if (!restOf(in).empty()) *error = "route-op remove-penetration takes nothing more";
     } else {
-        *error = "route-op needs split, add-bends, add-splice, list-splices or remove-pipe";
+        *error =
+            "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
+            "remove-penetration penetration-present, repair or spline";
     }
     return true;
 }
@@ -243,6 +342,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "select-at") return hostRouting_c::selectAt(e.top, e.sketch, at, why);
     if (s.name == "press" || s.name == "release") return pointerAt(e, s.name, at, why);
+    if (s.name == "select-contour") return selectContour(e, at, why);
     if (s.name == "drop-component") {
         hostScriptStep_s d = s;
         const size_t nl = s.text.find('\n');
@@ -277,6 +377,18 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
                 e.route->setRemovedPipeLength(seg.getIndex(), pipe->getLength());
         const int code = e.routeDoc->doRemovePipe(&seg, 1);
         hostLogLine("remove pipe answered " + std::to_string(code));
+        return 1;
+    }
+    if (s.name == "route-op penetrate" || s.name == "route-op penetration-present")
+        return penetrationStep(e, s, at, why);
+    if (s.name == "route-op repair") {
+        e.routeDoc->checkContoursForBendRadius();
+        return 1;
+    }
+    if (s.name == "route-op spline") return logSpline(e, at, why);
+    if (s.name == "route-op remove-penetration") {
+        e.routeDoc->removePenetration();
+        hostLogLine("penetration removed");
         return 1;
     }
     return fail(why, "unknown route operation");

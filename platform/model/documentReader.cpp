@@ -731,6 +731,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
     }
+    if (j.contains("pipePart")) {
+        // The library pipe part of the route's lines, as a new route takes it
+        // from the routing preferences (relative to the library folder).
+        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+        if (!map || !map->getDefaultProperty()) return fail(why, "\"pipePart\" without \"routeType\"");
+        if (!j["pipePart"].is_string() || j["pipePart"].get<std::string>().size() > kMaxName)
+            return fail(why, "\"pipePart\" must be a short string");
+        map->getDefaultProperty()->setPartFileName(CString(fromUtf8(j["pipePart"].get<std::string>())));
+    }
     if (j.contains("routeSegments")) {
         // [line index, segment id] pairs: the line gets the route's default
         // property in that route segment.

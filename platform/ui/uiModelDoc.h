@@ -285,6 +285,13 @@ public:
     virtual int doRemovePipe(const sgEntHandle* line, int flag) { return 0; }
     // Re-use of a route: the route document opens its re-use page.
     virtual void reUseRoute() {}
+    // Pipe penetration at the end point of a route line: made (the host's
+    // penetration status), removed at the selected point, asked about.
+    virtual int penetratePipe(sgEntHandle* point, int quiet) { return 0; }
+    virtual void removePenetration() {}
+    virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* point) { return 0; }
+    // The bend-radius repair of the selected route segments and contours.
+    virtual void checkContoursForBendRadius() {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

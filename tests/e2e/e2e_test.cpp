@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -707,4 +708,76 @@ TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
         ends += n == 1;
     }
     EXPECT_EQ(ends, 2);
+namespace {
+// The lines of the log from the first line equal to `from` on.
+std::vector<std::string> linesFrom(const std::string& log, const std::string& from) {
+    auto lines = linesOf(log);
+    auto it = std::find(lines.begin(), lines.end(), from);
+    return std::vector<std::string>(it, lines.end());
+}
+}  // namespace
+
+// A branch pipe ending on the header's centre line penetrates it: the cut
+// takes the header's outside radius off the branch pipe, the macro call is
+// recorded only for the made penetration, and once removed the penetration
+// is no longer present.
+TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pipe-penetration" / "penetrate.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pen").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    auto after = linesFrom(r.out, "penetration present 0");
+    ASSERT_FALSE(after.empty());
+    std::vector<std::string> want = {"penetrate pipe answered 0", "penetration present 1", "penetration removed",
+                                     "penetration present 0"};
+    auto it = after.begin();
+    for (const std::string& w : want) {
+        it = std::find(it, after.end(), w);
+        EXPECT_NE(it, after.end()) << w;
+    }
+    EXPECT_EQ(std::count(after.begin(), after.end(), "macro recorded 4 AddPipePenetration"), 1);
+    // The branch pipe against its line: shorter by the NPS 2 header's
+    // outside radius (60.3 mm / 2).
+    double pipe = 0, line = 0;
+    for (const std::string& l : after)
+        if (std::sscanf(l.c_str(), "pipe 2inSch40_1-Header1-1 length %lf on line 1 of %lf", &pipe, &line) == 2) break;
+    EXPECT_NEAR(line - pipe, 60.3 / 2, 1e-3);
+    EXPECT_NEAR(line, 500.0, 1e-3);
+}
+
+namespace {
+struct splineShape_s {
+    double minRadius = -1;
+    std::array<double, 12> endsAndTangents{};
+};
+
+std::vector<splineShape_s> splineShapes(const std::string& log) {
+    std::vector<splineShape_s> out;
+    for (const std::string& l : linesOf(log)) {
+        splineShape_s s;
+        auto& v = s.endsAndTangents;
+        int index = 0;
+        if (std::sscanf(l.c_str(),
+                        "spline %d min radius %lf ends %lf %lf %lf %lf %lf %lf tangents %lf %lf %lf %lf %lf %lf",
+                        &index, &s.minRadius, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
+                        &v[10], &v[11]) == 14)
+            out.push_back(s);
+    }
+    return out;
+}
+}  // namespace
+
+// A spline tighter than the route's bend radius, repaired from its selected
+// contour: afterwards it bends no tighter than allowed and keeps its ends
+// and end tangents.
+TEST_F(e2eTest, RepairedSplineKeepsItsEndsAndBendsNoTighterThanAllowed) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "bend-radius-repair" / "repair.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "repair").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const double allowed = 0.0762;
+    auto shapes = splineShapes(r.out);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_LT(shapes[0].minRadius, allowed);
+    EXPECT_GE(shapes[1].minRadius, allowed);
+    for (size_t i = 0; i < 12; ++i) EXPECT_NEAR(shapes[1].endsAndTangents[i], shapes[0].endsAndTangents[i], 1e-9) << i;
+    EXPECT_TRUE(hasLine(r.out, "command started rtuiRepairRouteCmd_c"));
 }

@@ -15,8 +15,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiCommandManager.h"
 #include "sketch/sgSplineHandle.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -26,7 +26,6 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -154,25 +153,6 @@ int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why
     hostLogLine("route on drop answered " + std::to_string(answer));
     return 1;
 }
-// The pointer pressed or released at a model point for the running sketch
-// command, in the top document's active view.
-int pointerAt(const edited_s& e, const std::string& what, const mgPoint_c& at, std::string* why) {
-    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
-    if (!running || !running->IsKindOf(RUNTIME_CLASS(uiSketchCommand_c))) {
-        *why = what + ": no sketch command is running";
-        return 0;
-    }
-    auto* cmd = static_cast<uiSketchCommand_c*>(running);
-    char b[96];
-    std::snprintf(b, sizeof b, " %.10g %.10g %.10g", at.x(), at.y(), at.z());
-    if (what == "release") {
-        // The command may end itself with the release.
-        cmd->releaseAt(e.top->activeBrepView(), at);
-        hostLogLine("release" + std::string(b));
-        return 1;
-    }
-    const int answer = cmd->pressAt(e.top->activeBrepView(), at);
-    hostLogLine("press" + std::string(b) + " answered " + std::to_string(answer));
 // The pipe on a route line as the log shows it: its component, its cut
 // length and the length of its line, in millimetres.
 void logPipeOnLine(moFabricatedRoute_c* route, const sgEntHandle& line) {
@@ -258,13 +238,33 @@ int penetrationStep(const edited_s& e, const hostScriptStep_s& s, const mgPoint_
     hostLogLine("penetration present " + std::to_string(e.routeDoc->isPenetrationPresent(&line, &point)));
     return 1;
 }
+// The pointer pressed or released at a model point for the running sketch
+// command, in the top document's active view.
+int pointerAt(const edited_s& e, const std::string& what, const mgPoint_c& at, std::string* why) {
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    if (!running || !running->IsKindOf(RUNTIME_CLASS(uiSketchCommand_c))) {
+        *why = what + ": no sketch command is running";
+        return 0;
+    }
+    auto* cmd = static_cast<uiSketchCommand_c*>(running);
+    char b[96];
+    std::snprintf(b, sizeof b, " %.10g %.10g %.10g", at.x(), at.y(), at.z());
+    if (what == "release") {
+        // The command may end itself with the release.
+        cmd->releaseAt(e.top->activeBrepView(), at);
+        hostLogLine("release" + std::string(b));
+        return 1;
+    }
+    const int answer = cmd->pressAt(e.top->activeBrepView(), at);
+    hostLogLine("press" + std::string(b) + " answered " + std::to_string(answer));
+    return 1;
+}
 }  // namespace
 
 bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                           std::string* error) {
     if (verb != "select-at" && verb != "select-clear" && verb != "route-op" && verb != "drop-component" &&
-        verb != "press" && verb != "release")
-        verb != "select-contour")
+        verb != "select-contour" && verb != "press" && verb != "release")
         return false;
     step->verb = hostScriptVerb_e::routeOp;
     step->name = verb;

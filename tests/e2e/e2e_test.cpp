@@ -708,6 +708,8 @@ TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
         ends += n == 1;
     }
     EXPECT_EQ(ends, 2);
+}
+
 namespace {
 // The lines of the log from the first line equal to `from` on.
 std::vector<std::string> linesFrom(const std::string& log, const std::string& from) {

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -606,13 +605,28 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
     const fs::path out = m_tmp / "reuse";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    const std::regex guid(R"re("Uniq ID": "(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")re");
+    // The GUID text of the "Uniq ID" property: {8-4-4-4-12 upper-case hex}.
+    auto uniqueId = [](const std::string& bytes) {
+        const std::string key = R"("Uniq ID": ")";
+        const size_t at = bytes.find(key);
+        if (at == std::string::npos || at + key.size() + 38 > bytes.size()) return std::string();
+        const std::string id = bytes.substr(at + key.size(), 38);
+        for (size_t i = 0; i < id.size(); ++i) {
+            const char c = id[i];
+            const bool ok = i == 0    ? c == '{'
+                            : i == 37 ? c == '}'
+                            : (i == 9 || i == 14 || i == 19 || i == 24)
+                                ? c == '-'
+                                : (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+            if (!ok) return std::string();
+        }
+        return id;
+    };
     std::vector<std::string> ids;
     for (const char* name : {"PipeRun-A.qmlasm", "PipeRun-B.qmlasm"}) {
         const std::string bytes = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / name);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(bytes, m, guid)) << name;
-        ids.push_back(m[1]);
+        ids.push_back(uniqueId(bytes));
+        ASSERT_FALSE(ids.back().empty()) << name;
         EXPECT_NE(r.out.find(std::string("document opened C:\\examples\\reuse-route\\") + name), std::string::npos)
             << name;
     }

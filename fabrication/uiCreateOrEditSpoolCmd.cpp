@@ -437,18 +437,26 @@ void uiCreateOrEditSpoolCmd_c::iAbort() {
     }
 }
 
+// The page's answer ends the command inside the call: run as a hook, so the
+// command is freed only after it has put its flag back.
 void uiCreateOrEditSpoolCmd_c::OnCancelFromDve() {
-    const int old = fromPage;
-    fromPage = 1;
-    abort();
-    fromPage = old;
+    runHook([this] {
+        const int old = fromPage;
+        fromPage = 1;
+        abort();
+        fromPage = old;
+        return 1;
+    });
 }
 
 void uiCreateOrEditSpoolCmd_c::OnOkFromDve() {
-    const int old = fromPage;
-    fromPage = 1;
-    done();
-    fromPage = old;
+    runHook([this] {
+        const int old = fromPage;
+        fromPage = 1;
+        done();
+        fromPage = old;
+        return 1;
+    });
 }
 
 // ---- filing ----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 
-// One entry of a segment's bends-and-elbows specification: what arcs of an
+// One entry of a segment's bends-and-elbows table: what arcs of an
 // angle get. Treatment 0 the named elbow file and configuration, 1 a
 // formed bend, 2 no answer (other values are not in use).
 struct BendsAndElbowsSpec {

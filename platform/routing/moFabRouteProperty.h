@@ -8,7 +8,7 @@ class moModel_c;
 class sgEntHandle;
 
 // The route property of a piping or tubing segment, with what the elbow
-// step reads of it: its bends-and-elbows specification, the routing
+// step reads of it: its bends-and-elbows table, the routing
 // component model it was made with, the formed-bend warning and the
 // segment's bend setting.
 class QMLAPI moFabRouteProperty_c : public moBaseRouteProperty_c {
@@ -16,7 +16,7 @@ class QMLAPI moFabRouteProperty_c : public moBaseRouteProperty_c {
 public:
     moFabRouteProperty_c() = default;
 
-    // Mode 1: the specification is in force. 1 when the segment has one.
+    // Mode 1: the bends-and-elbows table is in force. 1 when the segment has one.
     int getBendsAndElbowsSpec(int* mode, std::vector<BendsAndElbowsSpec>* entries) const;
     void setBendsAndElbowsSpec(int mode, const std::vector<BendsAndElbowsSpec>& entries);
     // The arc is a formed bend of this segment.

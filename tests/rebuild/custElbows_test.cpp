@@ -428,7 +428,7 @@ TEST_F(custElbowTest, AfterTheFlowTheArcAndSegmentLookAsBefore) {
     EXPECT_TRUE(logged("view zoomed to the lines of arc " + std::to_string(arc.getIndex())));
 }
 
-TEST_F(custElbowTest, TheSegmentsBendsAndElbowsSpecificationAnswersWithoutADialog) {
+TEST_F(custElbowTest, TheSegmentsBendsAndElbowsTableAnswersWithoutADialog) {
     sgArcHandle arc = bend(90, 0.1);
     BendsAndElbowsSpec passedOver, entry;
     passedOver.angle = kPi / 4;

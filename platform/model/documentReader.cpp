@@ -15,6 +15,7 @@
 #include "model/moRoutePoint.h"
 #include "routing/electricalDocumentData.h"
 #include "routing/PnIDData.h"
+#include "routing/pipeSlopeDocumentData.h"
 #include "routing/pnidDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -757,6 +758,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             map->setProperty(line, p);
         }
     }
+    if ((j.contains("pipeSlopes") || j.contains("weldGaps")) && !readPipeSlopeDocumentData(j, route, why)) return false;
     // Resolve components after the whole document was checked.
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;

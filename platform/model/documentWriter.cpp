@@ -14,6 +14,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/pipeSlopeDocumentData.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -248,6 +249,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 }
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
             }
+            pipeSlopeDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }

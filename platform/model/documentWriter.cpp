@@ -125,6 +125,9 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
     if (m) {
         if (!m->isReady()) j["ready"] = false;
         if (m->isLocked(0)) j["locked"] = true;
+        if (const moLengthUnit_c& u = m->getDefaultLengthUnit();
+            u.unitsPerMetre() != moLengthUnit_c().unitsPerMetre() || u.decimals() != moLengthUnit_c().decimals())
+            j["lengthUnit"] = {{"perMetre", u.unitsPerMetre()}, {"decimals", u.decimals()}};
         moFabricatedRoute_c* route = nullptr;
         if (isRouteAssembly(m)) {
             j["routeAssembly"] = true;

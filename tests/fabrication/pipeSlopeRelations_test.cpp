@@ -90,13 +90,12 @@ TEST_F(pipeSlopeRelations, RelationsOfOneLineGoToThePieceNearestThem) {
     EXPECT_EQ(digest(), beforeSymmetric);
 }
 
-// Several lines: a relation between a stub and the turning line is taken
-// off before the turn and comes back with the removal, and a symmetric
-// relation on a run line is kept aside the same way.
+// Several lines: a symmetric relation on an inner line of the run is taken
+// off before the turn and comes back with the removal.
 TEST_F(pipeSlopeRelations, TiesAcrossTheRunAreKeptAsideAndComeBack) {
-    buildRun(2, 3.0);
-    const int outside = line(point(1.0, 0, 1), point(2.0, 0, 1));
-    sgLineHandle first = L(lines[0]), second = L(lines[1]), o = L(outside);
+    buildRun(3, 3.0);
+    const int outside = line(point(4.0, 0, 1), point(5.0, 0, 1));
+    sgLineHandle second = L(lines[1]), o = L(outside);
     sgPointHandle mid = P(pts[1]);
     ASSERT_EQ(sketch()->addConstraint(kRelationSymmetric, &second, &mid, &o), 1);
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
@@ -106,7 +105,6 @@ TEST_F(pipeSlopeRelations, TiesAcrossTheRunAreKeptAsideAndComeBack) {
     ASSERT_EQ(e->kept3.size(), 1u);
     runRemove(e->slopedLine.getIndex());
     EXPECT_GE(sketch()->findConstraint(kRelationSymmetric, &second, &mid, &o), 0);
-    (void)first;
 }
 
 // The inner joint of a two-line run becomes a permanent junction; an olet
@@ -115,7 +113,7 @@ TEST_F(pipeSlopeRelations, TiesAcrossTheRunAreKeptAsideAndComeBack) {
 TEST_F(pipeSlopeRelations, JointsBecomeJunctionsAndFittingsFollowTheRun) {
     buildRun(2, 3.0);
     moComponent_c* olet = oletAt(pts[1], L"OLET");
-    const mgVector_c at = olet->getTransform().getTranslation();
+    const mgPoint_c at = P(pts[1]).getPoint();
     moComponent_c* flange = nullptr;
     std::vector<moFabRouteFittingRef_c*> fittings;
     route()->getAllFittings(&fittings);

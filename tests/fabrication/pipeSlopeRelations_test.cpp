@@ -140,3 +140,34 @@ TEST_F(pipeSlopeRelations, JointsBecomeJunctionsAndFittingsFollowTheRun) {
 }
 
 }  // namespace
+
+namespace {
+// A tie between the fixed stub and an outside line is kept aside while the
+// run turns; the removal puts it back, unless the outside line was deleted
+// meanwhile.
+class pipeSlopeKeptTie : public pipeSlopeRelations {
+protected:
+    void addRemove(bool deleteIt) {
+        buildRun(2, 3.0);
+        const int outside = line(point(-2.0, 0, 0), point(-1.0, 0, 0));
+        sgLineHandle first = L(lines[0]), o = L(outside);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &first, &o), 1);
+        ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+        moPipeSlope_c* e = entry();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kept2.size(), 1u);
+        EXPECT_LT(sketch()->findConstraint(sgConstraintCollinear, &first, &o), 0);
+        if (deleteIt) { ASSERT_EQ(o.doDelete(), 1); }
+        runRemove(e->slopedLine.getIndex());
+        EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &first, &o) >= 0, !deleteIt);
+    }
+};
+
+TEST_F(pipeSlopeKeptTie, ComesBackWithTheRemoval) {
+    addRemove(false);
+}
+
+TEST_F(pipeSlopeKeptTie, IsNotAddedAgainOnADeletedLine) {
+    addRemove(true);
+}
+}  // namespace

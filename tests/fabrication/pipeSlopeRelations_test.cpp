@@ -171,3 +171,32 @@ TEST_F(pipeSlopeKeptTie, IsNotAddedAgainOnADeletedLine) {
     addRemove(true);
 }
 }  // namespace
+
+namespace {
+// Two runs leave a flange's point in two directions, each sloped about it.
+// Removing one of them puts its line's weld gaps back together under the
+// piece that kept the line's identity (the stub, which starts at the
+// flange), the flange's gap first.
+TEST_F(pipeSlopeRelations, RemovingOneOfTwoSlopesOnAPointMergesItsGaps) {
+    pts = {point(0, 0, 0), point(3, 0, 0), point(0, 0, 3)};
+    lines = {line(pts[0], pts[1]), line(pts[0], pts[2])};
+    for (int l : lines) lineProperty(l, 100 + static_cast<unsigned>(l), 0.0889, 0.1143);
+    fittingAt(pts[0], L"FLG");
+    weldGap(lines[0], pts[0], 0.003);
+    selectLines({lines[0]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const sgLineHandle slopedA = entry()->slopedLine;
+    selectLines({lines[1]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    std::vector<sgLineHandle> shared;
+    route()->getPipeSlopeMgr()->getSlopedLineListHavingCommonFixedPoint(slopedA, &shared);
+    ASSERT_EQ(shared.size(), 2u);
+    runRemove(slopedA.getIndex());
+    const auto gaps = route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(lines[0]);
+    ASSERT_EQ(gaps.size(), 2u);
+    EXPECT_EQ(gaps[0].pointIndex, pts[0]);
+    EXPECT_NEAR(gaps[0].gap, 0.003, 1e-12);
+    EXPECT_EQ(gaps[1].pointIndex, pts[1]);
+    EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(slopedA.getIndex()).empty());
+}
+}  // namespace

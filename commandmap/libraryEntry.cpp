@@ -1,6 +1,7 @@
 #include "afx/extensionModule.h"
 #include "app/CAmApp.h"
 #include "commandmap/uiRouteDocCreator.h"
+#include "fabrication/slopeScriptOps.h"
 #include "fabrication/spoolScriptOps.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "routing/moFabricatedRoute.h"
@@ -16,6 +17,7 @@ AFX_EXTENSION_MODULE g_rtuModule;
 // is neither deleted nor cleared.
 appRouteDocCreator_c* g_installedCreator = nullptr;
 spoolScriptOps_c g_spoolOps;
+slopeScriptOps_c g_slopeOps;
 }  // namespace
 
 QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
@@ -31,6 +33,7 @@ QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
         uoSelFeature_c::registerClass(RUNTIME_CLASS(uoSelFlatRoute_c), RUNTIME_CLASS(moFlattenedRoute_c));
         hostSpoolOps_c::install(&g_spoolOps);
         uoSelRoutingSpool_c::registerSelType();
+        hostSlopeOps_c::install(&g_slopeOps);
         return 1;
     }
     if (reason == DLL_PROCESS_DETACH) {
@@ -41,6 +44,7 @@ QML_EXTERN_C int DllMain(HINSTANCE instance, unsigned reason, void*) {
         g_installedCreator = nullptr;
         if (hostSpoolOps_c::installed() == &g_spoolOps) hostSpoolOps_c::install(nullptr);
         uoSelRoutingSpool_c::unregisterSelType();
+        if (hostSlopeOps_c::installed() == &g_slopeOps) hostSlopeOps_c::install(nullptr);
         AfxTermExtensionModule(g_rtuModule, 0);
     }
     return 1;

@@ -400,10 +400,11 @@ void pipeSlopeHelper_c::pushSlopeUndoObject(const CString& name) {
 // ---- relations -----------------------------------------------------------------
 
 namespace {
-moPipeSlopeRelation_s recordOf(const sgRelation_s& r) {
+moPipeSlopeRelation_s recordOf(const sgRelation_s& r, int index) {
     moPipeSlopeRelation_s k;
     k.type = r.kind;
     for (int i = 0; i < r.entCount; ++i) k.geoms.push_back(r.ents[i]);
+    k.relation = index;
     return k;
 }
 
@@ -425,61 +426,212 @@ void removeRelation(sgSketch* sk, const sgRelation_s& r) {
 int live(const sgEntHandle& e) {
     return e.isValid() && !e.isDeleted();
 }
+
+int isLineLike(const sgEntHandle& e, const sgLineHandle& l) {
+    return e.getType() == sgEntHandle::typeLine && e.getIndex() == l.getIndex();
+}
+
+// Takes a relation off the sketch, keeping its record.
+void detach(sgSketch* sk, int index, std::vector<moPipeSlopeRelation_s>& kept) {
+    const sgRelation_s r = *sk->getRelation(index);
+    kept.push_back(recordOf(r, index));
+    removeRelation(sk, r);
+}
+
+rtuiPipeSlopeCmd_c* runningSlopeCommand() {
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    return running && running->IsKindOf(RUNTIME_CLASS(rtuiPipeSlopeCmd_c)) ? static_cast<rtuiPipeSlopeCmd_c*>(running)
+                                                                           : nullptr;
+}
 }  // namespace
+
+const sgLineHandle& pipeSlopeHelper_c::getNearerStubLine(const sgLineHandle& line) const {
+    const mgPoint_c L1 = line.getStartPoint(), L2 = line.getEndPoint();
+    const mgPoint_c A1 = fixedStubLine.getStartPoint(), A2 = fixedStubLine.getEndPoint();
+    const mgPoint_c B1 = moveableStubLine.getStartPoint(), B2 = moveableStubLine.getEndPoint();
+    // Every end of the line nearer the fixed stub's ends; ties go to the
+    // moveable stub.
+    if (L1.distance(A1) < L1.distance(B1) && L2.distance(A1) < L2.distance(B1) && L1.distance(A2) < L1.distance(B2) &&
+        L2.distance(A2) < L2.distance(B2))
+        return fixedStubLine;
+    return moveableStubLine;
+}
+
+void pipeSlopeHelper_c::updateRelations(int apply) {
+    if (apply) {
+        detachBlockingRelations();
+        transferLineRelations();
+        constrainStubs();
+    } else {
+        restoreLineRelations();
+    }
+}
 
 void pipeSlopeHelper_c::detachBlockingRelations() {
     sgSketch* sk = slopedLine.getSketch();
     if (!route || !sk || !slopeEntry) return;
+    auto inRun = [this](const sgEntHandle& e) {
+        for (const sgLineHandle& l : selectedLines)
+            if (isLineLike(e, l)) return true;
+        return false;
+    };
+    // Lines that stand on the run's inner joints along the plane normal
+    // (drops and risers) would hold the joints where they are.
+    std::vector<moPipeSlopeRelation_s> kept1;
+    if (runningSlopeCommand() && plane) {
+        std::set<int> ends, seen;
+        for (const sgLineHandle& l : selectedLines)
+            for (const sgPointHandle& p : {l.getStartPointHandle(), l.getEndPointHandle()})
+                if (p.getIndex() != pivotPoint.getIndex() && p.getIndex() != moveableSplitPoint.getIndex())
+                    ends.insert(p.getIndex());
+        const mgVector_c n(plane->getNormal());
+        for (int p : ends) {
+            suDynamicArray<sgEntHandle> ents;
+            sgPointHandle(sk, p).getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+            for (const sgEntHandle& e : ents) {
+                if (e.getType() != sgEntHandle::typeLine || inRun(e) || !seen.insert(e.getIndex()).second) continue;
+                const sgLineHandle l(e);
+                if (!mgVector_c(mgUnitVector_c(l.getEndPoint() - l.getStartPoint())).isAlmostParallelTo(n)) continue;
+                for (int i : relationsOf(sk, l, 1)) detach(sk, i, kept1);
+            }
+        }
+    }
     // Single-entity relations (axis relations) would hold the run in its
     // old direction.
-    std::vector<moPipeSlopeRelation_s> kept1;
     for (const sgLineHandle& l : selectedLines)
-        for (int i : relationsOf(sk, l, 1)) {
-            const sgRelation_s r = *sk->getRelation(i);
-            kept1.push_back(recordOf(r));
-            removeRelation(sk, r);
-        }
+        for (int i : relationsOf(sk, l, 1)) detach(sk, i, kept1);
     slopeEntry->kept1 = kept1;
+
+    // Ties between a stub and the turning line.
+    std::vector<moPipeSlopeRelation_s> kept2;
+    auto isTie = [](const sgRelation_s& r) {
+        return (r.kind == sgConstraintCollinear || r.kind == sgConstraintParallel) && !r.ents[0].isExternal(1) &&
+               !r.ents[1].isExternal(1);
+    };
+    for (const sgLineHandle* run : {&fixedRunLine, &moveableRunLine})
+        for (int i : relationsOf(sk, *run, 2)) {
+            const sgRelation_s& r = *sk->getRelation(i);
+            if (!isTie(r)) continue;
+            const bool stubToSloped =
+                (isLineLike(r.ents[0], fixedStubLine) || isLineLike(r.ents[0], moveableStubLine)) &&
+                isLineLike(r.ents[1], slopedLine);
+            const bool slopedToStub = isLineLike(r.ents[0], slopedLine) &&
+                                      (isLineLike(r.ents[1], fixedStubLine) || isLineLike(r.ents[1], moveableStubLine));
+            if (stubToSloped || slopedToStub) detach(sk, i, kept2);
+        }
+    if (selectedLines.size() > 1)
+        for (const sgLineHandle* stub : {&fixedStubLine, &moveableStubLine})
+            for (int i : relationsOf(sk, *stub, 2))
+                if (isTie(*sk->getRelation(i))) detach(sk, i, kept2);
+    slopeEntry->kept2 = kept2;
+
+    std::vector<moPipeSlopeRelation_s> kept3;
+    for (int i : relationsOf(sk, slopedLine, 3)) detach(sk, i, kept3);
+    std::vector<sgLineHandle> three(selectedLines);
+    three.push_back(fixedStubLine);
+    for (const sgLineHandle& l : three) {
+        if (l.getIndex() == moveableStubLine.getIndex()) continue;
+        for (int i : relationsOf(sk, l, 3))
+            if (sk->getRelation(i)->kind == kRelationSymmetric) detach(sk, i, kept3);
+    }
+    slopeEntry->kept3 = kept3;
+}
+
+int pipeSlopeHelper_c::transferTwoLineRelations(const sgLineHandle& from, const sgLineHandle& to,
+                                                const sgLineHandle& stub, std::vector<moPipeSlopeRelation_s>& list) {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk || !slopeEntry) return 0;
+    int result = 0;
+    for (int i : relationsOf(sk, from, 2)) {
+        const sgRelation_s r = *sk->getRelation(i);
+        if (r.kind == sgConstraintCoincident) {
+            list.push_back(recordOf(r, i));
+            result = sk->substituteGeom(i, from, to);
+        } else if (r.kind == sgConstraintCollinear) {
+            const sgEntHandle* other = nullptr;
+            if (isLineLike(r.ents[0], from)) other = &r.ents[1];
+            if (isLineLike(r.ents[1], from)) other = &r.ents[0];
+            if (!other || other->getType() != sgEntHandle::typeLine) continue;
+            if (getNearerStubLine(sgLineHandle(*other)).getIndex() != stub.getIndex()) continue;
+            list.push_back(recordOf(r, i));
+            result = sk->substituteGeom(i, from, stub);
+        }
+    }
+    return result;
 }
 
 int pipeSlopeHelper_c::transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
                                                 std::vector<moPipeSlopeRelation_s>& list) {
     sgSketch* sk = slopedLine.getSketch();
     if (!sk || !slopeEntry) return 0;
-    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
-    auto* cmd = running && running->IsKindOf(RUNTIME_CLASS(rtuiPipeSlopeCmd_c))
-                    ? static_cast<rtuiPipeSlopeCmd_c*>(running)
-                    : nullptr;
+    rtuiPipeSlopeCmd_c* cmd = runningSlopeCommand();
     int result = 0;
     for (int i : relationsOf(sk, from, 2)) {
         const sgRelation_s r = *sk->getRelation(i);
         if (r.kind != sgConstraintCollinear && r.kind != sgConstraintParallel) continue;
-        const sgEntHandle* other =
-            r.ents[1].getIndex() == from.getIndex() && r.ents[1].getType() == from.getType()   ? &r.ents[0]
-            : r.ents[0].getIndex() == from.getIndex() && r.ents[0].getType() == from.getType() ? &r.ents[1]
-                                                                                               : nullptr;
+        const sgEntHandle* other = isLineLike(r.ents[1], from)   ? &r.ents[0]
+                                   : isLineLike(r.ents[0], from) ? &r.ents[1]
+                                                                 : nullptr;
         if (!other || other->getType() != sgEntHandle::typeLine) continue;
         bool inRun = false;
         for (const sgLineHandle& l : selectedLines) inRun = inRun || l.getIndex() == other->getIndex();
         if (!(other->isExternal(1) || (cmd && !inRun))) continue;
-        list.push_back(recordOf(r));
+        list.push_back(recordOf(r, i));
         result = sk->substituteGeom(i, from, to);
+    }
+    return result;
+}
+
+int pipeSlopeHelper_c::transferThreeLineRelations(const sgLineHandle& from, const sgLineHandle& to,
+                                                  std::vector<moPipeSlopeRelation_s>& list) {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk || !slopeEntry) return 0;
+    int result = 0;
+    for (int i : relationsOf(sk, from, 3)) {
+        const sgRelation_s r = *sk->getRelation(i);
+        if (r.kind != kRelationSymmetric) continue;
+        const sgEntHandle* x = nullptr;
+        for (int k = 0; k < r.entCount; ++k)
+            if (r.ents[k].getType() == sgEntHandle::typeLine && !isLineLike(r.ents[k], from)) x = &r.ents[k];
+        if (!x) continue;
+        const sgLineHandle& nearer = getNearerStubLine(sgLineHandle(*x));
+        if (nearer.getIndex() == from.getIndex()) {
+            list.push_back(recordOf(r, i));
+            result = sk->substituteGeom(i, to, from);
+        } else if (nearer.getIndex() == to.getIndex()) {
+            list.push_back(recordOf(r, i));
+            result = sk->substituteGeom(i, from, to);
+        }
     }
     return result;
 }
 
 void pipeSlopeHelper_c::transferLineRelations() {
     if (!slopedLine.getSketch() || !slopeEntry) return;
-    std::vector<moPipeSlopeRelation_s> T2;
+    std::vector<moPipeSlopeRelation_s> T2, T3;
+    const bool F = !fixedEndFree, M = !moveableEndFree;
     if (selectedLines.size() > 1) {
-        if (!fixedEndFree) transferOutsideRelations(fixedRunLine, fixedStubLine, T2);
-        if (!moveableEndFree) transferOutsideRelations(moveableRunLine, moveableStubLine, T2);
-    } else if (!fixedEndFree && moveableEndFree) {
-        transferOutsideRelations(fixedRunLine, fixedStubLine, T2);
-    } else if (fixedEndFree && !moveableEndFree) {
+        if (F) transferOutsideRelations(fixedRunLine, fixedStubLine, T2);
+        if (M) transferOutsideRelations(moveableRunLine, moveableStubLine, T2);
+    } else if (M && !F) {
+        transferTwoLineRelations(moveableStubLine, moveableRunLine, moveableRunLine, T2);
         transferOutsideRelations(moveableRunLine, moveableStubLine, T2);
+    } else if (F && !M) {
+        transferTwoLineRelations(fixedStubLine, fixedRunLine, fixedRunLine, T2);
+        transferOutsideRelations(fixedRunLine, fixedStubLine, T2);
+    } else if (F && M) {
+        // The first of the three that moves something is enough.
+        if (!transferTwoLineRelations(fixedStubLine, slopedLine, moveableStubLine, T2) &&
+            !transferTwoLineRelations(moveableStubLine, slopedLine, fixedStubLine, T2))
+            transferTwoLineRelations(slopedLine, moveableStubLine, moveableStubLine, T2);
     }
     slopeEntry->transferred2 = T2;
+    if (selectedLines.size() > 1) {
+        transferThreeLineRelations(moveableRunLine, moveableStubLine, T3);
+    } else if (!transferThreeLineRelations(fixedStubLine, moveableStubLine, T3)) {
+        transferThreeLineRelations(moveableStubLine, fixedStubLine, T3);
+    }
+    slopeEntry->transferred3 = T3;
 }
 
 void pipeSlopeHelper_c::constrainStubs() {
@@ -510,8 +662,15 @@ void pipeSlopeHelper_c::constrainStubs() {
 void pipeSlopeHelper_c::restoreLineRelations() {
     sgSketch* sk = slopedLine.getSketch();
     if (!sk || !slopeEntry) return;
+    auto addBack = [sk](const moPipeSlopeRelation_s& k) {
+        bool ok = !k.geoms.empty();
+        for (const sgEntHandle& g : k.geoms) ok = ok && live(g);
+        if (ok)
+            sk->addConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr,
+                              k.geoms.size() > 2 ? &k.geoms[2] : nullptr);
+    };
     for (const moPipeSlopeRelation_s& k : slopeEntry->kept1)
-        if (k.geoms.size() == 1 && live(k.geoms[0])) sk->addConstraint(k.type, &k.geoms[0]);
+        if (k.geoms.size() == 1) addBack(k);
     // Relations moved onto a stub go back to the line that keeps the stub's
     // identity once merged.
     for (int i : relationsOf(sk, slopedLine, 2)) {
@@ -524,14 +683,17 @@ void pipeSlopeHelper_c::restoreLineRelations() {
         else if (fixedEndFree && !moveableEndFree && (uses(moveableStubLine) || uses(moveableRunLine)))
             sk->substituteGeom(i, moveableRunLine, moveableStubLine);
     }
-    for (auto* list : {&slopeEntry->kept2, &slopeEntry->kept3, &slopeEntry->transferred2})
-        for (const moPipeSlopeRelation_s& k : *list) {
-            bool ok = !k.geoms.empty();
-            for (const sgEntHandle& g : k.geoms) ok = ok && live(g);
-            if (ok)
-                sk->addConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr,
-                                  k.geoms.size() > 2 ? &k.geoms[2] : nullptr);
-        }
+    for (const moPipeSlopeRelation_s& k : slopeEntry->kept2)
+        if (k.geoms.size() == 2) addBack(k);
+    for (const moPipeSlopeRelation_s& k : slopeEntry->kept3)
+        if (k.geoms.size() == 3) addBack(k);
+    for (const moPipeSlopeRelation_s& k : slopeEntry->transferred2)
+        if (k.geoms.size() == 2) addBack(k);
+    // Three-entity relations moved between the stubs go back to the fixed
+    // stub.
+    for (const moPipeSlopeRelation_s& k : slopeEntry->transferred3)
+        if (k.type == kRelationSymmetric && k.relation >= 0)
+            sk->substituteGeom(k.relation, moveableStubLine, fixedStubLine);
     // The run's own collinear ties go with the slope.
     if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {
         std::vector<sgLineHandle> shared;
@@ -548,6 +710,22 @@ void pipeSlopeHelper_c::restoreLineRelations() {
         sk->removeConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
         for (int a : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
             sk->removeConstraint(a, &moveableStubLine);
+    }
+}
+
+void pipeSlopeHelper_c::refreshParallelRelations() {
+    sgSketch* sk = slopedLine.getSketch();
+    if (!sk) return;
+    const int status = sk->getConstrainedStatus();
+    if (status != 3 && status != 4 && status != 6) return;
+    // Taking a tie off and putting it back lets the solver settle it anew.
+    for (int i : relationsOf(sk, slopedLine, 2)) {
+        const sgRelation_s r = *sk->getRelation(i);
+        if (r.kind != sgConstraintCoincident) continue;
+        sk->removeConstraint(sgConstraintCoincident, &r.ents[0], &r.ents[1]);
+        rebuildSketch();
+        sk->addConstraint(sgConstraintCoincident, &r.ents[0], &r.ents[1]);
+        rebuildSketch();
     }
 }
 
@@ -827,9 +1005,7 @@ int pipeSlopeHelper_c::apply(int add) {
     }
     computeRotation();
     createSlopeEntry();
-    detachBlockingRelations();
-    transferLineRelations();
-    constrainStubs();
+    updateRelations(1);
     moveOletFittings(1);
     updateMates(1);
     holdEntity(pivotPoint);
@@ -838,8 +1014,12 @@ int pipeSlopeHelper_c::apply(int add) {
     addReferenceGeometry();
     releaseEntity(pivotPoint);
     rebuildSketch();
+    updateFittings();
     updateWeldGaps(1);
+    keepFittingVisualProperties();
     recordSlopedLines();
+    insertPermanentJunctions();
+    refreshParallelRelations();
     updateRoute();
     addToSpoolFolder();
     return 1;
@@ -859,12 +1039,14 @@ void pipeSlopeHelper_c::remove(int withUndo) {
     deleteReferenceLines();
     applyRotation();
     releaseEntity(pivotPoint);
-    restoreLineRelations();
+    updateRelations(0);
     moveOletFittings(0);
     updateMates(0);
+    insertPermanentJunctions();
     removeSharedSlopeEntries();
     mergeSplitLines();
     rebuildSketch();
+    updateFittings();
     removeSlopeEntry();
     updateRoute();
 }

@@ -66,9 +66,23 @@ public:
     void addReferenceGeometry();
     int deleteReferenceLines();
     void constrainStubs();
+    void updateRelations(int apply);
     void transferLineRelations();
     void restoreLineRelations();
     void detachBlockingRelations();
+    const sgLineHandle& getNearerStubLine(const sgLineHandle& line) const;
+    int transferTwoLineRelations(const sgLineHandle& from, const sgLineHandle& to, const sgLineHandle& stub,
+                                 std::vector<struct moPipeSlopeRelation_s>& list);
+    int transferThreeLineRelations(const sgLineHandle& from, const sgLineHandle& to,
+                                   std::vector<struct moPipeSlopeRelation_s>& list);
+    void refreshParallelRelations();
+    // Joints of the sloped lines' ends (not the split points) where exactly
+    // two entities meet become permanent junctions of the route.
+    void insertPermanentJunctions();
+    // The route's fittings placed again on the changed sketch; the last
+    // answer (0 when none was placed).
+    int updateFittings();
+    void keepFittingVisualProperties();
     void moveOletFittings(int apply);
     void updateMates(int apply);
     void addToSpoolFolder();

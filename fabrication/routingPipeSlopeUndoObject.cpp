@@ -34,12 +34,18 @@ int routingPipeSlopeUndoObject::doUndo() {
     if (name.CompareNoCase(ut_LoadString(kMsgAddSlope)) != 0 && name.CompareNoCase(ut_LoadString(kMsgEditSlope)) != 0 &&
         name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) != 0)
         return 0;
+    const int removal = name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) == 0;
+    // The joints of the slope being taken back stay junctions.
+    if (!removal) insertPermanentJunctions();
     // The snapshot puts back the sketch with the fittings (olets among them)
-    // and junctions that name its entities; the stores follow it.
+    // and junctions that name its entities; the stores follow it, and the
+    // fittings are placed on the sketch as it is again.
     const int result = skUndoObject::undo();
     if (route) {
         restoreSlopeEntries();
         route->getWeldGapMgr() = m_weldGaps;
+        updateFittings();
+        if (removal) insertPermanentJunctions();
         if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
     }
     uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();

@@ -23,6 +23,9 @@ public:
     void setSlopedLines(const std::vector<sgLineHandle>& lines) { slopedLines = lines; }
     // Puts the slope entries back as they were when the step was made.
     void restoreSlopeEntries();
+    // The undo's own route steps, on its copies of the slope's lines.
+    void insertPermanentJunctions();
+    int updateFittings();
 
     moFabricatedRoute_c* route;
     std::vector<sgLineHandle> slopedLines;

@@ -3,6 +3,7 @@
 #include "afx/suObList.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -37,6 +38,12 @@ moComponent_c* uiRouteFab_c::liveComponent(moFabRouteCompFactory_c* ref) const {
 int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
     moModel_c* owner = comp ? comp->parent() : nullptr;
     if (!owner || !owner->removeComponent(comp)) return 0;
+    // Folders of the route and of the top assembly (spools) that list the
+    // part let it go with it.
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    for (moModel_c* m : {owner, top ? top->getModel() : nullptr})
+        if (m)
+            for (moFtrFolder_c* f : m->getFeatureFolders()) f->removeComponent(comp);
     hostLogLine("component deleted " + toUtf8(comp->name().str()));
     delete comp;
     return 1;

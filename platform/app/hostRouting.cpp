@@ -177,6 +177,8 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
     folder = slash >= 0 ? folder.Left(slash + 1) : CString();
     auto* routeAsm = static_cast<moRouteAssembly_c*>(tmpl.model);
     routeAsm->setPathName(folder + name + L".qmlasm");
+    // The route's lengths are shown in the assembly's unit.
+    routeAsm->setDefaultLengthUnit(own->getDefaultLengthUnit());
     auto* routeComp = new moComponent_c(name, routeAsm->pathName());
     routeComp->setModel(routeAsm);
     own->addComponent(routeComp);

@@ -12,6 +12,7 @@
 #include "app/hostDialogScript.h"
 #include "app/hostRouteOpsScript.h"
 #include "app/hostReuseScript.h"
+#include "app/hostSlopeScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
@@ -206,6 +207,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     }
     if (verb == "select" || verb == "page")
         if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostSlopeLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (verb == "page") {
         step->verb = v::page;
         sv id = nextWord(rest), what = nextWord(rest);
@@ -609,6 +611,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::routeOp: return runHostRouteOpStep(s, why);
     case v::spool: return runHostSpoolStep(s, why);
     case v::reuse: return runHostReuseStep(s, why);
+    case v::slope: return runHostSlopeStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

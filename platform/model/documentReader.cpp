@@ -16,6 +16,7 @@
 #include "model/moRoutePoint.h"
 #include "routing/electricalDocumentData.h"
 #include "routing/PnIDData.h"
+#include "routing/pipeSlopeDocumentData.h"
 #include "routing/pnidDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -661,6 +662,17 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     model->setPathName(CString(path));
     model->setReady(ready);
     model->setLocked(locked);
+    if (j.contains("lengthUnit")) {
+        // {"perMetre": units in a metre, "decimals": shown}: 1000 and 2 is mm
+        // with two decimals.
+        const json& u = j["lengthUnit"];
+        if (!u.is_object() || !u.contains("perMetre") || !u["perMetre"].is_number() || !u.contains("decimals") ||
+            !u["decimals"].is_number_integer() || !(u["perMetre"].get<double>() > 0.0) ||
+            u["perMetre"].get<double>() > 1e6 || u["decimals"].get<int64_t>() < 0 || u["decimals"].get<int64_t>() > 8)
+            return fail(why, "\"lengthUnit\" needs \"perMetre\" (above 0) and \"decimals\" (0 to 8)");
+        model->setDefaultLengthUnit(
+            moLengthUnit_c(u["perMetre"].get<double>(), static_cast<int>(u["decimals"].get<int64_t>())));
+    }
 
     if (j.contains("connectionPoints") || j.contains("routePoints")) {
         if (t != 1) return fail(why, "only a part has connection points and route points");
@@ -759,6 +771,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         }
     }
     if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
+    if ((j.contains("pipeSlopes") || j.contains("weldGaps")) && !readPipeSlopeDocumentData(j, route, why)) return false;
     // Resolve components after the whole document was checked.
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;

@@ -15,6 +15,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/pipeSlopeDocumentData.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -125,6 +126,9 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
     if (m) {
         if (!m->isReady()) j["ready"] = false;
         if (m->isLocked(0)) j["locked"] = true;
+        if (const moLengthUnit_c& u = m->getDefaultLengthUnit();
+            u.unitsPerMetre() != moLengthUnit_c().unitsPerMetre() || u.decimals() != moLengthUnit_c().decimals())
+            j["lengthUnit"] = {{"perMetre", u.unitsPerMetre()}, {"decimals", u.decimals()}};
         moFabricatedRoute_c* route = nullptr;
         if (isRouteAssembly(m)) {
             j["routeAssembly"] = true;
@@ -250,6 +254,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
+            pipeSlopeDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }

@@ -13,6 +13,11 @@ public:
     mgUnitVector_c getNormal() const { return m_plane.normal(); }
     mgPlane_c getPlane() const { return m_plane; }
 
+    // The three planes every model starts with, through its origin: "Front"
+    // (normal +Z), "Top" (normal +Y, the model's up) and "Right" (normal
+    // +X); the name matched without case. Null for any other name.
+    static moRefPlane_c* standardPlane(const CString& name);
+
 private:
     CString m_name;
     mgPlane_c m_plane;

@@ -29,7 +29,10 @@
 
 using Quellmarin::Routing::Errors::baseRouteErrorManager;
 
-moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {}
+moFabricatedRoute_c::moFabricatedRoute_c(int routeType) : m_type(routeType) {
+    // A pipe route keeps its slopes from the start.
+    if (m_type == moRoutePiping) m_slopes = std::make_unique<moPipeSlopeMgr_c>();
+}
 
 moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionPoint_c* start,
                                          const moBaseRouteProperty_c* property, const moRouteOptions_c* options,
@@ -45,6 +48,7 @@ moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionP
         map->setDefaultProperty(new moBaseRouteProperty_c(*property));
     }
     setPropertySketchMap(map);
+    if (m_type == moRoutePiping) m_slopes = std::make_unique<moPipeSlopeMgr_c>();
 }
 
 void moFabricatedRoute_c::addClipConstrainedEnt(sgEntHandle* e) {

@@ -9,6 +9,7 @@
 
 class moComponent_c;
 class moPlaneRef_w;
+class moVisualProperties_c;
 
 // Slope details of a sloped route line: where a pipe on it penetrates
 // another part of the route (none when it does not).
@@ -27,6 +28,8 @@ struct moPipeSlopeDetails_s {
 struct moPipeSlopeRelation_s {
     int type = 0;
     std::vector<sgEntHandle> geoms;
+    // The sketch relation it was taken from (its index), -1 when unknown.
+    int relation = -1;
 };
 
 // One slope of a route, keyed by its sloped line: the eleven roles of the
@@ -55,4 +58,7 @@ public:
     std::vector<moPipeSlopeRelation_s> kept1, kept2, kept3, transferred2, transferred3;
     // The construction lines of the rise-over-run triangle.
     std::vector<sgLineHandle> referenceLines;
+    // How the fixed end's fitting was shown when the slope was made (null:
+    // not known).
+    std::shared_ptr<moVisualProperties_c> visualProperties;
 };

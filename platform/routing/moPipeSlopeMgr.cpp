@@ -1,5 +1,6 @@
 #include "routing/moPipeSlopeMgr.h"
 #include "model/moPlaneRef.h"
+#include "model/moVisualProperties.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/suDynamicArray.h"
 
@@ -34,6 +35,7 @@ moPipeSlope_c& moPipeSlope_c::operator=(const moPipeSlope_c& o) {
     transferred2 = o.transferred2;
     transferred3 = o.transferred3;
     referenceLines = o.referenceLines;
+    visualProperties = o.visualProperties ? std::make_shared<moVisualProperties_c>(o.visualProperties->copy()) : nullptr;
     return *this;
 }
 

@@ -54,6 +54,12 @@ public:
         m_split = o.m_split;
         m_filedUnder = o.m_filedUnder;
     }
+    // Lines of a run filed under a sloped line's entry: line, sloped line.
+    const std::map<int, int>& filedUnderLines() const { return m_filedUnder; }
+    // Puts an entry back as it was stored (a document read): the entry under
+    // its line, split lines and filed lines as the store had them.
+    void restoreEntry(int lineIndex, const moPipeSlope_c& e) { m_details[lineIndex] = e; }
+    void restoreFiledUnder(int lineIndex, int slopedLineIndex) { m_filedUnder[lineIndex] = slopedLineIndex; }
 
 private:
     std::map<int, moPipeSlope_c> m_details;

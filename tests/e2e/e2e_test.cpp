@@ -825,3 +825,43 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     EXPECT_TRUE(proxyAfterLast);
     EXPECT_TRUE(hasLine(r.out, "callouts 0"));
 }
+
+// The tank drain sloped 1:100: in the piping component file written after
+// the rebuild, the pipes of the run fall 1 in 100 away from the flange (the
+// weld at its face) and are written in the run's spool.
+TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "drain-slope" / "drain.script";
+    const fs::path out = m_tmp / "drain";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    EXPECT_TRUE(hasLine(r.out, "slope add answered 1: 1.00 unit : 100.00 units"));
+    EXPECT_TRUE(hasLine(r.out, "slope add answered 0: 2.00 unit : 1.00 units"));
+    EXPECT_TRUE(hasLine(r.out, "undo pushed Add Slope"));
+    const fs::path pcf = out / "drain" / "examples" / "drain-slope" / "plant" / "Route1.pcf";
+    ASSERT_TRUE(fs::exists(pcf)) << pcf;
+    const auto lines = linesOf(readAll(pcf));
+    bool inSpool = false;
+    int sloped = 0;
+    double face[4] = {0, 0, 0, 0};
+    auto endPoint = [](const std::string& l, double* p) {
+        return std::sscanf(l.c_str(), "    END-POINT %lf %lf %lf %lf", &p[0], &p[1], &p[2], &p[3]) == 4;
+    };
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
+        if (lines[i].rfind("WELD", 0) == 0) endPoint(lines[i + 1], face);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].rfind("    SPOOL-IDENTIFIER DR-1", 0) == 0) inSpool = true;
+        if (lines[i].rfind("PIPE", 0) != 0 || lines[i].rfind("PIPELINE", 0) == 0) continue;
+        double a[4], b[4];
+        if (!endPoint(lines[i + 1], a) || !endPoint(lines[i + 2], b)) continue;
+        const double run = std::hypot(a[0] - b[0], a[1] - b[1]), rise = b[2] - a[2];
+        if (run < 100.0) continue;
+        ++sloped;
+        EXPECT_TRUE(inSpool) << "the pipe is written with its spool";
+        EXPECT_NEAR(std::fabs(rise) / run, 0.01, 1e-6);
+        auto from = [&face](const double* p) { return std::hypot(p[0] - face[0], p[1] - face[1], p[2] - face[2]); };
+        const double* nearEnd = from(a) < from(b) ? a : b;
+        const double* farEnd = nearEnd == a ? b : a;
+        EXPECT_LT(farEnd[2], nearEnd[2]) << "it falls away from the flange";
+    }
+    EXPECT_GE(sloped, 1);
+}

@@ -1,0 +1,213 @@
+#include "app/hostSlopeScript.h"
+#include "app/hostRouteHooks.h"
+#include "app/hostSlopeOps.h"
+#include "log/hostLog.h"
+#include "model/moRefPlane.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+// A sketch point is met within a micrometre, as a click on it is.
+constexpr double kPointTolerance = 1e-6;
+
+bool number(const std::string& w, double* out) {
+    if (w.empty() || w.size() > 32) return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
+}
+
+int fail(std::string* why, const std::string& text) {
+    *why = text;
+    return 0;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+struct edited_s {
+    uiAssemblyDoc_c* top = nullptr;
+    moFabricatedRoute_c* route = nullptr;
+    sgSketch* sketch = nullptr;
+};
+
+bool editedRoute(edited_s* e, std::string* why) {
+    e->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* routeDoc = e->top ? e->top->getActiveRoute() : nullptr;
+    moModel_c* model = e->top ? e->top->getEditTargetModel() : nullptr;
+    e->route = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    e->sketch = e->route ? e->route->getRouteSketch() : nullptr;
+    if (!routeDoc || !e->sketch || !hostRouteHooks_c::isRouteDocument(routeDoc)) {
+        *why = "no route is being edited";
+        return false;
+    }
+    return true;
+}
+
+// The live route lines (not construction geometry) that end at the point.
+std::vector<sgLineHandle> routeLinesAt(const sgPointHandle& p) {
+    suDynamicArray<sgEntHandle> ents;
+    p.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &ents);
+    std::vector<sgLineHandle> out;
+    for (const sgEntHandle& e : ents) {
+        if (e.getType() != sgEntHandle::typeLine || !e.isValid() || e.isConstructionGeom()) continue;
+        bool seen = false;
+        for (const sgLineHandle& l : out) seen = seen || l.getIndex() == e.getIndex();
+        if (!seen) out.push_back(sgLineHandle(e));
+    }
+    return out;
+}
+
+int sketchLine(const hostScriptStep_s& s, std::string* why) {
+    edited_s e;
+    if (!editedRoute(&e, why)) return 0;
+    sgSketch* sk = e.sketch;
+    const mgPoint_c a(s.point[0], s.point[1], s.point[2]), b(s.toward[0], s.toward[1], s.toward[2]);
+    if (a.distance(b) <= kPointTolerance) return fail(why, "sketch-line needs two distinct points");
+    auto pointAt = [sk](const mgPoint_c& at) {
+        int index = -1;
+        if (sk->pointExists(at, &index, kPointTolerance)) return sgPointHandle(sk, index);
+        return sk->addNewPointH(at);
+    };
+    const sgPointHandle p0 = pointAt(a), p1 = pointAt(b);
+    const int line = sk->addLine(p0, p1);
+    if (line < 0) return fail(why, "the route sketch refused the line");
+    // A route line: it takes the property of a route line it joins (same
+    // route segment, size and spool), else the route's default.
+    if (moPropertySketchMap_c* map = e.route->getPropertySketchMap()) {
+        const moBaseRouteProperty_c* like = nullptr;
+        for (const sgPointHandle& p : {p0, p1})
+            for (const sgLineHandle& l : routeLinesAt(p))
+                if (!like && l.getIndex() != line) like = map->getProperty(&l);
+        if (!like) like = map->getDefaultProperty();
+        map->setProperty(sgLineHandle(sk, line), like ? new moBaseRouteProperty_c(*like) : new moBaseRouteProperty_c());
+    }
+    hostLogLine("sketch line " + std::to_string(line) + " from point " + std::to_string(p0.getIndex()) + " to point " +
+                std::to_string(p1.getIndex()));
+    return 1;
+}
+
+int weldGap(const hostScriptStep_s& s, std::string* why) {
+    edited_s e;
+    if (!editedRoute(&e, why)) return 0;
+    int index = -1;
+    if (!e.sketch->pointExists(mgPoint_c(s.point[0], s.point[1], s.point[2]), &index, kPointTolerance))
+        return fail(why, "no route sketch point there");
+    const sgPointHandle at(e.sketch, index);
+    const std::vector<sgLineHandle> lines = routeLinesAt(at);
+    if (lines.size() != 1) return fail(why, "weld-gap needs the end of exactly one route line");
+    const sgLineHandle& l = lines.front();
+    // The page keeps a gap for each end of the line, its start's first; the
+    // gap set here replaces the one at the point.
+    moWeldGapMgr_c& store = e.route->getWeldGapMgr();
+    std::vector<moWeldGap_s> old = store.getWeldGapDetailsForSketchEntity(l.getIndex()), list;
+    for (const sgPointHandle& end : {l.getStartPointHandle(), l.getEndPointHandle()}) {
+        moWeldGap_s g;
+        for (const moWeldGap_s& o : old)
+            if (o.pointIndex == end.getIndex()) g = o;
+        g.lineIndex = l.getIndex();
+        g.pointIndex = end.getIndex();
+        if (end.getIndex() == at.getIndex()) {
+            g.gap = s.direction[0];
+            g.applies = s.value ? 0 : 1;
+        }
+        list.push_back(g);
+    }
+    moWeldGapMgr_c::weldGapMap_t map = store.getWeldGapMap();
+    map[l.getIndex()] = list;
+    store.setWeldGapMap(map);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "weld gap of line %d at point %d: %.3f mm%s", l.getIndex(), at.getIndex(),
+                  s.direction[0] * 1000.0, s.value ? " (off)" : "");
+    hostLogLine(buf);
+    return 1;
+}
+
+int selectPlane(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
+    if (!sel) return fail(why, "no assembly is open");
+    moRefPlane_c* plane = moRefPlane_c::standardPlane(CString(fromUtf8(s.text)));
+    if (!plane) return fail(why, "no plane " + s.text + " (Front, Top or Right)");
+    sel->submit(new uoSelectedObj_c(uoSelType_datumPlane, plane), 1, 0);
+    hostLogLine("selected plane " + toUtf8(plane->getName().str()));
+    return 1;
+}
+}  // namespace
+
+bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
+    const std::vector<std::string> w = wordsOf(rest);
+    const bool plane = verb == "select" && !w.empty() && w[0] == "plane";
+    if (verb != "sketch-line" && verb != "weld-gap" && verb != "slope" && !plane) return false;
+    step->verb = hostScriptVerb_e::slope;
+    error->clear();
+    if (verb == "sketch-line") {
+        step->name = verb;
+        double* c[] = {&step->point[0],  &step->point[1],  &step->point[2],
+                       &step->toward[0], &step->toward[1], &step->toward[2]};
+        bool ok = w.size() == 6;
+        for (size_t i = 0; ok && i < 6; ++i) ok = number(w[i], c[i]);
+        if (!ok) *error = "sketch-line needs X Y Z X Y Z (metres)";
+        return true;
+    }
+    if (verb == "weld-gap") {
+        step->name = verb;
+        bool ok = (w.size() == 4 || (w.size() == 5 && w[4] == "off"));
+        for (size_t i = 0; ok && i < 3; ++i) ok = number(w[i], &step->point[i]);
+        ok = ok && number(w[3], &step->direction[0]) && step->direction[0] >= 0.0 && step->direction[0] <= 1.0;
+        step->value = w.size() == 5 ? 1 : 0;
+        if (!ok) *error = "weld-gap needs X Y Z LENGTH (metres, 0 to 1) and maybe off";
+        return true;
+    }
+    if (plane) {
+        step->name = "select-plane";
+        if (w.size() != 2) *error = "select plane needs one plane name";
+        else step->text = w[1];
+        return true;
+    }
+    // slope add|edit TEXT [flip] | slope remove
+    const std::string op = w.empty() ? std::string() : w[0];
+    step->name = "slope " + op;
+    if (op == "remove") {
+        if (w.size() != 1) *error = "slope remove takes nothing more";
+        return true;
+    }
+    if (op != "add" && op != "edit") {
+        *error = "slope needs add, edit or remove";
+        return true;
+    }
+    std::vector<std::string> t(w.begin() + 1, w.end());
+    step->value = !t.empty() && t.back() == "flip" ? 1 : 0;
+    if (step->value) t.pop_back();
+    if (t.empty()) *error = "slope " + op + " needs the slope text";
+    for (size_t i = 0; i < t.size(); ++i) step->text += (i ? " " : "") + t[i];
+    if (step->text.size() > 200) *error = "slope text too long";
+    return true;
+}
+
+int runHostSlopeStep(const hostScriptStep_s& s, std::string* why) {
+    if (s.name == "sketch-line") return sketchLine(s, why);
+    if (s.name == "weld-gap") return weldGap(s, why);
+    if (s.name == "select-plane") return selectPlane(s, why);
+    hostSlopeOps_c* ops = hostSlopeOps_c::installed();
+    if (!ops) return fail(why, "the routing library is not loaded");
+    if (s.name == "slope add") return ops->addSlope(s.text, s.value, why);
+    if (s.name == "slope edit") return ops->editSlope(s.text, s.value, why);
+    if (s.name == "slope remove") return ops->removeSlope(why);
+    return fail(why, "unknown slope line");
+}

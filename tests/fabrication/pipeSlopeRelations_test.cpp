@@ -1,0 +1,202 @@
+// The pipe slope's relation moves between the run and its stubs, the
+// permanent junctions at the run's joints and the fittings placed again,
+// each undone with the slope.
+#include "fabrication/pipeSlopeFixture.h"
+#include "fabrication/pipeSlopeIds.h"
+#include "model/moVisualProperties.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgRelation.h"
+#include "ui/uiCommandManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using pipeSlopeIds::kRelationSymmetric;
+
+class pipeSlopeRelations : public pipeSlopeFixture {
+protected:
+    // The add as the slope page makes it: through a running command.
+    int runAdd(const wchar_t* text, int flip, int fixedPoint) {
+        auto* cmd = new rtuiPipeSlopeCmd_c(top());
+        if (!cmd->run()) return 0;
+        CString t(text);
+        unsigned e = 0;
+        sgPointHandle fixed = P(fixedPoint);
+        const int r = cmd->addSlope(lineList, &topPlane, fixed, t, flip, e);
+        cmd->done();
+        return r;
+    }
+    void runRemove(int slopedLine) {
+        auto* cmd = new rtuiPipeSlopeCmd_c(top());
+        if (!cmd->run()) return;
+        selectLines({slopedLine});
+        cmd->removeSlope(lineList);
+        cmd->done();
+    }
+    moPipeSlope_c* entry() {
+        auto& e = route()->getPipeSlopeMgr()->entries();
+        return e.empty() ? nullptr : route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.begin()->second.slopedLine, 0);
+    }
+    const sgRelation_s* relation(int index) { return sketch()->getRelation(index); }
+};
+
+// One line with fittings at both ends, split at both: what was tied to the
+// line goes to the piece nearest it (a point on the line to the turning
+// line, an outside line near the moveable end to the moveable stub), and a
+// three-entity relation with an outside line near the fixed end goes to the
+// fixed stub.
+TEST_F(pipeSlopeRelations, RelationsOfOneLineGoToThePieceNearestThem) {
+    buildRun(1, 4.0);
+    fittingAt(pts[1], L"FLG2");
+    sgLineHandle run = L(lines[0]);
+    const int q = point(2.0, 0, 0);
+    const int nearMoveable = line(point(3.5, 0, 1), point(4.5, 0, 1));
+    const int nearP1 = line(point(3.5, 0, -1), point(4.5, 0, -1));
+    sgPointHandle onLine = P(q);
+    sgLineHandle y = L(nearMoveable), x = L(nearP1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintCoincident, &onLine, &run), 1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &run, &y), 1);
+    const int coincident = sketch()->findConstraint(sgConstraintCoincident, &onLine, &run);
+    const int collinear = sketch()->findConstraint(sgConstraintCollinear, &run, &y);
+    const std::string before = digest();
+
+    ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->fixedStubLine.getIndex(), e->moveableStubLine.getIndex());
+    EXPECT_TRUE(relation(coincident)->uses(e->slopedLine));
+    EXPECT_TRUE(relation(collinear)->uses(e->moveableStubLine));
+    EXPECT_FALSE(relation(collinear)->uses(run) && run.getIndex() != e->moveableStubLine.getIndex());
+    EXPECT_EQ(e->transferred2.size(), 2u);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), before);
+
+    // Fixed at the far end the line keeps its index as the moveable stub;
+    // a symmetric relation naming an outside line near that end moves to
+    // the fixed stub.
+    ASSERT_EQ(sketch()->removeConstraint(sgConstraintCoincident, &onLine, &run), 1);
+    ASSERT_EQ(sketch()->addConstraint(kRelationSymmetric, &run, &onLine, &x), 1);
+    const int symmetric = sketch()->findConstraint(kRelationSymmetric, &run, &onLine, &x);
+    ASSERT_GE(symmetric, 0);
+    const std::string beforeSymmetric = digest();
+    ASSERT_EQ(runAdd(L"1:100", 1, pts[1]), 1);
+    e = entry();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->moveableStubLine.getIndex(), lines[0]);
+    EXPECT_TRUE(relation(symmetric)->uses(e->fixedStubLine));
+    EXPECT_FALSE(relation(symmetric)->uses(e->moveableStubLine));
+    EXPECT_EQ(e->transferred3.size(), 1u);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), beforeSymmetric);
+}
+
+// Several lines: a symmetric relation on an inner line of the run is taken
+// off before the turn and comes back with the removal.
+TEST_F(pipeSlopeRelations, TiesAcrossTheRunAreKeptAsideAndComeBack) {
+    buildRun(3, 3.0);
+    const int outside = line(point(4.0, 0, 1), point(5.0, 0, 1));
+    sgLineHandle second = L(lines[1]), o = L(outside);
+    sgPointHandle mid = P(pts[1]);
+    ASSERT_EQ(sketch()->addConstraint(kRelationSymmetric, &second, &mid, &o), 1);
+    ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    EXPECT_LT(sketch()->findConstraint(kRelationSymmetric, &second, &mid, &o), 0);
+    ASSERT_EQ(e->kept3.size(), 1u);
+    runRemove(e->slopedLine.getIndex());
+    EXPECT_GE(sketch()->findConstraint(kRelationSymmetric, &second, &mid, &o), 0);
+}
+
+// The inner joint of a two-line run becomes a permanent junction; an olet
+// at that joint is placed again where the turned joint is, and back with
+// the undo; how the fixed end's fitting is shown is kept with the slope.
+TEST_F(pipeSlopeRelations, JointsBecomeJunctionsAndFittingsFollowTheRun) {
+    buildRun(2, 3.0);
+    moComponent_c* olet = oletAt(pts[1], L"OLET");
+    const mgPoint_c at = P(pts[1]).getPoint();
+    moComponent_c* flange = nullptr;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route()->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings)
+        if (f->getComponent() && f->getComponent()->name() == CString(L"FLG")) flange = f->getComponent();
+    ASSERT_NE(flange, nullptr);
+    flange->setVizProp(0x5);
+
+    ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    EXPECT_NE(map->getJunction(pts[1]), nullptr);
+    EXPECT_EQ(map->getJunction(pts[2]), nullptr) << "a free end is no joint";
+    EXPECT_EQ(map->getJunction(entry()->pivotPoint.getIndex()), nullptr) << "nor a split point";
+    const mgPoint_c joint = P(pts[1]).getPoint();
+    EXPECT_LT(joint.y(), -0.02);
+    EXPECT_NEAR(olet->getTransform().getTranslation().y(), joint.y(), 1e-9);
+    ASSERT_TRUE(entry()->visualProperties);
+    EXPECT_EQ(entry()->visualProperties->getFlags(), 0x5);
+    ASSERT_EQ(undo(), 1);
+    const mgVector_c back = olet->getTransform().getTranslation();
+    EXPECT_NEAR(back.x(), at.x(), 1e-9);
+    EXPECT_NEAR(back.y(), at.y(), 1e-9);
+    EXPECT_NEAR(back.z(), at.z(), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+// A tie between the fixed stub and an outside line is kept aside while the
+// run turns; the removal puts it back, unless the outside line was deleted
+// meanwhile.
+class pipeSlopeKeptTie : public pipeSlopeRelations {
+protected:
+    void addRemove(bool deleteIt) {
+        buildRun(2, 3.0);
+        const int outside = line(point(-2.0, 0, 0), point(-1.0, 0, 0));
+        sgLineHandle first = L(lines[0]), o = L(outside);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &first, &o), 1);
+        ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+        moPipeSlope_c* e = entry();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kept2.size(), 1u);
+        EXPECT_LT(sketch()->findConstraint(sgConstraintCollinear, &first, &o), 0);
+        if (deleteIt) { ASSERT_EQ(o.doDelete(), 1); }
+        runRemove(e->slopedLine.getIndex());
+        EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &first, &o) >= 0, !deleteIt);
+    }
+};
+
+TEST_F(pipeSlopeKeptTie, ComesBackWithTheRemoval) {
+    addRemove(false);
+}
+
+TEST_F(pipeSlopeKeptTie, IsNotAddedAgainOnADeletedLine) {
+    addRemove(true);
+}
+}  // namespace
+
+namespace {
+// Two runs leave a flange's point in two directions, each sloped about it.
+// Removing one of them puts its line's weld gaps back together under the
+// piece that kept the line's identity (the stub, which starts at the
+// flange), the flange's gap first.
+TEST_F(pipeSlopeRelations, RemovingOneOfTwoSlopesOnAPointMergesItsGaps) {
+    pts = {point(0, 0, 0), point(3, 0, 0), point(0, 0, 3)};
+    lines = {line(pts[0], pts[1]), line(pts[0], pts[2])};
+    for (int l : lines) lineProperty(l, 100 + static_cast<unsigned>(l), 0.0889, 0.1143);
+    fittingAt(pts[0], L"FLG");
+    weldGap(lines[0], pts[0], 0.003);
+    selectLines({lines[0]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const sgLineHandle slopedA = entry()->slopedLine;
+    selectLines({lines[1]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    std::vector<sgLineHandle> shared;
+    route()->getPipeSlopeMgr()->getSlopedLineListHavingCommonFixedPoint(slopedA, &shared);
+    ASSERT_EQ(shared.size(), 2u);
+    runRemove(slopedA.getIndex());
+    const auto gaps = route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(lines[0]);
+    ASSERT_EQ(gaps.size(), 2u);
+    EXPECT_EQ(gaps[0].pointIndex, pts[0]);
+    EXPECT_NEAR(gaps[0].gap, 0.003, 1e-12);
+    EXPECT_EQ(gaps[1].pointIndex, pts[1]);
+    EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(slopedA.getIndex()).empty());
+}
+}  // namespace

@@ -21,6 +21,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -755,6 +756,32 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                                 : new moBaseRouteProperty_c();
             p->setRouteSegmentId(static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu));
             map->setProperty(line, p);
+        }
+    }
+    if (j.contains("routeJunctions")) {
+        // [point index, [[branch point, entity type, entity index], ...]]
+        const json& list = j["routeJunctions"];
+        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+        if (!map || !list.is_array() || list.size() > kMaxPoints) return fail(why, "bad \"routeJunctions\"");
+        sgSketch* sk = route->getRouteSketch();
+        for (const json& e : list) {
+            if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_array() ||
+                e[1].size() > kMaxPoints)
+                return fail(why, "a route junction must be [point index, members]");
+            if (e[0].get<int64_t>() < 0 || e[0].get<int64_t>() > INT32_MAX)
+                return fail(why, "a route junction names no sketch point");
+            const sgPointHandle at(sk, e[0].get<int>());
+            if (!at.isValid()) return fail(why, "a route junction names no sketch point");
+            moJunction_c* junction = map->insertPermanentJunction(&at);
+            for (const json& m : e[1]) {
+                if (!m.is_array() || m.size() != 3 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
+                    !m[2].is_number_integer() || m[0].get<int64_t>() < -1 || m[0].get<int64_t>() > INT32_MAX ||
+                    m[1].get<int64_t>() < -1 || m[1].get<int64_t>() > 3 || m[2].get<int64_t>() < -1 ||
+                    m[2].get<int64_t>() > INT32_MAX)
+                    return fail(why, "a junction member must be [point, entity type, entity index]");
+                junction->addMember(sgPointHandle(sk, m[0].get<int>()),
+                                    sgEntHandle(sk, m[2].get<int>(), m[1].get<int>()));
+            }
         }
     }
     // Resolve components after the whole document was checked.

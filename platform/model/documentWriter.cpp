@@ -11,6 +11,7 @@
 #include "model/moRoutePoint.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moJunction.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -247,6 +248,16 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                         segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
                 }
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
+                // Junctions: [point index, [[branch point, entity type, entity index], ...]].
+                ordered_json junctions = ordered_json::array();
+                for (const auto& [index, copy] : map->copyJunctions()) {
+                    ordered_json members = ordered_json::array();
+                    for (const auto& m : copy.getComponentList())
+                        members.push_back(ordered_json::array(
+                            {m->getBranchPointHandle()->getIndex(), m->getEntity().getType(), m->getEntity().getIndex()}));
+                    junctions.push_back(ordered_json::array({index, std::move(members)}));
+                }
+                if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
             }
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);

@@ -32,6 +32,7 @@ public:
         m_addToConnTable = o.m_addToConnTable;
         m_pointFeature = o.m_pointFeature;
         m_spliceWithoutComp = o.m_spliceWithoutComp;
+        m_pointRef = o.m_pointRef ? std::make_unique<moBranchPointRef_w>(*o.m_pointRef) : nullptr;
         return *this;
     }
 
@@ -79,6 +80,14 @@ public:
     // A splice made of the wires alone, with no splice part.
     int isSpliceWithoutComp() const { return m_spliceWithoutComp; }
     void setIsSpliceWithoutComp(int f) { m_spliceWithoutComp = f ? 1 : 0; }
+    // A member that joins the junction through the entity at the branch point.
+    void addMember(const sgPointHandle& branchPoint, const sgEntHandle& entity) {
+        m_members.push_back(std::make_unique<moBranchPointRef_w>(branchPoint, entity));
+    }
+    // The reference the junction's point feature stands on (the host's
+    // moSketchPntFeat_c::setPointRef / getPointRef); null when it has none.
+    const moBranchPointRef_w* getPointRef() const { return m_pointRef.get(); }
+    void setPointRef(std::unique_ptr<moBranchPointRef_w> ref) { m_pointRef = std::move(ref); }
 
 private:
     int m_type = 0;
@@ -94,4 +103,5 @@ private:
     int m_addToConnTable = 1;
     moFeature_c m_pointFeature;
     int m_spliceWithoutComp = 0;
+    std::unique_ptr<moBranchPointRef_w> m_pointRef;
 };

@@ -228,13 +228,14 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
             if (point.isValid() && point.getEntitiesUsingPoint(-1, 8, nullptr, &users) == 0) point.doDelete();
         }
 
-        // Junction points that stood on what went are put on the spline.
-        std::vector<moJunction_c*> orphans;
+        // Junction members that stood on what went are put on the spline.
+        std::vector<std::pair<moJunction_c*, size_t>> orphans;
         for (const sgPointHandle& p : {plan.a, plan.b})
             if (moJunction_c* j = map->getJunction(&p))
-                if ((!j->getPointRef() || !j->getPointRef()->isValid()) &&
-                    std::find(orphans.begin(), orphans.end(), j) == orphans.end())
-                    orphans.push_back(j);
+                for (size_t i = 0; i < j->getComponentList().size(); ++i)
+                    if (!j->getComponentList()[i]->isValid() &&
+                        std::find(orphans.begin(), orphans.end(), std::pair{j, i}) == orphans.end())
+                        orphans.emplace_back(j, i);
 
         suDynamicArray<sgEntHandle> atA, atB;
         const int usedA = plan.a.getEntitiesUsingPoint(-1, 1, nullptr, &atA);
@@ -257,8 +258,8 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
         if (!spline || !spline->isValid()) continue;
         const sgPointHandle splineEnd = spline->getEndPointHandle();
         const moJunction_c* atEnd = map->getJunction(&splineEnd);
-        for (moJunction_c* j : orphans)
-            j->setPointRef(std::make_unique<moBranchPointRef_w>(*spline, j == atEnd ? 1 : 0));
+        for (auto [j, i] : orphans)
+            j->setMemberRef(i, std::make_unique<moBranchPointRef_w>(*spline, j == atEnd ? 1 : 0));
         if (!wrapper) continue;
         wrapper->setdataForEntity(sketchEntityId(*spline), removed, {});
         if (tubing)

@@ -21,6 +21,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
@@ -495,7 +496,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             route->addTube(tube);
             continue;
         }
-        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock ? "point" : nullptr;
+        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock || kind == "fitting" ? "point" : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer())
             return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
@@ -508,6 +509,14 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (stock) {
             route->addStockLengthPoint(new sgPointHandle(sk, static_cast<int>(index)));
             if (comp) route->getPropertySketchMap()->registerCoupling(static_cast<int>(index), comp);
+            continue;
+        }
+        if (kind == "fitting") {
+            // An in-line fitting at its sketch point.
+            auto* ref = new moFabRouteInLineFittingRef_c(route, comp);
+            ref->setHandle(new sgPointHandle(sk, static_cast<int>(index)));
+            ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
+            route->addFitting(ref);
             continue;
         }
         if (kind == "pipe") {

@@ -11,6 +11,7 @@
 #include "model/moRoutePoint.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -84,6 +85,16 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
         if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
         parts.push_back(
             {{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())}, {"arc", f->getHandle()->getIndex()}});
+    }
+    // In-line fittings at their sketch points.
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        if (!f->getComponent() || !f->getHandle() || !f->getHandle()->isPoint()) continue;
+        parts.push_back({{"kind", "fitting"},
+                         {"component", utf8(f->getComponent()->name())},
+                         {"point", f->getHandle()->getIndex()}});
     }
     // Tubes: the part and the route entities it runs over, in path order.
     for (moFabRouteTubeRef_c* t : route.getTubes()) {

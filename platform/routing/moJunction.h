@@ -32,7 +32,6 @@ public:
         m_addToConnTable = o.m_addToConnTable;
         m_pointFeature = o.m_pointFeature;
         m_spliceWithoutComp = o.m_spliceWithoutComp;
-        m_pointRef = o.m_pointRef ? std::make_unique<moBranchPointRef_w>(*o.m_pointRef) : nullptr;
         return *this;
     }
 
@@ -84,10 +83,11 @@ public:
     void addMember(const sgPointHandle& branchPoint, const sgEntHandle& entity) {
         m_members.push_back(std::make_unique<moBranchPointRef_w>(branchPoint, entity));
     }
-    // The reference the junction's point feature stands on (the host's
-    // moSketchPntFeat_c::setPointRef / getPointRef); null when it has none.
-    const moBranchPointRef_w* getPointRef() const { return m_pointRef.get(); }
-    void setPointRef(std::unique_ptr<moBranchPointRef_w> ref) { m_pointRef = std::move(ref); }
+    // A member's point feature put on another reference (the host's
+    // moSketchPntFeat_c::setPointRef); nothing for an index out of range.
+    void setMemberRef(size_t i, std::unique_ptr<moBranchPointRef_w> ref) {
+        if (i < m_members.size() && ref) m_members[i] = std::move(ref);
+    }
 
 private:
     int m_type = 0;
@@ -103,5 +103,4 @@ private:
     int m_addToConnTable = 1;
     moFeature_c m_pointFeature;
     int m_spliceWithoutComp = 0;
-    std::unique_ptr<moBranchPointRef_w> m_pointRef;
 };

@@ -176,19 +176,19 @@ TEST_F(reUseBendTest, RefusedSplineTakesNoJunction) {
     line(j, o2);
     fittingAt(f);
     moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JP1"));
-    junction->setPointRef(std::make_unique<moBranchPointRef_w>(sgEntHandle(sketch(), last, sgEntHandle::typeLine), 1));
+    junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), last, sgEntHandle::typeLine));
     appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
     CAmApp::routeDocCreator = nullptr;
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     rebuild(w);
     CAmApp::routeDocCreator = creator;
     EXPECT_TRUE(splinesBetween({a, b, j}).empty());
-    ASSERT_NE(junction->getPointRef(), nullptr);
-    EXPECT_EQ(junction->getPointRef()->getEntity().getType(), sgEntHandle::typeLine);
+    ASSERT_EQ(junction->getComponentList().size(), 1u);
+    EXPECT_EQ(junction->getComponentList()[0]->getEntity().getType(), sgEntHandle::typeLine);
 }
 
-// With a route document the junction whose point stood on a removed line
-// is put on the spline's end.
+// With a route document a junction member that stood on a removed line is
+// put on the spline's end; the others stay.
 TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
     const int f = point(0, 0, 0), a = point(0.2, 0, 0), b = point(0.6, 0.3, 0), c = point(0.8, 0.3, 0),
               j = point(1, 0.3, 0), o1 = point(1, 1, 0), o2 = point(2, 0.3, 0);
@@ -196,18 +196,20 @@ TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
     line(a, b);
     const int inner = line(b, c);
     line(c, j);
-    line(j, o1);
+    const int stay = line(j, o1);
     line(j, o2);
     fittingAt(f);
     moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JP1"));
-    junction->setPointRef(std::make_unique<moBranchPointRef_w>(sgEntHandle(sketch(), inner, sgEntHandle::typeLine), 1));
+    junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), inner, sgEntHandle::typeLine));
+    junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), stay, sgEntHandle::typeLine));
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     rebuild(w);
     const std::vector<sgSplineHandle> made = splinesBetween({a, j});
     ASSERT_EQ(made.size(), 1u);
-    ASSERT_NE(junction->getPointRef(), nullptr);
-    EXPECT_EQ(junction->getPointRef()->getEntity(), made[0]);
-    EXPECT_EQ(junction->getPointRef()->getBranchPointHandle()->getIndex(), j);
+    ASSERT_EQ(junction->getComponentList().size(), 2u);
+    EXPECT_EQ(junction->getComponentList()[0]->getEntity(), made[0]);
+    EXPECT_EQ(junction->getComponentList()[0]->getBranchPointHandle()->getIndex(), j);
+    EXPECT_EQ(junction->getComponentList()[1]->getEntity(), sgEntHandle(sketch(), stay, sgEntHandle::typeLine));
 }
 
 // Junction placement: branches whose fittings reach out to overlapping

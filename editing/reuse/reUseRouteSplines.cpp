@@ -27,6 +27,7 @@
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -36,9 +37,30 @@ void solve(sgSketch* sk) {
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
 }
 
-bool hasFittingAt(moFabricatedRoute_c* route, const sgPointHandle& p) {
-    return p.isValid() && route->findFitting(&p, 1);
-}
+// The route's fittings by the sketch point they sit on: the route's own
+// lookup walks every fitting, and a pass asks at every segment end. The
+// fittings do not change while a pass runs.
+class fittingsByPoint_c {
+public:
+    explicit fittingsByPoint_c(moFabricatedRoute_c* route) {
+        suObArray& all = route->getSkConArray();
+        for (int i = 0; i < all.GetSize(); ++i) {
+            CObject* o = all.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+            if (f->getHandle() && f->getHandle()->getType() == sgEntHandle::typePoint)
+                m_at.emplace(f->getHandle()->getIndex(), f);  // the first one found, as the route's lookup
+        }
+    }
+    moFabRouteFittingRef_c* at(const sgPointHandle& p) const {
+        if (!p.isValid()) return nullptr;
+        auto it = m_at.find(p.getIndex());
+        return it == m_at.end() ? nullptr : it->second;
+    }
+
+private:
+    std::map<int, moFabRouteFittingRef_c*> m_at;
+};
 
 // The entity is the only one at the point.
 bool aloneAt(const sgPointHandle& p) {
@@ -114,6 +136,10 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
 
     // One graph for the whole pass: segments are read before any entity goes.
     const RTGraph graph(route, map);
+    const fittingsByPoint_c fittingAt(route);
+    auto hasFittingAt = [&fittingAt](moFabricatedRoute_c*, const sgPointHandle& p) {
+        return fittingAt.at(p) != nullptr;
+    };
     if (wrapper)
         for (const RTGraph::edge_s* e : graph.edges()) wrapper->segmentLengths().emplace(e->segmentId, e->length);
     if (!tubing) {
@@ -166,8 +192,7 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
             for (const sgEntHandle& e : plan.ends) {
                 const sgSegmentHandle seg(e);
                 for (const sgPointHandle& p : {seg.getStartPointHandle(), seg.getEndPointHandle()})
-                    if (moFabRouteFittingRef_c* f = p.isValid() ? route->findFitting(&p, 1) : nullptr)
-                        f->onSegmentSplit();
+                    if (moFabRouteFittingRef_c* f = fittingAt.at(p)) f->onSegmentSplit();
             }
         }
         if (plan.single) continue;

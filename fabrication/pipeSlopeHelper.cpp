@@ -532,7 +532,7 @@ void pipeSlopeHelper_c::detachBlockingRelations() {
     for (const sgLineHandle& l : three) {
         if (l.getIndex() == moveableStubLine.getIndex()) continue;
         for (int i : relationsOf(sk, l, 3))
-            if (sk->getRelation(i)->kind == kRelationSymmetric) detach(sk, i, kept3);
+            if (sk->getRelation(i)->kind == sgConstraintSymmetric) detach(sk, i, kept3);
     }
     slopeEntry->kept3 = kept3;
 }
@@ -589,7 +589,7 @@ int pipeSlopeHelper_c::transferThreeLineRelations(const sgLineHandle& from, cons
     int result = 0;
     for (int i : relationsOf(sk, from, 3)) {
         const sgRelation_s r = *sk->getRelation(i);
-        if (r.kind != kRelationSymmetric) continue;
+        if (r.kind != sgConstraintSymmetric) continue;
         const sgEntHandle* x = nullptr;
         for (int k = 0; k < r.entCount; ++k)
             if (r.ents[k].getType() == sgEntHandle::typeLine && !isLineLike(r.ents[k], from)) x = &r.ents[k];
@@ -692,7 +692,7 @@ void pipeSlopeHelper_c::restoreLineRelations() {
     // Three-entity relations moved between the stubs go back to the fixed
     // stub.
     for (const moPipeSlopeRelation_s& k : slopeEntry->transferred3)
-        if (k.type == kRelationSymmetric && k.relation >= 0)
+        if (k.type == sgConstraintSymmetric && k.relation >= 0)
             sk->substituteGeom(k.relation, moveableStubLine, fixedStubLine);
     // The run's own collinear ties go with the slope.
     if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {

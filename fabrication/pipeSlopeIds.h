@@ -16,7 +16,4 @@ constexpr int kMsgSplitFailed = 55055;
 constexpr int kMsgApplyFailed = 18135;
 constexpr int kMsgEditFailed = 19026;
 constexpr int kMsgSlopeFailed = 25053;
-// The host's relation of two entities placed alike about a third line
-// (three entities); the sketch stores it but the slope is its only user.
-constexpr int kRelationSymmetric = 13;
 }  // namespace pipeSlopeIds

@@ -7,7 +7,17 @@
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+// The edge's two end points, in ascending order (-2 for a missing end).
+std::pair<int, int> pointPair(const RTGraph::edge_s* e) {
+    const int a = e->nodes[0] ? e->nodes[0]->pointIndex : -2;
+    const int b = e->nodes[1] ? e->nodes[1]->pointIndex : -2;
+    return {std::min(a, b), std::max(a, b)};
+}
+}  // namespace
 
 reUseRouteAssemblyWrapperCmd_c::reUseRouteAssemblyWrapperCmd_c(uiModelDoc_c* document, moFabricatedRoute_c* route)
     : uiCommand_c(document, nullptr, 0), m_route(route) {}
@@ -56,16 +66,23 @@ double reUseRouteAssemblyWrapperCmd_c::getParentEntityLength(const sgEntHandle* 
 double reUseRouteAssemblyWrapperCmd_c::getAndsetFixLength(const RTGraph::edge_s* edge) const {
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     if (!edge || !map) return 0.0;
-    const int s = edge->nodes[0] ? edge->nodes[0]->pointIndex : -2;
-    const int t = edge->nodes[1] ? edge->nodes[1]->pointIndex : -2;
     map->update();
     const RTGraph graph(m_route, map);
+    std::map<std::pair<int, int>, std::vector<const RTGraph::edge_s*>> byEnds;
+    for (const RTGraph::edge_s* e : graph.edges()) byEnds[pointPair(e)].push_back(e);
+    return fixLengthFrom(edge, byEnds);
+}
+
+double reUseRouteAssemblyWrapperCmd_c::fixLengthFrom(
+    const RTGraph::edge_s* edge,
+    const std::map<std::pair<int, int>, std::vector<const RTGraph::edge_s*>>& byEnds) const {
+    if (!edge) return 0.0;
+    auto it = byEnds.find(pointPair(edge));
+    if (it == byEnds.end()) return 0.0;
+    // The last length read, stopping at the edge's own segment.
     double length = 0.0;
-    for (const RTGraph::edge_s* e : graph.edges()) {
-        const int a = e->nodes[0] ? e->nodes[0]->pointIndex : -2;
-        const int b = e->nodes[1] ? e->nodes[1]->pointIndex : -2;
-        if (!((a == s && b == t) || (a == t && b == s))) continue;
-        length = map->getRouteSegmentLength(e->segmentId);
+    for (const RTGraph::edge_s* e : it->second) {
+        length = e->length;
         if (e->segmentId == edge->segmentId) break;
     }
     return length;

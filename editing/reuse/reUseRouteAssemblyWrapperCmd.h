@@ -3,10 +3,12 @@
 #include "ui/uiCommand.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
 class sgEntHandle;
+struct sgRelation_s;
 
 // What one re-used sketch entity must keep when its route is rebuilt in
 // its new place: its length and the entities it is to be tangent to.
@@ -53,7 +55,35 @@ public:
     // stopping at the edge's own segment); 0 for no edge or no match.
     double getAndsetFixLength(const RTGraph::edge_s* edge) const;
 
+    // ---- bending the dropped route into place (reUseRouteJunctions.cpp) ----
+    // Moves every junction of the dropped route to where the fittings at the
+    // ends of its branches put it, turns the recorded lengths into length
+    // dimensions, makes the splines tangent to their neighbours, gives a
+    // shape point to splines beside a dimension that goes, and applies the
+    // fixed lengths again. 1 when the route sketch was processed.
+    int repositionJunctionPointsAndAddTangents(moFabricatedRoute_c* route);
+
+    // ---- spline tangency (reUseRouteTangents.cpp) ----
+    // Makes the spline tangent to the other entity at their shared end: the
+    // direction is the other's at that point (reversed at the spline's end),
+    // scaled by the spline's first or last fit-point chord. Always null.
+    const sgRelation_s* addTangentsToEntities(sgEntHandle* spline, sgEntHandle* other);
+    // 1 when, in the wrapper's route, the segments that join the same point
+    // pairs as edges a and b arrive at their common point from the same
+    // side. Sets related to 1 (never to 0) when they are one segment or
+    // their entities there are related (tangent, split join, collinear).
+    int allignedTangents(const ArouteDirectedEdge_c* a, const ArouteDirectedEdge_c* b, int& related);
+    // The splines at the far end of each fitting's stub line are made
+    // tangent to it; collinear relations at the fitting are copied from the
+    // wrapper's route.
+    void addTangentsForfittings(moFabricatedRoute_c* route);
+
 private:
+    // getAndsetFixLength over a graph of the route already built: the edges
+    // of each point pair, in graph order.
+    double fixLengthFrom(const RTGraph::edge_s* edge,
+                         const std::map<std::pair<int, int>, std::vector<const RTGraph::edge_s*>>& byEnds) const;
+
     std::map<unsigned, double> m_segmentLengths;
     std::map<unsigned, unsigned> m_entitySegments;
     moFabricatedRoute_c* m_route;

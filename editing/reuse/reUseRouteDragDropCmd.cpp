@@ -1,5 +1,4 @@
 #include "editing/reuse/reUseRouteDragDropCmd.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "editing/reuse/reUseRouteIds.h"
 #include "model/moAssembly.h"
@@ -139,12 +138,6 @@ void reUseRouteDragDropCmd_c::endDrop(unsigned word) {
     done();
     if (shown) shown->setVisibility(1, 0, 0, nullptr);
     if (page) PostMessageW(page, WM_REUSE_DROP_DONE, word, 0);
-}
-
-int reUseRouteDragDropCmd_c::AddSplinesAndAddDimensionsForRouteSegments(moFabricatedRoute_c*) {
-    // The spline rebuild of a dropped route's segments comes with bending.
-    notBuiltYet("reUseRouteDragDropCmd_c::AddSplinesAndAddDimensionsForRouteSegments");
-    return 0;
 }
 
 CString reUseRouteDragDropCmd_c::processAndGetRouteAssemblyName(CString name, uiModelDoc_c* doc) {

@@ -48,3 +48,9 @@ mgBBox_c mgBBox_c::intersect(const mgBBox_c& b) const {
     r.add(hi);
     return r;
 }
+
+mgBBox_c::mgBBox_c(const mgPoint_c& centre, double reach) {
+    const double r = reach < 0.0 ? -reach : reach;
+    add(mgPoint_c(centre.x() - r, centre.y() - r, centre.z() - r));
+    add(mgPoint_c(centre.x() + r, centre.y() + r, centre.z() + r));
+}

@@ -21,6 +21,9 @@ public:
     int contains(const mgPoint_c& p, double tol = 0.0) const;
     // The common part; an empty box when they do not overlap.
     mgBBox_c intersect(const mgBBox_c& b) const;
+    // The cube around a centre that reaches `reach` along each axis (a
+    // negative reach counts as its size).
+    mgBBox_c(const mgPoint_c& centre, double reach);
 
 private:
     mgPoint_c m_min, m_max;

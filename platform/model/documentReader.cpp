@@ -23,6 +23,8 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -496,7 +498,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             route->addTube(tube);
             continue;
         }
-        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock ? "point" : nullptr;
+        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock || kind == "fitting" ? "point" : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer())
             return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
@@ -509,6 +511,14 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (stock) {
             route->addStockLengthPoint(new sgPointHandle(sk, static_cast<int>(index)));
             if (comp) route->getPropertySketchMap()->registerCoupling(static_cast<int>(index), comp);
+            continue;
+        }
+        if (kind == "fitting") {
+            // An in-line fitting at its sketch point.
+            auto* ref = new moFabRouteInLineFittingRef_c(route, comp);
+            ref->setHandle(new sgPointHandle(sk, static_cast<int>(index)));
+            ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
+            route->addFitting(ref);
             continue;
         }
         if (kind == "pipe") {
@@ -772,6 +782,32 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
     if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
     if ((j.contains("pipeSlopes") || j.contains("weldGaps")) && !readPipeSlopeDocumentData(j, route, why)) return false;
+    if (j.contains("routeJunctions")) {
+        // [point index, [[branch point, entity type, entity index], ...]]
+        const json& list = j["routeJunctions"];
+        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+        if (!map || !list.is_array() || list.size() > kMaxPoints) return fail(why, "bad \"routeJunctions\"");
+        sgSketch* sk = route->getRouteSketch();
+        for (const json& e : list) {
+            if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_array() ||
+                e[1].size() > kMaxPoints)
+                return fail(why, "a route junction must be [point index, members]");
+            if (e[0].get<int64_t>() < 0 || e[0].get<int64_t>() > INT32_MAX)
+                return fail(why, "a route junction names no sketch point");
+            const sgPointHandle at(sk, e[0].get<int>());
+            if (!at.isValid()) return fail(why, "a route junction names no sketch point");
+            moJunction_c* junction = map->insertPermanentJunction(&at);
+            for (const json& m : e[1]) {
+                if (!m.is_array() || m.size() != 3 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
+                    !m[2].is_number_integer() || m[0].get<int64_t>() < -1 || m[0].get<int64_t>() > INT32_MAX ||
+                    m[1].get<int64_t>() < -1 || m[1].get<int64_t>() > 3 || m[2].get<int64_t>() < -1 ||
+                    m[2].get<int64_t>() > INT32_MAX)
+                    return fail(why, "a junction member must be [point, entity type, entity index]");
+                junction->addMember(sgPointHandle(sk, m[0].get<int>()),
+                                    sgEntHandle(sk, m[2].get<int>(), m[1].get<int>()));
+            }
+        }
+    }
     // Resolve components after the whole document was checked.
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;

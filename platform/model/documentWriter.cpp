@@ -12,6 +12,8 @@
 #include "model/moRoutePoint.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moJunction.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -69,7 +71,7 @@ ordered_json placement(const mgXform_c& x) {
 
 // The route's parts that are components of the route sub-assembly: pipes
 // on their lines, elbows at their arcs, couplings at stock-length points.
-ordered_json routeParts(moFabricatedRoute_c& route) {
+ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
         if (!p->getComponent() || !p->getLineHandle()) continue;
@@ -85,6 +87,18 @@ ordered_json routeParts(moFabricatedRoute_c& route) {
         if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
         parts.push_back(
             {{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())}, {"arc", f->getHandle()->getIndex()}});
+    }
+    // In-line fittings at their sketch points (those of the route assembly's
+    // own components; a fitting in the parent assembly is not the copy's).
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        if (!f->getComponent() || f->getComponent()->parent() != owner || !f->getHandle() || !f->getHandle()->isPoint())
+            continue;
+        parts.push_back({{"kind", "fitting"},
+                         {"component", utf8(f->getComponent()->name())},
+                         {"point", f->getHandle()->getIndex()}});
     }
     // Tubes: the part and the route entities it runs over, in path order.
     for (moFabRouteTubeRef_c* t : route.getTubes()) {
@@ -240,7 +254,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
         }
         if (route && route->getRouteSketch()) {
             j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
-            ordered_json parts = routeParts(*route);
+            ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
             // The route segment of each route line that has a property of its own.
             if (moPropertySketchMap_c* map = route->getPropertySketchMap()) {
@@ -252,6 +266,16 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                         segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
                 }
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
+                // Junctions: [point index, [[branch point, entity type, entity index], ...]].
+                ordered_json junctions = ordered_json::array();
+                for (const auto& [index, copy] : map->copyJunctions()) {
+                    ordered_json members = ordered_json::array();
+                    for (const auto& m : copy.getComponentList())
+                        members.push_back(ordered_json::array(
+                            {m->getBranchPointHandle()->getIndex(), m->getEntity().getType(), m->getEntity().getIndex()}));
+                    junctions.push_back(ordered_json::array({index, std::move(members)}));
+                }
+                if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
             pipeSlopeDocumentDataToJson(*route, j);

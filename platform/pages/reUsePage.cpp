@@ -1,9 +1,12 @@
 // Stand-in of the page library's re-use route page (template 21774). Its
 // scripted pick answer says what the person drags:
-//   route SOURCE TARGET [NAME] [bend]   the route assembly SOURCE (a path,
-//                       or the name of an open document) saved as TARGET
-//                       and dropped into the assembly, its reference named
-//                       NAME; "bend" rebuilds the dropped route's segments
+//   route SOURCE TARGET [NAME] [bend] [fixed]   the route assembly SOURCE (a
+//                       path, or the name of an open document) saved as
+//                       TARGET and dropped into the assembly, its reference
+//                       named NAME; "bend" rebuilds the dropped route's
+//                       segments and then bends it into place (junctions
+//                       moved, lengths dimensioned), "fixed" lets that keep
+//                       length dimensions and fixed lengths
 //   connector NAME      component NAME of the route being edited moved
 //   tubing ...          the same with the tubing command
 // The page makes the command and its wrapper, sets them up, runs the
@@ -54,6 +57,7 @@ struct reUsePage_s {
     reUseRouteDragDropCmd_c* cmd = nullptr;
     std::unique_ptr<reUseRouteAssemblyWrapperCmd_c> wrapper;
     int fileMode = 0;
+    int bend = 0;
     reUseRouteDragDropCmd_c* live() const {
         for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
             if (c == cmd) return cmd;
@@ -100,14 +104,17 @@ int startDrag(uiDvePage_c& page, reUsePage_s& state, std::vector<CString> words)
         state.fileMode = 1;
         state.cmd = tubing ? new reUseTubingRouteDragDropCmd_c(doc, words[2], &page)
                            : new reUseRouteDragDropCmd_c(doc, words[2], &page);
-        int bend = 0;
+        int bend = 0, fixed = 0;
         for (size_t i = 3; i < words.size(); ++i) {
             if (words[i] == L"bend") bend = 1;
+            else if (words[i] == L"fixed") fixed = 1;
             else state.cmd->setComprefName(words[i]);
         }
+        state.bend = bend;
         state.cmd->SetChangeRouteSketch(bend);
         state.cmd->SetRouteAssemblyEditAfterDrop(1);
         state.wrapper = std::make_unique<reUseRouteAssemblyWrapperCmd_c>(doc, routeOf(source->getModel()));
+        state.wrapper->setAllowSettingFixedLengths(fixed);
         state.cmd->setInvokingCommand(state.wrapper.get());
         if (!state.cmd->run()) return 0;
         say("dragging " + toUtf8(source->GetPathName().str()));
@@ -160,6 +167,11 @@ void reUsePage(uiDvePage_c& page) {
         if (msg != WM_REUSE_DROP_DONE) return;
         say("drop done word " + std::to_string(static_cast<unsigned>(wp)));
         if (state->fileMode) reportCopy(p.getDocument());
+        if (state->fileMode && state->bend && state->wrapper && p.getDocument()) {
+            // The dropped copy is bent into place as soon as it is in.
+            moFabricatedRoute_c* copy = routeOf(p.getDocument()->getEditTargetModel());
+            say("bend answered " + std::to_string(state->wrapper->repositionJunctionPointsAndAddTangents(copy)));
+        }
         p.close(PAGE_IDOK);
     };
     page.onClose = [state](uiDvePage_c&, int result) {

@@ -21,6 +21,9 @@ RTGraph::RTGraph(const moFabricatedRoute_c* route, const moPropertySketchMap_c*)
         e.segmentId = s.id;
         e.nodes[0] = &m_nodes[s.from];
         e.nodes[1] = &m_nodes[s.to];
+        e.entities = s.entities;
+        e.length = s.length;
+        for (const auto& ent : s.entities) m_byEntity[ent] = s.id;
     }
 }
 
@@ -32,6 +35,11 @@ const RTGraph::node_s* RTGraph::getNodeFromPointHandleIndex(int pointIndex) cons
 const RTGraph::edge_s* RTGraph::getEdgefromSegID(unsigned segmentId) const {
     auto it = m_edges.find(segmentId);
     return it == m_edges.end() ? nullptr : &it->second;
+}
+
+const RTGraph::edge_s* RTGraph::getEdgeOfEntity(int type, int index) const {
+    auto it = m_byEntity.find({type, index});
+    return it == m_byEntity.end() ? nullptr : getEdgefromSegID(it->second);
 }
 
 int ValidatorVisitor_c::ConnectionExists(const sgPointHandle& from, const sgPointHandle& to,

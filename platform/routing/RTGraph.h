@@ -2,6 +2,7 @@
 #include "qmlexport.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -18,6 +19,10 @@ public:
     struct edge_s {
         unsigned segmentId = 0;
         const node_s* nodes[2] = {nullptr, nullptr};
+        // The segment's sketch entities (type, index), from its start node
+        // to its end node.
+        std::vector<std::pair<int, int>> entities;
+        double length = 0.0;  // metres, along the entities
     };
 
     RTGraph(const moFabricatedRoute_c* route, const moPropertySketchMap_c* map);
@@ -36,9 +41,13 @@ public:
         return out;
     }
 
+    // The edge that holds the sketch entity (type, index), or null.
+    const edge_s* getEdgeOfEntity(int type, int index) const;
+
 private:
     std::map<int, node_s> m_nodes;
     std::map<unsigned, edge_s> m_edges;
+    std::map<std::pair<int, int>, unsigned> m_byEntity;
 };
 
 // Walks the route from point to point through its route entities (neither
@@ -53,3 +62,6 @@ public:
 private:
     const moFabricatedRoute_c* m_route;
 };
+
+// The host's name of a route graph edge: a route segment between two nodes.
+using ArouteDirectedEdge_c = RTGraph::edge_s;

@@ -117,6 +117,35 @@ public:
     }
     int isStubDimensionSuppressed() const { return m_stubSuppressed > 0 ? 1 : 0; }
 
+    // ---- what re-use of a route asks of its fittings (moFabRouteCompFactoryReuse.cpp) ----
+    // A component with several pins (a connector) and a fitting kept outside
+    // the route (its component lies in another assembly); 0 unless set.
+    int isMultiPinComponent() const { return m_multiPin; }
+    void setMultiPinComponent(int v) { m_multiPin = v; }
+    int isExternal() const { return m_external; }
+    void setExternal(int v) { m_external = v; }
+    // The host's state flag of the fitting and its state and constraint
+    // operations; each call is counted and logged.
+    int getStateFlag() const { return m_stateFlag; }
+    void setStateFlag(int v) { m_stateFlag = v; }
+    void updateState(int a, int b);
+    void addMinimalConstraints(int a, int b);
+    int stateUpdateCount() const { return m_stateUpdates; }
+    int minimalConstraintCount() const { return m_minimalConstraints; }
+    // Which end of a line between two fittings the fitting keeps when the
+    // line is split (the host's orientation query); 0 unless set.
+    int getOrientation() const { return m_orientation; }
+    void setOrientation(int v) { m_orientation = v; }
+    // The fitting's call after a line at it was split; counted and logged.
+    void onSegmentSplit();
+    int splitCallCount() const { return m_splitCalls; }
+    // The connection point of the component through which the entity leaves
+    // the fitting at the point: of the component's valid connection points,
+    // the one whose direction (in the route assembly) runs closest along
+    // the entity away from the point, the first on a tie; null without a
+    // component, connection points or a segment at the point.
+    moConnectionPoint_c* getConnectionPointFor(const sgPointHandle* point, const sgEntHandle* entity, int) const;
+
 private:
     moFabricatedRoute_c* m_route;
     moComponent_c* m_comp;
@@ -129,4 +158,11 @@ private:
     int m_followsDrag = 1;
     int m_stubSuppressed = 0;
     int m_penetrable = 1;
+    int m_multiPin = 0;
+    int m_external = 0;
+    int m_stateFlag = 0;
+    int m_stateUpdates = 0;
+    int m_minimalConstraints = 0;
+    int m_orientation = 0;
+    int m_splitCalls = 0;
 };

@@ -79,6 +79,15 @@ public:
     // A splice made of the wires alone, with no splice part.
     int isSpliceWithoutComp() const { return m_spliceWithoutComp; }
     void setIsSpliceWithoutComp(int f) { m_spliceWithoutComp = f ? 1 : 0; }
+    // A member that joins the junction through the entity at the branch point.
+    void addMember(const sgPointHandle& branchPoint, const sgEntHandle& entity) {
+        m_members.push_back(std::make_unique<moBranchPointRef_w>(branchPoint, entity));
+    }
+    // A member's point feature put on another reference (the host's
+    // moSketchPntFeat_c::setPointRef); nothing for an index out of range.
+    void setMemberRef(size_t i, std::unique_ptr<moBranchPointRef_w> ref) {
+        if (i < m_members.size() && ref) m_members[i] = std::move(ref);
+    }
 
 private:
     int m_type = 0;

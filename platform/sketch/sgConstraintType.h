@@ -37,4 +37,7 @@ enum sgConstraintType_e : int {
     sgConstraintAlongX = 64,
     // A line along the global Y axis.
     sgConstraintAlongY = 65,
+    // Two points held symmetric about a line: a relation of three
+    // geometries that names the points it holds.
+    sgConstraintSymmetric = 13,
 };

@@ -53,4 +53,20 @@ public:
     // move to the curve's and its end tangents become the curve's imposed
     // ones. 0 when the curve has another number of points or other ends.
     int reshapeToCurve(const gcCurve_w& curve);
+
+    // ---- shape queries (sgSplineHandleShape.cpp) ----
+    // The parameter range of the spline's curve (0 to 1 here).
+    void getEndParams(double* t0, double* t1) const;
+    // The point of the curve at parameter t (clamped to the range).
+    mgPoint_c getParamPt(double t) const;
+    // The point at a length along the curve from its start (clamped to the
+    // curve's length).
+    mgPoint_c getPtFromLength(double length) const;
+    // The unit tangent of the curve at one of its defining points, in the
+    // spline's own sense; zero when p is not one of them.
+    mgVector_c getTangentAtPoint(const sgPointHandle& p) const;
+    // 1 when the curve crosses or touches itself away from its joints
+    // (pieces of the tessellated curve that are not neighbours come within
+    // 1e-9); a closed spline's two ends do not count.
+    int isSelfIntersecting() const;
 };

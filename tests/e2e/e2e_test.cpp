@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <iterator>
 #include <map>
 #include <signal.h>
@@ -864,4 +865,52 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         EXPECT_LT(farEnd[2], nearEnd[2]) << "it falls away from the flange";
     }
     EXPECT_GE(sloped, 1);
+}
+
+// A route with a junction and four branches dropped with change route sketch
+// on: each branch keeps its stub at the flange and gets one spline, tangent
+// to the stub where they meet; the junction leaves its place, its members
+// now on the splines; the tube variant splits the short branch's stub.
+TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-bend" / "bend-branches.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "bend").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    size_t bends = 0;
+    for (size_t at = r.out.find("page 21774 bend answered 1"); at != std::string::npos;
+         at = r.out.find("page 21774 bend answered 1", at + 1))
+        ++bends;
+    EXPECT_EQ(bends, 2u);
+    EXPECT_NE(r.out.find("route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
+    EXPECT_NE(r.out.find("route segment single split line "), std::string::npos);
+
+    const nlohmann::json copy =
+        nlohmann::json::parse(readAll(m_tmp / "bend" / "bend-branches" / "examples" / "reuse-bend" / "BranchRun-A.qmlasm"));
+    const nlohmann::json& sk = copy["routeSketch"];
+    auto pointAt = [&](int i) {
+        const nlohmann::json& p = sk["points"][static_cast<size_t>(i)]["at"];
+        return std::array<double, 3>{p[0].get<double>(), p[1].get<double>(), p[2].get<double>()};
+    };
+    // The junction left its place.
+    const std::array<double, 3> j = pointAt(0);
+    EXPECT_GT(std::hypot(j[0] - 0.1, j[1] - 0.3, j[2]), 1e-3);
+    for (const nlohmann::json& m : copy["routeJunctions"][0][1]) EXPECT_EQ(m[1].get<int>(), 3);
+    // Every spline leaves the stub line at its start along the line.
+    int checked = 0;
+    for (const nlohmann::json& s : sk["splines"]) {
+        if (s.is_null()) continue;
+        const int start = s["points"][0].get<int>();
+        ASSERT_TRUE(s["tangentCondition"].get<int>() & 1);
+        const nlohmann::json& t = s["tangents"][0];
+        for (const nlohmann::json& l : sk["lines"]) {
+            if (l.is_null() || (l["from"].get<int>() != start && l["to"].get<int>() != start)) continue;
+            const std::array<double, 3> a = pointAt(l["from"].get<int>()), b = pointAt(l["to"].get<int>());
+            const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double tv[3] = {t[0].get<double>(), t[1].get<double>(), t[2].get<double>()};
+            const double cross = std::hypot(d[1] * tv[2] - d[2] * tv[1], d[2] * tv[0] - d[0] * tv[2],
+                                            d[0] * tv[1] - d[1] * tv[0]);
+            EXPECT_LE(cross, 1e-9 * std::hypot(d[0], d[1], d[2]) * std::hypot(tv[0], tv[1], tv[2]));
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 4);
 }

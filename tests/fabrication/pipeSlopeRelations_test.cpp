@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-using pipeSlopeIds::kRelationSymmetric;
 
 class pipeSlopeRelations : public pipeSlopeFixture {
 protected:
@@ -75,8 +74,8 @@ TEST_F(pipeSlopeRelations, RelationsOfOneLineGoToThePieceNearestThem) {
     // a symmetric relation naming an outside line near that end moves to
     // the fixed stub.
     ASSERT_EQ(sketch()->removeConstraint(sgConstraintCoincident, &onLine, &run), 1);
-    ASSERT_EQ(sketch()->addConstraint(kRelationSymmetric, &run, &onLine, &x), 1);
-    const int symmetric = sketch()->findConstraint(kRelationSymmetric, &run, &onLine, &x);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintSymmetric, &run, &onLine, &x), 1);
+    const int symmetric = sketch()->findConstraint(sgConstraintSymmetric, &run, &onLine, &x);
     ASSERT_GE(symmetric, 0);
     const std::string beforeSymmetric = digest();
     ASSERT_EQ(runAdd(L"1:100", 1, pts[1]), 1);
@@ -97,14 +96,14 @@ TEST_F(pipeSlopeRelations, TiesAcrossTheRunAreKeptAsideAndComeBack) {
     const int outside = line(point(4.0, 0, 1), point(5.0, 0, 1));
     sgLineHandle second = L(lines[1]), o = L(outside);
     sgPointHandle mid = P(pts[1]);
-    ASSERT_EQ(sketch()->addConstraint(kRelationSymmetric, &second, &mid, &o), 1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintSymmetric, &second, &mid, &o), 1);
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
     moPipeSlope_c* e = entry();
     ASSERT_NE(e, nullptr);
-    EXPECT_LT(sketch()->findConstraint(kRelationSymmetric, &second, &mid, &o), 0);
+    EXPECT_LT(sketch()->findConstraint(sgConstraintSymmetric, &second, &mid, &o), 0);
     ASSERT_EQ(e->kept3.size(), 1u);
     runRemove(e->slopedLine.getIndex());
-    EXPECT_GE(sketch()->findConstraint(kRelationSymmetric, &second, &mid, &o), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintSymmetric, &second, &mid, &o), 0);
 }
 
 // The inner joint of a two-line run becomes a permanent junction; an olet

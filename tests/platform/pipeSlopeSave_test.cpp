@@ -18,7 +18,6 @@
 #include <string>
 
 namespace {
-constexpr int kRelationSymmetric = 13;  // three entities
 
 const char kRoute[] = R"({"type":"assembly","routeAssembly":true,"routeType":2,
     "routeValues":{"stubLength":0.1,"bendRadius":0.1143,"pipeDiameter":0.0889}REST})";
@@ -98,7 +97,7 @@ TEST_F(pipeSlopeSave, SlopesAndWeldGapsSurviveSaveCloseAndOpen) {
     ASSERT_EQ(sk->addConstraint(sgConstraintAlongZ, &a), 1);
     e->kept1 = {{sgConstraintAlongZ, {sgLineHandle(sk, sloped)}, -1}};
     e->kept2 = {{sgConstraintCollinear, {sgLineHandle(sk, fixedStub), goneLine}, 1}};
-    e->transferred3 = {{kRelationSymmetric,
+    e->transferred3 = {{sgConstraintSymmetric,
                         {sgLineHandle(sk, fixedStub), sgPointHandle(sk, p[2]), sgLineHandle(sk, moveableStub)},
                         0}};
     e->referenceLines = {sgLineHandle(sk, ref)};

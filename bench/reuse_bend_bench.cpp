@@ -1,0 +1,109 @@
+// Bending a dropped route into place, on routes of 100 and 1,000 segments,
+// each of three lines between two in-line fittings:
+//  - rebuildAsSplines: the segments rebuilt as splines (the outer lines
+//    kept, the middle one replaced, lengths recorded);
+//  - repositionAndTangents: then the junction, dimension, tangency and
+//    fixed-length pass over the rebuilt route.
+// The time per segment should not grow with the route.
+#include "bench/benchHost.h"
+#include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
+#include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSketchSnapshot.h"
+#include "ui/uoSketch.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+struct bendHost_s : benchHost_s {
+    bendHost_s() : benchHost_s("qmlbend", 2, 0.1) {}
+};
+
+bendHost_s& host() {
+    static bendHost_s h;
+    return h;
+}
+
+// n segments side by side, each three lines between two fittings.
+void buildRoute(moFabricatedRoute_c* route, moModel_c* routeAsm, int n) {
+    sgSketch* sk = route->getRouteSketch();
+    for (int i = 0; i < n; ++i) {
+        const double y = 0.5 * i;
+        const int p[4] = {sk->addNewPoint(mgPoint_c(0, y, 0)), sk->addNewPoint(mgPoint_c(0.2, y, 0)),
+                          sk->addNewPoint(mgPoint_c(0.8, y + 0.2, 0)), sk->addNewPoint(mgPoint_c(1, y + 0.2, 0))};
+        for (int k = 0; k < 3; ++k) sk->addLine(p[k], p[k + 1]);
+        for (int end : {p[0], p[3]}) {
+            auto* comp =
+                new moComponent_c(CString(L"Fitting-" + std::to_wstring(end)), CString(L"C:\\library\\f.qmlprt"));
+            comp->setModel(new moModel_c(moModel_c::kindPart));
+            routeAsm->addComponent(comp);
+            auto* f = new moFabRouteInLineFittingRef_c(route, comp);
+            f->setHandle(new sgPointHandle(sk, end));
+            f->setCompPointHandle(new sgPointHandle(sk, end));
+            route->addFitting(f);
+        }
+    }
+    route->getPropertySketchMap()->update();
+}
+
+struct prepared_s {
+    moFabricatedRoute_c* route = nullptr;
+    moRouteAssembly_c* ra = nullptr;
+    std::unique_ptr<sgSketchSnapshot_c> built;
+};
+
+prepared_s& prepared(int n) {
+    static std::map<int, prepared_s> byCount;
+    prepared_s& p = byCount[n];
+    if (!p.route) {
+        auto& h = host();
+        // A route assembly of its own for each size.
+        moRouteAssembly_c* ra = h.routeAssembly(static_cast<int>(byCount.size()) - 1);
+        p.route = ra->getRoute();
+        p.ra = ra;
+        buildRoute(p.route, ra, n);
+        p.built.reset(p.route->getRouteSketch()->takeSnapshot());
+    }
+    return p;
+}
+
+void run(benchmark::State& state, bool reposition) {
+    const int n = static_cast<int>(state.range(0));
+    auto& h = host();
+    prepared_s& p = prepared(n);
+    h.top->setEditTargetModel(p.ra);
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.built->restore();
+        p.route->getPropertySketchMap()->update();
+        reUseRouteAssemblyWrapperCmd_c wrapper(h.top, p.route);
+        reUseRouteDragDropCmd_c cmd(h.top, CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        cmd.setInvokingCommand(&wrapper);
+        if (reposition) cmd.AddSplinesAndAddDimensionsForRouteSegments(p.route);
+        state.ResumeTiming();
+        if (reposition) benchmark::DoNotOptimize(wrapper.repositionJunctionPointsAndAddTangents(p.route));
+        else benchmark::DoNotOptimize(cmd.AddSplinesAndAddDimensionsForRouteSegments(p.route));
+        state.PauseTiming();
+        h.top->setSketchInProgress(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["per_segment"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void rebuildAsSplines(benchmark::State& state) {
+    run(state, false);
+}
+void repositionAndTangents(benchmark::State& state) {
+    run(state, true);
+}
+}  // namespace
+
+BENCHMARK(rebuildAsSplines)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(repositionAndTangents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

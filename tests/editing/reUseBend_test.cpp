@@ -1,0 +1,468 @@
+// Bending a re-used route into place: segments rebuilt as splines, junctions
+// moved to where their branches' fittings put them, spline tangency, fixed
+// lengths applied again, and tube routes split at their fittings.
+#include "app/CAmApp.h"
+#include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
+#include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "editing/reuse/reUseTubingRouteDragDropCmd.h"
+#include "editing/sketchEntityId.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/RTGraph.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "sketch/suDynamicArray.h"
+#include "support/routeFixture.h"
+#include "support/routeInvariants.h"
+#include "ui/uiModelDoc.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+class reUseBendTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly();
+    }
+    // A fitting of a new part at the point; with a connection point at cp
+    // along dir in the part, or none.
+    moFabRouteInLineFittingRef_c* fittingAt(int pointIndex, const mgPoint_c* cp = nullptr,
+                                            const mgVector_c& dir = mgVector_c(1, 0, 0)) {
+        auto* comp = new moComponent_c(CString(L"Fitting-" + std::to_wstring(pointIndex)),
+                                       CString(L"C:\\library\\no such fitting.qmlprt"));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        moConnectionPoint_c* c = nullptr;
+        if (cp) {
+            c = new moConnectionPoint_c(CString(L"CP1"), *cp, mgUnitVector_c(dir), 0.012, moRoutePiping);
+            part->addConnectionPoint(c);
+        }
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        auto* f = new moFabRouteInLineFittingRef_c(route(), comp, c);
+        f->setHandle(new sgPointHandle(sketch(), pointIndex));
+        f->setCompPointHandle(new sgPointHandle(sketch(), pointIndex));
+        route()->addFitting(f);
+        return f;
+    }
+    mgPoint_c at(int pointIndex) { return sgPointHandle(sketch(), pointIndex).getPoint(); }
+    // The live splines with both ends among the points.
+    std::vector<sgSplineHandle> splinesBetween(const std::vector<int>& pts) {
+        std::vector<sgSplineHandle> out;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typeSpline); ++i) {
+            sgSplineHandle s(sketch(), i);
+            if (!s.isValid()) continue;
+            const int a = s.getStartPointHandle().getIndex(), b = s.getEndPointHandle().getIndex();
+            if (std::count(pts.begin(), pts.end(), a) && std::count(pts.begin(), pts.end(), b)) out.push_back(s);
+        }
+        return out;
+    }
+    // Runs the spline pass of a plain re-use command with the wrapper.
+    void rebuild(reUseRouteAssemblyWrapperCmd_c& w) {
+        reUseRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        cmd.setInvokingCommand(&w);
+        EXPECT_EQ(cmd.AddSplinesAndAddDimensionsForRouteSegments(route()), 0);
+    }
+};
+
+bool parallel(const mgVector_c& a, const mgVector_c& b) {
+    return !a.isZero() && !b.isZero() && a.cross(b).length() <= 1e-9 * a.length() * b.length();
+}
+}  // namespace
+
+// Segments between two fittings: one line stays and is recorded; three
+// lines keep their outer lines and get a spline between their inner ends
+// that records the middle length; two lines give no spline; and a segment
+// whose spline ends cannot be told apart keeps its middle instead of being
+// left with a gap. Every spline made leaves its lines tangentially.
+TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
+    struct chain_s {
+        const char* what;
+        std::vector<mgPoint_c> points;
+        std::vector<std::pair<int, int>> lines;  // indexes into points
+        std::vector<int> fittings;               // indexes into points
+        int linesKept;
+        int splines;
+        double recorded;  // the spline's recorded length
+    };
+    const double mid = std::sqrt(0.6 * 0.6 + 0.3 * 0.3);
+    const chain_s chains[] = {
+        {"one line", {{0, 0, 0}, {1, 0, 0}}, {{0, 1}}, {0, 1}, 1, 0, 0.0},
+        {"three lines",
+         {{0, 1, 0}, {0.2, 1, 0}, {0.8, 1.3, 0}, {1, 1.3, 0}},
+         {{0, 1}, {1, 2}, {2, 3}},
+         {0, 3},
+         2,
+         1,
+         mid},
+        {"two lines", {{0, 2, 0}, {0.5, 2.4, 0}, {1, 2, 0}}, {{0, 1}, {1, 2}}, {0, 2}, 2, 0, 0.0},
+        // A loop from a branch point back to it: its spline's ends are one
+        // point, so nothing of it may go.
+        {"ends not told apart",
+         {{0, 3, 0}, {0.5, 3.5, 0}, {1, 3, 0}, {0, 2.6, 0}},
+         {{0, 1}, {1, 2}, {2, 0}, {0, 3}},
+         {},
+         4,
+         0,
+         0.0},
+    };
+    std::vector<std::vector<int>> pts, lines;
+    for (const chain_s& c : chains) {
+        pts.emplace_back();
+        lines.emplace_back();
+        for (const mgPoint_c& p : c.points) pts.back().push_back(point(p.x(), p.y(), p.z()));
+        for (auto [a, b] : c.lines)
+            lines.back().push_back(line(pts.back()[static_cast<size_t>(a)], pts.back()[static_cast<size_t>(b)]));
+        for (int f : c.fittings) fittingAt(pts.back()[static_cast<size_t>(f)]);
+    }
+    // Lengths before, by segment.
+    const RTGraph before(route(), route()->getPropertySketchMap());
+    std::vector<std::pair<unsigned, double>> lengths;
+    for (const RTGraph::edge_s* e : before.edges()) lengths.emplace_back(e->segmentId, e->length);
+    ASSERT_EQ(lengths.size(), 5u);
+
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    rebuild(w);
+    for (auto [id, length] : lengths) EXPECT_DOUBLE_EQ(w.segmentLengths().at(id), length) << id;
+    for (size_t c = 0; c < std::size(chains); ++c) {
+        SCOPED_TRACE(chains[c].what);
+        int kept = 0;
+        for (int l : lines[c]) kept += sgLineHandle(sketch(), l).isValid();
+        EXPECT_EQ(kept, chains[c].linesKept);
+        const std::vector<sgSplineHandle> made = splinesBetween(pts[c]);
+        ASSERT_EQ(static_cast<int>(made.size()), chains[c].splines);
+        if (made.empty()) continue;
+        const sgSplineHandle& s = made[0];
+        // Between the inner ends of the outer lines, its length recorded.
+        EXPECT_EQ(s.getStartPointHandle().getIndex(), pts[c][1]);
+        EXPECT_EQ(s.getEndPointHandle().getIndex(), pts[c][2]);
+        const entityToGeometryData* record = w.getData(sketchEntityId(s));
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->length, chains[c].recorded, 1e-12);
+        EXPECT_TRUE(parallel(s.getEndTangent(0), at(pts[c][1]) - at(pts[c][0])));
+        EXPECT_TRUE(parallel(s.getEndTangent(1), at(pts[c][3]) - at(pts[c][2])));
+    }
+    EXPECT_EQ(checkRecordedRelations(*sketch()), "");
+    // A second pass keeps the first segment lengths.
+    const std::map<unsigned, double> first = w.segmentLengths();
+    rebuild(w);
+    for (auto [id, length] : first) EXPECT_DOUBLE_EQ(w.segmentLengths().at(id), length);
+}
+
+// A spline that cannot be made takes no junction and no tangency: without a
+// route document the generator is not run and the junction at the
+// segment's end keeps its old point.
+TEST_F(reUseBendTest, RefusedSplineTakesNoJunction) {
+    const int f = point(0, 0, 0), a = point(0.2, 0, 0), b = point(0.8, 0.3, 0), j = point(1, 0.3, 0),
+              o1 = point(1, 1, 0), o2 = point(2, 0.3, 0);
+    line(f, a);
+    line(a, b);
+    const int last = line(b, j);
+    line(j, o1);
+    line(j, o2);
+    fittingAt(f);
+    moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JP1"));
+    junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), last, sgEntHandle::typeLine));
+    appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
+    CAmApp::routeDocCreator = nullptr;
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    rebuild(w);
+    CAmApp::routeDocCreator = creator;
+    EXPECT_TRUE(splinesBetween({a, b, j}).empty());
+    ASSERT_EQ(junction->getComponentList().size(), 1u);
+    EXPECT_EQ(junction->getComponentList()[0]->getEntity().getType(), sgEntHandle::typeLine);
+}
+
+// With a route document a junction member that stood on a removed line is
+// put on the spline's end; the others stay.
+TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
+    const int f = point(0, 0, 0), a = point(0.2, 0, 0), b = point(0.6, 0.3, 0), c = point(0.8, 0.3, 0),
+              j = point(1, 0.3, 0), o1 = point(1, 1, 0), o2 = point(2, 0.3, 0);
+    line(f, a);
+    line(a, b);
+    const int inner = line(b, c);
+    line(c, j);
+    const int stay = line(j, o1);
+    line(j, o2);
+    fittingAt(f);
+    moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JP1"));
+    junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), inner, sgEntHandle::typeLine));
+    junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), stay, sgEntHandle::typeLine));
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    rebuild(w);
+    const std::vector<sgSplineHandle> made = splinesBetween({a, j});
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(junction->getComponentList().size(), 2u);
+    EXPECT_EQ(junction->getComponentList()[0]->getEntity(), made[0]);
+    EXPECT_EQ(junction->getComponentList()[0]->getBranchPointHandle()->getIndex(), j);
+    EXPECT_EQ(junction->getComponentList()[1]->getEntity(), sgEntHandle(sketch(), stay, sgEntHandle::typeLine));
+}
+
+// Junction placement: branches whose fittings reach out to overlapping
+// boxes put the junction at the centre of the boxes' common part, a box
+// that would empty it is ignored; branches of one entity leave it where it
+// is; without connection points the junction goes to the length-weighted
+// position of the fittings, divided by the lengths that went into the sum.
+TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
+    struct branch_s {
+        mgVector_c dir;
+        bool fitting;
+        bool connectionPoint;
+        int pieces;  // lines from the junction to the branch end
+        double length;
+    };
+    struct case_s {
+        const char* what;
+        mgPoint_c junction;
+        std::vector<branch_s> branches;
+        mgPoint_c want;
+    };
+    const mgVector_c X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
+    const case_s cases[] = {
+        // Targets at 4 along each axis, boxes reaching 2: common part the
+        // point (2, 2, 2); the box of the -X branch would empty it.
+        {"boxes",
+         {0, 0, 0},
+         {{X, true, true, 2, 2}, {Y, true, true, 2, 2}, {Z, true, true, 2, 2}, {X * -1, true, true, 2, 2}},
+         {2, 2, 2}},
+        {"single entities",
+         {10, 0, 0},
+         {{X, true, true, 1, 2}, {Y, true, true, 1, 2}, {Z, true, true, 1, 2}},
+         {10, 0, 0}},
+        {"weighted",
+         {19, 0, 0},
+         {{X, true, false, 1, 2}, {Y, false, false, 1, 2}, {Z, false, false, 1, 2}},
+         {21, 0, 0}},
+    };
+    std::vector<moJunction_c*> junctions;
+    for (const case_s& c : cases) {
+        const int j = point(c.junction.x(), c.junction.y(), c.junction.z());
+        moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(
+            j, CString(L"JP" + std::to_wstring(junctions.size() + 1)));
+        for (const branch_s& b : c.branches) {
+            int prev = j, first = -1;
+            for (int k = 1; k <= b.pieces; ++k) {
+                const mgPoint_c p = c.junction + b.dir * (b.length * k / b.pieces);
+                const int q = point(p.x(), p.y(), p.z());
+                const int l = line(prev, q);
+                if (first < 0) first = l;
+                prev = q;
+            }
+            if (b.fitting) {
+                const mgPoint_c cp = at(prev);
+                fittingAt(prev, b.connectionPoint ? &cp : nullptr, b.dir);
+            }
+            junction->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), first, sgEntHandle::typeLine));
+        }
+        junctions.push_back(junction);
+    }
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const mgPoint_c got = at(junctions[i]->pointIndex());
+        EXPECT_TRUE(got.isSame(cases[i].want, 1e-9))
+            << cases[i].what << ": " << got.x() << " " << got.y() << " " << got.z();
+    }
+}
+
+// Tangency at a spline's ends: the line's direction at the shared point,
+// reversed at the spline's end, scaled by the spline's first or last
+// fit-point chord; the same handle twice does nothing.
+TEST_F(reUseBendTest, TangentsTakeTheLineDirectionScaledByTheEndChord) {
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 1, 0), d = point(3, 1, 0);
+    sgLineHandle first(sketch(), line(a, b));
+    sgSplineHandle leaving(sketch(), spline(b, c, d));
+    const int e = point(-2, 3, 0), f = point(-1, 3, 0), g = point(0, 2, 0), h = point(1, 2, 0);
+    sgLineHandle second(sketch(), line(g, h));
+    sgSplineHandle arriving(sketch(), spline(e, f, g));
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    EXPECT_EQ(w.addTangentsToEntities(&leaving, &first), nullptr);
+    w.addTangentsToEntities(&arriving, &second);
+    EXPECT_NEAR((leaving.getEndTangent(0) - mgVector_c(std::sqrt(2.0), 0, 0)).length(), 0.0, 1e-12);
+    EXPECT_NEAR((arriving.getEndTangent(1) - mgVector_c(-std::sqrt(2.0), 0, 0)).length(), 0.0, 1e-12);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &leaving, &first), 0);
+    sgSplineHandle alone(sketch(), spline(point(5, 0, 0), point(6, 1, 0), point(7, 0, 0)));
+    w.addTangentsToEntities(&alone, &alone);
+    EXPECT_EQ(alone.getTanCond(), 0);
+}
+
+// Whether two segments arrive at their common point from the same side:
+// same side 1, straight through (opposite) 0, at right angles 0; one
+// segment with itself is related and aligned; two segments are related
+// when a collinear relation joins their entities there.
+TEST_F(reUseBendTest, AlignedTangentsCompareArrivalDirections) {
+    struct case_s {
+        const char* what;
+        mgPoint_c other;
+        bool collinear;
+        int want, related;
+    };
+    const case_s cases[] = {
+        {"same side", {-1, 1, 0}, false, 1, 0},
+        {"opposite", {1, 0, 0}, true, 0, 1},
+        {"right angle", {0, 1, 0}, false, 0, 0},
+    };
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    std::vector<std::pair<int, int>> lines;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double y = 10.0 * static_cast<double>(i);
+        const int o = point(0, y, 0), a = point(-1, y, 0);
+        const mgPoint_c q = cases[i].other + mgVector_c(0, y, 0);
+        const int b = point(q.x(), q.y(), q.z());
+        route()->getPropertySketchMap()->insertPermanentJunction(o, CString(L"JP" + std::to_wstring(i + 1)));
+        const int la = line(a, o), lb = line(o, b);
+        if (cases[i].collinear) {
+            sgEntHandle ea(sketch(), la, sgEntHandle::typeLine), eb(sketch(), lb, sgEntHandle::typeLine);
+            sketch()->addConstraint(sgConstraintCollinear, &ea, &eb);
+        }
+        lines.emplace_back(la, lb);
+    }
+    const RTGraph graph(route(), route()->getPropertySketchMap());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const RTGraph::edge_s* ea = graph.getEdgeOfEntity(sgEntHandle::typeLine, lines[i].first);
+        const RTGraph::edge_s* eb = graph.getEdgeOfEntity(sgEntHandle::typeLine, lines[i].second);
+        ASSERT_TRUE(ea && eb && ea != eb) << cases[i].what;
+        int related = 0;
+        EXPECT_EQ(w.allignedTangents(ea, eb, related), cases[i].want) << cases[i].what;
+        EXPECT_EQ(related, cases[i].related) << cases[i].what;
+        related = 0;
+        EXPECT_EQ(w.allignedTangents(ea, ea, related), 1) << cases[i].what;
+        EXPECT_EQ(related, 1) << cases[i].what;
+    }
+}
+
+// A spline that still crosses itself after the tangency at a fitting's stub
+// loses that tangency, gains a defining point at its half length and is
+// made tangent again.
+TEST_F(reUseBendTest, SelfIntersectingSplineGetsItsMidPointAndTangencyAgain) {
+    const int p = point(0, 0, 0), q = point(1, 0, 0);
+    sgLineHandle stub(sketch(), line(p, q));
+    const int k = sketch()->addSpline({q, point(3, 1, 0), point(3, 0, 0), point(1, 1, 0)}, 0);
+    sgSplineHandle s(sketch(), k);
+    ASSERT_TRUE(s.isSelfIntersecting());
+    fittingAt(p);
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    w.addTangentsForfittings(route());
+    ASSERT_EQ(s.getPoints().size(), 5u);
+    suDynamicArray<sgPointHandle> defining;
+    s.getPointList(&defining);
+    EXPECT_EQ(defining[2].getPointType(), 4);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &s, &stub), 0);
+    EXPECT_TRUE(parallel(s.getEndTangent(0), mgVector_c(1, 0, 0)));
+}
+
+// Fixed lengths applied again: a segment takes the first record whose
+// length is within 1e-8 of its own; one further off takes none but is
+// fixed at its length; with setting fixed lengths off every segment ends
+// unfixed without a record.
+TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
+    std::vector<moBaseRouteProperty_c*> props;
+    for (int k = 0; k < 2; ++k) {
+        // Two lines of 1 (then 1.5) each: segments of 2 and 3.
+        const double y = k, half = 1.0 + 0.5 * k;
+        const int a = point(0, y, 0), b = point(half, y, 0), d = point(2 * half, y, 0);
+        props.push_back(lineProperty(line(a, b), 11 + k, 0.05, 0.1));
+        lineProperty(line(b, d), 11 + k, 0.05, 0.1);
+        props.back()->setFixedLengthRecordId(-1);
+    }
+    route()->addFixedLengthData(new rtFixedLengthData_c(2.0 + 5e-9, 7, 0));
+    route()->addFixedLengthData(new rtFixedLengthData_c(3.0 + 2e-8, 8, 0));
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    w.setAllowSettingFixedLengths(1);
+    w.repositionJunctionPointsAndAddTangents(route());
+    EXPECT_EQ(props[0]->fixedLengthRecordId(), 7);
+    EXPECT_EQ(props[1]->fixedLengthRecordId(), -1);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(props[static_cast<size_t>(k)]->isFixedLengthOn(), 1) << k;
+        EXPECT_NEAR(props[static_cast<size_t>(k)]->fixedLength(), 2.0 + k, 1e-12) << k;
+    }
+    w.setAllowSettingFixedLengths(0);
+    w.repositionJunctionPointsAndAddTangents(route());
+    for (moBaseRouteProperty_c* p : props) {
+        EXPECT_EQ(p->isFixedLengthOn(), 0);
+        EXPECT_EQ(p->fixedLengthRecordId(), -1);
+    }
+}
+
+// Tube routes are split at their fittings: an edge of three lines is never
+// split and records its lines with a fitting at one end; a stub whose free
+// end no other entity uses is recorded, not split; a line between two
+// fittings is split at the end the start fitting's orientation names, its
+// parallel and collinear relations to lines it shares no end with moving to
+// the new line.
+TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    cmd.setInvokingCommand(&w);
+    // Three lines between two fittings.
+    const int t0 = point(0, 0, 0), t1 = point(0.2, 0, 0), t2 = point(0.8, 0, 0), t3 = point(1, 0, 0);
+    const int l1 = line(t0, t1), l2 = line(t1, t2), l3 = line(t2, t3);
+    fittingAt(t0);
+    fittingAt(t3);
+    // A stub from a fitting to a free end.
+    const int s0 = point(0, 1, 0), s1 = point(0.3, 1, 0);
+    const int stub = line(s0, s1);
+    fittingAt(s0);
+    // Two lines between fittings, one oriented to its end, one to its start;
+    // each parallel to a guide line away from it.
+    const int guide = line(point(0, 5, 0), point(1, 5, 0));
+    int between[2];
+    for (int k = 0; k < 2; ++k) {
+        const double y = 2.0 + k;
+        const int a = point(0, y, 0), b = point(1, y, 0);
+        between[k] = line(a, b);
+        fittingAt(a)->setOrientation(k == 0 ? 1 : 0);
+        fittingAt(b);
+        sgEntHandle la(sketch(), between[k], sgEntHandle::typeLine), lg(sketch(), guide, sgEntHandle::typeLine);
+        sketch()->addConstraint(sgConstraintParallel, &la, &lg);
+    }
+    const int linesBefore = sketch()->count(sgEntHandle::typeLine);
+    EXPECT_EQ(cmd.AddSplitsAndAddDimensionsForRouteSegments(route()), 0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), linesBefore + 2);
+    auto recorded = [&](int l) { return w.entitySegments().count(sketchEntityId(sgLineHandle(sketch(), l))) == 1; };
+    EXPECT_TRUE(recorded(l1));
+    EXPECT_FALSE(recorded(l2));
+    EXPECT_TRUE(recorded(l3));
+    EXPECT_TRUE(recorded(stub));
+    EXPECT_TRUE(sgLineHandle(sketch(), l2).isValid());
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        sgLineHandle kept(sketch(), between[k]);
+        EXPECT_NEAR(kept.getLength(), 0.5, 1e-12);
+        EXPECT_TRUE(recorded(between[k]));
+        const int splitAt = k == 0 ? kept.getStartPointHandle().getIndex() + 1 : kept.getStartPointHandle().getIndex();
+        EXPECT_EQ(logCount("route segment split line " + std::to_string(between[k]) + " at point " +
+                           std::to_string(splitAt) + " "),
+                  1);
+        sgEntHandle lg(sketch(), guide, sgEntHandle::typeLine);
+        EXPECT_LT(sketch()->findConstraint(sgConstraintParallel, &kept, &lg), 0);
+    }
+    // The new lines carry the parallel relations.
+    int moved = 0;
+    for (int i = 0; i < sketch()->relationCount(); ++i) {
+        const sgRelation_s* r = sketch()->getRelation(i);
+        moved += !r->deleted && r->kind == sgConstraintParallel ? 1 : 0;
+    }
+    EXPECT_EQ(moved, 2);
+    // The other two operations' edges.
+    EXPECT_EQ(cmd.AddMinimalConstraintsAndSetDrivingState(nullptr), 0);
+    suObArray none;
+    EXPECT_EQ(cmd.AddMinimalConstraintsAndSetDrivingState(&none), 1);
+    const int u0 = point(0, 9, 0), u1 = point(1, 9, 0);
+    sgLineHandle free(sketch(), line(u0, u1));
+    EXPECT_EQ(cmd.SplitSegment(route(), sgPointHandle(sketch(), u0), sgPointHandle(sketch(), u1), &free), nullptr);
+}

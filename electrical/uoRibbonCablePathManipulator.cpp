@@ -331,7 +331,7 @@ void uoRibbonCablePathManipulator_c::resetTriadFromRibbonMgr() {
 void uoRibbonCablePathManipulator_c::onEndDrag(int n) {
     if (editedSketch(getDocument())) {
         owner = activeRouteDoc(getDocument());
-        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) r->updateRoute(0, 0, 0);
+        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) r->onUpdateEngine(nullptr);
     }
     undoPushed = 0;
     uoMoveManipulator_c::onEndDrag(n);

@@ -214,6 +214,10 @@ void QMAutoLayout::OnButtonClickEvent(int toolId, bool checked) {
         return;
     }
     if (checked) {
+        // A tool checked again keeps the sub-tool chosen under it.
+        const bool subOf8 = m_activeTool == 56 || m_activeTool == 57 || m_activeTool == 64;
+        const bool subOf35 = m_activeTool == 36 || m_activeTool == 37;
+        if ((toolId == 8 && subOf8) || (toolId == 35 && subOf35)) return;
         if (toolId != 56 && toolId != 57 && toolId != 8) m_with60 = 0;
         m_activeTool = toolId;
     } else if (m_activeTool == toolId) {

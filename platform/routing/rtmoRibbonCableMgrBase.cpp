@@ -51,6 +51,15 @@ int rtmoRibbonCableMgrBase_c::prepare() {
             ++it;
         }
     }
+    // A route read from its file brings its orientation lines: a ribbon
+    // point without a frame takes the one its sketch gives.
+    if (sk)
+        for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
+            if (!l.isConstructionGeom() || l.isNotPermanent() || l.isExternal()) continue;
+            const int p = l.getStartPointHandle().getIndex();
+            ribbonAxisFrame_s f;
+            if (!m_frames.count(p) && frameFromSketch(p, &f, 0)) setFrame(p, f);
+        }
     return static_cast<int>(m_frames.size());
 }
 

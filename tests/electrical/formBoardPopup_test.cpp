@@ -43,6 +43,12 @@ protected:
         flat->setSketchEntitiesForRouteSegment(3, {{3, splineEnt}});
         engine = QmlSession_c::get()->QmlConduvia();
         ASSERT_NE(engine, nullptr);
+        resetEngine();
+    }
+    // No tool active on the engine's page.
+    void resetEngine() {
+        engine->OnButtonClickEvent(60, false);
+        if (int a = engine->GetActiveButtonFromDVE()) engine->OnButtonClickEvent(a, false);
     }
     void TearDown() override {
         popup.reset();
@@ -131,7 +137,7 @@ TEST_F(formBoardTest, EngineToolChecksButtons) {
     };
     pick(1, lineEnt);
     for (const case_s& c : cases) {
-        engine->OnButtonClickEvent(0, false);
+        resetEngine();
         for (int t : c.clicks) engine->OnButtonClickEvent(t, true);
         log().clear();
         make();
@@ -140,9 +146,9 @@ TEST_F(formBoardTest, EngineToolChecksButtons) {
             if (popup->IsDlgButtonChecked(uiFormBoardEditToolsPopup::buttonControl(i))) got += std::to_string(i) + " ";
         for (int i : c.checked) want += std::to_string(i) + " ";
         EXPECT_EQ(got, want) << "after clicks ending " << c.clicks.back();
-        engine->OnButtonClickEvent(60, false);
     }
     // 63: tool 8 is sent again as a click.
+    resetEngine();
     engine->OnButtonClickEvent(8, true);
     engine->OnButtonClickEvent(57, true);
     engine->OnButtonClickEvent(60, true);

@@ -19,6 +19,7 @@
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
 #include "win/cursorPos.h"
+#include "win/moduleLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,11 @@ std::string checkWords(const std::string& verb, const std::vector<std::string>& 
         return "formboard-page open|close|click TOOL 0|1|value TOOL V";
     }
     if (verb == "select-flat") return w.size() == 1 && toInt(w[0], &i) ? "" : "select-flat SEGID";
+    if (verb == "ribbon-twist") {
+        bool good = w.size() >= 4 && toInt(w[0], &i) && toInt(w[1], &i) && toInt(w[2], &i) && toDouble(w[3], &d);
+        for (size_t k = 4; good && k < w.size(); ++k) good = w[k] == "prev" || w[k] == "next";
+        return good ? "" : "ribbon-twist L1 L2 L3 DEG prev|next...";
+    }
     if (verb == "popup") {
         if (w.size() == 1 && w[0] == "dump") return "";
         if (w.size() >= 3 && w[0] == "type" && toInt(w[1], &i)) return "";
@@ -246,6 +252,26 @@ int runSelectFlat(const std::vector<std::string>& w, std::string* why) {
     return 1;
 }
 
+// The twist page of the page library, driven through its export.
+int runRibbonTwist(const std::vector<std::string>& w, std::string* why) {
+    using page_f = int (*)(int, int, int, double, const char*);
+    HMODULE pages = GetModuleHandleW(L"qmlroutingdve");
+    auto run = pages ? reinterpret_cast<page_f>(GetProcAddress(pages, "ribbonTwistPage")) : nullptr;
+    if (!run) {
+        *why = "the page library is not loaded";
+        return 0;
+    }
+    int l[3] = {0, 0, 0};
+    double degrees = 0;
+    for (int k = 0; k < 3; ++k) toInt(w[static_cast<size_t>(k)], &l[k]);
+    toDouble(w[3], &degrees);
+    std::string steps;
+    for (size_t k = 4; k < w.size(); ++k) steps += w[k] + " ";
+    if (run(l[0], l[1], l[2], degrees, steps.c_str())) return 1;
+    *why = "lines " + w[0] + " " + w[1] + " " + w[2] + " do not meet at a ribbon point of the route being edited";
+    return 0;
+}
+
 su_CModelessDialog* popup(std::string* why) {
     su_CModelessDialog* d = su_CModelessDialog::findCreated(kPopupTemplate);
     if (!d) *why = "no form-board popup is up";
@@ -336,7 +362,7 @@ bool parseHostRibbonLine(const std::string& verb, const std::string& rest, hostS
             return false;  // a modal dialog's answer
         w.erase(w.begin());
     } else if (verb != "manipulator" && verb != "ribbon-manipulators" && verb != "formboard-page" &&
-               verb != "select-flat") {
+               verb != "select-flat" && verb != "ribbon-twist") {
         return false;
     }
     *error = checkWords(verb, w);
@@ -361,6 +387,7 @@ int runHostRibbonStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "formboard-page") return runFormBoardPage(w, why);
     if (s.name == "select-flat") return runSelectFlat(w, why);
+    if (s.name == "ribbon-twist") return runRibbonTwist(w, why);
     if (s.name == "popup") return runPopup(w, s.text, why);
     w.erase(w.begin());
     const std::string rest = s.text.substr(s.text.find(' ') + 1);

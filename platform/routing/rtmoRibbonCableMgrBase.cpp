@@ -75,9 +75,10 @@ int rtmoRibbonCableMgrBase_c::setFrame(int pointIndex, const ribbonAxisFrame_s& 
     if (!sk || !sgPointHandle(sk, pointIndex).isValid()) return 0;
     m_frames[pointIndex] = f;
     char buf[320];
+    // 0.0 added so that a negative zero is written as 0.
     std::snprintf(buf, sizeof buf, "ribbon frame %d %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g", pointIndex,
-                  f.first.x(), f.first.y(), f.first.z(), f.second.x(), f.second.y(), f.second.z(), f.third.x(),
-                  f.third.y(), f.third.z());
+                  f.first.x() + 0.0, f.first.y() + 0.0, f.first.z() + 0.0, f.second.x() + 0.0, f.second.y() + 0.0,
+                  f.second.z() + 0.0, f.third.x() + 0.0, f.third.y() + 0.0, f.third.z() + 0.0);
     hostLogLine(buf);
     return 1;
 }

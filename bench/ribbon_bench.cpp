@@ -37,7 +37,7 @@ struct ribbonRoute_s {
         r->setRouteSketch(new sgSketch());
         sgSketch* sk = r->getRouteSketch();
         rtmoRibbonCableMgrBase_c* mgr = r->getPropertySketchMap()->getRibbonCableMgr();
-        std::map<int, ribbonAxisFrame_s> frames;
+        rtmoRibbonCableMgrBase_c::frames_t frames;
         int prev = -1;
         for (int i = 0; i < n; ++i) {
             sgPointHandle p = sk->addNewPointH(mgPoint_c(0.1 * i, 0, 0));
@@ -75,8 +75,12 @@ void rebuildManipulators(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     ribbonRoute_s route(n);
     route.doc->CreateRibbonCableManipulators(host().top);
-    for (auto _ : state) route.doc->CreateRibbonCableManipulators(host().top);
-    hostLog_c::get().clear();
+    for (auto _ : state) {
+        route.doc->CreateRibbonCableManipulators(host().top);
+        state.PauseTiming();
+        hostLog_c::get().clear();
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 }  // namespace

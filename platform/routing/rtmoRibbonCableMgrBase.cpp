@@ -175,15 +175,15 @@ int rtmoRibbonCableMgrBase_c::refresh() {
     if (!m_route || !m_route->getRouteSketch()) return 0;
     prepare();
     int set = 0;
-    for (auto& [index, old] : std::map<int, ribbonAxisFrame_s>(m_frames)) {
+    // In point order, so that the frames are logged alike every time.
+    for (auto& [index, old] : std::map<int, ribbonAxisFrame_s>(m_frames.begin(), m_frames.end())) {
         ribbonAxisFrame_s f = old;
         if (!m_marked.count(index) && frameFromSketch(index, &f, 0)) set += setFrame(index, f);
     }
     return set;
 }
 
-void rtmoRibbonCableMgrBase_c::replaceFrames(const std::map<int, ribbonAxisFrame_s>& frames,
-                                             const std::set<int>& marked) {
+void rtmoRibbonCableMgrBase_c::replaceFrames(const frames_t& frames, const std::set<int>& marked) {
     m_frames = frames;
     m_marked = marked;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 class moFabricatedRoute_c;
 class sgLineHandle;
@@ -52,9 +53,10 @@ public:
     // x first. Answers how many frames were set.
     int refresh();
 
-    // The whole store, for undo and for the document file.
-    const std::map<int, ribbonAxisFrame_s>& frames() const { return m_frames; }
-    void replaceFrames(const std::map<int, ribbonAxisFrame_s>& frames, const std::set<int>& marked);
+    // The whole store, for undo.
+    using frames_t = std::unordered_map<int, ribbonAxisFrame_s>;
+    const frames_t& frames() const { return m_frames; }
+    void replaceFrames(const frames_t& frames, const std::set<int>& marked);
     const std::set<int>& marked() const { return m_marked; }
 
     // The orientation line at a point (construction, starting there); -1 when none.
@@ -72,6 +74,6 @@ public:
 
 private:
     moFabricatedRoute_c* m_route;  // not owned
-    std::map<int, ribbonAxisFrame_s> m_frames;
+    frames_t m_frames;
     std::set<int> m_marked;
 };

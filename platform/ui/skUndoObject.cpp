@@ -10,7 +10,7 @@
 IMPLEMENT_DYNAMIC(skUndoObject, uiUndoObject_c)
 
 struct skUndoObject::ribbonCopy_s {
-    std::map<int, ribbonAxisFrame_s> frames;
+    rtmoRibbonCableMgrBase_c::frames_t frames;
     std::set<int> marked;
 };
 
@@ -30,8 +30,8 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
         m_fittings = r->cloneFittings();
         if (moPropertySketchMap_c* map = r->getPropertySketchMap())
             m_junctions = new std::map<int, moJunction_c>(map->copyJunctions());
-        if (rtmoRibbonCableMgrBase_c* mgr = r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr()
-                                                                       : nullptr)
+        if (rtmoRibbonCableMgrBase_c* mgr =
+                r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
             m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
     }
 }

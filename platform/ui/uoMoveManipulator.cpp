@@ -27,11 +27,10 @@ std::vector<uoMoveManipulator_c*> uoMoveManipulator_c::ofDocument(const uiModelD
 uoMoveManipulator_c::uoMoveManipulator_c(uiModelDoc_c* doc, const mgPoint_c& origin, double size,
                                          const mgUnitVector_c* first, const mgUnitVector_c* second,
                                          const mgUnitVector_c* third)
-    : uoAxisManipulator_c(nullptr), m_document(doc), m_origin(origin), m_size(size) {
+    : uoAxisManipulator_c(nullptr), m_document(doc), m_origin(origin), m_position(origin), m_size(size) {
     m_triad[0] = first ? *first : mgUnitVector_c::xAxis();
     m_triad[1] = second ? *second : mgUnitVector_c::yAxis();
     m_triad[2] = third ? *third : mgUnitVector_c::zAxis();
-    place(origin, m_triad[0], m_triad[1], m_triad[2], 0);
     m_number = g_next++;
     live()[m_number] = this;
 }
@@ -52,13 +51,12 @@ void uoMoveManipulator_c::setTriad(const mgUnitVector_c& first, const mgUnitVect
     m_triad[0] = first;
     m_triad[1] = second;
     m_triad[2] = third;
-    place(getPosition(), first, second, third, 0);
 }
 
 void uoMoveManipulator_c::updatePosition(const mgPoint_c& at, const mgUnitVector_c& first, const mgUnitVector_c& second,
                                          const mgUnitVector_c& third, int flag) {
     setTriad(first, second, third, flag);
-    place(at, first, second, third, 0);
+    m_position = at;
 }
 
 void uoMoveManipulator_c::setVisibility(int visible) {

@@ -24,6 +24,9 @@ public:
     ~uoMoveManipulator_c() override;
 
     uiModelDoc_c* getDocument() const { return m_document; }
+    // Where the triad sits (its own place, not the document's move
+    // manipulator's).
+    const mgPoint_c& getPosition() const { return m_position; }
     // The live triad manipulators of a document, oldest first.
     static std::vector<uoMoveManipulator_c*> ofDocument(const uiModelDoc_c* doc);
     double getSize() const { return m_size; }
@@ -88,6 +91,7 @@ public:
 private:
     uiModelDoc_c* m_document;
     mgPoint_c m_origin;
+    mgPoint_c m_position;
     double m_size;
     mgUnitVector_c m_triad[3];
     int m_triadOn = 1;

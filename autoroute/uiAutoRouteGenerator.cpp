@@ -9,6 +9,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 
@@ -18,6 +19,7 @@ uiAutoRouteGenerator::uiAutoRouteGenerator(uiAssemblyDoc_c* assemblyDoc, uiRoute
     : assemblyDoc(assemblyDoc), routeDoc(routeDoc), modifiedSketch(1) {
     route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
     sketch = route ? route->getRouteSketch() : nullptr;
+    ribbonCableMgr = route && route->getPropertySketchMap() ? route->getPropertySketchMap()->getRibbonCableMgr() : nullptr;
 }
 
 uiAutoRouteGenerator::uiAutoRouteGenerator() = default;

@@ -135,8 +135,7 @@ protected:
     uiRouteFab_c* routeDoc = nullptr;
     moFabricatedRoute_c* route = nullptr;
     sgSketch* sketch = nullptr;
-    // The host's ribbon-cable manager of the route; the stand-in route model
-    // has none, so it stays null.
+    // The host's ribbon-cable manager of a ribbon route, else null.
     rtmoRibbonCableMgrBase_c* ribbonCableMgr = nullptr;
     lineProps_s lineProps;
     // The far end (route point) of a port line and the connection point on it.

@@ -1,5 +1,5 @@
 #include "autoroute/uiRectFlexRoute.h"
-#include "app/notBuiltYet.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 
 #include <memory>
@@ -15,8 +15,8 @@ int uiRectFlexRoute::generate(sgPointHandle* start, sgPointHandle* end, bool) {
     if (!spline) return 0;
     if (sketch) sketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     if (ribbonCableMgr) {
-        notBuiltYet("rtmoRibbonCableMgrBase_c::addRibbonSpline");
-        notBuiltYet("rtmoRibbonCableMgrBase_c::refresh");
+        ribbonCableMgr->addRibbonSpline(*spline);
+        ribbonCableMgr->refresh();
     }
     return 1;
 }

@@ -1,9 +1,7 @@
 // Electrical services of the route document: junctions and splices, the
-// electrical sub-types, duct lines and ribbon-cable manipulators.
+// electrical sub-types and duct lines.
 #include "app/notBuiltYet.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
-#include "electrical/uiFormBoardEditToolsPopup.h"
-#include "electrical/uoRibbonCablePathManipulator.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -17,9 +15,6 @@
 
 #include <cstdio>
 #include <memory>
-
-uiFormBoardEditToolsPopup::~uiFormBoardEditToolsPopup() = default;
-uoRibbonCablePathManipulator_c::~uoRibbonCablePathManipulator_c() = default;
 
 // ---- junctions and splices ----------------------------------------------------------
 
@@ -189,23 +184,6 @@ int uiRouteFab_c::getDuctCount(int refresh) {
     return m_ductLines.GetCount();
 }
 
-// ---- ribbon-cable manipulators ------------------------------------------------------
-
-void uiRouteFab_c::ClearRibbonCableManipulators(int all) {
-    if (!all) {
-        notBuiltYet("uiRouteFab_c::ClearRibbonCableManipulators");
-        return;
-    }
-    for (uoRibbonCablePathManipulator_c* m : m_ribbonManipulators) delete m;
-    m_ribbonManipulators.clear();
-}
-
-void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c*) {
-    notBuiltYet("uiRouteFab_c::CreateRibbonCableManipulators");
-}
-void uiRouteFab_c::visibilityOfRibbonCableManipulators(int) {
-    notBuiltYet("uiRouteFab_c::visibilityOfRibbonCableManipulators");
-}
 
 // ---- operations that come with electrical routes -------------------------------------
 
@@ -248,19 +226,9 @@ void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) {
 void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) {
     notBuiltYet("uiRouteFab_c::updateAddedCableProps");
 }
-void uiRouteFab_c::showFormBoardEditToolsPopup() {
-    notBuiltYet("uiRouteFab_c::showFormBoardEditToolsPopup");
-}
-int uiRouteFab_c::CreateThreePointSpline(double, double, double, double, double, double, double, double, double,
-                                         sgSegmentHandle*) {
-    return notBuiltYet("uiRouteFab_c::CreateThreePointSpline");
-}
 int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int, int, int, void*) {
     return notBuiltYet("uiRouteFab_c::reRouteOnRemoveClipFromRoute");
 }
 void uiRouteFab_c::unrouteThroughClip(int, int, int) {
     notBuiltYet("uiRouteFab_c::unrouteThroughClip");
-}
-int uiRouteFab_c::IsSegmentToBeFlattened(unsigned, const sgEntHandle*) {
-    return notBuiltYet("uiRouteFab_c::IsSegmentToBeFlattened");
 }

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
+#include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "rebuild/rtErrorManager.h"
@@ -148,7 +149,13 @@ void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
 void uiRouteFab_c::ModifyRouteDiameter(int) {
     notBuiltYet("uiRouteFab_c::ModifyRouteDiameter");
 }
-void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int, double, int) {
-    notBuiltYet("uiRouteFab_c::UpdateFormBoardEditToolsPopup");
+void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int tool, double value, int flag) {
+    if (!m_formBoardPopup) return;
+    if (tool == -1) {
+        delete m_formBoardPopup;
+        m_formBoardPopup = nullptr;
+        return;
+    }
+    m_formBoardPopup->UpdateToolValue(tool, value, flag);
 }
 

@@ -11,6 +11,7 @@
 #include "sketch/suDynamicArray.h"
 
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <utility>
@@ -163,7 +164,7 @@ public:
     // (createFittingRotationCustomisation and createFittingTranslationCustomisation: uiRouteBase_c)
     int penetratePipe(sgEntHandle* ent, int quiet) override;
     void removePenetration() override;
-    virtual void visibilityOfRibbonCableManipulators(int show);
+    void visibilityOfRibbonCableManipulators(int show) override;
     int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt) override;
     virtual int useCustomPipeConfig(moComponent_c* comp, int n);
     int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
@@ -255,10 +256,10 @@ public:
     virtual void moveFittingWithManipulator(uoSelectedObj_c* sel);
     virtual void editOrDeriveSpool();
     virtual bool isComponentHiddenForSketchEdit(moComponent_c* comp);
-    virtual void showFormBoardEditToolsPopup();
-    virtual void UpdateFormBoardEditToolsPopup(int tool, double value, int flag);
-    virtual int CreateThreePointSpline(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
-                                       double y3, double z3, sgSegmentHandle* segment);
+    void showFormBoardEditToolsPopup() override;
+    void UpdateFormBoardEditToolsPopup(int tool, double value, int flag) override;
+    int CreateThreePointSpline(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
+                               double z3, sgSegmentHandle* segment) override;
 
     // ---- entity filters for sgPointHandle::getEntitiesUsingPoint ----
     static int s_isArc(const sgEntHandle& ent, void* context);
@@ -340,6 +341,19 @@ public:
     // each with the ports the lines name on it.
     void AddPnIDInlineComponents(suObList* comps);
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
+    // The ribbon-cable manipulator list's upkeep: prune (mode 1 keeps those
+    // whose point has a path line or spline, mode 0 those with a
+    // construction segment), delete or unlink the one of a point, look one
+    // up (moving it onto its point), show or hide them all, and hand a
+    // drag's frame to the route model.
+    void DeleteUnusedRibbonCableManipulators(int mode);
+    void DeleteRibbonCableManipulator(int pointIndex);
+    int RemoveRibbonCableManipulator(int pointIndex);
+    int isManipulatorAtPoint(int pointIndex, int move, int* outIndex);
+    void ShowRibbonCableManipulators(int show);
+    void updateRibbonCableData(sgPointHandle* point, const mgUnitVector_c& first, const mgUnitVector_c& second,
+                               const mgUnitVector_c& third);
+    const std::vector<uoRibbonCablePathManipulator_c*>& ribbonCableManipulators() const { return m_ribbonManipulators; }
     int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
     void setDuctEntities();
     // Rebuilds the splice-sphere display data at every splice point.
@@ -571,6 +585,8 @@ protected:
     std::map<std::wstring, void*> m_openModels;
     std::vector<uoRibbonCablePathManipulator_c*> m_ribbonManipulators;
     std::map<int, int> m_ribbonPointMap;
+    // The manipulators of the list by their point (kept with the list).
+    std::unordered_map<int, uoRibbonCablePathManipulator_c*> m_ribbonByPoint;
 
 private:
     void registerRouteErrorManager(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc);

@@ -13,6 +13,7 @@
 #include "app/hostRouteOpsScript.h"
 #include "app/hostReuseScript.h"
 #include "app/hostSlopeScript.h"
+#include "app/hostRibbonScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
@@ -406,6 +407,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         step->text = std::string(rest);
         return {};
     }
+    if (std::string error; parseHostRibbonLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostUiLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
@@ -612,6 +614,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::spool: return runHostSpoolStep(s, why);
     case v::reuse: return runHostReuseStep(s, why);
     case v::slope: return runHostSlopeStep(s, why);
+    case v::ribbon: return runHostRibbonStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

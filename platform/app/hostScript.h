@@ -122,7 +122,8 @@ enum class hostScriptVerb_e {
     spool,  // pipe spools (hostSpoolScript.h); name holds the verb
     dialog,  // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
     reuse,  // route re-use and its drop (hostReuseScript.h); name holds the verb
-    slope   // pipe slopes and their sketch set-up (hostSlopeScript.h); name holds the verb
+    slope,  // pipe slopes and their sketch set-up (hostSlopeScript.h); name holds the verb
+    ribbon  // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -191,6 +191,7 @@ int QMAutoLayout::DeleteGroup(const std::vector<long>& ids, IDispatch* object) {
 
 int QMAutoLayout::GetActiveButtonFromDVE() {
     enter("GetActiveButtonFromDVE");
+    if (m_with60) return m_activeTool == 56 ? 62 : m_activeTool == 57 ? 63 : 60;
     return m_activeTool;
 }
 
@@ -207,8 +208,22 @@ void QMAutoLayout::GetEditingParametersFromDVE(int toolId, double& value) {
 
 void QMAutoLayout::OnButtonClickEvent(int toolId, bool checked) {
     enter("OnButtonClickEvent", join(toolId, checked));
-    if (checked) m_activeTool = toolId;
-    else if (m_activeTool == toolId) m_activeTool = 0;
+    // 60 modifies 56 and 57; it keeps the tool it modifies active.
+    if (toolId == 60) {
+        m_with60 = checked ? 1 : 0;
+        return;
+    }
+    if (checked) {
+        // A tool checked again keeps the sub-tool chosen under it.
+        const bool subOf8 = m_activeTool == 56 || m_activeTool == 57 || m_activeTool == 64;
+        const bool subOf35 = m_activeTool == 36 || m_activeTool == 37;
+        if ((toolId == 8 && subOf8) || (toolId == 35 && subOf35)) return;
+        if (toolId != 56 && toolId != 57 && toolId != 8) m_with60 = 0;
+        m_activeTool = toolId;
+    } else if (m_activeTool == toolId) {
+        m_activeTool = 0;
+        m_with60 = 0;
+    }
 }
 
 int QMAutoLayout::LaunchFormBoardEditToolPage() {

@@ -64,7 +64,8 @@ public:
                     const std::vector<long>& removed, bool c, int d, bool e, const std::wstring& text, bool f,
                     IDispatch* object);
     int DeleteGroup(const std::vector<long>& ids, IDispatch* object);
-    // The tool last clicked on, 0 when it was unchecked.
+    // The tool last clicked on, 0 when it was unchecked; with the modifier
+    // 60 checked, 56 and 57 answer 62 and 63 (60 alone answers 60).
     int GetActiveButtonFromDVE();
     void SetEditFlattenInputParameterToDVE(int toolId, double value);
     // The value last set for the tool; unchanged when none was.
@@ -98,4 +99,5 @@ private:
     int m_activeTool = 0;
     std::vector<std::pair<long, std::vector<double*>>> m_preview;
     std::vector<long> m_notToFlatten;
+    int m_with60 = 0;
 };

@@ -1,13 +1,17 @@
 #pragma once
 #include "afx/CString.h"
+#include "model/moUserUnits.h"
 #include "qmlexport.h"
 
 // An angle unit of a model: how angles (kept in radians) are shown and the
 // step by which a dragged turn snaps, in radians.
-class QMLAPI moAngleUserUnits_c {
+class QMLAPI moAngleUserUnits_c : public moUserUnits_c {
 public:
-    moAngleUserUnits_c() = default;
-    explicit moAngleUserUnits_c(double step) : m_step(step) {}
+    // Degrees with two decimals, "deg".
+    moAngleUserUnits_c() : moUserUnits_c(57.29577951308232, 2, L"deg") {}
+    explicit moAngleUserUnits_c(double step) : moAngleUserUnits_c() { m_step = step; }
+    // One degree.
+    double defaultIncrement() const override { return 0.017453292519943295; }
     double getStep() const { return m_step; }
     void setStep(double s) { m_step = s; }
     // An angle in radians as the unit shows it: degrees with two decimals

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class moUnitsTable_c;
 class moComponent_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
@@ -143,6 +144,10 @@ public:
     // The model's name manager: the next automatic number of a name (1 the
     // first time); logged as "auto name id NAME N". The int is the host's.
     int assignNextAutoNameId(const CString& name, int);
+    // The model's units table, made on first use from its length and angle
+    // units (owned by the model); null when the model is set to have none.
+    moUnitsTable_c* getUnitsTable();
+    void setHasUnitsTable(int has) { m_noUnitsTable = has ? 0 : 1; }
 
 private:
     int m_kind;
@@ -174,6 +179,8 @@ private:
     std::vector<std::pair<CString, mo3DProfileFeature_c*>> m_profiles;
     std::vector<moProfileFeature_c*> m_profileFeatures;
     std::map<std::wstring, int> m_autoNameIds;
+    std::shared_ptr<moUnitsTable_c> m_unitsTable;
+    int m_noUnitsTable = 0;
 };
 
 // The separator of a virtual component's name from its owner's name.

@@ -295,6 +295,10 @@ const messageText_s* messageTexts() {
         {18135, L"The slope could not be applied."},
         {19026, L"The slope could not be changed."},
         {25053, L"The slope operation failed."},
+        // Ribbon cables and the form board.
+        {21576, L"The point is fully defined and cannot be moved."},
+        {29505, L"Enter a value between %1 and %2."},
+        {48291, L"The segment is too short for these values. The largest value that fits is "},
         {0, nullptr},
     };
     return table;

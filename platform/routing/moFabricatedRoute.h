@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,7 @@ class sgPointHandle;
 class sgSketch;
 class utStatus_c;
 class suObList;
+class mgUnitVector_c;
 namespace Quellmarin::Routing::Errors {
 class baseRouteErrorManager;
 }
@@ -524,6 +526,26 @@ public:
     // connection array whose component it is; null when none.
     moFabRouteCompFactory_c* getFittingOfReference(const moComponent_c* ref) const;
 
+    // ---- ribbon cables ----
+    // 1 while the ribbon manipulators are to be shown (the default).
+    int getRibbonDisplay() const { return m_ribbonDisplay; }
+    void setRibbonDisplay(int show) { m_ribbonDisplay = show; }
+    // A frame made by a drag at a ribbon point, handed to the ribbon-cable
+    // manager (the frame's values stay as the manager had them).
+    void updateRibbonCableData(sgPointHandle* point, const mgUnitVector_c& first, const mgUnitVector_c& second,
+                               const mgUnitVector_c& third);
+
+    // ---- what the form board asks of a harness route (0 until set) ----
+    // The route must lay the segment out flat.
+    int GetIsRouteNeedsToBeFlatten(unsigned segmentId) const;
+    void setRouteNeedsToBeFlatten(unsigned segmentId, int needs);
+    // The entity (index, type) lies inside an aligned back shell.
+    int IsRouteIdInsideAlignedBackshell(int index, int type) const;
+    void setInsideAlignedBackshell(int index, int type, int inside);
+    // The segment has partially-flattened data.
+    int GetPartiallyFlattenedRouteSegmentData(unsigned segmentId) const;
+    void setPartiallyFlattenedRouteSegmentData(unsigned segmentId, int has);
+
 private:
     friend class moFlattenedRoute_c;
     int m_type;
@@ -602,4 +624,7 @@ private:
         int type, index, relation;
     };
     std::vector<userRelation_s> m_userRelations;
+    int m_ribbonDisplay = 1;
+    std::set<unsigned> m_needsFlatten, m_partiallyFlattened;
+    std::set<std::pair<int, int>> m_inBackshell;
 };

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,20 @@ public:
     void insertAnnotationID(unsigned segmentId, int noteId) { m_noteIds[segmentId] = noteId; }
     void eraseAnnotationID(unsigned segmentId) { m_noteIds.erase(segmentId); }
 
+    // ---- what the form-board popup reads of a picked flat segment ----
+    // The segment is laid out flat (the flattened route's own answer).
+    int GetIsRouteNeedsToBeFlatten(unsigned segmentId) const { return m_needsFlatten.count(segmentId) ? 1 : 0; }
+    void setRouteNeedsToBeFlatten(unsigned segmentId, int needs);
+    // The segment belongs to a partial 3D orientation loop.
+    int IsPartially3DOrientationLoopSegment(unsigned segmentId) const { return m_loopSegments.count(segmentId) ? 1 : 0; }
+    void setPartially3DOrientationLoopSegment(unsigned segmentId, int inLoop);
+    // 2D entities (type, index) that are fan-outs, with their fan-out id.
+    std::map<std::pair<int, int>, long>& getSketchEntity2FanoutMap() { return m_fanouts; }
+    // The discrete-wire flags of the flat segment between two 2D points: an
+    // array of 32-bit integers (empty when none were set).
+    std::vector<int> GetFlattenDiscreteWiredataofSelectedSketchSegment(int startPoint, int endPoint) const;
+    void setFlattenDiscreteWiredata(int startPoint, int endPoint, const std::vector<int>& flags);
+
 private:
     friend class moFabricatedRoute_c;
     moFabricatedRoute_c* m_fab = nullptr;
@@ -115,4 +130,7 @@ private:
     std::vector<note_s> m_notes;
     std::map<unsigned, int> m_noteIds;
     int m_nextNoteId = 1;
+    std::set<unsigned> m_needsFlatten, m_loopSegments;
+    std::map<std::pair<int, int>, long> m_fanouts;
+    std::map<std::pair<int, int>, std::vector<int>> m_wireData;
 };

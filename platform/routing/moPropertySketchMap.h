@@ -3,6 +3,7 @@
 #include "afx/CString.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@ class moConnectionPoint_c;
 class moFabricatedRoute_c;
 class moFabRouteInLineFittingRef_c;
 class moJunction_c;
+class rtmoRibbonCableMgrBase_c;
 class sgEntHandle;
 class sgPointHandle;
 class suObList;
@@ -168,6 +170,10 @@ public:
     // (1: the outside diameter); 0 when the entity has no property.
     double getDoubleProperty(const sgEntHandle* ent, int which) const;
 
+    // The ribbon-cable manager of a ribbon route (made on first use, owned
+    // by the map); null for any other route.
+    rtmoRibbonCableMgrBase_c* getRibbonCableMgr();
+
 private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;
@@ -181,4 +187,5 @@ private:
     int m_flattenRefusal = 0;
     std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
     std::set<std::pair<int, int>> m_misMatches;
+    std::shared_ptr<rtmoRibbonCableMgrBase_c> m_ribbonMgr;
 };

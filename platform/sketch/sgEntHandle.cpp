@@ -1,4 +1,5 @@
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -103,9 +104,17 @@ int sgEntHandle::getConstraintStatus() const {
     if (!m_sketch) return 0;
     const impl& m = m_sketch->impl();
     int s = -1;
-    if (const auto* p = m.pointOf(*this)) s = p->status;
-    else if (const auto* e = m.entOf(*this)) s = e->status;
-    else return 0;
+    if (const auto* p = m.pointOf(*this)) {
+        s = p->status;
+        // A point held where it is cannot be solved anywhere else.
+        if (s < 0)
+            for (int ri : p->rels)
+                if (!m.relations[ri].deleted && m.relations[ri].kind == sgConstraintFixed) return 2;
+    } else if (const auto* e = m.entOf(*this)) {
+        s = e->status;
+    } else {
+        return 0;
+    }
     return s >= 0 ? s : m.solveStatus;
 }
 

@@ -307,6 +307,10 @@ public:
     // the host's. 0 when the spline or the direction is not usable.
     int addSplineTangentConstraint(const sgSplineHandle& spline, const sgEntHandle* other,
                                    const mgVector_c& direction, const sgPointHandle* point, int flag);
+    // Moves the dragged geometry by a transform (a translation, or a turn
+    // about a point): the listed entities take it rigidly and the motion
+    // passes on by rules (2) to (5) above. 0 without a set-up drag.
+    int doDrag3dByXform(const mgXform_c& x);
 
     struct impl_s;
     impl_s& impl() const { return *m; }

@@ -44,6 +44,9 @@ public:
     dragRun_c(sgSketch& sk, sgDragState_s& st) : m_sk(sk), m(sk.impl()), m_st(st) {}
 
     int run(const mgPoint_c& target, const mgVector_c& ray);
+    int runXform(const mgXform_c& x);
+    // The listed points and what moves rigidly with them.
+    std::vector<int> listedPoints();
 
 private:
     bool held(int p) const {
@@ -246,7 +249,7 @@ void dragRun_c::remakeArcs() {
     }
 }
 
-int dragRun_c::run(const mgPoint_c& target, const mgVector_c& ray) {
+std::vector<int> dragRun_c::listedPoints() {
     // The listed points and what moves rigidly with them.
     std::vector<int> listed;
     auto addPoint = [&](int p) {
@@ -264,6 +267,11 @@ int dragRun_c::run(const mgPoint_c& target, const mgVector_c& ray) {
             m_rigidSeg.insert({h.getType(), h.getIndex()});
         }
     }
+    return listed;
+}
+
+int dragRun_c::run(const mgPoint_c& target, const mgVector_c& ray) {
+    std::vector<int> listed = listedPoints();
     if (listed.empty()) return 0;
     mgPoint_c first = m.points[listed.front()].pos;
 
@@ -286,6 +294,12 @@ int dragRun_c::run(const mgPoint_c& target, const mgVector_c& ray) {
             }
         }
     }
+    return runXform(x);
+}
+
+int dragRun_c::runXform(const mgXform_c& x) {
+    std::vector<int> listed = listedPoints();
+    if (listed.empty()) return 0;
     for (int p : listed) {
         mgPoint_c to = m.points[p].pos * x;
         m_moved[p] = to - m.points[p].pos;
@@ -404,6 +418,12 @@ int sgSketch::doDrag3dByRay(const mgPoint_c& target, const mgVector_c& ray) {
     if (!m_drag || !m_drag->active) return 0;
     dragRun_c run(*this, *m_drag);
     return run.run(target, ray);
+}
+
+int sgSketch::doDrag3dByXform(const mgXform_c& x) {
+    if (!m_drag || !m_drag->active) return 0;
+    dragRun_c run(*this, *m_drag);
+    return run.runXform(x);
 }
 
 int sgSketch::updateToDrag() {

@@ -18,6 +18,10 @@ public:
     // The host's quick-tip mode (route guides).
     void setQuickTipMode(unsigned mode);
     unsigned quickTipMode() const { return m_mode; }
+    // A tip beside a control at (x, y) of the screen; logged as "quick tip
+    // shown TEXT at X Y". The other arguments are the host's.
+    void showQuickTip(int style, long x, long y, int, int, int, const CString& title, const CString& text, int, int,
+                      void* bitmap, int, int, int, int, int);
 
 private:
     unsigned m_mode = 0;

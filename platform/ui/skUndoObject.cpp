@@ -3,10 +3,16 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 
 IMPLEMENT_DYNAMIC(skUndoObject, uiUndoObject_c)
+
+struct skUndoObject::ribbonCopy_s {
+    rtmoRibbonCableMgrBase_c::frames_t frames;
+    std::set<int> marked;
+};
 
 namespace {
 moFabricatedRoute_c* routeOf(const sgSketch* sketch) {
@@ -24,6 +30,9 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
         m_fittings = r->cloneFittings();
         if (moPropertySketchMap_c* map = r->getPropertySketchMap())
             m_junctions = new std::map<int, moJunction_c>(map->copyJunctions());
+        if (rtmoRibbonCableMgrBase_c* mgr =
+                r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
+            m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
     }
 }
 
@@ -31,6 +40,7 @@ skUndoObject::~skUndoObject() {
     delete m_snapshot;
     for (auto* f : m_fittings) delete f;
     delete m_junctions;
+    delete m_ribbon;
 }
 
 sgSketch* skUndoObject::getSketch() const {
@@ -43,6 +53,9 @@ int skUndoObject::undo() {
         if (moFabricatedRoute_c* r = routeOf(m_snapshot->sketch())) {
             r->replaceFittings(m_fittings);
             if (m_junctions && r->getPropertySketchMap()) r->getPropertySketchMap()->restoreJunctions(*m_junctions);
+            if (rtmoRibbonCableMgrBase_c* mgr =
+                    m_ribbon && r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
+                mgr->replaceFrames(m_ribbon->frames, m_ribbon->marked);
         }
     return 1;
 }

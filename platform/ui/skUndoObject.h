@@ -36,4 +36,7 @@ private:
     std::vector<moFabRouteFittingRef_c*> m_fittings;  // owned copies
     // The route's junctions as they were (a split makes one).
     std::map<int, moJunction_c>* m_junctions = nullptr;
+    // The frames of a ribbon route as they were.
+    struct ribbonCopy_s;
+    ribbonCopy_s* m_ribbon = nullptr;
 };

@@ -299,6 +299,17 @@ public:
     virtual void doRealignFittings(moComponent_c* comp) {}
     virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
                                        int page) {}
+    // Ribbon cables: the path manipulators shown (1) or hidden (0), and a
+    // three-point spline laid from a route segment. The form board: the
+    // edit-tools popup shown beside the picked flat segment, and an engine
+    // change forwarded to it (tool -1: the popup goes).
+    virtual void visibilityOfRibbonCableManipulators(int show) {}
+    virtual int CreateThreePointSpline(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                                       double y3, double z3, sgSegmentHandle* segment) {
+        return 0;
+    }
+    virtual void showFormBoardEditToolsPopup() {}
+    virtual void UpdateFormBoardEditToolsPopup(int tool, double value, int flag) {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

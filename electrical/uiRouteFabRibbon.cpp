@@ -1,0 +1,188 @@
+// The route document's ribbon-cable path manipulators: one on each ribbon
+// point of the route sketch while it is edited, and their upkeep; and the
+// three-point spline the host lays from a route segment.
+#include "electrical/uoRibbonCablePathManipulator.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moDisplayDim.h"
+#include "routedoc/uiRouteFab.h"
+#include "routedoc/uiSketchDimensionCreator.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoEntHandle.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr int kRouteExtendPage = 7263;
+constexpr double kCoincident = 1e-8;
+
+// A live, permanent point of the sketch that is not referenced geometry.
+bool isOwnPoint(const sgSketch* sk, int index) {
+    sgPointHandle p(sk, index);
+    return p.isValid() && !p.isNotPermanent() && !p.isExternal();
+}
+
+int usersOf(const sgPointHandle& p, sgEntFilter_f filter) {
+    suDynamicArray<sgEntHandle> out;
+    return p.getEntitiesUsingPoint(-1, 0, filter, &out);
+}
+}  // namespace
+
+void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    rtmoRibbonCableMgrBase_c* mgr = map ? map->getRibbonCableMgr() : nullptr;
+    sgSketch* sk = r ? r->getRouteSketch() : nullptr;
+    if (!mgr || !sk) return;
+    mgr->prepare();
+    m_ribbonPointMap.clear();
+    uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
+    const bool extendPageUp = page && page->getTemplateId() == kRouteExtendPage;
+
+    for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
+        if (l.isNotPermanent() || !l.isValid() || l.isExternal() || !l.isConstructionGeom()) continue;
+        sgPointHandle p = l.getStartPointHandle();
+        if (map->getInlineFitting(p.getIndex())) continue;
+        m_ribbonPointMap[p.getIndex()] = 0;
+        ribbonAxisFrame_s f;
+        if (!mgr->getFrame(p.getIndex(), &f)) continue;
+        const bool onPath = usersOf(p, s_isLineOrSpline) > 0;
+        if (isManipulatorAtPoint(p.getIndex(), 1, nullptr)) {
+            // A point that lost its path keeps no manipulator; its one
+            // construction segment is brought up to date (nothing to do in
+            // the stand-in host).
+            if (!onPath) DeleteRibbonCableManipulator(p.getIndex());
+            continue;
+        }
+        if (!onPath) continue;
+        uoRibbonCablePathManipulator_c* m = createRibbonCablePathManipulator(doc, &p, &f.first, &f.second, &f.third, 0);
+        if (extendPageUp || !r->getRibbonDisplay()) m->setVisibility(0);
+        m->owner = this;
+        m->lineIndex = l.getIndex();
+        m->setUseDefaultRuler(true);
+        m_ribbonManipulators.push_back(m);
+        m_ribbonByPoint[p.getIndex()] = m;
+    }
+    DeleteUnusedRibbonCableManipulators(1);
+    DeleteUnusedRibbonCableManipulators(0);
+    hostLogLine("ribbon manipulators " + std::to_string(m_ribbonManipulators.size()));
+}
+
+void uiRouteFab_c::DeleteUnusedRibbonCableManipulators(int mode) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    sgSketch* sk = r ? r->getRouteSketch() : nullptr;
+    for (size_t i = 0; i < m_ribbonManipulators.size();) {
+        uoRibbonCablePathManipulator_c* m = m_ribbonManipulators[i];
+        bool keep = sk && isOwnPoint(sk, m->pointIndex) &&
+                    usersOf(sgPointHandle(sk, m->pointIndex), mode ? s_isLineOrSpline : s_isConstruction) > 0;
+        if (keep) ++i;
+        else DeleteRibbonCableManipulator(m->pointIndex);  // the entry goes; the walk stays at i
+    }
+}
+
+void uiRouteFab_c::DeleteRibbonCableManipulator(int pointIndex) {
+    auto it = std::find_if(m_ribbonManipulators.begin(), m_ribbonManipulators.end(),
+                           [&](const uoRibbonCablePathManipulator_c* m) { return m->pointIndex == pointIndex; });
+    if (it == m_ribbonManipulators.end()) return;
+    if (pointIndex < 0) {
+        m_ribbonManipulators.erase(it);
+        return;
+    }
+    delete *it;  // its destructor takes it out of the list
+}
+
+int uiRouteFab_c::RemoveRibbonCableManipulator(int pointIndex) {
+    auto found = m_ribbonByPoint.find(pointIndex);
+    if (found == m_ribbonByPoint.end()) return -1;
+    auto it = std::find(m_ribbonManipulators.begin(), m_ribbonManipulators.end(), found->second);
+    m_ribbonByPoint.erase(found);
+    if (it == m_ribbonManipulators.end()) return -1;
+    int at = static_cast<int>(it - m_ribbonManipulators.begin());
+    m_ribbonManipulators.erase(it);
+    return at;
+}
+
+int uiRouteFab_c::isManipulatorAtPoint(int pointIndex, int move, int* outIndex) {
+    auto found = m_ribbonByPoint.find(pointIndex);
+    if (found == m_ribbonByPoint.end()) return 0;
+    uoRibbonCablePathManipulator_c* m = found->second;
+    if (outIndex) {
+        auto it = std::find(m_ribbonManipulators.begin(), m_ribbonManipulators.end(), m);
+        *outIndex = static_cast<int>(it - m_ribbonManipulators.begin());
+    }
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    sgSketch* sk = r ? r->getRouteSketch() : nullptr;
+    if (move && sk) {
+        mgUnitVector_c a1, a2, a3;
+        m->getTriad(&a1, &a2, &a3);
+        mgPoint_c at = sgPointHandle(sk, pointIndex).getPoint();
+        if (moComponent_c* comp = findRouteComponent(r, nullptr)) at = at * comp->getTransform();
+        m->updatePosition(at, a1, a2, a3, 1);
+    }
+    return 1;
+}
+
+void uiRouteFab_c::ClearRibbonCableManipulators(int all) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    sgSketch* sk = r ? r->getRouteSketch() : nullptr;
+    // Every manipulator leaves the list first, so none is left pointing at
+    // this document; with all set each one is deleted, whether or not its
+    // point is still there (a manipulator whose point went would otherwise
+    // outlive the document it names).
+    std::vector<uoRibbonCablePathManipulator_c*> list;
+    list.swap(m_ribbonManipulators);
+    m_ribbonByPoint.clear();
+    for (uoRibbonCablePathManipulator_c* m : list) {
+        m->owner = nullptr;
+        if (all) delete m;
+        else if (sk && isOwnPoint(sk, m->pointIndex)) hostLogLine("ribbon manipulator unlinked");
+    }
+}
+
+void uiRouteFab_c::ShowRibbonCableManipulators(int show) {
+    for (uoRibbonCablePathManipulator_c* m : m_ribbonManipulators) m->setVisibility(show);
+    if (moFabricatedRoute_c* r = getMoFabricatedRoute()) r->setRibbonDisplay(show);
+}
+
+void uiRouteFab_c::visibilityOfRibbonCableManipulators(int show) {
+    ShowRibbonCableManipulators(show);
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (top && top->hasActiveBrepView()) top->activeBrepView()->refreshGraphics();
+}
+
+void uiRouteFab_c::updateRibbonCableData(sgPointHandle* point, const mgUnitVector_c& first,
+                                         const mgUnitVector_c& second, const mgUnitVector_c& third) {
+    if (moFabricatedRoute_c* r = getMoFabricatedRoute()) r->updateRibbonCableData(point, first, second, third);
+}
+
+int uiRouteFab_c::CreateThreePointSpline(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                                         double y3, double z3, sgSegmentHandle* segment) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    sgSketch* sk = segment ? segment->getSketch() : nullptr;
+    if (!segment || !getParentDoc() || !top || !sk) return 0;
+    const mgPoint_c at[3] = {{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}};
+    std::vector<int> points;
+    for (const mgPoint_c& p : at) {
+        int index = -1;
+        if (!sk->pointExists(p, &index, kCoincident)) index = sk->addNewPoint(p, 1);
+        if (index < 0) return 0;
+        points.push_back(index);
+    }
+    sgPointHandle(sk, points[1]).setType(4);
+    int s = sk->addSpline(points, 0);
+    if (s < 0) return 0;
+    sgSplineHandle spline(sk, s);
+    spline.updateSplineCurve(1);
+    sk->addSplineTangentConstraint(spline, segment, mgVector_c(-1, 0, 0), nullptr, 1);
+    uoEntHandle ent(spline);
+    uiSketchDimensionCreator_c dims(top, spline.evaluate(0.5), &ent, nullptr, nullptr);
+    if (moDisplayDim_c* d = dims.createDimension(1)) d->setValue(spline.getLength() * 1.25, 1, 0);
+    return 1;
+}

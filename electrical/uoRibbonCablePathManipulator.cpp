@@ -1,0 +1,370 @@
+#include "electrical/uoRibbonCablePathManipulator.h"
+#include "afx/suObList.h"
+#include "electrical/uoRibbonCablePathManipulatorProxy.h"
+#include "geom/mgLine.h"
+#include "geom/mgPlane.h"
+#include "geom/mgXform.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+#include "ui/CSmartMessageHelper.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
+
+#include <cmath>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(uoRibbonCablePathManipulator_c, uoMoveManipulator_c)
+
+namespace {
+constexpr double kTwoPi = 6.2831853071796;
+constexpr double kDegreesPerRadian = 57.295779513082195;
+constexpr int kTipFullyDefined = 21576;
+constexpr int kTipMilliseconds = 5000;
+constexpr double kManipulatorSize = 40.0;
+
+// The drag start vector shared by every manipulator: one drag runs at a time.
+mgVector_c g_dragStart;
+
+int s_isNonConstructionLine(const sgEntHandle& e, void*) {
+    return e.isValid() && e.getType() == sgEntHandle::typeLine && !e.isConstructionGeom() ? 1 : 0;
+}
+int s_isSpline(const sgEntHandle& e, void*) {
+    return e.isValid() && e.getType() == sgEntHandle::typeSpline ? 1 : 0;
+}
+
+// The sketch edited in the document, or null.
+sgSketch* editedSketch(const uiModelDoc_c* doc) {
+    uoSketch* s = doc ? doc->getSketchInProgress() : nullptr;
+    return s ? s->getSketch() : nullptr;
+}
+
+// The transform of the component edited in place (identity for the
+// document's own model).
+mgXform_c editXform(const uiModelDoc_c* doc) {
+    moModel_c* target = doc && doc->hasValidEditTarget() ? doc->getEditTargetModel() : nullptr;
+    moComponent_c* comp = target ? target->getOwnerComponent() : nullptr;
+    return comp ? comp->getTransform() : mgXform_c();
+}
+
+// The active route document of the document (or of the top document).
+uiRouteFab_c* activeRouteDoc(uiModelDoc_c* doc) {
+    uiAssemblyDoc_c* top =
+        doc && doc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
+    uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;
+    if (!route)
+        if (uiAssemblyDoc_c* t = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) route = t->getActiveRoute();
+    return route && route->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(route) : nullptr;
+}
+
+// The ribbon-cable manager of the active route.
+rtmoRibbonCableMgrBase_c* ribbonMgrOf(uiModelDoc_c* doc) {
+    uiRouteFab_c* route = activeRouteDoc(doc);
+    moFabricatedRoute_c* r = route ? route->getMoFabricatedRoute() : nullptr;
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    return map ? map->getRibbonCableMgr() : nullptr;
+}
+
+// Where the active view looks, into the screen (the model's -Z without one).
+mgVector_c viewLine(uiModelDoc_c* doc) {
+    uiBaseView_c* v = doc ? doc->activeBrepView() : nullptr;
+    mgVector_c d = v ? v->getOrientation().inverse().transform(mgVector_c(0, 0, -1)) : mgVector_c(0, 0, -1);
+    return d.normalised();
+}
+
+// Signed angle turning a into b about n, in [0, 2 pi).
+double angleBetween(const mgVector_c& a, const mgVector_c& b, const mgVector_c& n) {
+    double ang = std::atan2(a.cross(b).dot(n.normalised()), a.dot(b));
+    return ang < 0 ? ang + 2 * M_PI : ang;
+}
+
+// The logical relations of the orientation line other than square ones go,
+// with its display dimensions, before the line is dragged.
+void clearLineRelations(sgSketch* sk, const sgLineHandle& line) {
+    std::vector<int> rels;
+    sk->getConstraints(line, &rels);
+    for (int ri : rels) {
+        const sgRelation_s* r = sk->getRelation(ri);
+        if (!r || r->deleted || r->kind == sgConstraintPerpendicular) continue;
+        sk->removeConstraint(r->kind, r->entCount > 0 ? &r->ents[0] : nullptr, r->entCount > 1 ? &r->ents[1] : nullptr,
+                             r->entCount > 2 ? &r->ents[2] : nullptr);
+    }
+    std::vector<int> dims;
+    sk->getDisplayDims(line, &dims);
+    for (int d : dims) sk->deleteDispDim(d);
+}
+
+// Sets up, runs and cleans up one drag of the entity by the transform;
+// 0 when the set-up fails.
+int dragBy(sgSketch* sk, const sgEntHandle& what, const mgXform_c& x, uoRibbonCablePathManipulatorProxy_c* proxy,
+           int state) {
+    suObList list;
+    list.AddTail(what.clone());
+    if (proxy) proxy->dragState = 0;
+    int ok = sk->setupDrag(&list);
+    if (ok) {
+        if (proxy) proxy->dragState = state;
+        sk->doDrag3dByXform(x);
+        sk->updateToDrag();
+        sk->cleanupDrag(1, 1, 0.0);
+        sk->endDrag();
+    }
+    list.deleteAll();
+    return ok;
+}
+}  // namespace
+
+uoRibbonCablePathManipulator_c::uoRibbonCablePathManipulator_c(uiModelDoc_c* doc, const mgPoint_c& origin, double size,
+                                                               const mgUnitVector_c* first,
+                                                               const mgUnitVector_c* second,
+                                                               const mgUnitVector_c* third)
+    : uoMoveManipulator_c(doc, origin, size, first, second, third) {}
+
+uoRibbonCablePathManipulator_c::~uoRibbonCablePathManipulator_c() {
+    uiRouteFab_c* active = activeRouteDoc(getDocument());
+    if (owner) owner->RemoveRibbonCableManipulator(pointIndex);
+    if (active && active != owner) active->RemoveRibbonCableManipulator(pointIndex);
+    owner = nullptr;
+}
+
+// The cursor on the plane of the handle through the manipulator (its
+// ring's plane for 7 and 8), in the edit target's frame.
+mgVector_c uoRibbonCablePathManipulator_c::dragVector(int handle, const mgPoint_c& cursor) const {
+    mgUnitVector_c a1, a2, a3;
+    getTriad(&a1, &a2, &a3);
+    const mgVector_c normal = handle == 7 ? a3 : handle == 8 ? a1 : a2;
+    mgPoint_c p = cursor;
+    mgPlane_c(getPosition(), normal).projectToPlaneOnViewLine(cursor, viewLine(getDocument()), &p);
+    p = p * editXform(getDocument()).inverse();
+    return p - getPosition();
+}
+
+void uoRibbonCablePathManipulator_c::beginDrag(int handle, const mgPoint_c& cursor) {
+    uoMoveManipulator_c::beginDrag(handle, cursor);
+    g_dragStart = dragVector(handle, cursor);
+}
+
+int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const mgPoint_c& cursor) {
+    if (handle == 9) return 1;
+    mgUnitVector_c a1, a2, a3;
+    getTriad(&a1, &a2, &a3);
+    setCursorPoint(cursor);
+    moving = 1;
+    const mgVector_c drag = dragVector(handle, cursor);
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    sgSketch* sk = editedSketch(getDocument());
+    auto pushOnce = [&](const wchar_t* name) {
+        if (undoPushed || !top || !sk) return;
+        top->getUndoStack()->push(new skUndoObject(top, sk, CString(name), 0, nullptr, 1));
+        undoPushed = 1;
+    };
+    auto* proxy = static_cast<uiMoveManipulatorProxy_c*>(getProxy());
+    if (!isRotationMode()) {
+        g_dragStart = drag;
+        if (handle >= 1 && handle <= 3) {
+            pushOnce(L"Ribbon Cable Drag");
+            if (proxy) proxy->onUpdateDrag(handle, cursor);
+        }
+    } else if (handle == 7 || handle == 8) {
+        pushOnce(L"Ribbon Cable Rotation");
+        const mgVector_c ring = handle == 7 ? a3 : a1;
+        double angle = kTwoPi - angleBetween(drag, g_dragStart, ring * -1.0);
+        setAngles(getCurrentAngle(), angle);
+        double custom = getCustomSweepAngle();
+        setSweepAngle(custom != 0.0 ? custom : angle * kDegreesPerRadian);
+        if (proxy) proxy->onUpdateDrag(handle, cursor);
+    } else {
+        if (proxy) proxy->onUpdateDrag(handle, cursor);
+    }
+    moving = 0;
+    return uoMoveManipulator_c::updateDrag(handle, uoHandle, cursor);
+}
+
+void uoRibbonCablePathManipulator_c::runManipulatorMove(int handle) {
+    if (!moving) return;
+    setHandleActive(handle != 0, handle >= 4 && handle <= 6);
+    if (!editedSketch(getDocument())) return;
+    if (handle == 7 || handle == 8) rotateAboutAxis(handle);
+    else if (handle >= 1 && handle <= 3) movePathPoint(!isRotationMode());
+}
+
+void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {
+    sgSketch* sk = editedSketch(getDocument());
+    if (!sk) return;
+    const mgVector_c dir = getMoveDirection();
+    const mgXform_c toEdit = editXform(getDocument()).inverse();
+    // The point of the arrow's line nearest the cursor's view line.
+    mgPoint_c origin = getPosition();
+    mgPoint_c cursor = getCursorPoint() * toEdit;
+    mgVector_c view = viewLine(getDocument());
+    mgVector_c w = origin - cursor;
+    double b = dir.dot(view), d = dir.dot(w), e = view.dot(w);
+    double den = 1.0 - b * b;
+    double s = moveMode && den > 1e-12 ? (b * e - d) / den : (cursor - origin).dot(dir);
+    mgVector_c move = dir * s;
+    if (move.isZero(1e-12)) return;
+
+    sgPointHandle point(sk, pointIndex);
+    sgLineHandle line(sk, lineIndex);
+    if (!point.isValid()) return;
+    // A point held where it is refuses the move before anything changes.
+    if (point.getConstraintStatus() == 2) {
+        CSmartMessageHelper::showTipMessage(kTipFullyDefined, kTipMilliseconds);
+        return;
+    }
+    if (line.isValid()) clearLineRelations(sk, line);
+    suDynamicArray<sgEntHandle> splines, lines;
+    point.getEntitiesUsingPoint(-1, 0, s_isSpline, &splines);
+    point.getEntitiesUsingPoint(-1, 0, s_isNonConstructionLine, &lines);
+    if (lines.count() == 1 && line.isValid()) sk->addConstraint(sgConstraintPerpendicular, &line, &lines[0]);
+
+    const sgEntHandle& what = lines.isEmpty() && !splines.isEmpty() ? static_cast<const sgEntHandle&>(line)
+                                                                    : static_cast<const sgEntHandle&>(point);
+    auto* proxy = static_cast<uoRibbonCablePathManipulatorProxy_c*>(getProxy());
+    if (dragBy(sk, what, mgXform_c::translation(move), proxy, 1)) {
+        mgUnitVector_c a1, a2, a3;
+        getTriad(&a1, &a2, &a3);
+        if (splines.isEmpty() && lines.count() == 1 && line.isValid()) {
+            sgLineHandle other(lines[0]);
+            a1 = mgUnitVector_c(line.getOtherEndPointHandle(point).getPoint() - point.getPoint());
+            a3 = mgUnitVector_c(other.getOtherEndPointHandle(point).getPoint() - point.getPoint());
+            a2 = mgUnitVector_c(a3.cross(a1));
+        } else if (rtmoRibbonCableMgrBase_c* mgr = ribbonMgrOf(getDocument())) {
+            // The spline's tangent at the moved point turned with the move:
+            // the ribbon stays square to it, its orientation line with it.
+            ribbonAxisFrame_s f;
+            mgr->getFrame(pointIndex, &f);
+            if (mgr->frameFromSketch(pointIndex, &f, 1)) {
+                a1 = f.first;
+                a2 = f.second;
+                a3 = f.third;
+            }
+        }
+        updatePosition(point.getPoint(), a1, a2, a3, 1);
+        owner = activeRouteDoc(getDocument());
+        if (owner) owner->updateRibbonCableData(&point, a1, a2, a3);
+    }
+    refreshSketchDisplay();
+}
+
+void uoRibbonCablePathManipulator_c::rotateAboutAxis(int handle) {
+    sgSketch* sk = editedSketch(getDocument());
+    if (!sk) return;
+    mgUnitVector_c a1, a2, a3;
+    getTriad(&a1, &a2, &a3);
+    const mgPoint_c centre = isTriadOn() ? getPosition() : mgPoint_c();
+    const mgUnitVector_c dir = getMoveDirection();
+    const mgUnitVector_c* axis = dir.isEqual(a1, 1e-12)   ? &a1
+                                 : dir.isEqual(a2, 1e-12) ? &a2
+                                 : dir.isEqual(a3, 1e-12) ? &a3
+                                                          : nullptr;
+    const mgXform_c turn =
+        axis ? mg_RotateAtPoint(centre, getPreviousAngle() - getCurrentAngle(), *axis) : mgXform_c::identity();
+
+    sgPointHandle point(sk, pointIndex);
+    sgLineHandle line(sk, lineIndex);
+    if (!point.isValid() || !line.isValid()) return;
+    if (line.getStartPointHandle().getIndex() != point.getIndex() &&
+        line.getEndPointHandle().getIndex() != point.getIndex()) {
+        point = line.getStartPoint().distance(point.getPoint()) <= 1e-8 ? line.getStartPointHandle()
+                                                                        : line.getEndPointHandle();
+    }
+    clearLineRelations(sk, line);
+    suDynamicArray<sgEntHandle> splines;
+    point.getEntitiesUsingPoint(-1, 0, s_isSpline, &splines);
+    mgVector_c tangent;
+    const sgEntHandle* what = &line;
+    sgPointHandle far = line.getOtherEndPointHandle(point);
+    if (splines.count() == 1) {
+        sgSplineHandle spline(splines[0]);
+        int atEnd = spline.getEndPointHandle().getIndex() == point.getIndex() ? 1 : 0;
+        bool atAnEnd = atEnd || spline.getStartPointHandle().getIndex() == point.getIndex();
+        // The path's direction away from the point.
+        if (spline.isValid() && atAnEnd) tangent = spline.getDirectionAtEnd(atEnd) * (atEnd ? -1.0 : 1.0);
+        if (!tangent.isZero() && handle == 8) {
+            tangent = turn.transform(tangent);
+            // The spline's own sense: into the point at its end.
+            spline.addTangencyCondition(point, tangent * (atEnd ? -1.0 : 1.0));
+            spline.reParameterise();
+            spline.updateSplineCurve(1);
+        } else if (tangent.isZero() && handle == 8) {
+            what = &far;
+        }
+    } else if (handle == 8) {
+        return;  // two or more splines (or none) at the point: the ring does nothing
+    }
+    auto* proxy = static_cast<uoRibbonCablePathManipulatorProxy_c*>(getProxy());
+    if (dragBy(sk, *what, turn, proxy, 2)) {
+        mgUnitVector_c n1(far.getPoint() - point.getPoint());
+        mgUnitVector_c n3 = tangent.isZero() ? mgUnitVector_c(a3) : mgUnitVector_c(tangent);
+        mgUnitVector_c n2(n3.cross(n1));
+        if (!tangent.isZero()) n1 = mgUnitVector_c(n2.cross(n3));
+        setTriad(n1, n2, n3, 1);
+        updatePosition(point.getPoint(), n1, n2, n3, 1);
+        owner = activeRouteDoc(getDocument());
+        if (owner) owner->updateRibbonCableData(&point, n1, n2, n3);
+    }
+    refreshSketchDisplay();
+}
+
+void uoRibbonCablePathManipulator_c::refreshSketchDisplay() {
+    uiModelDoc_c* doc = getDocument();
+    if (!editedSketch(doc)) return;
+    if (uiBaseView_c* v = doc->activeBrepView()) v->refreshGraphics();
+}
+
+void uoRibbonCablePathManipulator_c::resetTriadFromRibbonMgr() {
+    rtmoRibbonCableMgrBase_c* mgr = ribbonMgrOf(getDocument());
+    ribbonAxisFrame_s f;
+    if (mgr && mgr->getFrame(pointIndex, &f)) updatePosition(getPosition(), f.first, f.second, f.third, 1);
+}
+
+void uoRibbonCablePathManipulator_c::onEndDrag(int n) {
+    if (editedSketch(getDocument())) {
+        owner = activeRouteDoc(getDocument());
+        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) r->onUpdateEngine(nullptr);
+    }
+    undoPushed = 0;
+    uoMoveManipulator_c::onEndDrag(n);
+}
+
+void uoRibbonCablePathManipulatorProxy_c::onUpdateDrag(int handle, const mgPoint_c& cursor) {
+    uoMoveManipulator_c* m = getManipulator();
+    if (!m || !m->isRibbonCablePathManipulator()) return;
+    auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);
+    if (handle == 0) ribbon->storedPoint = cursor;
+    ribbon->runManipulatorMove(handle);
+    m->setPreviousDragPoint(m->getLastDragPoint());
+    m->setLastDragPoint(m->getCursorPoint());
+}
+
+void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
+    uoMoveManipulator_c* m = getManipulator();
+    if (!m || !m->isRibbonCablePathManipulator()) return;
+    auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);
+    if (ribbon->owner)
+        for (uoRibbonCablePathManipulator_c* other : ribbon->owner->ribbonCableManipulators()) other->removeTriad();
+    ribbon->resetTriadFromRibbonMgr();
+    m->animateTriadOn();
+}
+
+uoRibbonCablePathManipulator_c* createRibbonCablePathManipulator(uiModelDoc_c* doc, const sgPointHandle* point,
+                                                                 const mgUnitVector_c* first,
+                                                                 const mgUnitVector_c* second,
+                                                                 const mgUnitVector_c* third, long proxyValue) {
+    const mgPoint_c origin = point ? point->getPoint() * editXform(doc) : mgPoint_c();
+    auto* m = new uoRibbonCablePathManipulator_c(doc, origin, kManipulatorSize, first, second, third);
+    auto* proxy = new uoRibbonCablePathManipulatorProxy_c(m, proxyValue);
+    m->setProxy(proxy);
+    if (point) m->pointIndex = point->getIndex();
+    return m;
+}

@@ -1,0 +1,297 @@
+// Ribbon cables: the manager's frames, the twist helper, the path
+// manipulators on the ribbon points while the route sketch is edited, and
+// the three-point spline.
+#include "electrical/ribbonTwistHelper.h"
+#include "electrical/uoRibbonCablePathManipulator.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+// Orthonormal and right-handed (second = third x first) within 1e-9.
+bool rightHanded(const ribbonAxisFrame_s& f) {
+    auto unit = [](const mgVector_c& v) { return std::fabs(v.length() - 1) < 1e-9; };
+    return unit(f.first) && unit(f.second) && unit(f.third) && std::fabs(f.first.dot(f.third)) < 1e-9 &&
+           (f.third.cross(f.first) - f.second).length() < 1e-9;
+}
+}  // namespace
+
+class ribbonTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical, moRouteSubTypeRibbon);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+        // Two stubs and the spline between them, as the ribbon auto-route lays them.
+        a = point(0, 0, 0);
+        b = point(0.05, 0, 0);
+        m = point(0.15, 0.05, 0);
+        c = point(0.25, 0.1, 0);
+        d = point(0.25, 0.15, 0);
+        stub1 = line(a, b);
+        s = spline(b, m, c);
+        stub2 = line(c, d);
+        mgr()->addRibbonSpline(sgSplineHandle(sketch(), s));
+        top()->setActiveRoute(doc.get());
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    }
+    void TearDown() override {
+        top()->setSketchInProgress(nullptr);
+        top()->setActiveRoute(nullptr);
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    rtmoRibbonCableMgrBase_c* mgr() { return route()->getPropertySketchMap()->getRibbonCableMgr(); }
+    ribbonAxisFrame_s frame(int p) {
+        ribbonAxisFrame_s f;
+        EXPECT_EQ(mgr()->getFrame(p, &f), 1);
+        return f;
+    }
+    mgPoint_c at(int p) { return sgPointHandle(sketch(), p).getPoint(); }
+    uoRibbonCablePathManipulator_c* manipulatorAt(int p) {
+        for (uoRibbonCablePathManipulator_c* x : doc->ribbonCableManipulators())
+            if (x->pointIndex == p) return x;
+        return nullptr;
+    }
+    // The first axis along the point's orientation line, the third along the path.
+    void expectFrameFollowsSketch(int p) {
+        ribbonAxisFrame_s f = frame(p);
+        sgLineHandle l(sketch(), mgr()->orientationLineAt(p));
+        mgVector_c along = (l.getEndPoint() - l.getStartPoint()).normalised();
+        EXPECT_LT((along - f.first).length(), 1e-9);
+        EXPECT_LT((mgr()->pathDirectionAt(p) - f.third).length(), 1e-9);
+        EXPECT_TRUE(rightHanded(f));
+    }
+    // A drag of a handle in steps: the cursor moves along the arrow, or
+    // round the ring from where it was pressed.
+    void dragArrow(uoRibbonCablePathManipulator_c* x, int handle, double dist, int steps) {
+        mgUnitVector_c t[3];
+        x->getTriad(&t[0], &t[1], &t[2]);
+        mgVector_c dir = t[handle - 1];
+        mgPoint_c start = x->getPosition();
+        x->beginDrag(handle, start);
+        for (int k = 1; k <= steps; ++k) x->updateDrag(handle, nullptr, start + dir * (dist * k / steps));
+        x->onEndDrag(0);
+    }
+    void turnRing(uoRibbonCablePathManipulator_c* x, int handle, double degrees, int steps) {
+        mgUnitVector_c t[3];
+        x->getTriad(&t[0], &t[1], &t[2]);
+        mgVector_c axis = handle == 7 ? t[2] : t[0], from = handle == 7 ? t[0] : t[1];
+        mgPoint_c c0 = x->getPosition();
+        x->beginDrag(handle, c0 + from * 0.02);
+        for (int k = 1; k <= steps; ++k) {
+            double ang = degrees * M_PI / 180 * k / steps;
+            mgVector_c v = from * std::cos(ang) + axis.cross(from) * std::sin(ang);
+            x->updateDrag(handle, nullptr, c0 + v * 0.02);
+        }
+        x->onEndDrag(0);
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+    int a = 0, b = 0, m = 0, c = 0, d = 0, stub1 = 0, s = 0, stub2 = 0;
+};
+
+TEST_F(ribbonTest, SplineFramesFollowTheSketch) {
+    EXPECT_EQ(mgr()->frames().size(), 2u);
+    expectFrameFollowsSketch(b);
+    expectFrameFollowsSketch(c);
+    EXPECT_GE(logCount("ribbon frame " + std::to_string(b) + " "), 1);
+    // A spline that has its frames gets no second orientation line.
+    EXPECT_EQ(mgr()->addRibbonSpline(sgSplineHandle(sketch(), s)), 0);
+    EXPECT_EQ(mgr()->refresh(), 2);
+}
+
+TEST_F(ribbonTest, TwistHelperSteps) {
+    sgLineHandle ribbon(sketch(), stub1), other1(sketch(), mgr()->orientationLineAt(b)), other2(sketch(), stub2);
+    struct step_s {
+        bool prev;
+        int result, solution, found;
+    };
+    // From solution 0: previous twice, a third previous resets.
+    ribbonTwistHelper_c h;
+    h.manager = mgr();
+    h.setRibbonRouteToModify(ribbon, other1, other2);
+    EXPECT_EQ(h.found, 1);
+    for (step_s st : {step_s{true, 1, 1, 1}, {true, 1, 2, 1}, {true, 0, 0, 0}}) {
+        EXPECT_EQ(st.prev ? h.onPrevSolution() : h.onNextSolution(), st.result);
+        EXPECT_EQ(h.solution, st.solution);
+        EXPECT_EQ(h.found, st.found);
+    }
+    // From solution 2: next gives 1, next again resets.
+    h.setRibbonRouteToModify(ribbon, other1, other2);
+    h.solution = 2;
+    for (step_s st : {step_s{false, 1, 1, 1}, {false, 0, 0, 0}}) {
+        EXPECT_EQ(h.onNextSolution(), st.result);
+        EXPECT_EQ(h.solution, st.solution);
+        EXPECT_EQ(h.found, st.found);
+    }
+    // Picking lines while a solution is current changes nothing; a ribbon
+    // line second gives the order (2, 3, 1).
+    h.setRibbonRouteToModify(other1, ribbon, other2);
+    EXPECT_EQ(h.lineOrder[0], 2);
+    EXPECT_EQ(h.lineOrder[1], 3);
+    EXPECT_EQ(h.lineOrder[2], 1);
+    h.solution = 1;
+    h.setRibbonRouteToModify(ribbon, other1, other2);
+    EXPECT_EQ(h.lineOrder[0], 2);
+}
+
+TEST_F(ribbonTest, TwistTurnsOnlyTheSolutionsLine) {
+    ribbonTwistHelper_c h;
+    h.manager = mgr();
+    h.angle = M_PI / 2;
+    sgLineHandle ribbon(sketch(), stub1), o1(sketch(), mgr()->orientationLineAt(b)), o2(sketch(), stub2);
+    h.setRibbonRouteToModify(o1, ribbon, o2);  // order (2, 3, 1)
+    h.solution = 1;
+    const ribbonAxisFrame_s before = frame(b);
+    sgPointHandle pb(sketch(), b);
+    for (int line : {1, 2}) EXPECT_EQ(h.updateRibbonMapAtPoint(line, pb), 1);
+    EXPECT_LT((frame(b).first - before.first).length(), 1e-12);
+    EXPECT_EQ(h.updateRibbonMapAtPoint(3, pb), 1);
+    // A quarter turn puts the first axis onto the old second one.
+    ribbonAxisFrame_s after = frame(b);
+    EXPECT_LT((after.first - before.second).length(), 1e-9);
+    EXPECT_TRUE(rightHanded(after));
+    EXPECT_EQ(mgr()->isMarked(b), 1);
+    // A zero twist writes the frame back unchanged, still right-handed.
+    h.angle = 0;
+    EXPECT_EQ(h.updateRibbonMapAtPoint(3, pb), 1);
+    EXPECT_LT((frame(b).second - after.second).length(), 1e-12);
+    EXPECT_TRUE(rightHanded(frame(b)));
+    // Nothing found: refused.
+    h.found = 0;
+    EXPECT_EQ(h.updateRibbonMapAtPoint(3, pb), 0);
+}
+
+TEST_F(ribbonTest, BuildAndPrune) {
+    doc->CreateRibbonCableManipulators(top());
+    ASSERT_EQ(doc->ribbonCableManipulators().size(), 2u);
+    EXPECT_NE(manipulatorAt(b), nullptr);
+    EXPECT_NE(manipulatorAt(c), nullptr);
+    EXPECT_EQ(manipulatorAt(b)->getVisibility(), 1);
+    // Built again: the same two, not new ones.
+    uoRibbonCablePathManipulator_c* first = manipulatorAt(b);
+    doc->CreateRibbonCableManipulators(top());
+    EXPECT_EQ(doc->ribbonCableManipulators().size(), 2u);
+    EXPECT_EQ(manipulatorAt(b), first);
+    // The point c loses its path: its manipulator goes at the next build.
+    sketch()->deleteEntity(sgEntHandle(sketch(), stub2, 1));
+    sketch()->deleteEntity(sgEntHandle(sketch(), s, 3));
+    doc->CreateRibbonCableManipulators(top());
+    EXPECT_EQ(doc->ribbonCableManipulators().size(), 1u);
+    EXPECT_EQ(manipulatorAt(c), nullptr);
+    // Hidden and shown; the route keeps the choice for the next build.
+    doc->ShowRibbonCableManipulators(0);
+    EXPECT_EQ(manipulatorAt(b)->getVisibility(), 0);
+    EXPECT_EQ(route()->getRibbonDisplay(), 0);
+    doc->ClearRibbonCableManipulators(1);
+    doc->CreateRibbonCableManipulators(top());
+    EXPECT_EQ(manipulatorAt(b)->getVisibility(), 0);
+    doc->visibilityOfRibbonCableManipulators(1);
+    EXPECT_EQ(manipulatorAt(b)->getVisibility(), 1);
+}
+
+TEST_F(ribbonTest, NoManipulatorOnAnInLineFitting) {
+    inLineFitting(b, L"C:\\library\\clip.qmlprt");
+    doc->CreateRibbonCableManipulators(top());
+    ASSERT_EQ(doc->ribbonCableManipulators().size(), 1u);
+    EXPECT_EQ(doc->ribbonCableManipulators()[0]->pointIndex, c);
+}
+
+TEST_F(ribbonTest, ClearDeletesEvenWhereThePointWent) {
+    doc->CreateRibbonCableManipulators(top());
+    ASSERT_EQ(uoMoveManipulator_c::ofDocument(top()).size(), 2u);
+    sketch()->deleteEntity(sgEntHandle(sketch(), c, 0));
+    doc->ClearRibbonCableManipulators(1);
+    EXPECT_TRUE(doc->ribbonCableManipulators().empty());
+    EXPECT_TRUE(uoMoveManipulator_c::ofDocument(top()).empty());
+}
+
+TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    const mgPoint_c before = at(b);
+    const mgVector_c third = frame(b).third;
+    const int undoSteps = top()->getUndoStack()->size();
+    log().clear();
+    dragArrow(x, 3, 0.02, 4);
+    // Along the path (which turns a little with the spline as it goes).
+    EXPECT_NEAR((at(b) - before).length(), 0.02, 1e-3);
+    EXPECT_GT((at(b) - before).normalised().dot(third), 0.99);
+    EXPECT_EQ(logCount("undo pushed Ribbon Cable Drag"), 1);
+    EXPECT_EQ(logCount("ribbon frame " + std::to_string(b) + " "), 4);
+    EXPECT_LT((x->getPosition() - at(b)).length(), 1e-12);
+    EXPECT_TRUE(rightHanded(frame(b)));
+    // The orientation line went along, held square to the stub.
+    sgLineHandle orientation(sketch(), mgr()->orientationLineAt(b)), stub(sketch(), stub1);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintPerpendicular, &orientation, &stub), 0);
+    expectFrameFollowsSketch(b);
+    ASSERT_EQ(top()->getUndoStack()->size(), undoSteps + 1);
+    top()->getUndoStack()->pop();
+    EXPECT_LT((at(b) - before).length(), 1e-12);
+    EXPECT_LT((frame(b).third - third).length(), 1e-12);
+}
+
+TEST_F(ribbonTest, HeldPointRefusesTheArrow) {
+    doc->CreateRibbonCableManipulators(top());
+    sgPointHandle pb(sketch(), b);
+    sketch()->addConstraint(sgConstraintFixed, &pb);
+    const int relations = sketch()->relationCount();
+    const mgPoint_c before = at(b);
+    log().clear();
+    dragArrow(manipulatorAt(b), 3, 0.02, 2);
+    EXPECT_EQ(logCount("tip message 21576"), 2);
+    EXPECT_LT((at(b) - before).length(), 1e-12);
+    // Nothing of the sketch changed: no relation was added or taken away.
+    EXPECT_EQ(sketch()->relationCount(), relations);
+    EXPECT_EQ(logCount("ribbon frame"), 0);
+}
+
+TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    const ribbonAxisFrame_s before = frame(b);
+    log().clear();
+    turnRing(x, 7, 30, 3);
+    EXPECT_EQ(logCount("undo pushed Ribbon Cable Rotation"), 1);
+    ribbonAxisFrame_s after = frame(b);
+    EXPECT_TRUE(rightHanded(after));
+    EXPECT_NEAR(after.first.dot(before.first), std::cos(M_PI / 6), 1e-9);
+    EXPECT_LT((after.third - before.third).length(), 1e-9);
+    expectFrameFollowsSketch(b);
+}
+
+TEST_F(ribbonTest, RingAboutTheRibbonWithTwoSplinesDoesNothing) {
+    int e = point(0.05, -0.1, 0), f = point(0.02, -0.05, 0);
+    spline(b, f, e);
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    const mgPoint_c tip = sgLineHandle(sketch(), mgr()->orientationLineAt(b)).getEndPoint();
+    log().clear();
+    turnRing(x, 8, 30, 2);
+    EXPECT_LT((sgLineHandle(sketch(), mgr()->orientationLineAt(b)).getEndPoint() - tip).length(), 1e-12);
+    EXPECT_EQ(logCount("ribbon frame"), 0);
+}
+
+TEST_F(ribbonTest, ThreePointSpline) {
+    sgSegmentHandle seg(sketch(), stub1, 1);
+    const int points = sketch()->count(0);
+    // The first point is a within 1e-8; the others are new.
+    EXPECT_EQ(doc->CreateThreePointSpline(5e-9, 0, 0, -0.05, 0.02, 0, -0.1, 0.05, 0, &seg), 1);
+    EXPECT_EQ(sketch()->count(0), points + 2);
+    int mid = -1;
+    ASSERT_EQ(sketch()->pointExists(mgPoint_c(-0.05, 0.02, 0), &mid), 1);
+    EXPECT_EQ(sgPointHandle(sketch(), mid).getPointType(), 4);
+    EXPECT_EQ(doc->CreateThreePointSpline(0, 0, 0, 1, 1, 1, 2, 2, 2, nullptr), 0);
+}

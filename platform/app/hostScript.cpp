@@ -13,6 +13,7 @@
 #include "app/hostRouteOpsScript.h"
 #include "app/hostReuseScript.h"
 #include "app/hostSpoolScript.h"
+#include "app/hostEditScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
 #include "app/messageBox.h"
@@ -400,6 +401,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostEditLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -601,6 +603,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::routeOp: return runHostRouteOpStep(s, why);
     case v::spool: return runHostSpoolStep(s, why);
     case v::reuse: return runHostReuseStep(s, why);
+    case v::edit: return runHostEditStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

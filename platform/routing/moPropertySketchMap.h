@@ -168,6 +168,11 @@ public:
     // (1: the outside diameter); 0 when the entity has no property.
     double getDoubleProperty(const sgEntHandle* ent, int which) const;
 
+    // A fitting was turned round on its point (realigned to an odd snap
+    // orientation): the route properties of its connection points follow
+    // it. Logged as "route properties realigned <component name>".
+    void updatePropAfterRealignment(moFabRouteInLineFittingRef_c* fitting);
+
 private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;

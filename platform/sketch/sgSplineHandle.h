@@ -53,4 +53,8 @@ public:
     // move to the curve's and its end tangents become the curve's imposed
     // ones. 0 when the curve has another number of points or other ends.
     int reshapeToCurve(const gcCurve_w& curve);
+    // A lightweight routing spline (one the routing makes and re-makes
+    // itself, as at a junction).
+    int getIsLWSRoutingSpline() const;
+    int setIsLWSRoutingSpline(int on);
 };

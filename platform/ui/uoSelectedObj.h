@@ -63,6 +63,10 @@ public:
     int isSelEdge() const { return m_type == uoSelType_edge ? 1 : 0; }
     mgVector_c getNormalDirection() const { return m_normal; }
     void setNormalDirection(const mgVector_c& n) { m_normal = n; }
+    // The special highlight colour of the item (a host colour number), -1
+    // for the normal highlight.
+    int getHighlightColour() const { return m_highlight; }
+    void setHighlightColour(int colour) { m_highlight = colour; }
 
 private:
     int m_type;
@@ -72,4 +76,5 @@ private:
     moComponent_c* m_edit = nullptr;    // not owned
     int m_mark = 0;
     mgVector_c m_normal;
+    int m_highlight = -1;
 };

@@ -797,3 +797,60 @@ TEST_F(e2eTest, RepairedSplineKeepsItsEndsAndBendsNoTighterThanAllowed) {
     for (size_t i = 0; i < 12; ++i) EXPECT_NEAR(shapes[1].endsAndTangents[i], shapes[0].endsAndTangents[i], 1e-9) << i;
     EXPECT_TRUE(hasLine(r.out, "command started rtuiRepairRouteCmd_c"));
 }
+
+namespace {
+int countLines(const std::string& text, const std::string& line) {
+    auto lines = linesOf(text);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+int countPrefixed(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& l : linesOf(text))
+        if (l.rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+}  // namespace
+
+// Two faulty splines repaired step by step: the current problem is drawn 3
+// wide and the other 1 wide, the view zooms only after the first preview
+// and after a problem step, and Enter applies both.
+TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "repair-steps" / "repair.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "steps").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countPrefixed(r.out, "view zoomed to box"), 2);
+    EXPECT_EQ(countLines(r.out, "temporary graphic 2 width 3 colour 16"), 0);
+    EXPECT_GE(countLines(r.out, "temporary graphic 1 width 3 colour 16"), 5);
+    EXPECT_EQ(countLines(r.out, "page closed 2617 ok"), 1);
+    EXPECT_EQ(countPrefixed(r.out, "bend radius corrected"), 2);
+}
+
+// The reducer kept turned round gets the rotated-reducer callout; realigned
+// the right way round, the callout goes.
+TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "realign-reducer" / "realign.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "realign").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countLines(r.out, "command done uiRouteFabRealignCmd_c"), 2);
+}
+
+// Cancel on the change-route page closes it once and hands the end of the
+// edit back once.
+TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "change-route" / "change.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "change").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countPrefixed(r.out, "page closed 28501"), 1);
+    EXPECT_EQ(countLines(r.out, "command posted 20601"), 1);
+}
+
+// Unchecking the first flange changes the message; OK aligns the second
+// and releases the first, once each.
+TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "align-with-sketch" / "align.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "align").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeB"), 1);
+    EXPECT_EQ(countLines(r.out, "component released from sketch FlangeA"), 1);
+    EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeA"), 0);
+}

@@ -126,7 +126,8 @@ TEST_F(bendRadiusTest, SelectedContourIsRepairedOnceAndEnterAppliesTheChoice) {
     top()->getSelectionMan()->submit(new uoSelSketchContour_c({s, tail}), 1, 0);
     doc->checkContoursForBendRadius();
     EXPECT_EQ(logCount("command started rtuiRepairRouteCmd_c"), 1);
-    EXPECT_EQ(logCount("repair spline " + std::to_string(s.getIndex()) + " candidate 1 of"), 1);
+    // The one problem's first candidate is previewed as the current one.
+    EXPECT_EQ(logCount("temporary graphic 1 width 3 colour 16"), 1);
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->getCommandState(), 1969);

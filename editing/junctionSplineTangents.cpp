@@ -7,7 +7,8 @@
 #include "sketch/suDynamicArray.h"
 #include <string>
 
-junctionSplineTangents_s::junctionSplineTangents_s(const sgEntHandle* point) : junctionPoint(point) {
+junctionSplineTangents_s::junctionSplineTangents_s(const sgEntHandle* point)
+    : junctionPoint(point && point->isPoint() ? sgPointHandle(point->getSketch(), point->getIndex()) : sgPointHandle()) {
     tangents = new std::map<int, mgVector_c>();
     collectSplines();
 }
@@ -18,8 +19,8 @@ junctionSplineTangents_s::~junctionSplineTangents_s() {
 
 void junctionSplineTangents_s::collectSplines() {
     if (!tangents) tangents = new std::map<int, mgVector_c>();
-    if (!junctionPoint || !junctionPoint->isPoint()) return;
-    const sgPointHandle junction(junctionPoint->getSketch(), junctionPoint->getIndex());
+    if (!junctionPoint.isPoint()) return;
+    const sgPointHandle& junction = junctionPoint;
     suDynamicArray<sgEntHandle> users;
     junction.getEntitiesUsingPoint(-1, -2, nullptr, &users);
     for (const sgEntHandle& e : users) {
@@ -38,9 +39,9 @@ void junctionSplineTangents_s::collectSplines() {
 }
 
 void junctionSplineTangents_s::refitSplines() {
-    sgSketch* sk = junctionPoint ? junctionPoint->getSketch() : nullptr;
+    sgSketch* sk = junctionPoint.getSketch();
     if (!sk || !tangents) return;
-    const sgPointHandle junction(sk, junctionPoint->getIndex());
+    const sgPointHandle& junction = junctionPoint;
     for (const auto& [id, tangent] : *tangents) {
         sgSplineHandle spline(sk, id);
         if (!spline.isValid()) continue;

@@ -1,10 +1,9 @@
 #pragma once
 #include "geom/mgVector.h"
 #include "qmlexport.h"
+#include "sketch/sgPointHandle.h"
 
 #include <map>
-
-class sgEntHandle;
 
 // The lightweight routing splines that meet at a junction point, each with
 // its tangent at the junction: the curve's tangent at its junction end,
@@ -22,6 +21,8 @@ struct QMLAPI junctionSplineTangents_s {
     // recorded tangent at the junction end, then updates the sketch.
     void refitSplines();
 
-    const sgEntHandle* junctionPoint;  // not owned
+    // The junction point (a copy of the handle given: the selection that
+    // named it may go while the triad is up).
+    sgPointHandle junctionPoint;
     std::map<int, mgVector_c>* tangents = nullptr;  // owned; by spline id
 };

@@ -67,7 +67,9 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
     }
     applySnapXform(view);
     setCommandState(kCyclingState);
-    uiRouteStatusBarUtils_c(0, 0).setPrompt(ut_FormatString1(kOrientationPrompt, CString(std::to_wstring(count).c_str())));
+    // The prompt stays while the command runs.
+    m_prompt = std::make_unique<uiRouteStatusBarUtils_c>(0, 0);
+    m_prompt->setPrompt(ut_FormatString1(kOrientationPrompt, CString(std::to_wstring(count).c_str())));
 }
 
 uiRouteFabRealignCmd_c::~uiRouteFabRealignCmd_c() = default;

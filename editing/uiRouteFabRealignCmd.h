@@ -11,6 +11,7 @@ class sgEntHandle;
 class uiBaseView_c;
 class uiModelDoc_c;
 class uiRoutingDropAligner_c;
+class uiRouteStatusBarUtils_c;
 
 // Turns an in-line fitting of the route into another of the snap
 // orientations the drop aligner offers at its point: Tab shows the next,
@@ -49,4 +50,5 @@ private:
     moFabRouteInLineFittingRef_c* m_fitting;
     moFabricatedRoute_c* m_route;
     int m_endedEarly = 0;
+    std::unique_ptr<uiRouteStatusBarUtils_c> m_prompt;
 };

@@ -39,12 +39,10 @@ int uiRtLengthManipulatorProxy_c::onLClick(uoManipulator_c* manipulator) {
 }
 
 int uiRtLengthManipulatorProxy_c::highlightPropertySection(int segmentId, uiAssemblyDoc_c* document, int colour) {
-    moModel_c* target = document ? document->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = uoRouteFixedLengthManipulator_c::routeOfTop(document);
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    if (!map || !sk) return 0;
+    if (!map || !sk || !document) return 0;
     std::vector<sgEntHandle> entities;
     for (auto& [type, index] : map->getSketchEntitiesForRouteSegment(static_cast<unsigned>(segmentId), 0))
         if (sgEntHandle(sk, index, type).isValid()) entities.emplace_back(sk, index, type);

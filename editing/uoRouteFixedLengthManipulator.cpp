@@ -3,6 +3,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -49,6 +50,15 @@ int uoRouteFixedLengthManipulator_c::getALocationToCache(mgPoint_c* out) const {
     return 1;
 }
 
+moFabricatedRoute_c* uoRouteFixedLengthManipulator_c::routeOfTop(uiAssemblyDoc_c* top) {
+    moModel_c* target = top ? top->getEditTargetModel() : nullptr;
+    if (isRouteAssembly(target)) return static_cast<moRouteAssembly_c*>(target)->getRoute();
+    // The route being edited through the top document's active route.
+    uiAssemblyDoc_c* active = top ? top->getActiveRoute() : nullptr;
+    return active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
+                                                                   : nullptr;
+}
+
 std::vector<int> uoRouteFixedLengthManipulator_c::labelSegmentIds(const CString& label) {
     std::vector<int> ids;
     std::wstring rest = idText(label);
@@ -64,8 +74,7 @@ std::vector<int> uoRouteFixedLengthManipulator_c::labelSegmentIds(const CString&
 int uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moModel_c* target = top ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfTop(top);
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!map || !sk) return 0;
@@ -96,7 +105,7 @@ int uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
             break;
         }
     }
-    if (target->getSelfComponent() && target != top->getModel())
+    if (target && target->getSelfComponent() && target != top->getModel())
         at = target->getSelfComponent()->getTotalTransform().transform(at);
     setTargetPoint(at);
     if (group && length == 0.0)

@@ -4,6 +4,8 @@
 #include <vector>
 
 class moBaseRouteProperty_c;
+class moFabricatedRoute_c;
+class uiAssemblyDoc_c;
 
 // A callout of a fixed length titled "Route segment length": one route
 // segment (labelled with its number, showing its length) or a whole
@@ -35,6 +37,9 @@ public:
     // has a spline. 0 when the top document, its route or the route's
     // property map is missing.
     int updateTargetPointAndLength(double length);
+    // The route of the top document's edit target, else of its active route
+    // document; null without one.
+    static moFabricatedRoute_c* routeOfTop(uiAssemblyDoc_c* top);
 
 private:
     int m_segmentId;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class gfxTGOFixedLengthArrow_c;
+class mgXform_c;
 class uoManipulatorProxy_c;
 struct junctionSplineTangents_s;
 

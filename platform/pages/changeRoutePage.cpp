@@ -24,9 +24,8 @@ rtuiChangeRouteCmd_c* changeRouteCommand() {
 
 void changeRoutePage(uiDvePage_c& page) {
     auto* c = static_cast<routeChangeClosure_c*>(page.getClosure());
-    std::string name = "none";
-    if (c && c->m_routeDoc && c->m_route) name = toUtf8(c->m_routeDoc->GetTitle().str());
-    hostLogLine("page " + std::to_string(kTemplate) + " change route " + name);
+    hostLogLine("page " + std::to_string(kTemplate) + " change route " +
+                (c && c->m_routeDoc && c->m_route ? "of the route document" : "without a route"));
     page.onClose = [](uiDvePage_c&, int result) {
         rtuiChangeRouteCmd_c* cmd = changeRouteCommand();
         if (!cmd) return;

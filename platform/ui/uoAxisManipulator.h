@@ -5,6 +5,7 @@
 
 class uiModelDoc_c;
 class uoSelSketchPoint_c;
+class uoManipulatorProxy_c;
 
 // The move manipulator of a document: three axes shown at a position while
 // components are moved. The move tools make one for the length of a drag
@@ -74,6 +75,9 @@ public:
     // The drag is over: the angles start again from 0. Logged as "move
     // manipulator drag ended".
     virtual void onEndDrag(int flag);
+    // The proxy the host hands the drag steps to (not owned), or null.
+    void setProxy(uoManipulatorProxy_c* proxy) { m_proxy = proxy; }
+    uoManipulatorProxy_c* getProxy() const { return m_proxy; }
     // The last and previous drag points (screen).
     void setDragPoints(long x, long y) {
         m_prevDrag[0] = m_lastDrag[0];
@@ -98,4 +102,5 @@ private:
     unsigned long m_colours[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     long m_lastDrag[2] = {0, 0};
     long m_prevDrag[2] = {0, 0};
+    uoManipulatorProxy_c* m_proxy = nullptr;
 };

@@ -40,6 +40,7 @@
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchPoint.h"
+#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 #include "win/suKeyState.h"
 
@@ -59,6 +60,7 @@ protected:
         routeFixture::SetUp();
         openRouteAssembly(moRoutePiping);
         doc = std::make_unique<uiRouteFab_c>(route(), top());
+        doc->setMoFabricatedRoute(route());
     }
     void TearDown() override {
         uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
@@ -84,6 +86,15 @@ protected:
         part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
         return f;
     }
+    // One connection point along X, the route point at the origin: one
+    // transform per route line at its point.
+    moFabRouteInLineFittingRef_c* oneEnded(int at) {
+        moFabRouteInLineFittingRef_c* f = inLineFitting(at, L"C:\\plant\\cap.qmlprt");
+        moModel_c* part = f->getComponent()->getModel(0);
+        part->addConnectionPoint(new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0603, 2));
+        part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
+        return f;
+    }
     rtErrorManager* errors() { return static_cast<rtErrorManager*>(route()->getRouteErrorManager()); }
     std::unique_ptr<uiRouteFab_c> doc;
 };
@@ -93,7 +104,7 @@ protected:
 // in none of them starts at the first.
 TEST_F(editingToolsTest, RealignCyclesThroughTheSnapTransforms) {
     const int j = tee();
-    moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+    moFabRouteInLineFittingRef_c* fitting = oneEnded(j);
     moComponent_c* comp = fitting->getComponent();
     const uiRoutingDropAligner_c aligner(comp->getModel(0), sgPointHandle(sketch(), j));
     ASSERT_EQ(aligner.getOrientationCount(), 3);
@@ -137,8 +148,9 @@ TEST_F(editingToolsTest, RealignRecordsTheRotatedReducerOfAnOddTransform) {
     auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
     cmd->run();
     ASSERT_EQ(cmd->getCurrentOrientation(), 0);
+    ASSERT_EQ(cmd->getOrientationCount(), 4);
     cmd->getMode()->onRButtonDown(nullptr, 0, 0);
-    EXPECT_EQ(logCount("realign orientation 1 of 3"), 1);
+    EXPECT_EQ(logCount("realign orientation 1 of 4"), 1);
     cmd->getMode()->onLButtonDown(nullptr, 0, 0);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
     EXPECT_EQ(errors()->getErrorCount(), 1);
@@ -267,20 +279,47 @@ TEST(repairCounts, CandidatesAreTheLeadingNonNullEntries) {
 }
 
 // Without candidates the message page keeps Next and Back disabled and
-// their clicks do nothing; a second abort does nothing more.
+// their clicks step nothing.
 TEST_F(editingToolsTest, RepairWithoutCandidatesDisablesNextAndBack) {
-    const int a = point(0, 0, 0), b = point(1, 0, 0);
-    const int l = line(a, b);
+    const int l = line(point(0, 0, 0), point(1, 0, 0));
     suDynamicArray<sgEntHandle> segments;
     segments.add(sgEntHandle(sketch(), l, sgEntHandle::typeLine));
     double radius = 0.1;
     auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
     EXPECT_EQ(cmd->getTotalCandidates(), 0);
-    EXPECT_EQ(cmd->getZoomRequest(), 1);  // no sketch in progress: kept
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(logCount("page 2617 next and back enabled 0"), 1);
+    uiDvePage_c* page = top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog();
+    ASSERT_NE(page, nullptr);
+    SendMessageW(page, WM_COMMAND, 5725, 0);
+    SendMessageW(page, WM_COMMAND, 5726, 0);
+    EXPECT_EQ(logCount("repair current"), 0);
+    cmd->abort();
+    EXPECT_EQ(logCount("page closed 2617 cancel"), 1);
+}
+
+// A faulty spline's first candidate is previewed as the current problem;
+// the first abort takes the preview away, a second does nothing.
+TEST_F(editingToolsTest, RepairSecondAbortDoesNothing) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    const int s = spline(point(0, 0, 0), point(0.5, 0.3, 0), point(1, 0, 0));
+    suDynamicArray<sgEntHandle> segments;
+    segments.add(sgEntHandle(sketch(), s, sgEntHandle::typeSpline));
+    std::unique_ptr<gcCurve_w, void (*)(gcCurve_w*)> curve(sgSplineHandle(sketch(), s).getSplineCurve(),
+                                                            gcCurve_w::destroy);
+    double radius = 0.0;
+    ASSERT_EQ(curve->findMinRadius(&radius), 1);
+    radius *= 1.5;
+    auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
+    ASSERT_GE(cmd->getTotalCandidates(), 1);
+    EXPECT_EQ(logCount("temporary graphic 1 width 3 colour 16"), 1);
+    EXPECT_EQ(logCount("view zoomed to box"), 1);
+    EXPECT_EQ(cmd->getZoomRequest(), 0);
     cmd->iAbort();
     cmd->iAbort();
+    EXPECT_EQ(logCount("temporary graphic 1 destroyed"), 1);
     delete cmd;
-    EXPECT_EQ(logCount("command"), 0);
+    top()->setSketchInProgress(nullptr);
 }
 
 // Callout ids are read from the right; an id that does not parse reads 0.
@@ -340,8 +379,9 @@ TEST_F(calloutTest, GroupCalloutTakesTheRecordLengthAndTheSplinePoint) {
     moBaseRouteProperty_c* first = route()->getPropertySketchMap()->getPropertyFromSegID(1);
     uoRouteFixedLengthManipulator_c single(top(), first, 9, CString(L"Fixed length segment: 1"), CString(),
                                            mgPoint_c());
-    single.updateTargetPointAndLength(0.0);
-    EXPECT_EQ(single.getValue(), top()->getModel()->getDefaultLengthUnit().format(1.0));
+    single.updateTargetPointAndLength(7.0);
+    EXPECT_EQ(single.getValue(),
+              top()->getModel()->getDefaultLengthUnit().format(route()->getPropertySketchMap()->getRouteSegmentLength(1)));
     EXPECT_LT(single.getTargetPoint().distance(mgPoint_c(0.5, 0, 0)), 1e-9);
 }
 
@@ -514,7 +554,7 @@ TEST_F(rulesTest, ChoicesAreNarrowedToTheSizeAtTheDropPoint) {
 // choices, after the text of string 11778 is taken from each choice.
 TEST_F(rulesTest, ZeroSizeFallsBackToTheNames) {
     CStringArray names;
-    names.Add(CString(L"x05 NPN"));
+    names.Add(CString(L"x05 SPN"));
     std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0, names));
     ASSERT_EQ(cmd->getSizes().size(), 1u);
     EXPECT_EQ(cmd->getSizes().front(), 0.0);
@@ -524,7 +564,7 @@ TEST_F(rulesTest, ZeroSizeFallsBackToTheNames) {
     rows.add(texts({L"A", L"B"}));
     cmd->ManipulateList(rows, CString(L"Size"));
     EXPECT_EQ(rows.GetAt(0)->choices, texts({L"NPS"}));
-    EXPECT_EQ(rows.GetAt(1)->selected, CString(L"x05 NPN"));
+    EXPECT_EQ(rows.GetAt(1)->selected, CString(L"x05 SPN"));
 }
 
 // The message line for every check state, names cut at 50 characters.

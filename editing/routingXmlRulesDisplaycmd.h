@@ -35,6 +35,7 @@ public:
     const std::vector<double>& getSizes() const { return m_sizes; }
     const std::vector<double>& getFirstValues() const { return m_firstValues; }
     const std::vector<double>& getSecondValues() const { return m_secondValues; }
+    const sgPointHandle& getDropPoint() const { return m_point; }
 
     int iRun() override;
     void iAbort() override;

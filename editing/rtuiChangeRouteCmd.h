@@ -25,6 +25,7 @@ public:
     // message 10294 with severity 2 when it failed.
     utStatus_c dialogDone(uiDvePage_c* page, unsigned);
     int isAbortable() const { return m_abortable; }
+    uiRouteFab_c* getRouteDocument() const { return m_route; }
     // The page the loader gave while it is up, else null (not owned).
     uiDvePage_c* getPage() const;
 

@@ -25,6 +25,8 @@ public:
     // record id.
     int getRouteSegmentId() const { return m_segmentId; }
     int getRecordId() const { return m_recordId; }
+    // The single segment's route property (null for a group callout).
+    moBaseRouteProperty_c* getSegmentProperty() const { return m_property; }
     // The segment ids of a label, read from the right: what follows its last
     // ":" and the character after it, split at ","; an id that does not
     // parse reads as 0.

@@ -79,6 +79,10 @@ public:
     void setProxy(uoManipulatorProxy_c* proxy) { m_proxy = proxy; }
     uoManipulatorProxy_c* getProxy() const { return m_proxy; }
     // The last and previous drag points (screen).
+    long getLastDragX() const { return m_lastDrag[0]; }
+    long getLastDragY() const { return m_lastDrag[1]; }
+    long getPreviousDragX() const { return m_prevDrag[0]; }
+    long getPreviousDragY() const { return m_prevDrag[1]; }
     void setDragPoints(long x, long y) {
         m_prevDrag[0] = m_lastDrag[0];
         m_prevDrag[1] = m_lastDrag[1];

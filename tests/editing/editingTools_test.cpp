@@ -599,3 +599,14 @@ TEST(alignWithSketchMessages, OneTextPerCheckState) {
                   c.text)
             << c.what;
 }
+
+// The run asks for the rules page and stores the component's configuration
+// name; the property closure it makes for the page goes with the run.
+TEST_F(rulesTest, RunStoresTheConfigurationName) {
+    auto* cmd = rules(0.0603, CStringArray());
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(logCount("page opened 47216") + logCount("page not opened 47216"), 1);
+    EXPECT_EQ(cmd->getConfigurationName(), cmd->getDroppedReference()->getReferencedConfiguration());
+    cmd->abort();
+    EXPECT_EQ(logCount("feature tree rebuilt"), 1);
+}

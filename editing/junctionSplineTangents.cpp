@@ -5,10 +5,12 @@
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketch/suDynamicArray.h"
+
 #include <string>
 
 junctionSplineTangents_s::junctionSplineTangents_s(const sgEntHandle* point)
-    : junctionPoint(point && point->isPoint() ? sgPointHandle(point->getSketch(), point->getIndex()) : sgPointHandle()) {
+    : junctionPoint(point && point->isPoint() ? sgPointHandle(point->getSketch(), point->getIndex())
+                                              : sgPointHandle()) {
     tangents = new std::map<int, mgVector_c>();
     collectSplines();
 }
@@ -30,7 +32,8 @@ void junctionSplineTangents_s::collectSplines() {
         gcCurve_w* curve = spline.getSplineCurve();
         if (!curve) continue;
         // The tangent at the junction end, leaving the junction.
-        const bool atEnd = spline.getEndPointHandle().isSame(junction) && !spline.getStartPointHandle().isSame(junction);
+        const bool atEnd =
+            spline.getEndPointHandle().isSame(junction) && !spline.getStartPointHandle().isSame(junction);
         mgVector_c d;
         curve->evaluate(atEnd ? 1.0 : 0.0, &d);
         gcCurve_w::destroy(curve);
@@ -54,10 +57,8 @@ void junctionSplineTangents_s::refitSplines() {
         for (int i = points.count() - 2; i >= 1; --i) spline.removeSplinePoint(points[i]);
         spline.removeTangencyCondition(start);
         spline.removeTangencyCondition(end);
-        if (!start.isSame(junction))
-            spline.addTangencyCondition(end, tangent * -1.0);
-        else if (!end.isSame(junction))
-            spline.addTangencyCondition(start, tangent);
+        if (!start.isSame(junction)) spline.addTangencyCondition(end, tangent * -1.0);
+        else if (!end.isSame(junction)) spline.addTangencyCondition(start, tangent);
     }
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     hostLogLine("junction splines refitted " + std::to_string(tangents->size()));

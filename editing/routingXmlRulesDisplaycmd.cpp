@@ -78,14 +78,13 @@ void routingXmlRulesDisplaycmd::ManipulateList(suRulesLayoutArray_c& rows, const
     const std::vector<double> values = counted(m_sizes) ? m_sizes : m_firstValues;
     moComponent_c* ref = getDroppedReference();
     moModel_c* model = ref ? ref->getModel(0) : nullptr;
-    const CString config =
-        model && model->configurationMgr() ? model->configurationMgr()->getActiveName() : CString();
+    const CString config = model && model->configurationMgr() ? model->configurationMgr()->getActiveName() : CString();
     suRulesLayoutArray_c::row_s* last = rows.GetAt(rows.GetSize() - 1);
     for (size_t i = 0; i < first->choices.size();) {
         double choice = 0.0;
         if (std::swscanf(first->choices[i].str().c_str(), L"%lf", &choice) != 1) choice = 0.0;
-        const bool matches = std::any_of(values.begin(), values.end(),
-                                         [&](double v) { return std::fabs(v - choice) <= kSameValue; });
+        const bool matches =
+            std::any_of(values.begin(), values.end(), [&](double v) { return std::fabs(v - choice) <= kSameValue; });
         if (!matches) {
             first->choices.erase(first->choices.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -102,8 +101,7 @@ void routingXmlRulesDisplaycmd::ManipulateList(suRulesLayoutArray_c& rows, const
         }
         ++i;
     }
-    hostLogLine("rules narrowed " + toUtf8(text.str()) + " to " + std::to_string(first->choices.size()) +
-                " choices");
+    hostLogLine("rules narrowed " + toUtf8(text.str()) + " to " + std::to_string(first->choices.size()) + " choices");
 }
 
 void routingXmlRulesDisplaycmd::MatchListToNames(suRulesLayoutArray_c& rows) {

@@ -32,8 +32,8 @@ CString format(int id, const CString& a, const CString& b) {
 }  // namespace
 
 rtuAlignWithSketchDlg_c::rtuAlignWithSketchDlg_c(uiSketchAligner_c* source, uiSketchAligner_c* aligner,
-                                                 uiSketchAligner_c* model, moComponent_c* first,
-                                                 moComponent_c* second, void* parent)
+                                                 uiSketchAligner_c* model, moComponent_c* first, moComponent_c* second,
+                                                 void* parent)
     : su_CDialog(kTemplate, parent), m_source(source), m_aligner(aligner), m_model(model),
       m_doc(am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr), m_firstRef(first ? first : second),
       m_secondRef(first ? second : nullptr) {}

@@ -210,10 +210,8 @@ int rtuiRepairRouteCmd_c::onKeyDown(unsigned key, unsigned, unsigned) {
     const int current = getCurrentProblem();
     const int n = candidatesOf(current);
     if (n > 0) {
-        if (back || held(VK_SHIFT))
-            m_candidate = m_candidate == 0 ? n - 1 : m_candidate - 1;
-        else
-            m_candidate = (m_candidate + 1) % n;
+        if (back || held(VK_SHIFT)) m_candidate = m_candidate == 0 ? n - 1 : m_candidate - 1;
+        else m_candidate = (m_candidate + 1) % n;
         m_chosen[current] = m_solutions[current].curves[m_candidate];
     }
     showPreview();

@@ -126,10 +126,8 @@ void uiRouteFabRealignCmd_c::iDone() {
         if (mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager))) {
             auto* errors = static_cast<rtErrorManager*>(mgr);
             const unsigned id = static_cast<unsigned>(m_fittingPoint->getIndex());
-            if (odd)
-                errors->addRotateAReducerError(id, sgPointHandle(*m_fittingPoint).getPoint());
-            else
-                errors->removePointErrors(id);
+            if (odd) errors->addRotateAReducerError(id, sgPointHandle(*m_fittingPoint).getPoint());
+            else errors->removePointErrors(id);
         }
     }
     m_aligner->iDone();

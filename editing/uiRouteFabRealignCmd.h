@@ -45,7 +45,7 @@ private:
     void refuse();
     std::unique_ptr<uiRoutingDropAligner_c> m_aligner;
     moComponent_c* m_fittingRef = nullptr;  // the fitting's component, not owned
-    sgEntHandle* m_fittingPoint = nullptr;   // the fitting's, not owned
+    sgEntHandle* m_fittingPoint = nullptr;  // the fitting's, not owned
     int m_current = 0;
     moFabRouteInLineFittingRef_c* m_fitting;
     moFabricatedRoute_c* m_route;

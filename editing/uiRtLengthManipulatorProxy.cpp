@@ -48,7 +48,8 @@ int uiRtLengthManipulatorProxy_c::highlightPropertySection(int segmentId, uiAsse
         if (sgEntHandle(sk, index, type).isValid()) entities.emplace_back(sk, index, type);
     uiSelectionMan_c* selection = document->getSelectionMan();
     if (selection && !entities.empty()) {
-        auto* item = new uoSelSketchContour_c(entities, document->hasActiveBrepView() ? document->activeBrepView() : nullptr);
+        auto* item =
+            new uoSelSketchContour_c(entities, document->hasActiveBrepView() ? document->activeBrepView() : nullptr);
         item->setHighlightColour(colour);
         selection->submit(item, 1, 1);
         hostLogLine("route segment " + std::to_string(segmentId) + " selected colour " + std::to_string(colour));

@@ -55,8 +55,9 @@ moFabricatedRoute_c* uoRouteFixedLengthManipulator_c::routeOfTop(uiAssemblyDoc_c
     if (isRouteAssembly(target)) return static_cast<moRouteAssembly_c*>(target)->getRoute();
     // The route being edited through the top document's active route.
     uiAssemblyDoc_c* active = top ? top->getActiveRoute() : nullptr;
-    return active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
-                                                                   : nullptr;
+    return active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))
+               ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
+               : nullptr;
 }
 
 std::vector<int> uoRouteFixedLengthManipulator_c::labelSegmentIds(const CString& label) {
@@ -83,8 +84,8 @@ int uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
     mgPoint_c at;
     while (!text.empty()) {
         const size_t comma = text.rfind(L',');
-        const int id =
-            static_cast<int>(std::wcstol((comma == std::wstring::npos ? text : text.substr(comma + 1)).c_str(), nullptr, 10));
+        const int id = static_cast<int>(
+            std::wcstol((comma == std::wstring::npos ? text : text.substr(comma + 1)).c_str(), nullptr, 10));
         text = comma == std::wstring::npos ? std::wstring() : text.substr(0, comma);
         if (id == -1) continue;
         if (!group) length = map->getRouteSegmentLength(static_cast<unsigned>(id));

@@ -81,9 +81,9 @@ void uoRouteJunctionPtManipulator_c::createSplineArrows() {
     m_arrows.clear();
     uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     for (const auto& [id, tangent] : *m_tangents->tangents) {
-        auto* arrow = new gfxTGOFixedLengthArrow_c(doc ? doc->getModel() : nullptr, iGetManipulatorColor(kArrowColourIndex),
-                                                   getPosition(), mgUnitVector_c(tangent), 2.0, 90.0, 6.0, 5.0, 0.6,
-                                                   0.0, 20);
+        auto* arrow =
+            new gfxTGOFixedLengthArrow_c(doc ? doc->getModel() : nullptr, iGetManipulatorColor(kArrowColourIndex),
+                                         getPosition(), mgUnitVector_c(tangent), 2.0, 90.0, 6.0, 5.0, 0.6, 0.0, 20);
         arrow->initialise();
         arrow->show();
         m_arrows.push_back(arrow);

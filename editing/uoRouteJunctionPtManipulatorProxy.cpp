@@ -6,7 +6,7 @@ uoRouteJunctionPtManipulatorProxy_c::uoRouteJunctionPtManipulatorProxy_c(uoRoute
     : uoAxisManipulatorProxy_c(manipulator, page) {}
 
 int uoRouteJunctionPtManipulatorProxy_c::onUpdateDrag(uoAxisManipulator_c* manipulator, int handle, uoHandle_c* h,
-                                                     mgPoint_c point) {
+                                                      mgPoint_c point) {
     if (manipulator && manipulator->IsKindOf(RUNTIME_CLASS(uoRouteJunctionPtManipulator_c)))
         static_cast<uoRouteJunctionPtManipulator_c*>(manipulator)->runManipulatorMoveRotate(handle, 0, 0);
     return uoAxisManipulatorProxy_c::onUpdateDrag(manipulator, handle, h, point);

@@ -2,8 +2,8 @@
 // routing hooks start: the change-route command, the rules display of a
 // dropped component and the align-with-sketch dialog.
 #include "app/CAmApp.h"
-#include "editing/rtuAlignWithSketchDlg.h"
 #include "editing/routingXmlRulesDisplaycmd.h"
+#include "editing/rtuAlignWithSketchDlg.h"
 #include "editing/rtuiChangeRouteCmd.h"
 #include "model/moComponent.h"
 #include "routedoc/uiRouteFab.h"
@@ -38,7 +38,8 @@ int uiRouteFab_c::doAlignWithSketch(void* mate, void* handedOn, void* hostObject
     } else {
         // The first two components of the selection.
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-        uiModelDoc_c* doc = top ? static_cast<uiModelDoc_c*>(top) : (am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr);
+        uiModelDoc_c* doc =
+            top ? static_cast<uiModelDoc_c*>(top) : (am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr);
         uiSelectionMan_c* selection = doc ? doc->getSelectionMan() : nullptr;
         int n = 0;
         if (selection)

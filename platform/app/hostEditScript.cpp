@@ -23,8 +23,7 @@ bool readNumbers(std::istringstream& in, double* out, int n) {
 }
 }  // namespace
 
-bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
-                       std::string* error) {
+bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     if (verb != "route-hook") return false;
     step->verb = hostScriptVerb_e::edit;
     error->clear();

@@ -29,10 +29,8 @@ void changeRoutePage(uiDvePage_c& page) {
     page.onClose = [](uiDvePage_c&, int result) {
         rtuiChangeRouteCmd_c* cmd = changeRouteCommand();
         if (!cmd) return;
-        if (result == PAGE_IDOK)
-            cmd->done();
-        else
-            cmd->abort();
+        if (result == PAGE_IDOK) cmd->done();
+        else cmd->abort();
     };
     pageAnswer_s a;
     if (!pageRegistry_c::get().takeAnswer(kTemplate, &a)) {

@@ -4,10 +4,8 @@
 
 void uiSketchAligner_c::setAlignable(const moComponent_c* comp, int on) {
     if (!comp) return;
-    if (on)
-        m_alignable.insert(comp);
-    else
-        m_alignable.erase(comp);
+    if (on) m_alignable.insert(comp);
+    else m_alignable.erase(comp);
 }
 
 void uiSketchAligner_c::align(int flag, moComponent_c* comp) {

@@ -14,8 +14,6 @@ short suGetKeyState(int vk) {
 }
 
 void suSetKeyState(int vk, int down) {
-    if (down)
-        held().insert(vk);
-    else
-        held().erase(vk);
+    if (down) held().insert(vk);
+    else held().erase(vk);
 }

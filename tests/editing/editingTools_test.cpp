@@ -80,7 +80,8 @@ protected:
     moFabRouteInLineFittingRef_c* twoEnded(int at) {
         moFabRouteInLineFittingRef_c* f = inLineFitting(at, L"C:\\plant\\reducer.qmlprt");
         moModel_c* part = f->getComponent()->getModel(0);
-        part->addConnectionPoint(new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
         part->addConnectionPoint(
             new moConnectionPoint_c(L"C2", mgPoint_c(-0.05, 0, 0), mgUnitVector_c(-1, 0, 0), 0.0603, 2));
         part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
@@ -91,7 +92,8 @@ protected:
     moFabRouteInLineFittingRef_c* oneEnded(int at) {
         moFabRouteInLineFittingRef_c* f = inLineFitting(at, L"C:\\plant\\cap.qmlprt");
         moModel_c* part = f->getComponent()->getModel(0);
-        part->addConnectionPoint(new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0603, 2));
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0603, 2));
         part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
         return f;
     }
@@ -262,8 +264,8 @@ TEST_F(fittingAdderTest, KeysWhileCommittingAreIgnored) {
 TEST(repairCounts, CandidatesAreTheLeadingNonNullEntries) {
     std::vector<std::unique_ptr<gcCurve_w>> curves;
     for (int i = 0; i < solution_s::kMaxCandidates; ++i)
-        curves.push_back(std::make_unique<gcCurve_w>(std::vector<mgPoint_c>{{0, 0, 0}, {1, 0, 0}}, 0, mgVector_c(),
-                                                     mgVector_c()));
+        curves.push_back(
+            std::make_unique<gcCurve_w>(std::vector<mgPoint_c>{{0, 0, 0}, {1, 0, 0}}, 0, mgVector_c(), mgVector_c()));
     const struct {
         const char* what;
         std::vector<int> filled;  // the entries that hold a curve
@@ -306,7 +308,7 @@ TEST_F(editingToolsTest, RepairSecondAbortDoesNothing) {
     suDynamicArray<sgEntHandle> segments;
     segments.add(sgEntHandle(sketch(), s, sgEntHandle::typeSpline));
     std::unique_ptr<gcCurve_w, void (*)(gcCurve_w*)> curve(sgSplineHandle(sketch(), s).getSplineCurve(),
-                                                            gcCurve_w::destroy);
+                                                           gcCurve_w::destroy);
     double radius = 0.0;
     ASSERT_EQ(curve->findMinRadius(&radius), 1);
     radius *= 1.5;
@@ -380,8 +382,8 @@ TEST_F(calloutTest, GroupCalloutTakesTheRecordLengthAndTheSplinePoint) {
     uoRouteFixedLengthManipulator_c single(top(), first, 9, CString(L"Fixed length segment: 1"), CString(),
                                            mgPoint_c());
     single.updateTargetPointAndLength(7.0);
-    EXPECT_EQ(single.getValue(),
-              top()->getModel()->getDefaultLengthUnit().format(route()->getPropertySketchMap()->getRouteSegmentLength(1)));
+    EXPECT_EQ(single.getValue(), top()->getModel()->getDefaultLengthUnit().format(
+                                     route()->getPropertySketchMap()->getRouteSegmentLength(1)));
     EXPECT_LT(single.getTargetPoint().distance(mgPoint_c(0.5, 0, 0)), 1e-9);
 }
 
@@ -524,7 +526,8 @@ protected:
         lineProperty(line(a, point(1, 0, 0)), 1, diameter, 0.1);
         auto* comp = new moComponent_c(CString(L"Flange"), CString(L"C:\\plant\\flange.qmlprt"));
         auto* part = new moModel_c(moModel_c::kindPart);
-        part->addConnectionPoint(new moConnectionPoint_c(L"C1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), diameter, 2));
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), diameter, 2));
         comp->setModel(part);
         routeAssembly()->addComponent(comp);
         sgPointHandle drop(sketch(), a);

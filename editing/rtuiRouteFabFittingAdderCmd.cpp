@@ -1,69 +1,113 @@
 #include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "app/uiDropObject.h"
-#include "log/hostLog.h"
+#include "editing/uiRouteFabRealignMode.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "sketch/sgPointHandle.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiBlockMan.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "win/messageQueue.h"
 
-#include <string>
+#include <cmath>
 
-IMPLEMENT_DYNAMIC(rtuiRouteFabFittingAdderCmd_c, uiBaseCommand_c)
+IMPLEMENT_DYNAMIC(rtuiRouteFabFittingAdderCmd_c, uiCommand_c)
 
 namespace {
-// The command state while orientations can be cycled with Tab.
 constexpr int kCyclingState = 1969;
 }  // namespace
 
-rtuiRouteFabFittingAdderCmd_c::rtuiRouteFabFittingAdderCmd_c(uiAssemblyDoc_c* top, uiDropObject_c* drop,
-                                                             const sgPointHandle* point)
-    : uiBaseCommand_c(top), m_top(top), m_drop(drop) {
-    if (point) m_point = *point;
-}
-
-rtuiRouteFabFittingAdderCmd_c::~rtuiRouteFabFittingAdderCmd_c() = default;
-
-int rtuiRouteFabFittingAdderCmd_c::getOrientationCount() const {
-    return m_aligner ? m_aligner->getOrientationCount() : 0;
-}
-
-int rtuiRouteFabFittingAdderCmd_c::iRun() {
-    if (!m_drop || !m_point.isValid() || !m_drop->getDroppedModel()) return 0;
-    m_aligner = std::make_unique<uiRoutingDropAligner_c>(m_drop->getDroppedModel(), m_point);
-    if (getOrientationCount() == 0) return 0;
-    m_drop->preview(m_aligner->getOrientation(0));
-    // One way to lie: nothing to choose.
-    if (getOrientationCount() < 2) {
+rtuiRouteFabFittingAdderCmd_c::rtuiRouteFabFittingAdderCmd_c(uiModelDoc_c* document, uiDropObject_c* drop,
+                                                             sgEntHandle* picked)
+    : uiCommand_c(document, new uiRouteFabRealignMode_c(), 0), m_drop(drop) {
+    if (picked && picked->isValid()) m_picked = new sgPointHandle(picked->getSketch(), picked->getIndex());
+    uiModelDoc_c* dropped = m_drop ? m_drop->getDroppedDoc() : nullptr;
+    if (!m_drop || !m_picked || !dropped || !dropped->getModel()) {
+        m_endedEarly = 1;
+        abort();
+        return;
+    }
+    m_drop->preview(m_drop->getScreenX(), m_drop->getScreenY(), m_drop->getView());
+    const int count =
+        uiRoutingDropAligner_c(nullptr, m_drop->getView(), dropped->getModel(), *m_picked, 0, 0).getNumberOfXforms();
+    if (count < 2) {
+        m_endedEarly = 1;
         done();
-        return 1;
+        return;
     }
     setCommandState(kCyclingState);
-    hostLogLine("fitting orientation 1 of " + std::to_string(getOrientationCount()));
+    if (document && !document->blockMan().stackHasBlockState(uiBlockMan_c::BS_MODIFY_BLOCK)) {
+        document->blockMan().pushBlockState(uiBlockMan_c::BS_MODIFY_BLOCK, nullptr, 1, nullptr, 1, nullptr, 0, 0);
+        m_blockPushed = 1;
+    }
+}
+
+rtuiRouteFabFittingAdderCmd_c::~rtuiRouteFabFittingAdderCmd_c() {
+    releaseDrop();
+    delete m_picked;
+}
+
+// The drop object is the application's: freeing it clears the application's
+// pointer as well.
+void rtuiRouteFabFittingAdderCmd_c::releaseDrop() {
+    if (m_drop && uiDropObject_c::get() == m_drop) uiDropObject_c::release();
+    m_drop = nullptr;
+}
+
+void rtuiRouteFabFittingAdderCmd_c::popBlock() {
+    uiModelDoc_c* doc = getDocument();
+    if (!doc) return;
+    if (doc->blockMan().getBlockState() == uiBlockMan_c::BS_MODIFY_BLOCK || m_blockPushed) {
+        doc->blockMan().popBlockState(nullptr, 0, 0);
+        m_blockPushed = 0;
+    }
+}
+
+int rtuiRouteFabFittingAdderCmd_c::onKeyDown(unsigned key, unsigned, unsigned flags) {
+    uiModelDoc_c* doc = getDocument();
+    uiBaseView_c* view = doc && doc->hasActiveBrepView() ? doc->activeBrepView() : nullptr;
+    if (!m_drop || !view || !m_picked) return 0;
+    if (m_committing) return 1;
+    m_drop->setView(view);
+    // The picked point on the screen: through the edit target's placement,
+    // then the view's.
+    mgPoint_c at = m_picked->getPoint();
+    moModel_c* target = doc->getEditTargetModel();
+    if (target && target != doc->getModel() && target->getSelfComponent())
+        at = target->getSelfComponent()->getTotalTransform().transform(at);
+    double x = 0.0, y = 0.0;
+    view->modelToScreen(at, &x, &y);
+    m_drop->setScreenPoint(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
+    if (key == VK_TAB) {
+        m_drop->nextOrientation(flags == uiRouteFabRealignMode_c::kMadeUpKey ? 0 : 1);
+        m_drop->preview(m_drop->getScreenX(), m_drop->getScreenY(), view);
+    } else if (key == VK_RETURN) {
+        done();
+    }
     return 1;
 }
 
-int rtuiRouteFabFittingAdderCmd_c::onKeyDown(unsigned key, unsigned, unsigned) {
-    if (key == VK_TAB && getOrientationCount() > 1) {
-        m_current = (m_current + 1) % getOrientationCount();
-        m_drop->preview(m_aligner->getOrientation(m_current));
-        hostLogLine("fitting orientation " + std::to_string(m_current + 1) + " of " +
-                    std::to_string(getOrientationCount()));
-        return 1;
+void rtuiRouteFabFittingAdderCmd_c::iAbort() {
+    popBlock();
+    if (m_drop) {
+        m_drop->erasePreview(m_drop->getView());
+        m_drop->closeDrop(1);
+        releaseDrop();
     }
-    if (key == VK_RETURN) {
-        done();
-        return 1;
-    }
-    return 0;
 }
 
 void rtuiRouteFabFittingAdderCmd_c::iDone() {
-    setDoneResult(m_drop && m_aligner ? m_drop->commit(m_top, m_point, m_aligner->getOrientation(m_current)) : 0);
-    uiDropObject_c::release();
-    m_drop = nullptr;
-}
-
-void rtuiRouteFabFittingAdderCmd_c::iAbort() {
-    if (m_drop) m_drop->closeDrop(1);
-    uiDropObject_c::release();
-    m_drop = nullptr;
+    popBlock();
+    if (!m_drop) return;
+    m_abortable = 0;
+    setCommandState(0);
+    m_drop->erasePreview(m_drop->getView());
+    m_committing = 1;
+    setDoneResult(m_drop->commit());
+    m_abortable = 1;
+    uiBrowserMgr_c::buildTree(getDocument(), nullptr, 0, 0, true);
+    releaseDrop();
+    m_committing = 0;
 }

@@ -1,17 +1,27 @@
 #include "editing/uiRouteFabRealignCmd.h"
 #include "app/messageBox.h"
+#include "editing/uiRouteFabRealignMode.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "rebuild/rtErrorManager.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteStatusBarUtils.h"
+#include "routing/ABaseError.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgPointHandle.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "win/messageQueue.h"
+#include "win/suKeyState.h"
 
 #include <string>
 
-IMPLEMENT_DYNAMIC(uiRouteFabRealignCmd_c, uiBaseCommand_c)
+IMPLEMENT_DYNAMIC(uiRouteFabRealignCmd_c, uiCommand_c)
+
+using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
 constexpr int kCyclingState = 1969;
@@ -19,67 +29,106 @@ constexpr int kCannotRealign = 12752;
 constexpr int kOrientationPrompt = 12751;
 }  // namespace
 
-uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiAssemblyDoc_c* top, moFabRouteInLineFittingRef_c* fitting,
+uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRouteInLineFittingRef_c* fitting,
                                                moFabricatedRoute_c* route)
-    : uiBaseCommand_c(top), m_fitting(fitting), m_route(route) {}
+    : uiCommand_c(document, new uiRouteFabRealignMode_c(), 0), m_fitting(fitting), m_route(route) {
+    // A fitting without its component or point leaves the command without
+    // an aligner: its keys and its end then change nothing.
+    if (!fitting || !fitting->getComponent() || !fitting->getComponent()->getModel(0)) return;
+    m_fittingRef = fitting->getComponent();
+    m_fittingPoint = fitting->getHandle();
+    if (!m_fittingPoint || !m_fittingPoint->isPoint()) {
+        m_fittingPoint = nullptr;
+        return;
+    }
+    if (m_fittingRef->getMates(nullptr, 0)) {
+        refuse();
+        return;
+    }
+    uiBaseView_c* view = document ? document->activeBrepView() : nullptr;
+    if (!view) return;
+    m_aligner = std::make_unique<uiRoutingDropAligner_c>(m_fittingRef, view, m_fittingRef->getModel(0),
+                                                         sgPointHandle(*m_fittingPoint), 0, 0);
+    m_aligner->setJunctionTransparency(1);
+    const int count = m_aligner->getNumberOfXforms();
+    if (count < 2) {
+        refuse();
+        return;
+    }
+    // The orientation the fitting lies in now; one that is none of them
+    // gives way to the first.
+    const mgXform_c now = m_fittingRef->getTransform();
+    for (int i = 0; i < count; ++i) {
+        mgXform_c x;
+        if (m_aligner->getSnapXform(i, 0, x) && now.equals(x, 1e-9)) {
+            m_current = i;
+            break;
+        }
+    }
+    applySnapXform(view);
+    setCommandState(kCyclingState);
+    // The prompt stays while the command runs.
+    m_prompt = std::make_unique<uiRouteStatusBarUtils_c>(0, 0);
+    m_prompt->setPrompt(ut_FormatString1(kOrientationPrompt, CString(std::to_wstring(count).c_str())));
+}
 
 uiRouteFabRealignCmd_c::~uiRouteFabRealignCmd_c() = default;
 
+void uiRouteFabRealignCmd_c::refuse() {
+    ui_MessageBoxId(kCannotRealign, MB_ICONEXCLAMATION);
+    m_endedEarly = 1;
+    done();
+}
+
 int uiRouteFabRealignCmd_c::getOrientationCount() const {
-    return m_aligner ? m_aligner->getOrientationCount() : 0;
+    return m_aligner ? m_aligner->getNumberOfXforms() : 0;
 }
 
-void uiRouteFabRealignCmd_c::show(int index) {
-    moComponent_c* comp = m_fitting ? m_fitting->getComponent() : nullptr;
-    if (!comp || !m_aligner) return;
-    m_current = index;
-    comp->setTransform(m_aligner->getOrientation(index));
-    // The prompt names the orientation on show and their count.
-    hostLogLine("prompt " + std::to_string(kOrientationPrompt) + " orientation " + std::to_string(index + 1) + " of " +
-                std::to_string(getOrientationCount()));
-}
-
-int uiRouteFabRealignCmd_c::iRun() {
-    moComponent_c* comp = m_fitting ? m_fitting->getComponent() : nullptr;
-    std::unique_ptr<sgPointHandle> point(m_fitting ? m_fitting->getSketchPoint() : nullptr);
-    if (comp && point && comp->getModel(0) && !comp->getMates(nullptr, 0))
-        m_aligner = std::make_unique<uiRoutingDropAligner_c>(comp->getModel(0), *point);
-    if (getOrientationCount() < 2) {
-        ui_MessageBoxId(kCannotRealign, MB_ICONEXCLAMATION);
-        done();
-        return 1;
-    }
-    // The orientation the fitting lies in now, when it is one of them.
-    int now = 0;
-    for (int i = 0; i < getOrientationCount(); ++i) {
-        mgXform_c o = m_aligner->getOrientation(i);
-        double d = (o.getTranslation() - comp->getTransform().getTranslation()).length();
-        for (int r = 0; r < 3; ++r) d += (o.row(r) - comp->getTransform().row(r)).length();
-        if (d <= 1e-9) now = i;
-    }
-    setCommandState(kCyclingState);
-    m_started = 1;
-    show(now);
-    return 1;
+void uiRouteFabRealignCmd_c::applySnapXform(uiBaseView_c* view) {
+    if (!m_aligner || !m_fittingRef) return;
+    const int count = m_aligner->getNumberOfXforms();
+    if (m_current < 0) m_current = count - 1;
+    if (m_current >= count) m_current = 0;
+    mgXform_c x;
+    if (!m_aligner->getSnapXform(m_current, 0, x)) return;
+    m_fittingRef->setTransform(x);
+    hostLogLine("realign orientation " + std::to_string(m_current) + " of " + std::to_string(count));
+    if (view) view->refreshGraphics();
+    if (m_fitting) m_fitting->clearAlignmentInfo();
 }
 
 int uiRouteFabRealignCmd_c::onKeyDown(unsigned key, unsigned, unsigned) {
-    if (key == VK_TAB && getOrientationCount() > 1) {
-        show((m_current + 1) % getOrientationCount());
-        return 1;
-    }
-    if (key == VK_RETURN) {
+    if (key == VK_TAB) {
+        // Nothing to cycle without an aligner.
+        if (!m_aligner) return 1;
+        m_current += (suGetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1;
+        uiModelDoc_c* doc = getDocument();
+        applySnapXform(doc ? doc->activeBrepView() : nullptr);
+    } else if (key == VK_RETURN) {
         done();
-        return 1;
     }
-    return 0;
+    return 1;
 }
 
 void uiRouteFabRealignCmd_c::iDone() {
-    if (!m_started || !m_route) return;
-    if (moPropertySketchMap_c* map = m_route->getPropertySketchMap()) map->update();
-    m_route->updateErrorHandler();
-    hostLogLine("fitting realigned orientation " + std::to_string(m_current + 1));
+    // Only a fitting that was offered its orientations has one to record.
+    if (!m_aligner) return;
+    const bool odd = (m_current % 2) != 0;
+    moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
+    if (map) {
+        if (odd) map->updatePropAfterRealignment(m_fitting);
+        map->update();
+        uiModelDoc_c* doc = getDocument();
+        if (doc && doc->hasActiveBrepView()) doc->activeBrepView()->refreshGraphics();
+    }
+    if (Quellmarin::Routing::Errors::ABaseError::isEnabled() && m_route && m_fittingPoint) {
+        auto* mgr = m_route->getRouteErrorManager();
+        if (mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager))) {
+            auto* errors = static_cast<rtErrorManager*>(mgr);
+            const unsigned id = static_cast<unsigned>(m_fittingPoint->getIndex());
+            if (odd) errors->addRotateAReducerError(id, sgPointHandle(*m_fittingPoint).getPoint());
+            else errors->removePointErrors(id);
+        }
+    }
+    m_aligner->iDone();
 }
-
-void uiRouteFabRealignCmd_c::iAbort() {}

@@ -1,36 +1,54 @@
 #pragma once
-#include "ui/uiBaseCommand.h"
+#include "ui/uiCommand.h"
 
 #include <memory>
 
+class mgXform_c;
+class moComponent_c;
 class moFabRouteInLineFittingRef_c;
 class moFabricatedRoute_c;
-class uiAssemblyDoc_c;
+class sgEntHandle;
+class uiBaseView_c;
+class uiModelDoc_c;
 class uiRoutingDropAligner_c;
+class uiRouteStatusBarUtils_c;
 
-// Turns an in-line fitting of the route into another of the orientations
-// the drop aligner allows at its point: Tab shows the next, Enter keeps the
-// one on show. A fitting held by mates, or with fewer than two
-// orientations, is refused with message 12752.
-class QMLAPI uiRouteFabRealignCmd_c : public uiBaseCommand_c {
+// Turns an in-line fitting of the route into another of the snap
+// orientations the drop aligner offers at its point: Tab shows the next,
+// Shift+Tab the one before, Enter (or the left button) keeps the one on
+// show. An odd orientation turns a reducer round: the route then records a
+// rotated-reducer error at the point. A fitting held by mates, or with
+// fewer than two orientations, is refused with message 12752 and the
+// command ends at once (endedAtConstruction).
+class QMLAPI uiRouteFabRealignCmd_c : public uiCommand_c {
     DECLARE_DYNAMIC(uiRouteFabRealignCmd_c)
 public:
-    uiRouteFabRealignCmd_c(uiAssemblyDoc_c* top, moFabRouteInLineFittingRef_c* fitting, moFabricatedRoute_c* route);
+    uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRouteInLineFittingRef_c* fitting, moFabricatedRoute_c* route);
     ~uiRouteFabRealignCmd_c() override;
+
+    // Gives the fitting the snap transform at the current index, wrapped
+    // into the aligner's range first; nothing without an aligner or a
+    // transform there.
+    void applySnapXform(uiBaseView_c* view);
 
     int getOrientationCount() const;
     int getCurrentOrientation() const { return m_current; }
+    // The constructor ended the command (refused); its maker frees it.
+    int endedAtConstruction() const { return m_endedEarly; }
 
-    int iRun() override;
+    int iRun() override { return 1; }
     void iDone() override;
-    void iAbort() override;
+    void iAbort() override {}
     int onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
 private:
-    void show(int index);
-    moFabRouteInLineFittingRef_c* m_fitting;  // the route's
-    moFabricatedRoute_c* m_route;
+    void refuse();
     std::unique_ptr<uiRoutingDropAligner_c> m_aligner;
+    moComponent_c* m_fittingRef = nullptr;  // the fitting's component, not owned
+    sgEntHandle* m_fittingPoint = nullptr;  // the fitting's, not owned
     int m_current = 0;
-    int m_started = 0;
+    moFabRouteInLineFittingRef_c* m_fitting;
+    moFabricatedRoute_c* m_route;
+    int m_endedEarly = 0;
+    std::unique_ptr<uiRouteStatusBarUtils_c> m_prompt;
 };

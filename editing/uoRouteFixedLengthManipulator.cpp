@@ -1,11 +1,16 @@
 #include "editing/uoRouteFixedLengthManipulator.h"
+#include "app/CAmApp.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 #include "ui/uiModelDoc.h"
 
 #include <cwchar>
@@ -13,52 +18,101 @@
 
 IMPLEMENT_DYNAMIC(uoRouteFixedLengthManipulator_c, uoCalloutManipulator_c)
 
+namespace {
+constexpr int kOpaqueWhileMade = 10;
+constexpr int kVisualState = 10;
+
+// What follows the label's last ":" and the character after it.
+std::wstring idText(const CString& label) {
+    const std::wstring l = label.str();
+    const size_t colon = l.rfind(L':');
+    if (colon == std::wstring::npos || colon + 2 > l.size()) return std::wstring();
+    return l.substr(colon + 2);
+}
+}  // namespace
+
 uoRouteFixedLengthManipulator_c::uoRouteFixedLengthManipulator_c(uiModelDoc_c* top, moBaseRouteProperty_c* property,
                                                                  int recordId, const CString& label,
                                                                  const CString& lengthText, const mgPoint_c& location)
-    : uoCalloutManipulator_c(top, label, lengthText, location),
-      m_segmentId(property && property->routeSegmentId() != moBaseRouteProperty_c::kNoSegment
-                      ? static_cast<int>(property->routeSegmentId())
-                      : -1),
-      m_recordId(recordId) {}
+    : uoCalloutManipulator_c(top, label, lengthText, location), m_segmentId(-1), m_recordId(recordId),
+      m_property(property) {
+    setOpaqueColour(kOpaqueWhileMade);
+    setTitle(CString(L"Route segment length"));
+    setOpaqueColour(-1);
+    setValueInactive(0, 1);
+    setVisualState(kVisualState);
+    if (property && property->routeSegmentId() != moBaseRouteProperty_c::kNoSegment)
+        m_segmentId = static_cast<int>(property->routeSegmentId());
+}
 
-std::vector<int> uoRouteFixedLengthManipulator_c::labelSegmentIds() const {
+int uoRouteFixedLengthManipulator_c::getALocationToCache(mgPoint_c* out) const {
+    if (out) *out = getLocation();
+    return 1;
+}
+
+moFabricatedRoute_c* uoRouteFixedLengthManipulator_c::routeOfTop(uiAssemblyDoc_c* top) {
+    moModel_c* target = top ? top->getEditTargetModel() : nullptr;
+    if (isRouteAssembly(target)) return static_cast<moRouteAssembly_c*>(target)->getRoute();
+    // The route being edited through the top document's active route.
+    uiAssemblyDoc_c* active = top ? top->getActiveRoute() : nullptr;
+    return active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))
+               ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
+               : nullptr;
+}
+
+std::vector<int> uoRouteFixedLengthManipulator_c::labelSegmentIds(const CString& label) {
     std::vector<int> ids;
-    const std::wstring label = getLabel().str();
-    size_t colon = label.rfind(L':');
-    if (colon == std::wstring::npos || colon + 2 > label.size()) return ids;
-    std::wstring rest = label.substr(colon + 2);
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t comma = rest.find(L',', start);
-        std::wstring part = rest.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
-        if (!part.empty()) ids.push_back(static_cast<int>(std::wcstol(part.c_str(), nullptr, 10)));
-        if (comma == std::wstring::npos) break;
-        start = comma + 1;
+    std::wstring rest = idText(label);
+    while (!rest.empty()) {
+        const size_t comma = rest.rfind(L',');
+        const std::wstring part = comma == std::wstring::npos ? rest : rest.substr(comma + 1);
+        ids.push_back(static_cast<int>(std::wcstol(part.c_str(), nullptr, 10)));
+        rest = comma == std::wstring::npos ? std::wstring() : rest.substr(0, comma);
     }
     return ids;
 }
 
-void uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
-    auto* top = static_cast<uiAssemblyDoc_c*>(getDocument());
-    uiAssemblyDoc_c* active = top && top->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? top->getActiveRoute() : nullptr;
-    moFabricatedRoute_c* route = active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))
-                                     ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
-                                     : nullptr;
+int uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moModel_c* target = top ? top->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route = routeOfTop(top);
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    const std::vector<int> ids = labelSegmentIds();
-    double shown = length;
-    if (map && m_segmentId != -1 && ids.size() <= 1)
-        shown = map->getRouteSegmentLength(static_cast<unsigned>(m_segmentId));
-    const moModel_c* model = top ? top->getModel() : nullptr;
-    setValue(model ? model->getDefaultLengthUnit().format(shown) : CString(std::to_wstring(shown).c_str()));
-    // The target: the middle of the first segment's first entity.
-    if (map && sk && !ids.empty())
-        for (auto& [type, index] : map->getSketchEntitiesForRouteSegment(static_cast<unsigned>(ids.front()), 0)) {
+    if (!map || !sk) return 0;
+    std::wstring text = idText(getLabel());
+    const bool group = text.find(L',') != std::wstring::npos || m_segmentId == -1;
+    mgPoint_c at;
+    while (!text.empty()) {
+        const size_t comma = text.rfind(L',');
+        const int id = static_cast<int>(
+            std::wcstol((comma == std::wstring::npos ? text : text.substr(comma + 1)).c_str(), nullptr, 10));
+        text = comma == std::wstring::npos ? std::wstring() : text.substr(0, comma);
+        if (id == -1) continue;
+        if (!group) length = map->getRouteSegmentLength(static_cast<unsigned>(id));
+        sgSplineHandle spline;
+        for (auto& [type, index] : map->getSketchEntitiesForRouteSegment(static_cast<unsigned>(id), 0)) {
             sgSegmentHandle h(sk, index, type);
             if (!h.isValid()) continue;
-            setTargetPoint(h.evaluate(0.5));
+            // The point a segment reports: its middle.
+            at = h.evaluate(0.5);
+            if (type == sgEntHandle::typeSpline) {
+                spline = sgSplineHandle(h);
+                break;
+            }
+        }
+        if (spline.isValid() && group) {
+            const double t = 0.5;
+            at = sgSegmentHandle(spline).evaluate(t - 0.1 * t);
             break;
         }
+    }
+    if (target && target->getSelfComponent() && target != top->getModel())
+        at = target->getSelfComponent()->getTotalTransform().transform(at);
+    setTargetPoint(at);
+    if (group && length == 0.0)
+        for (rtFixedLengthData_c* record : route->getFixedLengthData())
+            if (record->getId() == m_recordId) length = record->getLength();
+    const moModel_c* model = top->getModel();
+    setValue(model ? model->getDefaultLengthUnit().format(length) : CString(std::to_wstring(length).c_str()));
+    return 1;
 }

@@ -4,28 +4,47 @@
 #include <vector>
 
 class moBaseRouteProperty_c;
+class moFabricatedRoute_c;
+class uiAssemblyDoc_c;
 
-// A callout of a fixed length: one route segment (labelled with its number,
-// showing its length) or a whole fixed-length record (labelled with all its
-// segment numbers, showing the record's length).
+// A callout of a fixed length titled "Route segment length": one route
+// segment (labelled with its number, showing its length) or a whole
+// fixed-length record (a group callout, labelled with all its segment
+// numbers, showing the record's length). Clicks go to its proxy, which
+// selects the segments.
 class QMLAPI uoRouteFixedLengthManipulator_c : public uoCalloutManipulator_c {
     DECLARE_DYNAMIC(uoRouteFixedLengthManipulator_c)
 public:
     uoRouteFixedLengthManipulator_c(uiModelDoc_c* top, moBaseRouteProperty_c* property, int recordId,
                                     const CString& label, const CString& lengthText, const mgPoint_c& location);
     int getManipulatorType() const override { return uoManipulatorFixedLength; }
+    // The callout's stored location.
+    int getALocationToCache(mgPoint_c* out) const;
 
-    // The route segment id of its property (-1 without one) and the record id.
+    // The route segment id of its property (-1 for a group callout) and the
+    // record id.
     int getRouteSegmentId() const { return m_segmentId; }
     int getRecordId() const { return m_recordId; }
-    // The segment ids read back from the label: after its last ":" and one
-    // more character, split at ",".
-    std::vector<int> labelSegmentIds() const;
-    // Shows the segment's own length (a manipulator of one segment) or the
-    // given length, and moves the target onto the segments.
-    void updateTargetPointAndLength(double length);
+    // The single segment's route property (null for a group callout).
+    moBaseRouteProperty_c* getSegmentProperty() const { return m_property; }
+    // The segment ids of a label, read from the right: what follows its last
+    // ":" and the character after it, split at ","; an id that does not
+    // parse reads as 0.
+    static std::vector<int> labelSegmentIds(const CString& label);
+    std::vector<int> labelSegmentIds() const { return labelSegmentIds(getLabel()); }
+    // Puts the target on the segments and shows the length: a segment
+    // callout its segment's length, a group callout the length given, or the
+    // record's length when that is 0. A group callout's target lies at 90 %
+    // of the parameter of the spline point of the last listed segment that
+    // has a spline. 0 when the top document, its route or the route's
+    // property map is missing.
+    int updateTargetPointAndLength(double length);
+    // The route of the top document's edit target, else of its active route
+    // document; null without one.
+    static moFabricatedRoute_c* routeOfTop(uiAssemblyDoc_c* top);
 
 private:
     int m_segmentId;
     int m_recordId;
+    moBaseRouteProperty_c* m_property;  // not owned
 };

@@ -13,6 +13,7 @@ namespace Quellmarin::Routing::Errors {
 IMPLEMENT_DYNAMIC(ADisplayError, ABaseError)
 IMPLEMENT_DYNAMIC(DeleteElbowError, ADisplayError)
 IMPLEMENT_DYNAMIC(fixedLengthRouteError, ADisplayError)
+IMPLEMENT_DYNAMIC(RotateAReducerError, ADisplayError)
 
 ADisplayError::ADisplayError(int mainId, int fixId, moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
     : ABaseError(mainId, ut_LoadString(mainId)), m_fixId(fixId), m_map(map), m_point(at), m_id(id) {}

@@ -65,4 +65,13 @@ private:
     double m_actual = 0.0;
 };
 
+// A reducer turned round on its route: its larger end faces the smaller
+// pipe.
+class QMLAPI RotateAReducerError : public ADisplayError {
+    DECLARE_DYNAMIC(RotateAReducerError)
+public:
+    RotateAReducerError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(24935, 24936, map, at, id) {}
+};
+
 }  // namespace Quellmarin::Routing::Errors

@@ -85,6 +85,12 @@ void rtErrorManager::addFixedLengthRouteError(unsigned segmentId, const mgPoint_
     addTo(m_segments, segmentId, new fixedLengthRouteError(map, at, segmentId));
 }
 
+void rtErrorManager::addRotateAReducerError(unsigned id, const mgPoint_c& at) {
+    moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
+    if (!map || route()->getRouteType(0) != moRoutePiping) return;
+    addTo(m_points, id, new RotateAReducerError(map, at, id));
+}
+
 void rtErrorManager::removePointErrors(unsigned id) {
     removeFrom(m_points, id);
 }

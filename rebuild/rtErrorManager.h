@@ -32,6 +32,9 @@ public:
     void addDeleteElbowError(unsigned id, const mgPoint_c& at);
     void addSegmentDeleteElbowError(unsigned segmentId, const mgPoint_c& at);
     void addFixedLengthRouteError(unsigned segmentId, const mgPoint_c& at);
+    // A reducer realigned the wrong way round at sketch point id (piping
+    // routes only).
+    void addRotateAReducerError(unsigned id, const mgPoint_c& at);
     void removePointErrors(unsigned id);
     void removeSegmentErrors(unsigned segmentId);
     void resetErrorList();

@@ -139,16 +139,6 @@ int uiRouteFab_c::routeIsRibbonCable(moFabricatedRoute_c* route) {
     return moIsRibbonSubType(sub);
 }
 
-int uiRouteFab_c::doAlignWithSketch(void*, void*, void*) {
-    return notBuiltYet("uiRouteFab_c::doAlignWithSketch");
-}
-
-void uiRouteFab_c::OnDisplayXmlRules(CStringArray&, sgPointHandle&) {
-    notBuiltYet("uiRouteFab_c::OnDisplayXmlRules");
-}
-void uiRouteFab_c::ModifyRouteDiameter(int) {
-    notBuiltYet("uiRouteFab_c::ModifyRouteDiameter");
-}
 void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int tool, double value, int flag) {
     if (!m_formBoardPopup) return;
     if (tool == -1) {

@@ -170,7 +170,7 @@ public:
     int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
                           const mgXform_c& placement, moReference_c** ref) override;
     void doRealignFittings(moComponent_c* comp) override;
-    virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
+    int doAlignWithSketch(void* mate, void* handedOn, void* hostObject) override;
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
     int doCreateBendTables(const CString& path, int n, long* status) override;
@@ -241,9 +241,9 @@ public:
     virtual int getRouteProperty(const sgEntHandle* ent);
     int updateFlatRouteAnnotation(moFlattenedRoute_c* flat) override;
     virtual void OnRouteReadWireFromTo();
-    virtual void OnDisplayXmlRules(CStringArray& names, sgPointHandle& point);
+    CString OnDisplayXmlRules(CStringArray& names, sgPointHandle& point) override;
     int doRemovePipe(const sgEntHandle* line, int flag) override;
-    virtual void ModifyRouteDiameter(int);
+    int ModifyRouteDiameter(int) override;
     virtual void EditWiresOfRoute();
     // (readRouteComponentData: uiRouteBase_c)
     virtual void getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second);

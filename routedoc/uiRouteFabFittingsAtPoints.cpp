@@ -1,6 +1,8 @@
 // A connection point of a component already in the assembly made an in-line
 // fitting of the route: its sketch point, its fitting record, its stub.
 #include "afx/suPtrArray.h"
+#include "afx/CPoint.h"
+#include "ui/uiBaseView.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiDropObject.h"
@@ -254,13 +256,21 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     uiDropObject_c* drop = uiDropObject_c::dropFile(view, lastFittingFile());
     if (!drop) return;
     drop->setPoint(point.getPoint(), view);
+    const CPoint screen = view->modelToScreenPt(point.getPoint());
+    drop->setScreenPoint(static_cast<int>(screen.x), static_cast<int>(screen.y));
     drop->drop(view);
     // 8-10. A part that fits the point is oriented and committed by the
     // fitting adder; one that does not is taken away again.
     CString message;
     if (isCpointsAndRoutePointsValid(drop->getDroppedDoc(), required, &message)) {
-        auto* cmd = new rtuiRouteFabFittingAdderCmd_c(topDocument(), drop, &point);
-        cmd->run();
+        sgPointHandle picked(point);
+        auto* cmd = new rtuiRouteFabFittingAdderCmd_c(topDocument(), drop, &picked);
+        // A command that let the drop go already ended (committed at once
+        // or given up): it never runs and is ours to free.
+        if (cmd->getDropObject())
+            cmd->run();
+        else
+            delete cmd;
         return;
     }
     drop->closeDrop(1);

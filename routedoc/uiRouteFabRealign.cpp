@@ -103,7 +103,11 @@ int uiRouteFab_c::onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_
         return 0;
     }
     auto* cmd = new uiRouteFabRealignCmd_c(top, toRealign, route);
-    cmd->run();
+    // A refused fitting ended the command before it ran: it is still ours.
+    if (cmd->endedAtConstruction())
+        delete cmd;
+    else
+        cmd->run();
     route->refresh(1, 1, 0);
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "app/hostSlopeScript.h"
 #include "app/hostRibbonScript.h"
 #include "app/hostSpoolScript.h"
+#include "app/hostEditScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
 #include "app/messageBox.h"
@@ -412,6 +413,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostEditLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -615,6 +617,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::reuse: return runHostReuseStep(s, why);
     case v::slope: return runHostSlopeStep(s, why);
     case v::ribbon: return runHostRibbonStep(s, why);
+    case v::edit: return runHostEditStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

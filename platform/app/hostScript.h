@@ -123,7 +123,8 @@ enum class hostScriptVerb_e {
     dialog,  // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
     reuse,  // route re-use and its drop (hostReuseScript.h); name holds the verb
     slope,  // pipe slopes and their sketch set-up (hostSlopeScript.h); name holds the verb
-    ribbon  // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
+    ribbon,  // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
+    edit    // the route document's editing tools started by the host (hostEditScript.h); name holds the op
 };
 
 struct hostScriptStep_s {

@@ -16,6 +16,10 @@
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiNotifyObject.h"
+#include "ui/uiRoutingDropAligner.h"
+#include "sketch/sgSketch.h"
+
+#include <string>
 
 namespace {
 std::unique_ptr<uiDropObject_c>& current() {
@@ -72,8 +76,9 @@ void uiDropObject_c::release() {
     current().reset();
 }
 
-void uiDropObject_c::setPoint(const mgPoint_c& viewPoint, uiBaseView_c*) {
+void uiDropObject_c::setPoint(const mgPoint_c& viewPoint, uiBaseView_c* view) {
     m_point = viewPoint;
+    m_view = view;
 }
 
 // The view's document learns of the drop through its notifications.
@@ -87,9 +92,6 @@ moModel_c* uiDropObject_c::getDroppedModel() const {
     return m_doc ? m_doc->getModel() : nullptr;
 }
 
-void uiDropObject_c::preview(const mgXform_c&) {
-    hostLogLine("drop preview " + std::to_string(++m_previews));
-}
 
 int uiDropObject_c::commit(uiAssemblyDoc_c* top, const sgPointHandle& point, const mgXform_c& placement) {
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
@@ -112,3 +114,50 @@ void uiDropObject_c::closeDrop(int) {
 }
 
 void uiDropObject_c::closeView(uiBaseView_c*) {}
+
+int uiDropObject_c::dropTarget(uiAssemblyDoc_c** top, sgPointHandle* point) const {
+    uiModelDoc_c* doc = m_view ? m_view->GetDocument() : nullptr;
+    auto* asm_ = doc && doc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
+    moModel_c* edited = asm_ ? asm_->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route =
+        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    int index = -1;
+    if (!sk || !sk->pointExists(m_point, &index)) return 0;
+    *top = asm_;
+    *point = sgPointHandle(sk, index);
+    return 1;
+}
+
+int uiDropObject_c::orientationCount() const {
+    uiAssemblyDoc_c* top = nullptr;
+    sgPointHandle point;
+    if (!getDroppedModel() || !dropTarget(&top, &point)) return 0;
+    return uiRoutingDropAligner_c(getDroppedModel(), point).getOrientationCount();
+}
+
+void uiDropObject_c::preview(int x, int y, uiBaseView_c* view) {
+    m_view = view ? view : m_view;
+    hostLogLine("drop preview " + std::to_string(++m_previews) + " at " + std::to_string(x) + " " + std::to_string(y));
+    if (const int n = orientationCount())
+        hostLogLine("fitting orientation " + std::to_string(m_orientation % n + 1) + " of " + std::to_string(n));
+}
+
+void uiDropObject_c::erasePreview(uiBaseView_c*) {
+    hostLogLine("drop preview erased");
+}
+
+void uiDropObject_c::nextOrientation(int fromKeyboard) {
+    const int n = orientationCount();
+    if (n > 0) m_orientation = (m_orientation + 1) % n;
+    hostLogLine(std::string("drop orientation next from ") + (fromKeyboard ? "key" : "mouse"));
+}
+
+int uiDropObject_c::commit() {
+    if (m_commitHook) m_commitHook();
+    uiAssemblyDoc_c* top = nullptr;
+    sgPointHandle point;
+    if (!getDroppedModel() || !dropTarget(&top, &point)) return 0;
+    const uiRoutingDropAligner_c aligner(getDroppedModel(), point);
+    return commit(top, point, aligner.getOrientation(m_orientation));
+}

@@ -260,6 +260,7 @@ void clipPage(uiDvePage_c& page);
 void registerReUsePage(pageRegistry_c& reg);
 void splicePage(uiDvePage_c& page);
 void registerFixedLengthPage(pageRegistry_c& reg);
+void registerChangeRoutePage(pageRegistry_c& reg);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -275,6 +276,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         registerReUsePage(reg);
         reg.registerBehaviour(16986, splicePage);
         registerFixedLengthPage(reg);
+        registerChangeRoutePage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

@@ -126,6 +126,9 @@ public:
     // The alignment line of a fitting dropped on a route (invalid: none).
     const sgLineHandle& getAlignmentLine() const { return m_alignmentLine; }
     void setAlignmentLine(const sgLineHandle& line) { m_alignmentLine = line; }
+    // The component was turned: the alignment it was dropped with is
+    // forgotten.
+    void clearAlignmentInfo() { m_alignmentLine = sgLineHandle(); }
 
     // Line indexes of the stubs kept for a connection point whose lines are
     // still in the route sketch.

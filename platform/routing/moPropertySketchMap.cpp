@@ -1,7 +1,9 @@
 #include "routing/moPropertySketchMap.h"
+#include "log/hostLog.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "model/moComponent.h"
 #include "routing/moJunction.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -288,4 +290,10 @@ double moPropertySketchMap_c::getDoubleProperty(const sgEntHandle* ent, int whic
     moBaseRouteProperty_c* p = getPropertyEx(ent);
     if (!p) return 0.0;
     return which == 1 ? p->diameter() : 0.0;
+}
+
+void moPropertySketchMap_c::updatePropAfterRealignment(moFabRouteInLineFittingRef_c* fitting) {
+    moComponent_c* comp = fitting ? fitting->getComponent() : nullptr;
+    if (!comp) return;
+    hostLogLine("route properties realigned " + toUtf8(comp->name().str()));
 }

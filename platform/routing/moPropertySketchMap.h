@@ -173,6 +173,10 @@ public:
     // The ribbon-cable manager of a ribbon route (made on first use, owned
     // by the map); null for any other route.
     rtmoRibbonCableMgrBase_c* getRibbonCableMgr();
+    // A fitting was turned round on its point (realigned to an odd snap
+    // orientation): the route properties of its connection points follow
+    // it. Logged as "route properties realigned <component name>".
+    void updatePropAfterRealignment(moFabRouteInLineFittingRef_c* fitting);
 
 private:
     moFabricatedRoute_c* m_route;

@@ -69,4 +69,8 @@ public:
     // (pieces of the tessellated curve that are not neighbours come within
     // 1e-9); a closed spline's two ends do not count.
     int isSelfIntersecting() const;
+    // A lightweight routing spline (one the routing makes and re-makes
+    // itself, as at a junction).
+    int getIsLWSRoutingSpline() const;
+    int setIsLWSRoutingSpline(int on);
 };

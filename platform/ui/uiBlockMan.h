@@ -2,6 +2,8 @@
 #include "qmlexport.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 // The block manager of a document: what the host refuses on it just now (a
 // modal operation runs, a command is blocked by id).
@@ -15,8 +17,20 @@ public:
         if (blocked) m_ids.insert(id);
         else m_ids.erase(id);
     }
+    // A stack of block states: the pushed state is the state until it is
+    // popped, when the one before comes back. Logged as "block state pushed
+    // <state>" and "block state popped <state>". The host's further
+    // arguments are not used.
+    int stackHasBlockState(int s) const {
+        for (const auto& [pushed, under] : m_stack)
+            if (pushed == s) return 1;
+        return 0;
+    }
+    void pushBlockState(int s, void* = nullptr, int = 1, void* = nullptr, int = 1, void* = nullptr, int = 0, int = 0);
+    void popBlockState(void* = nullptr, int = 0, int = 0);
 
 private:
     int m_state = BS_NONE;
     std::set<int> m_ids;
+    std::vector<std::pair<int, int>> m_stack;  // (pushed state, the state under it)
 };

@@ -1,4 +1,5 @@
 #include "ui/uiModelDoc.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiRedoList.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
@@ -39,6 +40,7 @@ uiAssemblyDoc_c* g_top = nullptr;
 uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
 uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
+    uiDocDrawMan_c::forget(this);
     delete m_notify;
     delete m_model;
 }

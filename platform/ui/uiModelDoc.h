@@ -10,6 +10,7 @@
 class mgXform_c;
 class moReference_c;
 class sgPointHandle;
+class CStringArray;
 class moModel_c;
 class hostDocument_c;
 class uiBaseView_c;
@@ -310,6 +311,14 @@ public:
     }
     virtual void showFormBoardEditToolsPopup() {}
     virtual void UpdateFormBoardEditToolsPopup(int tool, double value, int flag) {}
+    // The change-route page kept open over the route sketch edit; the
+    // realignment of an in-line fitting; alignment of components with the
+    // route sketch (a mate object or the selection); the rules of a
+    // component dropped at a route sketch point narrowed to the route there
+    // (answers the component's configuration name).
+    virtual int ModifyRouteDiameter(int) { return 0; }
+    virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject) { return 0; }
+    virtual CString OnDisplayXmlRules(CStringArray& names, sgPointHandle& point) { return CString(); }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

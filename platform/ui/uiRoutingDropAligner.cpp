@@ -1,6 +1,7 @@
 #include "ui/uiRoutingDropAligner.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "log/hostLog.h"
 #include "model/moRoutePoint.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 // The least rotation that turns unit vector a onto unit vector e.
@@ -48,4 +50,23 @@ uiRoutingDropAligner_c::uiRoutingDropAligner_c(const moModel_c* part, const sgPo
 
 mgXform_c uiRoutingDropAligner_c::getOrientation(int i) const {
     return i >= 0 && i < getOrientationCount() ? m_orientations[i] : mgXform_c();
+}
+
+uiRoutingDropAligner_c::uiRoutingDropAligner_c(moComponent_c*, uiBaseView_c*, const moModel_c* part,
+                                               const sgPointHandle& point, int, int)
+    : uiRoutingDropAligner_c(part, point) {}
+
+int uiRoutingDropAligner_c::getSnapXform(int index, int, mgXform_c& out) const {
+    if (index < 0 || index >= getOrientationCount()) return 0;
+    out = m_orientations[index];
+    return 1;
+}
+
+void uiRoutingDropAligner_c::setJunctionTransparency(int on) {
+    m_transparent = on ? 1 : 0;
+    hostLogLine("drop aligner junction transparency " + std::to_string(m_transparent));
+}
+
+void uiRoutingDropAligner_c::iDone() {
+    if (m_transparent) setJunctionTransparency(0);
 }

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+class moComponent_c;
 class moModel_c;
+class uiBaseView_c;
 class sgPointHandle;
 
 // The host's aligner of a part dropped on a route: the ways the part can lie
@@ -25,6 +27,22 @@ public:
     // property "RouteComponentType" is "Olet" (any case).
     static int checkDocIsOLet(const moModel_c* model);
 
+    // The form the realign and fitting-adder commands use: the component
+    // (may be null) and view are the host's and not read; the two ints are
+    // not used.
+    uiRoutingDropAligner_c(moComponent_c* comp, uiBaseView_c* view, const moModel_c* part, const sgPointHandle& point,
+                           int, int);
+    int getNumberOfXforms() const { return getOrientationCount(); }
+    // The snap transform at index: 1 and the transform in out, 0 (out
+    // untouched) when there is none at that index.
+    int getSnapXform(int index, int, mgXform_c& out) const;
+    // Junctions drawn see-through while the aligner works; logged as
+    // "drop aligner junction transparency <n>".
+    void setJunctionTransparency(int on);
+    // The aligner's work is over: the junctions are drawn as before.
+    void iDone();
+
 private:
     std::vector<mgXform_c> m_orientations;
+    int m_transparent = 0;
 };

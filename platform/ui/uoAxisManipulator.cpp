@@ -69,3 +69,14 @@ void uoAxisManipulator_c::onlyShowZArrow() {
     m_zOnly = 1;
     hostLogLine("move manipulator Z arrow only");
 }
+
+void uoAxisManipulator_c::animateTriadOn() {
+    m_triad = 1;
+    hostLogLine("move manipulator triad on");
+}
+
+void uoAxisManipulator_c::onEndDrag(int) {
+    m_angle = m_prevAngle = 0.0;
+    m_handleActive = m_translating = 0;
+    hostLogLine("move manipulator drag ended");
+}

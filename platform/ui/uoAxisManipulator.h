@@ -5,6 +5,7 @@
 
 class uiModelDoc_c;
 class uoSelSketchPoint_c;
+class uoManipulatorProxy_c;
 
 // The move manipulator of a document: three axes shown at a position while
 // components are moved. The move tools make one for the length of a drag
@@ -41,6 +42,54 @@ public:
     void onlyShowZArrow();
     int isZArrowOnly() const { return m_zOnly; }
 
+    // ---- the triad of a drag: handles 1-3 axes, 4-6 translation, 7-9
+    // rotation about axis 1-3 ----
+    // Logged as "move manipulator triad on".
+    void animateTriadOn();
+    int isTriadOn() const { return m_triad; }
+    // The handle being dragged and the host's two drag flags.
+    void setDragFlags(int handleActive, int translating) {
+        m_handleActive = handleActive;
+        m_translating = translating;
+    }
+    int isHandleActive() const { return m_handleActive; }
+    int isTranslating() const { return m_translating; }
+    // The direction the drag moves along (the axis of the handle dragged;
+    // zero when none).
+    mgVector_c getMoveDirection() const { return m_moveDir; }
+    void setMoveDirection(const mgVector_c& d) { m_moveDir = d; }
+    // The rotation angle now and at the previous drag step (radians).
+    double getCurrentAngle() const { return m_angle; }
+    double getPreviousAngle() const { return m_prevAngle; }
+    // A drag step turned the triad to this angle: the current angle becomes
+    // the previous one.
+    void setCurrentAngle(double a) {
+        m_prevAngle = m_angle;
+        m_angle = a;
+    }
+    // The colour of part i of the triad (the host's colour numbers).
+    unsigned long iGetManipulatorColor(int i) const { return i >= 0 && i < 8 ? m_colours[i] : 0; }
+    void setManipulatorColors(const unsigned long colours[8]) {
+        for (int i = 0; i < 8; ++i) m_colours[i] = colours[i];
+    }
+    // The drag is over: the angles start again from 0. Logged as "move
+    // manipulator drag ended".
+    virtual void onEndDrag(int flag);
+    // The proxy the host hands the drag steps to (not owned), or null.
+    void setProxy(uoManipulatorProxy_c* proxy) { m_proxy = proxy; }
+    uoManipulatorProxy_c* getProxy() const { return m_proxy; }
+    // The last and previous drag points (screen).
+    long getLastDragX() const { return m_lastDrag[0]; }
+    long getLastDragY() const { return m_lastDrag[1]; }
+    long getPreviousDragX() const { return m_prevDrag[0]; }
+    long getPreviousDragY() const { return m_prevDrag[1]; }
+    void setDragPoints(long x, long y) {
+        m_prevDrag[0] = m_lastDrag[0];
+        m_prevDrag[1] = m_lastDrag[1];
+        m_lastDrag[0] = x;
+        m_lastDrag[1] = y;
+    }
+
 private:
     int m_routing = 0;
     int m_rings = 1;
@@ -48,4 +97,14 @@ private:
     uiModelDoc_c* m_doc;
     mgPoint_c m_at;
     mgVector_c m_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    int m_triad = 0;
+    int m_handleActive = 0;
+    int m_translating = 0;
+    mgVector_c m_moveDir;
+    double m_angle = 0.0;
+    double m_prevAngle = 0.0;
+    unsigned long m_colours[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    long m_lastDrag[2] = {0, 0};
+    long m_prevDrag[2] = {0, 0};
+    uoManipulatorProxy_c* m_proxy = nullptr;
 };

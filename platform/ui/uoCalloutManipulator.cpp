@@ -53,3 +53,8 @@ void uoCalloutManipulator_c::setVisible(int visible) {
     m_visible = visible;
     hostLogLine(std::string("callout ") + (visible ? "visible " : "hidden ") + toUtf8(m_label.str()));
 }
+
+int uoCalloutManipulator_c::onLClick() {
+    hostLogLine("callout clicked " + toUtf8(m_label.str()));
+    return getProxy() ? getProxy()->onLClick(this) : 0;
+}

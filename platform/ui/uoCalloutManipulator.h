@@ -30,6 +30,21 @@ public:
     void setTargetPoint(const mgPoint_c& target);
     void setVisible(int visible);
 
+    // Rows of the callout besides its label and value: a title row, the
+    // value that cannot be typed into, the visual state it is drawn in and
+    // the opaque colour (-1 none) used while it is made.
+    const CString& getTitle() const { return m_title; }
+    void setTitle(const CString& title) { m_title = title; }
+    int isValueInactive() const { return m_valueInactive; }
+    void setValueInactive(int row, int inactive) { m_valueInactive = row == 0 && inactive ? 1 : 0; }
+    int getVisualState() const { return m_visualState; }
+    void setVisualState(int state) { m_visualState = state; }
+    int getOpaqueColour() const { return m_opaque; }
+    void setOpaqueColour(int colour) { m_opaque = colour; }
+    // A click on the callout goes to its proxy; answers the proxy's answer
+    // (0 without one).
+    int onLClick();
+
 private:
     void logChange() const;
     uiModelDoc_c* m_doc;
@@ -38,4 +53,8 @@ private:
     mgPoint_c m_location;
     mgPoint_c m_target;
     int m_visible = 1;
+    CString m_title;
+    int m_valueInactive = 0;
+    int m_visualState = 0;
+    int m_opaque = -1;
 };

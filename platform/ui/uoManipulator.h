@@ -8,6 +8,8 @@ enum uoManipulatorType_e {
     uoManipulatorFixedLength = 3,
 };
 
+class uoManipulator_c;
+
 // What several manipulators of a document share (their drawing and picking
 // state on the host's side); the one who made it frees it.
 class QMLAPI uoManipulatorProxy_c {
@@ -16,6 +18,8 @@ public:
     virtual ~uoManipulatorProxy_c();
     uoManipulatorProxy_c(const uoManipulatorProxy_c&) = delete;
     uoManipulatorProxy_c& operator=(const uoManipulatorProxy_c&) = delete;
+    // A click on one of its manipulators; answers 1 when used.
+    virtual int onLClick(uoManipulator_c* manipulator) { return 0; }
 };
 
 // A manipulator shown with a document's selection (uiSelectionMan_c).

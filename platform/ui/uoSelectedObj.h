@@ -72,6 +72,10 @@ public:
         m_selManipulator = is ? 1 : 0;
         m_selManipulatorFlag = flag ? 1 : 0;
     }
+    // The special highlight colour of the item (a host colour number), -1
+    // for the normal highlight.
+    int getHighlightColour() const { return m_highlight; }
+    void setHighlightColour(int colour) { m_highlight = colour; }
 
 private:
     int m_type;
@@ -83,4 +87,5 @@ private:
     mgVector_c m_normal;
     int m_selManipulator = 0;
     int m_selManipulatorFlag = 0;
+    int m_highlight = -1;
 };

@@ -11,7 +11,11 @@ public:
     explicit xmlRulesDisplayCmd_c(uiModelDoc_c* doc) : uiBaseCommand_c(doc) {}
     moComponent_c* getDroppedReference() const { return m_dropped; }
     void setDroppedReference(moComponent_c* ref) { m_dropped = ref; }
+    // The configuration name of the dropped component that the run stores.
+    const CString& getConfigurationName() const { return m_configName; }
+    void setConfigurationName(const CString& name) { m_configName = name; }
 
 private:
     moComponent_c* m_dropped = nullptr;  // not owned
+    CString m_configName;
 };

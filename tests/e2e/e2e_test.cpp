@@ -808,7 +808,7 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "realign").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     std::vector<std::string> cpoints;
-    for (const std::string& l : linesFrom(r.out, "fitting realigned orientation 2"))
+    for (const std::string& l : linesFrom(r.out, "realign orientation 1 of 2"))
         if (l.rfind("cpoint V1 ", 0) == 0) cpoints.push_back(l);
     ASSERT_EQ(cpoints.size(), 2u);
     for (const std::string& l : cpoints) EXPECT_EQ(l.find("off the route"), std::string::npos) << l;
@@ -913,4 +913,61 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         }
     }
     EXPECT_EQ(checked, 4);
+}
+
+namespace {
+int countLines(const std::string& text, const std::string& line) {
+    auto lines = linesOf(text);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+int countPrefixed(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& l : linesOf(text))
+        if (l.rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+}  // namespace
+
+// Two faulty splines repaired step by step: the current problem is drawn 3
+// wide and the other 1 wide, the view zooms only after the first preview
+// and after a problem step, and Enter applies both.
+TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "repair-steps" / "repair.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "steps").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countPrefixed(r.out, "view zoomed to box"), 2);
+    EXPECT_EQ(countLines(r.out, "temporary graphic 2 width 3 colour 16"), 0);
+    EXPECT_GE(countLines(r.out, "temporary graphic 1 width 3 colour 16"), 5);
+    EXPECT_EQ(countLines(r.out, "page closed 2617 ok"), 1);
+    EXPECT_EQ(countPrefixed(r.out, "bend radius corrected"), 2);
+}
+
+// The reducer kept turned round gets the rotated-reducer callout; realigned
+// the right way round, the callout goes.
+TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "realign-reducer" / "realign.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "realign").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countLines(r.out, "command done uiRouteFabRealignCmd_c"), 2);
+}
+
+// Cancel on the change-route page closes it once and hands the end of the
+// edit back once.
+TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "change-route" / "change.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "change").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countPrefixed(r.out, "page closed 28501"), 1);
+    EXPECT_EQ(countLines(r.out, "command posted 20601"), 1);
+}
+
+// Unchecking the first flange changes the message; OK aligns the second
+// and releases the first, once each.
+TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "align-with-sketch" / "align.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "align").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeB"), 1);
+    EXPECT_EQ(countLines(r.out, "component released from sketch FlangeA"), 1);
+    EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeA"), 0);
 }

@@ -126,7 +126,8 @@ TEST_F(bendRadiusTest, SelectedContourIsRepairedOnceAndEnterAppliesTheChoice) {
     top()->getSelectionMan()->submit(new uoSelSketchContour_c({s, tail}), 1, 0);
     doc->checkContoursForBendRadius();
     EXPECT_EQ(logCount("command started rtuiRepairRouteCmd_c"), 1);
-    EXPECT_EQ(logCount("repair spline " + std::to_string(s.getIndex()) + " candidate 1 of"), 1);
+    // The one problem's first candidate is previewed as the current one.
+    EXPECT_EQ(logCount("temporary graphic 1 width 3 colour 16"), 1);
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->getCommandState(), 1969);
@@ -159,16 +160,18 @@ TEST_F(bendRadiusTest, FixedLengthsAreReleasedOnOkAndTheRepairAbortedOnCancel) {
     }
 }
 
-TEST_F(bendRadiusTest, ARepairStartedOutsideASketchEditAppliesWithoutRadii) {
-    // Without a sketch in edit the command keeps no radii; applying must
-    // not read one for a segment that holds none.
+TEST_F(bendRadiusTest, ARepairStartedOutsideASketchEditAppliesNothing) {
+    // Without a sketch in edit the command keeps no radii: it has no radius
+    // to apply a candidate with, so Enter leaves the spline as it was.
     sgSplineHandle s(sketch(), hump(0.3));
     suDynamicArray<sgEntHandle> ents;
     ents.add(s);
-    const double radii[] = {minRadius(s) * 2};
+    const double before = minRadius(s);
+    const double radii[] = {before * 2};
     auto* cmd = new rtuiRepairRouteCmd_c(top(), &ents, radii, route(), 1);
     EXPECT_TRUE(cmd->getAllowedRadii().empty());
     ASSERT_EQ(cmd->run(), 1);
     cmd->onKeyDown(VK_RETURN, 1, 0);
-    EXPECT_GT(minRadius(s), radii[0]);
+    EXPECT_EQ(minRadius(s), before);
+    EXPECT_EQ(logCount("bend radius corrected"), 0);
 }

@@ -80,7 +80,8 @@ TEST_F(fixedLengthTest, CalloutsByKindOverOneAndThreeSegments) {
                 ++rec;
                 // The record's callout names its segments; they read back.
                 std::vector<int> expected;
-                for (int i = 0; i < k.segments; ++i) expected.push_back(static_cast<int>(ids[static_cast<size_t>(i)]));
+                // (read from the right)
+                for (int i = k.segments - 1; i >= 0; --i) expected.push_back(static_cast<int>(ids[static_cast<size_t>(i)]));
                 EXPECT_EQ(m->labelSegmentIds(), expected);
                 EXPECT_EQ(m->getValue(), top()->getModel()->getDefaultLengthUnit().format(2.5));
             } else {

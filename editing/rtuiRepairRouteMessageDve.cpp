@@ -1,0 +1,68 @@
+#include "editing/rtuiRepairRouteMessageDve.h"
+#include "editing/rtuiRepairRouteCmd.h"
+#include "log/hostLog.h"
+#include "resources/stringTable.h"
+#include "ui/uiBaseCommand.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+
+#include <string>
+
+namespace {
+constexpr int kRepairTitle = 19566;
+
+rtuiRepairRouteCmd_c* runningRepair() {
+    uiBaseCommand_c* c = uiCommandManager_c::get().getRunningCommand();
+    return c && c->IsKindOf(RUNTIME_CLASS(rtuiRepairRouteCmd_c)) ? static_cast<rtuiRepairRouteCmd_c*>(c) : nullptr;
+}
+}  // namespace
+
+rtuiRepairRouteMessageDve_c::rtuiRepairRouteMessageDve_c(uiModelDoc_c* doc, int messageId, int, int,
+                                                         rtuiRepairRouteCmd_c*, int)
+    : uiDvePage_c(kTemplate, CString(L"qmlroutingdve"), doc, nullptr), m_messageId(messageId) {
+    onAction = [this](uiDvePage_c&, int id) {
+        if (!m_stepping) return;
+        if (id == static_cast<int>(kNextButton)) doOnNext();
+        if (id == static_cast<int>(kBackButton)) doOnBack();
+    };
+    onClose = [this](uiDvePage_c&, int result) {
+        if (result == PAGE_IDOK) doOnOk();
+    };
+}
+
+rtuiRepairRouteMessageDve_c::~rtuiRepairRouteMessageDve_c() = default;
+
+CString rtuiRepairRouteMessageDve_c::getDefaultTitle() const {
+    const std::wstring text = ut_LoadString(kRepairTitle).str();
+    const size_t nl = text.find(L'\n');
+    return CString(nl == std::wstring::npos ? text.c_str() : text.substr(nl + 1).c_str());
+}
+
+void rtuiRepairRouteMessageDve_c::registerSheetButtons() {
+    rtuiRepairRouteCmd_c* cmd = runningRepair();
+    m_stepping = cmd && cmd->getTotalCandidates() >= 2 ? 1 : 0;
+    hostLogLine("page " + std::to_string(kTemplate) + " next and back enabled " + std::to_string(m_stepping));
+}
+
+int rtuiRepairRouteMessageDve_c::doOnNext() {
+    rtuiRepairRouteCmd_c* cmd = runningRepair();
+    uiModelDoc_c* doc = getDocument();
+    if (cmd && doc && doc->hasActiveBrepView()) cmd->onKeyDown(9, 1, 0);
+    return 1;
+}
+
+int rtuiRepairRouteMessageDve_c::doOnBack() {
+    rtuiRepairRouteCmd_c* cmd = runningRepair();
+    uiModelDoc_c* doc = getDocument();
+    if (cmd && doc && doc->hasActiveBrepView()) cmd->onKeyDown(rtuiRepairRouteCmd_c::kBackKey, 1, 0);
+    return 1;
+}
+
+int rtuiRepairRouteMessageDve_c::doOnOk() {
+    if (rtuiRepairRouteCmd_c* cmd = runningRepair()) {
+        cmd->setMessagePageShown(0);
+        cmd->done();
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Lightweight routing splines: a flag of the spline entity.
+#include "sketch/sgSketch.h"
+#include "sketch/sgSketchImpl.h"
+#include "sketch/sgSplineHandle.h"
+
+int sgSplineHandle::getIsLWSRoutingSpline() const {
+    return isValid() && getSketch() && (getSketch()->impl().flagsOf(*this) & sgSketch::impl_s::fLwsRouting) ? 1 : 0;
+}
+
+int sgSplineHandle::setIsLWSRoutingSpline(int on) {
+    return isValid() && getSketch() ? getSketch()->impl().setFlag(*this, sgSketch::impl_s::fLwsRouting, on != 0) : 0;
+}

@@ -1,0 +1,76 @@
+#include "ui/uiDocDrawMan.h"
+#include "log/hostLog.h"
+#include "sketch/gcCurve.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+std::map<const uiModelDoc_c*, std::unique_ptr<uiDocDrawMan_c>>& managers() {
+    static std::map<const uiModelDoc_c*, std::unique_ptr<uiDocDrawMan_c>> m;
+    return m;
+}
+}  // namespace
+
+uiDocDrawMan_c* uiDocDrawMan_c::of(const uiModelDoc_c* doc) {
+    if (!doc) return nullptr;
+    auto& slot = managers()[doc];
+    if (!slot) slot.reset(new uiDocDrawMan_c());
+    return slot.get();
+}
+
+void uiDocDrawMan_c::forget(const uiModelDoc_c* doc) {
+    managers().erase(doc);
+}
+
+uiDocDrawMan_c::~uiDocDrawMan_c() {
+    for (auto& [id, g] : m_graphics) gcCurve_w::destroy(g.curve);
+}
+
+void uiDocDrawMan_c::updateTempGraphic(const gcCurve_w* curve, int id, int width, int colour) {
+    if (!curve) return;
+    graphic_s& g = m_graphics[id];
+    gcCurve_w::destroy(g.curve);
+    g.curve = new gcCurve_w(*curve);
+    g.width = width;
+    g.colour = colour;
+    hostLogLine("temporary graphic " + std::to_string(id) + " width " + std::to_string(width) + " colour " +
+                std::to_string(colour));
+}
+
+int uiDocDrawMan_c::destroyTempGraphic(int id, int, void*) {
+    auto it = m_graphics.find(id);
+    if (it == m_graphics.end()) return 0;
+    gcCurve_w::destroy(it->second.curve);
+    m_graphics.erase(it);
+    hostLogLine("temporary graphic " + std::to_string(id) + " destroyed");
+    return 1;
+}
+
+int uiDocDrawMan_c::getTempGraphicWidth(int id) const {
+    auto it = m_graphics.find(id);
+    return it == m_graphics.end() ? 0 : it->second.width;
+}
+
+int uiDocDrawMan_c::getTempGraphicColour(int id) const {
+    auto it = m_graphics.find(id);
+    return it == m_graphics.end() ? -1 : it->second.colour;
+}
+
+void uiDocDrawMan_c::zoomToBox(const mgPoint_c& low, const mgPoint_c& high, int, int, double) {
+    ++m_zooms;
+    char b[160];
+    std::snprintf(b, sizeof b, "view zoomed to box %.4g %.4g %.4g %.4g %.4g %.4g", low.x(), low.y(), low.z(), high.x(),
+                  high.y(), high.z());
+    hostLogLine(b);
+}
+
+mgXform_c uiDocDrawMan_c::getPanZoomXform() const {
+    return m_panZoom;
+}
+
+void uiDocDrawMan_c::setPanZoomXform(const mgXform_c& x) {
+    m_panZoom = x;
+    hostLogLine("view pan zoom restored");
+}

@@ -1,0 +1,615 @@
+// Realigning and orienting in-line fittings, the repair command's steps,
+// the fixed-length callouts, the junction triad, the rules display of a
+// dropped component and the align-with-sketch dialog's messages.
+#include "app/CAmApp.h"
+#include "app/uiDropObject.h"
+#include "editing/junctionSplineTangents.h"
+#include "editing/routingXmlRulesDisplaycmd.h"
+#include "editing/rtuAlignWithSketchDlg.h"
+#include "editing/rtuiRepairRouteCmd.h"
+#include "editing/rtuiRouteFabFittingAdderCmd.h"
+#include "editing/uiRouteFabRealignCmd.h"
+#include "editing/uiRouteFabRealignMode.h"
+#include "editing/uiRtLengthManipulatorProxy.h"
+#include "editing/uoRouteFixedLengthManipulator.h"
+#include "editing/uoRouteJunctionPtManipulator.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "rebuild/rtErrorManager.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "sketch/gcCurve.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "support/routeFixture.h"
+#include "ui/dlgLoader.h"
+#include "ui/gfxTGOFixedLengthArrow.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiRoutingDropAligner.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSketch.h"
+#include "win/messageQueue.h"
+#include "win/suKeyState.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Quellmarin::Routing::Errors::rtErrorManager;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+class editingToolsTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRoutePiping);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+        doc->setMoFabricatedRoute(route());
+    }
+    void TearDown() override {
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    // A junction at the origin with route lines to +X, -X and +Y.
+    int tee(double x = 0.0, double y = 0.0) {
+        const int j = point(x, y, 0);
+        line(j, point(x + 1, y, 0));
+        line(point(x - 1, y, 0), j);
+        line(j, point(x, y + 1, 0));
+        return j;
+    }
+    // An in-line fitting at the point whose part has two connection points
+    // along X and its route point at its origin.
+    moFabRouteInLineFittingRef_c* twoEnded(int at) {
+        moFabRouteInLineFittingRef_c* f = inLineFitting(at, L"C:\\plant\\reducer.qmlprt");
+        moModel_c* part = f->getComponent()->getModel(0);
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C2", mgPoint_c(-0.05, 0, 0), mgUnitVector_c(-1, 0, 0), 0.0603, 2));
+        part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
+        return f;
+    }
+    // One connection point along X, the route point at the origin: one
+    // transform per route line at its point.
+    moFabRouteInLineFittingRef_c* oneEnded(int at) {
+        moFabRouteInLineFittingRef_c* f = inLineFitting(at, L"C:\\plant\\cap.qmlprt");
+        moModel_c* part = f->getComponent()->getModel(0);
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0603, 2));
+        part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
+        return f;
+    }
+    rtErrorManager* errors() { return static_cast<rtErrorManager*>(route()->getRouteErrorManager()); }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+}  // namespace
+
+// Tab and Shift+Tab wrap around the aligner's transforms; a fitting lying
+// in none of them starts at the first.
+TEST_F(editingToolsTest, RealignCyclesThroughTheSnapTransforms) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = oneEnded(j);
+    moComponent_c* comp = fitting->getComponent();
+    const uiRoutingDropAligner_c aligner(comp->getModel(0), sgPointHandle(sketch(), j));
+    ASSERT_EQ(aligner.getOrientationCount(), 3);
+    struct case_s {
+        const char* what;
+        int start;  // the transform the fitting lies in, -1 none
+        bool shift;
+        std::vector<int> expected;  // index after construction, then after each key
+    } cases[] = {
+        {"Tab from 2", 2, false, {2, 0, 1, 2, 0}},
+        {"Shift+Tab from 0", 0, true, {0, 2, 1}},
+        {"none equal", -1, false, {0, 1}},
+    };
+    top()->activeBrepView();
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        comp->setTransform(c.start < 0 ? mgXform_c::translation(mgVector_c(0, 0, 3)) : aligner.getOrientation(c.start));
+        auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+        ASSERT_EQ(cmd->endedAtConstruction(), 0);
+        ASSERT_EQ(cmd->run(), 1);
+        EXPECT_EQ(cmd->getCommandState(), 1969);
+        EXPECT_EQ(cmd->getCurrentOrientation(), c.expected[0]);
+        EXPECT_TRUE(comp->getTransform().equals(aligner.getOrientation(c.expected[0]), 1e-9));
+        suKeyHeld_c shift(c.shift ? VK_SHIFT : 0);
+        for (size_t k = 1; k < c.expected.size(); ++k) {
+            uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0);
+            EXPECT_EQ(cmd->getCurrentOrientation(), c.expected[k]) << "key " << k;
+        }
+        cmd->abort();
+    }
+    EXPECT_TRUE(logged("status prompt " + toUtf8(ut_FormatString1(12751, CString(L"3")).str())));
+}
+
+// Keeping an odd transform records a rotated-reducer error at the point;
+// keeping an even one takes the point's errors away. The right button steps
+// like Tab and the left button keeps the one on show.
+TEST_F(editingToolsTest, RealignRecordsTheRotatedReducerOfAnOddTransform) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+    top()->activeBrepView();
+    auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+    cmd->run();
+    ASSERT_EQ(cmd->getCurrentOrientation(), 0);
+    ASSERT_EQ(cmd->getOrientationCount(), 4);
+    cmd->getMode()->onRButtonDown(nullptr, 0, 0);
+    EXPECT_EQ(logCount("realign orientation 1 of 4"), 1);
+    cmd->getMode()->onLButtonDown(nullptr, 0, 0);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    EXPECT_EQ(errors()->getErrorCount(), 1);
+    EXPECT_EQ(logCount("route properties realigned Fitting-"), 1);
+    EXPECT_EQ(logCount("drop aligner junction transparency 0"), 1);
+    // Back to an even transform: the error goes.
+    cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+    cmd->run();
+    ASSERT_EQ(cmd->getCurrentOrientation(), 1);
+    uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0);
+    uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
+    EXPECT_EQ(errors()->getErrorCount(), 0);
+}
+
+// A fitting without its point gives the command no aligner: keys, the
+// transform step and the end change nothing and do not crash.
+TEST_F(editingToolsTest, RealignWithoutAnAlignerTouchesNothing) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+    fitting->setHandle(nullptr);
+    const mgXform_c before = fitting->getComponent()->getTransform();
+    auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+    EXPECT_EQ(cmd->endedAtConstruction(), 0);
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(cmd->onKeyDown(VK_TAB, 1, 0), 1);
+    cmd->applySnapXform(nullptr);
+    EXPECT_EQ(cmd->getOrientationCount(), 0);
+    cmd->done();
+    EXPECT_TRUE(fitting->getComponent()->getTransform().equals(before, 0.0));
+    EXPECT_EQ(errors()->getErrorCount(), 0);
+    EXPECT_EQ(logCount("realign orientation"), 0);
+}
+
+// A mated fitting is refused with message 12752 and its command ends before
+// it runs.
+TEST_F(editingToolsTest, RealignRefusesAMatedFitting) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+    fitting->getComponent()->setMateCount(1);
+    auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+    EXPECT_EQ(cmd->endedAtConstruction(), 1);
+    EXPECT_EQ(logCount("message box 12752 style 0x30"), 1);
+    delete cmd;
+}
+
+namespace {
+class fittingAdderTest : public editingToolsTest {
+protected:
+    // The part dropped over the tee's junction, as the route document leaves
+    // the drop before it makes the adder.
+    rtuiRouteFabFittingAdderCmd_c* adder(int j) {
+        top()->setEditTargetModel(routeAssembly());
+        writeFile(L"C:\\plant\\reducer.qmlprt",
+                  R"({"type":"part","connectionPoints":[{"name":"C1","position":[0.05,0,0],"direction":[1,0,0],)"
+                  R"("diameter":0.0889,"routeType":2},{"name":"C2","position":[-0.05,0,0],"direction":[-1,0,0],)"
+                  R"("diameter":0.0603,"routeType":2}],"routePoints":[{"name":"RP1","position":[0,0,0]}]})");
+        uiBaseView_c* view = top()->activeBrepView();
+        uiDropObject_c* drop = uiDropObject_c::dropFile(view, CString(L"C:\\plant\\reducer.qmlprt"));
+        if (!drop) return nullptr;
+        drop->setPoint(sgPointHandle(sketch(), j).getPoint(), view);
+        sgPointHandle picked(sketch(), j);
+        return new rtuiRouteFabFittingAdderCmd_c(top(), drop, &picked);
+    }
+};
+}  // namespace
+
+// Every key moves the drop to the picked point's screen position; only Tab
+// steps the orientation, marked as from the mouse when the mode made it up.
+TEST_F(fittingAdderTest, TabStepsFromKeyOrMouseAndKeysFollowThePickedPoint) {
+    const int j = tee(0.0123, 0.0456);
+    rtuiRouteFabFittingAdderCmd_c* cmd = adder(j);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_NE(cmd->getDropObject(), nullptr);
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_MODIFY_BLOCK);
+    EXPECT_EQ(cmd->onKeyDown('A', 1, 0), 1);
+    uiDropObject_c* drop = cmd->getDropObject();
+    double x = 0, y = 0;
+    top()->activeBrepView()->modelToScreen(mgPoint_c(0.0123, 0.0456, 0), &x, &y);
+    EXPECT_EQ(drop->getScreenX(), static_cast<int>(std::trunc(x)));
+    EXPECT_EQ(drop->getScreenY(), static_cast<int>(std::trunc(y)));
+    EXPECT_EQ(logCount("drop orientation next"), 0);
+    cmd->onKeyDown(VK_TAB, 1, 0);
+    EXPECT_EQ(logCount("drop orientation next from key"), 1);
+    cmd->getMode()->onRButtonDown(nullptr, 0, 0);
+    EXPECT_EQ(logCount("drop orientation next from mouse"), 1);
+    EXPECT_EQ(drop->getOrientationIndex(), 2);
+}
+
+// Keys that come while the drop is committed are ignored; once the drop is
+// released the command takes no key, and ending it again does nothing.
+TEST_F(fittingAdderTest, KeysWhileCommittingAreIgnored) {
+    const int j = tee();
+    rtuiRouteFabFittingAdderCmd_c* cmd = adder(j);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(cmd->run(), 1);
+    int answer = -1;
+    cmd->getDropObject()->setCommitHook([&] { answer = cmd->onKeyDown(VK_TAB, 1, 0); });
+    uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(logCount("drop orientation next"), 0);
+    EXPECT_EQ(logCount("block state popped 2"), 1);
+    EXPECT_EQ(uiDropObject_c::get(), nullptr);
+    EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
+}
+
+// The candidate count of a problem is the index of its first null entry.
+TEST(repairCounts, CandidatesAreTheLeadingNonNullEntries) {
+    std::vector<std::unique_ptr<gcCurve_w>> curves;
+    for (int i = 0; i < solution_s::kMaxCandidates; ++i)
+        curves.push_back(
+            std::make_unique<gcCurve_w>(std::vector<mgPoint_c>{{0, 0, 0}, {1, 0, 0}}, 0, mgVector_c(), mgVector_c()));
+    const struct {
+        const char* what;
+        std::vector<int> filled;  // the entries that hold a curve
+        int count;
+    } cases[] = {{"all 28", {}, 28}, {"first null", {1, 2, 3}, 0}, {"three then a gap", {0, 1, 2, 5}, 3}};
+    for (const auto& c : cases) {
+        solution_s s;
+        if (c.filled.empty())
+            for (int i = 0; i < solution_s::kMaxCandidates; ++i) s.curves[i] = curves[static_cast<size_t>(i)].get();
+        for (int i : c.filled) s.curves[i] = curves[static_cast<size_t>(i)].get();
+        EXPECT_EQ(s.count(), c.count) << c.what;
+    }
+}
+
+// Without candidates the message page keeps Next and Back disabled and
+// their clicks step nothing.
+TEST_F(editingToolsTest, RepairWithoutCandidatesDisablesNextAndBack) {
+    const int l = line(point(0, 0, 0), point(1, 0, 0));
+    suDynamicArray<sgEntHandle> segments;
+    segments.add(sgEntHandle(sketch(), l, sgEntHandle::typeLine));
+    double radius = 0.1;
+    auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
+    EXPECT_EQ(cmd->getTotalCandidates(), 0);
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(logCount("page 2617 next and back enabled 0"), 1);
+    uiDvePage_c* page = top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog();
+    ASSERT_NE(page, nullptr);
+    SendMessageW(page, WM_COMMAND, 5725, 0);
+    SendMessageW(page, WM_COMMAND, 5726, 0);
+    EXPECT_EQ(logCount("repair current"), 0);
+    cmd->abort();
+    EXPECT_EQ(logCount("page closed 2617 cancel"), 1);
+}
+
+// A faulty spline's first candidate is previewed as the current problem;
+// the first abort takes the preview away, a second does nothing.
+TEST_F(editingToolsTest, RepairSecondAbortDoesNothing) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    const int s = spline(point(0, 0, 0), point(0.5, 0.3, 0), point(1, 0, 0));
+    suDynamicArray<sgEntHandle> segments;
+    segments.add(sgEntHandle(sketch(), s, sgEntHandle::typeSpline));
+    std::unique_ptr<gcCurve_w, void (*)(gcCurve_w*)> curve(sgSplineHandle(sketch(), s).getSplineCurve(),
+                                                           gcCurve_w::destroy);
+    double radius = 0.0;
+    ASSERT_EQ(curve->findMinRadius(&radius), 1);
+    radius *= 1.5;
+    auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
+    ASSERT_GE(cmd->getTotalCandidates(), 1);
+    EXPECT_EQ(logCount("temporary graphic 1 width 3 colour 16"), 1);
+    EXPECT_EQ(logCount("view zoomed to box"), 1);
+    EXPECT_EQ(cmd->getZoomRequest(), 0);
+    cmd->iAbort();
+    cmd->iAbort();
+    EXPECT_EQ(logCount("temporary graphic 1 destroyed"), 1);
+    delete cmd;
+    top()->setSketchInProgress(nullptr);
+}
+
+// Callout ids are read from the right; an id that does not parse reads 0.
+TEST(fixedLengthCallout, IdsAreReadFromTheRight) {
+    const struct {
+        const wchar_t* label;
+        std::vector<int> ids;
+    } cases[] = {{L"Fixed length segment: 3,7,12", {12, 7, 3}},
+                 {L"Fixed length segment: 5", {5}},
+                 {L"a:b: 4,x", {0, 4}},
+                 {L"no colon", {}},
+                 {L"ends in colon:", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(uoRouteFixedLengthManipulator_c::labelSegmentIds(CString(c.label)), c.ids) << toUtf8(c.label);
+}
+
+namespace {
+class calloutTest : public editingToolsTest {
+protected:
+    // Two route segments: 1 a line from the origin to (1, 0, 0), 2 a
+    // spline on to (2, 1, 0); a fixed-length record of both.
+    void SetUp() override {
+        editingToolsTest::SetUp();
+        top()->setEditTargetModel(routeAssembly());
+        const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(1.5, 0.2, 0), d = point(2, 1, 0);
+        lineProperty(line(a, b), 1, 0.0603, 0.1);
+        spl = spline(b, c, d);
+        auto* p = new moBaseRouteProperty_c();
+        p->setRouteSegmentId(2);
+        route()->getPropertySketchMap()->setProperty(sgEntHandle::typeSpline, spl, p);
+        auto* record = new rtFixedLengthData_c(4.25, 9, 0);
+        record->addSegmentId(1);
+        record->addSegmentId(2);
+        route()->addFixedLengthData(record);
+    }
+    int spl = -1;
+};
+}  // namespace
+
+// A group callout shows the record's length, not the sum of its segments,
+// and sits at 90 % of the parameter of the last listed segment's spline; a
+// segment callout shows its segment's length at the segment.
+TEST_F(calloutTest, GroupCalloutTakesTheRecordLengthAndTheSplinePoint) {
+    uoRouteFixedLengthManipulator_c group(top(), nullptr, 9, CString(L"Fixed length segment: 1,2"), CString(),
+                                          mgPoint_c());
+    ASSERT_EQ(group.updateTargetPointAndLength(0.0), 1);
+    EXPECT_EQ(group.getValue(), top()->getModel()->getDefaultLengthUnit().format(4.25));
+    const mgPoint_c expected = sgSegmentHandle(sgSplineHandle(sketch(), spl)).evaluate(0.45);
+    EXPECT_LT(group.getTargetPoint().distance(expected), 1e-9);
+    EXPECT_EQ(group.getTitle(), CString(L"Route segment length"));
+    EXPECT_EQ(group.isValueInactive(), 1);
+    // The spline listed first: the walk from the right still finds it.
+    uoRouteFixedLengthManipulator_c reversed(top(), nullptr, 9, CString(L"Fixed length segment: 2,1"), CString(),
+                                             mgPoint_c());
+    reversed.updateTargetPointAndLength(0.0);
+    EXPECT_LT(reversed.getTargetPoint().distance(expected), 1e-9);
+    moBaseRouteProperty_c* first = route()->getPropertySketchMap()->getPropertyFromSegID(1);
+    uoRouteFixedLengthManipulator_c single(top(), first, 9, CString(L"Fixed length segment: 1"), CString(),
+                                           mgPoint_c());
+    single.updateTargetPointAndLength(7.0);
+    EXPECT_EQ(single.getValue(), top()->getModel()->getDefaultLengthUnit().format(
+                                     route()->getPropertySketchMap()->getRouteSegmentLength(1)));
+    EXPECT_LT(single.getTargetPoint().distance(mgPoint_c(0.5, 0, 0)), 1e-9);
+}
+
+// A click selects the callout's segments, a group's in colour 31; while the
+// fixed-length page is up a click does nothing.
+TEST_F(calloutTest, ClickSelectsTheSegmentsUnlessTheFixedLengthPageIsUp) {
+    uiRtLengthManipulatorProxy_c proxy;
+    uoRouteFixedLengthManipulator_c group(top(), nullptr, 9, CString(L"Fixed length segment: 1,2"), CString(),
+                                          mgPoint_c());
+    group.setProxy(&proxy);
+    moBaseRouteProperty_c* first = route()->getPropertySketchMap()->getPropertyFromSegID(1);
+    uoRouteFixedLengthManipulator_c single(top(), first, 9, CString(L"Fixed length segment: 1"), CString(),
+                                           mgPoint_c());
+    single.setProxy(&proxy);
+    uiSelectionMan_c* selection = top()->getSelectionMan();
+    const struct {
+        uoRouteFixedLengthManipulator_c* callout;
+        std::vector<int> colours;
+    } cases[] = {{&group, {31, 31}}, {&single, {-1}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.callout->onLClick(), 1);
+        ASSERT_EQ(selection->getSelectionCount(), static_cast<int>(c.colours.size()));
+        for (size_t i = 0; i < c.colours.size(); ++i)
+            EXPECT_EQ(selection->items()[i]->getHighlightColour(), c.colours[i]);
+    }
+    uiModelFrame_c* frame = top()->activeBrepView()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->showPage(new uiDvePage_c(27005, CString(L"qmlroutingdve"), top(), nullptr));
+    selection->clear(1, 1, 1, 0, 0, 1);
+    EXPECT_EQ(group.onLClick(), 1);
+    EXPECT_EQ(selection->getSelectionCount(), 0);
+    frame->resetDVE();
+}
+
+namespace {
+class junctionTest : public editingToolsTest {
+protected:
+    // Splines from a junction at the origin: three lightweight routing
+    // splines (one ending at the junction) and one ordinary spline.
+    void SetUp() override {
+        editingToolsTest::SetUp();
+        j = point(0, 0, 0);
+        lws.push_back(spline(j, point(0.5, 0.2, 0), point(1, 0, 0)));
+        lws.push_back(spline(point(0, 1, 0), point(0.2, 0.5, 0), j));
+        ordinary = spline(j, point(-0.5, -0.2, 0), point(-1, 0, 0));
+        lws.push_back(spline(j, point(0.1, -0.5, 0.2), point(0, -1, 0)));
+        for (int s : lws) sgSplineHandle(sketch(), s).setIsLWSRoutingSpline(1);
+        top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), j)), 0, 0);
+    }
+    // The tangent of the spline at the junction, leaving it.
+    mgVector_c leaving(int s) {
+        sgSplineHandle h(sketch(), s);
+        std::unique_ptr<gcCurve_w, void (*)(gcCurve_w*)> c(h.getSplineCurve(), gcCurve_w::destroy);
+        const bool atEnd = h.getEndPointHandle().isSame(sgPointHandle(sketch(), j));
+        mgVector_c d;
+        c->evaluate(atEnd ? 1.0 : 0.0, &d);
+        return atEnd ? d * -1.0 : d;
+    }
+    int j = -1, ordinary = -1;
+    std::vector<int> lws;
+};
+}  // namespace
+
+// One arrow per lightweight routing spline, in ascending spline id, along
+// the spline's tangent leaving the junction (never a zero vector).
+TEST_F(junctionTest, ThreeLightweightSplinesOfFourGiveThreeArrows) {
+    mgPoint_c at(0, 0, 0);
+    std::unique_ptr<uoRouteJunctionPtManipulator_c> m(
+        uoRouteJunctionPtManipulator_c::create(top(), &at, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(m->getArrows().size(), 3u);
+    size_t i = 0;
+    for (const auto& [id, tangent] : *m->getSplineTangents()->tangents) {
+        EXPECT_EQ(id, lws[i]);
+        EXPECT_GT(tangent.length(), 1e-6);
+        EXPECT_TRUE(mgUnitVector_c(m->getArrows()[i]->getDirection()).isEqual(mgUnitVector_c(leaving(id)), 1e-9));
+        ++i;
+    }
+}
+
+// A quarter turn about the triad's z handle turns every arrow by a quarter
+// turn; on release each spline's junction-end tangent has the arrow's
+// direction and its old length. Translation handles and a drag without a
+// mouse button change nothing.
+TEST_F(junctionTest, QuarterTurnAboutZTurnsTheArrowsAndRefitsTheSplines) {
+    mgPoint_c at(0, 0, 0);
+    std::unique_ptr<uoRouteJunctionPtManipulator_c> m(
+        uoRouteJunctionPtManipulator_c::create(top(), &at, nullptr, nullptr, nullptr, nullptr));
+    m->animateTriadOn();
+    std::vector<mgVector_c> before;
+    std::vector<double> lengths;
+    for (int s : lws) {
+        before.push_back(mgVector_c(mgUnitVector_c(leaving(s))));
+        lengths.push_back(leaving(s).length());
+    }
+    m->setMoveDirection(mgVector_c(0, 0, 1));
+    m->setCurrentAngle(kPi / 2);
+    // A translation handle, and a rotation without a button: nothing turns.
+    {
+        suKeyHeld_c left(VK_LBUTTON);
+        m->runManipulatorMoveRotate(5, 0, 0);
+    }
+    m->runManipulatorMoveRotate(9, 0, 0);
+    for (size_t i = 0; i < lws.size(); ++i)
+        EXPECT_TRUE(mgUnitVector_c(m->getArrows()[i]->getDirection()).isEqual(mgUnitVector_c(before[i]), 1e-9));
+    {
+        suKeyHeld_c left(VK_LBUTTON);
+        m->runManipulatorMoveRotate(9, 0, 0);
+    }
+    const mgXform_c quarter = mgXform_c::rotation(mgVector_c(0, 0, 1), kPi / 2);
+    for (size_t i = 0; i < lws.size(); ++i)
+        EXPECT_TRUE(mgUnitVector_c(m->getArrows()[i]->getDirection())
+                        .isEqual(mgUnitVector_c(quarter.transform(before[i])), 1e-9));
+    m->onEndDrag(0);
+    for (size_t i = 0; i < lws.size(); ++i) {
+        sgSplineHandle h(sketch(), lws[i]);
+        const bool atEnd = h.getEndPointHandle().isSame(sgPointHandle(sketch(), j));
+        mgVector_c imposed = h.getEndTangent(atEnd ? 1 : 0);
+        if (atEnd) imposed = imposed * -1.0;
+        EXPECT_TRUE(mgUnitVector_c(imposed).isEqual(mgUnitVector_c(quarter.transform(before[i])), 1e-9)) << i;
+        EXPECT_NEAR(imposed.length(), lengths[i], 1e-9) << i;
+    }
+    EXPECT_EQ(sgSplineHandle(sketch(), ordinary).getPoints().size(), 3u);
+}
+
+namespace {
+// The choices of a rules row.
+std::vector<CString> texts(const std::vector<const wchar_t*>& t) {
+    std::vector<CString> out;
+    for (const wchar_t* s : t) out.push_back(CString(s));
+    return out;
+}
+
+class rulesTest : public editingToolsTest {
+protected:
+    // A flange component whose connection point lies on the route line
+    // through the drop point at the origin, the line of the given diameter.
+    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names) {
+        top()->setEditTargetModel(routeAssembly());
+        const int a = point(0, 0, 0);
+        lineProperty(line(a, point(1, 0, 0)), 1, diameter, 0.1);
+        auto* comp = new moComponent_c(CString(L"Flange"), CString(L"C:\\plant\\flange.qmlprt"));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"C1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), diameter, 2));
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        sgPointHandle drop(sketch(), a);
+        return new routingXmlRulesDisplaycmd(top(), comp, names, drop, 0);
+    }
+};
+}  // namespace
+
+// Row 0 keeps only the choices equal to the size at the drop point (within
+// 1e-8), each other removed once, and the last row takes the configuration.
+TEST_F(rulesTest, ChoicesAreNarrowedToTheSizeAtTheDropPoint) {
+    std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0603, CStringArray()));
+    ASSERT_EQ(cmd->getSizes().size(), 1u);
+    suRulesLayoutArray_c rows;
+    rows.add(texts({L"0.0483", L"0.060300000001", L"0.0889", L"0.0603"}));
+    rows.add(texts({L"Default"}));
+    cmd->ManipulateList(rows, CString(L"Size"));
+    EXPECT_EQ(rows.GetAt(0)->choices, texts({L"0.060300000001", L"0.0603"}));
+    EXPECT_EQ(rows.GetAt(0)->selected, CString(L"0.0603"));
+    // A missing row 0 ends the narrowing.
+    suRulesLayoutArray_c none;
+    none.addMissing();
+    cmd->ManipulateList(none, CString(L"Size"));
+}
+
+// A size list whose first value is 0.0 counts as empty: the names pick the
+// choices, after the text of string 11778 is taken from each choice.
+TEST_F(rulesTest, ZeroSizeFallsBackToTheNames) {
+    CStringArray names;
+    names.Add(CString(L"x05 SPN"));
+    std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0, names));
+    ASSERT_EQ(cmd->getSizes().size(), 1u);
+    EXPECT_EQ(cmd->getSizes().front(), 0.0);
+    suRulesLayoutArray_c rows;
+    const std::wstring prefix = ut_LoadString(11778).str();
+    rows.add(texts({(prefix + L"NPS").c_str(), (prefix + L"DN").c_str()}));
+    rows.add(texts({L"A", L"B"}));
+    cmd->ManipulateList(rows, CString(L"Size"));
+    EXPECT_EQ(rows.GetAt(0)->choices, texts({L"NPS"}));
+    EXPECT_EQ(rows.GetAt(1)->selected, CString(L"x05 SPN"));
+}
+
+// The message line for every check state, names cut at 50 characters.
+TEST(alignWithSketchMessages, OneTextPerCheckState) {
+    const CString a(std::wstring(60, L'a').c_str()), b(L"B");
+    const CString a50(std::wstring(50, L'a').c_str());
+    auto two = [](int id1, int id2, const CString& x, const CString& y) {
+        return CString((ut_FormatStringN(id1, {x, y}).str() + ut_FormatStringN(id2, {x, y}).str()).c_str());
+    };
+    const struct {
+        const char* what;
+        int fitting, first, second, firstChecked, secondChecked;
+        CString text;
+    } cases[] = {
+        {"fitting, none checked", 1, 1, 1, 0, 0, ut_LoadString(25629)},
+        {"fitting, first", 1, 1, 1, 1, 0, two(25626, 25627, a50, b)},
+        {"fitting, second", 1, 1, 1, 0, 1, two(25626, 25627, b, a50)},
+        {"fitting, both", 1, 1, 1, 1, 1, ut_LoadString(25621)},
+        {"fitting, first alone checked", 1, 1, 0, 1, 0, ut_FormatString1(25625, a50)},
+        {"fitting, first alone unchecked", 1, 1, 0, 0, 0, ut_FormatString1(25622, a50)},
+        {"fitting, second alone checked", 1, 0, 1, 0, 1, ut_FormatString1(25615, b)},
+        {"fitting, second alone unchecked", 1, 0, 1, 0, 0, ut_LoadString(25629)},
+        {"fitting, none given", 1, 0, 0, 0, 0, CString()},
+        {"reference, none", 0, 1, 1, 0, 0, ut_LoadString(25610)},
+        {"reference, first", 0, 1, 1, 1, 0, ut_FormatStringN(25608, {a50, b})},
+        {"reference, second", 0, 1, 1, 0, 1, ut_FormatStringN(25608, {b, a50})},
+        {"reference, both", 0, 1, 1, 1, 1, ut_LoadString(25609)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rtuAlignWithSketchDlg_c::messageFor(c.fitting, c.first, c.second, c.firstChecked, c.secondChecked,
+                                                      c.first ? a : CString(), c.second ? b : CString()),
+                  c.text)
+            << c.what;
+}
+
+// The run asks for the rules page and stores the component's configuration
+// name; the property closure it makes for the page goes with the run.
+TEST_F(rulesTest, RunStoresTheConfigurationName) {
+    auto* cmd = rules(0.0603, CStringArray());
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_EQ(logCount("page opened 47216") + logCount("page not opened 47216"), 1);
+    EXPECT_EQ(cmd->getConfigurationName(), cmd->getDroppedReference()->getReferencedConfiguration());
+    cmd->abort();
+    EXPECT_EQ(logCount("feature tree rebuilt"), 1);
+}

@@ -299,6 +299,11 @@ public:
     virtual void doRealignFittings(moComponent_c* comp) {}
     virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
                                        int page) {}
+    // The selected fitting moved along its line by the move manipulator;
+    // the selected component's connection points or alignment edited (a
+    // backshell made a mated fitting).
+    virtual void moveFittingWithManipulator(uoSelectedObj_c* sel) {}
+    virtual void editBackshellAlignment(uoSelectedObj_c* sel) {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -252,8 +252,8 @@ public:
     virtual void generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);
     virtual void generatePnIDTubeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);
     void removeConnectionPoints(suObList* selected) override;
-    virtual void editBackshellAlignment(uoSelectedObj_c* sel);
-    virtual void moveFittingWithManipulator(uoSelectedObj_c* sel);
+    void editBackshellAlignment(uoSelectedObj_c* sel) override;
+    void moveFittingWithManipulator(uoSelectedObj_c* sel) override;
     virtual void editOrDeriveSpool();
     virtual bool isComponentHiddenForSketchEdit(moComponent_c* comp);
     void showFormBoardEditToolsPopup() override;

@@ -27,6 +27,7 @@
 #include "ui/uoSelSketchContour.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <charconv>
@@ -355,6 +356,9 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     } else if (op == "realign") {
         step->text = restOf(in);
         if (step->text.empty()) *error = "route-op realign needs a component name";
+    } else if (op == "move-fitting" || op == "backshell") {
+        step->text = restOf(in);
+        if (step->text.empty()) *error = "route-op " + op + " needs a component name";
     } else if (op == "cpoints") {
         step->text = restOf(in);
         if (step->text.empty()) *error = "route-op cpoints needs a component name";
@@ -367,7 +371,7 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     } else {
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
-            "remove-penetration, penetration-present, repair, spline, realign, cpoints, fixed-length or callouts";
+            "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, fixed-length or callouts";
     }
     return true;
 }
@@ -436,6 +440,19 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
         if (!comp) return fail(why, "no component " + s.text + " in the edited route");
         e.routeDoc->doRealignFittings(comp);
+        return 1;
+    }
+    if (s.name == "route-op move-fitting" || s.name == "route-op backshell") {
+        // The host selects the component as a click on it does, then runs
+        // the menu item.
+        moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
+        if (!comp) return fail(why, "no component " + s.text + " in the edited route");
+        sel->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(uoSelType_component, comp);
+        item->setComponents(comp);
+        sel->submit(item, 1, 1);
+        if (s.name == "route-op move-fitting") e.routeDoc->moveFittingWithManipulator(item);
+        else e.routeDoc->editBackshellAlignment(item);
         return 1;
     }
     if (s.name == "route-op cpoints") {

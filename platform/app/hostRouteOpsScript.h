@@ -26,6 +26,10 @@
 //                              along (DX, DY, DZ); then the route-on-drop hook
 //   route-op realign NAME      the route realigns component NAME's in-line
 //                              fitting (Tab and Enter then drive it)
+//   route-op move-fitting NAME / route-op backshell NAME
+//                              component NAME selected, then the route's move
+//                              manipulator on it, or its connection points or
+//                              alignment edited
 //   route-op fixed-length [clear]
 //                              the fixed-length page of the last selected
 //                              route segment (clear: its fixed length taken off)

@@ -319,6 +319,11 @@ public:
     virtual int ModifyRouteDiameter(int) { return 0; }
     virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject) { return 0; }
     virtual CString OnDisplayXmlRules(CStringArray& names, sgPointHandle& point) { return CString(); }
+    // The selected fitting moved along its line by the move manipulator;
+    // the selected component's connection points or alignment edited (a
+    // backshell made a mated fitting).
+    virtual void moveFittingWithManipulator(uoSelectedObj_c* sel) {}
+    virtual void editBackshellAlignment(uoSelectedObj_c* sel) {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

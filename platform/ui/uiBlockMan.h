@@ -2,12 +2,13 @@
 #include "qmlexport.h"
 
 #include <set>
+#include <vector>
 
 // The block manager of a document: what the host refuses on it just now (a
 // modal operation runs, a command is blocked by id).
 class QMLAPI uiBlockMan_c {
 public:
-    enum blockState_e { BS_NONE = 0, BS_MODIFY_BLOCK = 0x2 };
+    enum blockState_e { BS_NONE = 0, BS_MODIFY_BLOCK = 0x2, BS_CONFIG_LOCKED = 0x10 };
     int getBlockState() const { return m_state; }
     void setBlockState(int s) { m_state = s; }
     int shouldBlockThisId(int id) const { return m_ids.count(id) ? 1 : 0; }
@@ -16,7 +17,21 @@ public:
         else m_ids.erase(id);
     }
 
+    // Who set the block state last (a test or script sets it with the state).
+    int getCurrentBlockerId() const { return m_blocker; }
+    void pushBlockState(int state, int blockerId) {
+        m_pushed.push_back(m_state);
+        m_state = state;
+        m_blocker = blockerId;
+    }
+    // Ends the block state the blocker set: the state before it comes back
+    // (none when nothing was pushed). The ints are the host's. Logged as
+    // "block state popped <blocker>".
+    void popBlockState(int blockerId, int, int);
+
 private:
     int m_state = BS_NONE;
+    int m_blocker = 0;
+    std::vector<int> m_pushed;
     std::set<int> m_ids;
 };

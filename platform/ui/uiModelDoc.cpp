@@ -1,4 +1,5 @@
 #include "ui/uiModelDoc.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uiRedoList.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
@@ -39,6 +40,7 @@ uiAssemblyDoc_c* g_top = nullptr;
 uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
 uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
+    delete m_ownedMoveManipulator;
     delete m_notify;
     delete m_model;
 }
@@ -159,6 +161,7 @@ void uiModelDoc_c::OnInsertRoutePoint() {
     hostLogLine("host command insert route point");
 }
 void uiModelDoc_c::insertPostSelect(unsigned id, int n) {
+    m_postSelect = id;
     hostLogLine("post-selection requested " + std::to_string(id) + " " + std::to_string(n));
 }
 

@@ -52,6 +52,8 @@ HANDLE FindFirstFileW(const wchar_t* path, WIN32_FIND_DATAW* data) {
     size_t cut = full.find_last_of(L'\\');
     if (cut == std::wstring::npos) return INVALID_HANDLE_VALUE;
     std::wstring folder = full.substr(0, cut), pattern = full.substr(cut + 1);
+    // As on Windows, "*.*" also matches names without a dot.
+    if (pattern == L"*.*") pattern = L"*";
     if (folder.size() < 3) folder += L'\\';
     uint32_t folderAttributes = GetFileAttributesW(folder.c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))

@@ -12,7 +12,7 @@
 #include <vector>
 
 bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    if (verb != "select-cpoint" && verb != "select-add") return false;
+    if (verb != "select-cpoint" && verb != "select-add" && verb != "select-none") return false;
     std::istringstream in(rest);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
@@ -20,6 +20,10 @@ bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostS
     step->text = verb;
     step->value = 1;
     error->clear();
+    if (verb == "select-none") {
+        if (!words.empty()) *error = "select-none takes nothing";
+        return true;
+    }
     const size_t most = verb == "select-cpoint" ? 2 : 1;
     if (words.empty() || words.size() > most) {
         *error = verb == "select-cpoint" ? "select-cpoint needs a component name and maybe a point number"
@@ -37,6 +41,10 @@ bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostS
 
 int runHostSelectStep(const hostScriptStep_s& s, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (s.text == "select-none" && top) {
+        top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        return 1;
+    }
     moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(s.name))) : nullptr;
     if (!comp) {
         *why = "no component " + s.name + " in the assembly";

@@ -8,6 +8,7 @@
 //                           out) of component NAME of the top assembly to
 //                           the selection
 //   select-add NAME         adds component NAME to the selection
+//   select-none             empties the selection of the top assembly
 // A click answers a command's request for a selection: the command is
 // issued again. Answers true when the line is one of these; *error is set
 // when it is bad.

@@ -97,6 +97,7 @@ TEST_F(libraryPane, FallbacksWhenTheSearchFindsNothing) {
 // Message page, search rule (added once), tab, view, navigation and tip.
 TEST_F(libraryPane, PaneOpensAtTheFolderWithMessageAndTip) {
     openPlant({});
+    uiEnvironment_c::get()->m_searchRules.clear();
     uiEnvironment_c::get()->setRouteLibPath(L"C:\\lib");
     folders({L"C:\\lib\\sub\\Piping"});
     post(20578);

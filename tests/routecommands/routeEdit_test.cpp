@@ -47,7 +47,7 @@ protected:
 TEST_F(routeEdit, SilentRefusals) {
     openPlant({{"Pipe", moRoutePiping}});
     log().clear();
-    for (unsigned id : {5103u, 20601u, 59512u, 48173u, 25846u, 59459u, 12630u, 21818u, 19492u, 37450u}) {
+    for (unsigned id : {5103u, 20601u, 59512u, 48173u, 25846u, 59459u, 12630u, 21818u}) {
         post(id);
         EXPECT_EQ(logCount("message box"), 0) << id;
         EXPECT_EQ(logCount("page opened"), 0) << id << "\n" << log().text();

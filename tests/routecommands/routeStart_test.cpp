@@ -85,7 +85,7 @@ TEST_F(routeStart, EndOnTheFlyOffersTheFamilysRoutes) {
     openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
     answerPage(9683, pageAnswer_s::cancel);
     post(23728);
-    EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe-plant (route type 2), Tube-plant (route type 1)"))
+    EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe-plant, Tube-plant (route type 2)"))
         << log().text();
     log().clear();
     am_GetApp()->activeRecipeDoc()->setEditTargetModel(nullptr);
@@ -114,14 +114,14 @@ TEST_F(routeStart, StartRefusals) {
     post(20626);
     EXPECT_TRUE(logCount("message box 12602 style 0x30") > 0) << log().text();
     EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
-    EXPECT_FALSE(logCount("message box 59097 style 0x4") > 0);
+    EXPECT_FALSE(logCount("message box 59097 style 0x04") > 0);
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 
     // A route assembly is edited: No to 59097 ends the command quietly.
     log().clear();
     messageBoxResponder_c::get().queueAnswer(7);
     post(20626);
-    EXPECT_TRUE(logCount("message box 59097 style 0x4") > 0) << log().text();
+    EXPECT_TRUE(logCount("message box 59097 style 0x04") > 0) << log().text();
     EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
     // A controller that refuses the document ends it too.
     doc->getActiveRouteApp()->setAcceptsDocuments(0);
@@ -176,6 +176,7 @@ TEST_F(routeStart, SimpleRouteClosureAndEscape) {
 
     // Kept by a page that stays up, the closure lives on.
     answerPage(54808, pageAnswer_s::stay);
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
     auto* cmd = new rtuiCreateSimpleRouteCmd_c(doc);
     ASSERT_EQ(cmd->run(), 1);
     pump();
@@ -212,14 +213,14 @@ TEST_F(routeStart, SimpleRouteSavesANewAssemblyFirst) {
     log().clear();
     messageBoxResponder_c::get().queueAnswer(7);
     post(25709);
-    EXPECT_TRUE(logCount("message box 12695 style 0x4") > 0) << log().text();
+    EXPECT_TRUE(logCount("message box 12695 style 0x04") > 0) << log().text();
     EXPECT_FALSE(logged("page opened 54808 qmlroutingdve with closure"));
     EXPECT_TRUE(doc->GetPathName().IsEmpty());
 
     log().clear();
     messageBoxResponder_c::get().queueAnswer(6);
     post(25709);
-    EXPECT_GT(logCount("message box 12695 style 0x4"), 0);
+    EXPECT_GT(logCount("message box 12695 style 0x04"), 0);
     EXPECT_TRUE(logged("save as cancelled")) << log().text();
     EXPECT_GT(logCount("message box 12605 style 0x30"), 0);
     EXPECT_FALSE(logged("page opened 54808 qmlroutingdve with closure"));

@@ -32,7 +32,7 @@ constexpr unsigned kHostPnIDImport = 43699;
 constexpr unsigned kHostFromToImport = 38482;
 // The tip beside the design-library pane.
 constexpr int kTipKind = 1;
-constexpr int kTipAttachToPane = 2;   // tagDlgAttachToWhat
+constexpr int kTipAttachToPane = 2;    // tagDlgAttachToWhat
 constexpr int kTipArrowPosition = 15;  // tagDlgArrowPosition
 
 uiModelDoc_c* activeDocument() {

@@ -9,10 +9,10 @@
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
+#include "commandmap/filterRouteAssemForFixedLength.h"
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
-#include "commandmap/filterRouteAssemForFixedLength.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -26,10 +26,10 @@
 #include "routing/moRouteType.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
-#include "ui/baseDocInterface.h"
-#include "ui/modelDocInterface.h"
 #include "ui/CQuickTipsHelper.h"
+#include "ui/baseDocInterface.h"
 #include "ui/dlgLoader.h"
+#include "ui/modelDocInterface.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
@@ -105,7 +105,8 @@ int pointsOrSegmentsSelected(uiModelDoc_c* doc) {
 // The route model of the last selected component's model, or null.
 moModel_c* lastSelectedComponentModel(uiModelDoc_c* doc) {
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
-    std::vector<uoSelectedObj_c*> comps = sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>{};
+    std::vector<uoSelectedObj_c*> comps =
+        sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>{};
     moComponent_c* comp = comps.empty() ? nullptr : comps.front()->getEditComponent();
     return comp ? comp->getModel(1) : nullptr;
 }
@@ -277,7 +278,8 @@ void qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators() {
 void qmlRoutingUIMap_c::OnHilightRouteFixedDia() {
     uiEnvironment_c* env = uiEnvironment_c::get();
     env->setBOOL(prefHighlightFixedDiameter, env->getBOOL(prefHighlightFixedDiameter) ? 0 : 1);
-    if (uiRouteFab_c* routeDoc = activeRouteDoc(asAssembly(activeDocument()), false)) routeDoc->updateSolidSegmentInfo();
+    if (uiRouteFab_c* routeDoc = activeRouteDoc(asAssembly(activeDocument()), false))
+        routeDoc->updateSolidSegmentInfo();
 }
 
 void qmlRoutingUIMap_c::OnFinishRouteChanges() {
@@ -323,7 +325,8 @@ void qmlRoutingUIMap_c::OnRotateClip() {
 
 void qmlRoutingUIMap_c::OnJunctionPointManipulator() {
     uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
-    std::vector<uoSelectedObj_c*> points = sel ? sel->getSelectedObjects(uoSelType_sketchPoint) : std::vector<uoSelectedObj_c*>{};
+    std::vector<uoSelectedObj_c*> points =
+        sel ? sel->getSelectedObjects(uoSelType_sketchPoint) : std::vector<uoSelectedObj_c*>{};
     sgEntHandle* ent = points.empty() ? nullptr : points.front()->getSketchEntity();
     if (!ent || !points.front()->isSketchItem() || ent->getType() != sgEntHandle::typePoint) return;
     sgPointHandle point(ent->getSketch(), ent->getId());
@@ -348,7 +351,8 @@ void qmlRoutingUIMap_c::OnReUseRoute() {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uiBaseDoc_c* made = CAmApp::routeDocCreator->newUiRouteFab_c(route, top);
     // The temporary route document goes whether or not the page opened.
-    if (uiRouteFab_c* routeDoc = made && made->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(made) : nullptr)
+    if (uiRouteFab_c* routeDoc =
+            made && made->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(made) : nullptr)
         routeDoc->reUseRoute();
     delete made;
 }

@@ -123,8 +123,7 @@ void qmlRoutingUIMap_c::startRouteAtConnectionPoint(int routeType) {
         for (uoSelectedObj_c* c : sel->getSelectedObjects(uoSelType_component)) sel->remove(c);
     if (startAtSelectedConnectionPoint(p)) return;
     uiModelDoc_c* own = editDoc ? editDoc : doc;
-    if (isRouteAssembly(own->getEditTargetModel()) &&
-        ui_MessageBoxId(kAskEditRouteAssembly, kStyleYesNo) != kAnswerYes)
+    if (isRouteAssembly(own->getEditTargetModel()) && ui_MessageBoxId(kAskEditRouteAssembly, kStyleYesNo) != kAnswerYes)
         return;
     if (!p.controller || !p.controller->acceptsDocument(asAssembly(p.working), 0)) return;
     openNewRouteProperties(routeType);
@@ -134,7 +133,8 @@ void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
     uiModelDoc_c* doc = activeDocument();
     if (!doc) return;
     moModel_c* target = doc->getEditTargetModel();
-    moFabricatedRoute_c* route = isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
+    moFabricatedRoute_c* route =
+        isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
     uiAssemblyDoc_c* assembly = asAssembly(doc);
     // The route already being made: its sketch goes into edit with the page.
     if (assembly && route && route->getRouteSketch()) {
@@ -163,8 +163,8 @@ void qmlRoutingUIMap_c::endRouteOnFly(std::vector<int> routeTypes, int pageRoute
 void qmlRoutingUIMap_c::editExistingRoute(int routeType) {
     uiModelDoc_c* doc = activeDocument();
     if (!doc) return;
-    if (selectionInRoute({uoSelType_connectionPoint, uoSelType_component, uoSelType_sketchSegment,
-                          uoSelType_sketchPoint})) {
+    if (selectionInRoute(
+            {uoSelType_connectionPoint, uoSelType_component, uoSelType_sketchSegment, uoSelType_sketchPoint})) {
         doc->OnMakeActiveFabRoute();
         return;
     }
@@ -321,7 +321,8 @@ void qmlRoutingUIMap_c::OnRoutePoint() {
 }
 
 void qmlRoutingUIMap_c::OnViewEditCPointParams() {
-    if (uiModelDoc_c* doc = activeDocument()) dlgLoader_c page(kConnectionPointParamsPage, L"qmlroutingdve", doc, nullptr);
+    if (uiModelDoc_c* doc = activeDocument())
+        dlgLoader_c page(kConnectionPointParamsPage, L"qmlroutingdve", doc, nullptr);
 }
 
 void qmlRoutingUIMap_c::OnLaunchRoutingOptions() {
@@ -337,7 +338,8 @@ void qmlRoutingUIMap_c::OnEditRouteInContext() {
     }
     (void)uiAssemblyDoc_c::getOrSetTop(nullptr, doc, 0);
     uiSelectionMan_c* sel = doc->getSelectionMan();
-    std::vector<uoSelectedObj_c*> comps = sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>{};
+    std::vector<uoSelectedObj_c*> comps =
+        sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>{};
     moComponent_c* comp = comps.empty() ? nullptr : comps.front()->getEditComponent();
     if (!comp || !isRouteAssembly(comp->parent())) return;
     uiEditScope_c scope(comp);

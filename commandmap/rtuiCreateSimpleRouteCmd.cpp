@@ -36,9 +36,7 @@ int rtuiCreateSimpleRouteCmd_c::iRun() {
         closure->m_documentName = assembly->GetPathName();
         closure->m_routeApp = assembly->getActiveRouteApp();
     }
-    {
-        dlgLoader_c page(kSimpleRoutePage, L"qmlroutingdve", doc, closure);
-    }
+    { dlgLoader_c page(kSimpleRoutePage, L"qmlroutingdve", doc, closure); }
     closure->release();
     return 1;
 }

@@ -64,8 +64,8 @@ int runHostSelectStep(const hostScriptStep_s& s, std::string* why) {
         *why = "component " + s.name + " has no connection point " + std::to_string(n);
         return 0;
     }
-    auto* item = new uoSelectedObj_c(uoSelType_connectionPoint, part->getConnectionPoints()[n - 1],
-                                     top->activeBrepView());
+    auto* item =
+        new uoSelectedObj_c(uoSelType_connectionPoint, part->getConnectionPoints()[n - 1], top->activeBrepView());
     item->setComponents(comp, comp);
     sel->submit(item, 1, 1);
     hostLogLine("selected connection point " + std::to_string(n) + " of " + s.name);

@@ -37,8 +37,7 @@ void plainPage(uiDvePage_c& page) {
     if (auto* c = page.getTemplateId() == 9829 ? static_cast<dveRoutingClosure_c*>(page.getClosure()) : nullptr)
         say(page, "routing closure route type " + std::to_string(c->m_routeType) + " modes " +
                       std::to_string(c->m_pageMode1) + " " + std::to_string(c->m_pageMode2));
-    else if (!page.getClosure())
-        say(page, "without closure");
+    else if (!page.getClosure()) say(page, "without closure");
     answerOrClose(page);
 }
 
@@ -62,8 +61,7 @@ void newRoutePage(uiDvePage_c& page) {
 void simpleRouteCommandPage(uiDvePage_c& page) {
     if (auto* c = static_cast<createSimpleRouteClosure_c*>(page.getClosure()))
         hostLog_c::get().addW(L"page 54808 simple route for \"" + c->m_documentName.str() + L"\" controller " +
-                              (c->m_routeApp ? L"given" : L"none") + L" route type " +
-                              std::to_wstring(c->m_routeType));
+                              (c->m_routeApp ? L"given" : L"none") + L" route type " + std::to_wstring(c->m_routeType));
     answerOrClose(page);
 }
 

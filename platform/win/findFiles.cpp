@@ -55,9 +55,19 @@ HANDLE FindFirstFileW(const wchar_t* path, WIN32_FIND_DATAW* data) {
     // As on Windows, "*.*" also matches names without a dot.
     if (pattern == L"*.*") pattern = L"*";
     if (folder.size() < 3) folder += L'\\';
-    uint32_t folderAttributes = GetFileAttributesW(folder.c_str());
-    if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return INVALID_HANDLE_VALUE;
+    // Without an output folder the names lie in the folder's own host folder,
+    // which is looked up once.
+    const bool oneTree = winFiles_c::get().outputRoot().empty();
+    const std::string hostFolder = oneTree ? winFiles_c::get().hostPath(folder) : std::string();
+    if (oneTree) {
+        struct stat st {};
+        if (winFiles_c::get().isDeletedHere(folder) || stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return INVALID_HANDLE_VALUE;
+    } else {
+        uint32_t folderAttributes = GetFileAttributesW(folder.c_str());
+        if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return INVALID_HANDLE_VALUE;
+    }
     auto* list = new (std::nothrow) winFindList_s;
     if (!list) return INVALID_HANDLE_VALUE;
     for (const wchar_t* dot : {L".", L".."})
@@ -68,7 +78,8 @@ HANDLE FindFirstFileW(const wchar_t* path, WIN32_FIND_DATAW* data) {
     std::stable_sort(names.begin(), names.end(),
                      [](const std::wstring& a, const std::wstring& b) { return lowerW(a) < lowerW(b); });
     for (const std::wstring& n : names)
-        list->entries.push_back({n, attributesOf(winFiles_c::get().hostPath(prefix + n))});
+        list->entries.push_back(
+            {n, attributesOf(oneTree ? hostFolder + "/" + toUtf8(n) : winFiles_c::get().hostPath(prefix + n))});
     if (list->entries.empty()) {
         delete list;
         return INVALID_HANDLE_VALUE;

@@ -101,9 +101,9 @@ TEST_F(libraryPane, PaneOpensAtTheFolderWithMessageAndTip) {
     uiEnvironment_c::get()->setRouteLibPath(L"C:\\lib");
     folders({L"C:\\lib\\sub\\Piping"});
     post(20578);
-    EXPECT_TRUE(inOrder({"page opened 25077 host", "page 25077 message 25077 state 3",
-                         "search rules 39 set ;C:\\lib", "task pane displayed", "task pane tab shown 52923",
-                         "task pane view 3", "task pane navigated C:\\lib C:\\lib\\sub\\Piping",
+    EXPECT_TRUE(inOrder({"page opened 25077 host", "page 25077 message 25077 state 3", "search rules 39 set ;C:\\lib",
+                         "task pane displayed", "task pane tab shown 52923", "task pane view 3",
+                         "task pane navigated C:\\lib C:\\lib\\sub\\Piping",
                          "quick tip shown 24725 kind 1 at 1200,96 attach 2 arrow 15"}));
     EXPECT_EQ(uiEnvironment_c::get()->m_libraryPaneForRoute, 1);
     log().clear();
@@ -117,9 +117,8 @@ TEST_F(libraryPane, PaneOpensAtTheFolderWithMessageAndTip) {
 TEST_F(libraryPane, RouteGuides) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
     const std::pair<unsigned, const char*> guides[] = {
-        {20620, "quick tip mode 0x1000000"},   {40745, "quick tip mode 0x1000000"},
-        {20624, "quick tip mode 0x2000000"}, {20622, "quick tip mode 0x4000000"},
-        {40746, "quick tip mode 0x4000000"},     {20551, "quick tip mode 0x800000"},
+        {20620, "quick tip mode 0x1000000"}, {40745, "quick tip mode 0x1000000"}, {20624, "quick tip mode 0x2000000"},
+        {20622, "quick tip mode 0x4000000"}, {40746, "quick tip mode 0x4000000"}, {20551, "quick tip mode 0x800000"},
     };
     for (const auto& [method, line] : guides) {
         log().clear();

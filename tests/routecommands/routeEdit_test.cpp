@@ -30,8 +30,8 @@ protected:
     }
     void selectLine(uiAssemblyDoc_c* doc, int notify = 0) {
         sgEntHandle line(route(doc, "Pipe")->getRouteSketch(), m_line, sgEntHandle::typeLine);
-        doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, line.clone(), doc->activeBrepView()),
-                                       1, notify);
+        doc->getSelectionMan()->submit(
+            new uoSelectedObj_c(uoSelType_sketchSegment, line.clone(), doc->activeBrepView()), 1, notify);
     }
     void selectPoint(uiAssemblyDoc_c* doc) {
         sgEntHandle point(route(doc, "Pipe")->getRouteSketch(), m_point, sgEntHandle::typePoint);
@@ -111,8 +111,9 @@ TEST_F(routeEdit, FixedLengthCommands) {
     EXPECT_TRUE(logged("page 27005 fixed length mode 0")) << log().text();
     auto* property = new moBaseRouteProperty_c;
     property->setFixedLength(0.5, 1);
-    route(doc, "Pipe")->getPropertySketchMap()->setProperty(
-        sgEntHandle(route(doc, "Pipe")->getRouteSketch(), m_line, sgEntHandle::typeLine), property);
+    route(doc, "Pipe")
+        ->getPropertySketchMap()
+        ->setProperty(sgEntHandle(route(doc, "Pipe")->getRouteSketch(), m_line, sgEntHandle::typeLine), property);
     selectLine(doc);
     log().clear();
     post(43656);

@@ -6,13 +6,13 @@
 #include "commandmap/rtuiCreateSimpleRouteCmd.h"
 #include "model/moConnectionPoint.h"
 #include "pagedata/createSimpleRouteClosure.h"
+#include "sketch/sgSketch.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/uiCommandManager.h"
-#include "ui/uiSelectionMan.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
-#include "sketch/sgSketch.h"
 
 IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
 
@@ -39,11 +39,9 @@ struct family_s {
 
 const family_s kFamilies[] = {
     {2, 20626, 23728, 20569, 20571},
-    {1, 20628, 23729, 20570,
-     20572},
+    {1, 20628, 23729, 20570, 20572},
     {6, 20630, 23730, 20568, 20573},
-    {9, 29776, 29777, 29779,
-     29770},
+    {9, 29776, 29777, 29779, 29770},
 };
 
 // Each family's four commands hand over with its own route type: start and
@@ -85,8 +83,7 @@ TEST_F(routeStart, EndOnTheFlyOffersTheFamilysRoutes) {
     openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
     answerPage(9683, pageAnswer_s::cancel);
     post(23728);
-    EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe-plant, Tube-plant (route type 2)"))
-        << log().text();
+    EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe-plant, Tube-plant (route type 2)")) << log().text();
     log().clear();
     am_GetApp()->activeRecipeDoc()->setEditTargetModel(nullptr);
     answerPage(9683, pageAnswer_s::cancel);
@@ -158,8 +155,8 @@ TEST_F(routeStart, PropertiesOfASelectionInARoute) {
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     editInPlace(doc, "Tube");
     sgEntHandle seg(route(doc, "Tube")->getRouteSketch(), 0, sgEntHandle::typeLine);
-    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, seg.clone(), doc->activeBrepView()),
-                                   1, 0);
+    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, seg.clone(), doc->activeBrepView()), 1,
+                                   0);
     log().clear();
     post(20571);
     EXPECT_FALSE(logged("view command 497")) << log().text();

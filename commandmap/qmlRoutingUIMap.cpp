@@ -235,89 +235,21 @@ void qmlRoutingUIMap_c::OnNoOpCommand() {
 // subsystem; until then each says so through the shared helper, after the
 // editing checks where the command starts with them.
 
-void qmlRoutingUIMap_c::OnPipingRouteGuide() {
-    notBuiltYet("qmlRoutingUIMap_c::OnPipingRouteGuide");
-}
-
-void qmlRoutingUIMap_c::OnCreatePipingRtbyDragDrop() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreatePipingRtbyDragDrop");
-}
-
-void qmlRoutingUIMap_c::OnCreatePipingRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreatePipingRtOnFly");
-}
-
 void qmlRoutingUIMap_c::OnAddFitting() {
     if (!editingPrologue(0)) return;
     notBuiltYet("qmlRoutingUIMap_c::OnAddFitting");
-}
-
-void qmlRoutingUIMap_c::OnEndPipingRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEndPipingRtOnFly");
 }
 
 void qmlRoutingUIMap_c::OnAddSlope() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddSlope");
 }
 
-void qmlRoutingUIMap_c::OnEditExistingPipingRt() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditExistingPipingRt");
-}
-
-void qmlRoutingUIMap_c::OnPipingRtProperties() {
-    notBuiltYet("qmlRoutingUIMap_c::OnPipingRtProperties");
-}
-
 void qmlRoutingUIMap_c::OnDeriveSpool() {
     notBuiltYet("qmlRoutingUIMap_c::OnDeriveSpool");
 }
 
-void qmlRoutingUIMap_c::OnCreatePipingRtbyPnID() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreatePipingRtbyPnID");
-}
-
-void qmlRoutingUIMap_c::OnFlexTubingRouteGuide() {
-    notBuiltYet("qmlRoutingUIMap_c::OnFlexTubingRouteGuide");
-}
-
-void qmlRoutingUIMap_c::OnCreateFlexTubingRtbyDragDrop() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateFlexTubingRtbyDragDrop");
-}
-
-void qmlRoutingUIMap_c::OnCreateFlexTubingRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateFlexTubingRtOnFly");
-}
-
 void qmlRoutingUIMap_c::OnStandardTube() {
     notBuiltYet("qmlRoutingUIMap_c::OnStandardTube");
-}
-
-void qmlRoutingUIMap_c::OnEndFlexTubingRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEndFlexTubingRtOnFly");
-}
-
-void qmlRoutingUIMap_c::OnEditExistingFlexTubingRt() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditExistingFlexTubingRt");
-}
-
-void qmlRoutingUIMap_c::OnFlexTubingRtProperties() {
-    notBuiltYet("qmlRoutingUIMap_c::OnFlexTubingRtProperties");
-}
-
-void qmlRoutingUIMap_c::OnElecRouteGuide() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElecRouteGuide");
-}
-
-void qmlRoutingUIMap_c::OnCreateElecRtbyFromToImport() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateElecRtbyFromToImport");
-}
-
-void qmlRoutingUIMap_c::OnCreateElecRtbyDragDrop() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateElecRtbyDragDrop");
-}
-
-void qmlRoutingUIMap_c::OnCreateElecRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateElecRtOnFly");
 }
 
 void qmlRoutingUIMap_c::OnStandardCable() {
@@ -330,10 +262,6 @@ void qmlRoutingUIMap_c::OnReimportFromToLst() {
 
 void qmlRoutingUIMap_c::OnInsertConnector() {
     notBuiltYet("qmlRoutingUIMap_c::OnInsertConnector");
-}
-
-void qmlRoutingUIMap_c::OnEndElecRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEndElecRtOnFly");
 }
 
 void qmlRoutingUIMap_c::OnAddBends() {
@@ -349,20 +277,8 @@ void qmlRoutingUIMap_c::OnElecRtEditConnector() {
     notBuiltYet("qmlRoutingUIMap_c::OnElecRtEditConnector");
 }
 
-void qmlRoutingUIMap_c::OnEditExistingElecRt() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditExistingElecRt");
-}
-
-void qmlRoutingUIMap_c::OnElecRtProperties() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElecRtProperties");
-}
-
 void qmlRoutingUIMap_c::OnElectricalAttributes() {
     notBuiltYet("qmlRoutingUIMap_c::OnElectricalAttributes");
-}
-
-void qmlRoutingUIMap_c::OnEndViewCreation() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEndViewCreation");
 }
 
 void qmlRoutingUIMap_c::OnRouteFlatten() {
@@ -381,53 +297,9 @@ void qmlRoutingUIMap_c::OnIsoDrawElecRoute() {
     notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawElecRoute");
 }
 
-void qmlRoutingUIMap_c::OnReUseRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnReUseRoute");
-}
-
-void qmlRoutingUIMap_c::OnWizardFromTo() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWizardFromTo");
-}
-
-void qmlRoutingUIMap_c::OnCreateUserdefinedRtbyDragDrop() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateUserdefinedRtbyDragDrop");
-}
-
-void qmlRoutingUIMap_c::OnCreateUserdefinedRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateUserdefinedRtOnFly");
-}
-
 void qmlRoutingUIMap_c::OnAddUserdefinedFitting() {
     if (!editingPrologue(0)) return;
     notBuiltYet("qmlRoutingUIMap_c::OnAddUserdefinedFitting");
-}
-
-void qmlRoutingUIMap_c::OnEndUserdefinedRtOnFly() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEndUserdefinedRtOnFly");
-}
-
-void qmlRoutingUIMap_c::OnEditExistingUserdefinedRt() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditExistingUserdefinedRt");
-}
-
-void qmlRoutingUIMap_c::OnUserdefinedRtProperties() {
-    notBuiltYet("qmlRoutingUIMap_c::OnUserdefinedRtProperties");
-}
-
-void qmlRoutingUIMap_c::OnCreateSimpleRt() {
-    notBuiltYet("qmlRoutingUIMap_c::OnCreateSimpleRt");
-}
-
-void qmlRoutingUIMap_c::OnConnectionPoint() {
-    notBuiltYet("qmlRoutingUIMap_c::OnConnectionPoint");
-}
-
-void qmlRoutingUIMap_c::OnRoutePoint() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRoutePoint");
-}
-
-void qmlRoutingUIMap_c::OnViewEditCPointParams() {
-    notBuiltYet("qmlRoutingUIMap_c::OnViewEditCPointParams");
 }
 
 void qmlRoutingUIMap_c::OnRouteExtend() {
@@ -444,11 +316,6 @@ void qmlRoutingUIMap_c::OnAddCovering() {
 
 void qmlRoutingUIMap_c::OnAddFixedLengthCovering() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddFixedLengthCovering");
-}
-
-void qmlRoutingUIMap_c::OnRotateClip() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnRotateClip");
 }
 
 void qmlRoutingUIMap_c::OnRotateClipEx() {
@@ -472,40 +339,9 @@ void qmlRoutingUIMap_c::OnRotateThrough() {
     dlgLoader_c page(52284, L"qmlroutingdve", doc, closure);
 }
 
-void qmlRoutingUIMap_c::OnUnhookFrom() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnUnhookFrom");
-}
-
-void qmlRoutingUIMap_c::OnUnhookFromEx() {
-    OnUnhookFrom();
-}
-
 void qmlRoutingUIMap_c::OnChngRouteDia() {
     if (!editingPrologue(0)) return;
     notBuiltYet("qmlRoutingUIMap_c::OnChngRouteDia");
-}
-
-void qmlRoutingUIMap_c::OnRepairRoute() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnRepairRoute");
-}
-
-void qmlRoutingUIMap_c::OnFixedLengthRoute() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnFixedLengthRoute");
-}
-
-void qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators");
-}
-
-void qmlRoutingUIMap_c::OnHilightRouteFixedDia() {
-    notBuiltYet("qmlRoutingUIMap_c::OnHilightRouteFixedDia");
-}
-
-void qmlRoutingUIMap_c::OnLaunchRoutingOptions() {
-    notBuiltYet("qmlRoutingUIMap_c::OnLaunchRoutingOptions");
 }
 
 void qmlRoutingUIMap_c::OnPipingRouteGuideEx() {
@@ -524,28 +360,12 @@ void qmlRoutingUIMap_c::OnElecRouteGuideEx() {
     OnElecRouteGuide();
 }
 
-void qmlRoutingUIMap_c::OnClearRouteUniqueId() {
-    notBuiltYet("qmlRoutingUIMap_c::OnClearRouteUniqueId");
-}
-
-void qmlRoutingUIMap_c::OnEditRouteInContext() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditRouteInContext");
-}
-
 void qmlRoutingUIMap_c::OnEditFlattenRoute() {
     notBuiltYet("qmlRoutingUIMap_c::OnEditFlattenRoute");
 }
 
-void qmlRoutingUIMap_c::OnFinishRouteChanges() {
-    notBuiltYet("qmlRoutingUIMap_c::OnFinishRouteChanges");
-}
-
 void qmlRoutingUIMap_c::OnAddBendsAtPoints() {
     notBuiltYet("qmlRoutingUIMap_c::OnAddBendsAtPoints");
-}
-
-void qmlRoutingUIMap_c::OnRepairSelectedSegments() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRepairSelectedSegments");
 }
 
 void qmlRoutingUIMap_c::OnWzdComponentLibrary() {
@@ -572,22 +392,6 @@ void qmlRoutingUIMap_c::OnOpenComponentLibrary() {
     notBuiltYet("qmlRoutingUIMap_c::OnOpenComponentLibrary");
 }
 
-void qmlRoutingUIMap_c::OnRouteGuide() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRouteGuide");
-}
-
-void qmlRoutingUIMap_c::OnSuspendRouteErrors() {
-    notBuiltYet("qmlRoutingUIMap_c::OnSuspendRouteErrors");
-}
-
-void qmlRoutingUIMap_c::OnResumeRouteErrors() {
-    notBuiltYet("qmlRoutingUIMap_c::OnResumeRouteErrors");
-}
-
-void qmlRoutingUIMap_c::OnReHideAllParts() {
-    notBuiltYet("qmlRoutingUIMap_c::OnReHideAllParts");
-}
-
 void qmlRoutingUIMap_c::OnHighlightFlatRouteComponent() {
     notBuiltYet("qmlRoutingUIMap_c::OnHighlightFlatRouteComponent");
 }
@@ -598,15 +402,6 @@ void qmlRoutingUIMap_c::OnHighlightFlatRouteSegment() {
 
 void qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments() {
     notBuiltYet("qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments");
-}
-
-void qmlRoutingUIMap_c::OnJunctionPointManipulator() {
-    notBuiltYet("qmlRoutingUIMap_c::OnJunctionPointManipulator");
-}
-
-void qmlRoutingUIMap_c::OnFlipSplineThroughClip() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnFlipSplineThroughClip");
 }
 
 void qmlRoutingUIMap_c::OnTubeProperties() {
@@ -641,24 +436,8 @@ void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
     notBuiltYet("qmlRoutingUIMap_c::OnUpdateRibbonCable");
 }
 
-void qmlRoutingUIMap_c::OnAbortSketchCommandInRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAbortSketchCommandInRoute");
-}
-
-void qmlRoutingUIMap_c::OnEditFixedLengthRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditFixedLengthRoute");
-}
-
-void qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators");
-}
-
 void qmlRoutingUIMap_c::OnDeleteSplice() {
     notBuiltYet("qmlRoutingUIMap_c::OnDeleteSplice");
-}
-
-void qmlRoutingUIMap_c::OnDeleteRouteAlignments() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDeleteRouteAlignments");
 }
 
 void qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle() {

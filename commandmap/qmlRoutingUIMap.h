@@ -1,6 +1,9 @@
 #pragma once
 #include "ui/messageHandler.h"
 
+#include <vector>
+
+class CString;
 class rtuiARConversionCmd_c;
 class uiAssemblyDoc_c;
 class uiModelDoc_c;
@@ -19,6 +22,11 @@ public:
     QMLAPI const afxMsgMap_s* GetMessageMap() const override;
     QMLAPI static const afxMsgMap_s* GetThisMessageMap();
     uiAssemblyDoc_c* getDocument() const { return m_doc; }
+    // Looks for a folder named wanted (no case) under folder (which ends in
+    // "\\"), depth first in listing order; links and other reparse points
+    // are not followed. 0 found (wanted becomes its path, ending in "\\"),
+    // 1 not found.
+    QMLAPI static int findSubfolderByName(const CString& folder, CString* wanted);
 
     // One handler per command id (59341 and 59298 share the handlers of
     // 59314 and 59166).
@@ -163,6 +171,25 @@ private:
     // Convert, merge and join: the route-extend page decides while it is
     // up; otherwise the operation runs on an auto-route command.
     void runBundleOperation(int commandId, int (*operation)(rtuiARConversionCmd_c*));
+    // Route start and route properties of a route type.
+    void startRouteAtConnectionPoint(int routeType);
+    void openNewRouteProperties(int routeType);
+    void endRouteOnFly(std::vector<int> routeTypes, int pageRouteType);
+    void editExistingRoute(int routeType);
+    void openRouteProperties(int routeType);
+    // A message page of the host in the document's property-page area.
+    void showDveMessagePage(uiModelDoc_c* doc, int stringId);
+    // The design-library task pane at the route library's folder.
+    void openLibraryPaneForRoute(const wchar_t* folderName, int messageId, int tipId, int leaveRouteEdit);
+    void openRouteLibraryTaskPane(int messageId, const CString& libraryPath, const CString& foundFolder,
+                                  const CString& tipTitle);
+    void routeGuide(unsigned quickTipMode);
+    // Selected route segments in a discrete bundle leave the selection: the
+    // first with tip 1644 and answer 1 when showTip, else all and answer 0.
+    int removeDiscreteBundleSelections(int showTip);
+    // Route error processing of every route of the active assembly that
+    // answers the route-state query: off (1) or on again (0).
+    void suspendRouteErrorHandlers(int suspend);
 
     uiAssemblyDoc_c* m_doc;  // not owned
 };

@@ -116,9 +116,13 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
         *why = "component " + utf8(compName) + " has no connection points";
         return 0;
     }
-    uiAssemblyDoc_c* routeDoc = prepareRouteStart(top, comp, templatePath, why);
+    return startRouteAt(top, comp, part->getConnectionPoints().front(), stubLength, bendRadius, templatePath, why);
+}
+
+int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
+                                double stubLength, double bendRadius, const CString& templatePath, std::string* why) {
+    uiAssemblyDoc_c* routeDoc = cp ? prepareRouteStart(top, comp, templatePath, why) : nullptr;
     if (!routeDoc) return 0;
-    const moConnectionPoint_c* cp = part->getConnectionPoints().front();
     moBaseRouteProperty_c property;
     property.setRouteType(cp->getRouteType());
     property.setSubType(cp->getRouteSubType());

@@ -5,6 +5,7 @@
 #include <string>
 
 class moComponent_c;
+class moConnectionPoint_c;
 class sgSketch;
 class uiAssemblyDoc_c;
 
@@ -64,4 +65,8 @@ public:
     // Opens the route sketch of route sub-assembly NAME for editing in the
     // top assembly, as double-clicking it does.
     static int editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // startRoute at a given connection point of a component of the top
+    // assembly (the point gives the route's type and diameter).
+    static int startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
+                            double stubLength, double bendRadius, const CString& templatePath, std::string* why);
 };

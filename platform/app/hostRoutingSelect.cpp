@@ -31,7 +31,7 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c&
     }
     int index = -1;
     if (sk->pointExists(at, &index, kPointTolerance)) {
-        sel->submit(new uoSelSketchPoint_c(sgPointHandle(sk, index)), 1, 0);
+        sel->submit(new uoSelSketchPoint_c(sgPointHandle(sk, index)), 1, 1);
         hostLogLine("selected point " + std::to_string(index));
         return 1;
     }
@@ -50,7 +50,7 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c&
         *why = "nothing of the route sketch at the position";
         return 0;
     }
-    sel->submit(new uoSelSketchSegment_c(best), 1, 0);
+    sel->submit(new uoSelSketchSegment_c(best), 1, 1);
     static const char* const kinds[] = {"point", "line", "arc", "spline"};
     hostLogLine(std::string("selected ") + kinds[best.getType()] + " " + std::to_string(best.getIndex()));
     return 1;

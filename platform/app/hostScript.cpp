@@ -14,6 +14,7 @@
 #include "app/hostReuseScript.h"
 #include "app/hostSlopeScript.h"
 #include "app/hostRibbonScript.h"
+#include "app/hostSelectScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostEditScript.h"
 #include "app/hostRouting.h"
@@ -317,6 +318,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         return noMore("the command id");
     }
     if (std::string error; parseHostReuseLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostSelectLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (verb == "drop") {
         step->verb = v::drop;
         sv n = nextWord(rest);
@@ -618,6 +620,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::slope: return runHostSlopeStep(s, why);
     case v::ribbon: return runHostRibbonStep(s, why);
     case v::edit: return runHostEditStep(s, why);
+    case v::select: return runHostSelectStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

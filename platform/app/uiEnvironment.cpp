@@ -1,4 +1,6 @@
 #include "app/uiEnvironment.h"
+#include "ui/CQuickTipsHelper.h"
+#include "ui/uiDocManager.h"
 #include "log/hostLog.h"
 
 #include <string>
@@ -18,6 +20,12 @@ void uiEnvironment_c::reset() {
     m_routeTubeName = CString();
     m_routeConduitName = CString();
     m_mbRadCheck = 0;
+    m_routeLibPath2 = CString();
+    m_tipsRouting = 1;
+    m_tipsAssembly = 0;
+    m_guideWindowType = 8;
+    m_libraryPaneForRoute = 0;
+    m_searchRules.clear();
     // Host defaults that differ from off: command groups allowed, route error
     // callouts and automatic route error callouts shown.
     m_bools[prefCommandGroups] = 1;
@@ -48,4 +56,13 @@ CString uiEnvironment_c::getString(int id) {
     CString v = it == m_strings.end() ? CString() : it->second;
     hostLogLine("preference read " + std::to_string(id) + " = \"" + toUtf8(v.str()) + "\"");
     return v;
+}
+
+void uiEnvironment_c::setQuickTipMode(unsigned mode) {
+    if (CQuickTipsHelper* tips = CQuickTipsHelper::get()) tips->setQuickTipMode(mode);
+}
+
+SearchRules_c* uiEnvironment_c::getFolderSearchRules() {
+    static SearchRules_c rules;
+    return &rules;
 }

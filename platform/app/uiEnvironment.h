@@ -3,6 +3,8 @@
 
 #include <map>
 
+class SearchRules_c;
+
 // Ids of the host's environment preferences (getBOOL, getInt, getString).
 enum uiPreference_e : int {
     // Command groups (toolbars) may be made; off, none are.
@@ -55,6 +57,11 @@ enum uiPreference_e : int {
     // The custom elbow dialog's answer is remembered for further arcs of
     // the segment (its check box starts from it and writes it back).
     prefRememberElbowAnswer = 871,
+    // The task pane sits in the frame's pane container (its panes found by
+    // title) rather than beside the graphics area.
+    prefTaskPaneInContainer = 670,
+    // A new assembly is saved before a simple route is made in it.
+    prefSaveBeforeSimpleRoute = 751,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).
@@ -111,8 +118,10 @@ public:
     void setLengthIncrement(double v) { m_lengthIncrement = v; }
 
     // The routing library folder ("C:\library" unless set).
-    CString getRouteLibPath(int) const { return m_routeLibPath; }
+    // With 1: the second library location (empty unless set).
+    CString getRouteLibPath(int which) const { return which == 1 ? m_routeLibPath2 : m_routeLibPath; }
     void setRouteLibPath(const CString& p) { m_routeLibPath = p; }
+    void setSecondRouteLibPath(const CString& p) { m_routeLibPath2 = p; }
     // The last route part chosen in a file dialog, by route kind: the pipe
     // part is the pipe preference; tube and conduit parts are kept here.
     void setRoutePipeName(const CString& p) { setString(prefRoutePipeName, p); }
@@ -133,6 +142,25 @@ public:
     // route values of the segment, 1 what runs on it (0 unless set).
     int getRouteMBRadCheckStatus() const { return m_mbRadCheck; }
     void setRouteMBRadCheckStatus(int s) { m_mbRadCheck = s; }
+    // Quick tips: shown for routing (on unless set) and for assemblies (off
+    // unless set); the kind of guide window shown (8, the routing guide,
+    // unless set); the quick-tip mode, kept by the quick-tip object
+    // (CQuickTipsHelper::setQuickTipMode).
+    int getShowQuickTipsRouting() const { return m_tipsRouting; }
+    int getShowQuickTipsAssembly() const { return m_tipsAssembly; }
+    int getCurentQuickTipGuideWindowType() const { return m_guideWindowType; }
+    void setShowQuickTips(int routing, int assembly) {
+        m_tipsRouting = routing;
+        m_tipsAssembly = assembly;
+    }
+    void setCurentQuickTipGuideWindowType(int t) { m_guideWindowType = t; }
+    void setQuickTipMode(unsigned mode);
+    // Set before the design-library pane is opened for a route.
+    int m_libraryPaneForRoute = 0;
+    // The folder search rules of the host (SearchRules_c).
+    SearchRules_c* getFolderSearchRules();
+    // The folders of a kind set through SearchRules_c::setFolders.
+    std::map<int, CString> m_searchRules;
 
 private:
     uiEnvironment_c() { reset(); }
@@ -150,4 +178,8 @@ private:
     unsigned m_inferenceFilter = 1u << 4;
     double m_routeDuctDistance = 0.02;
     int m_mbRadCheck = 0;
+    CString m_routeLibPath2;
+    int m_tipsRouting = 1;
+    int m_tipsAssembly = 0;
+    int m_guideWindowType = 8;
 };

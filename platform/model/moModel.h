@@ -149,7 +149,14 @@ public:
     moUnitsTable_c* getUnitsTable();
     void setHasUnitsTable(int has) { m_noUnitsTable = has ? 0 : 1; }
 
+    // Non-zero while no route may be started in the model (0 unless a test
+    // sets another answer).
+    int refusesRouteStart() const { return m_refusesRouteStart; }
+    void setRefusesRouteStart(int v) { m_refusesRouteStart = v; }
+    // A flag the host keeps on the model while it saves it (1 unless held).
+    int m_keptWhileSaving = 1;
 private:
+    int m_refusesRouteStart = 0;
     int m_kind;
     int m_virtualComp = 0;
     mgBBox_c m_box;

@@ -35,6 +35,10 @@
 #include <string>
 #include <vector>
 
+void newRoutePage(uiDvePage_c& page);
+void simpleRouteCommandPage(uiDvePage_c& page);
+void registerRouteCommandPages(pageRegistry_c& reg);
+
 namespace {
 
 void answerOrClose(uiDvePage_c& page) {
@@ -224,6 +228,8 @@ void routeExtendPage(uiDvePage_c& page) {
 // OK takes the values on the page as the property's, which is then no
 // longer pending.
 void routePropertiesPage(uiDvePage_c& page) {
+    auto* any = static_cast<dveRoutingClosure_c*>(page.getClosure());
+    if (any && any->getClosureKind() != 3) return newRoutePage(page);
     auto* c = static_cast<dveRoutingPropClosure_c*>(page.getClosure());
     moBaseRouteProperty_c* p = c ? c->m_editedProperty : nullptr;
     if (c && p)
@@ -241,6 +247,7 @@ void routePropertiesPage(uiDvePage_c& page) {
 // default property.
 void simpleRoutePage(uiDvePage_c& page) {
     auto* c = static_cast<createSimpleRouteClosure_c*>(page.getClosure());
+    if (c && !c->m_editedProperty) return simpleRouteCommandPage(page);
     if (c && c->m_editedProperty) {
         auto* seg = static_cast<Quellmarin::Routing::RTSegment_c*>(c->m_editedSegment);
         hostLogLine("page " + idOf(page) + " property of " +
@@ -277,6 +284,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         reg.registerBehaviour(16986, splicePage);
         registerFixedLengthPage(reg);
         registerChangeRoutePage(reg);
+        registerRouteCommandPages(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

@@ -525,6 +525,14 @@ public:
     // The route's fitting of a component reference: the first record of the
     // connection array whose component it is; null when none.
     moFabRouteCompFactory_c* getFittingOfReference(const moComponent_c* ref) const;
+    // Route error processing switched off (1) or on again (0); logged as
+    // "route error handler suspended|resumed".
+    void suspendErrorHandler(int suspend);
+    int isErrorHandlerSuspended() const { return m_errorHandlerSuspended; }
+    // The route-state query that picks the routes whose error handling is
+    // switched: 1 unless a test sets another answer.
+    int isRouteStateActive() const { return m_routeStateActive; }
+    void setRouteStateActive(int v) { m_routeStateActive = v; }
 
     // ---- ribbon cables ----
     // 1 while the ribbon manipulators are to be shown (the default).
@@ -547,6 +555,8 @@ public:
     void setPartiallyFlattenedRouteSegmentData(unsigned segmentId, int has);
 
 private:
+    int m_errorHandlerSuspended = 0;
+    int m_routeStateActive = 1;
     friend class moFlattenedRoute_c;
     int m_type;
     int m_subType = 0;

@@ -4,6 +4,7 @@
 #include "log/hostLog.h"
 #include "resources/stringTable.h"
 #include "ui/CMenu.h"
+#include "ui/uiTaskPanes.h"
 #include "ui/uiModelDoc.h"
 
 #include <iterator>

@@ -2,10 +2,14 @@
 #include "afx/CString.h"
 #include "win/messageQueue.h"
 
+#include <memory>
+
 // The host's main frame: command messages go to the active document's
 // command routing.
 class CMenu;
 class uiToolBarManager_c;
+class uiTaskPane_c;
+class uiContentManagerTaskPaneManager_c;
 
 class QMLAPI CMainFrame : public CWnd {
 public:
@@ -24,12 +28,25 @@ public:
     int routingTabsShown() const { return m_routingTabs; }
     // Test hook: the routing menu's title differs from string 20548.
     void renameRoutingMenu(const std::wstring& title);
+    // The task pane and its design-library content manager (uiTaskPanes.h),
+    // made on first use; null while a test takes them away.
+    uiTaskPane_c* getTaskPane();
+    uiContentManagerTaskPaneManager_c* getContentManagerTaskPaneManager();
+    void setTaskPaneAvailable(bool on) { m_taskPaneAvailable = on; }
+    // Brings up the tab of the task pane titled by the string; logged as
+    // "task pane tab shown <id>".
+    void ShowTaskPaneTabByTitle(int stringId);
+    // The pane of the frame's pane container with that title, or null.
+    uiTaskPane_c* GetContainerPaneByTitle(const CString& title);
 
 private:
     CMenu* m_menu;
     uiToolBarManager_c* m_toolbars;
     uiToolBarManager_c* m_ownToolbars;
     int m_routingTabs = 0;
+    bool m_taskPaneAvailable = true;
+    std::unique_ptr<uiTaskPane_c> m_taskPane;
+    std::unique_ptr<uiContentManagerTaskPaneManager_c> m_contentManager;
 };
 QMLAPI CMainFrame* ui_GetMainFrame();
 // Main window of the current thread; null once the host has shut its frame.

@@ -31,7 +31,3 @@ void CQuickTipsHelper::setQuickTipMode(unsigned mode) {
     hostLogLine(std::string("quick tip mode ") + buf);
 }
 
-void CQuickTipsHelper::showQuickTip(int, long x, long y, int, int, int, const CString&, const CString& text, int, int,
-                                    void*, int, int, int, int, int) {
-    hostLogLine("quick tip shown " + toUtf8(text.str()) + " at " + std::to_string(x) + " " + std::to_string(y));
-}

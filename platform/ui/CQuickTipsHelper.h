@@ -18,10 +18,13 @@ public:
     // The host's quick-tip mode (route guides).
     void setQuickTipMode(unsigned mode);
     unsigned quickTipMode() const { return m_mode; }
-    // A tip beside a control at (x, y) of the screen; logged as "quick tip
-    // shown TEXT at X Y". The other arguments are the host's.
-    void showQuickTip(int style, long x, long y, int, int, int, const CString& title, const CString& text, int, int,
-                      void* bitmap, int, int, int, int, int);
+    // A tip at a screen point (kind, x, y, then the host's ints), with its
+    // two texts, what it is attached to (tagDlgAttachToWhat), its arrow's
+    // position (tagDlgArrowPosition), a bitmap and the host's ints. Logged
+    // as "quick tip shown <string id or text> kind K at X,Y attach A arrow
+    // P".
+    void showQuickTip(int kind, int x, int y, int, int, int, const CString& firstText, const CString& secondText,
+                      int attachTo, int arrowPosition, void* bitmap, int, int, int, int, int);
 
 private:
     unsigned m_mode = 0;

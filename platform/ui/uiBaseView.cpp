@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 
 #include <cmath>
+#include <string>
 
 IMPLEMENT_DYNAMIC(uiBaseView_c, CObject)
 
@@ -35,4 +36,23 @@ int uiBaseView_c::mapScreenPtToModelData(const CPoint& pt, mgPoint_c& rayPoint, 
 void uiBaseView_c::setCursorHit(const mgPoint_c* modelPoint) {
     m_hasHit = modelPoint ? 1 : 0;
     if (modelPoint) m_hit = *modelPoint;
+}
+
+namespace {
+// The window of a view: what the host does with a command posted to it.
+class uiViewWindow_c : public CWnd {
+public:
+    // Messages still queued for the window go nowhere.
+    ~uiViewWindow_c() override { messageQueue_c::get().discardFor(this); }
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg != WM_COMMAND) return CWnd::WindowProc(msg, wp, lp);
+        hostLogLine("view command " + std::to_string(wp & 0xFFFF));
+        return 0;
+    }
+};
+}  // namespace
+
+CWnd* uiBaseView_c::getViewWindow() {
+    if (!m_window) m_window = std::make_shared<uiViewWindow_c>();
+    return m_window.get();
 }

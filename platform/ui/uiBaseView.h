@@ -2,6 +2,9 @@
 #include "afx/CObject.h"
 #include "afx/CPoint.h"
 #include "geom/mgXform.h"
+#include "win/messageQueue.h"
+
+#include <memory>
 
 class uiModelDoc_c;
 class uiModelFrame_c;
@@ -50,6 +53,10 @@ public:
     // dragged into the view (not owned), or null.
     moComponent_c* getDragComponent() const { return m_dragComponent; }
     void setDragComponent(moComponent_c* c) { m_dragComponent = c; }
+    // The view's window: host commands posted to it are the view's own
+    // (497: the properties of the selection), logged as "view command <id>".
+    // Made on first use, freed with the view.
+    CWnd* getViewWindow();
 
 private:
     uiModelDoc_c* m_doc;
@@ -61,4 +68,5 @@ private:
     mgPoint_c m_hit;
     int m_hasHit = 0;
     moComponent_c* m_dragComponent = nullptr;
+    std::shared_ptr<CWnd> m_window;
 };

@@ -9,7 +9,7 @@
 // modal operation runs, a command is blocked by id).
 class QMLAPI uiBlockMan_c {
 public:
-    enum blockState_e { BS_NONE = 0, BS_MODIFY_BLOCK = 0x2 };
+    enum blockState_e { BS_NONE = 0, BS_MODIFY_BLOCK = 0x2, BS_CONFIG_LOCKED = 0x10 };
     int getBlockState() const { return m_state; }
     void setBlockState(int s) { m_state = s; }
     int shouldBlockThisId(int id) const { return m_ids.count(id) ? 1 : 0; }
@@ -29,8 +29,22 @@ public:
     void pushBlockState(int s, void* = nullptr, int = 1, void* = nullptr, int = 1, void* = nullptr, int = 0, int = 0);
     void popBlockState(void* = nullptr, int = 0, int = 0);
 
+    // Who set the block state last (a test or script sets it with the state).
+    int getCurrentBlockerId() const { return m_blocker; }
+    void pushBlockState(int state, int blockerId) {
+        m_pushed.push_back(m_state);
+        m_state = state;
+        m_blocker = blockerId;
+    }
+    // Ends the block state the blocker set: the state before it comes back
+    // (none when nothing was pushed). The ints are the host's. Logged as
+    // "block state popped <blocker>".
+    void popBlockState(int blockerId, int, int);
+
 private:
     int m_state = BS_NONE;
+    int m_blocker = 0;
+    std::vector<int> m_pushed;
     std::set<int> m_ids;
     std::vector<std::pair<int, int>> m_stack;  // (pushed state, the state under it)
 };

@@ -47,6 +47,8 @@ int uiDocManager_c::createTemplatesIfRequired(int) {
 }
 
 CString SearchRules_c::getFolders(int kind) {
+    const auto& set = uiEnvironment_c::get()->m_searchRules;
+    if (auto it = set.find(kind); it != set.end()) return it->second;
     if (kind != 9) return CString();
     return uiEnvironment_c::get()->getRouteLibPath(0) + L";" + uiDocManager_c::templateFolder();
 }
@@ -76,4 +78,13 @@ int uiDocManager_c::doPromptFileNameMultiple_QmxPB(std::vector<CString>* files, 
     if (!CFileDialogEx::takeChoice(head + folder.str(), &chosen)) return 0;
     if (files) files->push_back(chosen);
     return 1;
+}
+
+CString SearchRules_c::getFolders(int kind, int, bool) {
+    return getFolders(kind);
+}
+
+void SearchRules_c::setFolders(int kind, const CString& folders) {
+    uiEnvironment_c::get()->m_searchRules[kind] = folders;
+    hostLog_c::get().addW(L"search rules " + std::to_wstring(kind) + L" set " + folders.str());
 }

@@ -41,4 +41,10 @@ private:
 class QMLAPI SearchRules_c {
 public:
     static CString getFolders(int kind);
+    // The same as the host's search-rule object reads them (the int and
+    // flag are the host's): rules written with setFolders first.
+    static CString getFolders(int kind, int, bool);
+    // Replaces the folders of a kind; logged as "search rules <kind> set
+    // <folders>".
+    static void setFolders(int kind, const CString& folders);
 };

@@ -97,6 +97,12 @@ public:
         return it == m_checks.end() ? 0 : it->second;
     }
     void CheckDlgButton(int id, int state) { m_checks[id] = state; }
+    // The explanation a message page shows, and its message state (3: an
+    // instruction). Logged as "page <id> message <string id or text> state
+    // <n>".
+    void setMessageString(const CString& text, int state);
+    const CString& getMessageString() const { return m_message; }
+    int getMessageState() const { return m_messageState; }
 
 private:
     int m_templateId;
@@ -113,4 +119,6 @@ private:
     int m_closing = 0;
     int m_result = 0;
     std::map<int, int> m_checks;
+    CString m_message;
+    int m_messageState = 0;
 };

@@ -5,6 +5,8 @@
 #include <vector>
 
 class uiBaseView_c;
+class uiDvePage_c;
+class uiModelDoc_c;
 class uiRouteOutputDlg_c;
 
 // A sheet of property pages of the host's page area.
@@ -22,8 +24,17 @@ public:
     // sheet shown before); logged as "page sheet shown <n> pages".
     void initDve(int, uiBaseView_c* view);
     const std::vector<uiRouteOutputDlg_c*>& pages() const { return m_pages; }
+    // A new sheet of the document shown at once with the host page (the
+    // feature and the ints are the host's); the sheet and the page are the
+    // host's from then on. Null when the document has no page area: the
+    // page is still the caller's then.
+    static uiDveSheet_c* getNewSheet(uiModelDoc_c* doc, uiDvePage_c* page, void* feature, int, int);
+    // A host page of the sheet (taken over); shown in its document's page
+    // area by initDve, logged as "page opened <id> host".
+    void addPage(uiDvePage_c* page);
 
 private:
     uiDveSheet_c() = default;
     std::vector<uiRouteOutputDlg_c*> m_pages;
+    std::vector<uiDvePage_c*> m_hostPages;  // owned until shown
 };

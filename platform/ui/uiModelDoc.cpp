@@ -1,5 +1,6 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiDocDrawMan.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uiRedoList.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
@@ -41,6 +42,7 @@ uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
 uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
+    delete m_ownedMoveManipulator;
     delete m_notify;
     delete m_model;
 }
@@ -161,6 +163,7 @@ void uiModelDoc_c::OnInsertRoutePoint() {
     hostLogLine("host command insert route point");
 }
 void uiModelDoc_c::insertPostSelect(unsigned id, int n) {
+    m_postSelect = id;
     hostLogLine("post-selection requested " + std::to_string(id) + " " + std::to_string(n));
 }
 

@@ -40,6 +40,8 @@ class suPtrArray;
 class sgSegmentHandle;
 class moComponentMoveCustomisation_c;
 class uiNotifyObject_c;
+class uoAxisManipulator_c;
+class moConnectionPoint_c;
 
 // A model document: part (1), assembly (2) or drawing (3).
 class QMLAPI uiModelDoc_c : public uiBaseDoc_c {
@@ -182,6 +184,30 @@ public:
     // The document's pending notifications; made on first use, freed with
     // the document.
     uiNotifyObject_c* getNotificationObject();
+    // ---- what the routing commands ask of the document ----
+    // The command that waits for the user to select (its id; 0 none).
+    int getPendingCommand() const { return m_pendingCommand; }
+    void setPendingCommand(int id) { m_pendingCommand = id; }
+    // The command insertPostSelect asked to issue again once something is
+    // selected (0 none); taking it clears the request.
+    unsigned takePostSelect();
+    // Makes the route that holds the selected item the edited one: its
+    // route sub-assembly is edited in place with its route document the
+    // active route and its route sketch in edit. Logged as "route made
+    // active <name>", or "route made active none" when the selection lies in
+    // no route.
+    void OnMakeActiveFabRoute();
+    // The component of the document's model tree whose model is the edit
+    // target, or null (the document's own model is edited).
+    moComponent_c* getEditTargetComponent() const;
+    // Edits the component's model in place (null: the document's own
+    // model). The document keeps nothing of the object: callers free it.
+    void setEditTarget(moComponent_c* comp);
+    // The document's move manipulator (uoAxisManipulator_c::
+    // getMoveManipulator), or null; one set here is the document's, freed
+    // with it.
+    uoAxisManipulator_c* getMoveManipulator() const;
+    void setMoveManipulator(uoAxisManipulator_c* m);
 
 private:
     uiBlockMan_c m_blockMan;
@@ -201,6 +227,9 @@ private:
     std::vector<CCmdTarget*> m_targets;
     int m_routeCompWiz = 0;
     uiNotifyObject_c* m_notify = nullptr;
+    int m_pendingCommand = 0;
+    unsigned m_postSelect = 0;
+    uoAxisManipulator_c* m_ownedMoveManipulator = nullptr;
 };
 
 class QMLAPI uiPartDoc_c : public uiModelDoc_c {
@@ -391,6 +420,16 @@ public:
     // features and views are brought up to date (doPostProcessEdit); the
     // flags and ints are the host's.
     void postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned flags, int, int, int, int);
+    // Host hook: a component of the edited route is to be edited in context.
+    // The host's assembly logs "edit in context hook"; the route document
+    // overrides it with nothing.
+    virtual void editInContext();
+    // Saves the document; without a path under the name the person gives in
+    // the save dialog (the scripted file choice), which becomes its path.
+    // replace 1 writes over a file of that name. 1 saved, 0 cancelled or
+    // not written.
+    using uiModelDoc_c::DoSave;
+    int DoSave(const CString* path, int replace);
 
 private:
     StdCableData_c* m_stdCable = nullptr;

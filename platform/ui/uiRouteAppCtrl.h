@@ -4,6 +4,8 @@
 #include <vector>
 
 class uiAssemblyDoc_c;
+class moComponent_c;
+class moConnectionPoint_c;
 
 // The routing application of an assembly document: which route document is
 // active (being edited) and whether routing or flattening is going on. The
@@ -37,6 +39,16 @@ public:
     int isAmFlattening() const { return m_flattening; }
     // Forgets (without freeing) a route document that is being destroyed.
     void forgetRoute(uiAssemblyDoc_c* route);
+    // Starts a route at a connection point of a component of the document's
+    // model, as dropping the component with routing on does (the route
+    // sub-assembly from the routing library's route assembly template, the
+    // route's type and diameter those of the point). Logged as "route start
+    // at connection point answered <n>"; 1 started.
+    int OnRouteStartAtConnPoint(moConnectionPoint_c* cp, moComponent_c* comp, int);
+    // Whether a route may be started in the document (the int is the
+    // host's): 1 unless a test sets another answer.
+    int acceptsDocument(uiAssemblyDoc_c* doc, int) const { return doc ? m_accepts : 0; }
+    void setAcceptsDocuments(int v) { m_accepts = v; }
 
 private:
     uiAssemblyDoc_c* m_doc;
@@ -44,4 +56,5 @@ private:
     std::vector<uiAssemblyDoc_c*> m_owned;  // route documents the controller frees
     int m_routing = 0;
     int m_flattening = 0;
+    int m_accepts = 1;
 };

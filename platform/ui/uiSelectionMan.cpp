@@ -1,4 +1,6 @@
 #include "ui/uiSelectionMan.h"
+#include "ui/CMainFrame.h"
+#include "ui/uiModelDoc.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
 #include "log/hostLog.h"
@@ -35,7 +37,7 @@ void uiSelectionMan_c::clearManipulators() {
     hostLogLine("manipulators cleared " + std::to_string(gone.size()));
 }
 
-int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int) {
+int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int notify) {
     if (!item) return 0;
     if (!add) {
         for (auto* i : m_items) delete i;
@@ -43,6 +45,10 @@ int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int) {
     }
     m_items.push_back(item);
     hostLogLine("selection submitted " + std::to_string(item->getSelType()));
+    // What the user selected answers a command's post-selection request:
+    // the command is issued again.
+    if (notify && m_doc)
+        if (unsigned pending = m_doc->takePostSelect()) postCommandToMainWindow(pending);
     return 1;
 }
 

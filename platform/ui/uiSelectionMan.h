@@ -25,7 +25,9 @@ public:
     uiModelDoc_c* getDocument() const { return m_doc; }
     // Selects an item (ownership passes to the manager). add 1 adds it to
     // the selection, 0 replaces the selection; notify is the host's redraw
-    // flag. Logged as "selection submitted <type>". Answers 1.
+    // flag. Logged as "selection submitted <type>". With notify, a command
+    // the document asked to issue again after a selection
+    // (uiModelDoc_c::insertPostSelect) is posted now. Answers 1.
     int submit(uoSelectedObj_c* item, int add, int notify);
     // Empties the selection. The six flags are the host's (which kinds of
     // selection and highlight to drop, whether to redraw); the system passes

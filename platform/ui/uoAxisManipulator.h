@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
+#include "afx/CPoint.h"
 
 class uiModelDoc_c;
 class uoSelSketchPoint_c;
@@ -41,6 +42,21 @@ public:
     // Only the Z arrow is shown; logged as "move manipulator Z arrow only".
     void onlyShowZArrow();
     int isZArrowOnly() const { return m_zOnly; }
+    // ---- the triad at a point ----
+    // Moves the manipulator to the point (the selected object, page and int
+    // are the host's); logged as "move manipulator at X Y Z".
+    void update(void* selected, const mgPoint_c& at, void* page, int);
+    // The screen point the manipulator keeps for its drags (the view point
+    // over its position), and the last and previous drag points.
+    const CPoint& getScreenPoint() const { return m_screen; }
+    void setScreenPoint(const CPoint& p) { m_screen = p; }
+    void setLastDragPoint(const CPoint& p) { m_lastDrag = p; }
+    void setPreviousDragPoint(const CPoint& p) { m_previousDrag = p; }
+    const CPoint& getLastDragPoint() const { return m_lastDrag; }
+    const CPoint& getPreviousDragPoint() const { return m_previousDrag; }
+    // Shows the triad animation; logged as "move manipulator triad shown".
+    void animateTriadOn();
+    int isTriadAnimated() const { return m_triad; }
 
     // ---- the triad of a drag: handles 1-3 axes, 4-6 translation, 7-9
     // rotation about axis 1-3 ----
@@ -91,6 +107,10 @@ public:
     }
 
 private:
+    CPoint m_screen;
+    CPoint m_lastDrag;
+    CPoint m_previousDrag;
+    int m_triad = 0;
     int m_routing = 0;
     int m_rings = 1;
     int m_zOnly = 0;

@@ -4,6 +4,7 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdio>
 #include <cwctype>
 #include <dirent.h>
@@ -417,6 +418,8 @@ bool wildcardMatchNoCase(const std::wstring& pattern, const std::wstring& name) 
 std::vector<std::wstring> findFiles(const std::wstring& folderIn, const std::wstring& pattern) {
     auto& f = winFiles_c::get();
     std::vector<std::wstring> out;
+    // Names already listed, without case: a big folder stays linear.
+    std::unordered_set<std::wstring> seenNames;
     std::wstring folder = f.absolute(folderIn);
     std::wstring prefix = folder + (folder.back() == L'\\' ? L"" : L"\\");
     // The output folder's names first, then the root's that it does not hide.
@@ -430,9 +433,7 @@ std::vector<std::wstring> findFiles(const std::wstring& folderIn, const std::wst
                 std::wstring n = fromUtf8(e->d_name);
                 if (n == L"." || n == L"..") continue;
                 if (!wildcardMatchNoCase(pattern, n) || f.isDeletedHere(prefix + n)) continue;
-                bool seen = false;
-                for (const auto& o : out) seen = seen || lowerW(o) == lowerW(n);
-                if (!seen) out.push_back(n);
+                if (seenNames.insert(lowerW(n)).second) out.push_back(n);
             }
             closedir(d);
         }

@@ -79,6 +79,8 @@ TEST_F(routingMenus, RenamingTwiceAndFlipped) {
     EXPECT_EQ(textOf(43599), highlight);
     uiEnvironment_c::get()->setBOOL(prefHighlightFixedDiameter, 0);
     for (int i = 0; i < 2; ++i) {
+        // The command flips the setting: it is put back for the second call.
+        uiEnvironment_c::get()->setBOOL(prefHighlightFixedDiameter, 0);
         EXPECT_EQ(call(L"OnHilightRouteFixedDia"), S_OK);
         EXPECT_EQ(textOf(43599), remove);
     }

@@ -971,3 +971,27 @@ TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
     EXPECT_EQ(countLines(r.out, "component released from sketch FlangeA"), 1);
     EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeA"), 0);
 }
+
+// The route commands in order: library pane, guide, the refused and the
+// made start at a connection point, the new-route page, properties, the
+// simple route, a repair issued again after its selection, the split, the
+// highlight and route errors switched off and on.
+TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "route-commands" / "route-commands.script";
+    const fs::path out = m_tmp / "route-commands";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    size_t from = 0;
+    for (const char* line :
+         {"task pane navigated C:\\library C:\\library\\piping", "quick tip mode 0x1000000", "command posted 20626",
+          "message box 12602 style 0x30", "route start at connection point answered 1", "page opened 14520",
+          "view command 497", "page 54808 simple route for", "post-selection requested 19566 1",
+          "command posted 19566", "command started rtuiRepairRouteCmd_c", "command posted 19196",
+          "preference read 545 = 0", "route error handler suspended", "route error handler resumed",
+          "command posted 20601"}) {
+        const size_t at = r.out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
+        from = at;
+    }
+    EXPECT_EQ(r.out.find("not built yet qmlRoutingUIMap_c"), std::string::npos);
+}

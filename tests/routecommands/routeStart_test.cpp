@@ -1,0 +1,262 @@
+// Starting, ending, editing and giving properties to a route of each family,
+// and the simple route.
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "commandmap/commandMapFixture.h"
+#include "commandmap/rtuiCreateSimpleRouteCmd.h"
+#include "model/moConnectionPoint.h"
+#include "pagedata/createSimpleRouteClosure.h"
+#include "sketch/sgSketch.h"
+#include "ui/CFileDialogEx.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+
+IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
+
+namespace {
+
+class routeStart : public commandMapFixture {
+protected:
+    // Selects a connection point of a part that is no route's, as a click on
+    // it does (the point is the test's).
+    void selectConnectionPoint(uiModelDoc_c* doc, moConnectionPoint_c* cp, moComponent_c* comp) {
+        auto* item = new uoSelectedObj_c(uoSelType_connectionPoint, cp, doc->activeBrepView());
+        item->setComponents(comp, comp);
+        doc->getSelectionMan()->submit(item, 1, 0);
+    }
+};
+
+struct family_s {
+    int routeType;
+    unsigned start;
+    unsigned end;
+    unsigned edit;
+    unsigned properties;
+};
+
+const family_s kFamilies[] = {
+    {2, 20626, 23728, 20569, 20571},
+    {1, 20628, 23729, 20570, 20572},
+    {6, 20630, 23730, 20568, 20573},
+    {9, 29776, 29777, 29779, 29770},
+};
+
+// Each family's four commands hand over with its own route type: start and
+// end open the new-route page, edit and properties the select-route page.
+TEST_F(routeStart, EachFamilyPassesItsRouteType) {
+    for (const family_s& f : kFamilies) {
+        SCOPED_TRACE(f.routeType);
+        const std::string t = std::to_string(f.routeType);
+        if (!m_started) openPlant({{"Run", f.routeType}});
+        uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
+        route(doc, "Run")->setRouteType(f.routeType);
+        doc->setEditTargetModel(nullptr);
+        log().clear();
+        post(f.start);
+        EXPECT_TRUE(logged("page opened 14520 qmlRoutingDve with closure")) << log().text();
+        EXPECT_TRUE(logged("page 14520 new route type " + t + " choices 1 2 4 8 modes 0 5")) << log().text();
+
+        log().clear();
+        answerPage(9683, pageAnswer_s::cancel);
+        post(f.end);
+        EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure",
+                             "page 14520 new route type " + t + " choices 1 2 4 8 modes 0 5"}));
+
+        for (unsigned m : {f.edit, f.properties}) {
+            doc->setEditTargetModel(nullptr);
+            log().clear();
+            answerPage(9683, pageAnswer_s::cancel);
+            post(m);
+            EXPECT_TRUE(logged("page opened 9683 qmlroutingdve with closure")) << log().text();
+            EXPECT_FALSE(logged("command posted 497"));
+        }
+        EXPECT_EQ(logCount("not built yet"), 0) << log().text();
+    }
+}
+
+// End on the fly for piping offers piping and tubing routes; for tubing only
+// tubing routes.
+TEST_F(routeStart, EndOnTheFlyOffersTheFamilysRoutes) {
+    openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
+    answerPage(9683, pageAnswer_s::cancel);
+    post(23728);
+    EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe-plant, Tube-plant (route type 2)")) << log().text();
+    log().clear();
+    am_GetApp()->activeRecipeDoc()->setEditTargetModel(nullptr);
+    answerPage(9683, pageAnswer_s::cancel);
+    post(23729);
+    EXPECT_TRUE(logged("page 9683 offers 1 route: Tube-plant (route type 1)")) << log().text();
+}
+
+// The refusals of the start: the edit state (22616), several connection
+// points (12602), the question while a route assembly is edited (59097).
+TEST_F(routeStart, StartRefusals) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    editInPlace(doc, "Pipe");
+    routeAssembly(doc, "Pipe")->setRefusesRouteStart(1);
+    log().clear();
+    post(20626);
+    EXPECT_TRUE(logCount("message box 22616 style 0x30") > 0) << log().text();
+    EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+
+    routeAssembly(doc, "Pipe")->setRefusesRouteStart(0);
+    moConnectionPoint_c a, b;
+    moComponent_c* comp = component(doc, "Pipe");
+    selectConnectionPoint(doc, &a, comp);
+    selectConnectionPoint(doc, &b, comp);
+    log().clear();
+    post(20626);
+    EXPECT_TRUE(logCount("message box 12602 style 0x30") > 0) << log().text();
+    EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+    EXPECT_FALSE(logCount("message box 59097 style 0x04") > 0);
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+
+    // A route assembly is edited: No to 59097 ends the command quietly.
+    log().clear();
+    messageBoxResponder_c::get().queueAnswer(7);
+    post(20626);
+    EXPECT_TRUE(logCount("message box 59097 style 0x04") > 0) << log().text();
+    EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+    // A controller that refuses the document ends it too.
+    doc->getActiveRouteApp()->setAcceptsDocuments(0);
+    log().clear();
+    messageBoxResponder_c::get().queueAnswer(6);
+    post(20626);
+    EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure")) << log().text();
+}
+
+// While a route is edited the new-route page opens at once, with the route
+// sketch in edit.
+TEST_F(routeStart, EndOnTheFlyWhileEditingPutsTheRouteSketchInEdit) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    editInPlace(doc, "Pipe");
+    log().clear();
+    post(23728);
+    EXPECT_TRUE(inOrder({"sketch edit started", "page 14520 new route type 2 choices 1 2 4 8 modes 0 5"}));
+    EXPECT_FALSE(logged("page opened 9683 qmlroutingdve with closure"));
+    ASSERT_NE(doc->getSketchInProgress(), nullptr);
+    EXPECT_EQ(doc->getSketchInProgress()->getSketch(), route(doc, "Pipe")->getRouteSketch());
+}
+
+// Properties post the host's properties command 497 for a selection in a
+// route; a route segment selected while a route of another type is edited
+// gets the select-route page instead.
+TEST_F(routeStart, PropertiesOfASelectionInARoute) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
+    auto* item = new uoSelectedObj_c(uoSelType_component, component(doc, "Pipe"), doc->activeBrepView());
+    item->setComponents(component(doc, "Pipe"), component(doc, "Pipe"));
+    doc->getSelectionMan()->submit(item, 1, 0);
+    post(20571);
+    EXPECT_TRUE(logged("view command 497")) << log().text();
+
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    editInPlace(doc, "Tube");
+    sgEntHandle seg(route(doc, "Tube")->getRouteSketch(), 0, sgEntHandle::typeLine);
+    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, seg.clone(), doc->activeBrepView()), 1,
+                                   0);
+    log().clear();
+    post(20571);
+    EXPECT_FALSE(logged("view command 497")) << log().text();
+}
+
+// The simple-route page gets the assembly's name and route controller; the
+// command frees the closure unless the page keeps it, and Escape ends it.
+TEST_F(routeStart, SimpleRouteClosureAndEscape) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    post(25709);
+    EXPECT_TRUE(logged("page 54808 simple route for \"C:\\plant\\plant.qmlasm\" controller given route type 5"))
+        << log().text();
+    EXPECT_TRUE(logged("page closed 54808 ok"));
+
+    // Kept by a page that stays up, the closure lives on.
+    answerPage(54808, pageAnswer_s::stay);
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+    auto* cmd = new rtuiCreateSimpleRouteCmd_c(doc);
+    ASSERT_EQ(cmd->run(), 1);
+    pump();
+    ASSERT_NE(pageUp(doc), nullptr);
+    auto* kept = static_cast<createSimpleRouteClosure_c*>(pageUp(doc)->getClosure());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_refCount, 1);
+    EXPECT_EQ(kept->m_routeApp, doc->getActiveRouteApp());
+    // Escape aborts the command and says the key was taken.
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(running->IsKindOf(RUNTIME_CLASS(rtuiCreateSimpleRouteCmd_c)));
+    EXPECT_EQ(running->onEscape(), 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+}
+
+// Without an edit target the page opens with no name and no controller.
+TEST_F(routeStart, SimpleRouteWithoutEditTarget) {
+    uiAssemblyDoc_c* doc = openPlant({});
+    doc->setEditTargetModel(nullptr);
+    auto* cmd = new rtuiCreateSimpleRouteCmd_c(nullptr);
+    ASSERT_EQ(cmd->run(), 1);
+    EXPECT_TRUE(logged("page 54808 simple route for \"\" controller none route type 5")) << log().text();
+}
+
+// Setting 751 with a never-saved edit document: question 12695 first; No
+// leaves all as it was, a cancelled save gives 12605, a save goes on.
+TEST_F(routeStart, SimpleRouteSavesANewAssemblyFirst) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    uiEnvironment_c::get()->setBOOL(prefSaveBeforeSimpleRoute, 1);
+    editInPlace(doc, "Pipe");
+    doc->m_editDocument = doc;
+    doc->SetPathName(CString());
+    log().clear();
+    messageBoxResponder_c::get().queueAnswer(7);
+    post(25709);
+    EXPECT_TRUE(logCount("message box 12695 style 0x04") > 0) << log().text();
+    EXPECT_FALSE(logged("page opened 54808 qmlroutingdve with closure"));
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+
+    log().clear();
+    messageBoxResponder_c::get().queueAnswer(6);
+    post(25709);
+    EXPECT_GT(logCount("message box 12695 style 0x04"), 0);
+    EXPECT_TRUE(logged("save as cancelled")) << log().text();
+    EXPECT_GT(logCount("message box 12605 style 0x30"), 0);
+    EXPECT_FALSE(logged("page opened 54808 qmlroutingdve with closure"));
+    EXPECT_EQ(routeAssembly(doc, "Pipe")->m_keptWhileSaving, 1);
+
+    log().clear();
+    messageBoxResponder_c::get().queueAnswer(6);
+    CFileDialogEx::queueChoice(L"C:\\plant\\saved.qmlasm");
+    post(25709);
+    EXPECT_EQ(doc->GetPathName(), CString(L"C:\\plant\\saved.qmlasm")) << log().text();
+    EXPECT_TRUE(logged("page opened 54808 qmlroutingdve with closure"));
+    doc->m_editDocument = nullptr;
+}
+
+// The small hand-overs: connection and route points (not while the routing
+// component wizard is up), the pages without closure, edit in context.
+TEST_F(routeStart, SmallHandOvers) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    post(20813);
+    post(20814);
+    EXPECT_TRUE(inOrder({"host command insert connection point", "host command insert route point"}));
+    doc->setRouteCompWizDlgActive(1);
+    log().clear();
+    post(20813);
+    post(20814);
+    EXPECT_FALSE(logged("host command insert connection point"));
+    EXPECT_FALSE(logged("host command insert route point"));
+    doc->setRouteCompWizDlgActive(0);
+
+    for (const char* id : {"27107", "28516"}) {
+        log().clear();
+        post(std::string(id) == "27107" ? 42662 : 20703);
+        EXPECT_TRUE(logged(std::string("page opened ") + id + " qmlroutingdve")) << log().text();
+        EXPECT_TRUE(logged(std::string("page ") + id + " without closure"));
+    }
+    log().clear();
+    editInPlace(doc, "Pipe");
+    post(38475);
+    EXPECT_TRUE(logged("edit in context hook")) << log().text();
+}
+
+}  // namespace

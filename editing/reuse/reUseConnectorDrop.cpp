@@ -75,9 +75,15 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
     if (!view || copy) {
         if (copy) {
             final = copy->getTransform();
-            // The copy goes; the stand-in's components carry no mates to hand over.
+            // The copy's mates go to the moved component; then the copy goes,
+            // with whatever mate still names it.
+            handMatesToMovedComponent(copy);
             if (view && view->getDragComponent() == copy) view->setDragComponent(nullptr);
-            if (moModel_c* parent = copy->parent()) parent->removeComponent(copy);
+            if (moModel_c* parent = copy->parent()) {
+                for (moModel_c* m = parent; m; m = m->getOwnerComponent() ? m->getOwnerComponent()->parent() : nullptr)
+                    m->deleteMatesOf(copy);
+                parent->removeComponent(copy);
+            }
             if (copy == m_dropped) m_dropped = nullptr;
             delete copy;
         }

@@ -11,6 +11,7 @@
 #include "model/moAssembly.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
@@ -101,7 +102,9 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
         alternate = sourceConfig.getAlternateName().IsEmpty() ? sourceName : sourceConfig.getAlternateName();
     moBaseConfiguration_c copyConfig = moBaseConfiguration_c::active(copy ? copy->configurationMgr() : nullptr);
     if (copyConfig.isValid()) {
-        // The stand-in's models carry no mates: nothing to delete before saving.
+        // The copy is placed afresh: the mates inside it that held its
+        // parts where its source had them go before it is saved.
+        while (!copy->getMateList().empty()) copy->deleteMate(copy->getMateList().front());
         copyDoc->DoFileSave();
         SetAlterNateName(&copyConfig, alternate);
     }

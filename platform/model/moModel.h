@@ -19,6 +19,7 @@ class mo3DProfileFeature_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
 class moProfileFeature_c;
+class moMateNGeoms_c;
 
 // A model of the host: part, assembly or drawing sheet set. Assemblies hold
 // components; each component refers to a model of its own.
@@ -144,6 +145,22 @@ public:
     // first time); logged as "auto name id NAME N". The int is the host's.
     int assignNextAutoNameId(const CString& name, int);
 
+    // ---- mates of an assembly, in creation order; the model owns them ----
+    const std::vector<moMateNGeoms_c*>& getMateList() const { return m_mateList; }
+    // Takes the mate; an unnamed one is named after its kind and a number
+    // ("Coincident1"). Logged "mate added NAME KIND ENTITY ENTITY" unless
+    // logged is 0 (a document being read).
+    moMateNGeoms_c* addMate(moMateNGeoms_c* mate, int logged = 1);
+    // Frees a mate of the model; logged "mate deleted NAME". 0 when the
+    // mate is not the model's.
+    int deleteMate(moMateNGeoms_c* mate);
+    // Deletes the mates that hold an entity of the component (a component
+    // being deleted takes its mates along); their number.
+    int deleteMatesOf(const moComponent_c* comp);
+    // Replaces every mate by the given ones (taken), as an undo puts them
+    // back; logged "mates restored N".
+    void restoreMates(std::vector<moMateNGeoms_c*> mates);
+
 private:
     int m_kind;
     int m_virtualComp = 0;
@@ -174,6 +191,8 @@ private:
     std::vector<std::pair<CString, mo3DProfileFeature_c*>> m_profiles;
     std::vector<moProfileFeature_c*> m_profileFeatures;
     std::map<std::wstring, int> m_autoNameIds;
+    std::vector<moMateNGeoms_c*> m_mateList;
+    std::map<int, int> m_mateNameIds;
 };
 
 // The separator of a virtual component's name from its owner's name.

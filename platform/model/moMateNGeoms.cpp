@@ -127,6 +127,8 @@ int moModel_c::deleteMatesOf(const moComponent_c* comp) {
 }
 
 void moModel_c::restoreMates(std::vector<moMateNGeoms_c*> mates) {
+    // An assembly without mates before and after has nothing to tell.
+    if (m_mateList.empty() && mates.empty()) return;
     for (moMateNGeoms_c* m : m_mateList) delete m;
     m_mateList = std::move(mates);
     for (moMateNGeoms_c* m : m_mateList) m->setOwner(this);

@@ -158,7 +158,7 @@ public:
     // being deleted takes its mates along); their number.
     int deleteMatesOf(const moComponent_c* comp);
     // Replaces every mate by the given ones (taken), as an undo puts them
-    // back; logged "mates restored N".
+    // back; logged "mates restored N" unless there were none and are none.
     void restoreMates(std::vector<moMateNGeoms_c*> mates);
 
 private:

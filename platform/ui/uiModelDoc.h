@@ -20,6 +20,7 @@ class suObList;
 class uiEditScope_c;
 class uiSelectionMan_c;
 class uiUndoStack_c;
+class uiUndoObject_c;
 class uiRedoList_c;
 class uiRouteAppCtrl_c;
 class CCmdTarget;
@@ -359,6 +360,10 @@ public:
     // features and views are brought up to date (doPostProcessEdit); the
     // flags and ints are the host's.
     void postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned flags, int, int, int, int);
+
+    // A new undo step that puts the mates of the document's assembly back as
+    // they are now; the caller hangs it on a step or frees it.
+    uiUndoObject_c* makeNewAsmMateUndoObject(const CString& name);
 
 private:
     StdCableData_c* m_stdCable = nullptr;

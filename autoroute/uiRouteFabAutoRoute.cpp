@@ -313,7 +313,10 @@ int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& po
             if (!matedPoints.empty() && mated) {
                 sgLineHandle line;
                 if (sketchLineAtConnectionPoint(comp, cp, route->getRouteSketch(), &line))
-                    iAddInLineFittingAtPoint(mated.get(), &matedPoints, &line);
+                    // The route keeps its fittings for live components: the
+                    // mated one itself, not the view of it that goes below.
+                    iAddInLineFittingAtPoint(static_cast<moChainComponent_c*>(mated.get())->getReference(),
+                                             &matedPoints, &line);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "com/comBase.h"
+#include "editing/reuse/reUseExistingInstance.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseRouteIds.h"
@@ -109,7 +110,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
         SetAlterNateName(&copyConfig, alternate);
     }
     // An instance of the source already in the assembly gets its reference name.
-    if (moReference_c* instance = moAssembly_c::getLastRef(doc->getModel(), source))
+    if (moComponent_c* instance = reUseExistingInstance(doc->getModel(), source))
         if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
 
     if (copy) SetUniqIdToCustomProperty(copy, identity);

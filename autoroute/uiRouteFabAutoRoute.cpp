@@ -6,13 +6,16 @@
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PipeGuidelineGraph.h"
 #include "routing/TubeGuidelineGraph.h"
 #include "routing/filteredGuideline.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/pipeLineData.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiCommandManager.h"
@@ -258,15 +261,63 @@ int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& po
                                    : comp;
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
     if (!model) return 0;
+    // The mates that hold the component: its own, then those of the active
+    // assembly that involve it, each once.
+    std::vector<moMateNGeoms_c*> mates;
+    suObList own;
+    if (reference->getMates(&own, 0))
+        for (POSITION pos = own.GetHeadPosition(); pos;) mates.push_back(static_cast<moMateNGeoms_c*>(own.GetNext(pos)));
+    uiAssemblyDoc_c* top = topDocument();
+    if (moModel_c* active = top ? top->getModel() : nullptr)
+        for (moMateNGeoms_c* m : active->getMateList())
+            if (m->involves(reference) && std::find(mates.begin(), mates.end(), m) == mates.end()) mates.push_back(m);
+
+    // The component a mate holds against this one, and the connection
+    // points of it that face this one's connection points, gathered over
+    // the whole placement.
+    std::unique_ptr<moComponent_c> mated;
+    std::vector<moConnectionPoint_c*> matedPoints;
+    const mgXform_c& placement = comp->getTransform();
     int added = 0;
     for (moConnectionPoint_c* cp : model->getConnectionPoints()) {
         if (!cp) continue;
         if (cp->getName().IsEmpty()) return 0;
+        const mgPoint_c at = placement.transform(cp->getPoint());
+        const mgVector_c dir = placement.transform(mgVector_c(cp->getDirection()));
         for (int i = 0; i < ports.GetSize(); ++i) {
             if (ports.GetAt(i).CompareNoCase(cp->getName().GetString()) != 0) continue;
-            if (route->isConnectionPointConsumed(cp, reference)) continue;
-            addInLineFittingAtCPoint(comp, cp, 0, 0, 1);
-            ++added;
+            for (moMateNGeoms_c* mate : mates) {
+                for (int g = 0; g < mate->getNumGeoms(); ++g) {
+                    moComponent_c* other = mate->getGeomAt(g)->getComponent();
+                    if (!other || other == reference) continue;
+                    std::unique_ptr<moChainComponent_c> seen(moChainComponent_c::chainOf(other));
+                    std::vector<moConnectionPoint_c*> valid;
+                    moFabRouteCompFactory_c::getValidConnPoints(other->getModel(0), &valid);
+                    for (moConnectionPoint_c* ocp : valid) {
+                        // A point on this connection point's axis, or on the
+                        // point itself (mated face to face), faces it.
+                        const mgVector_c v = seen->getTransform().transform(ocp->getPoint()) - at;
+                        const bool facing = v.length() < 1e-9 ||
+                                            (!dir.isZero() && v.normalised().cross(dir.normalised()).length() < 0.01);
+                        if (!facing) continue;
+                        if (!mated || static_cast<moChainComponent_c*>(mated.get())->getReference() != other)
+                            mated.reset(moChainComponent_c::chainOf(other));
+                        matedPoints.push_back(ocp);
+                    }
+                }
+            }
+            if (!route->isConnectionPointConsumed(cp, reference)) {
+                addInLineFittingAtCPoint(comp, cp, 0, 0, 1);
+                ++added;
+            }
+            if (!matedPoints.empty() && mated) {
+                sgLineHandle line;
+                if (sketchLineAtConnectionPoint(comp, cp, route->getRouteSketch(), &line))
+                    // The route keeps its fittings for live components: the
+                    // mated one itself, not the view of it that goes below.
+                    iAddInLineFittingAtPoint(static_cast<moChainComponent_c*>(mated.get())->getReference(),
+                                             &matedPoints, &line);
+            }
         }
     }
     return added;

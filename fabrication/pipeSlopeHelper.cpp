@@ -1,6 +1,7 @@
 #include "fabrication/pipeSlopeHelper.h"
 #include "afx/suObList.h"
 #include "fabrication/pipeSlopeIds.h"
+#include "fabrication/pipeSlopeMates.h"
 #include "fabrication/routingPipeSlopeUndoObject.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
 #include "model/moFtrFolder.h"
@@ -19,10 +20,12 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiUndoStack.h"
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 using namespace pipeSlopeIds;
@@ -734,8 +737,13 @@ void pipeSlopeHelper_c::moveOletFittings(int) {
     // point moves with the line and the undo snapshot puts it back.
 }
 
-void pipeSlopeHelper_c::updateMates(int) {
-    // The stand-in model keeps no mates on route lines.
+void pipeSlopeHelper_c::updateMates(int apply) {
+    // Only a recorded slope moves mates: on apply the coincident mates on the
+    // selected line go to the sloped line; on removal every mate comes back.
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!slopes || !slopes->getPipeSlopeDetails(&slopedLine, 0)) return;
+    if (apply) repointRouteLineMates(document, route, selectedFixedLine, slopedLine, 1);
+    else repointRouteLineMates(document, route, slopedLine, selectedFixedLine, 0);
 }
 
 // ---- sketch aids ---------------------------------------------------------------
@@ -992,6 +1000,11 @@ int pipeSlopeHelper_c::mergeSplitLines() {
 }
 
 int pipeSlopeHelper_c::apply(int add) {
+    // The mates as they are now, hung on the slope's undo step at the end.
+    std::unique_ptr<uiUndoObject_c> mateUndo(
+        document && document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))
+            ? static_cast<uiAssemblyDoc_c*>(document)->makeNewAsmMateUndoObject(ut_LoadString(kMsgAddSlope))
+            : nullptr);
     if (!dryRun()) return 0;
     if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
     if (!splitEnds()) {
@@ -1022,6 +1035,10 @@ int pipeSlopeHelper_c::apply(int add) {
     refreshParallelRelations();
     updateRoute();
     addToSpoolFolder();
+    if (uiUndoObject_c* step = document ? document->getUndoStack()->top() : nullptr; step && mateUndo) {
+        static_cast<uiAsmMateUndoObject_c*>(mateUndo.get())->m_result = 1;
+        step->setAttachedMateUndo(mateUndo.release());
+    }
     return 1;
 }
 

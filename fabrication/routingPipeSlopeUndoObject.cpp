@@ -1,5 +1,6 @@
 #include "fabrication/routingPipeSlopeUndoObject.h"
 #include "fabrication/pipeSlopeIds.h"
+#include "fabrication/pipeSlopeMates.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
@@ -34,7 +35,18 @@ int routingPipeSlopeUndoObject::doUndo() {
     if (name.CompareNoCase(ut_LoadString(kMsgAddSlope)) != 0 && name.CompareNoCase(ut_LoadString(kMsgEditSlope)) != 0 &&
         name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) != 0)
         return 0;
-    const int removal = name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) == 0;
+    // Mates on the sloped lines go back to the selected lines before the
+    // sketch does; a removal's undo sends them to the sloped lines again.
+    const bool removal = name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) == 0;
+    auto repointMates = [this](bool toSloped) {
+        moPipeSlopeMgr_c* s = route ? route->getPipeSlopeMgr() : nullptr;
+        for (const sgLineHandle& line : slopedLines)
+            if (const moPipeSlope_c* e = s ? s->getPipeSlopeDetails(&line, 0) : nullptr) {
+                if (toSloped) repointRouteLineMates(getDocument(), route, e->selectedFixedLine, e->slopedLine, 1);
+                else repointRouteLineMates(getDocument(), route, e->slopedLine, e->selectedFixedLine, 0);
+            }
+    };
+    if (!removal) repointMates(false);
     // The joints of the slope being taken back stay junctions.
     if (!removal) insertPermanentJunctions();
     // The snapshot puts back the sketch with the fittings (olets among them)
@@ -43,6 +55,7 @@ int routingPipeSlopeUndoObject::doUndo() {
     const int result = skUndoObject::undo();
     if (route) {
         restoreSlopeEntries();
+        if (removal) repointMates(true);
         route->getWeldGapMgr() = m_weldGaps;
         updateFittings();
         if (removal) insertPermanentJunctions();

@@ -6,9 +6,11 @@
 #include "app/notBuiltYet.h"
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "geom/mgVector.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moReferenceChain.h"
 #include "pagedata/ImportElectricalDveClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
@@ -506,9 +508,11 @@ CString uiRouteFab_c::getFileName(moComponent_c* comp) {
     return m ? m->pathName() : CString();
 }
 
-moChainComponent_c* uiRouteFab_c::getParentComp(moComponent_c*) {
-    notBuiltYet("moReferenceChain_c::removeTailFromChain");
-    return nullptr;
+moChainComponent_c* uiRouteFab_c::getParentComp(moComponent_c* comp) {
+    // A component of the top model itself has no chain above it.
+    const moReferenceChain_c chain = moReferenceChain_c::of(comp);
+    std::unique_ptr<moReferenceChain_c> parent(chain.removeTailFromChain(0));
+    return parent ? new moChainComponent_c(parent->links()) : nullptr;
 }
 
 moComponent_c* uiRouteFab_c::getSelectionAssembly(uoSelectedObj_c*) {

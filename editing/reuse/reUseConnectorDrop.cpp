@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
 #include "app/messageBox.h"
+#include "editing/reuse/reUseConnectorStubRelations.h"
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
@@ -75,9 +76,15 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
     if (!view || copy) {
         if (copy) {
             final = copy->getTransform();
-            // The copy goes; the stand-in's components carry no mates to hand over.
+            // The copy's mates go to the moved component; then the copy goes,
+            // with whatever mate still names it.
+            handMatesToMovedComponent(copy);
             if (view && view->getDragComponent() == copy) view->setDragComponent(nullptr);
-            if (moModel_c* parent = copy->parent()) parent->removeComponent(copy);
+            if (moModel_c* parent = copy->parent()) {
+                for (moModel_c* m = parent; m; m = m->getOwnerComponent() ? m->getOwnerComponent()->parent() : nullptr)
+                    m->deleteMatesOf(copy);
+                parent->removeComponent(copy);
+            }
             if (copy == m_dropped) m_dropped = nullptr;
             delete copy;
         }
@@ -110,6 +117,7 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
         if (!routePoint || !routePoint->isValid()) continue;
         suDynamicArray<sgEntHandle> at;
         routePoint->getEntitiesUsingPoint(-1, 1, nullptr, &at);
+        int settled = 0;
         for (int i = 0; i < at.count(); ++i) {
             const sgSegmentHandle entity(at[i]);
             if (!entity.isValid() || entity.isConstructionGeom()) continue;
@@ -119,6 +127,9 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
                 route->addToConnectioListForFittingRotation(rtFittingDetachFromRoute_c().getConnectioList());
             rtFittingMoveHelper_c::deleteConstraints(entity, 0);
             rtFittingMoveHelper_c::deleteConstraints(*routePoint, 0);
+            // Related once the entity is freed, or the freeing would take the
+            // new relations with it.
+            if (tubing) reUseRelateTubingStubs(route, fitting, entity, at, settled);
 
             double length = m_invoking ? m_invoking->getParentEntityLength(&entity) : 0.0;
             if (tubing && length == 0.0) length = entityCurveLength(&entity);
@@ -135,17 +146,24 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
             // Without a connection point there is nowhere to lay the stub:
             // it stays where it is.
             moConnectionPoint_c* cp = connectionPointFor(fitting, entity, tubing);
-            if (!cp) continue;
-            mgVector_c u = mgVector_c(cp->getDirection());
-            if (tubing && bothAtFittings) u = u * 0.0;
-            // A zero direction is never made a unit vector: the stub then
-            // shrinks onto its start.
-            if (!u.isZero()) u = u.normalised();
-            const mgPoint_c p = final.transform(cp->getPoint());
-            const mgPoint_c q = p + final.transform(u) * length;
-            const sgPointHandle other = entity.getOtherEndPointHandle(*routePoint);
-            routePoint->set(p);
-            if (other.isValid()) sgPointHandle(other).set(q);
+            if (cp) {
+                mgVector_c u = mgVector_c(cp->getDirection());
+                if (tubing && bothAtFittings) u = u * 0.0;
+                // A zero direction is never made a unit vector: the stub then
+                // shrinks onto its start.
+                if (!u.isZero()) u = u.normalised();
+                const mgPoint_c p = final.transform(cp->getPoint());
+                const mgPoint_c q = p + final.transform(u) * length;
+                const sgPointHandle other = entity.getOtherEndPointHandle(*routePoint);
+                routePoint->set(p);
+                if (other.isValid()) sgPointHandle(other).set(q);
+            }
+            if (entity.getType() == sgEntHandle::typeLine && fitting->isDrivingFitting()) {
+                if (tubing) rtFittingMoveHelper_c::addDrivingFittingConstraintsForReuse(fitting, entity);
+                else
+                    rtFittingMoveHelper_c::addDrivingFittingConstraints(reUseDrivingFittingFor(route, entity, fitting),
+                                                                        entity);
+            }
         }
         solveAsDrag(sk);
     }

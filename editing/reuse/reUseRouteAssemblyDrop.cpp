@@ -5,12 +5,14 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "com/comBase.h"
+#include "editing/reuse/reUseExistingInstance.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseRouteIds.h"
 #include "model/moAssembly.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
@@ -101,12 +103,14 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
         alternate = sourceConfig.getAlternateName().IsEmpty() ? sourceName : sourceConfig.getAlternateName();
     moBaseConfiguration_c copyConfig = moBaseConfiguration_c::active(copy ? copy->configurationMgr() : nullptr);
     if (copyConfig.isValid()) {
-        // The stand-in's models carry no mates: nothing to delete before saving.
+        // The copy is placed afresh: the mates inside it that held its
+        // parts where its source had them go before it is saved.
+        while (!copy->getMateList().empty()) copy->deleteMate(copy->getMateList().front());
         copyDoc->DoFileSave();
         SetAlterNateName(&copyConfig, alternate);
     }
     // An instance of the source already in the assembly gets its reference name.
-    if (moReference_c* instance = moAssembly_c::getLastRef(doc->getModel(), source))
+    if (moComponent_c* instance = reUseExistingInstance(doc->getModel(), source))
         if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
 
     if (copy) SetUniqIdToCustomProperty(copy, identity);

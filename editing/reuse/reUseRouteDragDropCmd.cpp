@@ -3,7 +3,9 @@
 #include "editing/reuse/reUseRouteIds.h"
 #include "model/moAssembly.h"
 #include "model/moBaseConfiguration.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
@@ -18,6 +20,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
 
+#include <memory>
 #include <string>
 
 IMPLEMENT_DYNAMIC(reUseRouteDragDropCmd_c, asmuiDragDropCmd_c)
@@ -120,7 +123,7 @@ int reUseRouteDragDropCmd_c::onDragEnter(uiBaseView_c* view, unsigned long keySt
 int reUseRouteDragDropCmd_c::onDragOver(uiBaseView_c* view, unsigned long keyState, const CPoint& point) {
     const int r = asmuiDragDropCmd_c::onDragOver(view, keyState, point);
     if (!m_dropped || !m_connectorMode) return r;
-    // The stand-in's components carry no mate objects: nothing to hand over.
+    handMatesToMovedComponent(m_dropped);
     m_dragXform = m_dropped->getTransform();
     if (m_factory && !m_factory->getComponent()) return r;
     showMovedComponent(0);
@@ -130,6 +133,26 @@ int reUseRouteDragDropCmd_c::onDragOver(uiBaseView_c* view, unsigned long keySta
 int reUseRouteDragDropCmd_c::onDrop(uiBaseView_c* view, unsigned long keyState, const CPoint& point) {
     if (!m_connectorMode) return dropRouteAssembly(view, keyState, point);
     return dropConnector(view, keyState, point, 0);
+}
+
+int reUseRouteDragDropCmd_c::handMatesToMovedComponent(moComponent_c* copy) {
+    if (!copy || !m_reference) return 0;
+    suObList mates;
+    copy->getMates(&mates, 0);
+    int handed = 0;
+    for (POSITION pos = mates.GetHeadPosition(); pos;) {
+        auto* mate = static_cast<moMateNGeoms_c*>(mates.GetNext(pos));
+        const int i = mate->findEntityOf(copy);
+        std::unique_ptr<moRefWrapper_c> moved(i >= 0 ? mate->getGeomAt(i)->copy() : nullptr);
+        if (!moved) continue;  // no new entity can be made: the mate stays
+        // The moved component as the assembly sees it (its chain from the top).
+        std::unique_ptr<moComponent_c> component(moChainComponent_c::chainOf(m_reference));
+        moved->replaceComponent(component.get(), 1);
+        mate->replaceEntityAt(i, moved.release());
+        mate->createAfterReplace();
+        ++handed;
+    }
+    return handed;
 }
 
 void reUseRouteDragDropCmd_c::endDrop(unsigned word) {

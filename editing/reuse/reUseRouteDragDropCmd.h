@@ -92,6 +92,9 @@ protected:
     void endDrop(unsigned word);
     void showMovedComponent(int visible);
     moComponent_c* movedComponent() const;
+    // Every mate of the copy hands its first entity of the copy to the
+    // component being moved, and is rebuilt; answers how many did.
+    int handMatesToMovedComponent(moComponent_c* copy);
     // Saves the dropped route's tube parts as files of their own beside the
     // copy; answers how many were saved.
     int saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder, const CString& name);

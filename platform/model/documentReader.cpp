@@ -3,6 +3,7 @@
 #include "log/hostLog.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
+#include "model/documentMates.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moProfileFeature.h"
@@ -819,6 +820,11 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             return fail(why, "component \"" + toUtf8(comp->name().str()) + "\" " + kCycle);
         else if (subWhy == kTooMany) return fail(why, kTooMany);
         else hostLogLine("component unresolved " + toUtf8(comp->name().str()) + ": " + subWhy);
+    }
+    // Mates name the tree's components too.
+    if (j.contains("mates")) {
+        if (t != 2) return fail(why, "only an assembly has mates");
+        if (!matesFromJson(j["mates"], model.get(), why)) return false;
     }
     // Folders name the tree's components, so they come once those are read.
     if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;

@@ -2,6 +2,7 @@
 #include "afx/suObArray.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
+#include "model/documentMates.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -252,6 +253,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             }
             j["components"] = std::move(list);
         }
+        if (ordered_json mates = matesToJson(*m); !mates.is_null()) j["mates"] = std::move(mates);
         if (route && route->getRouteSketch()) {
             j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
             ordered_json parts = routeParts(*route, m);

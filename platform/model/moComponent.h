@@ -4,6 +4,7 @@
 #include "geom/mgXform.h"
 #include "model/moCompRefAxis.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,7 @@ class moReference_c;
 class QMLAPI moComponent_c : public CObject {
     DECLARE_DYNAMIC(moComponent_c)
 public:
-    moComponent_c(const CString& name, const CString& file) : m_name(name), m_file(file) {}
+    moComponent_c(const CString& name, const CString& file) : m_name(name), m_file(file) { registerSerial(); }
     ~moComponent_c() override;
     moComponent_c(const moComponent_c&) = delete;
     moComponent_c& operator=(const moComponent_c&) = delete;
@@ -65,9 +66,11 @@ public:
     // full model (the argument is the host's and not used).
     int isLightWeightComponent(int) const { return m_lightWeight; }
     void setLightWeight(int v) { m_lightWeight = v ? 1 : 0; }
-    // Mates of the component: their number (the list and the int are the
-    // host's and not filled); none unless a test sets some.
-    int getMates(void*, int) const { return m_mates; }
+    // Mates of the component: the mates of the assemblies above it that hold
+    // one of its entities, appended to the list (a suObList, may be null;
+    // the mates stay their assemblies'). Answers their number, plus the
+    // count a test set. The int is the host's and not used.
+    int getMates(void* list, int) const;
     void setMateCount(int n) { m_mates = n; }
 
     // The axis of the component's part by name (no case), as it is picked:
@@ -91,8 +94,15 @@ public:
     // The component's number among the components of its assembly (1 the
     // first); 0 outside an assembly.
     int getReferenceNumber() const;
+    // A number no other component of the process has had, and the live
+    // component with that number (null once it is deleted).
+    std::uint64_t getSerial() const { return m_serial; }
+    static moComponent_c* fromSerial(std::uint64_t serial);
 
 private:
+    void registerSerial();
+    void unregisterSerial();
+
     CString m_name;
     CString m_file;
     moModel_c* m_model = nullptr;
@@ -108,4 +118,5 @@ private:
     CString m_componentReference;
     CString m_spoolRef;
     CString m_configuration;
+    std::uint64_t m_serial = 0;
 };

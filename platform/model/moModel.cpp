@@ -6,6 +6,7 @@
 #include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moMateNGeoms.h"
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moReference.h"
@@ -27,6 +28,7 @@ IMPLEMENT_DYNAMIC(moFlattenedRoute_c, CObject)
 moModel_c::moModel_c(int kind) : m_kind(kind), m_configurations(std::make_unique<moConfigurationMgr_c>()) {}
 
 moModel_c::~moModel_c() {
+    for (auto* m : m_mateList) delete m;
     for (auto* c : m_components) delete c;
     for (auto* cp : m_connectionPoints) delete cp;
     for (auto* rp : m_routePoints) delete rp;
@@ -117,6 +119,7 @@ int isRouteAssembly(const moModel_c* m) {
 }
 
 moComponent_c::~moComponent_c() {
+    unregisterSerial();
     if (m_ownsModel) delete m_model;
 }
 

@@ -20,6 +20,7 @@ class mo3DProfileFeature_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
 class moProfileFeature_c;
+class moMateNGeoms_c;
 
 // A model of the host: part, assembly or drawing sheet set. Assemblies hold
 // components; each component refers to a model of its own.
@@ -155,6 +156,22 @@ public:
     void setRefusesRouteStart(int v) { m_refusesRouteStart = v; }
     // A flag the host keeps on the model while it saves it (1 unless held).
     int m_keptWhileSaving = 1;
+    // ---- mates of an assembly, in creation order; the model owns them ----
+    const std::vector<moMateNGeoms_c*>& getMateList() const { return m_mateList; }
+    // Takes the mate; an unnamed one is named after its kind and a number
+    // ("Coincident1"). Logged "mate added NAME KIND ENTITY ENTITY" unless
+    // logged is 0 (a document being read).
+    moMateNGeoms_c* addMate(moMateNGeoms_c* mate, int logged = 1);
+    // Frees a mate of the model; logged "mate deleted NAME". 0 when the
+    // mate is not the model's.
+    int deleteMate(moMateNGeoms_c* mate);
+    // Deletes the mates that hold an entity of the component (a component
+    // being deleted takes its mates along); their number.
+    int deleteMatesOf(const moComponent_c* comp);
+    // Replaces every mate by the given ones (taken), as an undo puts them
+    // back; logged "mates restored N" unless there were none and are none.
+    void restoreMates(std::vector<moMateNGeoms_c*> mates);
+
 private:
     int m_refusesRouteStart = 0;
     int m_kind;
@@ -188,6 +205,8 @@ private:
     std::map<std::wstring, int> m_autoNameIds;
     std::shared_ptr<moUnitsTable_c> m_unitsTable;
     int m_noUnitsTable = 0;
+    std::vector<moMateNGeoms_c*> m_mateList;
+    std::map<int, int> m_mateNameIds;
 };
 
 // The separator of a virtual component's name from its owner's name.

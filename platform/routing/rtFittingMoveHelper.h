@@ -43,6 +43,12 @@ public:
     static int deleteConstraints(const sgEntHandle& entity, int);
     // Deletes the display dimensions on an entity; their number.
     static int deleteDisplayDimConstraints(const sgEntHandle& entity);
+    // A driving fitting keeps the line as its driving stub and ties it to
+    // its route point (kind 9). The number of relations added.
+    static int addDrivingFittingConstraints(moFabRouteCompFactory_c* fitting, const sgEntHandle& line);
+    // The same for a re-used route: the stub is kept for the fitting's
+    // connection point on that line (its own when the line has none).
+    static int addDrivingFittingConstraintsForReuse(moFabRouteCompFactory_c* fitting, const sgEntHandle& line);
 
 private:
     std::vector<unsigned> m_pathIds;

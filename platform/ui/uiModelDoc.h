@@ -21,6 +21,7 @@ class suObList;
 class uiEditScope_c;
 class uiSelectionMan_c;
 class uiUndoStack_c;
+class uiUndoObject_c;
 class uiRedoList_c;
 class uiRouteAppCtrl_c;
 class CCmdTarget;
@@ -430,6 +431,10 @@ public:
     // not written.
     using uiModelDoc_c::DoSave;
     int DoSave(const CString* path, int replace);
+
+    // A new undo step that puts the mates of the document's assembly back as
+    // they are now; the caller hangs it on a step or frees it.
+    uiUndoObject_c* makeNewAsmMateUndoObject(const CString& name);
 
 private:
     StdCableData_c* m_stdCable = nullptr;

@@ -2,6 +2,8 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
+#include <memory>
+
 // One undo step. Subclasses restore what the step changed (a sketch snapshot
 // is enough). The undo stack owns the objects pushed onto it.
 class QMLAPI uiUndoObject_c : public CObject {
@@ -18,7 +20,12 @@ public:
     // Makes the step again after its undo; answers 1 when it did. Steps that
     // cannot be redone answer 0.
     virtual int redo() { return 0; }
+    // A mate undo hung on the step (taken): the stack undoes it right after
+    // the step and frees it with the step.
+    void setAttachedMateUndo(uiUndoObject_c* mateUndo) { m_attachedMateUndo.reset(mateUndo); }
+    uiUndoObject_c* getAttachedMateUndo() const { return m_attachedMateUndo.get(); }
 
 private:
     CString m_name;
+    std::shared_ptr<uiUndoObject_c> m_attachedMateUndo;
 };

@@ -22,6 +22,7 @@ int uiUndoStack_c::pop() {
     uiUndoObject_c* u = m_steps.back();
     m_steps.pop_back();
     u->undo();
+    if (uiUndoObject_c* mates = u->getAttachedMateUndo()) mates->undo();
     delete u;
     hostLogLine("undo popped");
     return 1;

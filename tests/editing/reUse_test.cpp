@@ -13,6 +13,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moMateNGeoms.h"
 #include "model/moDisplayDim.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -258,6 +259,53 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
     EXPECT_TRUE(at.isSame(mgPoint_c(0.3, 0.1, 0.4), 1e-9)) << at.x() << " " << at.y() << " " << at.z();
     EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0.3, 0.1, 0.4), 1e-9));
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0.3, 0.1, 0.6), 1e-9));
+}
+
+// A copy dropped onto geometry hands its mates to the moved connector: in
+// each mate the copy's entity becomes the same entity of the connector, the
+// other entity stays, and the copy goes with no mate left naming it.
+TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
+    top()->setEditTargetModel(routeAssembly());
+    writePart(L"C:\\library\\connector.qmlprt");
+    const mgPoint_c cpAt(0, 0, 0);
+    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
+    sgLineHandle stub(sketch(), line(a, b));
+    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
+    moComponent_c* moved = f->getComponent();
+    moved->setFile(CString(L"C:\\library\\connector.qmlprt"));
+    auto* wall = new moComponent_c(CString(L"Wall-1"), CString(L"C:\\library\\wall.qmlprt"));
+    routeAssembly()->addComponent(wall);
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    uiBaseView_c* view = top()->activeBrepView();
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, f, nullptr);
+    cmd->setInvokingCommand(&w);
+    cmd->createDataSourceForComponent(moved);
+    ASSERT_EQ(cmd->run(), 1);
+    const mgPoint_c hit(0.5, 0.25, 0);
+    view->setCursorHit(&hit);
+    const CPoint pt = view->modelToScreenPt(hit);
+    moComponent_c* copy = nullptr;
+    moMateNGeoms_c* mate = nullptr;
+    cmd->runHook([&] {
+        cmd->onDragEnter(view, 0, pt);
+        copy = view->getDragComponent();
+        if (!copy) return 0;
+        mate = routeAssembly()->addMate(moMateNGeoms_c::create(
+            moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
+            new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
+        return cmd->onDrop(view, 0, pt);
+    });
+    ASSERT_TRUE(copy && mate);
+    ASSERT_EQ(routeAssembly()->getMateList().size(), 1u);
+    EXPECT_EQ(mate->getGeomAt(0)->getComponent(), wall);
+    EXPECT_EQ(mate->getGeomAt(1)->getComponent(), moved);
+    EXPECT_EQ(mate->getGeomAt(1)->getEntityName(), CString(L"Front"));
+    EXPECT_EQ(mate->getAlignment(), moMateAntiAligned);
+    EXPECT_TRUE(logged("mate entity replaced Coincident1 1 Connector-" + std::to_string(a) + ":Front"));
+    EXPECT_EQ(moved->getMates(nullptr, 0), 1);
+    EXPECT_EQ(view->getDragComponent(), nullptr);
+    for (moComponent_c* c : routeAssembly()->getComponents()) EXPECT_NE(c->name(), CString(L"connector-1"));
+    EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9));
 }
 
 // A tube route dropped as a copy: every distinct tube part is saved once

@@ -3,6 +3,8 @@
 // and add, edit and remove each undone to the route as it was.
 #include "fabrication/pipeSlopeFixture.h"
 #include "log/hostLog.h"
+#include "model/moMateNGeoms.h"
+#include "model/moModel.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 
@@ -234,3 +236,57 @@ TEST_F(pipeSlopeOperation, OutsideRelationMovesToTheStubAndBack) {
 }
 
 }  // namespace
+
+namespace {
+// The route line's sketch entity as a mate names it.
+unsigned lineId(int index) {
+    return static_cast<unsigned>(index) * 3u;
+}
+unsigned curveIdOf(const moMateNGeoms_c* m) {
+    return static_cast<const moCurveRef_w*>(m->getGeomAt(1))->getSketchEntityId();
+}
+}  // namespace
+
+// A coincident mate on the fixed line follows the sloped line, a parallel
+// one stays; undo puts both back, and so does a removal, whose undo sends
+// the coincident mate to the sloped line again.
+TEST_F(pipeSlopeOperation, CoincidentMatesFollowTheSlopedLineAndComeBack) {
+    buildRun(2, 3.0);
+    moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+    ASSERT_TRUE(routeComp);
+    moModel_c* holder = routeComp->parent();
+    moComponent_c* clamp = holder->getComponents().front();
+    auto mate = [&](int type) {
+        return holder->addMate(
+            moMateNGeoms_c::create(type, new moRefWrapper_c(clamp, moRefWrapper_c::kindAxis, L"Axis1"),
+                                   new moCurveRef_w(routeComp, lineId(lines[0])), moMateAligned));
+    };
+    moMateNGeoms_c* on = mate(moMateTypeCoincident);
+    mate(moMateTypeParallel);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    ASSERT_TRUE(entry());
+    const int sloped = entry()->slopedLine.getIndex();
+    ASSERT_NE(sloped, lines[0]);
+    ASSERT_EQ(holder->getMateList().size(), 2u);
+    EXPECT_EQ(curveIdOf(holder->getMateList()[0]), lineId(sloped));
+    EXPECT_EQ(curveIdOf(holder->getMateList()[1]), lineId(lines[0]));
+    EXPECT_EQ(holder->getMateList()[0], on);
+    ASSERT_EQ(undo(), 1);
+    ASSERT_EQ(holder->getMateList().size(), 2u);
+    EXPECT_EQ(curveIdOf(holder->getMateList()[0]), lineId(lines[0]));
+    EXPECT_EQ(curveIdOf(holder->getMateList()[1]), lineId(lines[0]));
+
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const int again = entry()->slopedLine.getIndex();
+    EXPECT_EQ(curveIdOf(holder->getMateList()[0]), lineId(again));
+    {
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({again});
+        cmd.removeSlope(lineList);
+    }
+    EXPECT_EQ(curveIdOf(holder->getMateList()[0]), lineId(lines[0]));
+    EXPECT_EQ(curveIdOf(holder->getMateList()[1]), lineId(lines[0]));
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(curveIdOf(holder->getMateList()[0]), lineId(again));
+    EXPECT_EQ(curveIdOf(holder->getMateList()[1]), lineId(lines[0]));
+}

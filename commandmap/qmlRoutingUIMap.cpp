@@ -4,7 +4,6 @@
 #include "app/notBuiltYet.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
-#include "electrical/rtuiFlattenRouteCmd.h"
 #include "model/moModel.h"
 #include "pagedata/dveRouteExtendClosure.h"
 #include "routedoc/uiRouteFab.h"
@@ -247,17 +246,8 @@ void qmlRoutingUIMap_c::OnCreatePipingRtOnFly() {
     notBuiltYet("qmlRoutingUIMap_c::OnCreatePipingRtOnFly");
 }
 
-void qmlRoutingUIMap_c::OnAddFitting() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnAddFitting");
-}
-
 void qmlRoutingUIMap_c::OnEndPipingRtOnFly() {
     notBuiltYet("qmlRoutingUIMap_c::OnEndPipingRtOnFly");
-}
-
-void qmlRoutingUIMap_c::OnAddSlope() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddSlope");
 }
 
 void qmlRoutingUIMap_c::OnEditExistingPipingRt() {
@@ -266,10 +256,6 @@ void qmlRoutingUIMap_c::OnEditExistingPipingRt() {
 
 void qmlRoutingUIMap_c::OnPipingRtProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnPipingRtProperties");
-}
-
-void qmlRoutingUIMap_c::OnDeriveSpool() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDeriveSpool");
 }
 
 void qmlRoutingUIMap_c::OnCreatePipingRtbyPnID() {
@@ -286,10 +272,6 @@ void qmlRoutingUIMap_c::OnCreateFlexTubingRtbyDragDrop() {
 
 void qmlRoutingUIMap_c::OnCreateFlexTubingRtOnFly() {
     notBuiltYet("qmlRoutingUIMap_c::OnCreateFlexTubingRtOnFly");
-}
-
-void qmlRoutingUIMap_c::OnStandardTube() {
-    notBuiltYet("qmlRoutingUIMap_c::OnStandardTube");
 }
 
 void qmlRoutingUIMap_c::OnEndFlexTubingRtOnFly() {
@@ -320,33 +302,8 @@ void qmlRoutingUIMap_c::OnCreateElecRtOnFly() {
     notBuiltYet("qmlRoutingUIMap_c::OnCreateElecRtOnFly");
 }
 
-void qmlRoutingUIMap_c::OnStandardCable() {
-    notBuiltYet("qmlRoutingUIMap_c::OnStandardCable");
-}
-
-void qmlRoutingUIMap_c::OnReimportFromToLst() {
-    notBuiltYet("qmlRoutingUIMap_c::OnReimportFromToLst");
-}
-
-void qmlRoutingUIMap_c::OnInsertConnector() {
-    notBuiltYet("qmlRoutingUIMap_c::OnInsertConnector");
-}
-
 void qmlRoutingUIMap_c::OnEndElecRtOnFly() {
     notBuiltYet("qmlRoutingUIMap_c::OnEndElecRtOnFly");
-}
-
-void qmlRoutingUIMap_c::OnAddBends() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnAddBends");
-}
-
-void qmlRoutingUIMap_c::OnElecRtEditWire() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElecRtEditWire");
-}
-
-void qmlRoutingUIMap_c::OnElecRtEditConnector() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElecRtEditConnector");
 }
 
 void qmlRoutingUIMap_c::OnEditExistingElecRt() {
@@ -357,28 +314,8 @@ void qmlRoutingUIMap_c::OnElecRtProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnElecRtProperties");
 }
 
-void qmlRoutingUIMap_c::OnElectricalAttributes() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElectricalAttributes");
-}
-
 void qmlRoutingUIMap_c::OnEndViewCreation() {
     notBuiltYet("qmlRoutingUIMap_c::OnEndViewCreation");
-}
-
-void qmlRoutingUIMap_c::OnRouteFlatten() {
-    if (auto* cmd = new (std::nothrow) rtuiFlattenRouteCmd_c(m_doc, 0)) cmd->run();
-}
-
-void qmlRoutingUIMap_c::OnSelectRouteToFlatten() {
-    notBuiltYet("qmlRoutingUIMap_c::OnSelectRouteToFlatten");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawElectrical() {
-    if (auto* cmd = new (std::nothrow) rtuiFlattenRouteCmd_c(m_doc, 1)) cmd->run();
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawElecRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawElecRoute");
 }
 
 void qmlRoutingUIMap_c::OnReUseRoute() {
@@ -395,11 +332,6 @@ void qmlRoutingUIMap_c::OnCreateUserdefinedRtbyDragDrop() {
 
 void qmlRoutingUIMap_c::OnCreateUserdefinedRtOnFly() {
     notBuiltYet("qmlRoutingUIMap_c::OnCreateUserdefinedRtOnFly");
-}
-
-void qmlRoutingUIMap_c::OnAddUserdefinedFitting() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnAddUserdefinedFitting");
 }
 
 void qmlRoutingUIMap_c::OnEndUserdefinedRtOnFly() {
@@ -438,14 +370,6 @@ void qmlRoutingUIMap_c::OnRouteExtendEx() {
     OnRouteExtend();
 }
 
-void qmlRoutingUIMap_c::OnAddCovering() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddCovering");
-}
-
-void qmlRoutingUIMap_c::OnAddFixedLengthCovering() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddFixedLengthCovering");
-}
-
 void qmlRoutingUIMap_c::OnRotateClip() {
     if (!editingPrologue(1)) return;
     notBuiltYet("qmlRoutingUIMap_c::OnRotateClip");
@@ -481,11 +405,6 @@ void qmlRoutingUIMap_c::OnUnhookFromEx() {
     OnUnhookFrom();
 }
 
-void qmlRoutingUIMap_c::OnChngRouteDia() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnChngRouteDia");
-}
-
 void qmlRoutingUIMap_c::OnRepairRoute() {
     if (!editingPrologue(0)) return;
     notBuiltYet("qmlRoutingUIMap_c::OnRepairRoute");
@@ -512,14 +431,6 @@ void qmlRoutingUIMap_c::OnPipingRouteGuideEx() {
     OnPipingRouteGuide();
 }
 
-void qmlRoutingUIMap_c::OnEditPipeSlope() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditPipeSlope");
-}
-
-void qmlRoutingUIMap_c::OnRemovePipeSlope() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRemovePipeSlope");
-}
-
 void qmlRoutingUIMap_c::OnElecRouteGuideEx() {
     OnElecRouteGuide();
 }
@@ -532,44 +443,12 @@ void qmlRoutingUIMap_c::OnEditRouteInContext() {
     notBuiltYet("qmlRoutingUIMap_c::OnEditRouteInContext");
 }
 
-void qmlRoutingUIMap_c::OnEditFlattenRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditFlattenRoute");
-}
-
 void qmlRoutingUIMap_c::OnFinishRouteChanges() {
     notBuiltYet("qmlRoutingUIMap_c::OnFinishRouteChanges");
 }
 
-void qmlRoutingUIMap_c::OnAddBendsAtPoints() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddBendsAtPoints");
-}
-
 void qmlRoutingUIMap_c::OnRepairSelectedSegments() {
     notBuiltYet("qmlRoutingUIMap_c::OnRepairSelectedSegments");
-}
-
-void qmlRoutingUIMap_c::OnWzdComponentLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWzdComponentLibrary");
-}
-
-void qmlRoutingUIMap_c::OnWzdCableWireLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWzdCableWireLibrary");
-}
-
-void qmlRoutingUIMap_c::OnImportElectricalCabData() {
-    notBuiltYet("qmlRoutingUIMap_c::OnImportElectricalCabData");
-}
-
-void qmlRoutingUIMap_c::OnImportElectricalCompData() {
-    notBuiltYet("qmlRoutingUIMap_c::OnImportElectricalCompData");
-}
-
-void qmlRoutingUIMap_c::OnOpenCableWireLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnOpenCableWireLibrary");
-}
-
-void qmlRoutingUIMap_c::OnOpenComponentLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnOpenComponentLibrary");
 }
 
 void qmlRoutingUIMap_c::OnRouteGuide() {
@@ -613,14 +492,6 @@ void qmlRoutingUIMap_c::OnTubeProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnTubeProperties");
 }
 
-void qmlRoutingUIMap_c::OnElbowAngles() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElbowAngles");
-}
-
-void qmlRoutingUIMap_c::OnEditSpool() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditSpool");
-}
-
 void qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators() {
     notBuiltYet("qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators");
 }
@@ -637,10 +508,6 @@ void qmlRoutingUIMap_c::OnHideRibbonCableManipulators() {
     notBuiltYet("qmlRoutingUIMap_c::OnHideRibbonCableManipulators");
 }
 
-void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
-    notBuiltYet("qmlRoutingUIMap_c::OnUpdateRibbonCable");
-}
-
 void qmlRoutingUIMap_c::OnAbortSketchCommandInRoute() {
     notBuiltYet("qmlRoutingUIMap_c::OnAbortSketchCommandInRoute");
 }
@@ -653,16 +520,8 @@ void qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators() {
     notBuiltYet("qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators");
 }
 
-void qmlRoutingUIMap_c::OnDeleteSplice() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDeleteSplice");
-}
-
 void qmlRoutingUIMap_c::OnDeleteRouteAlignments() {
     notBuiltYet("qmlRoutingUIMap_c::OnDeleteRouteAlignments");
-}
-
-void qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle");
 }
 
 void qmlRoutingUIMap_c::OnRouteExtendFromSegment() {

@@ -121,7 +121,8 @@ enum class hostScriptVerb_e {
     editSketch,
     spool,  // pipe spools (hostSpoolScript.h); name holds the verb
     dialog,  // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
-    reuse   // route re-use and its drop (hostReuseScript.h); name holds the verb
+    reuse,  // route re-use and its drop (hostReuseScript.h); name holds the verb
+    routeDialog  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -3,6 +3,8 @@
 
 #include <map>
 
+class SearchRules_c;
+
 // Ids of the host's environment preferences (getBOOL, getInt, getString).
 enum uiPreference_e : int {
     // Command groups (toolbars) may be made; off, none are.
@@ -55,6 +57,14 @@ enum uiPreference_e : int {
     // The custom elbow dialog's answer is remembered for further arcs of
     // the segment (its check box starts from it and writes it back).
     prefRememberElbowAnswer = 871,
+    // String: a path in the folder of the host's own templates; the route
+    // assembly template is looked for beside it.
+    prefTemplateFolderPath = 900,
+    // Novice mode of the new-document dialog.
+    prefNewDocNoviceMode = 513,
+    // The start of a route asks for the route assembly's file in the
+    // start-route dialog (off: the file is named after the route).
+    prefAskRouteFileName = 1246,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).
@@ -133,6 +143,21 @@ public:
     // route values of the segment, 1 what runs on it (0 unless set).
     int getRouteMBRadCheckStatus() const { return m_mbRadCheck; }
     void setRouteMBRadCheckStatus(int s) { m_mbRadCheck = s; }
+    // The template new route assemblies are made from (empty until set).
+    CString getRouteAssyTemplateName(int) const { return m_routeAssyTemplate; }
+    void setRouteAssyTemplateName(const CString& p) { m_routeAssyTemplate = p; }
+    // The host's folder search rules (one object per host).
+    SearchRules_c* getFolderSearchRules();
+    // Quick tips: shown for assemblies, for routing, the kind of their guide
+    // window and their mode.
+    int getShowQuickTipsAssembly() const { return m_quickTipsAssembly; }
+    int getShowQuickTipsRouting() const { return m_quickTipsRouting; }
+    int getCurentQuickTipGuideWindowType() const { return m_quickTipWindowType; }
+    void setCurentQuickTipGuideWindowType(int t) { m_quickTipWindowType = t; }
+    void setQuickTipMode(unsigned m) { m_quickTipMode = m; }
+    unsigned getQuickTipMode() const { return m_quickTipMode; }
+    int m_quickTipsAssembly = 1;
+    int m_quickTipsRouting = 1;
 
 private:
     uiEnvironment_c() { reset(); }
@@ -150,4 +175,7 @@ private:
     unsigned m_inferenceFilter = 1u << 4;
     double m_routeDuctDistance = 0.02;
     int m_mbRadCheck = 0;
+    CString m_routeAssyTemplate;
+    int m_quickTipWindowType = 0;
+    unsigned m_quickTipMode = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 
+#include <map>
 #include <vector>
 
 // The host's document manager: where new documents come from.
@@ -30,6 +31,11 @@ public:
     // its flags and the folder it starts in. 1 when something was chosen.
     int doPromptFileNameMultiple_QmxPB(std::vector<CString>* files, int titleId, unsigned flags, int multiple,
                                        const CString& folder);
+    // Brings an old document template up to date: answers 1 with *name the
+    // template to use now, 0 when there is nothing it can make (the
+    // stand-in keeps no old templates; a test may name one that it takes).
+    int updateTemplatesFor2000(CString* name, int);
+    CString m_updatedTemplate;
 
 private:
     bool m_pcDlgUsed = false;
@@ -41,4 +47,12 @@ private:
 class QMLAPI SearchRules_c {
 public:
     static CString getFolders(int kind);
+    // The folder list of a kind as the user set it (empty until set; kind
+    // 9 as above). The two further arguments are the host's.
+    CString getFolders(int kind, int, bool) const;
+    // Logged as "search rules <kind> set <folders>".
+    void setFolders(int kind, const CString& folders);
+
+private:
+    std::map<int, CString> m_folders;
 };

@@ -492,10 +492,6 @@ void qmlRoutingUIMap_c::OnTubeProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnTubeProperties");
 }
 
-void qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators");
-}
-
 void qmlRoutingUIMap_c::OnPruneRibbonCableManipulators() {
     notBuiltYet("qmlRoutingUIMap_c::OnPruneRibbonCableManipulators");
 }

@@ -5,13 +5,13 @@
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveConnectorDataInterface.h"
@@ -55,10 +55,12 @@ constexpr unsigned kCmdAddBendsAtPoints = 19535;
 constexpr unsigned kCmdElectricalAttributes = 17803;
 constexpr unsigned kCmdInsertConnector = 24720;
 constexpr unsigned kCmdFromToImport = 38482;
-constexpr int kSelRouteSegment = 10;
-constexpr int kSelSketchPoint = 11;
-constexpr int kSelComponent = 20;
-constexpr int kSelConnectionPoint = 66;
+constexpr int kSelRouteSegment = uoSelType_sketchSegment;
+constexpr int kSelSketchPoint = uoSelType_sketchPoint;
+constexpr int kSelComponent = uoSelType_component;
+constexpr int kSelConnectionPoint = uoSelType_connectionPoint;
+// How near a connection point lies to the end of its route segment.
+constexpr double kOnSegmentEnd = 1e-8;
 constexpr int kSpliceComponentType = 27;
 constexpr const wchar_t* kPages = L"qmlroutingdve";
 const wchar_t kNoCompRefData[] = L"Component reference data is unavailable. Cannot show 'Edit Connectors' dialog.";
@@ -177,8 +179,19 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
     if (!point && cpoint) {
         // A connection point at the end of a route segment stands for the
         // sketch point there (only while the route sketch is edited).
-        notBuiltYet("qmlRoutingUIMap_c::OnDeleteSplice connection point");
-        return;
+        CObject* o = cpoint->getObject();
+        sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moConnectionPoint_c)) || !sketch) return;
+        const mgPoint_c at = static_cast<moConnectionPoint_c*>(o)->getPointInTop();
+        sgPointHandle end;
+        for (int i = 0; i < sketch->slotCount(sgEntHandle::typePoint) && !end.isValid(); ++i) {
+            sgPointHandle p(sketch, i);
+            if (p.isValid() && p.useCount() > 0 && p.getPoint().distance(at) <= kOnSegmentEnd) end = p;
+        }
+        if (!end.isValid() || !sketchOutsideAssemContext(active)) return;
+        sel->clear(1, 1, 1, 0, 0, 1);
+        sel->submit(new uoSelSketchPoint_c(end), 1, 1);
+        point = lastOf(kSelSketchPoint);
     }
     const sgEntHandle* ent = point && point->isSketchItem() ? point->getSketchEntity() : nullptr;
     if (!ent || ent->getType() != sgEntHandle::typePoint) return;
@@ -347,4 +360,10 @@ void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
     uiBrowserMgr_c::buildTree(m_doc, nullptr, 0, 0, true);
     if (m_doc) m_doc->EditRebuild(1, 0, 0, 0, 0);
     route->UpdateForRibbonCable();
+}
+
+void qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators() {
+    uiModelDoc_c* doc = activeDocument();
+    if (!doc) return;
+    if (uiRouteFab_c* routeDoc = activeRouteDocument(doc, 1)) routeDoc->CreateRibbonCableManipulators(doc);
 }

@@ -99,9 +99,15 @@ TEST_F(routeCommands, CoveringsOfTheOtherKindAreAskedAbout) {
         {52570, 1, 0, "message box 32231 style 0x04", IDNO, nullptr},
         {52570, 0, 1, nullptr, 0, "page opened 27045"},
     };
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    moBaseRouteProperty_c* prop = coveredSegment(doc, "P", 0, 0);
     for (const auto& c : cases) {
-        uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
-        moBaseRouteProperty_c* prop = coveredSegment(doc, "P", c.plain, c.fixed);
+        prop->clearCoverings();
+        moCoveringData_s cover;
+        cover.count = 1;
+        for (int i = 0; i < c.plain; ++i) prop->addCovering(cover);
+        cover.fixedLength = 1;
+        for (int i = 0; i < c.fixed; ++i) prop->addCovering(cover);
         if (c.question) messageBoxResponder_c::get().queueAnswer(c.answer);
         answerPage(15711, pageAnswer_s::ok);
         answerPage(27045, pageAnswer_s::ok);
@@ -112,10 +118,8 @@ TEST_F(routeCommands, CoveringsOfTheOtherKindAreAskedAbout) {
         EXPECT_EQ(logCount("page opened"), c.page ? 1 : 0) << log().text();
         const bool removed = c.question && c.answer == IDYES;
         EXPECT_EQ(prop->getCoverings().empty() && prop->getFixedLengthCoverings().empty(), removed);
-        EXPECT_EQ(logCount("segment coloured"), removed ? 1 : 0);
+        EXPECT_EQ(logCount("segment coloured"), removed ? 1 : 0) << log().text();
         pageRegistry_c::get().clearAnswers();
-        stopHost();
-        log().clear();
     }
 }
 
@@ -135,14 +139,13 @@ TEST_F(routeCommands, CoveringsRefusedInAFlaggedConfiguration) {
 // Without a picked point both fitting commands ask the host for one and
 // have 20761 issued again, never 30524.
 TEST_F(routeCommands, FittingCommandsAskForAPointAndReissue20761) {
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    editRoute(doc, "P");
     for (unsigned id : {20761u, 30524u}) {
-        uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
-        editRoute(doc, "P");
         log().clear();
         post(id);
-        EXPECT_EQ(logCount("post-selection requested 20761 1"), 1) << log().text();
+        EXPECT_EQ(logCount("post-selection requested 20761 1"), 1) << id << "\n" << log().text();
         EXPECT_EQ(logCount("post-selection requested 30524"), 0);
-        stopHost();
     }
 }
 
@@ -159,23 +162,23 @@ TEST_F(routeCommands, ResolutionQuestions) {
         {58284, "message box 58507 style 0x01", IDCANCEL, false}, {58284, "message box 58507 style 0x01", IDOK, true},
         {23026, "message box 58538 style 0x04", IDNO, false},     {23026, "message box 58538 style 0x04", IDYES, true},
     };
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    editInPlace(doc, "P");
+    moRouteAssembly_c* ra = routeAssembly(doc, "P");
+    auto* part = new moComponent_c(CString(L"valve"), CString(L"C:\\plant\\valve.qmlprt"));
+    auto* valve = new moModel_c();
+    part->setModel(valve);
+    ra->addComponent(part);
     for (const auto& c : cases) {
-        writeRouteAssembly(L"C:\\plant\\routes\\inner.qmlasm", moRoutePiping);
-        uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
-        editInPlace(doc, "P");
-        moRouteAssembly_c* ra = routeAssembly(doc, "P");
-        auto* part = new moComponent_c(CString(L"valve"), CString(L"C:\\plant\\valve.qmlprt"));
-        auto* valve = new moModel_c();
         valve->setUnresolvedComponent(1);
-        part->setModel(valve);
-        ra->addComponent(part);
         messageBoxResponder_c::get().queueAnswer(c.answer);
         log().clear();
         post(c.id);
         EXPECT_EQ(logCount(c.question), 1) << c.id << "\n" << log().text();
         EXPECT_EQ(logCount("components resolved 1"), c.resolved ? 1 : 0) << c.id << "\n" << log().text();
         EXPECT_EQ(valve->isUnresolvedComponent(), c.resolved ? 0 : 1);
-        stopHost();
+        editInPlace(doc, "P");
+        messageBoxResponder_c::get().clear();
     }
 }
 
@@ -190,20 +193,21 @@ TEST_F(routeCommands, RouteOpenInAnotherDocumentIsRefused) {
         {20669, moRouteElectrical, "message box 25279 style 0x30"},
         {58284, moRoutePiping, "message box 58511 style 0x30"},
     };
+    uiAssemblyDoc_c* doc = openPlant({{"H", moRouteElectrical}, {"P", moRoutePiping}});
+    writeAssembly(L"C:\\other\\other.qmlasm", {});
+    uiModelDoc_c* other = am_GetApp()->openDocument(CString(L"C:\\other\\other.qmlasm"));
+    ASSERT_NE(other, nullptr);
     for (const auto& c : cases) {
-        uiAssemblyDoc_c* doc = openPlant({{"R", c.type}});
-        editInPlace(doc, "R");
-        writeAssembly(L"C:\\other\\other.qmlasm", {});
-        uiModelDoc_c* other = am_GetApp()->openDocument(CString(L"C:\\other\\other.qmlasm"));
-        ASSERT_NE(other, nullptr);
-        other->setSketchInProgress(new uoSketch(other, nullptr, route(doc, "R")->getRouteSketch()));
+        const std::string name = c.type == moRoutePiping ? "P" : "H";
+        other->setSketchInProgress(new uoSketch(other, nullptr, route(doc, name)->getRouteSketch()));
         am_GetApp()->activateDocument(doc);
+        editInPlace(doc, name);
         log().clear();
         post(c.id);
         EXPECT_EQ(logCount(c.message), 1) << c.id << "\n" << log().text();
         EXPECT_EQ(logCount("page opened"), 0) << log().text();
         EXPECT_EQ(logCount("command started"), 0) << log().text();
-        stopHost();
+        other->setSketchInProgress(nullptr);
     }
 }
 

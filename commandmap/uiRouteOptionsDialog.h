@@ -7,12 +7,12 @@ class moRouteOptions_c;
 // record as check boxes, and the routing library folder. On OK the options
 // go back into the record, the folder into the host preferences, and the
 // host's kind-2 folder search rules end with the library folder once.
-class uiRouteOptionsDialog : public uiDialog_c {
+class QMLAPI uiRouteOptionsDialog : public uiDialog_c {
 public:
-    QMLAPI explicit uiRouteOptionsDialog(moRouteOptions_c* options);
-    QMLAPI ~uiRouteOptionsDialog() override;
-    QMLAPI void setShowHelp(int show) { m_showHelp = show; }
-    QMLAPI void OnCancel() override;
+explicit uiRouteOptionsDialog(moRouteOptions_c* options);
+~uiRouteOptionsDialog() override;
+void setShowHelp(int show) { m_showHelp = show; }
+void OnCancel() override;
 
     static constexpr int kTemplate = 1891;
     static constexpr int kCheck4115 = 4115;

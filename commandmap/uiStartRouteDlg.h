@@ -6,10 +6,10 @@
 // the assembly template it is made from. The caller's string holds the file
 // name (it follows the box on every read of the controls, on Cancel too);
 // the template goes into the host's route assembly template preference.
-class uiStartRouteDlg_c : public uiDialog_c {
+class QMLAPI uiStartRouteDlg_c : public uiDialog_c {
 public:
-    QMLAPI uiStartRouteDlg_c(CString* fileName, int templateId);
-    QMLAPI ~uiStartRouteDlg_c() override;
+    uiStartRouteDlg_c(CString* fileName, int templateId);
+    ~uiStartRouteDlg_c() override;
 
     // An empty name is refused (0). A name whose extension is not ext gets
     // ext appended (its own extension kept before it).

@@ -1,6 +1,7 @@
 // The piping, tubing, electrical and flattened-route handlers of the
 // command map, driven by command ids as the add-in posts them.
 #include "app/messageBox.h"
+#include "app/appRouteDocCreator.h"
 #include "commandmap/commandMapFixture.h"
 #include "model/moConfigurationMgr.h"
 #include "routing/moBaseRouteProperty.h"
@@ -8,8 +9,11 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "routing/moJunction.h"
+#include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
 
@@ -44,7 +48,14 @@ protected:
         for (int i = 0; i < fixed; ++i) prop->addCovering(c);
         route(doc, name)->getPropertySketchMap()->setProperty(line, prop);
         doc->getSelectionMan()->submit(new uoSelSketchSegment_c(line), 1, 0);
+        activateRouteDocument(doc, name);
         return prop;
+    }
+    // The route gets its route document, active in the plant's controller.
+    static void activateRouteDocument(uiAssemblyDoc_c* doc, const std::string& name) {
+        uiBaseDoc_c* made = CAmApp::routeDocCreator->newUiRouteFab_c(route(doc, name), doc);
+        ASSERT_NE(made, nullptr);
+        doc->getActiveRouteApp()->setActiveRoute(static_cast<uiAssemblyDoc_c*>(made), 1);
     }
 };
 
@@ -254,4 +265,95 @@ TEST_F(routeCommands, LibraryAndStandardPages) {
     }
 }
 
+}  // namespace
+
+namespace {
+class spliceDeletion : public routeCommands {
+protected:
+    // Harness H edited: points a, p, b on a line and the lines a-p and p-b,
+    // a stub p-q off p; a junction at p.
+    void SetUp() override {
+        routeCommands::SetUp();
+        doc = openPlant({{"H", moRouteElectrical}});
+        editInPlace(doc, "H");
+        r = route(doc, "H");
+        sk = r->getRouteSketch();
+        doc->setSketchInProgress(new uoSketch(doc, nullptr, sk));
+        if (!r->getPropertySketchMap()) r->setPropertySketchMap(new moPropertySketchMap_c(r));
+        a = sk->addNewPoint(mgPoint_c(0, 0, 0));
+        p = sk->addNewPoint(mgPoint_c(1, 0, 0));
+        b = sk->addNewPoint(mgPoint_c(2, 0, 0));
+        q = sk->addNewPoint(mgPoint_c(1, 1, 0));
+    }
+    moJunction_c* junctionAt(int point) {
+        sgPointHandle h(sk, point);
+        moJunction_c* j = r->getPropertySketchMap()->insertPermanentJunction(&h);
+        j->setSplicePoint(true);
+        return j;
+    }
+    moComponent_c* spliceComponent() {
+        auto* c = new moComponent_c(CString(L"Splice-1"), CString(L"C:\\plant\\splice.qmlprt"));
+        auto* m = new moModel_c();
+        m->setRouteCompType(27);
+        c->setModel(m);
+        routeAssembly(doc, "H")->addComponent(c);
+        return c;
+    }
+    uiAssemblyDoc_c* doc = nullptr;
+    moFabricatedRoute_c* r = nullptr;
+    sgSketch* sk = nullptr;
+    int a = 0, p = 0, b = 0, q = 0;
+};
+
+// A selected splice component goes; a stub line that alone used its point
+// goes with it.
+TEST_F(spliceDeletion, SelectedSpliceComponentTakesItsLoneStub) {
+    sgLineHandle stub(sk, sk->addLine(p, q));
+    junctionAt(p)->setSpliceComp(CString(L"Splice-1"), stub.getIndex());
+    moComponent_c* splice = spliceComponent();
+    auto* item = new uoSelectedObj_c(uoSelType_component, splice);
+    item->setComponents(splice);
+    doc->getSelectionMan()->submit(item, 1, 0);
+    log().clear();
+    post(32190);
+    EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();
+    EXPECT_TRUE(stub.isDeleted());
+    // A component that is no splice is left alone.
+    auto* other = new moComponent_c(CString(L"Clip-1"), CString(L"C:\\plant\\clip.qmlprt"));
+    other->setModel(new moModel_c());
+    routeAssembly(doc, "H")->addComponent(other);
+    auto* otherItem = new uoSelectedObj_c(uoSelType_component, other);
+    otherItem->setComponents(other);
+    doc->getSelectionMan()->submit(otherItem, 0, 0);
+    log().clear();
+    post(32190);
+    EXPECT_EQ(logCount("component deleted"), 0) << log().text();
+}
+
+// A picked splice point: with a splice component the component goes and
+// nothing is rebuilt; a splice without component loses its sphere, the two
+// pieces merge back into one line and the map is updated.
+TEST_F(spliceDeletion, PickedSplicePoint) {
+    sgLineHandle left(sk, sk->addLine(a, p)), right(sk, sk->addLine(p, b));
+    moJunction_c* j = junctionAt(p);
+    j->setSpliceComp(CString(L"Splice-1"), -1);
+    spliceComponent();
+    doc->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sk, p)), 1, 0);
+    const int updates = r->getPropertySketchMap()->updateCount();
+    log().clear();
+    post(32190);
+    EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();
+    EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates);
+
+    // The merge took point p; a new split point c on the merged line.
+    int c = sk->addNewPoint(mgPoint_c(3, 0, 0));
+    sgLineHandle third(sk, sk->addLine(b, c));
+    moJunction_c* without = junctionAt(b);
+    without->setIsSpliceWithoutComp(1);
+    doc->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sk, b)), 0, 0);
+    log().clear();
+    post(32190);
+    EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates + 1) << log().text();
+    EXPECT_TRUE(sgPointHandle(sk, b).isDeleted() || third.isDeleted()) << log().text();
+}
 }  // namespace

@@ -168,7 +168,8 @@ TEST_F(startRouteDialogTest, templateFallbacks) {
     log().clear();
     CString file(L"C:\\work\\R.qmlasm");
     EXPECT_EQ(run(&file, dialogAnswer_s(dialogAnswer_s::ok)), 2);
-    EXPECT_TRUE(log().find("message box 13172 style 0x30") > log().find("message box 13158 style 0x30"));
+    EXPECT_EQ(logCount("message box 13172 style 0x30"), 1) << log().text();
+    EXPECT_EQ(logCount("message box 13158 style 0x30"), 2) << log().text();
     EXPECT_FALSE(exists(file));
 }
 

@@ -23,7 +23,7 @@ std::wstring lower(std::wstring s) {
     return s;
 }
 // The run's output folder as a Windows folder.
-const std::wstring kOutputsFolder = L"C:\\OUTPUTS";
+const std::wstring kOutputsFolder = L"C:\\Outputs";
 }  // namespace
 
 int uiNewDocDlg_c::DoModal() {
@@ -49,7 +49,10 @@ int _waccess(const wchar_t* path, int mode) {
     std::wstring abs = lower(winFiles_c::get().absolute(path));
     const std::wstring out = lower(kOutputsFolder);
     if (abs == out || (abs.size() > out.size() && abs.compare(0, out.size(), out) == 0 && abs[out.size()] == L'\\')) {
-        // The output folder itself, and what was written in it.
+        // The output folder is made on first use, so that files can be
+        // written in it.
+        if (GetFileAttributesW(kOutputsFolder.c_str()) == INVALID_FILE_ATTRIBUTES)
+            CreateDirectoryW(kOutputsFolder.c_str());
         if (abs == out) return 0;
         if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return mode == 0 ? -1 : 0;
     }

@@ -1,18 +1,20 @@
 // The piping, tubing, electrical and flattened-route handlers of the
 // command map, driven by command ids as the add-in posts them.
-#include "app/messageBox.h"
 #include "app/appRouteDocCreator.h"
+#include "app/messageBox.h"
 #include "commandmap/commandMapFixture.h"
+#include "fabrication/uoSelRoutingSpool.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
-#include "routing/moJunction.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
@@ -355,5 +357,29 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     post(32190);
     EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates + 1) << log().text();
     EXPECT_TRUE(sgPointHandle(sk, b).isDeleted() || third.isDeleted()) << log().text();
+}
+}  // namespace
+
+namespace {
+// Editing a spool: the picked spool folder stays selected once (a clone the
+// selection already holds is freed, a dropped one selected again) and the
+// spool page opens for it.
+TEST_F(routeCommands, EditSpoolKeepsTheFolderSelectedOnce) {
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    editRoute(doc, "P");
+    auto* folder = new moRoutingSpoolFolder_c(CString(L"Spool-1"));
+    doc->getModel()->addFeatureFolder(folder);
+    doc->getSelectionMan()->submit(new uoSelRoutingSpool_c(doc, folder), 1, 0);
+    answerPage(55007, pageAnswer_s::ok);
+    log().clear();
+    post(59220);
+    EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), 1) << log().text();
+    EXPECT_EQ(doc->getSelectionMan()->getSelectedObjects(uoSelRoutingSpool_c::kSelType).size(), 1u);
+    // The derive command edits a selected spool too.
+    answerPage(55007, pageAnswer_s::ok);
+    log().clear();
+    post(59151);
+    EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), 1) << log().text();
+    EXPECT_EQ(doc->getSelectionMan()->getSelectedObjects(uoSelRoutingSpool_c::kSelType).size(), 1u);
 }
 }  // namespace

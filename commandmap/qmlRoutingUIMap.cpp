@@ -467,18 +467,6 @@ void qmlRoutingUIMap_c::OnReHideAllParts() {
     notBuiltYet("qmlRoutingUIMap_c::OnReHideAllParts");
 }
 
-void qmlRoutingUIMap_c::OnHighlightFlatRouteComponent() {
-    notBuiltYet("qmlRoutingUIMap_c::OnHighlightFlatRouteComponent");
-}
-
-void qmlRoutingUIMap_c::OnHighlightFlatRouteSegment() {
-    notBuiltYet("qmlRoutingUIMap_c::OnHighlightFlatRouteSegment");
-}
-
-void qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments() {
-    notBuiltYet("qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments");
-}
-
 void qmlRoutingUIMap_c::OnJunctionPointManipulator() {
     notBuiltYet("qmlRoutingUIMap_c::OnJunctionPointManipulator");
 }

@@ -127,26 +127,6 @@ void openCoveringPage(uiModelDoc_c* doc, int fixedPage) {
     dlgLoader_c loader(page, kPages, doc, closure);
 }
 
-// The route of the model edited in the document becomes the active route
-// document's (a new one when the document has none).
-void activateRouteOf(uiModelDoc_c* doc, moModel_c* model) {
-    moFabricatedRoute_c* route = routeOfModel(model);
-    if (!route || !isAssembly(doc)) return;
-    if (uiRouteFab_c* routeDoc = activeRouteDocument(doc, 0)) {
-        routeDoc->setMoFabricatedRoute(route);
-        return;
-    }
-    uiRouteAppCtrl_c* ctrl = static_cast<uiAssemblyDoc_c*>(doc)->getActiveRouteApp();
-    uiBaseDoc_c* made = ctrl && CAmApp::routeDocCreator ? CAmApp::routeDocCreator->newUiRouteFab_c() : nullptr;
-    if (!made) return;
-    if (!made->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) {
-        delete made;
-        return;
-    }
-    static_cast<uiRouteFab_c*>(made)->setMoFabricatedRoute(route);
-    ctrl->setActiveRoute(static_cast<uiRouteFab_c*>(made), 1);
-}
-
 // A component of a route assembly selected in the top document is taken out
 // of the selection, then the edited route is activated.
 void deselectRouteComponentAndActivate(uiModelDoc_c* doc) {

@@ -1,5 +1,6 @@
 #include "commandmap/routeCommandChecks.h"
 #include "app/CAmApp.h"
+#include "app/appRouteDocCreator.h"
 #include "app/messageBox.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -92,4 +93,24 @@ int isRouteOpenInOtherDocument(uiModelDoc_c* doc, const sgSketch* feature) {
 int isModelRouteOpenElsewhere(uiModelDoc_c* doc, const moModel_c* model) {
     moFabricatedRoute_c* route = routeOfModel(model);
     return route && isRouteOpenInOtherDocument(topDocumentOf(doc), route->getRouteSketch()) ? 1 : 0;
+}
+
+// The route of the model edited in the document becomes the active route
+// document's (a new one when the document has none).
+void activateRouteOf(uiModelDoc_c* doc, moModel_c* model) {
+    moFabricatedRoute_c* route = routeOfModel(model);
+    if (!route || !doc || !modelDocState_c::isAssemblyDoc(doc)) return;
+    if (uiRouteFab_c* routeDoc = activeRouteDocument(doc, 0)) {
+        routeDoc->setMoFabricatedRoute(route);
+        return;
+    }
+    uiRouteAppCtrl_c* ctrl = static_cast<uiAssemblyDoc_c*>(doc)->getActiveRouteApp();
+    uiBaseDoc_c* made = ctrl && CAmApp::routeDocCreator ? CAmApp::routeDocCreator->newUiRouteFab_c() : nullptr;
+    if (!made) return;
+    if (!made->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) {
+        delete made;
+        return;
+    }
+    static_cast<uiRouteFab_c*>(made)->setMoFabricatedRoute(route);
+    ctrl->setActiveRoute(static_cast<uiRouteFab_c*>(made), 1);
 }

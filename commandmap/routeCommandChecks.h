@@ -39,3 +39,6 @@ int hasUnresolvedComponents(const moModel_c* model);
 int isRouteOpenInOtherDocument(uiModelDoc_c* doc, const sgSketch* feature);
 // The open-elsewhere test over the route of the model.
 int isModelRouteOpenElsewhere(uiModelDoc_c* doc, const moModel_c* model);
+// The route of the model edited in the document becomes the active route
+// document's (a new route document when the document has none).
+void activateRouteOf(uiModelDoc_c* doc, moModel_c* model);

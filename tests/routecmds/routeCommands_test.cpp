@@ -9,7 +9,10 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moJunction.h"
+#include "model/moPlaneRef.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -382,4 +385,38 @@ TEST_F(routeCommands, EditSpoolKeepsTheFolderSelectedOnce) {
     EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), 1) << log().text();
     EXPECT_EQ(doc->getSelectionMan()->getSelectedObjects(uoSelRoutingSpool_c::kSelType).size(), 1u);
 }
+// Removing slopes: lines whose slopes share a fixed point go in one
+// command; otherwise one command per selected segment.
+TEST_F(routeCommands, SlopeRemovalByFixedPoint) {
+    struct case_s {
+        int fixedOfSecond;  // fixed point of the second line's slope: 0 the shared one, 1 its own
+        int commands;
+    } cases[] = {{0, 1}, {1, 2}};
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    for (const auto& c : cases) {
+        sgLineHandle first = editRoute(doc, "P");
+        moFabricatedRoute_c* r = route(doc, "P");
+        sgSketch* sk = r->getRouteSketch();
+        sgLineHandle second(sk, sk->addLine(first.getEndPointHandle().getIndex(), sk->addNewPoint(mgPoint_c(2, 0, 0))));
+        auto* slopes = new moPipeSlopeMgr_c();
+        r->setPipeSlopeMgr(slopes);
+        auto plane = std::make_shared<moPlaneRef_w>(CString(L"Top"), mgPlane_c());
+        auto slope = [&](const sgLineHandle& line, const sgPointHandle& fixed) {
+            slopes->createEntryInMap(line, line, plane, fixed, line.getEndPointHandle(), fixed,
+                                     line.getEndPointHandle(), line, line, line, line, 1, 50, CString(L"1:50"),
+                                     mgXform_c());
+        };
+        slope(first, first.getStartPointHandle());
+        slope(second, c.fixedOfSecond ? second.getEndPointHandle() : first.getStartPointHandle());
+        uiSelectionMan_c* sel = doc->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        sel->submit(new uoSelSketchSegment_c(first), 1, 0);
+        sel->submit(new uoSelSketchSegment_c(second), 1, 0);
+        log().clear();
+        post(49062);
+        EXPECT_EQ(logCount("command started rtuiPipeSlopeCmd_c"), c.commands) << c.fixedOfSecond << "\n" << log().text();
+        EXPECT_EQ(sel->getSelectionCount(), 0);
+    }
+}
+
 }  // namespace

@@ -35,6 +35,7 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -241,7 +242,9 @@ void qmlRoutingUIMap_c::OnRemovePipeSlope() {
     moModel_c* model = doc->getEditTargetModel();
     moFabricatedRoute_c* route = routeOfModel(model);
     if (route) {
+        // In selection order: one command per segment runs oldest first.
         std::vector<uoSelectedObj_c*> segs = sel->getSelectedObjects(kSelRouteSegment);
+        std::reverse(segs.begin(), segs.end());
         // Each selected line, and per segment its own list (empty for a
         // segment that is no line).
         std::vector<sgLineHandle> lines;

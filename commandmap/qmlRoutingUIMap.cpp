@@ -4,7 +4,6 @@
 #include "app/notBuiltYet.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
-#include "electrical/rtuiFlattenRouteCmd.h"
 #include "model/moModel.h"
 #include "pagedata/dveRouteExtendClosure.h"
 #include "routedoc/uiRouteFab.h"
@@ -235,71 +234,6 @@ void qmlRoutingUIMap_c::OnNoOpCommand() {
 // subsystem; until then each says so through the shared helper, after the
 // editing checks where the command starts with them.
 
-void qmlRoutingUIMap_c::OnAddFitting() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnAddFitting");
-}
-
-void qmlRoutingUIMap_c::OnAddSlope() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddSlope");
-}
-
-void qmlRoutingUIMap_c::OnDeriveSpool() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDeriveSpool");
-}
-
-void qmlRoutingUIMap_c::OnStandardTube() {
-    notBuiltYet("qmlRoutingUIMap_c::OnStandardTube");
-}
-
-void qmlRoutingUIMap_c::OnStandardCable() {
-    notBuiltYet("qmlRoutingUIMap_c::OnStandardCable");
-}
-
-void qmlRoutingUIMap_c::OnReimportFromToLst() {
-    notBuiltYet("qmlRoutingUIMap_c::OnReimportFromToLst");
-}
-
-void qmlRoutingUIMap_c::OnInsertConnector() {
-    notBuiltYet("qmlRoutingUIMap_c::OnInsertConnector");
-}
-
-void qmlRoutingUIMap_c::OnAddBends() {
-    if (!editingPrologue(1)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnAddBends");
-}
-
-void qmlRoutingUIMap_c::OnElecRtEditWire() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElecRtEditWire");
-}
-
-void qmlRoutingUIMap_c::OnElecRtEditConnector() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElecRtEditConnector");
-}
-
-void qmlRoutingUIMap_c::OnElectricalAttributes() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElectricalAttributes");
-}
-
-void qmlRoutingUIMap_c::OnRouteFlatten() {
-    if (auto* cmd = new (std::nothrow) rtuiFlattenRouteCmd_c(m_doc, 0)) cmd->run();
-}
-
-void qmlRoutingUIMap_c::OnSelectRouteToFlatten() {
-    notBuiltYet("qmlRoutingUIMap_c::OnSelectRouteToFlatten");
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawElectrical() {
-    if (auto* cmd = new (std::nothrow) rtuiFlattenRouteCmd_c(m_doc, 1)) cmd->run();
-}
-
-void qmlRoutingUIMap_c::OnIsoDrawElecRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnIsoDrawElecRoute");
-}
-
-void qmlRoutingUIMap_c::OnAddUserdefinedFitting() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnAddUserdefinedFitting");
 }
 
 void qmlRoutingUIMap_c::OnRouteExtend() {
@@ -310,12 +244,6 @@ void qmlRoutingUIMap_c::OnRouteExtendEx() {
     OnRouteExtend();
 }
 
-void qmlRoutingUIMap_c::OnAddCovering() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddCovering");
-}
-
-void qmlRoutingUIMap_c::OnAddFixedLengthCovering() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddFixedLengthCovering");
 }
 
 void qmlRoutingUIMap_c::OnRotateClipEx() {
@@ -339,85 +267,20 @@ void qmlRoutingUIMap_c::OnRotateThrough() {
     dlgLoader_c page(52284, L"qmlroutingdve", doc, closure);
 }
 
-void qmlRoutingUIMap_c::OnChngRouteDia() {
-    if (!editingPrologue(0)) return;
-    notBuiltYet("qmlRoutingUIMap_c::OnChngRouteDia");
 }
 
 void qmlRoutingUIMap_c::OnPipingRouteGuideEx() {
     OnPipingRouteGuide();
 }
 
-void qmlRoutingUIMap_c::OnEditPipeSlope() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditPipeSlope");
-}
-
-void qmlRoutingUIMap_c::OnRemovePipeSlope() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRemovePipeSlope");
-}
-
 void qmlRoutingUIMap_c::OnElecRouteGuideEx() {
     OnElecRouteGuide();
 }
 
-void qmlRoutingUIMap_c::OnEditFlattenRoute() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditFlattenRoute");
-}
-
-void qmlRoutingUIMap_c::OnAddBendsAtPoints() {
-    notBuiltYet("qmlRoutingUIMap_c::OnAddBendsAtPoints");
-}
-
-void qmlRoutingUIMap_c::OnWzdComponentLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWzdComponentLibrary");
-}
-
-void qmlRoutingUIMap_c::OnWzdCableWireLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnWzdCableWireLibrary");
-}
-
-void qmlRoutingUIMap_c::OnImportElectricalCabData() {
-    notBuiltYet("qmlRoutingUIMap_c::OnImportElectricalCabData");
-}
-
-void qmlRoutingUIMap_c::OnImportElectricalCompData() {
-    notBuiltYet("qmlRoutingUIMap_c::OnImportElectricalCompData");
-}
-
-void qmlRoutingUIMap_c::OnOpenCableWireLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnOpenCableWireLibrary");
-}
-
-void qmlRoutingUIMap_c::OnOpenComponentLibrary() {
-    notBuiltYet("qmlRoutingUIMap_c::OnOpenComponentLibrary");
-}
-
-void qmlRoutingUIMap_c::OnHighlightFlatRouteComponent() {
-    notBuiltYet("qmlRoutingUIMap_c::OnHighlightFlatRouteComponent");
-}
-
-void qmlRoutingUIMap_c::OnHighlightFlatRouteSegment() {
-    notBuiltYet("qmlRoutingUIMap_c::OnHighlightFlatRouteSegment");
-}
-
-void qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments() {
-    notBuiltYet("qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments");
 }
 
 void qmlRoutingUIMap_c::OnTubeProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnTubeProperties");
-}
-
-void qmlRoutingUIMap_c::OnElbowAngles() {
-    notBuiltYet("qmlRoutingUIMap_c::OnElbowAngles");
-}
-
-void qmlRoutingUIMap_c::OnEditSpool() {
-    notBuiltYet("qmlRoutingUIMap_c::OnEditSpool");
-}
-
-void qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators");
 }
 
 void qmlRoutingUIMap_c::OnPruneRibbonCableManipulators() {
@@ -432,16 +295,6 @@ void qmlRoutingUIMap_c::OnHideRibbonCableManipulators() {
     notBuiltYet("qmlRoutingUIMap_c::OnHideRibbonCableManipulators");
 }
 
-void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
-    notBuiltYet("qmlRoutingUIMap_c::OnUpdateRibbonCable");
-}
-
-void qmlRoutingUIMap_c::OnDeleteSplice() {
-    notBuiltYet("qmlRoutingUIMap_c::OnDeleteSplice");
-}
-
-void qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle() {
-    notBuiltYet("qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle");
 }
 
 void qmlRoutingUIMap_c::OnRouteExtendFromSegment() {

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "fabrication/rtuiISODrawCmd.h"
@@ -22,9 +23,27 @@ constexpr int kMsgSketchInProgress = 23988;
 constexpr int kPipeSlopePage = 6862;
 constexpr unsigned kExclamation = 0x30;
 
-// Direct drawing of the route edited in the document.
+constexpr int kMsgResolveBeforeDrawing = 58507;
+constexpr int kMsgRouteOpenElsewhere = 58511;
+
+// Direct drawing of the route edited in the document. A route assembly has
+// its components resolved first (asked) and must not be open elsewhere.
 void isoDrawRoute(uiModelDoc_c* doc, int routeType) {
-    if (!doc || !doc->getEditTargetModel()) return;
+    moModel_c* model = doc ? doc->getEditTargetModel() : nullptr;
+    if (!model) return;
+    if (isRouteAssembly(model)) {
+        if (hasUnresolvedComponents(model)) {
+            if (doc->getSketchInProgress()) {
+                ui_MessageBoxId(kMsgSketchInProgress, kExclamation);
+                return;
+            }
+            if (!resolveComponents(model, doc, kMsgResolveBeforeDrawing, MB_OKCANCEL, 1)) return;
+        }
+        if (isModelRouteOpenElsewhere(doc, model)) {
+            ui_MessageBoxId(kMsgRouteOpenElsewhere, kExclamation);
+            return;
+        }
+    }
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
     (new rtuiISODrawCmd_c(doc, routeType))->run();
 }
@@ -72,4 +91,7 @@ void qmlRoutingUIMap_c::OnIsoDrawPipe() {
 }
 void qmlRoutingUIMap_c::OnIsoDrawTube() {
     isoDrawRouteViaSelection(rtuiISODrawCmd_c::modeTubing);
+}
+void qmlRoutingUIMap_c::OnIsoDrawElecRoute() {
+    isoDrawRouteViaSelection(moRouteElectrical);
 }

@@ -1,5 +1,5 @@
 #include "commandmap/uiRouteDocCreator.h"
-#include "app/notBuiltYet.h"
+#include "commandmap/uiStartRouteDlg.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 
@@ -8,6 +8,7 @@
 // Each factory builds the route document with the constructor of the same
 // arguments. A failed allocation gives null; no exception leaves the library.
 namespace {
+constexpr int kStartRouteDlgTemplate = 4262;
 template <class... A> uiBaseDoc_c* makeRouteDoc(A... args) {
     try {
         return new (std::nothrow) uiRouteFab_c(args...);
@@ -40,9 +41,8 @@ uiDialog_c* uiRouteDocCreator_c::newUiFabRouteStartDlg_c(uiModelDoc_c*, moConnec
     return nullptr;
 }
 
-uiDialog_c* uiRouteDocCreator_c::newUiStartRouteDlg_c(CString*) {
-    notBuiltYet("uiStartRouteDlg_c::uiStartRouteDlg_c");
-    return nullptr;
+uiDialog_c* uiRouteDocCreator_c::newUiStartRouteDlg_c(CString* fileName) {
+    return new (std::nothrow) uiStartRouteDlg_c(fileName, kStartRouteDlgTemplate);
 }
 
 // The host frees route assemblies, so they come from its allocation.

@@ -358,6 +358,8 @@ public:
     void setDuctEntities();
     // Rebuilds the splice-sphere display data at every splice point.
     void updateSpliceSphereInfo();
+    // Drops the splice-sphere display record of the splice's point.
+    void removeSpliceSphereData(sgPointHandle* point);
     // The flattened route's covering bodies, after its tube bodies; 0 without
     // flattened route, route model, property map or pipe map.
     int updateFlatCoverings(moPipeSketchMap_c* pipeMap);

@@ -14,7 +14,9 @@
 #include "pagedata/ImportElectricalDveClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "log/hostLog.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moCoveringData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -532,10 +534,21 @@ int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiMode
     return opened && opened == am_GetApp()->activeRecipeDoc() ? 1 : 0;
 }
 
-void uiRouteFab_c::updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s*) {
+void uiRouteFab_c::updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s* covering) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (segmentId == moBaseRouteProperty_c::kNoSegment || !r || !r->getPropertySketchMap()) return;
-    notBuiltYet("uiRouteFab_c::updateColorOfRouteSegment");
+    // A segment with a covering shows the covering's colour; the default
+    // record (no covering) takes any colour away.
+    constexpr unsigned long kCoveringColour = 0x808080;
+    const unsigned long colour = covering && covering->count > 0 ? kCoveringColour : moFabricatedRoute_c::kNoColour;
+    r->colourSketchEntities(r->getPropertySketchMap()->getSketchEntitiesForRouteSegment(segmentId, 0), colour, 0);
+    if (uiAssemblyDoc_c* top = topDocument())
+        if (uiBaseView_c* view = top->activeBrepView()) view->refreshGraphics();
+}
+
+void uiRouteFab_c::removeSpliceSphereData(sgPointHandle* point) {
+    if (!point) return;
+    hostLogLine("splice sphere removed " + std::to_string(point->getIndex()));
 }
 
 // ---- selection and document hooks --------------------------------------------------

@@ -91,6 +91,12 @@ public:
     int waitCursorDepth() const { return m_waitCursor; }
     // Set while the bend-radius corrector reshapes route splines.
     int m_bendRadiusCorrection = 0;
+    // Whether the host takes a file as one of the kind: kind 8, assembly
+    // templates (extension ".asmdot").
+    int filterFile(const CString& name, int kind) const;
+    // An open document by its file name with extension (kind 2, no case;
+    // other kinds as the one-argument form); null when none.
+    uiModelDoc_c* getOpenDocument(const CString& name, int kind) const;
 
 private:
     uiModelDoc_c* openDocumentFile(const CString& path, bool activate);

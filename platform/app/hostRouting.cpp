@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
 #include "app/hostDocumentEvents.h"
+#include "app/hostRouteDialogScript.h"
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
@@ -179,8 +180,14 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
     CString folder = top->GetPathName();
     int slash = folder.ReverseFind(L'\\');
     folder = slash >= 0 ? folder.Left(slash + 1) : CString();
+    CString file = folder + name + L".qmlasm";
+    if (!hostAskRouteFileName(&file)) {
+        delete tmpl.model;
+        *why = "the route assembly's file was not chosen";
+        return nullptr;
+    }
     auto* routeAsm = static_cast<moRouteAssembly_c*>(tmpl.model);
-    routeAsm->setPathName(folder + name + L".qmlasm");
+    routeAsm->setPathName(file);
     // The route's lengths are shown in the assembly's unit.
     routeAsm->setDefaultLengthUnit(own->getDefaultLengthUnit());
     auto* routeComp = new moComponent_c(name, routeAsm->pathName());

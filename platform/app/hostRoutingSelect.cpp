@@ -31,7 +31,8 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c&
     }
     int index = -1;
     if (sk->pointExists(at, &index, kPointTolerance)) {
-        sel->submit(new uoSelSketchPoint_c(sgPointHandle(sk, index)), 1, 1);
+        // A click picks in the document's view.
+        sel->submit(new uoSelSketchPoint_c(sgPointHandle(sk, index), top->activeBrepView()), 1, 1);
         hostLogLine("selected point " + std::to_string(index));
         return 1;
     }

@@ -15,6 +15,7 @@
 #include "app/hostSlopeScript.h"
 #include "app/hostRibbonScript.h"
 #include "app/hostSelectScript.h"
+#include "app/hostRouteDialogScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostEditScript.h"
 #include "app/hostRouting.h"
@@ -416,6 +417,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostEditLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostRouteDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -654,6 +656,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
                                                       has('p'), why);
     }
     case v::dialog: return runHostDialogStep(s, why);
+    case v::routeDialog: return runHostRouteDialogStep(s, why);
     case v::fileDialog:
         CFileDialogEx::queueChoice(s.text == "cancel" ? CString() : CString(fromUtf8(s.text)));
         return 1;

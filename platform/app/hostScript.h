@@ -125,7 +125,8 @@ enum class hostScriptVerb_e {
     slope,  // pipe slopes and their sketch set-up (hostSlopeScript.h); name holds the verb
     ribbon,  // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
     edit,   // the route document's editing tools started by the host (hostEditScript.h); name holds the op
-    select   // connection points and components clicked (hostSelectScript.h); text holds the verb
+    select,  // connection points and components clicked (hostSelectScript.h); text holds the verb
+    routeDialog  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

@@ -32,7 +32,28 @@ class QMLAPI uiNewDocDlg_c {
 public:
     uiNewDocDlg_c(int a, int b, int c, int d, int e, int f, int g, int h);
     ~uiNewDocDlg_c();
+    void hideNoviceButton() { m_noviceHidden = 1; }
+    // The person picks a template: the next scripted file choice (none or
+    // an empty one: Cancel). 1 (OK) or 2 (Cancel).
+    int DoModal();
+    const CString& getTemplatePath() const { return m_template; }
+
+private:
+    int m_noviceHidden = 0;
+    CString m_template;
 };
+
+// The host's folder browser: the person picks a folder (the next scripted
+// file choice; none or an empty one: Cancel). 1 with *result the chosen
+// folder; 0 on Cancel, *result then unchanged.
+QMLAPI int ut_browseForFolder(void* parent, const CString& folder, CString* result, int);
+// The host's template folder (the int is the host's).
+QMLAPI CString ui_GetTemplateDir(int);
+// The C run-time's access test: mode 0 exists, 2 may be written (an
+// existing folder, or a file that is not read-only). 0 when allowed, -1
+// otherwise. The Windows folder C:\Outputs is the run's output folder: it
+// exists and may be written in every run.
+QMLAPI int _waccess(const wchar_t* path, int mode);
 
 // The host's program folder (a Windows path).
 QMLAPI CString ui_GetQmlhostDir();

@@ -62,6 +62,14 @@ enum uiPreference_e : int {
     prefTaskPaneInContainer = 670,
     // A new assembly is saved before a simple route is made in it.
     prefSaveBeforeSimpleRoute = 751,
+    // String: a path in the folder of the host's own templates; the route
+    // assembly template is looked for beside it.
+    prefTemplateFolderPath = 900,
+    // Novice mode of the new-document dialog.
+    prefNewDocNoviceMode = 513,
+    // The start of a route asks for the route assembly's file in the
+    // start-route dialog (off: the file is named after the route).
+    prefAskRouteFileName = 1246,
 };
 
 // Ids of the host's session variables (getSessionEnvBOOL).
@@ -161,6 +169,9 @@ public:
     SearchRules_c* getFolderSearchRules();
     // The folders of a kind set through SearchRules_c::setFolders.
     std::map<int, CString> m_searchRules;
+    // The template new route assemblies are made from (empty until set).
+    CString getRouteAssyTemplateName(int) const { return m_routeAssyTemplate; }
+    void setRouteAssyTemplateName(const CString& p) { m_routeAssyTemplate = p; }
 
 private:
     uiEnvironment_c() { reset(); }
@@ -182,4 +193,5 @@ private:
     int m_tipsRouting = 1;
     int m_tipsAssembly = 0;
     int m_guideWindowType = 8;
+    CString m_routeAssyTemplate;
 };

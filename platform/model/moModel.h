@@ -174,6 +174,19 @@ public:
 
 private:
     int m_refusesRouteStart = 0;
+
+public:
+    // Unresolved-component query: a component referencing the model must be
+    // resolved before its route can be worked on (0 unless set).
+    int isUnresolvedComponent() const { return m_unresolved; }
+    void setUnresolvedComponent(int v) { m_unresolved = v ? 1 : 0; }
+    // Write access for an edit; 0 when refused (a test may refuse it). The
+    // ints are the host's. Logged as "write access asked <answer>".
+    int getWriteAccess(int, int, int);
+    int m_writeAccessRefused = 0;
+
+private:
+    int m_unresolved = 0;
     int m_kind;
     int m_virtualComp = 0;
     mgBBox_c m_box;

@@ -320,6 +320,22 @@ const messageText_s* messageTexts() {
         {58414, L"Check a component to align it."},
         {58503, L"Check a component to align it with the route sketch."},
         {11778, L"Size "},
+        // Route file and routing option dialogs.
+        {10623, L".qmlasm"},
+        {13158, L"The route assembly template cannot be found."},
+        {13172, L"Choose a route assembly template before the route is started."},
+        {12791, L"The route assembly file cannot be written in that folder."},
+        {12861, L"A document of that name is open. Choose another file name."},
+        {10729, L"The file %1 exists. Replace it?"},
+        // Piping, tubing, electrical and flattened-route commands.
+        {32232, L"The segment has fixed-length coverings. Remove them and add coverings?"},
+        {32231, L"The segment has coverings. Remove them and add fixed-length coverings?"},
+        {23975, L"The route has components that must be resolved. Resolve them?"},
+        {58507, L"The route has components that must be resolved before the drawing. Resolve them?"},
+        {58538, L"The route has components that must be resolved before the flattened route is edited. Resolve them?"},
+        {58511, L"The route is open in another document; the drawing cannot be made."},
+        {25279, L"The route is open in another document; it cannot be flattened or edited here."},
+        {31001, L"The flattened segment has no connected components."},
         {0, nullptr},
     };
     return table;

@@ -218,6 +218,8 @@ public:
     // Inner and outer diameter of the covering at the index (plain
     // coverings in order); 0 when there is none.
     int setCoveringData(int index, double inner, double outer);
+    // Both covering lists emptied at once.
+    void removeCoverings() { clearCoverings(); }
 
 private:
     int m_routeType = -1;

@@ -103,6 +103,10 @@ public:
                                                                             const std::vector<int>& wireIds, bool);
     // 1 when the entity is a bundle spline or one of a line bundle's lines.
     int isEntityInDiscreteBundle(const sgEntHandle* entity) const;
+    // Takes the wire routed on the entity out of its discrete bundle: the
+    // wire's own stub list; 1 when one was taken out. Logged as "wire
+    // removed from discrete bundle <entity id>".
+    int removeWireFromDiscreteBundle(const sgEntHandle* entity);
 
 private:
     moFabricatedRoute_c* m_route;  // not owned

@@ -557,6 +557,38 @@ public:
 private:
     int m_errorHandlerSuspended = 0;
     int m_routeStateActive = 1;
+
+public:
+    // The part the ribbon cable is made from (empty: no ribbon cable part).
+    const CString& getRibbonCablePartName() const { return m_ribbonCablePart; }
+    void setRibbonCablePartName(const CString& n) { m_ribbonCablePart = n; }
+    // The route takes in the ribbon cable the route-function library made;
+    // logged as "ribbon cable updated".
+    void UpdateForRibbonCable();
+    // Component reference data of the connectors (what the edit-connectors
+    // page lists): built from the route's components that have connection
+    // points; logged as "component reference data N". A test may make it
+    // unavailable.
+    void createCompRefData();
+    int hasCompRefData() const { return m_compRefData; }
+    int m_compRefDataUnavailable = 0;
+    // The kind of a user-defined route for an entity (the host's number;
+    // 1000 routes whose coverings use the ducting page); 0 unless set.
+    int getUserRouteKind(const sgEntHandle*) const { return m_userRouteKind; }
+    void setUserRouteKind(int k) { m_userRouteKind = k; }
+    // Segment colours of the route sketch as its highlighter keeps them:
+    // sketch entities (type, index) coloured together; logged as "segment
+    // coloured <n> entities 0x<colour>". The int is the host's.
+    void colourSketchEntities(const std::vector<std::pair<int, int>>& entities, unsigned long colour, int);
+    // The colour of an entity, kNoColour when none was given.
+    static constexpr unsigned long kNoColour = 0xFFFFFFFFul;
+    unsigned long getSketchEntityColour(int type, int index) const;
+
+private:
+    std::map<std::pair<int, int>, unsigned long> m_entityColours;
+    CString m_ribbonCablePart;
+    int m_compRefData = 0;
+    int m_userRouteKind = 0;
     friend class moFlattenedRoute_c;
     int m_type;
     int m_subType = 0;

@@ -1,4 +1,5 @@
 #include "routing/moFlattenedRoute.h"
+#include "routing/flatRouteMap.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -98,4 +99,23 @@ int moFlattenedRoute_c::removeNote(int id) {
 
 void moFlattenedRoute_c::setTubeComponent(moComponent_c* c) {
     m_tubeComp.reset(c);
+}
+
+void moFlattenedRoute_c::setFlatRouteMap(flatRouteMap_c* map) {
+    m_flatMap.reset(map);
+}
+
+std::vector<std::pair<int, int>> moFlattenedRoute_c::getContourOf2DSketchEntities(const moComponent_c* comp) const {
+    std::vector<std::pair<int, int>> out;
+    if (!m_flatMap || !comp) return out;
+    for (unsigned id : m_flatMap->getRouteSegsOfComponent(comp))
+        for (const auto& e : getSketchEntitiesForRouteSegment(id)) out.push_back(e);
+    return out;
+}
+
+moFabRouteTubeRef_c* moFlattenedRoute_c::getTube(const std::pair<int, int>& entity) const {
+    for (auto* t : m_tubeRefs)
+        for (const sgEntHandle& h : t->getTubeSegments())
+            if (h.getType() == entity.first && h.getIndex() == entity.second) return t;
+    return nullptr;
 }

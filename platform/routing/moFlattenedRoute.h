@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class flatRouteMap_c;
 class moComponent_c;
 class moFabRouteTubeRef_c;
 class moFabricatedRoute_c;
@@ -133,4 +134,28 @@ private:
     std::set<unsigned> m_needsFlatten, m_loopSegments;
     std::map<std::pair<int, int>, long> m_fanouts;
     std::map<std::pair<int, int>, std::vector<int>> m_wireData;
+
+public:
+    // ---- the flat route map, contours, tubes, move/copy state ----
+    // The map of the layout (owned), null before one was made.
+    flatRouteMap_c* getFlatRouteMap() const { return m_flatMap.get(); }
+    void setFlatRouteMap(flatRouteMap_c* map);
+    // The 2D entities a component stands on in the layout: those of every
+    // route segment the map lists it on, in segment order.
+    std::vector<std::pair<int, int>> getContourOf2DSketchEntities(const moComponent_c* comp) const;
+    // The tube body laid along a 2D entity, or null.
+    moFabRouteTubeRef_c* getTube(const std::pair<int, int>& entity) const;
+    // Route segments inside a discrete bundle.
+    const std::vector<unsigned>& GetRouteSegsInDiscrete() const { return m_discrete; }
+    void addRouteSegInDiscrete(unsigned id) { m_discrete.push_back(id); }
+    // Set while the move/copy page works on the layout.
+    int m_moveCopyFlag = 0;
+    // A move asked for through the automation interface, applied when the
+    // move/copy page opens.
+    int m_pendingApiMove = 0;
+    double m_pendingApiDistance = 0.0;
+
+private:
+    std::unique_ptr<flatRouteMap_c> m_flatMap;
+    std::vector<unsigned> m_discrete;
 };

@@ -4,6 +4,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "routing/flatRouteMap.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
@@ -66,14 +67,17 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
     auto* flat = new moFlattenedRoute_c(m_route);
     auto* sketch = new sgSketch();
     flat->setFlatSketch(sketch);
+    auto* map = new flatRouteMap_c();
+    flat->setFlatRouteMap(map);
     for (size_t i = 0; i + 4 < out.size(); i += 5) {
         int a = -1, b = -1;
         mgPoint_c p1(out[i + 1], out[i + 2], 0.0), p2(out[i + 3], out[i + 4], 0.0);
         if (!sketch->pointExists(p1, &a)) a = sketch->addNewPoint(p1);
         if (!sketch->pointExists(p2, &b)) b = sketch->addNewPoint(p2);
         int line = sketch->addLine(a, b);
-        flat->setSketchEntitiesForRouteSegment(static_cast<unsigned>(std::lround(out[i])),
-                                               {{sgEntHandle::typeLine, line}});
+        const auto id = static_cast<unsigned>(std::lround(out[i]));
+        flat->setSketchEntitiesForRouteSegment(id, {{sgEntHandle::typeLine, line}});
+        map->addRouteSeg2D({id, a, b, {{sgEntHandle::typeLine, line}}});
     }
     // One tube part holds the tube bodies, one body a flat segment.
     auto* tubes = new moComponent_c(CString(L"FlatTubes"), CString(L"FlatTubes.qmlprt"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 
+#include <map>
 #include <vector>
 
 // The host's document manager: where new documents come from.
@@ -30,6 +31,11 @@ public:
     // its flags and the folder it starts in. 1 when something was chosen.
     int doPromptFileNameMultiple_QmxPB(std::vector<CString>* files, int titleId, unsigned flags, int multiple,
                                        const CString& folder);
+    // Brings an old document template up to date: answers 1 with *name the
+    // template to use now, 0 when there is nothing it can make (the
+    // stand-in keeps no old templates; a test may name one that it takes).
+    int updateTemplatesFor2000(CString* name, int);
+    CString m_updatedTemplate;
 
 private:
     bool m_pcDlgUsed = false;

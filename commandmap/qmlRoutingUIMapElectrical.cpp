@@ -1,0 +1,369 @@
+// The command map's handlers of electrical routes: bends, splices, wires,
+// connectors, from-to lists, libraries, standard cables and tubes, the
+// ribbon cable and wires taken out of discrete bundles.
+#include "app/CAmApp.h"
+#include "app/QmlConduvia.h"
+#include "app/QmlSession.h"
+#include "app/messageBox.h"
+#include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
+#include "commandmap/routeSelectionFlow.h"
+#include "commandmap/routingExports.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "pagedata/dveConnectorDataInterface.h"
+#include "pagedata/elecLibClosure.h"
+#include "pagedata/uiStdCabTubeClosure.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
+#include "ui/CMainFrame.h"
+#include "ui/dlgLoader.h"
+#include "ui/routingSketchUndoObject.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+#include "win/messageQueue.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+constexpr int kMsgRouteOpenElsewhere = 10146;
+constexpr int kEditConnectorsPage = 27002;
+constexpr int kLibraryPage = 9646;
+constexpr int kLibraryWizardPage = 9687;
+constexpr int kImportCablesPage = 14571;
+constexpr int kImportComponentsPage = 8221;
+constexpr int kStandardCableTubePage = 26755;
+constexpr unsigned kCmdAddBendsAtPoints = 19535;
+constexpr unsigned kCmdElectricalAttributes = 17803;
+constexpr unsigned kCmdInsertConnector = 24720;
+constexpr unsigned kCmdFromToImport = 38482;
+constexpr int kSelRouteSegment = uoSelType_sketchSegment;
+constexpr int kSelSketchPoint = uoSelType_sketchPoint;
+constexpr int kSelComponent = uoSelType_component;
+constexpr int kSelConnectionPoint = uoSelType_connectionPoint;
+// How near a connection point lies to the end of its route segment.
+constexpr double kOnSegmentEnd = 1e-8;
+constexpr int kSpliceComponentType = 27;
+constexpr const wchar_t* kPages = L"qmlroutingdve";
+const wchar_t kNoCompRefData[] = L"Component reference data is unavailable. Cannot show 'Edit Connectors' dialog.";
+
+uiModelDoc_c* activeDocument() {
+    return am_GetApp()->activeRecipeDoc();
+}
+bool isAssembly(const uiModelDoc_c* doc) {
+    return doc && modelDocState_c::isAssemblyDoc(doc);
+}
+bool sketchOutsideAssemContext(const uiModelDoc_c* doc) {
+    return sketchInProgress(doc) && !sketchInAssemContext(doc);
+}
+void postCommand(unsigned id) {
+    PostMessageW(AfxGetMainWnd(), WM_COMMAND, id, 0);
+}
+
+void openLibraryPage(int page, const wchar_t* kind, int routingTest) {
+    if (routingTest && !am_GetApp()->isRoutingUiLoaded(0)) return;
+    auto* closure = new (std::nothrow) elecLibClosure_c(CString(), nullptr, nullptr, CString(kind));
+    if (!closure) return;
+    { dlgLoader_c loader(page, kPages, activeDocument(), closure); }
+    delete closure;
+}
+
+// The splice component named by the junction, in the route assembly.
+moComponent_c* spliceComponentOf(moModel_c* assembly, const moJunction_c* j) {
+    if (!assembly || !j || j->getSpliceCompName().IsEmpty()) return nullptr;
+    for (moComponent_c* c : assembly->getComponents())
+        if (c->name().CompareNoCase(j->getSpliceCompName().GetString()) == 0) return c;
+    return nullptr;
+}
+
+void deleteComponent(moModel_c* assembly, moComponent_c* comp) {
+    if (!assembly || !comp || !assembly->removeComponent(comp)) return;
+    hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    delete comp;
+}
+
+// The junction whose splice component is comp, or null.
+moJunction_c* junctionOfSplice(moFabricatedRoute_c* route, const moComponent_c* comp, sgPointHandle* at) {
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
+    if (!map || !sketch || !comp) return nullptr;
+    for (int i = 0; i < sketch->slotCount(sgEntHandle::typePoint); ++i) {
+        moJunction_c* j = map->getJunction(i);
+        if (j && j->getSpliceCompName().CompareNoCase(comp->name().GetString()) == 0) {
+            *at = sgPointHandle(sketch, i);
+            return j;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void qmlRoutingUIMap_c::OnAddBends() {
+    if (!editingPrologue(1)) return;
+    selectElectricalRoute(0, 1, 1, 0, 0, nullptr);
+    if (sketchOutsideAssemContext(activeDocument())) OnAddBendsAtPoints();
+}
+
+void qmlRoutingUIMap_c::OnAddBendsAtPoints() {
+    uiModelDoc_c* doc = getDocument();
+    if (!doc) return;
+    uiRouteFab_c* routeDoc = activeRouteDocument(doc, 0);
+    uiSelectionMan_c* sel = doc->getSelectionMan();
+    if (!sel || sel->getSelectedObjects(kSelSketchPoint).empty()) {
+        // The host asks for points and issues the command again.
+        doc->insertPostSelect(kCmdAddBendsAtPoints, 1);
+        return;
+    }
+    if (routeDoc) routeDoc->OnFilletJunctions();
+}
+
+void qmlRoutingUIMap_c::OnDeleteSplice() {
+    uiModelDoc_c* active = activeDocument();
+    moModel_c* assembly = nullptr;
+    moFabricatedRoute_c* route = nullptr;
+    if (isAssembly(active) && isRouteAssembly(active->getEditTargetModel())) {
+        assembly = active->getEditTargetModel();
+        route = routeOfModel(assembly);
+    }
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    uiRouteFab_c* routeDoc = activeRouteDocument(active, 0);
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel) return;
+    auto lastOf = [sel](int type) {
+        std::vector<uoSelectedObj_c*> v = sel->getSelectedObjects(type);
+        return v.empty() ? nullptr : v.back();
+    };
+    uoSelectedObj_c* point = lastOf(kSelSketchPoint);
+    uoSelectedObj_c* cpoint = lastOf(kSelConnectionPoint);
+    uoSelectedObj_c* comp = lastOf(kSelComponent);
+
+    if (comp) {
+        // A selected component must be a splice; anything else is left alone.
+        moComponent_c* owner = comp->getLocaleComponent();
+        moModel_c* model = owner ? owner->getModel(1) : nullptr;
+        if (!model || model->getRouteCompType() != kSpliceComponentType) return;
+        sgPointHandle at;
+        moJunction_c* j = junctionOfSplice(route, owner, &at);
+        suDynamicArray<sgEntHandle> users;
+        if (j) at.getEntitiesUsingPoint(-1, 1, nullptr, &users);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        deleteComponent(assembly, owner);
+        if (j) j->setSpliceComp(CString(), -1);
+        if (users.count() == 1) {
+            sgSegmentHandle stub(*users.getAt(0));
+            sgPointHandle other = stub.getOtherEndPointHandle(at);
+            if (map && other.isValid()) map->removeBrPtFromMap(&other);
+            users.getAt(0)->doDelete();
+            if (routeDoc) routeDoc->updateSpliceSphereInfo();
+        }
+        return;
+    }
+    if (!point && cpoint) {
+        // A connection point at the end of a route segment stands for the
+        // sketch point there (only while the route sketch is edited).
+        CObject* o = cpoint->getObject();
+        sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moConnectionPoint_c)) || !sketch) return;
+        const mgPoint_c at = static_cast<moConnectionPoint_c*>(o)->getPointInTop();
+        sgPointHandle end;
+        for (int i = 0; i < sketch->slotCount(sgEntHandle::typePoint) && !end.isValid(); ++i) {
+            sgPointHandle p(sketch, i);
+            if (p.isValid() && p.useCount() > 0 && p.getPoint().distance(at) <= kOnSegmentEnd) end = p;
+        }
+        if (!end.isValid() || !sketchOutsideAssemContext(active)) return;
+        sel->clear(1, 1, 1, 0, 0, 1);
+        sel->submit(new uoSelSketchPoint_c(end), 1, 1);
+        point = lastOf(kSelSketchPoint);
+    }
+    const sgEntHandle* ent = point && point->isSketchItem() ? point->getSketchEntity() : nullptr;
+    if (!ent || ent->getType() != sgEntHandle::typePoint) return;
+    sgPointHandle at(*ent);
+    moJunction_c* j = map ? map->getJunction(&at) : nullptr;
+    suDynamicArray<sgEntHandle> users;
+    at.getEntitiesUsingPoint(-1, 1, nullptr, &users);
+    const bool componentLess = j && j->isSpliceWithoutComp();
+    bool deleted = false;
+    if (j && !componentLess && assembly)
+        if (moComponent_c* c = spliceComponentOf(assembly, j)) {
+            deleteComponent(assembly, c);
+            j->setSpliceComp(CString(), -1);
+            deleted = true;
+        }
+    if (componentLess && routeDoc) routeDoc->removeSpliceSphereData(&at);
+    sgEntHandle first, second;
+    if (at.canMergeBackAfterSplit(&first, &second)) {
+        sel->clear(1, 1, 1, 0, 0, 1);
+        at.mergeSegmsBack(first, second);
+    } else if (map) {
+        map->removeBrPtFromMap(&at);
+    }
+    if (users.count() == 1 && deleted) users.getAt(0)->doDelete();
+    if (componentLess && map) {
+        map->update();
+        if (routeDoc) routeDoc->UpdateRouteAndRedraw();
+    }
+}
+
+void qmlRoutingUIMap_c::OnElectricalAttributes() {
+    uiModelDoc_c* doc = activeDocument();
+    if (!isAssembly(doc)) return;
+    if (isSelectionInRoute(70) || isSelectionInRoute(kSelRouteSegment) || isSelectionInRoute(24)) {
+        postCommand(kCmdElectricalAttributes);
+        return;
+    }
+    selectFlags_s f;
+    f.f10 = 1;
+    selectRouteForCommand({moRouteElectrical}, f);
+}
+
+void qmlRoutingUIMap_c::OnElecRtEditWire() {
+    uiModelDoc_c* doc = activeDocument();
+    if (!sketchInProgress(doc)) return;
+    if (sketchInAssemContext(doc)) {
+        ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
+        return;
+    }
+    // The route document answers the hook with its wire page.
+    uiRouteFab_c* routeDoc = doc && doc->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(doc)
+                                                                               : activeRouteDocument(doc, 0);
+    if (isAssembly(doc) && routeDoc) routeDoc->OnRouteReadWireFromTo();
+}
+
+void qmlRoutingUIMap_c::OnElecRtEditConnector() {
+    uiModelDoc_c* doc = activeDocument();
+    if (!isAssembly(doc) || !sketchInProgress(doc)) return;
+    if (sketchInAssemContext(doc)) {
+        ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
+        return;
+    }
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+    // Without a route document or its route model there is nothing to show.
+    uiRouteFab_c* routeDoc = activeRouteDocument(doc, 0);
+    moFabricatedRoute_c* route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
+    if (!route) return;
+    route->createCompRefData();
+    if (!route->hasCompRefData()) {
+        ui_MessageBox(CString(kNoCompRefData), MB_OK);
+        return;
+    }
+    // The page owns the closure from here on.
+    auto* closure = new (std::nothrow) dveConnectorDataInterface_c(route);
+    dlgLoader_c loader(kEditConnectorsPage, kPages, topDocumentOf(doc), closure);
+}
+
+void qmlRoutingUIMap_c::OnInsertConnector() {
+    uiModelDoc_c* doc = activeDocument();
+    if (!isAssembly(doc)) return;
+    std::vector<int> subTypes{0, 1, 2, 3, 40, 50};
+    if (manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0) &&
+        sketchInProgress(activeDocument()))
+        postCommand(kCmdInsertConnector);
+}
+
+void qmlRoutingUIMap_c::OnReimportFromToLst() {
+    uiModelDoc_c* doc = activeDocument();
+    moModel_c* edited = doc ? doc->getEditTargetModel() : nullptr;
+    if (isRouteAssembly(edited) && static_cast<moRouteAssembly_c*>(edited)->isEditedInPlace() &&
+        !edited->getWriteAccess(0, 1, 1))
+        return;
+    std::vector<int> subTypes{0, 1, 3};
+    if (!manageRouteAssemSelectionSubType(&subTypes, 0, 0, 1, 1, 0, 0, 0, nullptr, 1)) return;
+    // The unique id is read from the model edited when the command came,
+    // also when the page chose another route since.
+    if (sketchOutsideAssemContext(activeDocument()) && !hasRouteUniqueId(edited)) postCommand(kCmdFromToImport);
+}
+
+void qmlRoutingUIMap_c::OnOpenCableWireLibrary() {
+    openLibraryPage(kLibraryPage, L"CableWireLibraray", 1);
+}
+void qmlRoutingUIMap_c::OnOpenComponentLibrary() {
+    openLibraryPage(kLibraryPage, L"ComponentLibraray", 1);
+}
+void qmlRoutingUIMap_c::OnWzdCableWireLibrary() {
+    openLibraryPage(kLibraryWizardPage, L"CableWireLibraray", 0);
+}
+void qmlRoutingUIMap_c::OnWzdComponentLibrary() {
+    openLibraryPage(kLibraryWizardPage, L"ComponentLibraray", 0);
+}
+void qmlRoutingUIMap_c::OnImportElectricalCabData() {
+    dlgLoader_c loader(kImportCablesPage, kPages, activeDocument(), nullptr);
+}
+void qmlRoutingUIMap_c::OnImportElectricalCompData() {
+    dlgLoader_c loader(kImportComponentsPage, kPages, activeDocument(), nullptr);
+}
+
+void qmlRoutingUIMap_c::OnStandardCable() {
+    // The page owns the closure from here on.
+    dlgLoader_c loader(kStandardCableTubePage, kPages, activeDocument(),
+                       new (std::nothrow) uiStdCabTubeClosure_c(1, 0));
+}
+void qmlRoutingUIMap_c::OnStandardTube() {
+    dlgLoader_c loader(kStandardCableTubePage, kPages, activeDocument(),
+                       new (std::nothrow) uiStdCabTubeClosure_c(0, 1));
+}
+
+void qmlRoutingUIMap_c::OnRemoveWireFromDiscreteBundle() {
+    // Nothing selected, no route or no wire taken out: nothing changes and
+    // no undo step is made.
+    uiModelDoc_c* doc = activeDocument();
+    uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
+    uoSelectedObj_c* last = sel ? sel->getLastSelected() : nullptr;
+    const sgEntHandle* ent = last && last->isSketchItem() ? last->getSketchEntity() : nullptr;
+    moModel_c* model = doc ? doc->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(model);
+    moDiscreteWire_c* wires = route ? route->getDiscreteWire() : nullptr;
+    uiAssemblyDoc_c* top = topDocumentOf(doc);
+    if (!ent || !wires || !top) return;
+    auto* undo = new (std::nothrow) routingSketchUndoObject(top, model, CString());
+    if (!undo) return;
+    if (!wires->removeWireFromDiscreteBundle(ent)) {
+        delete undo;
+        return;
+    }
+    top->getUndoStack()->push(undo);
+}
+
+void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
+    uiModelDoc_c* doc = activeDocument();
+    moModel_c* model = isAssembly(doc) ? doc->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(model);
+    if (!route || !route->isRibbonCable() || route->getRibbonCablePartName().IsEmpty()) return;
+    const int subType = route->getRouteSubType();
+    // The host's count of a default route property is not kept here.
+    const int count = 0;
+    double first = 0.0, second = 0.0, third = 0.0;
+    route->getRibbonRouteDetails(&first, &second, &third);
+    QmlConduvia_c* conduvia = QmlSession_c::get() ? QmlSession_c::get()->QmlConduvia() : nullptr;
+    if (conduvia)
+        conduvia->CreateRibbonCable(
+            CComBSTR(route->getRibbonCablePartName().GetString()), second, subType == moRouteSubTypeRibbonNoExtend,
+            count, subType != moRouteSubTypeRibbonNoExtend, subType == moRouteSubTypeRibbonNoExtend ? 0 : 255);
+    route->UpdateForRibbonCable();
+    uiBrowserMgr_c::buildTree(m_doc, nullptr, 0, 0, true);
+    if (m_doc) m_doc->EditRebuild(1, 0, 0, 0, 0);
+    route->UpdateForRibbonCable();
+}
+
+void qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators() {
+    uiModelDoc_c* doc = activeDocument();
+    if (!doc) return;
+    if (uiRouteFab_c* routeDoc = activeRouteDocument(doc, 1)) routeDoc->CreateRibbonCableManipulators(doc);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "qmlexport.h"
+
+#include <vector>
+
+class moComponent_c;
+class moModel_c;
+
+// The host's change of components' suppression state; the routing commands
+// use its automatic resolution of components that must be resolved.
+class QMLAPI uoSuppressionStateSetter_c {
+public:
+    // Resolves the components (their referenced models stop answering the
+    // unresolved-component query). The update mode, state and the further
+    // ints and list are the host's. 1 when done; a test may make it fail
+    // (then nothing changes). Logged as "components resolved N" or
+    // "components not resolved N".
+    static int doAutoResolve(moModel_c* model, std::vector<moComponent_c*>& components, int updateMode, int state, int,
+                             int, int, int, void* list);
+    static int s_fail;
+};

@@ -234,16 +234,12 @@ void qmlRoutingUIMap_c::OnNoOpCommand() {
 // subsystem; until then each says so through the shared helper, after the
 // editing checks where the command starts with them.
 
-}
-
 void qmlRoutingUIMap_c::OnRouteExtend() {
     openRouteExtendPage(0, 0);
 }
 
 void qmlRoutingUIMap_c::OnRouteExtendEx() {
     OnRouteExtend();
-}
-
 }
 
 void qmlRoutingUIMap_c::OnRotateClipEx() {
@@ -267,8 +263,6 @@ void qmlRoutingUIMap_c::OnRotateThrough() {
     dlgLoader_c page(52284, L"qmlroutingdve", doc, closure);
 }
 
-}
-
 void qmlRoutingUIMap_c::OnPipingRouteGuideEx() {
     OnPipingRouteGuide();
 }
@@ -277,24 +271,8 @@ void qmlRoutingUIMap_c::OnElecRouteGuideEx() {
     OnElecRouteGuide();
 }
 
-}
-
 void qmlRoutingUIMap_c::OnTubeProperties() {
     notBuiltYet("qmlRoutingUIMap_c::OnTubeProperties");
-}
-
-void qmlRoutingUIMap_c::OnPruneRibbonCableManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnPruneRibbonCableManipulators");
-}
-
-void qmlRoutingUIMap_c::OnShowRibbonCableManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnShowRibbonCableManipulators");
-}
-
-void qmlRoutingUIMap_c::OnHideRibbonCableManipulators() {
-    notBuiltYet("qmlRoutingUIMap_c::OnHideRibbonCableManipulators");
-}
-
 }
 
 void qmlRoutingUIMap_c::OnRouteExtendFromSegment() {

@@ -367,3 +367,20 @@ void qmlRoutingUIMap_c::OnUpdateRibbonCableManipulators() {
     if (!doc) return;
     if (uiRouteFab_c* routeDoc = activeRouteDocument(doc, 1)) routeDoc->CreateRibbonCableManipulators(doc);
 }
+
+void qmlRoutingUIMap_c::OnPruneRibbonCableManipulators() {
+    uiModelDoc_c* doc = activeDocument();
+    // Points left without a route line or arc lose their manipulator.
+    if (uiRouteFab_c* routeDoc = doc ? activeRouteDocument(doc, 1) : nullptr)
+        routeDoc->DeleteUnusedRibbonCableManipulators(1);
+}
+
+void qmlRoutingUIMap_c::OnShowRibbonCableManipulators() {
+    uiModelDoc_c* doc = activeDocument();
+    if (uiRouteFab_c* routeDoc = doc ? activeRouteDocument(doc, 1) : nullptr) routeDoc->ShowRibbonCableManipulators(1);
+}
+
+void qmlRoutingUIMap_c::OnHideRibbonCableManipulators() {
+    uiModelDoc_c* doc = activeDocument();
+    if (uiRouteFab_c* routeDoc = doc ? activeRouteDocument(doc, 1) : nullptr) routeDoc->ShowRibbonCableManipulators(0);
+}

@@ -154,11 +154,6 @@ void uoAxisManipulator_c::update(void*, const mgPoint_c& at, void*, int) {
     if (uiBaseView_c* view = m_doc ? m_doc->activeBrepView() : nullptr) m_screen = view->modelToScreenPt(at);
 }
 
-void uoAxisManipulator_c::animateTriadOn() {
-    m_triad = 1;
-    hostLogLine("move manipulator triad shown");
-}
-
 uiModelMap_c* uiModelMap_c::get() {
     static uiModelMap_c map(nullptr);
     map.m_doc = am_GetApp()->activeRecipeDoc();

@@ -54,8 +54,6 @@ public:
     void setPreviousDragPoint(const CPoint& p) { m_previousDrag = p; }
     const CPoint& getLastDragPoint() const { return m_lastDrag; }
     const CPoint& getPreviousDragPoint() const { return m_previousDrag; }
-    // Shows the triad animation; logged as "move manipulator triad shown".
-    void animateTriadOn();
     int isTriadAnimated() const { return m_triad; }
 
     // ---- the triad of a drag: handles 1-3 axes, 4-6 translation, 7-9
@@ -95,15 +93,13 @@ public:
     void setProxy(uoManipulatorProxy_c* proxy) { m_proxy = proxy; }
     uoManipulatorProxy_c* getProxy() const { return m_proxy; }
     // The last and previous drag points (screen).
-    long getLastDragX() const { return m_lastDrag[0]; }
-    long getLastDragY() const { return m_lastDrag[1]; }
-    long getPreviousDragX() const { return m_prevDrag[0]; }
-    long getPreviousDragY() const { return m_prevDrag[1]; }
+    long getLastDragX() const { return m_lastDrag.x; }
+    long getLastDragY() const { return m_lastDrag.y; }
+    long getPreviousDragX() const { return m_previousDrag.x; }
+    long getPreviousDragY() const { return m_previousDrag.y; }
     void setDragPoints(long x, long y) {
-        m_prevDrag[0] = m_lastDrag[0];
-        m_prevDrag[1] = m_lastDrag[1];
-        m_lastDrag[0] = x;
-        m_lastDrag[1] = y;
+        m_previousDrag = m_lastDrag;
+        m_lastDrag = CPoint(x, y);
     }
 
 private:
@@ -117,14 +113,11 @@ private:
     uiModelDoc_c* m_doc;
     mgPoint_c m_at;
     mgVector_c m_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    int m_triad = 0;
     int m_handleActive = 0;
     int m_translating = 0;
     mgVector_c m_moveDir;
     double m_angle = 0.0;
     double m_prevAngle = 0.0;
     unsigned long m_colours[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    long m_lastDrag[2] = {0, 0};
-    long m_prevDrag[2] = {0, 0};
     uoManipulatorProxy_c* m_proxy = nullptr;
 };

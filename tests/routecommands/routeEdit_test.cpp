@@ -135,7 +135,7 @@ TEST_F(routeEdit, UnhookPageAndJunctionTriad) {
     log().clear();
     post(59459);
     EXPECT_EQ(doc->getMoveManipulator(), manipulator);
-    EXPECT_TRUE(inOrder({"move manipulator at 0 0 0", "move manipulator triad shown"})) << log().text();
+    EXPECT_TRUE(inOrder({"move manipulator at 0 0 0", "move manipulator triad on"})) << log().text();
     EXPECT_EQ(manipulator->getLastDragPoint().x, manipulator->getScreenPoint().x);
     EXPECT_EQ(logCount("not built yet"), 0);
 }

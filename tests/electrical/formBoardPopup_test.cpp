@@ -259,7 +259,7 @@ TEST_F(formBoardTest, SpinPastTheRangeShowsTheBounds) {
     log().clear();
     popup->spinControl(48241, SB_LINEUP);
     EXPECT_EQ(logCount("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE"), 0);
-    EXPECT_GE(logCount("quick tip shown Enter a value between -180.0000deg and 180.0000deg."), 1) << log().text();
+    EXPECT_GE(logCount("quick tip shown 29505 kind 1008"), 1) << log().text();
 }
 
 TEST_F(formBoardTest, ReturnCommitsOnlyAReturnKeyOnAField) {

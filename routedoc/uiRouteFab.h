@@ -37,6 +37,7 @@ class moFlattenedRoute_c;
 class moJunction_c;
 class moModel_c;
 class moBaseRouteProperty_c;
+class moFabRouteMatedInlineFittingRef;
 class moPipeSketchMap_c;
 class moRoutePoint_c;
 class moPropertySketchMap_c;
@@ -153,7 +154,7 @@ public:
     virtual int isThisConnectionPointConsumed(moConnectionPoint_c* cp, moComponent_c* comp);
     virtual int hasElectrcialComponents();
     virtual int isMismatchedProperty(moConnectionPoint_c* cp);
-    virtual void removeRoutingClip(moFabRouteCompFactory_c* clip, void* context);
+    virtual void removeRoutingClip(moComponent_c* clip, void* context);
     virtual void updateSolidSegmentInfo();
     virtual void toggleRouteDisplayMode();
     virtual int isProfileFeatureOfRoute(const CObject* feature);
@@ -195,7 +196,7 @@ public:
     virtual void setCurrentRoutingPointEnt(const sgPointHandle* pt);
     virtual int updateWireRouting(int, int refreshProps, unsigned flags);
     virtual void unRouteWires(void* a, void* b);
-    virtual int doesEntityHaveClip(const sgPointHandle* pt, moFabRouteCompFactory_c** clip = nullptr);
+    virtual int doesEntityHaveClip(const sgPointHandle* pt, moComponent_c** clip = nullptr);
     virtual int isFixedLengthRoute();  // (add-in)
     virtual int isFlexibleRoute();
     virtual void flipSplinePassingThroughClip();
@@ -340,7 +341,8 @@ public:
     // each with the ports the lines name on it.
     void AddPnIDInlineComponents(suObList* comps);
     void CreateRibbonCableManipulators(uiModelDoc_c* doc);
-    int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
+    int reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer, int noQuestion,
+                                     moFabRouteMatedInlineFittingRef* mated);
     void setDuctEntities();
     // Rebuilds the splice-sphere display data at every splice point.
     void updateSpliceSphereInfo();
@@ -531,6 +533,41 @@ public:
     void fixStubLine(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, moComponent_c* comp, int flag);
     // The stub length of a connection point (metres).
     double calcStubLength(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, int useRoutePoint);
+
+    // ---- harness editing: clips, re-routing, flips, fixed lengths, driving states ----
+    // Switches the driving state of the component's route fitting, one undo step.
+    virtual void iToggleFittingDrivingState(moComponent_c* comp);
+    // Removes a fixed length (record id -1: the property's); 0 only without route model.
+    int removeFixedLength(moBaseRouteProperty_c* prop, int recordId, int flag);
+    // Drops records that lost their length or their segments, refreshes the callouts.
+    void updateFixedLengthManipulators();
+    // Every wire of the route unrouted.
+    void unrouteAllWires();
+    // The splice-sphere display data of the point dropped.
+    void removeSpliceSphereData(const sgPointHandle* pt);
+    // The start and end bundle ids of the first line's points, by the map
+    // from sketch point index to wire point index; unchanged for no line.
+    void getWireBundleIds(const std::vector<sgEntHandle*>& lines, const std::map<int, int>& pointToWire,
+                          int* startId, int* endId);
+    // Flip of the splines at one clip line; 1 handled, 0 refused.
+    int iFlipSplineAtClip(const sgLineHandle* line, bool repairBendRadius);
+    void setupSplineThroughClip(sgSplineHandle spline, sgPointHandle nearPt, sgPointHandle farPt,
+                                const sgLineHandle& line, int nearIsStart);
+    void prepareWireDataThroughClip(const sgLineHandle* line, std::vector<int>* processed);
+    // Where a new point goes in a spline next to one end: the parameter
+    // between the end's parameter and its neighbour's (tp; -1 unreadable)
+    // for n defining points over [t0, t1]; -1 when there is none.
+    static double endSideInsertParam(int n, double t0, double t1, double tp, bool atStart);
+    static double endSideInsertParam(const sgSplineHandle& spline, bool atStart);
+    // Inserts a point (type 4) into the spline at its end-side parameter;
+    // 1 when one was inserted.
+    static int insertPointAtSplineEnd(const sgSplineHandle& spline, bool atStart, const mgPoint_c& where);
+    // One clip line of the re-routing: the spline at it closes the gap,
+    // keeping its shape or straightened.
+    void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
+    // The standard cable being added fitted to the entity's segment: 1
+    // accepted or nothing to do, 0 refused (nothing changed).
+    int addStandardCable(const sgEntHandle* ent);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

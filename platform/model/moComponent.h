@@ -91,6 +91,11 @@ public:
     // The component's number among the components of its assembly (1 the
     // first); 0 outside an assembly.
     int getReferenceNumber() const;
+    // The clip or clamp the component belongs to: the one set, else the
+    // component itself when its part is a clip (its "ComponentType"
+    // property says "Clip" or "Clamp"), else null. The int is the host's.
+    moComponent_c* getOwningComponent(int) const;
+    void setOwningComponent(moComponent_c* owner) { m_owner = owner; }
 
 private:
     CString m_name;
@@ -108,4 +113,5 @@ private:
     CString m_componentReference;
     CString m_spoolRef;
     CString m_configuration;
+    moComponent_c* m_owner = nullptr;  // not owned
 };

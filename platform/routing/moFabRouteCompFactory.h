@@ -117,6 +117,21 @@ public:
     }
     int isStubDimensionSuppressed() const { return m_stubSuppressed > 0 ? 1 : 0; }
 
+    // ---- driving state switches ----
+    // Whether the host lets the driving state change (1 unless set; the
+    // int is the host's).
+    int canChangeDrivingState(int) const { return m_drivingChangeAllowed; }
+    void setDrivingChangeAllowed(int v) { m_drivingChangeAllowed = v; }
+    // The host's flag raised before a driving-state switch.
+    int getDrivingSwitchFlag() const { return m_drivingSwitchFlag; }
+    void setDrivingSwitchFlag(int v) { m_drivingSwitchFlag = v; }
+    // A component of several pins (a connector whose "PinCount" property is
+    // above 1).
+    int isMultiPinComponent() const;
+    // The driving state of a record that is not an in-line fitting (a
+    // sketch connection of a multi-pin component).
+    int getConnectionDriving() const { return m_connectionDriving; }
+
 private:
     moFabricatedRoute_c* m_route;
     moComponent_c* m_comp;
@@ -129,4 +144,7 @@ private:
     int m_followsDrag = 1;
     int m_stubSuppressed = 0;
     int m_penetrable = 1;
+    int m_drivingChangeAllowed = 1;
+    int m_drivingSwitchFlag = 0;
+    int m_connectionDriving = 0;
 };

@@ -5,7 +5,9 @@
 #include "model/moFeature.h"
 #include "routing/moBranchPointRef.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A junction of the route's property map: a sketch point where segments
@@ -32,6 +34,7 @@ public:
         m_addToConnTable = o.m_addToConnTable;
         m_pointFeature = o.m_pointFeature;
         m_spliceWithoutComp = o.m_spliceWithoutComp;
+        m_spliceAttribs = o.m_spliceAttribs;
         return *this;
     }
 
@@ -79,6 +82,9 @@ public:
     // A splice made of the wires alone, with no splice part.
     int isSpliceWithoutComp() const { return m_spliceWithoutComp; }
     void setIsSpliceWithoutComp(int f) { m_spliceWithoutComp = f ? 1 : 0; }
+    // Further attributes of a splice, name to value (replaced as a whole).
+    const std::map<std::wstring, std::wstring>& getAdditionalSpliceAttribs() const { return m_spliceAttribs; }
+    void setAdditionalSpliceAttribs(const std::map<std::wstring, std::wstring>& attribs) { m_spliceAttribs = attribs; }
 
 private:
     int m_type = 0;
@@ -94,4 +100,5 @@ private:
     int m_addToConnTable = 1;
     moFeature_c m_pointFeature;
     int m_spliceWithoutComp = 0;
+    std::map<std::wstring, std::wstring> m_spliceAttribs;
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 struct sgSketch::impl_s {
-    enum flag_e { fConstruction = 1, fExternal = 2, fPermanent = 4, fTempRats = 8, fContour = 16, fMarked = 32, fPasteCopy = 64 };
+    enum flag_e { fConstruction = 1, fExternal = 2, fPermanent = 4, fTempRats = 8, fContour = 16, fMarked = 32, fPasteCopy = 64, fLightWeight = 128 };
     // What a journal entry or a slot refers to: 0 points, 1 lines, 2 arcs,
     // 3 splines, 4 relations, 5 dimensions, 6 the solve status, 8 planes.
     enum store_e { sPoint = 0, sLine = 1, sArc = 2, sSpline = 3, sRelation = 4, sDim = 5, sStatus = 6, sPlane = 8 };

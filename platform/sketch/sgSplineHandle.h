@@ -53,4 +53,6 @@ public:
     // move to the curve's and its end tangents become the curve's imposed
     // ones. 0 when the curve has another number of points or other ends.
     int reshapeToCurve(const gcCurve_w& curve);
+    // A lightweight routing spline (one made by sgSketch::addLightWeightSpline).
+    int getIsLWSRoutingSpline() const;
 };

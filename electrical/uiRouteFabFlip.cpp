@@ -69,14 +69,21 @@ int uiRouteFab_c::iFlipSplineAtClip(const sgLineHandle* line, bool repairBendRad
     const sgLineHandle clip(*line);
     const sgPointHandle PS = clip.getStartPointHandle(), PE = clip.getEndPointHandle();
     suObList remembered;
-    auto flipAt = [&](const sgPointHandle& nearPt, const sgPointHandle& farPt, int nearIsStart) {
+    // The splines at both ends, read before any of them moves.
+    auto splinesAt = [](const sgPointHandle& p) {
+        std::vector<sgSplineHandle> out;
         suDynamicArray<sgEntHandle> users;
-        nearPt.getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &users);
-        for (const sgEntHandle& u : users) {
-            if (!u.isValid() || u.isConstructionGeom()) continue;
-            sgSplineHandle s(u);
+        p.getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &users);
+        for (const sgEntHandle& u : users)
+            if (u.isValid() && !u.isConstructionGeom()) out.emplace_back(u);
+        return out;
+    };
+    const std::vector<sgSplineHandle> atStart = splinesAt(PS), atEnd = splinesAt(PE);
+    auto flipAt = [&](const std::vector<sgSplineHandle>& splines, const sgPointHandle& nearPt,
+                      const sgPointHandle& farPt, int nearIsStart) {
+        for (sgSplineHandle s : splines) {
             sgPointHandle other;
-            if (!getOtherEndPoint(&s, &nearPt, &other) || !other.isValid()) continue;
+            if (!s.isValid() || !getOtherEndPoint(&s, &nearPt, &other) || !other.isValid()) continue;
             if (s.getIsLWSRoutingSpline()) {
                 const double radius = route ? route->getMinBendRadius(&clip) : 0.0;
                 int made = -1;
@@ -88,8 +95,8 @@ int uiRouteFab_c::iFlipSplineAtClip(const sgLineHandle* line, bool repairBendRad
             remembered.AddTail(new sgSplineHandle(s));
         }
     };
-    flipAt(PS, PE, 1);
-    flipAt(PE, PS, 0);
+    flipAt(atStart, PS, PE, 1);
+    flipAt(atEnd, PE, PS, 0);
     if (repairBendRadius) correctMinBendRadiusFaultsForGivenEntities(&remembered, nullptr);
     for (POSITION pos = remembered.GetHeadPosition(); pos;)
         delete static_cast<sgSplineHandle*>(remembered.GetNext(pos));

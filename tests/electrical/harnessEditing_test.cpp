@@ -260,18 +260,29 @@ TEST_F(reRouteTest, ABundleKeepsItsShapeAndRebuildsItsDataOnYesOnly) {
     route()->getDiscreteWire()->addLineBundle({L});
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
+        // A fresh clip line in the bundle for each answer.
+        sketch()->deleteEntity(sgLineHandle(sketch(), L));
+        for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s))
+            sketch()->deleteEntity(s);
+        ps = point(0, 0, 0);
+        pe = point(0.02, 0, 0);
+        a = spline3(mgPoint_c(-0.1, 0.05, 0), mgPoint_c(-0.05, 0.01, 0), ps);
+        L = clipLine(ps, pe, ext);
+        route()->getDiscreteWire()->addLineBundle({L});
         route()->addClipConstrainedEnt(new sgLineHandle(sketch(), L));
         const int prepared = logCount("discrete wire data prepared");
+        const int finished = logCount("discrete wire data unhooked");
         messageBoxResponder_c::get().queueAnswer(answer);
         doc->reRouteOnRemoveClipFromRoute(0, 0, 0, nullptr);
         EXPECT_EQ(logCount("discrete wire data prepared") - prepared, answer == IDYES ? 1 : 0);
-        if (answer == IDNO) {
-            // Keep-shape: one spline through the inserted point.
-            ASSERT_EQ(sketch()->count(3), 1);
-            EXPECT_EQ(sgSplineHandle(sketch()->splineBegin()).getPoints().size(), 6u);
-        }
+        EXPECT_EQ(logCount("discrete wire data unhooked") - finished, answer == IDYES ? 1 : 0);
+        // Keep-shape whatever the answer: the spline gains a point and ends
+        // at the line's far end.
+        sgSplineHandle s(sketch(), a);
+        ASSERT_TRUE(s.isValid());
+        EXPECT_EQ(s.getPoints().size(), 4u);
+        EXPECT_TRUE(s.getEndPoint().isSame(mgPoint_c(0.02, 0, 0)));
     }
-    EXPECT_EQ(logCount("discrete wire data unhooked"), 0);  // the line was gone on the second call
 }
 
 TEST_F(reRouteTest, FixedLengthLineStraightenedKeepsTheSummedLength) {

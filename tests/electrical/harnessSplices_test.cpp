@@ -1,4 +1,7 @@
+#include "afx/CStringArray.h"
 #include "app/messageBox.h"
+#include "model/moRouteAssembly.h"
+#include "ui/uiUndoObject.h"
 #include "app/uiEnvironment.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "model/moComponent.h"

@@ -10,11 +10,13 @@
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moDiscreteWire.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/asmRoutingClipCompDelUndoObject.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
@@ -401,4 +403,46 @@ TEST_F(flipTest, ABundleFlipsOnceAndARefusedLineChangesNothing) {
     sgLineHandle bad(sketch(), 999);
     EXPECT_EQ(doc->iFlipSplineAtClip(&bad, false), 0);
     EXPECT_EQ(doc->iFlipSplineAtClip(nullptr, false), 0);
+}
+
+TEST_F(reRouteTest, TwoClampsAtOnceAndAMatedClipLeftShown) {
+    // A second clamp further on, whose clip record is a mated in-line fitting.
+    moComponent_c* clip2 = nullptr;
+    int ext2 = clamp(L"Clamp2", mgPoint_c(0.5, 0, 0), mgPoint_c(0.52, 0, 0), &clip2);
+    int q0 = point(0.5, 0, 0), q1 = point(0.52, 0, 0);
+    int c = spline3(mgPoint_c(0.3, 0.05, 0), mgPoint_c(0.4, 0.01, 0), q0);
+    int L2 = clipLine(q0, q1, ext2);
+    route()->addFitting(new moFabRouteMatedInlineFittingRef(route(), clip2, nullptr));
+    selectSegment(sgLineHandle(sketch(), L));
+    selectSegment(sgLineHandle(sketch(), L2));
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    doc->unrouteThroughClip(0, 0, 0);
+    EXPECT_EQ(logCount("message box 19843"), 1);
+    EXPECT_EQ(routeLines(), 0);
+    EXPECT_TRUE(sgSplineHandle(sketch(), c).getEndPoint().isSame(mgPoint_c(0.52, 0, 0)));
+    // The mated clip came first (the newest selection): neither clamp is suppressed.
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip2->name()), 0);
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 0);
+    EXPECT_EQ(logCount("mated fitting re-routed Clamp2"), 1);
+}
+
+TEST_F(reRouteTest, ADeletedClampIsReRoutedAtTheNextSketchEdit) {
+    selectSegment(sgLineHandle(sketch(), L));
+    asmRoutingClipCompDelUndoObject undo(CString(L"Delete clamp"));
+    asmRoutingClipDeleteContext_s context;
+    context.undo = &undo;
+    const std::string before = digest();
+    doc->removeRoutingClip(clip, &context);
+    ASSERT_EQ(route()->getClipConstrainedEntList().size(), 1u);
+    EXPECT_NE(undo.getSketchUndoObj(), nullptr);
+    // Nothing selected: nothing detached, the list keeps what it holds.
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    doc->removeRoutingClip(clip, nullptr);
+    EXPECT_EQ(route()->getClipConstrainedEntList().size(), 1u);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    doc->reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
+    EXPECT_EQ(logCount("message box 19842 style 0x24"), 1);
+    EXPECT_EQ(routeLines(), 0);
+    EXPECT_TRUE(undo.undo());
+    EXPECT_EQ(digest(), before);
 }

@@ -226,3 +226,12 @@ TEST_F(standardCableTest, CalloutsHiddenAndShown) {
     doc->showHideFixedLengthManipulators(1);
     EXPECT_FALSE(callouts().empty());
 }
+
+TEST_F(standardCableTest, AnEntityWithoutItsOwnPropertyIsRefused) {
+    cable.m_length = 0.6;
+    sgLineHandle bare(sketch(), line(point(2, 0, 0), point(2.1, 0, 0)));
+    EXPECT_EQ(doc->addStandardCable(&bare), 0);
+    EXPECT_TRUE(route()->getFixedLengthData().empty());
+    EXPECT_EQ(prop->isFixedLengthOn(), 0);
+    EXPECT_EQ(doc->addStandardCable(nullptr), 0);
+}

@@ -71,7 +71,16 @@ rtuiSpliceCmd_c::rtuiSpliceCmd_c(uiModelDoc_c* doc, const CString&, moJunction_c
 rtuiSpliceCmd_c::~rtuiSpliceCmd_c() {
     // The filter names this command: it goes with it on every way out.
     removeFilter();
+    clearSelectionManipulators(getDocument());
     tellPageCommandEnded(getDocument(), this);
+}
+
+void rtuiSpliceCmd_c::clearSelectionManipulators(uiModelDoc_c* doc) {
+    uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
+    if (!sel) return;
+    const uoSelectedObj_c* last = sel->items().empty() ? nullptr : sel->items().back();
+    if (last && last->isSelManipulator() && last->getSelManipulatorFlag()) return;
+    sel->clearManipulators();
 }
 
 void rtuiSpliceCmd_c::removeFilter() {

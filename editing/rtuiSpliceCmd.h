@@ -41,6 +41,9 @@ public:
     // A splice command going away tells the splice page that is up in the
     // document's frame (its command-ended call, with the command or null).
     static void tellPageCommandEnded(uiModelDoc_c* doc, CObject* command);
+    // A splice command going away lets the selection's manipulators go,
+    // unless the last thing picked is a manipulator that keeps them.
+    static void clearSelectionManipulators(uiModelDoc_c* doc);
     // The route model of the document's edit target (null when none).
     static moFabricatedRoute_c* routeOfEditTarget(uiModelDoc_c* doc);
 

@@ -24,6 +24,7 @@ spliceWithoutCompDropCmd_c::spliceWithoutCompDropCmd_c(uiModelDoc_c* doc, const 
       m_route(rtuiSpliceCmd_c::routeOfEditTarget(doc)) {}
 
 spliceWithoutCompDropCmd_c::~spliceWithoutCompDropCmd_c() {
+    rtuiSpliceCmd_c::clearSelectionManipulators(getDocument());
     // This command does not hand itself to the page.
     rtuiSpliceCmd_c::tellPageCommandEnded(getDocument(), nullptr);
 }

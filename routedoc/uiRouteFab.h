@@ -159,8 +159,8 @@ public:
     virtual void toggleRouteDisplayMode();
     virtual int isProfileFeatureOfRoute(const CObject* feature);
     void iPrepareForEditSketch(CObject* feature, moComponent_c* comp) override;
-    virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
-                                       int page);
+    void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
+                               int page) override;
     // (createFittingRotationCustomisation and createFittingTranslationCustomisation: uiRouteBase_c)
     int penetratePipe(sgEntHandle* ent, int quiet) override;
     void removePenetration() override;
@@ -169,7 +169,7 @@ public:
     virtual int useCustomPipeConfig(moComponent_c* comp, int n);
     int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
                           const mgXform_c& placement, moReference_c** ref) override;
-    virtual void doRealignFittings(moComponent_c* comp);
+    void doRealignFittings(moComponent_c* comp) override;
     virtual int doAlignWithSketch(void* mate, void* handedOn, void* hostObject);
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);

@@ -7,6 +7,7 @@
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
@@ -22,6 +23,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchCommand.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoCalloutManipulator.h"
 #include "ui/uoSelSketchContour.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
@@ -90,6 +92,33 @@ sgSegmentHandle segmentThrough(sgSketch* sk, const mgPoint_c& at) {
             if (seg.isValid() && !seg.isConstructionGeom() && seg.isPointOnEnt(at)) return seg;
         }
     return sgSegmentHandle();
+}
+
+// Where a component's connection points lie: on which route segment, if any.
+int logConnectionPoints(const edited_s& e, moComponent_c* comp) {
+    for (moConnectionPoint_c* cp : comp->getModel(0)->getConnectionPoints()) {
+        const mgPoint_c at = comp->getTransform().transform(cp->getPoint());
+        const sgSegmentHandle seg = segmentThrough(e.sketch, at);
+        char where[120];
+        std::snprintf(where, sizeof where, " %.6f %.6f %.6f", at.x(), at.y(), at.z());
+        hostLogLine("cpoint " + toUtf8(comp->name().str()) + " " + toUtf8(cp->getName().str()) + where +
+                    (seg.isValid() ? " on segment " + std::to_string(seg.getIndex()) : std::string(" off the route")));
+    }
+    return 1;
+}
+
+// The callouts shown in the top document, oldest first.
+int listCallouts(const edited_s& e) {
+    int n = 0;
+    for (uoManipulator_c* m : e.top->getSelectionMan()->manipulators()) {
+        if (!m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) continue;
+        auto* c = static_cast<uoCalloutManipulator_c*>(m);
+        hostLogLine("callout " + toUtf8(c->getLabel().str()) + " = " + toUtf8(c->getValue().str()) +
+                    (c->isVisible() ? "" : " (hidden)"));
+        ++n;
+    }
+    hostLogLine("callouts " + std::to_string(n));
+    return 1;
 }
 
 int listSplices(const edited_s& e, long segmentId) {
@@ -323,10 +352,22 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         if (!restOf(in).empty()) *error = "route-op repair takes nothing more";
     } else if (op == "remove-penetration") {
         if (!restOf(in).empty()) *error = "route-op remove-penetration takes nothing more";
+    } else if (op == "realign") {
+        step->text = restOf(in);
+        if (step->text.empty()) *error = "route-op realign needs a component name";
+    } else if (op == "cpoints") {
+        step->text = restOf(in);
+        if (step->text.empty()) *error = "route-op cpoints needs a component name";
+    } else if (op == "fixed-length") {
+        const std::string w = restOf(in);
+        step->value = w == "clear" ? 1 : 0;
+        if (!w.empty() && w != "clear") *error = "route-op fixed-length takes nothing or clear";
+    } else if (op == "callouts") {
+        if (!restOf(in).empty()) *error = "route-op callouts takes nothing more";
     } else {
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
-            "remove-penetration penetration-present, repair or spline";
+            "remove-penetration, penetration-present, repair, spline, realign, cpoints, fixed-length or callouts";
     }
     return true;
 }
@@ -391,5 +432,26 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         hostLogLine("penetration removed");
         return 1;
     }
+    if (s.name == "route-op realign") {
+        moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
+        if (!comp) return fail(why, "no component " + s.text + " in the edited route");
+        e.routeDoc->doRealignFittings(comp);
+        return 1;
+    }
+    if (s.name == "route-op cpoints") {
+        moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
+        if (!comp || !comp->getModel(0)) return fail(why, "no component " + s.text + " in the edited route");
+        return logConnectionPoints(e, comp);
+    }
+    if (s.name == "route-op fixed-length") {
+        // The host opens the fixed-length page for the last selected segment.
+        sgEntHandle* seg = nullptr;
+        for (uoSelectedObj_c* item : sel->items())
+            if (item->getSelType() == uoSelType_sketchSegment) seg = item->getSketchEntity();
+        if (!seg) return fail(why, "no route segment selected");
+        e.routeDoc->displayFixedLengthDlg(seg, nullptr, nullptr, s.value, 1);
+        return 1;
+    }
+    if (s.name == "route-op callouts") return listCallouts(e);
     return fail(why, "unknown route operation");
 }

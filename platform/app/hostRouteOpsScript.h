@@ -24,6 +24,12 @@
 //                              route being edited, off the route: the middle
 //                              of its route points at (X, Y, Z), their line
 //                              along (DX, DY, DZ); then the route-on-drop hook
+//   route-op realign NAME      the route realigns component NAME's in-line
+//                              fitting (Tab and Enter then drive it)
+//   route-op fixed-length [clear]
+//                              the fixed-length page of the last selected
+//                              route segment (clear: its fixed length taken off)
+//   route-op callouts          logs the callouts the top document shows
 //   press X Y Z / release X Y Z
 //                              the pointer pressed or released at (X, Y, Z)
 //                              for the running sketch command

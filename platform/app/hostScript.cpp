@@ -220,6 +220,14 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             {"stay", pageAnswer_s::stay, false},     {"choose", pageAnswer_s::choose, true},
             {"action", pageAnswer_s::action, true},
         };
+        if (what == "length") {
+            // The length typed on the fixed-length page, and the kind of
+            // record it makes: the page reads and checks them.
+            step->kind = pageAnswer_s::pick;
+            if (rest.empty()) return "page length needs a length in metres";
+            step->text = "length " + std::string(rest);
+            return {};
+        }
         if (what == "pick") {
             step->kind = pageAnswer_s::pick;
             if (rest.empty()) return "page pick needs at least one name";

@@ -1,6 +1,7 @@
 #include "model/documentReader.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
@@ -757,6 +758,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             map->setProperty(line, p);
         }
     }
+    if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
     // Resolve components after the whole document was checked.
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;

@@ -1,5 +1,6 @@
 #include "model/documentWriter.h"
 #include "afx/suObArray.h"
+#include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
@@ -248,6 +249,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 }
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
             }
+            if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }

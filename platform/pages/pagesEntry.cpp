@@ -259,6 +259,7 @@ void registerSpoolPage(pageRegistry_c& reg);
 void clipPage(uiDvePage_c& page);
 void registerReUsePage(pageRegistry_c& reg);
 void splicePage(uiDvePage_c& page);
+void registerFixedLengthPage(pageRegistry_c& reg);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -273,6 +274,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         registerSpoolPage(reg);
         registerReUsePage(reg);
         reg.registerBehaviour(16986, splicePage);
+        registerFixedLengthPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

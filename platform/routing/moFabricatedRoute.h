@@ -511,6 +511,9 @@ public:
     const std::vector<rtFixedLengthData_c*>& getFixedLengthData() const { return m_fixedLengths; }
     // Takes ownership.
     void addFixedLengthData(rtFixedLengthData_c* data);
+    // An id no fixed-length record of the route has (one above the largest,
+    // 1 for the first), so that removing a record never reaches another's.
+    int unusedFixedLengthId() const;
     // Relations the user gave a split fitting's entities: recorded per
     // fitting and entity; the query fills the relation ids recorded for the
     // entity and the fitting, answering their number.

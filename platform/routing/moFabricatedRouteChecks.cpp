@@ -62,6 +62,12 @@ void moFabricatedRoute_c::addFixedLengthData(rtFixedLengthData_c* data) {
         m_fixedLengths.push_back(data);
 }
 
+int moFabricatedRoute_c::unusedFixedLengthId() const {
+    int id = 0;
+    for (const rtFixedLengthData_c* r : m_fixedLengths) id = std::max(id, r->getId());
+    return id + 1;
+}
+
 void moFabricatedRoute_c::addUserGivenConstraint(const moFabRouteCompFactory_c* fitting, const sgEntHandle& ent,
                                                  int relation) {
     m_userRelations.push_back({fitting, ent.getType(), ent.getIndex(), relation});

@@ -27,6 +27,7 @@ class uoSketch;
 class sgSketch;
 class moComponent_c;
 class moFlattenedRoute_c;
+class moFabricatedRoute_c;
 class PnIDData_c;
 class rtRouteCompData_c;
 class moJunction_c;
@@ -292,6 +293,12 @@ public:
     virtual int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* point) { return 0; }
     // The bend-radius repair of the selected route segments and contours.
     virtual void checkContoursForBendRadius() {}
+    // A component's in-line fitting turned to another allowed orientation;
+    // the fixed-length page of a route segment (clear: take its fixed
+    // length off; page: open the page rather than the route's properties).
+    virtual void doRealignFittings(moComponent_c* comp) {}
+    virtual void displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,
+                                       int page) {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -63,6 +63,15 @@ public:
     int isSelEdge() const { return m_type == uoSelType_edge ? 1 : 0; }
     mgVector_c getNormalDirection() const { return m_normal; }
     void setNormalDirection(const mgVector_c& n) { m_normal = n; }
+    // An item that is a manipulator picked in the graphics area (a callout),
+    // and that manipulator's own flag: set, it keeps the manipulators of the
+    // selection shown when a command ends.
+    int isSelManipulator() const { return m_selManipulator; }
+    int getSelManipulatorFlag() const { return m_selManipulatorFlag; }
+    void setSelManipulator(int is, int flag) {
+        m_selManipulator = is ? 1 : 0;
+        m_selManipulatorFlag = flag ? 1 : 0;
+    }
 
 private:
     int m_type;
@@ -72,4 +81,6 @@ private:
     moComponent_c* m_edit = nullptr;    // not owned
     int m_mark = 0;
     mgVector_c m_normal;
+    int m_selManipulator = 0;
+    int m_selManipulatorFlag = 0;
 };

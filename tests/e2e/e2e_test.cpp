@@ -797,3 +797,31 @@ TEST_F(e2eTest, RepairedSplineKeepsItsEndsAndBendsNoTighterThanAllowed) {
     for (size_t i = 0; i < 12; ++i) EXPECT_NEAR(shapes[1].endsAndTangents[i], shapes[0].endsAndTangents[i], 1e-9) << i;
     EXPECT_TRUE(hasLine(r.out, "command started rtuiRepairRouteCmd_c"));
 }
+
+// The realigned valve's connection points stay on the route lines, swapped;
+// a record of kind 2 over three segments shows a callout per segment and
+// one naming all three; the rebuild takes every callout away, the proxy
+// after the last, and finds no segment off its fixed length.
+TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "valve-realign" / "realign.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "realign").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<std::string> cpoints;
+    for (const std::string& l : linesFrom(r.out, "fitting realigned orientation 2"))
+        if (l.rfind("cpoint V1 ", 0) == 0) cpoints.push_back(l);
+    ASSERT_EQ(cpoints.size(), 2u);
+    for (const std::string& l : cpoints) EXPECT_EQ(l.find("off the route"), std::string::npos) << l;
+    std::vector<std::string> made, removed;
+    bool proxyAfterLast = false;
+    for (const std::string& l : linesFrom(r.out, "page 27005 fixed length 2 kind 2 length 0.676585000 segments 2,3,4")) {
+        if (l.rfind("callout made ", 0) == 0) made.push_back(l);
+        if (l.rfind("callout removed Fixed length", 0) == 0) removed.push_back(l);
+        if (l == "manipulator proxy removed") proxyAfterLast = removed.size() == 5;
+        EXPECT_EQ(l.find("Route Error"), std::string::npos) << l;
+    }
+    EXPECT_EQ(made.size(), 4u) << "three segment callouts and one for the record";
+    EXPECT_TRUE(hasLine(r.out, "callout Fixed length segment: 2,3,4 = 0.67658500"));
+    EXPECT_EQ(removed.size(), 5u);
+    EXPECT_TRUE(proxyAfterLast);
+    EXPECT_TRUE(hasLine(r.out, "callouts 0"));
+}

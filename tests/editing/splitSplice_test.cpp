@@ -15,6 +15,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
@@ -26,6 +27,8 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoCalloutManipulator.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
@@ -333,6 +336,33 @@ TEST_F(splitSpliceTest, ASpliceWithoutComponentRefusesWhatTheRuleRejects) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(undoCount(), 0);
     cmd->abort();
+}
+
+// A splice command going away lets the callouts of the selection go, unless
+// the last thing picked is a callout that keeps them: both commands alike.
+TEST_F(splitSpliceTest, AnEndingSpliceCommandClearsTheSelectionManipulators) {
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    uoCalloutManipulator_c callout(top(), L"Fixed length segment: 1", L"1.0", mgPoint_c(0, 0, 0));
+    sgPointHandle keeper;
+    for (int keeps : {0, 1}) {
+        for (int withoutComp : {0, 1}) {
+            SCOPED_TRACE(std::to_string(keeps) + "/" + std::to_string(withoutComp));
+            moJunction_c* slot = nullptr;
+            uiCommand_c* cmd = withoutComp
+                                   ? static_cast<uiCommand_c*>(new spliceWithoutCompDropCmd_c(top(), L"SP", nullptr))
+                                   : new rtuiSpliceCmd_c(top(), L"", &slot);
+            ASSERT_EQ(cmd->run(), 1);
+            // Picked while the command runs.
+            sel->addManipulator(&callout);
+            auto* item = new uoSelectedObj_c(uoSelType_none, &keeper);
+            item->setSelManipulator(1, keeps);
+            sel->submit(item, 1, 0);
+            cmd->abort();
+            EXPECT_EQ(sel->manipulators().size(), keeps ? 1u : 0u);
+            sel->clear(1, 1, 1, 0, 0, 1);
+            sel->removeManipulator(&callout);
+        }
+    }
 }
 
 // The drop cannot be aborted while it runs; the page hears 0x8122 after it.

@@ -9,7 +9,10 @@
 #include "sketch/sgLineHandle.h"
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "win/moduleLoader.h"
 
 #include <memory>
 #include <vector>
@@ -132,13 +135,54 @@ TEST_F(fixedLengthTest, NothingWithoutRecordsOrWithThePreferenceOff) {
 }
 
 TEST_F(fixedLengthTest, ThePageSetsOrClears) {
+    ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
     sgLineHandle l(sketch(), 0);
     doc->displayFixedLengthDlg(&l, nullptr, nullptr, 0, 1);
+    EXPECT_TRUE(logged("page 27005 mode 1"));
     doc->displayFixedLengthDlg(&l, nullptr, nullptr, 1, 1);  // no fixed length: the page clears
+    EXPECT_TRUE(logged("page 27005 mode 0"));
     EXPECT_EQ(pages27005(), 2);
     props[0]->setFixedLength(1.0, 1);
     doc->displayFixedLengthDlg(&l, nullptr, nullptr, 1, 1);
     EXPECT_EQ(props[0]->fixedLength(), 0.0);
     EXPECT_EQ(props[0]->isFixedLengthOn(), 0);
     EXPECT_EQ(pages27005(), 2);
+}
+
+// The page gives the selected segments one record with an id no other
+// record has; Cancel, or no length typed, changes nothing.
+TEST_F(fixedLengthTest, ThePageMakesOneRecordOfTheSelectedSegments) {
+    ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
+    record(1, 0, 1);
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    std::vector<std::unique_ptr<sgLineHandle>> lines;
+    for (int i : {1, 2}) {
+        lines.push_back(std::make_unique<sgLineHandle>(sketch(), i));
+        sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, lines.back().get()), 1, 1);
+    }
+    const size_t before = route()->getFixedLengthData().size();
+    for (pageAnswer_s a : {pageAnswer_s(pageAnswer_s::cancel), pageAnswer_s(pageAnswer_s::ok)}) {
+        pageRegistry_c::get().queueAnswer(27005, a);
+        doc->displayFixedLengthDlg(lines[0].get(), nullptr, nullptr, 0, 1);
+        EXPECT_EQ(route()->getFixedLengthData().size(), before);
+        EXPECT_EQ(props[1]->isFixedLengthOn(), 0);
+    }
+    pageRegistry_c::get().queueAnswer(
+        27005, pageAnswer_s(pageAnswer_s::pick, 0, {CString(L"length"), CString(L"5.0"), CString(L"kind"), CString(L"2")}));
+    doc->displayFixedLengthDlg(lines[0].get(), nullptr, nullptr, 0, 1);
+    ASSERT_EQ(route()->getFixedLengthData().size(), before + 1);
+    const rtFixedLengthData_c* made = route()->getFixedLengthData().back();
+    EXPECT_EQ(made->getId(), 2);
+    EXPECT_EQ(made->getKind(), 2);
+    EXPECT_EQ(made->getLength(), 5.0);
+    EXPECT_EQ(made->getSegmentIds(), (std::vector<unsigned>{ids[1], ids[2]}));
+    // Each of several segments keeps its own length: lines 2 and 3 long.
+    EXPECT_EQ(props[1]->fixedLength(), 2.0);
+    EXPECT_EQ(props[2]->fixedLength(), 3.0);
+    EXPECT_EQ(props[1]->fixedLengthRecordId(), 2);
+    // Its callouts: one per segment and one for the record.
+    int shown = 0;
+    for (auto* m : callouts()) shown += m->getRecordId() == 2;
+    EXPECT_EQ(shown, 3);
+    sel->clear(1, 1, 1, 0, 0, 1);
 }

@@ -1,0 +1,113 @@
+// Fixed lengths of a route survive a save and reopen; a file whose fixed
+// lengths are malformed opens as nothing rather than as a route without them.
+#include "app/CAmApp.h"
+#include "model/documentReader.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "support/hostFixture.h"
+#include "ui/uiDocManager.h"
+#include "ui/uiModelDoc.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+// A route of three lines in route segments 4, 7 and 9.
+std::string routeFile(const std::string& extra) {
+    return R"({"type":"assembly","routeAssembly":true,"routeType":2,
+      "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+      "routeSketch":{"points":[{"at":[0,0,0]},{"at":[1,0,0]},{"at":[1,1,0]},{"at":[1,1,1]}],
+                     "lines":[{"from":0,"to":1},{"from":1,"to":2},{"from":2,"to":3}]},
+      "routeSegments":[[0,4],[1,7],[2,9]])" +
+           extra + "}";
+}
+
+moFabricatedRoute_c* routeOf(uiModelDoc_c* top) {
+    moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+}
+}  // namespace
+
+TEST_F(hostFixture, FixedLengthsSurviveSaveCloseAndOpen) {
+    writeFile(L"C:\\plant\\top.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", routeFile(""));
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    // One record of kind 2 over two segments, each keeping its own length,
+    // and a lone segment of kind 0.
+    auto* group = new rtFixedLengthData_c(2.0, route->unusedFixedLengthId(), 2);
+    for (unsigned seg : {4u, 7u}) {
+        group->addSegmentId(seg);
+        map->getPropertyFromSegID(seg)->setFixedLength(1.0, 1);
+        map->getPropertyFromSegID(seg)->setFixedLengthRecordId(group->getId());
+    }
+    route->addFixedLengthData(group);
+    auto* lone = new rtFixedLengthData_c(0.75, route->unusedFixedLengthId(), 0);
+    lone->addSegmentId(9);
+    map->getPropertyFromSegID(9)->setFixedLength(0.75, 1);
+    map->getPropertyFromSegID(9)->setFixedLengthRecordId(lone->getId());
+    route->addFixedLengthData(lone);
+    EXPECT_EQ(lone->getId(), 2) << "a new record takes an id no other has";
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    map = route->getPropertySketchMap();
+    const std::vector<rtFixedLengthData_c*>& records = route->getFixedLengthData();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->getId(), 1);
+    EXPECT_EQ(records[0]->getKind(), 2);
+    EXPECT_EQ(records[0]->getLength(), 2.0);
+    EXPECT_EQ(records[0]->getSegmentIds(), (std::vector<unsigned>{4, 7}));
+    EXPECT_EQ(records[1]->getId(), 2);
+    EXPECT_EQ(records[1]->getSegmentIds(), (std::vector<unsigned>{9}));
+    struct expect_s {
+        unsigned segment;
+        double length;
+        int record;
+    };
+    for (const expect_s& e : {expect_s{4, 1.0, 1}, expect_s{7, 1.0, 1}, expect_s{9, 0.75, 2}}) {
+        moBaseRouteProperty_c* p = map->getPropertyFromSegID(e.segment);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->isFixedLengthOn(), 1) << e.segment;
+        EXPECT_EQ(p->fixedLength(), e.length) << e.segment;
+        EXPECT_EQ(p->fixedLengthRecordId(), e.record) << e.segment;
+    }
+    EXPECT_EQ(route->unusedFixedLengthId(), 3);
+}
+
+TEST_F(hostFixture, MalformedFixedLengthsRefuseTheFile) {
+    struct case_s {
+        const char* list;
+        const char* why;
+    };
+    const case_s cases[] = {
+        {R"("x")", "bad \"fixedLengths\""},
+        {R"([{"id":1,"kind":0,"length":1.0}])", "a fixed length must have an id, a kind, a length and segments"},
+        {R"([{"id":1,"kind":3,"length":1.0,"segments":[]}])", "a fixed length's id or kind is bad"},
+        {R"([{"id":1,"kind":0,"length":-1.0,"segments":[]}])",
+         "a fixed length must have an id, a kind, a length and segments"},
+        {R"([{"id":1,"kind":0,"length":1.0,"segments":[]},{"id":1,"kind":0,"length":1.0,"segments":[]}])",
+         "two fixed lengths have one id"},
+        {R"([{"id":1,"kind":0,"length":1.0,"segments":[[5,1.0]]}])", "a fixed length names no route segment"},
+        {R"([{"id":1,"kind":0,"length":1.0,"segments":[[4]]}])", "a fixed-length segment must be [segment id, length]"},
+    };
+    for (const case_s& c : cases) {
+        writeFile(L"C:\\plant\\bad.qmlasm", routeFile(std::string(",\"fixedLengths\":") + c.list));
+        docData_s out;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\bad.qmlasm", &out, &why)) << c.list;
+        EXPECT_EQ(why, c.why) << c.list;
+    }
+}

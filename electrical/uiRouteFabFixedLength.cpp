@@ -111,7 +111,7 @@ int uiRouteFab_c::addStandardCable(const sgEntHandle* ent) {
     if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
         prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
     }
-    auto* record = new rtFixedLengthData_c(cable->m_length, route->getUnusedFixedLengthId(), 0);
+    auto* record = new rtFixedLengthData_c(cable->m_length, route->unusedFixedLengthId(), 0);
     record->addSegmentId(segment);
     prop->setFixedLengthRecordId(record->getId());
     route->addFixedLengthData(record);

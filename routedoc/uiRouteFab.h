@@ -199,7 +199,7 @@ public:
     virtual int doesEntityHaveClip(const sgPointHandle* pt, moComponent_c** clip = nullptr);
     virtual int isFixedLengthRoute();  // (add-in)
     virtual int isFlexibleRoute();
-    virtual void flipSplinePassingThroughClip();
+    void flipSplinePassingThroughClip() override;
     virtual int isComponentisAligned(uoSelectedObj_c* sel);
     virtual int isComponentConstrained(uoSelectedObj_c* sel);
     int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
@@ -223,8 +223,8 @@ public:
     virtual int iApiCreatePointToPointRoute(int mode);
     virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
                               double y, double z);
-    virtual int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
-                                              double y, double z, CStringArray* attrNames, CStringArray* attrValues);
+    int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x, double y,
+                                      double z, CStringArray* attrNames, CStringArray* attrValues) override;
     virtual int iApiShowGuidelines();
     virtual int iApiDeleteGuidelines();
     virtual int iApiMergeToBundle();
@@ -418,7 +418,7 @@ public:
     void OnFilletJunctions() override;
     void reHideAllParts();
     void addSpliceJunctionPtToFolder(moFeature_c* feature);
-    void unrouteThroughClip(int a, int b, int c);
+    void unrouteThroughClip(int a, int b, int c) override;
     void iGetJunctionDescription(CString* out, moJunction_c* junction);
     void iGetSpliceComponentList(CStringArray* out);
     moComponent_c* addPartFileAsComponent(const CString& path, int open, const CString& config, int a, int b);
@@ -536,7 +536,7 @@ public:
 
     // ---- harness editing: clips, re-routing, flips, fixed lengths, driving states ----
     // Switches the driving state of the component's route fitting, one undo step.
-    virtual void iToggleFittingDrivingState(moComponent_c* comp);
+    void iToggleFittingDrivingState(moComponent_c* comp) override;
     // Removes a fixed length (record id -1: the property's); 0 only without route model.
     int removeFixedLength(moBaseRouteProperty_c* prop, int recordId, int flag);
     // Drops records that lost their length or their segments, refreshes the callouts.
@@ -567,7 +567,7 @@ public:
     void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
     // The standard cable being added fitted to the entity's segment: 1
     // accepted or nothing to do, 0 refused (nothing changed).
-    int addStandardCable(const sgEntHandle* ent);
+    int addStandardCable(const sgEntHandle* ent) override;
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

@@ -12,6 +12,7 @@
 #include "app/hostDialogScript.h"
 #include "app/hostRouteOpsScript.h"
 #include "app/hostReuseScript.h"
+#include "app/hostHarnessScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
@@ -313,6 +314,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         return noMore("the command id");
     }
     if (std::string error; parseHostReuseLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostHarnessLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (verb == "drop") {
         step->verb = v::drop;
         sv n = nextWord(rest);
@@ -609,6 +611,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::routeOp: return runHostRouteOpStep(s, why);
     case v::spool: return runHostSpoolStep(s, why);
     case v::reuse: return runHostReuseStep(s, why);
+    case v::harness: return runHostHarnessStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

@@ -69,6 +69,7 @@
 //   host-state, page-up, page-down, rename-component, configuration
 //   and the lines of hostDragScript.h: drag, rotate, select, sketch NAME entities
 //   and the lines of hostReuseScript.h: re-use, end-edit, drop X Y Z [empty]
+//   and the lines of hostHarnessScript.h: unhook, flip, standard-cable, fixed-lengths, driving, api-splice
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
 // documents or set play-back mode first; a script without `start` loads the
@@ -121,7 +122,8 @@ enum class hostScriptVerb_e {
     editSketch,
     spool,  // pipe spools (hostSpoolScript.h); name holds the verb
     dialog,  // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
-    reuse   // route re-use and its drop (hostReuseScript.h); name holds the verb
+    reuse,  // route re-use and its drop (hostReuseScript.h); name holds the verb
+    harness  // harness editing (hostHarnessScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

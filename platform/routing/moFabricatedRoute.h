@@ -537,8 +537,6 @@ public:
     int removeFixedLengthData(rtFixedLengthData_c* data);
     // The record of that id, or null.
     rtFixedLengthData_c* findFixedLengthData(int id) const;
-    // An id no record of the route has, from 1 up.
-    int getUnusedFixedLengthId() const;
     // The standard cable the route was made from, with its second name and
     // length (metres).
     void setStandardCableData(const CString& name, const CString& second, double length);

@@ -38,12 +38,6 @@ rtFixedLengthData_c* moFabricatedRoute_c::findFixedLengthData(int id) const {
     return nullptr;
 }
 
-int moFabricatedRoute_c::getUnusedFixedLengthId() const {
-    int id = 1;
-    while (findFixedLengthData(id)) ++id;
-    return id;
-}
-
 void moFabricatedRoute_c::setStandardCableData(const CString& name, const CString& second, double length) {
     m_stdCable = name;
     m_stdCableSecond = second;

@@ -195,7 +195,7 @@ TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
 TEST_F(standardCableTest, ExactLengthAcceptedAndRecordsGetTheirOwnIds) {
     cable.m_length = 0.55;
     ASSERT_EQ(doc->addStandardCable(&seg), 1);
-    auto* other = new rtFixedLengthData_c(2.0, route()->getUnusedFixedLengthId(), 0);
+    auto* other = new rtFixedLengthData_c(2.0, route()->unusedFixedLengthId(), 0);
     route()->addFixedLengthData(other);
     EXPECT_NE(other->getId(), route()->getFixedLengthData().front()->getId());
     // Removing the cable's record leaves the other one.

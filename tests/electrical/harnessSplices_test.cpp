@@ -17,7 +17,10 @@
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "model/documentReader.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 
@@ -96,6 +99,46 @@ TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {
     EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-X"), 1, 1, 1, 0, 0, &names, &values), 0);
     EXPECT_EQ(route()->getPropertySketchMap()->getJunction(j), nullptr);
     EXPECT_EQ(sketch()->count(1), lines);
+}
+
+// A splice part dropped for automation: only the splice it makes takes the
+// flags; a drop over nothing makes nothing and leaves every splice as it was.
+TEST_F(harnessSplicesTest, ApiSpliceFlagsOnlyTheDroppedSpliceAndARefusedDropTouchesNothing) {
+    writeFile(L"C:\\parts\\splice.qmlprt",
+              R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[0,0,1],)"
+              R"("diameter":0.004,"routeType":6,"stubLength":0.008}],"customProperties":{"ComponentType":"Splice"}})");
+    int a = point(0, 0, 0), j1 = point(0.1, 0, 0), j2 = point(0.2, 0, 0), c = point(0.3, 0, 0);
+    line(a, j1);
+    line(j1, j2);
+    line(j2, c);
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), j1)), 1, 0);
+    ASSERT_EQ(doc->OnAddSplice(L"SP1", L"C:\\parts\\splice.qmlprt", L"", 1, 1, nullptr, L"", nullptr, 1), 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    moJunction_c* first = map->getJunction(j1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isSplicePoint());
+    docData_s data;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(L"C:\\parts\\splice.qmlprt", &data, &why)) << why;
+    std::unique_ptr<moModel_c> part(data.model);
+    // Dropped on the second point with both flags off.
+    ASSERT_EQ(doc->iApiAddSplice(part.get(), CString(L"SP2"), 0, 0, 0.2, 0, 0), 1);
+    moJunction_c* second = map->getJunction(j2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isSplicePoint());
+    EXPECT_EQ(second->getaddToBomFlag(), 0);
+    EXPECT_EQ(second->getaddToconnectorTableFlag(), 0);
+    EXPECT_EQ(first->getaddToBomFlag(), 1);
+    EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
+    // Over nothing: refused, no splice made, no flag changed.
+    const int lines = sketch()->count(1), comps = static_cast<int>(routeAssembly()->getComponents().size());
+    EXPECT_EQ(doc->iApiAddSplice(part.get(), CString(L"SP3"), 0, 0, 5, 5, 5), 0);
+    EXPECT_EQ(sketch()->count(1), lines);
+    EXPECT_EQ(static_cast<int>(routeAssembly()->getComponents().size()), comps);
+    EXPECT_EQ(first->getaddToBomFlag(), 1);
+    EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
+    EXPECT_EQ(second->getaddToBomFlag(), 0);
+    EXPECT_EQ(map->getJunction(c), nullptr);
 }
 
 // ---- driving state ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
+#include "editing/uoRouteJunctionPtManipulator.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -117,18 +118,8 @@ moFabricatedRoute_c* routeOf(moModel_c* m) {
 
 // Route-document operations that other parts of the system are still
 // building; each says so until it is there.
-void removeFixedLength(uiRouteFab_c*, moBaseRouteProperty_c*, int, int) {
-    notBuiltYet("uiRouteFab_c::removeFixedLength");
-}
-void updateFixedLengthManipulators(uiRouteFab_c*) {
-    notBuiltYet("uiRouteFab_c::updateFixedLengthManipulators");
-}
 void deleteRouteAlignments(uiRouteFab_c*, uoSelectedObj_c*) {
     notBuiltYet("uiRouteFab_c::deleteRouteAlignments");
-}
-uoAxisManipulator_c* createJunctionPointManipulator(uiModelDoc_c*, const mgPoint_c&) {
-    notBuiltYet("uoRouteJunctionPtManipulator_c::create");
-    return nullptr;
 }
 
 // The edited route of the document answers the ribbon-cable query.
@@ -245,7 +236,7 @@ void qmlRoutingUIMap_c::OnFixedLengthRoute() {
     moBaseRouteProperty_c* property =
         last && last->isSketchItem() && map ? map->getPropertyEx(last->getSketchEntity()) : nullptr;
     if (property && (property->isFixedLengthOn() || property->fixedLength() > 0.0)) {
-        if (uiRouteFab_c* routeDoc = activeRouteDoc(doc, false)) removeFixedLength(routeDoc, property, -1, 0);
+        if (uiRouteFab_c* routeDoc = activeRouteDoc(doc, false)) routeDoc->removeFixedLength(property, -1, 0);
         return;
     }
     auto* closure = new (std::nothrow) fixedLengthRouteClosure_c(0);
@@ -262,7 +253,7 @@ void qmlRoutingUIMap_c::OnEditFixedLengthRoute() {
 
 void qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators() {
     if (!am_GetApp()->isRoutingUiLoaded(0)) return;
-    if (uiRouteFab_c* routeDoc = activeRouteDoc(activeDocument(), false)) updateFixedLengthManipulators(routeDoc);
+    if (uiRouteFab_c* routeDoc = activeRouteDoc(activeDocument(), false)) routeDoc->updateFixedLengthManipulators();
 }
 
 void qmlRoutingUIMap_c::OnShowHideFixedLengthRouteManipulators() {
@@ -333,7 +324,8 @@ void qmlRoutingUIMap_c::OnJunctionPointManipulator() {
     const mgPoint_c at = point.getPoint();
     uoAxisManipulator_c* manipulator = m_doc->getMoveManipulator();
     if (!manipulator) {
-        manipulator = createJunctionPointManipulator(m_doc, at);
+        mgPoint_c origin = at;
+        manipulator = uoRouteJunctionPtManipulator_c::create(m_doc, &origin, nullptr, nullptr, nullptr, nullptr);
         if (!manipulator) return;
         m_doc->setMoveManipulator(manipulator);
     }

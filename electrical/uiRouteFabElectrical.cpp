@@ -5,6 +5,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -187,48 +188,20 @@ int uiRouteFab_c::getDuctCount(int refresh) {
 
 // ---- operations that come with electrical routes -------------------------------------
 
-void uiRouteFab_c::showHideFixedLengthManipulators(int) {
-    notBuiltYet("uiRouteFab_c::showHideFixedLengthManipulators");
-}
-void uiRouteFab_c::removeRoutingClip(moFabRouteCompFactory_c*, void*) {
-    notBuiltYet("uiRouteFab_c::removeRoutingClip");
-}
 void uiRouteFab_c::updateSketchMap() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr) map->update();
 }
-void uiRouteFab_c::unRouteWires(void*, void*) {
-    notBuiltYet("uiRouteFab_c::unRouteWires");
+// The route's sketch connections of a multi-pin component follow it.
+void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c* comp) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (!r || !comp) return;
+    suObArray& cons = r->getSkConArray();
+    for (int i = 0; i < cons.GetSize(); ++i) {
+        CObject* o = cons.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
+        auto* f = static_cast<moFabRouteCompFactory_c*>(o);
+        if (f->getComponent() == comp && f->isMultiPinComponent()) f->updateInLineFitting(0);
+    }
 }
-int uiRouteFab_c::doesEntityHaveClip(const sgPointHandle*, moFabRouteCompFactory_c** clip) {
-    if (clip) *clip = nullptr;
-    return notBuiltYet("uiRouteFab_c::doesEntityHaveClip");
-}
-int uiRouteFab_c::isFlexibleRoute() {
-    return notBuiltYet("uiRouteFab_c::isFlexibleRoute");
-}
-void uiRouteFab_c::flipSplinePassingThroughClip() {
-    notBuiltYet("uiRouteFab_c::flipSplinePassingThroughClip");
-}
-void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c*) {
-    notBuiltYet("uiRouteFab_c::updateMultiPinRoutePoints");
-}
-int uiRouteFab_c::iApiAddSplice(void*, const CString&, int, int, double, double, double) {
-    return notBuiltYet("uiRouteFab_c::iApiAddSplice");
-}
-int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString&, int, int, double, double, double, CStringArray*,
-                                                CStringArray*) {
-    return notBuiltYet("uiRouteFab_c::iApiAddSpliceWithoutComponent");
-}
-void uiRouteFab_c::iApiAddWireData(VARIANT*, VARIANT*) {
-    notBuiltYet("uiRouteFab_c::iApiAddWireData");
-}
-void uiRouteFab_c::updateAddedCableProps(const sgEntHandle*) {
-    notBuiltYet("uiRouteFab_c::updateAddedCableProps");
-}
-int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int, int, int, void*) {
-    return notBuiltYet("uiRouteFab_c::reRouteOnRemoveClipFromRoute");
-}
-void uiRouteFab_c::unrouteThroughClip(int, int, int) {
-    notBuiltYet("uiRouteFab_c::unrouteThroughClip");
 }

@@ -1,10 +1,27 @@
+#include "app/messageBox.h"
+#include "editing/uoRouteFixedLengthManipulator.h"
+#include "electrical/uiRouteFabHarnessIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/StdCableData.h"
+#include "routing/rtFixedLengthData.h"
+#include "routing/rtFixedLengthRouteSegmentHelper.h"
+#include "ui/uiBaseView.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+// Lengths closer than this are the same (a cable exactly as long as its
+// segment fits it).
+constexpr double kFixedLengthTol = 1e-7;
+}  // namespace
 
 // A selected segment of the route whose route property holds a fixed length:
 // the fixed-length command then shows as checked.
@@ -21,4 +38,150 @@ int uiRouteFab_c::isFixedLengthRoute() {
         if (p && p->isFixedLengthOn()) return 1;
     }
     return 0;
+}
+
+namespace {
+// The entities of the selected sketch segments, each once, in the order
+// the selection manager hands them out.
+std::vector<sgEntHandle> selectedSegments(uiAssemblyDoc_c* top) {
+    std::vector<sgEntHandle> out;
+    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
+    if (!sel) return out;
+    std::set<std::pair<int, int>> seen;
+    for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_sketchSegment)) {
+        CObject* ent = o->getObject();
+        if (!ent || !ent->IsKindOf(RUNTIME_CLASS(sgEntHandle))) continue;
+        const auto* e = static_cast<sgEntHandle*>(ent);
+        if (seen.insert({e->getType(), e->getIndex()}).second) out.push_back(*e);
+    }
+    return out;
+}
+
+std::vector<uoRouteFixedLengthManipulator_c*> fixedLengthCallouts(uiAssemblyDoc_c* top) {
+    std::vector<uoRouteFixedLengthManipulator_c*> out;
+    if (uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr)
+        for (uoManipulator_c* m : sel->manipulators())
+            if (m->getManipulatorType() == uoManipulatorFixedLength)
+                out.push_back(static_cast<uoRouteFixedLengthManipulator_c*>(m));
+    return out;
+}
+}  // namespace
+
+int uiRouteFab_c::isFlexibleRoute() {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
+    if (!map) return 0;
+    int flexible = 0;
+    for (const sgEntHandle& e : selectedSegments(topDocument()))
+        if (moBaseRouteProperty_c* p = map->getPropertyEx(&e)) flexible = p->isFlexible();
+    return flexible;
+}
+
+void uiRouteFab_c::updateAddedCableProps(const sgEntHandle* ent) {
+    addStandardCable(ent);
+}
+
+int uiRouteFab_c::addStandardCable(const sgEntHandle* ent) {
+    if (!ent) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return 1;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (!map) return 0;
+    map->update();
+    uiAssemblyDoc_c* top = topDocument();
+    StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
+    if (!cable) return 0;
+    // The cable's length goes to the entity's own property: none, refused.
+    moBaseRouteProperty_c* prop = map->getProperty(ent);
+    if (!prop) return 0;
+    const unsigned segment = map->getSegmentID(ent);
+    std::vector<sgEntHandle> ents;
+    if (segment != moBaseRouteProperty_c::kNoSegment)
+        for (auto [type, index] : map->getSketchEntitiesForRouteSegment(segment, 0))
+            ents.emplace_back(ent->getSketch(), index, type);
+    if (ents.empty()) return 1;
+    rtFixedLengthRouteSegmentHelper measure(ents, 1);
+    const double actual = measure.getActualLength();
+    // A cable shorter than its segment is refused before anything changes.
+    if (actual > cable->m_length + kFixedLengthTol) {
+        ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    prop->setFixedLength(cable->m_length, 1);
+    if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
+        prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
+    }
+    auto* record = new rtFixedLengthData_c(cable->m_length, route->unusedFixedLengthId(), 0);
+    record->addSegmentId(segment);
+    prop->setFixedLengthRecordId(record->getId());
+    route->addFixedLengthData(record);
+    createFixedLengthManipulators(record);
+    measure.setMinBendRadius(route->getMinBendRadius(ent));
+    measure.iChangeRouteSegmentLengthTo(cable->m_length, nullptr, 0);
+    route->setStandardCableData(cable->m_name, cable->m_partNumber, cable->m_length);
+    for (uoRouteFixedLengthManipulator_c* m : fixedLengthCallouts(top))
+            if (m->getRecordId() == record->getId()) m->updateTargetPointAndLength(0.0);
+    return 1;
+}
+
+int uiRouteFab_c::removeFixedLength(moBaseRouteProperty_c* prop, int recordId, int flag) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return 0;
+    if (recordId == -1) {
+        if (!prop) return 1;
+        recordId = prop->fixedLengthRecordId();
+        if (recordId <= 0) {
+            prop->setFixedLength(0.0, 0);
+            return 1;
+        }
+    }
+    rtFixedLengthData_c* record = route->findFixedLengthData(recordId);
+    if (!record) return 1;
+    if (!record->removeFixedLength(route, flag)) return 1;
+    route->removeFixedLengthData(record);
+    delete record;
+    deleteFixedLengthManipulators(recordId);
+    return 1;
+}
+
+void uiRouteFab_c::updateFixedLengthManipulators() {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
+    if (!top) return;
+    if (route) {
+        // A copy: removing a record changes the route's list.
+        const std::vector<rtFixedLengthData_c*> records = route->getFixedLengthData();
+        for (rtFixedLengthData_c* record : records) {
+            std::vector<moBaseRouteProperty_c*> props;
+            record->getAllRtSegProperties(route->getPropertySketchMap(), &props);
+            if (record->getLength() == 0.0) {
+                removeFixedLength(props.empty() ? nullptr : props.front(), record->getId(), 1);
+                continue;
+            }
+            if (props.empty()) {
+                removeFixedLength(nullptr, record->getId(), 1);
+                continue;
+            }
+            for (moBaseRouteProperty_c* p : props)
+                if (!p->isFixedLengthOn() && p->fixedLength() == 0.0) {
+                    removeFixedLength(p, record->getId(), 1);
+                    break;
+                }
+        }
+    }
+    for (uoRouteFixedLengthManipulator_c* m : fixedLengthCallouts(top)) m->updateTargetPointAndLength(0.0);
+}
+
+void uiRouteFab_c::showHideFixedLengthManipulators(int show) {
+    uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
+    if (!top || !top->getSelectionMan()) return;
+    const std::vector<uoRouteFixedLengthManipulator_c*> callouts = fixedLengthCallouts(top);
+    for (uoRouteFixedLengthManipulator_c* m : callouts) m->setVisible(show);
+    if (show && callouts.empty()) {
+        createFixedLengthManipulators(nullptr);
+        if (uiBaseView_c* view = top->activeBrepView()) {
+            view->setViewNeedsRebuild(1);
+            view->refreshGraphics();
+        }
+    }
 }

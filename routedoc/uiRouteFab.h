@@ -38,6 +38,7 @@ class moFlattenedRoute_c;
 class moJunction_c;
 class moModel_c;
 class moBaseRouteProperty_c;
+class moFabRouteMatedInlineFittingRef;
 class moPipeSketchMap_c;
 class moRoutePoint_c;
 class moPropertySketchMap_c;
@@ -154,7 +155,7 @@ public:
     virtual int isThisConnectionPointConsumed(moConnectionPoint_c* cp, moComponent_c* comp);
     virtual int hasElectrcialComponents();
     virtual int isMismatchedProperty(moConnectionPoint_c* cp);
-    virtual void removeRoutingClip(moFabRouteCompFactory_c* clip, void* context);
+    virtual void removeRoutingClip(moComponent_c* clip, void* context);
     virtual void updateSolidSegmentInfo();
     virtual void toggleRouteDisplayMode();
     virtual int isProfileFeatureOfRoute(const CObject* feature);
@@ -196,10 +197,10 @@ public:
     virtual void setCurrentRoutingPointEnt(const sgPointHandle* pt);
     virtual int updateWireRouting(int, int refreshProps, unsigned flags);
     virtual void unRouteWires(void* a, void* b);
-    virtual int doesEntityHaveClip(const sgPointHandle* pt, moFabRouteCompFactory_c** clip = nullptr);
+    virtual int doesEntityHaveClip(const sgPointHandle* pt, moComponent_c** clip = nullptr);
     virtual int isFixedLengthRoute();  // (add-in)
     virtual int isFlexibleRoute();
-    virtual void flipSplinePassingThroughClip();
+    void flipSplinePassingThroughClip() override;
     virtual int isComponentisAligned(uoSelectedObj_c* sel);
     virtual int isComponentConstrained(uoSelectedObj_c* sel);
     int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
@@ -223,8 +224,8 @@ public:
     virtual int iApiCreatePointToPointRoute(int mode);
     virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
                               double y, double z);
-    virtual int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
-                                              double y, double z, CStringArray* attrNames, CStringArray* attrValues);
+    int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x, double y,
+                                      double z, CStringArray* attrNames, CStringArray* attrValues) override;
     virtual int iApiShowGuidelines();
     virtual int iApiDeleteGuidelines();
     virtual int iApiMergeToBundle();
@@ -354,7 +355,8 @@ public:
     void updateRibbonCableData(sgPointHandle* point, const mgUnitVector_c& first, const mgUnitVector_c& second,
                                const mgUnitVector_c& third);
     const std::vector<uoRibbonCablePathManipulator_c*>& ribbonCableManipulators() const { return m_ribbonManipulators; }
-    int reRouteOnRemoveClipFromRoute(int a, int b, int c, void* d);
+    int reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer, int noQuestion,
+                                     moFabRouteMatedInlineFittingRef* mated);
     void setDuctEntities();
     // Rebuilds the splice-sphere display data at every splice point.
     void updateSpliceSphereInfo();
@@ -432,7 +434,7 @@ public:
     void OnFilletJunctions() override;
     void reHideAllParts();
     void addSpliceJunctionPtToFolder(moFeature_c* feature);
-    void unrouteThroughClip(int a, int b, int c);
+    void unrouteThroughClip(int a, int b, int c) override;
     void iGetJunctionDescription(CString* out, moJunction_c* junction);
     void iGetSpliceComponentList(CStringArray* out);
     moComponent_c* addPartFileAsComponent(const CString& path, int open, const CString& config, int a, int b);
@@ -547,6 +549,41 @@ public:
     void fixStubLine(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, moComponent_c* comp, int flag);
     // The stub length of a connection point (metres).
     double calcStubLength(sgLineHandle* line, moConnectionPoint_c* cp, moRoutePoint_c* rp, int useRoutePoint);
+
+    // ---- harness editing: clips, re-routing, flips, fixed lengths, driving states ----
+    // Switches the driving state of the component's route fitting, one undo step.
+    void iToggleFittingDrivingState(moComponent_c* comp) override;
+    // Removes a fixed length (record id -1: the property's); 0 only without route model.
+    int removeFixedLength(moBaseRouteProperty_c* prop, int recordId, int flag);
+    // Drops records that lost their length or their segments, refreshes the callouts.
+    void updateFixedLengthManipulators();
+    // Every wire of the route unrouted.
+    void unrouteAllWires();
+    // The splice-sphere display data of the point dropped.
+    void removeSpliceSphereData(const sgPointHandle* pt);
+    // The start and end bundle ids of the first line's points, by the map
+    // from sketch point index to wire point index; unchanged for no line.
+    void getWireBundleIds(const std::vector<sgEntHandle*>& lines, const std::map<int, int>& pointToWire,
+                          int* startId, int* endId);
+    // Flip of the splines at one clip line; 1 handled, 0 refused.
+    int iFlipSplineAtClip(const sgLineHandle* line, bool repairBendRadius);
+    void setupSplineThroughClip(sgSplineHandle spline, sgPointHandle nearPt, sgPointHandle farPt,
+                                const sgLineHandle& line, int nearIsStart);
+    void prepareWireDataThroughClip(const sgLineHandle* line, std::vector<int>* processed);
+    // Where a new point goes in a spline next to one end: the parameter
+    // between the end's parameter and its neighbour's (tp; -1 unreadable)
+    // for n defining points over [t0, t1]; -1 when there is none.
+    static double endSideInsertParam(int n, double t0, double t1, double tp, bool atStart);
+    static double endSideInsertParam(const sgSplineHandle& spline, bool atStart);
+    // Inserts a point (type 4) into the spline at its end-side parameter;
+    // 1 when one was inserted.
+    static int insertPointAtSplineEnd(const sgSplineHandle& spline, bool atStart, const mgPoint_c& where);
+    // One clip line of the re-routing: the spline at it closes the gap,
+    // keeping its shape or straightened.
+    void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
+    // The standard cable being added fitted to the entity's segment: 1
+    // accepted or nothing to do, 0 refused (nothing changed).
+    int addStandardCable(const sgEntHandle* ent) override;
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

@@ -17,6 +17,7 @@
 #include "log/hostLog.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
+#include "routing/moClipDiameterSpecification.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -497,10 +498,7 @@ int uiRouteFab_c::getRouteSubTypeForSketchEntity(const sgEntHandle* ent) {
 
 int uiRouteFab_c::getSpecForClipDiameter(double diameter, moModel_c* model, std::vector<CString>* configs) {
     if (diameter < 1e-8 || !model) return 0;
-    // Matching the clip configurations of a model to a diameter needs the
-    // host's clip diameter matcher, which this host has not got yet.
-    (void)configs;
-    return notBuiltYet("uiRouteFab_c::getSpecForClipDiameter");
+    return moClipDiameterSpecification_c(diameter).getMatchingConfigs(model, model->configurationMgr(), configs);
 }
 
 // ---- component queries -------------------------------------------------------------

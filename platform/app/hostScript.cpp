@@ -16,6 +16,7 @@
 #include "app/hostRibbonScript.h"
 #include "app/hostSelectScript.h"
 #include "app/hostRouteDialogScript.h"
+#include "app/hostHarnessScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostEditScript.h"
 #include "app/hostRouting.h"
@@ -320,6 +321,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     }
     if (std::string error; parseHostReuseLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostSelectLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostHarnessLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (verb == "drop") {
         step->verb = v::drop;
         sv n = nextWord(rest);
@@ -623,6 +625,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::ribbon: return runHostRibbonStep(s, why);
     case v::edit: return runHostEditStep(s, why);
     case v::select: return runHostSelectStep(s, why);
+    case v::harness: return runHostHarnessStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

@@ -69,6 +69,7 @@
 //   host-state, page-up, page-down, rename-component, configuration
 //   and the lines of hostDragScript.h: drag, rotate, select, sketch NAME entities
 //   and the lines of hostReuseScript.h: re-use, end-edit, drop X Y Z [empty]
+//   and the lines of hostHarnessScript.h: unhook, flip, standard-cable, fixed-lengths, driving, api-splice
 //
 // Lines before `start` run before the add-in is loaded, so a script can open
 // documents or set play-back mode first; a script without `start` loads the
@@ -126,7 +127,8 @@ enum class hostScriptVerb_e {
     ribbon,  // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
     edit,   // the route document's editing tools started by the host (hostEditScript.h); name holds the op
     select,  // connection points and components clicked (hostSelectScript.h); text holds the verb
-    routeDialog  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
+    routeDialog,  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
+    harness  // harness editing (hostHarnessScript.h); name holds the verb
 };
 
 struct hostScriptStep_s {

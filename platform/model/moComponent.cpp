@@ -21,3 +21,12 @@ void moComponent_c::setTemporarilyHidden(int hidden) {
     m_tempHidden = hidden;
     hostLogLine((hidden ? "component hidden " : "component shown ") + toUtf8(m_name.str()));
 }
+
+moComponent_c* moComponent_c::getOwningComponent(int) const {
+    if (m_owner) return m_owner;
+    CString type;
+    if (m_model && m_model->getCustomProperty(CString(L"ComponentType"), &type) &&
+        (type.CompareNoCase(CString(L"Clip")) == 0 || type.CompareNoCase(CString(L"Clamp")) == 0))
+        return const_cast<moComponent_c*>(this);
+    return nullptr;
+}

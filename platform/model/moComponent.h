@@ -98,6 +98,11 @@ public:
     // component with that number (null once it is deleted).
     std::uint64_t getSerial() const { return m_serial; }
     static moComponent_c* fromSerial(std::uint64_t serial);
+    // The clip or clamp the component belongs to: the one set, else the
+    // component itself when its part is a clip (its "ComponentType"
+    // property says "Clip" or "Clamp"), else null. The int is the host's.
+    moComponent_c* getOwningComponent(int) const;
+    void setOwningComponent(moComponent_c* owner) { m_owner = owner; }
 
 private:
     void registerSerial();
@@ -119,4 +124,5 @@ private:
     CString m_spoolRef;
     CString m_configuration;
     std::uint64_t m_serial = 0;
+    moComponent_c* m_owner = nullptr;  // not owned
 };

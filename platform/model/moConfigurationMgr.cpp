@@ -174,3 +174,29 @@ int moConfigurationMgr_c::setParentConfiguration(const CString& name, const CStr
     m_configs[static_cast<size_t>(i)].parent = parent;
     return 1;
 }
+
+int moConfigurationMgr_c::setComponentVisibility(int index, const CString& component, int visible) {
+    if (index < 0 || index >= count() || component.str().empty()) return 0;
+    m_configs[static_cast<size_t>(index)].hidden[lowerW(component.str())] = visible ? 0 : 1;
+    return 1;
+}
+
+int moConfigurationMgr_c::isComponentHidden(int index, const CString& component) const {
+    if (index < 0 || index >= count()) return 0;
+    const auto& hidden = m_configs[static_cast<size_t>(index)].hidden;
+    auto it = hidden.find(lowerW(component.str()));
+    return it != hidden.end() ? it->second : 0;
+}
+
+moConfigurationMgr_c::componentStates_t moConfigurationMgr_c::getComponentStates() const {
+    componentStates_t out;
+    for (const configuration_s& c : m_configs) out.emplace_back(c.suppressed, c.hidden);
+    return out;
+}
+
+void moConfigurationMgr_c::setComponentStates(const componentStates_t& states) {
+    for (size_t i = 0; i < states.size() && i < m_configs.size(); ++i) {
+        m_configs[i].suppressed = states[i].first;
+        m_configs[i].hidden = states[i].second;
+    }
+}

@@ -39,6 +39,9 @@ public:
         // The configuration a derived configuration derives from (empty for
         // one that is not derived).
         CString parent;
+        // Components of the model hidden in this configuration, by
+        // lower-case name.
+        std::map<std::wstring, int> hidden;
     };
 
     moConfigurationMgr_c() = default;
@@ -102,6 +105,17 @@ public:
     // Makes the named configuration derive from parent (empty: from none);
     // 0 when there is no such configuration.
     int setParentConfiguration(const CString& name, const CString& parent);
+
+    // A component of the model shown (1) or hidden (0) in the configuration
+    // at the index; 0 when there is no such configuration or the name is
+    // empty.
+    int setComponentVisibility(int index, const CString& component, int visible);
+    int isComponentHidden(int index, const CString& component) const;
+    // What every configuration suppresses and hides, by configuration: kept
+    // by an undo step and put back by it.
+    using componentStates_t = std::vector<std::pair<std::map<std::wstring, int>, std::map<std::wstring, int>>>;
+    componentStates_t getComponentStates() const;
+    void setComponentStates(const componentStates_t& states);
 
 private:
     std::vector<configuration_s> m_configs;

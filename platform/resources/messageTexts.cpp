@@ -336,6 +336,16 @@ const messageText_s* messageTexts() {
         {58511, L"The route is open in another document; the drawing cannot be made."},
         {25279, L"The route is open in another document; it cannot be flattened or edited here."},
         {31001, L"The flattened segment has no connected components."},
+        {21545, L"Select segments or points of the route that are held by clips."},
+        {19843, L"Straighten the route where the clips were removed?"},
+        {19842, L"Clips were removed from the route. Straighten the route where they were?"},
+        {59512, L"Flip Spline Through Clip\nFlip spline through clip"},
+        {58240, L"The driving state of this fitting cannot be changed."},
+        {22873, L"The fitting drives the route. Make it driven?"},
+        {58219, L"Fitting Driven\nMake fitting driven"},
+        {58220, L"Fitting Driving\nMake fitting driving"},
+        {20068, L"The cable is shorter than the route segment."},
+        {19829, L"The wire is shorter than the route segment."},
         {0, nullptr},
     };
     return table;

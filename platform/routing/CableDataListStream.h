@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "routing/StdCableData.h"
 
 #include <string>
 #include <vector>
@@ -19,10 +20,22 @@ public:
         double bendRadius = 0.0;  // metres, 0 when unset
         std::vector<core_s> cores;
     };
+    // A standard cable: a wire of the library cut to a length.
+    struct standard_s {
+        int kind = 0;  // 1 a cable of the library, 2 a wire
+        CString name, partNumber, wire;
+        double length = 0.0;  // metres
+    };
     // 1 when the bytes are a cable and wire library; the items replace the old.
     int Read(const std::string& bytes);
     const std::vector<item_s>& items() const { return m_items; }
+    const std::vector<standard_s>& standardCables() const { return m_standard; }
+    // Fills the data of the standard cable of that name, its diameter the
+    // outside diameter of its wire; 0 (nothing filled) when the library has
+    // no such cable, or its wire is missing or has no diameter.
+    int getStandardCable(const CString& name, StdCableData_c* out) const;
 
 private:
     std::vector<item_s> m_items;
+    std::vector<standard_s> m_standard;
 };

@@ -248,3 +248,20 @@ std::map<int, mgPoint_c> moDiscreteWire_c::postProcessDiscreteWireDataForRouteTh
     hostLogLine("discrete wire data finished wires " + std::to_string(wireIds.size()));
     return moved;
 }
+
+void moDiscreteWire_c::AddDiscreteWireDataInMapForElectrical(VARIANT*, VARIANT*) {
+    ++m_addedWireData;
+    hostLogLine("discrete wire data added " + std::to_string(m_addedWireData));
+}
+
+int moDiscreteWire_c::getBundleIDFromPointIndex(int wirePointIndex) const {
+    // A wire point of a line bundle is known by its line's index.
+    for (size_t b = 0; b < m_lineBundles.size(); ++b)
+        if (std::find(m_lineBundles[b].begin(), m_lineBundles[b].end(), wirePointIndex) != m_lineBundles[b].end())
+            return static_cast<int>(b) + 1;
+    return -1;
+}
+
+void moDiscreteWire_c::postProcessDiscreteWireDataForUnhookFromClip(int startBundleId, int endBundleId) {
+    hostLogLine("discrete wire data unhooked " + std::to_string(startBundleId) + " " + std::to_string(endBundleId));
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "com/comBase.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
 #include "qmlexport.h"
@@ -108,6 +109,18 @@ public:
     // removed from discrete bundle <entity id>".
     int removeWireFromDiscreteBundle(const sgEntHandle* entity);
 
+    // ---- automation and unhooking ----
+    // Wire data handed in by the programming interface (two variants, kept
+    // as they come); their number so far. Logged as "discrete wire data added".
+    void AddDiscreteWireDataInMapForElectrical(VARIANT* first, VARIANT* second);
+    int addedWireDataCount() const { return m_addedWireData; }
+    // The bundle id of a wire point (its line bundle's number, from 1), -1
+    // for a point of no bundle.
+    int getBundleIDFromPointIndex(int wirePointIndex) const;
+    // After lines of a bundle left a clip: the bundle data follows.
+    // Logged as "discrete wire data unhooked <start> <end>".
+    void postProcessDiscreteWireDataForUnhookFromClip(int startBundleId, int endBundleId);
+
 private:
     moFabricatedRoute_c* m_route;  // not owned
     cableIdMap_t m_cables;
@@ -116,4 +129,5 @@ private:
     std::vector<bundle_s> m_bundles;
     int lineBundleOf(const sgEntHandle* line) const;
     std::vector<std::vector<int>> m_lineBundles;
+    int m_addedWireData = 0;
 };

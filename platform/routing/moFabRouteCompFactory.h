@@ -120,7 +120,6 @@ public:
     // ---- what re-use of a route asks of its fittings (moFabRouteCompFactoryReuse.cpp) ----
     // A component with several pins (a connector) and a fitting kept outside
     // the route (its component lies in another assembly); 0 unless set.
-    int isMultiPinComponent() const { return m_multiPin; }
     void setMultiPinComponent(int v) { m_multiPin = v; }
     int isExternal() const { return m_external; }
     void setExternal(int v) { m_external = v; }
@@ -145,6 +144,20 @@ public:
     // the entity away from the point, the first on a tie; null without a
     // component, connection points or a segment at the point.
     moConnectionPoint_c* getConnectionPointFor(const sgPointHandle* point, const sgEntHandle* entity, int) const;
+    // ---- driving state switches ----
+    // Whether the host lets the driving state change (1 unless set; the
+    // int is the host's).
+    int canChangeDrivingState(int) const { return m_drivingChangeAllowed; }
+    void setDrivingChangeAllowed(int v) { m_drivingChangeAllowed = v; }
+    // The host's flag raised before a driving-state switch.
+    int getDrivingSwitchFlag() const { return m_drivingSwitchFlag; }
+    void setDrivingSwitchFlag(int v) { m_drivingSwitchFlag = v; }
+    // A component of several pins (a connector whose "PinCount" property is
+    // above 1).
+    int isMultiPinComponent() const;
+    // The driving state of a record that is not an in-line fitting (a
+    // sketch connection of a multi-pin component).
+    int getConnectionDriving() const { return m_connectionDriving; }
 
 private:
     moFabricatedRoute_c* m_route;
@@ -165,4 +178,7 @@ private:
     int m_minimalConstraints = 0;
     int m_orientation = 0;
     int m_splitCalls = 0;
+    int m_drivingChangeAllowed = 1;
+    int m_drivingSwitchFlag = 0;
+    int m_connectionDriving = 0;
 };

@@ -3,6 +3,7 @@
 #include "afx/suObList.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -12,6 +13,8 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
+
+#include <cstdlib>
 
 namespace {
 const moFabRouteInLineFittingRef_c* asInLine(const moFabRouteCompFactory_c* f) {
@@ -90,12 +93,22 @@ int moFabRouteCompFactory_c::getPointToHold(const sgEntHandle*, sgPointHandle** 
 
 int moFabRouteCompFactory_c::isDrivingFitting() const {
     const moFabRouteInLineFittingRef_c* f = asInLine(this);
-    return f ? f->isDriving() : 0;
+    return f ? f->isDriving() : m_connectionDriving;
 }
 
 void moFabRouteCompFactory_c::setDrivingState(int driving, int) {
     if (IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
         static_cast<moFabRouteInLineFittingRef_c*>(this)->setNewDrivingState(driving);
+    else m_connectionDriving = driving ? 1 : 0;
+}
+
+int moFabRouteCompFactory_c::isMultiPinComponent() const {
+    if (m_multiPin) return 1;
+    moModel_c* m = m_comp ? m_comp->getModel(0) : nullptr;
+    CString pins;
+    return m && m->getCustomProperty(CString(L"PinCount"), &pins) && std::wcstol(pins.str().c_str(), nullptr, 10) > 1
+               ? 1
+               : 0;
 }
 
 void moFabRouteCompFactory_c::updateInLineFitting(int flag) {

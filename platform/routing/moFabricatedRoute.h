@@ -554,6 +554,34 @@ public:
     int GetPartiallyFlattenedRouteSegmentData(unsigned segmentId) const;
     void setPartiallyFlattenedRouteSegmentData(unsigned segmentId, int has);
 
+    // ---- clips, unhooking, fixed lengths and standard cables (moFabricatedRouteClips.cpp) ----
+    // Hands over the sketch entities just detached from a clip: copies of
+    // those not listed yet join the list, which gathers hand-overs until
+    // the re-routing clears it (one unhook may detach at several clips).
+    void setClipConstrainedEntList(const std::vector<sgEntHandle*>& ents);
+    void clearClipConstrainedEntList();
+    // Raised while an unhook runs.
+    int getUnhookFlag() const { return m_unhook; }
+    void setUnhookFlag(int f) { m_unhook = f; }
+    // Takes the record out of the route (not freed); 1 when it was there.
+    int removeFixedLengthData(rtFixedLengthData_c* data);
+    // The record of that id, or null.
+    rtFixedLengthData_c* findFixedLengthData(int id) const;
+    // The standard cable the route was made from, with its second name and
+    // length (metres).
+    void setStandardCableData(const CString& name, const CString& second, double length);
+    const CString& getStandardCableSecondName() const { return m_stdCableSecond; }
+    double getStandardCableLength() const { return m_stdCableLength; }
+    // Unroutes a wire of the wire list (null: every wire): it keeps no
+    // segments and no length. Logged as "wires unrouted <n>".
+    void unrouteWire(const fromToData_c* wire);
+    // Display data of one splice point: dropped, or made again. Logged.
+    void removeSpliceSphereData(int pointIndex);
+    void rebuildSpliceSphere(int pointIndex);
+    // The minimum bend radius of a segment as the route's checks take it:
+    // its property's minimum bend radius, else its allowed bend radius.
+    double getMinBendRadius(const sgEntHandle* ent) const;
+
 private:
     int m_errorHandlerSuspended = 0;
     int m_routeStateActive = 1;
@@ -669,4 +697,7 @@ private:
     int m_ribbonDisplay = 1;
     std::set<unsigned> m_needsFlatten, m_partiallyFlattened;
     std::set<std::pair<int, int>> m_inBackshell;
+    int m_unhook = 0;
+    CString m_stdCableSecond;
+    double m_stdCableLength = 0.0;
 };

@@ -1,10 +1,16 @@
 // The route's list of connections a fitting drag cut apart, and its update
 // at the end of a drag.
 #include "log/hostLog.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthRouteSegmentHelper.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgEntHandle.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 int (*g_updateHook)(moFabricatedRoute_c*) = nullptr;
@@ -41,5 +47,28 @@ void moFabricatedRoute_c::onUpdateEngine(void*) {
 int moFabricatedRoute_c::iModifyRouteSegmentsForFixedLength(const sgEntHandle* point, int, int) {
     if (!point || !point->isValid()) return 0;
     hostLogLine("route fixed lengths applied " + std::to_string(point->getIndex()));
+    // The fixed-length segments at the point (or the segment itself) take
+    // their length again through their spline.
+    std::vector<sgEntHandle> at;
+    if (point->isPoint()) {
+        suDynamicArray<sgEntHandle> users;
+        sgPointHandle(*point).getEntitiesUsingPoint(-1, 0, nullptr, &users);
+        for (const sgEntHandle& u : users) at.push_back(u);
+    } else {
+        at.push_back(*point);
+    }
+    std::vector<unsigned> done;
+    for (const sgEntHandle& e : at) {
+        moBaseRouteProperty_c* p = m_propMap ? m_propMap->getPropertyEx(&e) : nullptr;
+        if (!p || !p->isFixedLengthOn() || !(p->fixedLength() > 0.0)) continue;
+        const unsigned seg = m_propMap->getSegmentID(&e);
+        if (seg == moBaseRouteProperty_c::kNoSegment || std::find(done.begin(), done.end(), seg) != done.end())
+            continue;
+        done.push_back(seg);
+        std::vector<sgEntHandle> ents;
+        for (auto [type, index] : m_propMap->getSketchEntitiesForRouteSegment(seg, 0))
+            ents.emplace_back(e.getSketch(), index, type);
+        rtFixedLengthRouteSegmentHelper(ents, 1).iChangeRouteSegmentLengthTo(p->fixedLength(), nullptr, 0);
+    }
     return 1;
 }

@@ -5,7 +5,9 @@
 #include "model/moFeature.h"
 #include "routing/moBranchPointRef.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A junction of the route's property map: a sketch point where segments
@@ -32,6 +34,7 @@ public:
         m_addToConnTable = o.m_addToConnTable;
         m_pointFeature = o.m_pointFeature;
         m_spliceWithoutComp = o.m_spliceWithoutComp;
+        m_spliceAttribs = o.m_spliceAttribs;
         return *this;
     }
 
@@ -88,6 +91,9 @@ public:
     void setMemberRef(size_t i, std::unique_ptr<moBranchPointRef_w> ref) {
         if (i < m_members.size() && ref) m_members[i] = std::move(ref);
     }
+    // Further attributes of a splice, name to value (replaced as a whole).
+    const std::map<std::wstring, std::wstring>& getAdditionalSpliceAttribs() const { return m_spliceAttribs; }
+    void setAdditionalSpliceAttribs(const std::map<std::wstring, std::wstring>& attribs) { m_spliceAttribs = attribs; }
 
 private:
     int m_type = 0;
@@ -103,4 +109,5 @@ private:
     int m_addToConnTable = 1;
     moFeature_c m_pointFeature;
     int m_spliceWithoutComp = 0;
+    std::map<std::wstring, std::wstring> m_spliceAttribs;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 class moBaseRouteProperty_c;
+class moFabricatedRoute_c;
 class moPropertySketchMap_c;
 
 // One fixed length of a route: a length that one route segment, or a group
@@ -23,6 +24,11 @@ public:
     // The route properties of its segments, in order (those the map has);
     // their number.
     int getAllRtSegProperties(const moPropertySketchMap_c* map, std::vector<moBaseRouteProperty_c*>* out) const;
+    // Undoes the record's fixed length in the route: its segments' route
+    // properties that belong to it lose their fixed length and the record
+    // id. Non-zero when done (0 without a property map); the int is the
+    // host's.
+    int removeFixedLength(moFabricatedRoute_c* route, int);
 
 private:
     double m_length;

@@ -27,6 +27,11 @@ public:
     // host's and not used): 1 and *radius set, 0 when the curve bends
     // nowhere (a straight curve) or has fewer than two points.
     int findMinRadius(double* radius, const void* range = nullptr) const;
+    // The parameters of the curve's ends: 0 and 1.
+    void getEndParams(double* t0, double* t1) const {
+        if (t0) *t0 = 0.0;
+        if (t1) *t1 = 1.0;
+    }
     // Frees a curve the kernel handed out.
     static void destroy(gcCurve_w* c) { delete c; }
 

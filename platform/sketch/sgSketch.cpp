@@ -116,6 +116,7 @@ int sgSketch::addLightWeightSpline(const std::vector<mgPoint_c>& positions, cons
     }
     sgSplineHandle sp(this, i);
     sp.makeSelfPermanent();
+    m->setFlag(sp, impl::fLwsRouting, true);
     if (tangents.size() > 0 && !tangents[0].isZero())
         sp.addTangencyCondition(sgPointHandle(this, pts.front()), tangents[0]);
     if (tangents.size() > 1 && !tangents[1].isZero())
@@ -572,6 +573,10 @@ int sgSketch::deleteDispDim(int i) {
 
 int sgSketch::setDimValue(int i, double value) {
     if (i < 0 || static_cast<size_t>(i) >= m->dims.size() || m->dims[i].deleted || !std::isfinite(value)) return 0;
+    if (m->dims[i].driving && m->dims[i].kind == sgDimension_s::length && m->dims[i].entCount == 1 &&
+        m->dims[i].ents[0].getType() == sgEntHandle::typeSpline &&
+        !setSplineLength(sgSplineHandle(this, m->dims[i].ents[0].getIndex()), value))
+        return 0;
     sgDimension_s d = m->dims[i];
     d.value = value;
     m->setDim(i, d);

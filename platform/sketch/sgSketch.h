@@ -312,6 +312,20 @@ public:
     // passes on by rules (2) to (5) above. 0 without a set-up drag.
     int doDrag3dByXform(const mgXform_c& x);
 
+    // ---- spline lengths (sgSketchSplineLength.cpp) ----
+    // A length dimension of a spline (kind sgDimension_s::length), driven
+    // until made driving, holding the length it measures; its index, -1 for
+    // a spline that is not live. setDimValue on it while driving reshapes
+    // the spline (setSplineLength) and refuses a length it cannot reach.
+    int makeSplineLenDim(const sgSplineHandle& spline, const mgPoint_c& textPoint);
+    // The spline's length dimension, or -1.
+    int getSplineLenDim(const sgSplineHandle& spline) const;
+    // Reshapes the spline to the length, its ends and end tangents kept: its
+    // inner points move out from or in towards its chord (a spline lying on
+    // its chord bulges sideways; one of two points first gets a point in its
+    // middle). 0 and nothing changed when the length cannot be reached.
+    int setSplineLength(const sgSplineHandle& spline, double length);
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 

@@ -1,10 +1,35 @@
 #include "ui/routingSketchUndoObject.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
 
 IMPLEMENT_DYNAMIC(routingSketchUndoObject, skUndoObject)
 
-routingSketchUndoObject::routingSketchUndoObject(uiModelDoc_c* doc, moModel_c* assembly, const CString& name)
-    : skUndoObject(doc, doc && doc->getSketchInProgress() ? doc->getSketchInProgress()->getSketch() : nullptr, name, 0,
-                   nullptr, 1),
-      m_assembly(assembly) {}
+namespace {
+sgSketch* editedSketch(uiModelDoc_c* doc, sgSketch* given) {
+    return doc && doc->getSketchInProgress() ? doc->getSketchInProgress()->getSketch() : given;
+}
+
+void collectStates(moModel_c* model, std::vector<std::pair<moModel_c*, moConfigurationMgr_c::componentStates_t>>* out,
+                   int depth) {
+    if (!model || model->kind() != moModel_c::kindAssembly || depth > 16) return;
+    for (const auto& kept : *out)
+        if (kept.first == model) return;
+    if (moConfigurationMgr_c* mgr = model->configurationMgr()) out->emplace_back(model, mgr->getComponentStates());
+    for (moComponent_c* c : model->getComponents()) collectStates(c->getModel(0), out, depth + 1);
+}
+}  // namespace
+
+routingSketchUndoObject::routingSketchUndoObject(uiModelDoc_c* doc, moModel_c* assembly, const CString& name,
+                                                 sgSketch* sketch)
+    : skUndoObject(doc, editedSketch(doc, sketch), name, 0, nullptr, 1), m_assembly(assembly) {
+    collectStates(assembly, &m_states, 0);
+}
+
+int routingSketchUndoObject::undo() {
+    const int done = skUndoObject::undo();
+    for (auto& [model, states] : m_states)
+        if (moConfigurationMgr_c* mgr = model->configurationMgr()) mgr->setComponentStates(states);
+    return done;
+}

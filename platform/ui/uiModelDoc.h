@@ -37,6 +37,7 @@ class uiUndoObject_c;
 class sgEntHandle;
 struct VARIANT;
 class StdCableData_c;
+class CStringArray;
 class suPtrArray;
 class sgSegmentHandle;
 class moComponentMoveCustomisation_c;
@@ -354,6 +355,20 @@ public:
     // backshell made a mated fitting).
     virtual void moveFittingWithManipulator(uoSelectedObj_c* sel) {}
     virtual void editBackshellAlignment(uoSelectedObj_c* sel) {}
+    // Harness editing: the wires at the selected clip points and lines
+    // unhooked (the straightening question preset or not asked), the spline
+    // at the selected clip line flipped through its clip, the standard cable
+    // being added fitted to an entity's segment (1 accepted, 0 refused), a
+    // component's fitting's driving state switched, and the automation's
+    // splice without part at a point (1 made, 0 nothing changed).
+    virtual void unrouteThroughClip(int presetAnswer, int noQuestion, int noUndo) {}
+    virtual void flipSplinePassingThroughClip() {}
+    virtual int addStandardCable(const sgEntHandle* ent) { return 0; }
+    virtual void iToggleFittingDrivingState(moComponent_c* comp) {}
+    virtual int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
+                                              double y, double z, CStringArray* attrNames, CStringArray* attrValues) {
+        return 0;
+    }
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

@@ -196,6 +196,20 @@ TEST_F(harnessFixture, TheElectricalLibraryOpensAndValidates) {
     ASSERT_EQ(manager.parseDatabase(L"C:\\library\\electrical\\components.xml", &parts), 1);
     EXPECT_EQ(cables->items().size(), 8u);
     EXPECT_NEAR(cables->items()[1].diameter, 0.0016, 1e-12);
+    // The standard cables: a wire of the library cut to 0.5 m and 0.6 m,
+    // with the wire's outside diameter; an unknown name fills nothing.
+    StdCableData_c half, sixth;
+    ASSERT_EQ(cables->getStandardCable(CString(L"SC-1.0-500"), &half), 1);
+    ASSERT_EQ(cables->getStandardCable(CString(L"SC-1.0-600"), &sixth), 1);
+    EXPECT_EQ(half.m_kind, 1);
+    EXPECT_EQ(sixth.m_kind, 2);
+    EXPECT_NEAR(half.m_length, 0.5, 1e-12);
+    EXPECT_NEAR(sixth.m_length, 0.6, 1e-12);
+    EXPECT_NEAR(sixth.m_diameter, 0.0021, 1e-12);
+    EXPECT_EQ(half.m_partNumber, L"ISO6722-T 1.0 x 500");
+    StdCableData_c none;
+    EXPECT_EQ(cables->getStandardCable(CString(L"SC-9"), &none), 0);
+    EXPECT_EQ(none.m_kind, 0);
     for (const auto& item : parts->items()) {
         uiModelDoc_c* doc = open(item.file.str());
         ASSERT_NE(doc, nullptr) << toUtf8(item.file.str());

@@ -34,8 +34,10 @@ TEST_F(routeFixture, AddinCallsReachTheRouteDocument) {
     EXPECT_EQ(routeDocIsFixedLengthRoute(asAssembly), 1);
     top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     EXPECT_EQ(routeDocIsFixedLengthRoute(asAssembly), 0);
+    // Shown with no callout yet: the route's callouts are made and the view redrawn.
+    const int redrawn = logCount("view redrawn");
     EXPECT_EQ(routeDocShowHideFixedLengthManipulators(asAssembly, 1), 1);
-    EXPECT_TRUE(logged("not built yet uiRouteFab_c::showHideFixedLengthManipulators"));
+    EXPECT_EQ(logCount("view redrawn"), redrawn + 1);
 
     // One selected sketch point that is a splice junction of the route.
     sgPointHandle p(sketch(), point(0, 0, 0));

@@ -240,5 +240,7 @@ TEST_F(sketchEditTest, CommandsPostedAndClipsReleasedAtTheStartOfAnEdit) {
     editRouteSketch();
     ASSERT_EQ(undo()->size(), steps + 1);
     EXPECT_EQ(undo()->top()->getName(), CString(L"Remove route clips"));
-    EXPECT_TRUE(logged("not built yet uiRouteFab_c::reRouteOnRemoveClipFromRoute"));
+    // The re-routing asks its sketch-edit question and empties the list.
+    EXPECT_EQ(logCount("message box 19842 style 0x24"), 1);
+    EXPECT_TRUE(route()->getClipConstrainedEntList().empty());
 }

@@ -1,0 +1,122 @@
+// The clip lines of harnesses of n clips:
+//  - unhookEveryClipLine: every clip line of n clamps (each a component
+//    whose axis the route sketch holds as an external line, the clip line
+//    tied to it, a spline arriving and one leaving) selected and unhooked
+//    at once, the straightening question answered No beforehand;
+//  - flipEveryClipLine: each clip line 20 mm long with a spline arriving
+//    tangent at its near end; one pass moves every spline's end through
+//    its clip line, the next moves them back.
+// The time per clip line should not grow with the harness (no walk of all
+// relations per clip).
+#include "bench/benchHost.h"
+#include "model/moCompRefAxis.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSplineHandle.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+benchHost_s& host() {
+    static benchHost_s h("qmlunhook", 1, 0.1);
+    return h;
+}
+
+// The clip lines of n clips, 0.2 m apart along Y.
+std::vector<int> buildHarness(sgSketch& sk, int clips) {
+    std::vector<int> lines;
+    for (int i = 0; i < clips; ++i) {
+        const double y = 0.2 * i;
+        const int ps = sk.addNewPoint(mgPoint_c(0, y, 0)), pe = sk.addNewPoint(mgPoint_c(0.02, y, 0));
+        const int l = sk.addLine(ps, pe);
+        const int a = sk.addNewPoint(mgPoint_c(-0.1, y + 0.05, 0)), m = sk.addNewPoint(mgPoint_c(-0.05, y + 0.01, 0));
+        sgSplineHandle h(&sk, sk.addSpline({a, m, ps}));
+        h.addTangencyCondition(sgPointHandle(&sk, ps), mgVector_c(1, 0, 0));
+        sgLineHandle lh(&sk, l);
+        sk.addConstraint(sgConstraintTangent, &h, &lh);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// n clamps 0.2 m apart along Y, each with its clip line on its axis and a
+// spline on either side; the clip lines' handles.
+std::vector<sgEntHandle> buildClamps(sgSketch& sk, moRouteAssembly_c* assembly, int clamps,
+                                     std::vector<std::unique_ptr<moCompRefAxis_c>>* axes) {
+    std::vector<sgEntHandle> lines;
+    for (int i = 0; i < clamps; ++i) {
+        const double y = 0.2 * i;
+        auto* comp = new moComponent_c(CString(L"Clamp-" + std::to_wstring(i + 1)), CString(L"clamp.qmlprt"));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setCustomProperty(CString(L"ComponentType"), CString(L"Clip"));
+        comp->setModel(part);
+        assembly->addComponent(comp);
+        axes->push_back(
+            std::make_unique<moCompRefAxis_c>(CString(L"Axis1"), mgPoint_c(0, y, 0), mgPoint_c(0.02, y, 0), comp));
+        sgEntHandle ext;
+        axes->back()->addExternalEntity(&sk, mgXform_c(), &ext);
+        const int ps = sk.addNewPoint(mgPoint_c(0, y, 0)), pe = sk.addNewPoint(mgPoint_c(0.02, y, 0));
+        sgLineHandle l(&sk, sk.addLine(ps, pe)), e(&sk, ext.getIndex());
+        sk.addConstraint(sgConstraintCollinear, &l, &e);
+        const int a = sk.addNewPoint(mgPoint_c(-0.1, y + 0.05, 0)), m = sk.addNewPoint(mgPoint_c(-0.05, y + 0.01, 0));
+        sk.addSpline({a, m, ps});
+        const int b = sk.addNewPoint(mgPoint_c(0.12, y + 0.05, 0)), n = sk.addNewPoint(mgPoint_c(0.07, y + 0.01, 0));
+        sk.addSpline({pe, n, b});
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void unhookEveryClipLine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& h = host();
+    moRouteAssembly_c* assembly = h.routeAssembly(0);
+    moFabricatedRoute_c* route = assembly->getRoute();
+    sgSketch* sk = route->getRouteSketch();
+    std::unique_ptr<sgSketchSnapshot_c> empty(sk->takeSnapshot());
+    std::vector<std::unique_ptr<moCompRefAxis_c>> axes;
+    const std::vector<sgEntHandle> lines = buildClamps(*sk, assembly, n, &axes);
+    std::unique_ptr<sgSketchSnapshot_c> built(sk->takeSnapshot());
+    uiRouteFab_c doc(route, h.top);
+    uiSelectionMan_c* sel = h.top->getSelectionMan();
+    for (auto _ : state) {
+        state.PauseTiming();
+        built->restore();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (const sgEntHandle& l : lines) sel->submit(new uoSelSketchSegment_c(l), 1, 0);
+        state.ResumeTiming();
+        doc.unrouteThroughClip(7, 1, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    sel->clear(1, 1, 1, 0, 0, 1);
+    empty->restore();
+}
+
+void flipEveryClipLine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto& h = host();
+    moFabricatedRoute_c* route = h.routeAssembly(0)->getRoute();
+    sgSketch* sk = route->getRouteSketch();
+    std::unique_ptr<sgSketchSnapshot_c> empty(sk->takeSnapshot());
+    const std::vector<int> lines = buildHarness(*sk, n);
+    uiRouteFab_c doc(route, h.top);
+    for (auto _ : state) {
+        for (int l : lines) {
+            sgLineHandle lh(sk, l);
+            benchmark::DoNotOptimize(doc.iFlipSplineAtClip(&lh, false));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    empty->restore();
+}
+}  // namespace
+
+BENCHMARK(unhookEveryClipLine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(flipEveryClipLine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,288 @@
+// Re-routing at clips: the clip lines detached from their clips are taken
+// out of the route and the splines on either side close the gap, keeping
+// their shape or straightened; and the insertion of a spline point next to
+// one of its ends, which the flip through a clip shares.
+#include "app/messageBox.h"
+#include "electrical/uiRouteFabHarnessIds.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/gcCurve.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+double uiRouteFab_c::endSideInsertParam(int n, double t0, double t1, double tp, bool atStart) {
+    if (n == 2) return t0 + (t1 - t0) * 0.5;
+    if (n < 2 || tp == -1.0) return -1.0;
+    return atStart ? t0 + (tp - t0) * 0.5 : t1 - (t1 - tp) * 0.5;
+}
+
+double uiRouteFab_c::endSideInsertParam(const sgSplineHandle& spline, bool atStart) {
+    gcCurve_w* curve = spline.getSplineCurve();
+    if (!curve) return -1.0;
+    double t0 = 0.0, t1 = 0.0;
+    curve->getEndParams(&t0, &t1);
+    gcCurve_w::destroy(curve);
+    suDynamicArray<sgPointHandle> pts;
+    const int n = spline.getPointList(&pts);
+    double tp = -1.0;
+    if (n > 2) {
+        const sgPointHandle* next = pts.getAt(atStart ? 1 : n - 2);
+        if (next) tp = spline.getParameterOfPoint(*next);
+    }
+    return endSideInsertParam(n, t0, t1, tp, atStart);
+}
+
+int uiRouteFab_c::insertPointAtSplineEnd(const sgSplineHandle& spline, bool atStart, const mgPoint_c& where) {
+    sgSketch* sk = spline.getSketch();
+    if (!sk) return 0;
+    gcCurve_w* curve = spline.getSplineCurve();
+    if (!curve) return 0;
+    double t0 = 0.0, t1 = 0.0;
+    curve->getEndParams(&t0, &t1);
+    gcCurve_w::destroy(curve);
+    const double t = endSideInsertParam(spline, atStart);
+    if (!(t0 < t && t < t1)) return 0;
+    suDynamicArray<sgPointHandle> pts;
+    const int n = spline.getPointList(&pts);
+    sgPointHandle p;
+    if (sk->addNewPoint(where, kSplinePointType, 0, &p) < 0) return 0;
+    p.makeSelfPermanent();
+    if (sgSplineHandle(spline).insertSplinePoint(p, atStart ? 1 : n - 1, t, 0)) return 1;
+    p.doDelete();
+    return 0;
+}
+
+void uiRouteFab_c::getWireBundleIds(const std::vector<sgEntHandle*>& lines, const std::map<int, int>& pointToWire,
+                                    int* startId, int* endId) {
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    moDiscreteWire_c* dw = r ? r->getDiscreteWire() : nullptr;
+    if (lines.empty() || !lines.front() || !dw) return;
+    sgSegmentHandle first(*lines.front());
+    auto bundleOf = [&](const sgPointHandle& p) {
+        auto it = pointToWire.find(p.getIndex());
+        return dw->getBundleIDFromPointIndex(it == pointToWire.end() ? -1 : it->second);
+    };
+    if (startId) *startId = bundleOf(first.getStartPointHandle());
+    if (endId) *endId = bundleOf(first.getEndPointHandle());
+}
+
+namespace {
+bool spliceAt(moPropertySketchMap_c* map, const sgPointHandle& p) {
+    moJunction_c* j = map ? map->getJunction(&p) : nullptr;
+    return j && j->isSplicePoint();
+}
+
+std::optional<sgEntHandle> neighbourAt(uiRouteFab_c* doc, const sgPointHandle& pt, const sgEntHandle& except,
+                                       int withLines) {
+    suDynamicArray<sgEntHandle> out, scratch;
+    sgEntHandle* e = doc->getEntitiesAtPointExcept(&pt, &except, &out, &scratch, withLines);
+    if (!e) return std::nullopt;
+    return *e;
+}
+}  // namespace
+
+int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer, int noQuestion,
+                                               moFabRouteMatedInlineFittingRef* mated) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!route || route->getClipConstrainedEntList().empty() || !sk || !topDocument()) return 1;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+
+    int yes = presetAnswer;
+    if (!noQuestion)
+        yes = ui_MessageBoxId(sketchEdit ? kMsgStraightenAtSketchEdit : kMsgStraightenAfterUnhook,
+                              kYesNoQuestionStyle) == IDYES
+                  ? 1
+                  : 0;
+
+    // Groups in the order of the list: a line alone, or the lines of its
+    // bundle that pass through the same clip.
+    moDiscreteWire_c* dw = route->getDiscreteWire();
+    struct group_s {
+        std::vector<sgEntHandle> lines;
+        bool bundle = false;
+    };
+    std::vector<group_s> groups;
+    std::vector<sgEntHandle> grouped;
+    for (const sgEntHandle* e : route->getClipConstrainedEntList()) {
+        if (!e) continue;
+        if (!dw || !dw->isEntityInDiscreteBundle(e)) {
+            groups.push_back({{*e}, false});
+            continue;
+        }
+        if (std::find(grouped.begin(), grouped.end(), *e) != grouped.end()) continue;
+        suDynamicArray<sgEntHandle> lines;
+        dw->getAllTheLinesPassingThroughClipInBundle(e, &lines);
+        if (!lines.count()) continue;
+        group_s g;
+        g.bundle = true;
+        for (const sgEntHandle& l : lines)
+            if (std::find(g.lines.begin(), g.lines.end(), l) == g.lines.end()) g.lines.push_back(l);
+        grouped.insert(grouped.end(), g.lines.begin(), g.lines.end());
+        groups.push_back(g);
+    }
+
+    for (const group_s& g : groups) {
+        int startId = -1, endId = -1;
+        if (g.bundle && yes && dw) {
+            suDynamicArray<sgEntHandle> lines, extra;
+            for (const sgEntHandle& l : g.lines) lines.add(l);
+            std::multimap<int, mgPoint_c> points;
+            std::map<int, int> wireOfLine;
+            dw->createDiscreteWireDataForRouteThroughClip(lines, &extra, &points, &wireOfLine, false);
+            // A wire point is known by its line: the points of each line map to it.
+            std::map<int, int> pointToWire;
+            std::vector<sgEntHandle*> handles;
+            for (const sgEntHandle& l : g.lines) {
+                sgLineHandle line(l);
+                if (!line.isValid()) continue;
+                pointToWire[line.getStartPointHandle().getIndex()] = line.getIndex();
+                pointToWire[line.getEndPointHandle().getIndex()] = line.getIndex();
+                handles.push_back(const_cast<sgEntHandle*>(&l));
+            }
+            getWireBundleIds(handles, pointToWire, &startId, &endId);
+        }
+        for (const sgEntHandle& l : g.lines) reRouteClipLine(l, yes && !g.bundle, mated);
+        if (g.bundle && dw && yes) dw->postProcessDiscreteWireDataForUnhookFromClip(startId, endId);
+    }
+    (void)map;
+    if (mated) mated->updateAfterReRoute();
+    sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    route->clearClipConstrainedEntList();
+    return 1;
+}
+
+void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten,
+                                   moFabRouteMatedInlineFittingRef* mated) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    sgLineHandle L(lineEnt);
+    if (!route || !L.isValid()) return;
+    sgSketch* sk = L.getSketch();
+    sgPointHandle PS = L.getStartPointHandle(), PE = L.getEndPointHandle();
+    moBaseRouteProperty_c* prop = map ? map->getPropertyEx(&L) : nullptr;
+    const bool fixed = prop && prop->isFixedLengthOn() && prop->fixedLength() > 0.0;
+
+    const int withLines = mated ? 1 : 0;
+    std::optional<sgEntHandle> A = neighbourAt(this, PS, L, withLines);
+    std::optional<sgEntHandle> B = neighbourAt(this, PE, L, withLines);
+    if (B) {
+        sgSegmentHandle b(*B);
+        if (spliceAt(map, b.getStartPointHandle()) || spliceAt(map, b.getEndPointHandle())) {
+            std::swap(A, B);
+            std::swap(PS, PE);
+        }
+    }
+    sgPointHandle anchor, far;
+    if (A) {
+        anchor = PS;
+        far = PE;
+    } else if (B) {
+        anchor = PE;
+        far = PS;
+        A = B;
+        B.reset();
+    } else {
+        return;
+    }
+    if (A->getType() != sgEntHandle::typeSpline) return;
+    sgSplineHandle a(*A);
+    const bool anchorIsStart = a.getStartPointHandle().getIndex() == anchor.getIndex();
+
+    double noted = 0.0;
+    sgEntHandle toDelete = L;
+    const double lineLength = L.getLength();
+    if (!straighten) {
+        insertPointAtSplineEnd(a, anchorIsStart, anchor.getPoint());
+    } else {
+        if (fixed) noted = a.getLength();
+        suDynamicArray<sgPointHandle> pts;
+        const int n = a.getPointList(&pts);
+        for (int i = n - 2; i >= 1; --i) a.removeSplinePoint(pts[i]);
+        // The clip line's own length stays in the fixed length whenever the
+        // line goes, with or without a segment beyond it.
+        if (fixed) noted += lineLength;
+        if (B) {
+            if (fixed) noted += sgSegmentHandle(*B).getLength();
+            sk->deleteEntity(L);
+            far = sgSegmentHandle(*B).getOtherEndPointHandle(far);
+            toDelete = *B;
+            B.reset();
+        }
+    }
+
+    a.removeTangencyCondition(anchor);
+    std::vector<sgEntHandle> others;
+    if (L.isValid()) {
+        std::vector<int> rels;
+        sk->getConstraints(L, &rels);
+        for (int i : rels) {
+            const sgRelation_s* r = sk->getRelation(i);
+            if (!r || r->deleted || r->entCount != 2 ||
+                (r->kind != sgConstraintTangent && r->kind != sgConstraintSplitJoin))
+                continue;
+            const sgEntHandle g = r->ents[0] == L ? r->ents[1] : r->ents[0];
+            if (g == *A) continue;
+            others.push_back(g);
+            const sgRelation_s copy = *r;
+            sk->removeConstraint(copy.kind, &copy.ents[0], &copy.ents[1]);
+        }
+    }
+    mgVector_c tangent;
+    if (!others.empty() && others.front().isValid() && others.front().isSegment()) {
+        sgSegmentHandle g(others.front());
+        const bool farIsGStart = g.getStartPointHandle().getIndex() == far.getIndex();
+        tangent = g.getDirectionAtEnd(farIsGStart ? 0 : 1);
+        if (farIsGStart == anchorIsStart) tangent = tangent * -1.0;
+    }
+    a.replaceEndPoint(anchor.getIndex(), far.getIndex(), 1);
+    if (!tangent.isZero()) a.addTangencyCondition(far, tangent);
+    a.reParameterise();
+    a.updateSplineCurve(1);
+    sk->deleteEntity(toDelete);
+
+    for (const sgEntHandle& g : others) {
+        if (g == *A || !g.isValid()) continue;
+        if (g.getType() == sgEntHandle::typeSpline) sgSplineHandle(g).removeTangencyCondition(far);
+        if (!tangent.isZero()) sk->addSplineTangentConstraint(a, far, g, tangent, 1);
+        if (anchorIsStart) break;
+    }
+
+    if (fixed && noted > 0.0) {
+        std::vector<int> held;
+        sk->getConstraints(far, &held);
+        bool single = false;
+        for (int i : held) {
+            const sgRelation_s* r = sk->getRelation(i);
+            single = single || (r && !r->deleted && r->entCount == 1);
+        }
+        const bool fixedHere = !single && sk->addConstraint(sgConstraintFixed, &far);
+        int dim = sk->getSplineLenDim(a);
+        if (dim < 0) {
+            dim = sk->makeSplineLenDim(a, a.evaluate(0.5));
+            if (dim >= 0) sk->validateAllConstraints();
+        }
+        if (dim >= 0) {
+            sk->setDimSuppressed(dim, 3);
+            sk->setDimDriving(dim, 1);
+            sk->setDimValue(dim, noted);
+            sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+        }
+        if (fixedHere) sk->removeConstraint(sgConstraintFixed, &far);
+    }
+
+    if (B && B->isValid() && B->getType() == sgEntHandle::typeSpline) {
+        far.mergeSegmsBack(a, *B);
+        sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    }
+}

@@ -1,0 +1,155 @@
+// Automation hooks of splices and wire data, and the switch of a fitting's
+// driving state.
+#include "afx/CStringArray.h"
+#include "app/hostSpliceDrop.h"
+#include "app/messageBox.h"
+#include "electrical/uiRouteFabHarnessIds.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/modelDocSketch.h"
+#include "ui/routingSketchUndoObject.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+constexpr double kSplicePointTol = 1e-5;
+
+std::set<moJunction_c*> spliceJunctions(moPropertySketchMap_c* map, const sgSketch* sk) {
+    std::set<moJunction_c*> out;
+    if (!map || !sk) return out;
+    for (sgPointHandle p = sk->pointBegin(); p != sk->pointEnd(); sk->nextHandle(p))
+        if (moJunction_c* j = map->getJunction(&p); j && j->isSplicePoint()) out.insert(j);
+    return out;
+}
+}  // namespace
+
+int uiRouteFab_c::iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
+                                double y, double z) {
+    uiAssemblyDoc_c* top = topDocument();
+    uiBaseView_c* view = top ? top->activeBrepView() : nullptr;
+    if (!view) return 0;
+    double sx = 0.0, sy = 0.0;
+    view->modelToScreen(mgPoint_c(x, y, z), &sx, &sy);
+    const CPoint screen(static_cast<long>(sx), static_cast<long>(sy));
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    const std::set<moJunction_c*> before = spliceJunctions(map, route ? route->getRouteSketch() : nullptr);
+    if (hostDropPartAtScreenPoint(view, splice, screen, nullptr, CString(), text) != 0) return 0;
+    // Only the splice just dropped takes the flags; the others keep theirs.
+    for (moJunction_c* j : spliceJunctions(map, route ? route->getRouteSketch() : nullptr)) {
+        if (before.count(j)) continue;
+        j->setaddToBomFlag(addToBOM);
+        j->setaddToconnectorTableFlag(addToConnectorTable);
+    }
+    return 1;
+}
+
+int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
+                                                double y, double z, CStringArray* attrNames, CStringArray* attrValues) {
+    // Every name needs its value: checked before anything changes.
+    const int names = attrNames ? attrNames->GetSize() : 0;
+    if (names > (attrValues ? attrValues->GetSize() : 0)) return 0;
+    uiAssemblyDoc_c* top = topDocument();
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!top || !top->activeBrepView() || !map) return 0;
+    sgSketch* sk = route->getRouteSketch();
+    if (!sk || !route->getProfileFeature()) return 0;
+    uoSketch* edited = modelDocSketch_c::moSketchInProgr(top);
+    if (!edited || edited->isBeingEditedInAssemContext()) return 0;
+
+    uiSelectionMan_c* sel = top->getSelectionMan();
+    sgPointHandle pt;
+    int index = -1;
+    if (sk->pointExists(mgPoint_c(x, y, z), &index, kSplicePointTol)) {
+        pt = sgPointHandle(sk, index);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        sel->submit(new uoSelSketchPoint_c(pt), 1, 0);
+    } else {
+        std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_sketchPoint);
+        const sgEntHandle* e = points.empty() ? nullptr : points.back()->getSketchEntity();
+        if (!e || !e->isValid()) return 0;
+        pt = sgPointHandle(*e);
+    }
+    if (!pt.isValid()) return 0;
+    moJunction_c* junction = map->getJunction(&pt);
+    if (!junction) {
+        OnSplitRoute();
+        junction = map->getJunction(&pt);
+        if (!junction) return 0;
+    }
+    if (!name.IsEmpty()) junction->setJPName(name);
+    junction->setIsSpliceWithoutComp(1);
+    junction->setSplicePoint(true);
+    junction->setaddToBomFlag(addToBOM);
+    junction->setaddToconnectorTableFlag(addToConnectorTable);
+    std::map<std::wstring, std::wstring> attribs;
+    for (int i = 0; i < names; ++i) attribs[attrNames->GetAt(i).str()] = attrValues->GetAt(i).str();
+    if (!attribs.empty()) junction->setAdditionalSpliceAttribs(attribs);
+    addSpliceJunctionPtToFolder(junction->getPointFeature());
+    if (route->getProfileFeature()) route->rebuildSpliceSphere(pt.getIndex());
+    return 1;
+}
+
+void uiRouteFab_c::iApiAddWireData(VARIANT* a, VARIANT* b) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (moDiscreteWire_c* dw = route ? route->getDiscreteWire() : nullptr)
+        dw->AddDiscreteWireDataInMapForElectrical(a, b);
+}
+
+void uiRouteFab_c::iToggleFittingDrivingState(moComponent_c* comp) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route || !comp) return;
+    moFabRouteCompFactory_c* fitting = route->getFittingOfReference(comp);
+    if (!fitting) return;
+    moModel_c* model = fitting->getComponent() ? fitting->getComponent()->getModel(0) : nullptr;
+    const bool multiPin =
+        model && moFabRouteCompFactory_c::getValidRoutePoints(model) == 0 && fitting->isMultiPinComponent();
+    if (!fitting->canChangeDrivingState(0)) {
+        ui_MessageBoxId(kMsgDrivingStateLocked, MB_ICONEXCLAMATION);
+        return;
+    }
+    fitting->setDrivingSwitchFlag(1);
+    const int driving = fitting->isDrivingFitting();
+    if (driving && fitting->isMultiPinComponent()) {
+        if (multiPin) return;
+        if (ui_MessageBoxId(kMsgSwitchDrivingMultiPin, MB_YESNO) != IDYES) return;
+    }
+    uiAssemblyDoc_c* top = topDocument();
+    moModel_c* assembly = top ? top->getEditTargetModel() : nullptr;
+    if (top && assembly)
+        top->getUndoStack()->push(new routingSketchUndoObject(
+            top, assembly, uiUndoObject_c::nameOfString(driving ? kStrDrivingOffUndo : kStrDrivingOnUndo),
+            route->getRouteSketch()));
+    if (!multiPin) {
+        fitting->setDrivingState(driving ? 0 : 1, 1);
+    } else {
+        suObArray& cons = route->getSkConArray();
+        for (int i = 0; i < cons.GetSize(); ++i) {
+            CObject* o = cons.GetAt(i);
+            if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c)) &&
+                static_cast<moFabRouteCompFactory_c*>(o)->getComponent() == comp)
+                static_cast<moFabRouteCompFactory_c*>(o)->setDrivingState(1, 1);
+        }
+    }
+    if (uiBaseView_c* view = top ? top->activeBrepView() : nullptr) {
+        view->setViewNeedsRebuild(1);
+        view->refreshGraphics();
+    }
+}

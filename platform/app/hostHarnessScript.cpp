@@ -1,0 +1,190 @@
+#include "app/hostHarnessScript.h"
+#include "afx/CString.h"
+#include "afx/CStringArray.h"
+#include "app/hostRouteHooks.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "routing/CableDataListStream.h"
+#include "routing/StdCableData.h"
+#include "routing/elecDataStreamManager.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "routing/rtFixedLengthRouteSegmentHelper.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+// Where the host finds its standard cables.
+constexpr const wchar_t* kCableLibrary = L"C:\\library\\electrical\\cables.xml";
+
+bool toDouble(const std::string& w, double* out) {
+    if (w.empty() || w.size() > 32) return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) < 1e6;
+}
+
+bool toFlag(const std::string& w, int* out) {
+    if (w != "0" && w != "1") return false;
+    *out = w == "1" ? 1 : 0;
+    return true;
+}
+
+int fail(std::string* why, const std::string& text) {
+    *why = text;
+    return 0;
+}
+
+struct harness_s {
+    uiAssemblyDoc_c* top = nullptr;
+    uiAssemblyDoc_c* routeDoc = nullptr;
+    moRouteAssembly_c* assembly = nullptr;
+    moFabricatedRoute_c* route = nullptr;
+};
+
+bool editedHarness(harness_s* h, std::string* why) {
+    h->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    h->routeDoc = h->top ? h->top->getActiveRoute() : nullptr;
+    moModel_c* model = h->top ? h->top->getEditTargetModel() : nullptr;
+    h->assembly = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model) : nullptr;
+    h->route = h->assembly ? h->assembly->getRoute() : nullptr;
+    if (!h->routeDoc || !h->route || !hostRouteHooks_c::isRouteDocument(h->routeDoc))
+        return fail(why, "no route is being edited") != 0;
+    return true;
+}
+
+// The standard cable NAME of the cable library fitted to the last selected
+// route segment, as adding a standard cable does.
+int standardCable(const harness_s& h, const std::string& name, std::string* why) {
+    std::vector<uoSelectedObj_c*> segments = h.top->getSelectionMan()->getSelectedObjects(uoSelType_sketchSegment);
+    const sgEntHandle* ent = segments.empty() ? nullptr : segments.back()->getSketchEntity();
+    if (!ent || !ent->isValid()) return fail(why, "no route segment is selected");
+    elecDataStreamManager_c manager;
+    CableDataListStream_c* read = nullptr;
+    if (!manager.parseDatabase(CString(kCableLibrary), &read) || !read)
+        return fail(why, "the cable library is not read");
+    std::unique_ptr<CableDataListStream_c> library(read);
+    StdCableData_c cable;
+    if (!library->getStandardCable(CString(fromUtf8(name)), &cable))
+        return fail(why, "the cable library has no standard cable " + name);
+    h.top->setAddingStandardCable(&cable);
+    const sgEntHandle picked = *ent;
+    const int answer = h.routeDoc->addStandardCable(&picked);
+    h.top->setAddingStandardCable(nullptr);
+    hostLogLine("standard cable " + name + " answered " + std::to_string(answer));
+    return 1;
+}
+
+// Each fixed-length record with the length its segments measure now.
+int fixedLengths(const harness_s& h) {
+    moPropertySketchMap_c* map = h.route->getPropertySketchMap();
+    sgSketch* sketch = h.route->getRouteSketch();
+    if (map) map->update();
+    const std::vector<rtFixedLengthData_c*>& records = h.route->getFixedLengthData();
+    for (const rtFixedLengthData_c* record : records) {
+        double measured = 0.0;
+        for (unsigned segment : record->getSegmentIds()) {
+            std::vector<sgEntHandle> ents;
+            if (map)
+                for (auto [type, index] : map->getSketchEntitiesForRouteSegment(segment, 0))
+                    ents.emplace_back(sketch, index, type);
+            if (!ents.empty()) measured += rtFixedLengthRouteSegmentHelper(ents, 1).getActualLength();
+        }
+        char text[128];
+        std::snprintf(text, sizeof text, "fixed length %d %.9f measured %.9f", record->getId(), record->getLength(),
+                      measured);
+        hostLogLine(text);
+    }
+    hostLogLine("fixed lengths " + std::to_string(records.size()));
+    return 1;
+}
+
+// NAME BOM TABLE X Y Z [ATTR=VALUE...] of an api-splice line, kept in the
+// step: the name in name, flags in value and kind, the point, the
+// attributes as the text.
+int apiSplice(const harness_s& h, const hostScriptStep_s& s) {
+    CStringArray names, values;
+    std::istringstream in(s.text);
+    for (std::string w; in >> w;) {
+        const size_t eq = w.find('=');
+        names.Add(CString(fromUtf8(w.substr(0, eq))));
+        values.Add(CString(fromUtf8(w.substr(eq + 1))));
+    }
+    const int answer =
+        h.routeDoc->iApiAddSpliceWithoutComponent(CString(fromUtf8(s.name.substr(s.name.find(' ') + 1))), s.value,
+                                                  s.kind, s.point[0], s.point[1], s.point[2], &names, &values);
+    hostLogLine("api splice answered " + std::to_string(answer));
+    return 1;
+}
+}  // namespace
+
+bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
+                          std::string* error) {
+    if (verb != "unhook" && verb != "flip" && verb != "standard-cable" && verb != "fixed-lengths" &&
+        verb != "driving" && verb != "api-splice")
+        return false;
+    step->verb = hostScriptVerb_e::harness;
+    step->name = verb;
+    error->clear();
+    std::istringstream in(rest);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (verb == "unhook" || verb == "flip" || verb == "fixed-lengths") {
+        if (!words.empty()) *error = verb + " takes nothing more";
+        return true;
+    }
+    if (verb == "standard-cable" || verb == "driving") {
+        // A cable's name may hold blanks: the rest of the line.
+        if (words.empty() || (verb == "driving" && words.size() != 1)) *error = verb + " needs a name";
+        step->text = rest.substr(rest.find_first_not_of(" \t"));
+        if (const size_t end = step->text.find_last_not_of(" \t"); end != std::string::npos) step->text.resize(end + 1);
+        return true;
+    }
+    if (words.size() < 6 || !toFlag(words[1], &step->value) || !toFlag(words[2], &step->kind) ||
+        !toDouble(words[3], &step->point[0]) || !toDouble(words[4], &step->point[1]) ||
+        !toDouble(words[5], &step->point[2])) {
+        *error = "api-splice needs NAME BOM TABLE X Y Z (flags 0 or 1, metres) and maybe ATTR=VALUE...";
+        return true;
+    }
+    step->name = verb + " " + words[0];
+    step->text.clear();
+    for (size_t i = 6; i < words.size(); ++i) {
+        if (words[i].find('=') == std::string::npos || words[i].front() == '=') {
+            *error = "api-splice attribute " + words[i] + " is not ATTR=VALUE";
+            return true;
+        }
+        step->text += words[i] + " ";
+    }
+    return true;
+}
+
+int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
+    harness_s h;
+    if (!editedHarness(&h, why)) return 0;
+    if (s.name == "unhook") {
+        h.routeDoc->unrouteThroughClip(0, 0, 0);
+        return 1;
+    }
+    if (s.name == "flip") {
+        h.routeDoc->flipSplinePassingThroughClip();
+        return 1;
+    }
+    if (s.name == "standard-cable") return standardCable(h, s.text, why);
+    if (s.name == "fixed-lengths") return fixedLengths(h);
+    if (s.name == "driving") {
+        moComponent_c* comp = h.assembly->findComponentByName(CString(fromUtf8(s.text)));
+        if (!comp) return fail(why, "no component " + s.text + " in the route");
+        h.routeDoc->iToggleFittingDrivingState(comp);
+        return 1;
+    }
+    return apiSplice(h, s);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "app/hostScript.h"
+
+#include <string>
+
+// Script lines of harness editing on the route being edited (see
+// examples/README.md):
+//   unhook                 the wires at the selected clip points and lines are
+//                          unhooked from their clips (the straightening
+//                          question takes the queued answer)
+//   flip                   the spline at the selected clip line is flipped
+//                          through its clip
+//   standard-cable NAME    standard cable NAME of the cable library fitted to
+//                          the last selected route segment; logged as
+//                          "standard cable NAME answered N"
+//   fixed-lengths          logs "fixed length ID LENGTH measured LENGTH" for
+//                          each fixed-length record of the route, then
+//                          "fixed lengths N"
+//   driving NAME           the driving state of component NAME's fitting
+//                          switched
+//   api-splice NAME BOM TABLE X Y Z [ATTR=VALUE...]
+//                          the automation's splice without part NAME at
+//                          (X, Y, Z); logged as "api splice answered N"
+// Answers true when the verb is one of these; *error is set when the line is bad.
+QMLAPI bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
+                                 std::string* error);
+QMLAPI int runHostHarnessStep(const hostScriptStep_s& s, std::string* why);

@@ -1,0 +1,448 @@
+#include "app/messageBox.h"
+#include "app/uiEnvironment.h"
+#include "editing/uoRouteFixedLengthManipulator.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/StdCableData.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/asmRoutingClipCompDelUndoObject.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelSketchSegment.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A harness route: clamps whose axes the route sketch holds as external
+// lines, short clip lines tied to them, splines arriving at the clip lines.
+class harnessEditingTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+        top()->setActiveRoute(doc.get());
+        top()->setEditTargetModel(routeAssembly());
+        routeAssembly()->configurationMgr()->addConfiguration(CString(L"Default"));
+        routeAssembly()->configurationMgr()->setConfigFlags(CString(L"Default"), 0x20000);
+    }
+    void TearDown() override {
+        messageBoxResponder_c::get().clear();
+        doc->deleteFixedLengthManipulators(-1);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        top()->setActiveRoute(nullptr);
+        doc.reset();
+        axes.clear();
+        routeFixture::TearDown();
+    }
+    // A clamp component of the route assembly with its axis from a to b,
+    // brought into the route sketch; the external line's index.
+    int clamp(const std::wstring& name, const mgPoint_c& a, const mgPoint_c& b, moComponent_c** out = nullptr) {
+        auto* comp = new moComponent_c(CString(name), CString(L"clamp.qmlprt"));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setCustomProperty(CString(L"ComponentType"), CString(L"Clip"));
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        axes.push_back(std::make_unique<moCompRefAxis_c>(CString(L"Axis1"), a, b, comp));
+        sgEntHandle ext;
+        axes.back()->addExternalEntity(sketch(), mgXform_c(), &ext);
+        if (out) *out = comp;
+        return ext.getIndex();
+    }
+    // A clip line along a clamp axis, tied to it by the relation kind.
+    int clipLine(int from, int to, int externalLine, int kind = sgConstraintCollinear) {
+        int l = line(from, to);
+        sgLineHandle h(sketch(), l), e(sketch(), externalLine);
+        sketch()->addConstraint(kind, &h, &e);
+        return l;
+    }
+    int spline3(const mgPoint_c& a, const mgPoint_c& m, int endPoint) {
+        return sketch()->addSpline({point(a.x(), a.y(), a.z()), point(m.x(), m.y(), m.z()), endPoint});
+    }
+    void selectSegment(const sgEntHandle& e) { top()->getSelectionMan()->submit(new uoSelSketchSegment_c(e), 1, 0); }
+    void selectPoint(int p) {
+        top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), p)), 1, 0);
+    }
+    int routeLines() {
+        int n = 0;
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            n += l.isExternal(1) ? 0 : 1;
+        return n;
+    }
+    // The route geometry as text: every live line and spline with its points.
+    std::string digest() {
+        std::ostringstream o;
+        o.precision(9);
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            o << "L" << l.getIndex() << " " << l.getStartPoint().x() << "," << l.getStartPoint().y() << " "
+              << l.getEndPoint().x() << "," << l.getEndPoint().y() << ";";
+        for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s)) {
+            o << "S" << s.getIndex();
+            for (const mgPoint_c& p : s.getPoints()) o << " " << p.x() << "," << p.y() << "," << p.z();
+            o << ";";
+        }
+        return o.str();
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+    std::vector<std::unique_ptr<moCompRefAxis_c>> axes;
+};
+
+// ---- end-side insertion parameter ---------------------------------------------------
+
+TEST(endSideInsertParamTest, HandValues) {
+    struct case_s {
+        int n;
+        double tp;
+        bool atStart;
+        double expected;
+    };
+    for (const case_s& c : {case_s{2, -1.0, true, 0.5}, case_s{2, -1.0, false, 0.5}, case_s{4, 0.4, true, 0.2},
+                            case_s{4, 0.7, false, 0.85}, case_s{4, -1.0, true, -1.0}, case_s{1, 0.5, true, -1.0}})
+        EXPECT_DOUBLE_EQ(uiRouteFab_c::endSideInsertParam(c.n, 0.0, 1.0, c.tp, c.atStart), c.expected)
+            << c.n << " " << c.tp << " " << c.atStart;
+}
+
+TEST_F(harnessEditingTest, EndSideParameterOfASplineAndNoInsertWhenUnreadable) {
+    // Four points on a line at 0, 0.4, 0.7, 1: chord parameters as the table.
+    int s = sketch()->addSpline({point(0, 0, 0), point(0.4, 0, 0), point(0.7, 0, 0), point(1, 0, 0)});
+    sgSplineHandle h(sketch(), s);
+    EXPECT_NEAR(uiRouteFab_c::endSideInsertParam(h, true), 0.2, 1e-12);
+    EXPECT_NEAR(uiRouteFab_c::endSideInsertParam(h, false), 0.85, 1e-12);
+    EXPECT_EQ(uiRouteFab_c::endSideInsertParam(sgSplineHandle(sketch(), 99), true), -1.0);
+    EXPECT_EQ(uiRouteFab_c::insertPointAtSplineEnd(sgSplineHandle(sketch(), 99), true, mgPoint_c()), 0);
+    EXPECT_EQ(uiRouteFab_c::insertPointAtSplineEnd(h, true, mgPoint_c(0.2, 0, 0)), 1);
+    EXPECT_EQ(h.getPoints().size(), 5u);
+}
+
+// ---- clips: hold test ---------------------------------------------------------------------
+
+TEST_F(harnessEditingTest, HoldTestByRelationKind) {
+    struct case_s {
+        int kind;
+        bool onPoint;
+        int held;
+    };
+    for (const case_s& c : {case_s{sgConstraintCoincident, true, 1}, case_s{sgConstraintOnAxis, false, 1},
+                            case_s{sgConstraintParallel, false, 1}, case_s{sgConstraintCoincident, false, 1},
+                            case_s{sgConstraintCollinear, false, 1}, case_s{sgConstraintPerpendicular, false, 0},
+                            case_s{sgConstraintTangent, false, 0}}) {
+        const double y = 0.1 * c.kind;
+        int ext = clamp(L"C" + std::to_wstring(c.kind) + (c.onPoint ? L"p" : L"l"), mgPoint_c(0, y, 0),
+                        mgPoint_c(0.02, y, 0));
+        int a = point(0, y, 0), b = point(0.02, y, 0);
+        int l = line(a, b);
+        sgLineHandle lh(sketch(), l), eh(sketch(), ext);
+        if (c.onPoint) {
+            sgPointHandle ap(sketch(), a);
+            sketch()->addConstraint(c.kind, &ap, &eh);
+        } else {
+            sketch()->addConstraint(c.kind, &lh, &eh);
+        }
+        sgPointHandle ap(sketch(), a);
+        moComponent_c* clip = nullptr;
+        EXPECT_EQ(doc->doesEntityHaveClip(&ap, &clip), c.held) << c.kind << " " << c.onPoint;
+        EXPECT_EQ(clip != nullptr, c.held == 1);
+    }
+    sgPointHandle invalid(sketch(), 999);
+    EXPECT_EQ(doc->doesEntityHaveClip(&invalid), 0);
+    EXPECT_EQ(doc->doesEntityHaveClip(nullptr), 0);
+}
+
+TEST_F(harnessEditingTest, FirstClipFoundSettlesTheAnswer) {
+    moComponent_c *first = nullptr, *second = nullptr;
+    int e1 = clamp(L"First", mgPoint_c(0, 0, 0), mgPoint_c(0.02, 0, 0), &first);
+    int e2 = clamp(L"Second", mgPoint_c(0, 0, 0.001), mgPoint_c(0.02, 0, 0.001), &second);
+    int a = point(0, 0, 0);
+    int l = line(a, point(0.02, 0, 0));
+    sgLineHandle lh(sketch(), l), x1(sketch(), e1), x2(sketch(), e2);
+    sketch()->addConstraint(sgConstraintCollinear, &lh, &x1);
+    sketch()->addConstraint(sgConstraintParallel, &lh, &x2);
+    sgPointHandle ap(sketch(), a);
+    moComponent_c* clip = nullptr;
+    ASSERT_EQ(doc->doesEntityHaveClip(&ap, &clip), 1);
+    EXPECT_EQ(clip, first);
+}
+
+// ---- unhook and re-routing -------------------------------------------------------------
+
+class reRouteTest : public harnessEditingTest {
+protected:
+    void SetUp() override {
+        harnessEditingTest::SetUp();
+        ext = clamp(L"Clamp1", mgPoint_c(0, 0, 0), mgPoint_c(0.02, 0, 0), &clip);
+        ps = point(0, 0, 0);
+        pe = point(0.02, 0, 0);
+        a = spline3(mgPoint_c(-0.1, 0.05, 0), mgPoint_c(-0.05, 0.01, 0), ps);
+        L = clipLine(ps, pe, ext);
+        b = spline3(mgPoint_c(0.12, 0.05, 0), mgPoint_c(0.07, 0.01, 0), pe);
+        // b runs from its far end into the clip line's end.
+    }
+    int ext = -1, ps = -1, pe = -1, a = -1, L = -1, b = -1;
+    moComponent_c* clip = nullptr;
+};
+
+TEST_F(reRouteTest, AnswerNoKeepsTheShapeAndMergesWithTheSplineBeyond) {
+    selectSegment(sgLineHandle(sketch(), L));
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    doc->unrouteThroughClip(0, 0, 0);
+    EXPECT_EQ(logCount("message box 19843 style 0x24"), 1);
+    EXPECT_EQ(routeLines(), 0);
+    ASSERT_EQ(sketch()->count(3), 1);
+    sgSplineHandle s = sketch()->splineBegin();
+    const std::vector<mgPoint_c> pts = s.getPoints();
+    // a's three points, one at the clip line's former start, then b's two.
+    ASSERT_EQ(pts.size(), 6u);
+    EXPECT_TRUE(pts[2].isSame(mgPoint_c(0, 0, 0)));
+    EXPECT_TRUE(pts.back().isSame(mgPoint_c(0.12, 0.05, 0)));
+    EXPECT_TRUE(route()->getClipConstrainedEntList().empty());
+    // The clamp is suppressed and hidden in the configuration that carries the flag.
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 1);
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isComponentHidden(0, clip->name()), 1);
+}
+
+TEST_F(reRouteTest, AnswerYesStraightensToTheFarEndAndUndoRestores) {
+    const std::string before = digest();
+    selectSegment(sgLineHandle(sketch(), L));
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    doc->unrouteThroughClip(0, 0, 0);
+    EXPECT_EQ(routeLines(), 0);
+    ASSERT_EQ(sketch()->count(3), 1);
+    sgSplineHandle s = sketch()->splineBegin();
+    ASSERT_EQ(s.getPoints().size(), 2u);
+    EXPECT_TRUE(s.getEndPoint().isSame(mgPoint_c(0.12, 0.05, 0)));
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(digest(), before);
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 0);
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isComponentHidden(0, clip->name()), 0);
+}
+
+TEST_F(reRouteTest, ALineHeldAtOneEndIsNotUnhooked) {
+    // A route line whose start only is tied to the clamp's axis.
+    int q = point(0.3, 0, 0), r = point(0.4, 0, 0);
+    int l = line(q, r);
+    sgPointHandle qh(sketch(), q);
+    sgLineHandle e(sketch(), ext);
+    sketch()->addConstraint(sgConstraintCoincident, &qh, &e);
+    const std::string before = digest();
+    selectSegment(sgLineHandle(sketch(), l));
+    doc->unrouteThroughClip(0, 0, 0);
+    EXPECT_EQ(logCount("message box 21545"), 1);
+    EXPECT_EQ(logCount("message box 19843"), 0);
+    EXPECT_EQ(digest(), before);
+}
+
+TEST_F(reRouteTest, AlignmentCallAsksNothingPushesNoStepSuppressesNothing) {
+    const int steps = top()->getUndoStack()->size();
+    selectSegment(sgLineHandle(sketch(), L));
+    doc->unrouteThroughClip(1, 1, 1);
+    EXPECT_EQ(logCount("message box"), 0);
+    EXPECT_EQ(top()->getUndoStack()->size(), steps);
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 0);
+    // Preset Yes outside a bundle: straightened.
+    ASSERT_EQ(sketch()->count(3), 1);
+    EXPECT_EQ(sgSplineHandle(sketch()->splineBegin()).getPoints().size(), 2u);
+}
+
+TEST_F(reRouteTest, ABundleKeepsItsShapeAndRebuildsItsDataOnYesOnly) {
+    route()->getDiscreteWire()->addLineBundle({L});
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        // A fresh clip line in the bundle for each answer.
+        sketch()->deleteEntity(sgLineHandle(sketch(), L));
+        for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s))
+            sketch()->deleteEntity(s);
+        ps = point(0, 0, 0);
+        pe = point(0.02, 0, 0);
+        a = spline3(mgPoint_c(-0.1, 0.05, 0), mgPoint_c(-0.05, 0.01, 0), ps);
+        L = clipLine(ps, pe, ext);
+        route()->getDiscreteWire()->addLineBundle({L});
+        route()->addClipConstrainedEnt(new sgLineHandle(sketch(), L));
+        const int prepared = logCount("discrete wire data prepared");
+        const int finished = logCount("discrete wire data unhooked");
+        messageBoxResponder_c::get().queueAnswer(answer);
+        doc->reRouteOnRemoveClipFromRoute(0, 0, 0, nullptr);
+        EXPECT_EQ(logCount("discrete wire data prepared") - prepared, answer == IDYES ? 1 : 0);
+        EXPECT_EQ(logCount("discrete wire data unhooked") - finished, answer == IDYES ? 1 : 0);
+        // Keep-shape whatever the answer: the spline gains a point and ends
+        // at the line's far end.
+        sgSplineHandle s(sketch(), a);
+        ASSERT_TRUE(s.isValid());
+        EXPECT_EQ(s.getPoints().size(), 4u);
+        EXPECT_TRUE(s.getEndPoint().isSame(mgPoint_c(0.02, 0, 0)));
+    }
+}
+
+TEST_F(reRouteTest, FixedLengthLineStraightenedKeepsTheSummedLength) {
+    // Splines of 0.3 and 0.4 either side of a 0.02 fixed-length line.
+    for (bool beyond : {true, false}) {
+        SCOPED_TRACE(beyond);
+        sgSketch* sk = sketch();
+        int p0 = point(1, 0, 0), p1 = point(1.02, 0, 0);
+        int s1 = sk->addSpline({point(0.75, 0.1, 0), point(0.85, 0.05, 0), p0});
+        sgSplineHandle h1(sk, s1);
+        int d1 = sk->makeSplineLenDim(h1, mgPoint_c());
+        sk->setDimDriving(d1, 1);
+        ASSERT_TRUE(sk->setDimValue(d1, 0.3));
+        sk->deleteDispDim(d1);
+        int l = line(p0, p1);
+        if (beyond) {
+            int s2 = sk->addSpline({p1, point(1.12, 0.05, 0), point(1.3, 0.1, 0)});
+            sgSplineHandle h2(sk, s2);
+            int d2 = sk->makeSplineLenDim(h2, mgPoint_c());
+            sk->setDimDriving(d2, 1);
+            ASSERT_TRUE(sk->setDimValue(d2, 0.4));
+            sk->deleteDispDim(d2);
+        }
+        auto* p = new moBaseRouteProperty_c();
+        p->setFixedLength(0.5, 1);
+        route()->getPropertySketchMap()->setProperty(sgLineHandle(sk, l), p);
+        route()->addClipConstrainedEnt(new sgLineHandle(sk, l));
+        doc->reRouteOnRemoveClipFromRoute(0, 1, 1, nullptr);
+        sgSplineHandle result(sk, s1);
+        ASSERT_TRUE(result.isValid());
+        EXPECT_NEAR(result.getLength(), beyond ? 0.72 : 0.32, 1e-9);
+    }
+}
+
+// ---- flips ----------------------------------------------------------------------------------
+
+class flipTest : public harnessEditingTest {
+protected:
+    void SetUp() override {
+        harnessEditingTest::SetUp();
+        ps = point(0, 0, 0);
+        pe = point(0.02, 0, 0);
+        L = line(ps, pe);
+    }
+    int arriving(bool collinear) {
+        int s = spline3(mgPoint_c(-0.1, collinear ? 0 : 0.05, 0), mgPoint_c(-0.05, collinear ? 0 : 0.01, 0), ps);
+        sgSplineHandle h(sketch(), s);
+        h.addTangencyCondition(sgPointHandle(sketch(), ps), mgVector_c(1, 0, 0));
+        sgLineHandle lh(sketch(), L);
+        sketch()->addConstraint(sgConstraintTangent, &h, &lh);
+        return s;
+    }
+    int ps = -1, pe = -1, L = -1;
+};
+
+TEST_F(flipTest, FlipMovesTheEndThroughTheClipAndBack) {
+    int s = arriving(false);
+    sgSplineHandle h(sketch(), s);
+    sgLineHandle lh(sketch(), L);
+    ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
+    EXPECT_TRUE(h.getEndPoint().isSame(mgPoint_c(0.02, 0, 0)));
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &h, &lh), 0);
+    EXPECT_TRUE(h.getEndTangent(1).isSameDirection(mgVector_c(-1, 0, 0)));
+    ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
+    EXPECT_TRUE(h.getEndPoint().isSame(mgPoint_c(0, 0, 0)));
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &h, &lh), 0);
+}
+
+TEST_F(flipTest, FlipCommandIsOneUndoStepEach) {
+    arriving(false);
+    const std::string before = digest();
+    selectSegment(sgLineHandle(sketch(), L));
+    doc->flipSplinePassingThroughClip();
+    doc->flipSplinePassingThroughClip();
+    EXPECT_EQ(logCount("message box"), 0);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_NE(digest(), before);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(digest(), before);
+}
+
+TEST_F(flipTest, CollinearSplineGainsAPointSideways) {
+    int s = arriving(true);
+    sgLineHandle lh(sketch(), L);
+    ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
+    sgSplineHandle h(sketch(), s);
+    bool sideways = false;
+    for (const mgPoint_c& p : h.getPoints())
+        sideways =
+            sideways || (std::abs(p.x() - 0.02) < 1e-9 && std::abs(p.distance(mgPoint_c(0.02, 0, 0)) - 0.02) < 1e-9);
+    EXPECT_TRUE(sideways);
+}
+
+TEST_F(flipTest, LightweightSplineIsReplaced) {
+    int made = -1;
+    ASSERT_TRUE(sketch()->addLightWeightSpline({mgPoint_c(-0.1, 0.05, 0), mgPoint_c(0, 0, 0)}, {}, 0, 0, &made));
+    sgSplineHandle lw(sketch(), made);
+    lw.replaceEndPoint(lw.getEndPointHandle().getIndex(), ps);
+    sgLineHandle lh(sketch(), L);
+    ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
+    EXPECT_FALSE(lw.isValid());
+    ASSERT_EQ(sketch()->count(3), 1);
+    sgSplineHandle fresh = sketch()->splineBegin();
+    EXPECT_TRUE(fresh.getIsLWSRoutingSpline());
+    EXPECT_TRUE(fresh.getStartPoint().isSame(mgPoint_c(0.02, 0, 0)));
+}
+
+TEST_F(flipTest, ABundleFlipsOnceAndARefusedLineChangesNothing) {
+    int q0 = point(0, 0.01, 0), q1 = point(0.02, 0.01, 0);
+    int L2 = line(q0, q1);
+    route()->getDiscreteWire()->addLineBundle({L, L2});
+    selectSegment(sgLineHandle(sketch(), L));
+    selectSegment(sgLineHandle(sketch(), L2));
+    doc->flipSplinePassingThroughClip();
+    EXPECT_EQ(logCount("discrete wire data prepared lines 2"), 1);
+    sgLineHandle bad(sketch(), 999);
+    EXPECT_EQ(doc->iFlipSplineAtClip(&bad, false), 0);
+    EXPECT_EQ(doc->iFlipSplineAtClip(nullptr, false), 0);
+}
+
+TEST_F(reRouteTest, TwoClampsAtOnceAndAMatedClipLeftShown) {
+    // A second clamp further on, whose clip record is a mated in-line fitting.
+    moComponent_c* clip2 = nullptr;
+    int ext2 = clamp(L"Clamp2", mgPoint_c(0.5, 0, 0), mgPoint_c(0.52, 0, 0), &clip2);
+    int q0 = point(0.5, 0, 0), q1 = point(0.52, 0, 0);
+    int c = spline3(mgPoint_c(0.3, 0.05, 0), mgPoint_c(0.4, 0.01, 0), q0);
+    int L2 = clipLine(q0, q1, ext2);
+    route()->addFitting(new moFabRouteMatedInlineFittingRef(route(), clip2, nullptr));
+    selectSegment(sgLineHandle(sketch(), L));
+    selectSegment(sgLineHandle(sketch(), L2));
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    doc->unrouteThroughClip(0, 0, 0);
+    EXPECT_EQ(logCount("message box 19843"), 1);
+    EXPECT_EQ(routeLines(), 0);
+    EXPECT_TRUE(sgSplineHandle(sketch(), c).getEndPoint().isSame(mgPoint_c(0.52, 0, 0)));
+    // The mated clip came first (the newest selection): neither clamp is suppressed.
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip2->name()), 0);
+    EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 0);
+    EXPECT_EQ(logCount("mated fitting re-routed Clamp2"), 1);
+}
+
+TEST_F(reRouteTest, ADeletedClampIsReRoutedAtTheNextSketchEdit) {
+    selectSegment(sgLineHandle(sketch(), L));
+    asmRoutingClipCompDelUndoObject undo(CString(L"Delete clamp"));
+    asmRoutingClipDeleteContext_s context;
+    context.undo = &undo;
+    const std::string before = digest();
+    doc->removeRoutingClip(clip, &context);
+    ASSERT_EQ(route()->getClipConstrainedEntList().size(), 1u);
+    EXPECT_NE(undo.getSketchUndoObj(), nullptr);
+    // Nothing selected: nothing detached, the list keeps what it holds.
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    doc->removeRoutingClip(clip, nullptr);
+    EXPECT_EQ(route()->getClipConstrainedEntList().size(), 1u);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    doc->reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
+    EXPECT_EQ(logCount("message box 19842 style 0x24"), 1);
+    EXPECT_EQ(routeLines(), 0);
+    EXPECT_TRUE(undo.undo());
+    EXPECT_EQ(digest(), before);
+}

@@ -1,0 +1,280 @@
+#include "afx/CStringArray.h"
+#include "app/messageBox.h"
+#include "model/moRouteAssembly.h"
+#include "ui/uiUndoObject.h"
+#include "app/uiEnvironment.h"
+#include "editing/uoRouteFixedLengthManipulator.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/StdCableData.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "model/documentReader.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class harnessSplicesTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+        top()->setActiveRoute(doc.get());
+        top()->setEditTargetModel(routeAssembly());
+        uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
+    }
+    void TearDown() override {
+        messageBoxResponder_c::get().clear();
+        doc->deleteFixedLengthManipulators(-1);
+        top()->setSketchInProgress(nullptr);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        top()->setActiveRoute(nullptr);
+        top()->setAddingStandardCable(nullptr);
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    void editRouteSketch() {
+        top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    }
+    std::vector<uoRouteFixedLengthManipulator_c*> callouts() {
+        std::vector<uoRouteFixedLengthManipulator_c*> out;
+        for (uoManipulator_c* m : top()->getSelectionMan()->manipulators())
+            if (m->getManipulatorType() == uoManipulatorFixedLength)
+                out.push_back(static_cast<uoRouteFixedLengthManipulator_c*>(m));
+        return out;
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+
+// ---- splices without a part -----------------------------------------------------------
+
+TEST_F(harnessSplicesTest, SpliceWithoutPartNearAPointAndFarFromIt) {
+    int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
+    line(a, j);
+    line(j, c);
+    editRouteSketch();
+    CStringArray names, values;
+    names.Add(CString(L"Colour"));
+    values.Add(CString(L"RD"));
+    // 2e-5 away with nothing selected: no point to use.
+    EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-W7"), 0, 1, 1.00002, 0, 0, &names, &values), 0);
+    EXPECT_EQ(route()->getPropertySketchMap()->getJunction(j), nullptr);
+    // 0.5e-5 away: that point, split into a junction and marked.
+    ASSERT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-W7"), 0, 1, 1.000005, 0, 0, &names, &values), 1);
+    moJunction_c* junction = route()->getPropertySketchMap()->getJunction(j);
+    ASSERT_NE(junction, nullptr);
+    EXPECT_EQ(junction->getJPName(), CString(L"SP-W7"));
+    EXPECT_EQ(junction->isSpliceWithoutComp(), 1);
+    EXPECT_EQ(junction->getaddToBomFlag(), 0);
+    EXPECT_EQ(junction->getaddToconnectorTableFlag(), 1);
+    ASSERT_EQ(junction->getAdditionalSpliceAttribs().size(), 1u);
+    EXPECT_EQ(junction->getAdditionalSpliceAttribs().at(L"Colour"), L"RD");
+}
+
+TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {
+    int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
+    line(a, j);
+    line(j, c);
+    editRouteSketch();
+    CStringArray names, values;
+    names.Add(CString(L"Colour"));
+    names.Add(CString(L"Size"));
+    values.Add(CString(L"RD"));
+    const int lines = sketch()->count(1);
+    EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-X"), 1, 1, 1, 0, 0, &names, &values), 0);
+    EXPECT_EQ(route()->getPropertySketchMap()->getJunction(j), nullptr);
+    EXPECT_EQ(sketch()->count(1), lines);
+}
+
+// A splice part dropped for automation: only the splice it makes takes the
+// flags; a drop over nothing makes nothing and leaves every splice as it was.
+TEST_F(harnessSplicesTest, ApiSpliceFlagsOnlyTheDroppedSpliceAndARefusedDropTouchesNothing) {
+    writeFile(L"C:\\parts\\splice.qmlprt",
+              R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[0,0,1],)"
+              R"("diameter":0.004,"routeType":6,"stubLength":0.008}],"customProperties":{"ComponentType":"Splice"}})");
+    int a = point(0, 0, 0), j1 = point(0.1, 0, 0), j2 = point(0.2, 0, 0), c = point(0.3, 0, 0);
+    line(a, j1);
+    line(j1, j2);
+    line(j2, c);
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), j1)), 1, 0);
+    ASSERT_EQ(doc->OnAddSplice(L"SP1", L"C:\\parts\\splice.qmlprt", L"", 1, 1, nullptr, L"", nullptr, 1), 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    moJunction_c* first = map->getJunction(j1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isSplicePoint());
+    docData_s data;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(L"C:\\parts\\splice.qmlprt", &data, &why)) << why;
+    std::unique_ptr<moModel_c> part(data.model);
+    // Dropped on the second point with both flags off.
+    ASSERT_EQ(doc->iApiAddSplice(part.get(), CString(L"SP2"), 0, 0, 0.2, 0, 0), 1);
+    moJunction_c* second = map->getJunction(j2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isSplicePoint());
+    EXPECT_EQ(second->getaddToBomFlag(), 0);
+    EXPECT_EQ(second->getaddToconnectorTableFlag(), 0);
+    EXPECT_EQ(first->getaddToBomFlag(), 1);
+    EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
+    // Over nothing: refused, no splice made, no flag changed.
+    const int lines = sketch()->count(1), comps = static_cast<int>(routeAssembly()->getComponents().size());
+    EXPECT_EQ(doc->iApiAddSplice(part.get(), CString(L"SP3"), 0, 0, 5, 5, 5), 0);
+    EXPECT_EQ(sketch()->count(1), lines);
+    EXPECT_EQ(static_cast<int>(routeAssembly()->getComponents().size()), comps);
+    EXPECT_EQ(first->getaddToBomFlag(), 1);
+    EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
+    EXPECT_EQ(second->getaddToBomFlag(), 0);
+    EXPECT_EQ(map->getJunction(c), nullptr);
+}
+
+// ---- driving state ---------------------------------------------------------------------
+
+TEST_F(harnessSplicesTest, DrivingStateSwitchedTwiceNamesItsUndoSteps) {
+    int p = point(0, 0, 0);
+    line(p, point(1, 0, 0));
+    moFabRouteInLineFittingRef_c* f = inLineFitting(p, L"C:\\lib\\connector.qmlprt");
+    f->getComponent()->getModel(0)->addRoutePoint(new moRoutePoint_c(CString(L"RP"), mgPoint_c()));
+    const int first = f->isDrivingFitting();
+    ASSERT_EQ(first, 0);
+    doc->iToggleFittingDrivingState(f->getComponent());
+    ASSERT_NE(top()->getUndoStack()->top(), nullptr);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), uiUndoObject_c::nameOfString(58220));
+    EXPECT_EQ(f->isDrivingFitting(), 1);
+    doc->iToggleFittingDrivingState(f->getComponent());
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), uiUndoObject_c::nameOfString(58219));
+    EXPECT_EQ(f->isDrivingFitting(), first);
+    EXPECT_EQ(top()->getUndoStack()->size(), 2);
+}
+
+TEST_F(harnessSplicesTest, LockedStateAndAnsweredNoChangeNothing) {
+    int p = point(0, 0, 0);
+    line(p, point(1, 0, 0));
+    moFabRouteInLineFittingRef_c* f = inLineFitting(p, L"C:\\lib\\connector.qmlprt");
+    moModel_c* m = f->getComponent()->getModel(0);
+    m->addRoutePoint(new moRoutePoint_c(CString(L"RP"), mgPoint_c()));
+    m->setCustomProperty(CString(L"PinCount"), CString(L"9"));
+    f->setDrivingChangeAllowed(0);
+    doc->iToggleFittingDrivingState(f->getComponent());
+    EXPECT_EQ(logCount("message box 58240 style 0x30"), 1);
+    EXPECT_EQ(f->isDrivingFitting(), 0);
+    f->setDrivingChangeAllowed(1);
+    f->setDrivingState(1, 1);
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    doc->iToggleFittingDrivingState(f->getComponent());
+    EXPECT_EQ(logCount("message box 22873"), 1);
+    EXPECT_EQ(f->isDrivingFitting(), 1);
+    EXPECT_EQ(top()->getUndoStack()->size(), 0);
+}
+
+// ---- standard cables and fixed lengths ----------------------------------------------------
+
+class standardCableTest : public harnessSplicesTest {
+protected:
+    void SetUp() override {
+        harnessSplicesTest::SetUp();
+        // A 0.55 m segment: a spline between two points 0.5 m apart.
+        int s = sketch()->addSpline({point(0, 0, 0), point(0.25, 0.1, 0), point(0.5, 0, 0)});
+        seg = sgSplineHandle(sketch(), s);
+        int d = sketch()->makeSplineLenDim(seg, mgPoint_c());
+        sketch()->setDimDriving(d, 1);
+        EXPECT_TRUE(sketch()->setDimValue(d, 0.55));
+        sketch()->deleteDispDim(d);
+        prop = new moBaseRouteProperty_c();
+        route()->getPropertySketchMap()->setProperty(seg, prop);
+        prop->setRouteSegmentId(route()->getPropertySketchMap()->getSegmentID(&seg));
+        cable.m_kind = 1;
+        cable.m_name = CString(L"ISO6722-T 0.5");
+        cable.m_partNumber = CString(L"STD-05");
+        cable.m_diameter = 0.0016;
+        top()->setAddingStandardCable(&cable);
+    }
+    sgSplineHandle seg;
+    moBaseRouteProperty_c* prop = nullptr;
+    StdCableData_c cable;
+};
+
+TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
+    struct case_s {
+        int kind;
+        double length;
+        int accepted;
+        const char* message;
+    };
+    for (const case_s& c :
+         {case_s{1, 0.5, 0, "message box 20068"}, case_s{2, 0.5, 0, "message box 19829"}, case_s{2, 0.6, 1, nullptr}}) {
+        cable.m_kind = c.kind;
+        cable.m_length = c.length;
+        const double before = prop->fixedLength();
+        EXPECT_EQ(doc->addStandardCable(&seg), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(logCount(c.message), 1);
+            EXPECT_EQ(prop->fixedLength(), before);
+            EXPECT_EQ(prop->isFixedLengthOn(), 0);
+            EXPECT_EQ(prop->diameter(), 0.0);
+            continue;
+        }
+        EXPECT_EQ(prop->isFixedLengthOn(), 1);
+        EXPECT_NEAR(seg.getLength(), 0.6, 1e-9);
+        ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
+        EXPECT_EQ(route()->getStandardCableData(), CString(L"ISO6722-T 0.5"));
+        EXPECT_FALSE(callouts().empty());
+    }
+}
+
+TEST_F(standardCableTest, ExactLengthAcceptedAndRecordsGetTheirOwnIds) {
+    cable.m_length = 0.55;
+    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    auto* other = new rtFixedLengthData_c(2.0, route()->unusedFixedLengthId(), 0);
+    route()->addFixedLengthData(other);
+    EXPECT_NE(other->getId(), route()->getFixedLengthData().front()->getId());
+    // Removing the cable's record leaves the other one.
+    EXPECT_EQ(doc->removeFixedLength(prop, -1, 1), 1);
+    ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
+    EXPECT_EQ(route()->getFixedLengthData().front(), other);
+    EXPECT_TRUE(callouts().empty());
+}
+
+TEST_F(standardCableTest, TwoLostRecordsGoInOneUpkeep) {
+    auto* a = new rtFixedLengthData_c(0.0, 7, 0);
+    auto* b = new rtFixedLengthData_c(0.3, 8, 0);
+    route()->addFixedLengthData(a);
+    route()->addFixedLengthData(b);
+    doc->updateFixedLengthManipulators();
+    EXPECT_TRUE(route()->getFixedLengthData().empty());
+}
+
+TEST_F(standardCableTest, CalloutsHiddenAndShown) {
+    cable.m_length = 0.6;
+    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    ASSERT_FALSE(callouts().empty());
+    doc->showHideFixedLengthManipulators(0);
+    for (auto* m : callouts()) EXPECT_EQ(m->isVisible(), 0);
+    doc->showHideFixedLengthManipulators(1);
+    for (auto* m : callouts()) EXPECT_EQ(m->isVisible(), 1);
+    doc->deleteFixedLengthManipulators(-1);
+    doc->showHideFixedLengthManipulators(1);
+    EXPECT_FALSE(callouts().empty());
+}
+
+TEST_F(standardCableTest, AnEntityWithoutItsOwnPropertyIsRefused) {
+    cable.m_length = 0.6;
+    sgLineHandle bare(sketch(), line(point(2, 0, 0), point(2.1, 0, 0)));
+    EXPECT_EQ(doc->addStandardCable(&bare), 0);
+    EXPECT_TRUE(route()->getFixedLengthData().empty());
+    EXPECT_EQ(prop->isFixedLengthOn(), 0);
+    EXPECT_EQ(doc->addStandardCable(nullptr), 0);
+}

@@ -204,4 +204,3 @@ void uiRouteFab_c::updateMultiPinRoutePoints(moComponent_c* comp) {
         if (f->getComponent() == comp && f->isMultiPinComponent()) f->updateInLineFitting(0);
     }
 }
-}

@@ -1,4 +1,5 @@
 #include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/notBuiltYet.h"
@@ -21,10 +22,6 @@
 #include <vector>
 
 namespace {
-uiModelDoc_c* activeDocument() {
-    return am_GetApp()->activeRecipeDoc();
-}
-
 // Whether a document pointer taken before a nested loop still names an open
 // document (the loop may have closed it).
 bool stillOpen(const uiModelDoc_c* doc) {

@@ -65,9 +65,6 @@ constexpr int kSpliceComponentType = 27;
 constexpr const wchar_t* kPages = L"qmlroutingdve";
 const wchar_t kNoCompRefData[] = L"Component reference data is unavailable. Cannot show 'Edit Connectors' dialog.";
 
-uiModelDoc_c* activeDocument() {
-    return am_GetApp()->activeRecipeDoc();
-}
 bool isAssembly(const uiModelDoc_c* doc) {
     return doc && modelDocState_c::isAssemblyDoc(doc);
 }

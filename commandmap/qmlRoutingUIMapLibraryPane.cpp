@@ -5,6 +5,7 @@
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -34,10 +35,6 @@ constexpr unsigned kHostFromToImport = 38482;
 constexpr int kTipKind = 1;
 constexpr int kTipAttachToPane = 2;    // tagDlgAttachToWhat
 constexpr int kTipArrowPosition = 15;  // tagDlgArrowPosition
-
-uiModelDoc_c* activeDocument() {
-    return am_GetApp()->activeRecipeDoc();
-}
 
 CString trimTrailingBackslashes(CString s) {
     std::wstring w = s.str();

@@ -57,10 +57,6 @@ constexpr int kAddFittingCmd = 20761;
 constexpr int kSelRouteSegment = 10;
 constexpr const wchar_t* kPages = L"qmlroutingdve";
 
-uiModelDoc_c* activeDocument() {
-    return am_GetApp()->activeRecipeDoc();
-}
-
 bool isAssembly(const uiModelDoc_c* doc) {
     return doc && modelDocState_c::isAssemblyDoc(doc);
 }

@@ -11,6 +11,7 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/filterRouteAssemForFixedLength.h"
 #include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "editing/uoRouteJunctionPtManipulator.h"
@@ -58,14 +59,6 @@ constexpr int kFixedLengthPage = 27005;
 constexpr int kUnhookPage = 9849;
 constexpr int kRouteExtendPage = 7263;
 constexpr UINT kWmClose = 16;
-
-uiModelDoc_c* activeDocument() {
-    return am_GetApp()->activeRecipeDoc();
-}
-
-uiAssemblyDoc_c* asAssembly(uiModelDoc_c* doc) {
-    return doc && modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
-}
 
 uiRouteFab_c* asRouteDoc(uiAssemblyDoc_c* d) {
     return d && d->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(d) : nullptr;

@@ -6,6 +6,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "commandmap/rtuiCreateSimpleRouteCmd.h"
@@ -49,14 +50,6 @@ constexpr int kEndViewPage = 9829;
 constexpr int kConnectionPointParamsPage = 27107;
 constexpr int kRoutingOptionsPage = 28516;
 constexpr unsigned kHostPropertiesCommand = 497;
-
-uiModelDoc_c* activeDocument() {
-    return am_GetApp()->activeRecipeDoc();
-}
-
-uiAssemblyDoc_c* asAssembly(uiModelDoc_c* doc) {
-    return doc && modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
-}
 
 // The edit target refuses a route start (message 22616).
 bool startRefused(uiModelDoc_c* doc) {

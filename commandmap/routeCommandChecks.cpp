@@ -114,3 +114,11 @@ void activateRouteOf(uiModelDoc_c* doc, moModel_c* model) {
     static_cast<uiRouteFab_c*>(made)->setMoFabricatedRoute(route);
     ctrl->setActiveRoute(static_cast<uiRouteFab_c*>(made), 1);
 }
+
+uiModelDoc_c* activeDocument() {
+    return am_GetApp()->activeRecipeDoc();
+}
+
+uiAssemblyDoc_c* asAssembly(uiModelDoc_c* doc) {
+    return doc && modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
+}

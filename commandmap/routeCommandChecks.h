@@ -11,6 +11,11 @@ class uoSketch;
 
 // Checks and steps the routing command handlers share.
 
+// The document the commands work on (the host's active recipe document),
+// and a document as an assembly (null when it is none).
+uiModelDoc_c* activeDocument();
+uiAssemblyDoc_c* asAssembly(uiModelDoc_c* doc);
+
 // The sketch in progress of the document, or null; and whether it is edited
 // in the context of an assembly.
 uoSketch* sketchInProgress(const uiModelDoc_c* doc);

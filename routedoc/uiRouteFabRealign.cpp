@@ -186,9 +186,11 @@ void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c* sel) {
         moChainComponent_c* chain = nullptr;
         moComponent_c* target = nullptr;
         iProduceChainAndCompTarget(edit, nullptr, &chain, &target);
-        // The page keeps the closure; the chain lives with the closure's page.
-        dlgLoader_c(kCpointPage, kPageLibrary, top,
-                    new editRouteCpointsClosure_c(chain ? static_cast<moComponent_c*>(chain) : edit, route, empty));
+        // The page keeps the closure; the chain goes with the closure.
+        auto* closure =
+            new editRouteCpointsClosure_c(chain ? static_cast<moComponent_c*>(chain) : edit, route, empty);
+        closure->adoptChain(chain);
+        dlgLoader_c(kCpointPage, kPageLibrary, top, closure);
         return;
     }
     moFabRouteCompFactory_c* fitting = route->getFittingOfReference(ref);

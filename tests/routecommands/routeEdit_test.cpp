@@ -9,6 +9,7 @@
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoSelectedObj.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,14 +29,20 @@ protected:
         log().clear();
         return doc;
     }
+    // The selection names the entities; the fixture keeps them.
+    sgEntHandle* own(sgEntHandle* e) {
+        m_entities.emplace_back(e);
+        return e;
+    }
+    std::vector<std::unique_ptr<sgEntHandle>> m_entities;
     void selectLine(uiAssemblyDoc_c* doc, int notify = 0) {
         sgEntHandle line(route(doc, "Pipe")->getRouteSketch(), m_line, sgEntHandle::typeLine);
         doc->getSelectionMan()->submit(
-            new uoSelectedObj_c(uoSelType_sketchSegment, line.clone(), doc->activeBrepView()), 1, notify);
+            new uoSelectedObj_c(uoSelType_sketchSegment, own(line.clone()), doc->activeBrepView()), 1, notify);
     }
     void selectPoint(uiAssemblyDoc_c* doc) {
         sgEntHandle point(route(doc, "Pipe")->getRouteSketch(), m_point, sgEntHandle::typePoint);
-        doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchPoint, point.clone(), doc->activeBrepView()),
+        doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchPoint, own(point.clone()), doc->activeBrepView()),
                                        1, 0);
     }
     int m_line = -1;

@@ -14,6 +14,8 @@
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
+#include <memory>
+
 IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
 
 namespace {
@@ -155,11 +157,14 @@ TEST_F(routeStart, PropertiesOfASelectionInARoute) {
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     editInPlace(doc, "Tube");
     sgEntHandle seg(route(doc, "Tube")->getRouteSketch(), 0, sgEntHandle::typeLine);
-    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, seg.clone(), doc->activeBrepView()), 1,
-                                   0);
+    // The selection names the segment; the test keeps it.
+    std::unique_ptr<sgEntHandle> picked(seg.clone());
+    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, picked.get(), doc->activeBrepView()),
+                                   1, 0);
     log().clear();
     post(20571);
     EXPECT_FALSE(logged("view command 497")) << log().text();
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 }
 
 // The simple-route page gets the assembly's name and route controller; the

@@ -51,7 +51,7 @@ public:
     // for the rings.
     virtual void beginDrag(int handle, const mgPoint_c& cursor);
     virtual int updateDrag(int handle, void* uoHandle, const mgPoint_c& cursor);
-    virtual void onEndDrag(int);
+    void onEndDrag(int) override;
     int getActiveAxis() const { return m_activeAxis; }
     int isRotationMode() const { return m_rotationMode; }
     // The direction of the handle's arrow or ring axis.

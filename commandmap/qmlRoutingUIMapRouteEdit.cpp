@@ -7,7 +7,6 @@
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/filterRouteAssemForFixedLength.h"
 #include "commandmap/qmlRoutingUIMap.h"
@@ -109,12 +108,6 @@ moFabricatedRoute_c* routeOf(moModel_c* m) {
     return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
 }
 
-// Route-document operations that other parts of the system are still
-// building; each says so until it is there.
-void deleteRouteAlignments(uiRouteFab_c*, uoSelectedObj_c*) {
-    notBuiltYet("uiRouteFab_c::deleteRouteAlignments");
-}
-
 // The edited route of the document answers the ribbon-cable query.
 bool editsRibbonCableRoute(uiModelDoc_c* doc) {
     moFabricatedRoute_c* r = asAssembly(doc) ? routeOf(doc->getEditTargetModel()) : nullptr;
@@ -197,7 +190,7 @@ void qmlRoutingUIMap_c::OnDeleteRouteAlignments() {
     std::vector<uoSelectedObj_c*> comps = sel->getSelectedObjects(uoSelType_component);
     // The selection is left ready for the next pick.
     sel->setHostFlag(0);
-    if (routeDoc && !comps.empty()) deleteRouteAlignments(routeDoc, comps.back());
+    if (routeDoc && !comps.empty()) routeDoc->deleteRouteAlignments(comps.back());
 }
 
 void qmlRoutingUIMap_c::OnClearRouteUniqueId() {

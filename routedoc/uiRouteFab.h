@@ -33,6 +33,7 @@ class moFabRouteInLineFittingRef_c;
 class moFabRoutePipeRef_c;
 class moFabRouteTubeRef_c;
 class moFabricatedRoute_c;
+class moFabRouteInLineSplitFittingRef_c;
 class moFeature_c;
 class moFlattenedRoute_c;
 class moJunction_c;
@@ -555,6 +556,14 @@ public:
     void iToggleFittingDrivingState(moComponent_c* comp) override;
     // Removes a fixed length (record id -1: the property's); 0 only without route model.
     int removeFixedLength(moBaseRouteProperty_c* prop, int recordId, int flag);
+    // The alignment constraints of a selected route component taken off: a
+    // split fitting's user relations, a mated connector's back-shell marks,
+    // the routing through its reference axes.
+    void deleteRouteAlignments(uoSelectedObj_c* sel);
+    void deleteFittingAlignments(moComponent_c* comp, moFabRouteInLineSplitFittingRef_c* fitting);
+    // Hands a replaced component reference to the flattened route of a route
+    // assembly model.
+    void AddReplacedComponentReferenceID(unsigned id, moModel_c* model);
     // Drops records that lost their length or their segments, refreshes the callouts.
     void updateFixedLengthManipulators();
     // Every wire of the route unrouted.

@@ -26,6 +26,12 @@ public:
     void moveSegment(const sgEntHandle& from, const sgEntHandle& to);
     // The split fittings of the route that sit on the segment, appended to out.
     static void FindConnectedInlineSplitFittings(moFabricatedRoute_c* route, const sgEntHandle& seg, suObList* out);
+    // The defining point of a spline the fitting's alignment added (-1
+    // none); deleting it takes the point out of the spline and the sketch.
+    // Logged as "spline alignment point deleted <point>". 0 when there was none.
+    int getAlignmentSplinePoint() const { return m_alignPoint; }
+    void setAlignmentSplinePoint(int point) { m_alignPoint = point; }
+    int deleteSplinePointUsedInAlignment();
 
 protected:
     void copySplitInto(moFabRouteInLineSplitFittingRef_c* to) const;
@@ -33,4 +39,5 @@ protected:
 private:
     moRoutePoint_c* m_routePoint;
     std::vector<std::pair<int, int>> m_segments;  // (type, index)
+    int m_alignPoint = -1;
 };

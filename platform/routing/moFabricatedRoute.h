@@ -32,6 +32,7 @@ class moFittingCovering_c;
 class moPipeSketchMap_c;
 class moPipeSlopeMgr_c;
 class rtFixedLengthData_c;
+class moFabRouteMatedInlineFittingRef;
 struct moCoveringData_s;
 class moJunction_c;
 class moModel_c;
@@ -516,6 +517,20 @@ public:
     // An id no fixed-length record of the route has (one above the largest,
     // 1 for the first), so that removing a record never reaches another's.
     int unusedFixedLengthId() const;
+    // ---- back shells mated to connectors ----
+    // The mated in-line fitting (a back shell) whose target is the component,
+    // or null.
+    moFabRouteMatedInlineFittingRef* GetMattedConnector(const moComponent_c* connector) const;
+    // The route segments at the sketch points of the fittings of the
+    // component (each once, in the route's fitting order); their number.
+    int GetConnectedRouteSegment(const moComponent_c* comp, std::vector<unsigned>* ids) const;
+    // The first live sketch entity of a route segment (a new handle the
+    // caller frees), or null.
+    sgEntHandle* GetEntity(unsigned segmentId) const;
+    // Route segments a back shell keeps from being flattened.
+    void AddNotToFlattenRouteIdForBackShell(unsigned id) { m_notToFlatten.insert(id); }
+    void RemoveNotToFlattenRouteIdForBackShell(unsigned id) { m_notToFlatten.erase(id); }
+    int isNotToFlattenRouteIdForBackShell(unsigned id) const { return m_notToFlatten.count(id) ? 1 : 0; }
     // Relations the user gave a split fitting's entities: recorded per
     // fitting and entity; the query fills the relation ids recorded for the
     // entity and the fitting, answering their number.
@@ -700,4 +715,5 @@ private:
     int m_unhook = 0;
     CString m_stdCableSecond;
     double m_stdCableLength = 0.0;
+    std::set<unsigned> m_notToFlatten;
 };

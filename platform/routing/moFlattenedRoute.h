@@ -154,8 +154,13 @@ public:
     // move/copy page opens.
     int m_pendingApiMove = 0;
     double m_pendingApiDistance = 0.0;
+    // Components whose references were replaced (a back shell's mated
+    // connector losing its alignment): the layout takes them again.
+    void AddReplacedComponentReferenceID(unsigned id) { m_replacedRefs.push_back(id); }
+    const std::vector<unsigned>& getReplacedComponentReferenceIDs() const { return m_replacedRefs; }
 
 private:
     std::unique_ptr<flatRouteMap_c> m_flatMap;
     std::vector<unsigned> m_discrete;
+    std::vector<unsigned> m_replacedRefs;
 };

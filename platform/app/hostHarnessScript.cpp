@@ -144,7 +144,10 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     }
     if (verb == "standard-cable" || verb == "driving") {
         // A cable's name may hold blanks: the rest of the line.
-        if (words.empty() || (verb == "driving" && words.size() != 1)) *error = verb + " needs a name";
+        if (words.empty() || (verb == "driving" && words.size() != 1)) {
+            *error = verb + " needs a name";
+            return true;
+        }
         step->text = rest.substr(rest.find_first_not_of(" \t"));
         if (const size_t end = step->text.find_last_not_of(" \t"); end != std::string::npos) step->text.resize(end + 1);
         return true;

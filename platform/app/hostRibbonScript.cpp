@@ -310,8 +310,9 @@ int runPopup(const std::vector<std::string>& w, const std::string& rest, std::st
         return 0;
     }
     if (w[0] == "type") {
-        size_t at = rest.find(w[1]) + w[1].size();
-        std::string text = rest.substr(rest.find_first_not_of(' ', at));
+        // The typed text is the rest of the line after the control id; none types an empty box.
+        const size_t at = rest.find_first_not_of(' ', rest.find(w[1]) + w[1].size());
+        std::string text = at == std::string::npos ? std::string() : rest.substr(at);
         d->SetFocusTo(id);
         d->SetDlgItemText(id, CString(fromUtf8(text)));
         hostLogLine("popup typed " + w[1] + " " + text);

@@ -70,6 +70,8 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"rebuild Route1", "line 1: unexpected \"Route1\" after rebuild"},
         {"files", "line 1: files needs a path pattern"},
         {"expect-log", "line 1: expect-log needs the text of a log line"},
+        {"driving", "line 1: driving needs a name"},
+        {"standard-cable  ", "line 1: standard-cable needs a name"},
         {"expect-no-log  ", "line 1: expect-no-log needs the text of a log line"},
         {"start\nopen C:\\a.qmlprt\nstart", "line 3: start given twice (first on line 1)"},
         {"quit\n# end\n\nclose", "line 4: nothing may follow quit"},

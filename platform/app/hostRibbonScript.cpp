@@ -8,6 +8,8 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routing/CableDataListStream.h"
+#include "routing/elecDataStreamManager.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgConstraintType.h"
@@ -24,11 +26,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
 constexpr int kPopupTemplate = 27113;
+// Where the host finds the ribbon cables a ribbon route takes.
+constexpr const wchar_t* kCableLibrary = L"C:\\library\\electrical\\cables.xml";
 
 std::vector<std::string> words(const std::string& s) {
     std::istringstream in(s);
@@ -76,6 +81,7 @@ std::string checkWords(const std::string& verb, const std::vector<std::string>& 
         if (w.size() == 3 && w[0] == "value" && toInt(w[1], &i) && toDouble(w[2], &d)) return "";
         return "formboard-page open|close|click TOOL 0|1|value TOOL V";
     }
+    if (verb == "ribbon-cable") return w.empty() ? "ribbon-cable NAME" : "";
     if (verb == "select-flat") return w.size() == 1 && toInt(w[0], &i) ? "" : "select-flat SEGID";
     if (verb == "ribbon-twist") {
         bool good = w.size() >= 4 && toInt(w[0], &i) && toInt(w[1], &i) && toInt(w[2], &i) && toDouble(w[3], &d);
@@ -146,6 +152,42 @@ int runManipulator(const std::vector<std::string>& w, std::string* why) {
         }
     }
     m->onEndDrag(0);
+    return 1;
+}
+
+// The ribbon cable NAME of the cable library taken by the route being
+// edited, as its route properties give it: the cable's name, and its width
+// and thickness as the route's first and second ribbon values (the third is
+// not used here).
+int runRibbonCable(const std::string& name, std::string* why) {
+    uiAssemblyDoc_c* top = topDoc();
+    moModel_c* model = top && top->getActiveRoute() ? top->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* route = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    if (!route) {
+        *why = "no route is being edited";
+        return 0;
+    }
+    if (!route->isRibbonCable()) {
+        *why = "the route being edited is no ribbon cable";
+        return 0;
+    }
+    elecDataStreamManager_c manager;
+    CableDataListStream_c* read = nullptr;
+    if (!manager.parseDatabase(CString(kCableLibrary), &read) || !read) {
+        *why = "the cable library is not read";
+        return 0;
+    }
+    std::unique_ptr<CableDataListStream_c> library(read);
+    CableDataListStream_c::ribbon_s cable;
+    if (!library->getRibbonCable(CString(fromUtf8(name)), &cable)) {
+        *why = "the cable library has no ribbon cable " + name;
+        return 0;
+    }
+    route->setRibbonCablePartName(cable.name);
+    route->setRibbonRouteDetails(cable.width, cable.thickness, 0.0);
+    char text[96];
+    std::snprintf(text, sizeof text, " width %.10g thickness %.10g", cable.width, cable.thickness);
+    hostLogLine("ribbon cable " + name + text);
     return 1;
 }
 
@@ -363,7 +405,7 @@ bool parseHostRibbonLine(const std::string& verb, const std::string& rest, hostS
             return false;  // a modal dialog's answer
         w.erase(w.begin());
     } else if (verb != "manipulator" && verb != "ribbon-manipulators" && verb != "formboard-page" &&
-               verb != "select-flat" && verb != "ribbon-twist") {
+               verb != "select-flat" && verb != "ribbon-twist" && verb != "ribbon-cable") {
         return false;
     }
     *error = checkWords(verb, w);
@@ -389,6 +431,11 @@ int runHostRibbonStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "formboard-page") return runFormBoardPage(w, why);
     if (s.name == "select-flat") return runSelectFlat(w, why);
     if (s.name == "ribbon-twist") return runRibbonTwist(w, why);
+    if (s.name == "ribbon-cable") {
+        // The name is the rest of the line: library names hold blanks.
+        const size_t from = s.text.find_first_not_of(" \t"), to = s.text.find_last_not_of(" \t");
+        return runRibbonCable(from == std::string::npos ? std::string() : s.text.substr(from, to - from + 1), why);
+    }
     if (s.name == "popup") return runPopup(w, s.text, why);
     w.erase(w.begin());
     const std::string rest = s.text.substr(s.text.find(' ') + 1);

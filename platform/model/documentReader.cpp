@@ -18,6 +18,7 @@
 #include "routing/electricalDocumentData.h"
 #include "routing/PnIDData.h"
 #include "routing/pipeSlopeDocumentData.h"
+#include "routing/ribbonDocumentData.h"
 #include "routing/pnidDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -828,6 +829,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
     // Folders name the tree's components, so they come once those are read.
     if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
+    if (!readRibbonDocumentData(j, route, why)) return false;
     d.model = model.release();
     *out = std::move(d);
     return true;

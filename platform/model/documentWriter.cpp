@@ -19,6 +19,7 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/pipeSlopeDocumentData.h"
+#include "routing/ribbonDocumentData.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -281,6 +282,7 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
             pipeSlopeDocumentDataToJson(*route, j);
+            ribbonDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }

@@ -106,6 +106,8 @@ void selectRoutePage(uiDvePage_c& page) {
 
 // The page's action that routes between the ends picked on it.
 constexpr int kRouteBetweenPicks = 1001;
+// The page's check box that keeps an electrical route orthogonal.
+constexpr int kOrthogonalOnlyCheckBox = 7345;
 
 // The free end of the stub at the component's connection point: the end of
 // the route line there that is away from the connection point.
@@ -136,7 +138,10 @@ struct autoRoutePage_s {
 // The ends named by the picks are selected and routed: orthogonally, unless
 // their offset lies in a plane of two axes, where the three-leg orders have
 // nothing to offer; then the routes in that plane come first and the
-// shortest after them.
+// shortest after them. A cable (an electrical route, the page's orthogonal
+// box clear) runs flexibly between the two ends instead, through the route
+// document's route-through-points automation: the route's own flexible
+// generator lays it (a ribbon cable's with its ribbon frames).
 void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
     rtuiARConversionCmd_c* cmd = state.live();
     uiAssemblyDoc_c* a = cmd ? cmd->getAssemblyDoc() : nullptr;
@@ -160,7 +165,14 @@ void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
     uiCoplanarRoute inPlane(a, routeDoc);
     if (ends.size() == 2) inPlane.setEndPoints(&ends[0], &ends[1]);
     int made = 0;
-    if (ends.size() == 2 && inPlane.checkIntermediatePoints()) {
+    if (ends.size() == 2 && route->getRouteType(0) == moRouteElectrical &&
+        !page.IsDlgButtonChecked(kOrthogonalOnlyCheckBox)) {
+        hostLogLine("page " + idOf(page) + " routes the cable between the ends");
+        std::vector<long> types{sgEntHandle::typePoint, sgEntHandle::typePoint};
+        std::vector<long> indices{ends[0].getIndex(), ends[1].getIndex()};
+        routeDoc->iApiSketchPointsAutoRoute(1, 1, types, indices);
+        made = route->isCommonSegmentExists(ends[0], ends[1]);
+    } else if (ends.size() == 2 && inPlane.checkIntermediatePoints()) {
         hostLogLine("page " + idOf(page) + " asks for the routes in the ends' plane");
         std::vector<converionModeType_e> modes{convModeOrthogonal, convModeShortest};
         made = cmd->generateRoute(modes);

@@ -1,6 +1,8 @@
 #include "routing/CableDataListStream.h"
 #include "routing/elecXmlText.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <libxml/tree.h>
 
 using namespace elecXml;
@@ -11,7 +13,22 @@ int CableDataListStream_c::Read(const std::string& bytes) {
     if (root) {
         m_items.clear();
         m_standard.clear();
+        m_ribbons.clear();
         for (xmlNodePtr n = root->children; n; n = n->next) {
+            if (isElement(n, "ribbonCable")) {
+                ribbon_s r;
+                r.name = attrOf(n, "name");
+                r.partNumber = attrOf(n, "partNumber");
+                r.gauge = attrOf(n, "gauge");
+                r.colour = attrOf(n, "colour");
+                r.ways = std::atoi(toUtf8(attrOf(n, "ways").str()).c_str());
+                r.pitch = millimetresOf(n, "pitch");
+                r.width = millimetresOf(n, "width");
+                r.thickness = millimetresOf(n, "thickness");
+                r.bendRadius = millimetresOf(n, "bendRadius");
+                m_ribbons.push_back(std::move(r));
+                continue;
+            }
             if (isElement(n, "standardCable")) {
                 const int kind = attrOf(n, "kind") == CString(L"1") ? 1 : attrOf(n, "kind") == CString(L"2") ? 2 : 0;
                 m_standard.push_back(
@@ -51,6 +68,17 @@ int CableDataListStream_c::getStandardCable(const CString& name, StdCableData_c*
             return 1;
         }
         return 0;
+    }
+    return 0;
+}
+
+int CableDataListStream_c::getRibbonCable(const CString& name, ribbon_s* out) const {
+    for (const ribbon_s& r : m_ribbons) {
+        if (r.name != name) continue;
+        if (!std::isfinite(r.width) || !(r.width > 0.0) || !std::isfinite(r.thickness) || !(r.thickness > 0.0))
+            return 0;
+        if (out) *out = r;
+        return 1;
     }
     return 0;
 }

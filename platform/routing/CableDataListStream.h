@@ -26,6 +26,13 @@ public:
         CString name, partNumber, wire;
         double length = 0.0;  // metres
     };
+    // A flat ribbon cable: conductors side by side at the pitch.
+    struct ribbon_s {
+        CString name, partNumber, gauge, colour;
+        int ways = 0;
+        double pitch = 0.0, width = 0.0, thickness = 0.0;  // metres
+        double bendRadius = 0.0;                           // metres, 0 when unset
+    };
     // 1 when the bytes are a cable and wire library; the items replace the old.
     int Read(const std::string& bytes);
     const std::vector<item_s>& items() const { return m_items; }
@@ -34,8 +41,13 @@ public:
     // outside diameter of its wire; 0 (nothing filled) when the library has
     // no such cable, or its wire is missing or has no diameter.
     int getStandardCable(const CString& name, StdCableData_c* out) const;
+    const std::vector<ribbon_s>& ribbonCables() const { return m_ribbons; }
+    // The ribbon cable of that name: 1 and *out filled, 0 (nothing filled)
+    // when the library has none or its width or thickness is missing.
+    int getRibbonCable(const CString& name, ribbon_s* out) const;
 
 private:
     std::vector<item_s> m_items;
     std::vector<standard_s> m_standard;
+    std::vector<ribbon_s> m_ribbons;
 };

@@ -73,6 +73,7 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"driving", "line 1: driving needs a name"},
         {"standard-cable  ", "line 1: standard-cable needs a name"},
         {"expect-no-log  ", "line 1: expect-no-log needs the text of a log line"},
+        {"ribbon-cable \t ", "line 1: ribbon-cable NAME"},
         {"start\nopen C:\\a.qmlprt\nstart", "line 3: start given twice (first on line 1)"},
         {"quit\n# end\n\nclose", "line 4: nothing may follow quit"},
         {"open C:\\a.qmlprt\ninvoke OnAutoRoute\nstart", "line 2: invoke before start: the add-in is not loaded yet"},

@@ -126,8 +126,8 @@ bool readRibbonDocumentData(const json& doc, moFabricatedRoute_c* route, std::st
         part = CString(fromUtf8(o["part"].get<std::string>()));
     }
     double values[3] = {0.0, 0.0, 0.0};
-    if (o.contains("values") && (!readNumbers(o["values"], 3, kMaxValue, values) || values[0] < 0.0 ||
-                                 values[1] < 0.0 || values[2] < 0.0))
+    if (o.contains("values") &&
+        (!readNumbers(o["values"], 3, kMaxValue, values) || values[0] < 0.0 || values[1] < 0.0 || values[2] < 0.0))
         return fail(why, "\"values\" must be three lengths");
     rtmoRibbonCableMgrBase_c::frames_t frames;
     std::set<int> twisted;

@@ -74,8 +74,8 @@ TEST_F(ribbonSave, CableValuesAndFramesSurviveSaveCloseAndOpen) {
     const double a = 0.3;
     ribbonAxisFrame_s twisted;
     twisted.third = mgUnitVector_c(0.9486832980505139, 0.31622776601683794, 0);
-    twisted.first = mgUnitVector_c(mgVector_c(0, 0, 1) * std::cos(a) +
-                                   twisted.third.cross(mgVector_c(0, 0, 1)) * std::sin(a));
+    twisted.first =
+        mgUnitVector_c(mgVector_c(0, 0, 1) * std::cos(a) + twisted.third.cross(mgVector_c(0, 0, 1)) * std::sin(a));
     twisted.second = mgUnitVector_c(twisted.third.cross(twisted.first));
     twisted.values[0] = 0.5;
     twisted.values[2] = 0.25;

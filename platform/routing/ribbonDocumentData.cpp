@@ -101,6 +101,9 @@ void ribbonDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) {
     ordered_json frames = ordered_json::array();
     // In point order, so that a document saved twice is the same file.
     for (const auto& [point, f] : std::map<int, ribbonAxisFrame_s>(mgr->frames().begin(), mgr->frames().end())) {
+        // A frame whose point has gone since (an undone route, a deleted
+        // point) is dropped: the file would name a point it does not hold.
+        if (!sgPointHandle(route.getRouteSketch(), point).isValid()) continue;
         ordered_json fo = {{"point", point},
                            {"axes", numbers({f.first.x(), f.first.y(), f.first.z(), f.second.x(), f.second.y(),
                                              f.second.z(), f.third.x(), f.third.y(), f.third.z()})}};

@@ -86,6 +86,13 @@ TEST_F(ribbonSave, CableValuesAndFramesSurviveSaveCloseAndOpen) {
     ASSERT_EQ(mgr->setFrame(1, twisted), 1);
     ASSERT_EQ(mgr->markPoint(1, 1), 1);
     ASSERT_EQ(mgr->setFrame(2, plain), 1);
+    // A frame whose point is deleted before the save is not written (the
+    // file would name a point it does not hold, and be refused).
+    sgSketch* sk = route->getRouteSketch();
+    const int loose = sk->addNewPoint(mgPoint_c(0.2, 0, 0));
+    sgPointHandle(sk, loose).makeSelfPermanent();
+    ASSERT_EQ(mgr->setFrame(loose, plain), 1);
+    ASSERT_EQ(sk->deleteEntity(sgPointHandle(sk, loose)), 1);
     route->setRibbonCablePartName(CString(L"FRC-20 1.27"));
     route->setRibbonRouteDetails(0.0254, 0.0009, 0.0);
 

@@ -367,28 +367,32 @@ TEST_F(reUseBendTest, SelfIntersectingSplineGetsItsMidPointAndTangencyAgain) {
 
 // Fixed lengths applied again: a segment takes the first record whose
 // length is within 1e-8 of its own; one further off takes none but is
-// fixed at its length; with setting fixed lengths off every segment ends
-// unfixed without a record.
+// fixed at its length; one that holds a record keeps it (its mark), even
+// where another record would match; with setting fixed lengths off every
+// segment ends unfixed without a record.
 TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
+    const struct {
+        double half;  // each of the segment's two lines
+        int held, kept;
+    } cases[] = {{1.0, -1, 7}, {1.5, -1, -1}, {1.0, 8, 8}};
     std::vector<moBaseRouteProperty_c*> props;
-    for (int k = 0; k < 2; ++k) {
-        // Two lines of 1 (then 1.5) each: segments of 2 and 3.
-        const double y = k, half = 1.0 + 0.5 * k;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const double y = static_cast<double>(k), half = cases[k].half;
         const int a = point(0, y, 0), b = point(half, y, 0), d = point(2 * half, y, 0);
-        props.push_back(lineProperty(line(a, b), 11 + k, 0.05, 0.1));
-        lineProperty(line(b, d), 11 + k, 0.05, 0.1);
-        props.back()->setFixedLengthRecordId(-1);
+        props.push_back(lineProperty(line(a, b), 11 + static_cast<int>(k), 0.05, 0.1));
+        lineProperty(line(b, d), 11 + static_cast<int>(k), 0.05, 0.1);
+        props.back()->setFixedLengthRecordId(cases[k].held);
     }
     route()->addFixedLengthData(new rtFixedLengthData_c(2.0 + 5e-9, 7, 0));
     route()->addFixedLengthData(new rtFixedLengthData_c(3.0 + 2e-8, 8, 0));
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     w.setAllowSettingFixedLengths(1);
     w.repositionJunctionPointsAndAddTangents(route());
-    EXPECT_EQ(props[0]->fixedLengthRecordId(), 7);
-    EXPECT_EQ(props[1]->fixedLengthRecordId(), -1);
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(props[static_cast<size_t>(k)]->isFixedLengthOn(), 1) << k;
-        EXPECT_NEAR(props[static_cast<size_t>(k)]->fixedLength(), 2.0 + k, 1e-12) << k;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(props[k]->fixedLengthRecordId(), cases[k].kept);
+        EXPECT_EQ(props[k]->isFixedLengthOn(), 1);
+        EXPECT_NEAR(props[k]->fixedLength(), 2.0 * cases[k].half, 1e-12);
     }
     w.setAllowSettingFixedLengths(0);
     w.repositionJunctionPointsAndAddTangents(route());

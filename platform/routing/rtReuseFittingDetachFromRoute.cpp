@@ -15,7 +15,9 @@ sgEntHandle cutInTwo(const sgEntHandle& line, moFabricatedRoute_c* route, const 
     const sgPointHandle s = seg.getStartPointHandle(), e = seg.getEndPointHandle();
     if (!s.isSame(point) && !e.isSame(point)) return sgEntHandle();
     if (seg.getLength() <= 1e-8) return sgEntHandle();
-    const int added = sk->splitSegment(line, seg.evaluate(0.5));
+    // The new line is the piece towards point; the line keeps its other end.
+    const mgPoint_c middle = seg.evaluate(0.5);
+    const int added = e.isSame(point) ? sk->splitSegment(line, middle) : sk->splitSegmentKeepingEnd(line, middle);
     if (added < 0) return sgEntHandle();
     hostLogLine(std::string("route segment ") + how + " line " + std::to_string(line.getIndex()) + " at point " +
                 std::to_string(point.getIndex()) + " new line " + std::to_string(added));

@@ -326,6 +326,12 @@ public:
     // middle). 0 and nothing changed when the length cannot be reached.
     int setSplineLength(const sgSplineHandle& spline, double length);
 
+    // ---- splitting towards the start (sgSketchSplitKeepEnd.cpp) ----
+    // As splitSegment, but the segment keeps its end and now starts at the
+    // split point, and the new segment runs from the old start to there;
+    // each keeps its own relations, dimensions, flags and references.
+    int splitSegmentKeepingEnd(const sgEntHandle& segment, const mgPoint_c& position);
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 

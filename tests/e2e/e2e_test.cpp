@@ -870,7 +870,10 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
 // A route with a junction and four branches dropped with change route sketch
 // on: each branch keeps its stub at the flange and gets one spline, tangent
 // to the stub where they meet; the junction leaves its place, its members
-// now on the splines; the tube variant splits the short branch's stub.
+// now on the splines; picked with "fixed", the branch with a fixed length
+// keeps its record and callout. The tube variant cuts the short branch's
+// flange line in the middle, the flange keeping the half at it as its
+// dimensioned stub, and its junction moves too.
 TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-bend" / "bend-branches.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "bend").string()});
@@ -881,38 +884,79 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         ++bends;
     EXPECT_EQ(bends, 2u);
     EXPECT_NE(r.out.find("route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
-    EXPECT_NE(r.out.find("route segment single split line "), std::string::npos);
+    EXPECT_NE(r.out.find("route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
+    EXPECT_TRUE(hasLine(r.out, "route segment single split line 10 at point 10 new line 11"));
+    EXPECT_TRUE(hasLine(r.out, "callout Fixed length segment: 1 = 0.97583718"));
 
-    const nlohmann::json copy =
-        nlohmann::json::parse(readAll(m_tmp / "bend" / "bend-branches" / "examples" / "reuse-bend" / "BranchRun-A.qmlasm"));
-    const nlohmann::json& sk = copy["routeSketch"];
-    auto pointAt = [&](int i) {
+    const fs::path folder = m_tmp / "bend" / "bend-branches" / "examples" / "reuse-bend";
+    const nlohmann::json copy = nlohmann::json::parse(readAll(folder / "BranchRun-A.qmlasm"));
+    const nlohmann::json tube = nlohmann::json::parse(readAll(folder / "BranchRun-T.qmlasm"));
+    auto pointAt = [](const nlohmann::json& sk, int i) {
         const nlohmann::json& p = sk["points"][static_cast<size_t>(i)]["at"];
         return std::array<double, 3>{p[0].get<double>(), p[1].get<double>(), p[2].get<double>()};
     };
-    // The junction left its place.
-    const std::array<double, 3> j = pointAt(0);
-    EXPECT_GT(std::hypot(j[0] - 0.1, j[1] - 0.3, j[2]), 1e-3);
-    for (const nlohmann::json& m : copy["routeJunctions"][0][1]) EXPECT_EQ(m[1].get<int>(), 3);
     // Every spline leaves the stub line at its start along the line.
-    int checked = 0;
-    for (const nlohmann::json& s : sk["splines"]) {
-        if (s.is_null()) continue;
-        const int start = s["points"][0].get<int>();
-        ASSERT_TRUE(s["tangentCondition"].get<int>() & 1);
-        const nlohmann::json& t = s["tangents"][0];
-        for (const nlohmann::json& l : sk["lines"]) {
-            if (l.is_null() || (l["from"].get<int>() != start && l["to"].get<int>() != start)) continue;
-            const std::array<double, 3> a = pointAt(l["from"].get<int>()), b = pointAt(l["to"].get<int>());
-            const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-            const double tv[3] = {t[0].get<double>(), t[1].get<double>(), t[2].get<double>()};
-            const double cross = std::hypot(d[1] * tv[2] - d[2] * tv[1], d[2] * tv[0] - d[0] * tv[2],
-                                            d[0] * tv[1] - d[1] * tv[0]);
-            EXPECT_LE(cross, 1e-9 * std::hypot(d[0], d[1], d[2]) * std::hypot(tv[0], tv[1], tv[2]));
-            ++checked;
+    auto tangentToStubs = [&](const nlohmann::json& doc) {
+        const nlohmann::json& sk = doc["routeSketch"];
+        int checked = 0;
+        for (const nlohmann::json& s : sk["splines"]) {
+            if (s.is_null()) continue;
+            const int start = s["points"][0].get<int>();
+            EXPECT_TRUE(s["tangentCondition"].get<int>() & 1);
+            const nlohmann::json& t = s["tangents"][0];
+            for (const nlohmann::json& l : sk["lines"]) {
+                if (l.is_null() || (l["from"].get<int>() != start && l["to"].get<int>() != start)) continue;
+                const std::array<double, 3> a = pointAt(sk, l["from"].get<int>()), b = pointAt(sk, l["to"].get<int>());
+                const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                const double tv[3] = {t[0].get<double>(), t[1].get<double>(), t[2].get<double>()};
+                const double cross =
+                    std::hypot(d[1] * tv[2] - d[2] * tv[1], d[2] * tv[0] - d[0] * tv[2], d[0] * tv[1] - d[1] * tv[0]);
+                EXPECT_LE(cross, 1e-9 * std::hypot(d[0], d[1], d[2]) * std::hypot(tv[0], tv[1], tv[2]));
+                ++checked;
+            }
         }
+        return checked;
+    };
+    for (const nlohmann::json* doc : {&copy, &tube}) {
+        SCOPED_TRACE(doc == &copy ? "pipe" : "tube");
+        // The junction left its place.
+        const std::array<double, 3> j = pointAt((*doc)["routeSketch"], 0);
+        EXPECT_GT(std::hypot(j[0] - 0.1, j[1] - 0.3, j[2]), 1e-3);
+        for (const nlohmann::json& m : (*doc)["routeJunctions"][0][1]) EXPECT_EQ(m[1].get<int>(), 3);
+        EXPECT_EQ(tangentToStubs(*doc), 4);
+        // The fixed length of the Flange1 branch (segment 1, its stub line 2
+        // still in it): kept with "fixed", released without.
+        const nlohmann::json& fixed = (*doc)["fixedLengths"];
+        ASSERT_EQ(fixed.size(), 1u);
+        EXPECT_EQ(fixed[0]["id"].get<int>(), 1);
+        EXPECT_DOUBLE_EQ(fixed[0]["length"].get<double>(), 0.9758371831177413);
+        ASSERT_EQ(fixed[0]["segments"].size(), 1u);
+        EXPECT_EQ(fixed[0]["segments"][0][0].get<int>(), 1);
+        if (doc == &copy) EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
+        else EXPECT_EQ(fixed[0]["segments"][0][1].get<double>(), 0.0);
+        EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1]]"));
     }
-    EXPECT_EQ(checked, 4);
+    // The tube copy: Flange4 (point 11) keeps the half of its line next to
+    // it, from (0.025, -0.55) on, with a length dimension of that half.
+    const nlohmann::json& sk = tube["routeSketch"];
+    const double half = 0.5 * std::hypot(0.05, 0.3);
+    int stubs = 0;
+    for (size_t i = 0; i < sk["lines"].size(); ++i) {
+        const nlohmann::json& l = sk["lines"][i];
+        if (l.is_null() || l["to"].get<int>() != 11) continue;
+        ++stubs;
+        const std::array<double, 3> from = pointAt(sk, l["from"].get<int>());
+        EXPECT_NEAR(from[0], 0.025, 1e-12);
+        EXPECT_NEAR(from[1], -0.55, 1e-12);
+        int dims = 0;
+        for (const nlohmann::json& d : sk["dimensions"])
+            if (!d.contains("deleted") && d["entities"] == nlohmann::json::parse("[[1, " + std::to_string(i) + "]]")) {
+                ++dims;
+                EXPECT_NEAR(d["value"].get<double>(), half, 1e-12);
+            }
+        EXPECT_EQ(dims, 1);
+    }
+    EXPECT_EQ(stubs, 1);
 }
 
 namespace {

@@ -367,28 +367,32 @@ TEST_F(reUseBendTest, SelfIntersectingSplineGetsItsMidPointAndTangencyAgain) {
 
 // Fixed lengths applied again: a segment takes the first record whose
 // length is within 1e-8 of its own; one further off takes none but is
-// fixed at its length; with setting fixed lengths off every segment ends
-// unfixed without a record.
+// fixed at its length; one that holds a record keeps it (its mark), even
+// where another record would match; with setting fixed lengths off every
+// segment ends unfixed without a record.
 TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
+    const struct {
+        double half;  // each of the segment's two lines
+        int held, kept;
+    } cases[] = {{1.0, -1, 7}, {1.5, -1, -1}, {1.0, 8, 8}};
     std::vector<moBaseRouteProperty_c*> props;
-    for (int k = 0; k < 2; ++k) {
-        // Two lines of 1 (then 1.5) each: segments of 2 and 3.
-        const double y = k, half = 1.0 + 0.5 * k;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const double y = static_cast<double>(k), half = cases[k].half;
         const int a = point(0, y, 0), b = point(half, y, 0), d = point(2 * half, y, 0);
-        props.push_back(lineProperty(line(a, b), 11 + k, 0.05, 0.1));
-        lineProperty(line(b, d), 11 + k, 0.05, 0.1);
-        props.back()->setFixedLengthRecordId(-1);
+        props.push_back(lineProperty(line(a, b), 11 + static_cast<int>(k), 0.05, 0.1));
+        lineProperty(line(b, d), 11 + static_cast<int>(k), 0.05, 0.1);
+        props.back()->setFixedLengthRecordId(cases[k].held);
     }
     route()->addFixedLengthData(new rtFixedLengthData_c(2.0 + 5e-9, 7, 0));
     route()->addFixedLengthData(new rtFixedLengthData_c(3.0 + 2e-8, 8, 0));
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     w.setAllowSettingFixedLengths(1);
     w.repositionJunctionPointsAndAddTangents(route());
-    EXPECT_EQ(props[0]->fixedLengthRecordId(), 7);
-    EXPECT_EQ(props[1]->fixedLengthRecordId(), -1);
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(props[static_cast<size_t>(k)]->isFixedLengthOn(), 1) << k;
-        EXPECT_NEAR(props[static_cast<size_t>(k)]->fixedLength(), 2.0 + k, 1e-12) << k;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(props[k]->fixedLengthRecordId(), cases[k].kept);
+        EXPECT_EQ(props[k]->isFixedLengthOn(), 1);
+        EXPECT_NEAR(props[k]->fixedLength(), 2.0 * cases[k].half, 1e-12);
     }
     w.setAllowSettingFixedLengths(0);
     w.repositionJunctionPointsAndAddTangents(route());
@@ -400,10 +404,12 @@ TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
 
 // Tube routes are split at their fittings: an edge of three lines is never
 // split and records its lines with a fitting at one end; a stub whose free
-// end no other entity uses is recorded, not split; a line between two
-// fittings is split at the end the start fitting's orientation names, its
-// parallel and collinear relations to lines it shares no end with moving to
-// the new line.
+// end no other entity uses is recorded, not split; one whose free end
+// another line uses is split in the middle, the line staying the stub at
+// its fitting (its fitting at either end); a line between two fittings is
+// split at the end the start fitting's orientation names, the new line
+// being the piece there, its parallel and collinear relations to lines it
+// shares no end with moving to the new line.
 TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
@@ -417,13 +423,22 @@ TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
     const int s0 = point(0, 1, 0), s1 = point(0.3, 1, 0);
     const int stub = line(s0, s1);
     fittingAt(s0);
+    // Stubs whose free end another line uses: from the free end to the
+    // fitting, and from the fitting to the free end.
+    const int f0 = point(0, 6, 0), f1 = point(0.4, 6, 0), g0 = point(0, 7, 0), g1 = point(0.4, 7, 0);
+    const int toFitting = line(f0, f1), fromFitting = line(g0, g1);
+    const int beforeF = line(point(-1, 6, 0), f0), afterG = line(g1, point(1, 7, 0));
+    fittingAt(f1);
+    fittingAt(g0);
     // Two lines between fittings, one oriented to its end, one to its start;
     // each parallel to a guide line away from it.
     const int guide = line(point(0, 5, 0), point(1, 5, 0));
-    int between[2];
+    int between[2], ends[2][2];
     for (int k = 0; k < 2; ++k) {
         const double y = 2.0 + k;
         const int a = point(0, y, 0), b = point(1, y, 0);
+        ends[k][0] = a;
+        ends[k][1] = b;
         between[k] = line(a, b);
         fittingAt(a)->setOrientation(k == 0 ? 1 : 0);
         fittingAt(b);
@@ -432,19 +447,49 @@ TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
     }
     const int linesBefore = sketch()->count(sgEntHandle::typeLine);
     EXPECT_EQ(cmd.AddSplitsAndAddDimensionsForRouteSegments(route()), 0);
-    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), linesBefore + 2);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), linesBefore + 4);
     auto recorded = [&](int l) { return w.entitySegments().count(sketchEntityId(sgLineHandle(sketch(), l))) == 1; };
     EXPECT_TRUE(recorded(l1));
     EXPECT_FALSE(recorded(l2));
     EXPECT_TRUE(recorded(l3));
     EXPECT_TRUE(recorded(stub));
     EXPECT_TRUE(sgLineHandle(sketch(), l2).isValid());
+    // The stubs keep their fittings, from (0.2, y) on; the new lines reach
+    // the free ends.
+    const struct {
+        int stub, fitting, free, other;
+        double y;
+    } stubs[] = {{toFitting, f1, f0, beforeF, 6.0}, {fromFitting, g0, g1, afterG, 7.0}};
+    for (const auto& c : stubs) {
+        SCOPED_TRACE(c.y);
+        sgLineHandle kept(sketch(), c.stub);
+        EXPECT_TRUE(recorded(c.stub));
+        EXPECT_NEAR(kept.getLength(), 0.2, 1e-12);
+        EXPECT_TRUE(kept.getStartPointHandle().getIndex() == c.fitting ||
+                    kept.getEndPointHandle().getIndex() == c.fitting);
+        const mgPoint_c middle(0.2, c.y, 0);
+        EXPECT_TRUE(kept.getStartPoint().distance(middle) < 1e-12 || kept.getEndPoint().distance(middle) < 1e-12);
+        EXPECT_EQ(logCount("route segment single split line " + std::to_string(c.stub) + " at point " +
+                           std::to_string(c.free) + " "),
+                  1);
+        suDynamicArray<sgEntHandle> atFree;
+        ASSERT_EQ(sgPointHandle(sketch(), c.free).getEntitiesUsingPoint(-1, 8, nullptr, &atFree), 2);
+        for (const sgEntHandle& e : atFree) {
+            if (e.getIndex() == c.other) continue;
+            const sgLineHandle made(sketch(), e.getIndex());
+            EXPECT_GT(e.getIndex(), c.other);
+            EXPECT_NEAR(made.getLength(), 0.2, 1e-12);
+            EXPECT_TRUE(made.getStartPoint().distance(middle) < 1e-12 || made.getEndPoint().distance(middle) < 1e-12);
+        }
+    }
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         sgLineHandle kept(sketch(), between[k]);
         EXPECT_NEAR(kept.getLength(), 0.5, 1e-12);
         EXPECT_TRUE(recorded(between[k]));
-        const int splitAt = k == 0 ? kept.getStartPointHandle().getIndex() + 1 : kept.getStartPointHandle().getIndex();
+        // Oriented to its end: split at b, the line keeps a; else the other way.
+        const int splitAt = ends[k][k == 0 ? 1 : 0], keptEnd = ends[k][k == 0 ? 0 : 1];
+        EXPECT_TRUE(kept.getStartPointHandle().getIndex() == keptEnd || kept.getEndPointHandle().getIndex() == keptEnd);
         EXPECT_EQ(logCount("route segment split line " + std::to_string(between[k]) + " at point " +
                            std::to_string(splitAt) + " "),
                   1);

@@ -47,3 +47,58 @@ TEST(sketchSplit, LineAndSplineSplitAtTheirNearestPointIntoTwoTangentPieces) {
     EXPECT_EQ(sk.count(0), 5);
     EXPECT_EQ(sgSplineHandle(&sk, s).getEndPointHandle().getIndex(), d);
 }
+
+// Split keeping the end: the segment itself becomes the piece at its old
+// end, with its relations, and the new one runs from the old start; the
+// point-to-entity index follows; a snapshot takes it all back.
+TEST(sketchSplit, SplitKeepingTheEndLeavesTheSegmentOnItsEndPiece) {
+    sgSketch sk;
+    const int a = sk.addNewPoint(mgPoint_c(0, 0, 0)), b = sk.addNewPoint(mgPoint_c(2, 0, 0));
+    const int l = sk.addLine(a, b);
+    const int g = sk.addLine(sk.addNewPoint(mgPoint_c(0, 3, 0)), sk.addNewPoint(mgPoint_c(2, 3, 0)));
+    sgLineHandle line(&sk, l), guide(&sk, g);
+    ASSERT_GE(sk.addConstraint(sgConstraintParallel, &line, &guide), 0);
+    const int c = sk.addNewPoint(mgPoint_c(0, 1, 0)), m = sk.addNewPoint(mgPoint_c(1, 1.5, 0)),
+              d = sk.addNewPoint(mgPoint_c(2, 1, 0));
+    const int s = sk.addSpline({c, m, d});
+    sgSplineHandle spline(&sk, s);
+    spline.addTangencyCondition(sgPointHandle(&sk, c), mgVector_c(0, 1, 0));
+    std::unique_ptr<sgSketchSnapshot_c> before(sk.takeSnapshot());
+
+    const int added = sk.splitSegmentKeepingEnd(line, mgPoint_c(0.5, 0.2, 0));
+    ASSERT_GE(added, 0);
+    sgLineHandle kept(&sk, l), start(&sk, added);
+    EXPECT_NEAR(kept.getStartPoint().distance(mgPoint_c(0.5, 0, 0)), 0, 1e-12);
+    EXPECT_EQ(kept.getEndPointHandle().getIndex(), b);
+    EXPECT_EQ(start.getStartPointHandle().getIndex(), a);
+    EXPECT_TRUE(start.getEndPointHandle().isSame(kept.getStartPointHandle()));
+    EXPECT_GE(sk.findConstraint(sgConstraintParallel, &kept, &guide), 0);
+    EXPECT_LT(sk.findConstraint(sgConstraintParallel, &start, &guide), 0);
+    EXPECT_GE(sk.findConstraint(sgConstraintTangent, &kept, &start), 0);
+    suDynamicArray<sgEntHandle> atA, atB;
+    ASSERT_EQ(sgPointHandle(&sk, a).getEntitiesUsingPoint(-1, 8, nullptr, &atA), 1);
+    EXPECT_EQ(atA[0].getIndex(), added);
+    ASSERT_EQ(sgPointHandle(&sk, b).getEntitiesUsingPoint(-1, 8, nullptr, &atB), 1);
+    EXPECT_EQ(atB[0].getIndex(), l);
+
+    // A spline cut at its inner point: the start's tangency goes with the
+    // new start piece, the inner point now ends it.
+    const int first = sk.splitSegmentKeepingEnd(spline, mgPoint_c(1, 1.5, 0));
+    ASSERT_GE(first, 0);
+    sgSplineHandle endPiece(&sk, s), startPiece(&sk, first);
+    EXPECT_EQ(endPiece.getStartPointHandle().getIndex(), m);
+    EXPECT_EQ(endPiece.getEndPointHandle().getIndex(), d);
+    EXPECT_EQ(startPiece.getStartPointHandle().getIndex(), c);
+    EXPECT_EQ(startPiece.getEndPointHandle().getIndex(), m);
+    EXPECT_EQ(startPiece.getTanCond(), sgSplineHandle::tanAtStart);
+    EXPECT_EQ(endPiece.getTanCond(), 0);
+
+    EXPECT_EQ(sk.splitSegmentKeepingEnd(kept, kept.getEndPoint()), -1);
+    ASSERT_TRUE(before->restore());
+    EXPECT_EQ(sk.count(1), 2);
+    EXPECT_EQ(sk.count(3), 1);
+    EXPECT_EQ(sgLineHandle(&sk, l).getStartPointHandle().getIndex(), a);
+    suDynamicArray<sgEntHandle> again;
+    ASSERT_EQ(sgPointHandle(&sk, a).getEntitiesUsingPoint(-1, 8, nullptr, &again), 1);
+    EXPECT_EQ(again[0].getIndex(), l);
+}

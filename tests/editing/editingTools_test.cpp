@@ -34,13 +34,13 @@
 #include "support/routeFixture.h"
 #include "ui/dlgLoader.h"
 #include "ui/gfxTGOFixedLengthArrow.h"
+#include "ui/su_CDialog.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRoutingDropAligner.h"
-#include "ui/su_CDialog.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAligner.h"
 #include "ui/uoSelSketchPoint.h"
@@ -599,9 +599,8 @@ TEST(routingResourceTranslator, RuleDimensionStrings) {
         int found, kind;
         const wchar_t* sequence;
     } names[] = {
-        {L"CPoint1", 1, 58, L"1"},  {L"cpoint12", 1, 58, L"12"}, {L"RoutePoint3", 1, 43, L"3"},
-        {L"CPoint", 1, 58, L""},    {L"CPointA", 0, 0, L""},     {L"Port1", 0, 0, L""},
-        {L"ElbowArc2", 1, 8, L"2"}, {L"", 0, 0, L""},
+        {L"CPoint1", 1, 58, L"1"}, {L"cpoint12", 1, 58, L"12"}, {L"RoutePoint3", 1, 43, L"3"}, {L"CPoint", 1, 58, L""},
+        {L"CPointA", 0, 0, L""},   {L"Port1", 0, 0, L""},       {L"ElbowArc2", 1, 8, L"2"},    {L"", 0, 0, L""},
     };
     for (const auto& c : names) {
         int kind = 0;
@@ -760,10 +759,8 @@ TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {
         int shown;
         const wchar_t* first;
     } cases[] = {
-        {"second loose", 1, 0, 0, 0, true, 0, nullptr},
-        {"neither in a route", 1, 0, 1, 0, false, 0, nullptr},
-        {"both only mated", 0, 1, 0, 1, true, 0, nullptr},
-        {"first only mated", 0, 1, 1, 0, true, 1, L"B"},
+        {"second loose", 1, 0, 0, 0, true, 0, nullptr},    {"neither in a route", 1, 0, 1, 0, false, 0, nullptr},
+        {"both only mated", 0, 1, 0, 1, true, 0, nullptr}, {"first only mated", 0, 1, 1, 0, true, 1, L"B"},
         {"second only mated", 1, 0, 0, 2, true, 1, L"A"},
     };
     for (const auto& c : cases) {
@@ -780,8 +777,8 @@ TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {
         moComponent_c* offered = c.first[0] == L'A' ? a : b;
         EXPECT_EQ(offered->isAlignedWithSketch(), 1) << c.what;
         EXPECT_EQ((offered == a ? b : a)->isAlignedWithSketch(), 0) << c.what;
-        EXPECT_TRUE(logged("dialog 11242 message " +
-                           toUtf8(ut_FormatStringN(25608, {CString(c.first), CString()}).str())))
+        EXPECT_TRUE(
+            logged("dialog 11242 message " + toUtf8(ut_FormatStringN(25608, {CString(c.first), CString()}).str())))
             << c.what;
     }
 }

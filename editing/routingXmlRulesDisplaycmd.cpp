@@ -1,6 +1,7 @@
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -8,7 +9,10 @@
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveRoutingPropClosure.h"
 #include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
@@ -31,6 +35,15 @@ namespace {
 constexpr int kRulesPage = 47216;
 constexpr int kSizePrefix = 11778;
 constexpr double kSameValue = 1e-8;
+constexpr double kInchesPerMetre = 39.37007874;
+// Routing string kinds of the rule dimensions: a connection point's
+// diameter (and its older name) on the connection point, and the route's
+// size on the route point.
+constexpr int kDiameterDimension = 35;
+constexpr int kOlderDiameterDimension = 36;
+constexpr int kSizeDimension = 42;
+constexpr int kSizeFeature = 43;
+constexpr int kConnectionPoint = 58;
 
 // A list whose first value is exactly 0.0 holds nothing usable.
 bool counted(const std::vector<double>& v) {
@@ -54,31 +67,42 @@ routingXmlRulesDisplaycmd::routingXmlRulesDisplaycmd(uiAssemblyDoc_c* document, 
     for (const sgEntHandle& e : at) {
         if (e.getType() != sgEntHandle::typeLine) continue;
         const sgSegmentHandle line(e);
-        const double diameter = route->getSegmentDiameter(&e);
+        // The route's display data of the line keeps its radius in inches.
+        const double radiusInches = route->getSegmentDiameter(&e) / 2.0 * kInchesPerMetre;
+        double diameter = 0.0, bendRadius = 0.0;
+        const int answered = route->getLineValue(&e, moBaseRouteProperty_c::valDiameter, &diameter) &&
+                             route->getLineValue(&e, moBaseRouteProperty_c::valBendRadius, &bendRadius);
         for (const moConnectionPoint_c* cp : model->getConnectionPoints()) {
             if (!cp || cp->isSuppressed()) continue;
             if (!line.isPointOnEnt(reference->getTransform().transform(cp->getPoint()))) continue;
             // The route's values of the line, else the connection point's.
-            m_sizes.push_back(diameter);
-            m_firstValues.push_back(diameter > 0.0 ? diameter : cp->getDiameter());
-            m_secondValues.push_back(0.0);
+            m_sizes.push_back(2.0 * radiusInches);
+            m_firstValues.push_back(answered ? diameter : cp->getDiameter());
+            m_secondValues.push_back(answered ? bendRadius : 0.0);
             break;
         }
     }
 }
 
 void routingXmlRulesDisplaycmd::ManipulateList(suRulesLayoutArray_c& rows, const CString& text) {
-    if (!counted(m_sizes) && !counted(m_firstValues) && m_names.GetSize() == 0) return;
+    const bool sizes = counted(m_sizes), firsts = counted(m_firstValues);
+    if (!sizes && !firsts && m_names.GetSize() == 0) return;
     suRulesLayoutArray_c::row_s* first = rows.GetAt(0);
     if (!first) return;
-    if (!counted(m_sizes) && !counted(m_firstValues)) {
+    if (!sizes && !firsts) {
         MatchListToNames(rows);
         return;
     }
-    const std::vector<double> values = counted(m_sizes) ? m_sizes : m_firstValues;
-    moComponent_c* ref = getDroppedReference();
-    moModel_c* model = ref ? ref->getModel(0) : nullptr;
+    const bool useFirstValues = !sizes;
+    std::vector<double> values = useFirstValues ? m_firstValues : m_sizes;
+    const CString dimension = GetRuleDimensionName(text, useFirstValues);
+    moModel_c* model = droppedModel();
     const CString config = model && model->configurationMgr() ? model->configurationMgr()->getActiveName() : CString();
+    // A rule about another value of the part: the configuration that fits
+    // the route gives the value to keep.
+    if (text.str().find(dimension.str()) == std::wstring::npos)
+        ReduceValuesByConfigurations(values, dimension, text, useFirstValues);
+    if (values.empty()) return;
     suRulesLayoutArray_c::row_s* last = rows.GetAt(rows.GetSize() - 1);
     for (size_t i = 0; i < first->choices.size();) {
         double choice = 0.0;
@@ -102,6 +126,59 @@ void routingXmlRulesDisplaycmd::ManipulateList(suRulesLayoutArray_c& rows, const
         ++i;
     }
     hostLogLine("rules narrowed " + toUtf8(text.str()) + " to " + std::to_string(first->choices.size()) + " choices");
+}
+
+moModel_c* routingXmlRulesDisplaycmd::droppedModel() const {
+    moComponent_c* ref = getDroppedReference();
+    return ref ? ref->getModel(0) : nullptr;
+}
+
+CString routingXmlRulesDisplaycmd::GetRuleDimensionName(const CString& text, bool firstValues) const {
+    using T = moRoutingResourceTranslator_c;
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(droppedModel(), &cps);
+    if (cps.empty()) return CString();
+    int kind = 0;
+    CString sequence;
+    T::findRoutingStringEnumAndSequenceString(cps.front()->getName(), &kind, &sequence);
+    if (!firstValues) return T::getCorrespondingString(kSizeDimension, kSizeFeature, sequence);
+    CString name = T::getCorrespondingString(kDiameterDimension, kConnectionPoint, sequence);
+    if (text.str().find(name.str()) == std::wstring::npos) {
+        // A part made with the older name of the diameter.
+        const CString older = T::getCorrespondingString(kOlderDiameterDimension, kConnectionPoint, sequence);
+        if (!older.IsEmpty() && text.str().rfind(older.str(), 0) == 0) name = older;
+    }
+    return name;
+}
+
+void routingXmlRulesDisplaycmd::ReduceValuesByConfigurations(std::vector<double>& values, const CString& dimension,
+                                                             const CString& text, bool firstValues) const {
+    moModel_c* model = droppedModel();
+    moConfigurationMgr_c* mgr = model ? model->configurationMgr() : nullptr;
+    std::vector<CString> names;
+    if (mgr) mgr->getConfigurationsList(3, 1, &names);
+    std::vector<double> collected;
+    for (const CString& n : names) {
+        const moBaseConfiguration_c config(model, mgr->getConfigFromList(n));
+        double v = 0.0;
+        if (!config.getValueOfDimension(dimension, &v)) continue;
+        if (!firstValues) v *= kInchesPerMetre;
+        // The route's own number, not one near it.
+        if (std::find(values.begin(), values.end(), v) == values.end()) continue;
+        double read = 0.0;
+        if (config.getValueOfDimension(text, &read)) {
+            collected.push_back(read);
+            continue;
+        }
+        const std::wstring& t = text.str();
+        const size_t at = t.find(L'@');
+        CString property;
+        if (config.getProperty(CString(t.substr(at == std::wstring::npos ? 0 : at + 1).c_str()), &property) &&
+            std::swscanf(property.str().c_str(), L"%lf", &read) == 1)
+            collected.push_back(read);
+    }
+    values.clear();
+    if (!collected.empty()) values.push_back(collected.front());
 }
 
 void routingXmlRulesDisplaycmd::MatchListToNames(suRulesLayoutArray_c& rows) {

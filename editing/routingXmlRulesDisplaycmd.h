@@ -7,15 +7,18 @@
 #include <vector>
 
 class moComponent_c;
+class moModel_c;
 class uiAssemblyDoc_c;
 
 // The rules display of a component dropped on a route. Made for a drop
 // point, it records for every route line at the point that passes through
-// an active connection point of the component the line's size (twice its
-// radius) and its two route values; ManipulateList then narrows the first
-// row of the rules to the choices that match (within 1e-8) and preselects
-// the configuration. Without line data, names given by the caller pick
-// the choices instead. When it ends with a follow-up command id and a
+// an active connection point of the component the line's size (in inches,
+// as the route's display data keeps it) and its two route values
+// (diameter and bend radius); ManipulateList then narrows the first row of
+// the rules to the choices that match (within 1e-8) and preselects the
+// configuration. A rule about another value of the part is narrowed to
+// that value of the configuration whose size fits the route. Without line
+// data, names given by the caller pick the choices instead. When it ends with a follow-up command id and a
 // dropped component, it selects the component and posts the id to the main
 // window.
 class QMLAPI routingXmlRulesDisplaycmd : public xmlRulesDisplayCmd_c {
@@ -37,6 +40,18 @@ public:
     const std::vector<double>& getSecondValues() const { return m_secondValues; }
     const sgPointHandle& getDropPoint() const { return m_point; }
 
+    // The name of the dimension the route's values are of: the diameter
+    // of the part's first connection point (its older name when the rule
+    // text begins with that), or with sizes the size at its route point;
+    // empty without a connection point.
+    CString GetRuleDimensionName(const CString& text, bool firstValues) const;
+    // Keeps in values the rule's value (text: a dimension, else the custom
+    // property after its first "@") of the first configuration of the part
+    // whose dimension equals one of the values exactly (sizes are compared
+    // in inches); nothing when none does.
+    void ReduceValuesByConfigurations(std::vector<double>& values, const CString& dimension, const CString& text,
+                                      bool firstValues) const;
+
     int iRun() override;
     void iAbort() override;
 
@@ -44,6 +59,7 @@ protected:
     void iDone() override;
 
 private:
+    moModel_c* droppedModel() const;
     void MatchListToNames(suRulesLayoutArray_c& rows);
     int m_followUp = -1;
     std::vector<double> m_sizes;

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
@@ -86,13 +87,19 @@ int rtuAlignWithSketchDlg_c::OnInitDialog() {
                 }
             }
         } else if (m_firstRef || m_secondRef) {
-            SetDlgItemText(kFirstLabel, ut_LoadString(58413));
-            SetDlgItemText(kSecondLabel, ut_LoadString(58414));
-            SetDlgItemText(kMessageLine, ut_LoadString(25610));
+            if (m_model && m_model->isFittingMode()) {
+                SetDlgItemText(kFirstLabel, ut_LoadString(58413));
+                SetDlgItemText(kSecondLabel, ut_LoadString(58414));
+                SetDlgItemText(kMessageLine, ut_LoadString(25610));
+            }
             moComponent_c* refs[2] = {m_firstRef, m_secondRef};
             for (int i = 0; i < 2; ++i) {
                 const int box = i ? kSecondCheck : kFirstCheck;
-                if (refs[i] && m_model && m_model->isAlignable(refs[i])) {
+                // A reference aligns itself with the sketch of the route
+                // that holds it.
+                if (refs[i] && isRouteAssembly(refs[i]->parent())) {
+                    SetDlgItemText(kFirstLabel, ut_LoadString(58413));
+                    SetDlgItemText(kSecondLabel, ut_LoadString(58414));
                     SetDlgItemText(box, ut_FormatString1(kAlignReference, refs[i]->name()));
                     offer(i, refs[i]);
                 } else {
@@ -166,9 +173,9 @@ void rtuAlignWithSketchDlg_c::OnOK() {
     if (isFittingMode() && m_aligner) {
         if (m_offered[0]) m_aligner->align(m_firstChecked, m_offered[0]);
         if (m_offered[1]) m_aligner->align(m_secondChecked, m_offered[1]);
-    } else if (m_aligner) {
-        if (m_firstSel && m_firstRef && m_firstChecked) m_aligner->align(1, m_firstRef);
-        if (m_secondSel && m_secondRef && m_secondChecked) m_aligner->align(1, m_secondRef);
+    } else if (!isFittingMode()) {
+        if (m_firstSel && m_firstRef && m_firstChecked) m_firstRef->alignWithSketch();
+        if (m_secondSel && m_secondRef && m_secondChecked) m_secondRef->alignWithSketch();
     }
     m_applied = 1;
     OnCancel();

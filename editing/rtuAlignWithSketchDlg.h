@@ -11,8 +11,9 @@ class uoSelectedObj_c;
 // components are aligned with the route sketch. Each has a check box (1956,
 // 1959) beside a colour swatch (-1, 41); a checked component is selected in
 // its colour (31, 32). The message line (43789) says what OK will do. OK
-// aligns the checked components and releases the others; Cancel releases
-// them all. Both end the dialog as cancelled.
+// aligns the checked components (fittings through the aligner, which
+// releases the unchecked ones; references of a route by their own
+// operation); Cancel releases them all. Both end the dialog as cancelled.
 class QMLAPI rtuAlignWithSketchDlg_c : public su_CDialog {
 public:
     static constexpr int kTemplate = 11242;
@@ -27,7 +28,8 @@ public:
 
     // Fitting mode: a source naming the two components, the aligner and the
     // model (here one host object may play all three). Reference mode: no
-    // source, and the references given (a lone second one moves first).
+    // source, and the references given (a lone second one moves first);
+    // each is offered when a route holds it.
     rtuAlignWithSketchDlg_c(uiSketchAligner_c* source, uiSketchAligner_c* aligner, uiSketchAligner_c* model,
                             moComponent_c* first, moComponent_c* second, void* parent);
     ~rtuAlignWithSketchDlg_c() override;

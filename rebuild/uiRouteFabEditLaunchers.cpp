@@ -6,6 +6,7 @@
 #include "editing/rtuAlignWithSketchDlg.h"
 #include "editing/rtuiChangeRouteCmd.h"
 #include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/modelDocSketch.h"
 #include "ui/uiBaseView.h"
@@ -47,9 +48,22 @@ int uiRouteFab_c::doAlignWithSketch(void* mate, void* handedOn, void* hostObject
                 if (item->isSelComp() && n < 2) comps[n++] = item->getLocaleComponent();
     }
     if (!comps[0] || !comps[1] || comps[0] == comps[1]) return 0;
-    if (!model || (!model->isAlignable(comps[0]) && !model->isAlignable(comps[1]))) return 0;
-    // A host object that names the components serves as their source.
-    rtuAlignWithSketchDlg_c dialog(source ? source : model, aligner, model, nullptr, nullptr, nullptr);
+    if (model && (model->isAlignable(comps[0]) || model->isAlignable(comps[1]))) {
+        // A host object that names the components serves as their source.
+        rtuAlignWithSketchDlg_c dialog(source ? source : model, aligner, model, nullptr, nullptr, nullptr);
+        return dialog.DoModal();
+    }
+    // Neither is a fitting to align: components fixed in a route align
+    // themselves. Each side must be held in place (fixed or mated), and one
+    // of them must belong to a route.
+    auto inRoute = [](const moComponent_c* c) { return isRouteAssembly(c->parent()) != 0; };
+    auto held = [](const moComponent_c* c) { return c->isFixed() || c->getMates(nullptr, 0) > 0; };
+    if ((!inRoute(comps[0]) && !inRoute(comps[1])) || !held(comps[0]) || !held(comps[1])) return 0;
+    moComponent_c* refs[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i)
+        if (comps[i]->isFixed() && inRoute(comps[i])) refs[i] = comps[i];
+    if (!refs[0] && !refs[1]) return 0;
+    rtuAlignWithSketchDlg_c dialog(nullptr, aligner, model, refs[0], refs[1], nullptr);
     return dialog.DoModal();
 }
 

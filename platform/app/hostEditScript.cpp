@@ -1,18 +1,25 @@
 #include "app/hostEditScript.h"
 #include "afx/CStringArray.h"
 #include "app/hostRouteHooks.h"
+#include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAligner.h"
 #include "ui/uoSelectedObj.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -38,11 +45,59 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
         if (!readNumbers(in, step->point, 3)) *error = "route-hook rules needs X Y Z [NAME...]";
         std::string w;
         while (in >> w) step->text += (step->text.empty() ? "" : "\n") + w;
+    } else if (op == "drag-over") {
+        std::string path;
+        if (readNumbers(in, step->point, 3)) std::getline(in >> std::ws, path);
+        if (path.empty() || path.size() > hostScript_c::maxPathChars)
+            *error = "route-hook drag-over needs X Y Z and a part's PATH";
+        step->text = path;
     } else {
-        *error = "route-hook needs change-route, align-with-sketch or rules";
+        *error = "route-hook needs change-route, align-with-sketch, drag-over or rules";
     }
     return true;
 }
+
+namespace {
+// The library part dragged over the route: a preview component of the
+// edited route at the route sketch point, its axis (+Z) along the route
+// line there, and the component under the cursor of the top view.
+int dragOver(uiAssemblyDoc_c* top, moModel_c* edited, sgSketch* sk, const hostScriptStep_s& s, std::string* why) {
+    int index = -1;
+    const mgPoint_c at(s.point[0], s.point[1], s.point[2]);
+    if (!sk || !sk->pointExists(at, &index)) {
+        *why = "no route sketch point there";
+        return 0;
+    }
+    suDynamicArray<sgEntHandle> using_;
+    sgPointHandle(sk, index).getEntitiesUsingPoint(-1, 1, nullptr, &using_);
+    mgVector_c along;
+    for (const sgEntHandle& e : using_) {
+        if (e.getType() != sgEntHandle::typeLine) continue;
+        const sgSegmentHandle line(e);
+        const mgPoint_c a = line.getStartPoint(), b = line.getEndPoint();
+        along = (a.distance(at) < b.distance(at) ? b - a : a - b);
+        break;
+    }
+    if (along.length() <= 0.0) {
+        *why = "no route line at that point";
+        return 0;
+    }
+    const CString file(fromUtf8(s.text));
+    moModel_c* model = uiModelDoc_c::modelForInsert(file, why);
+    if (!model) return 0;
+    const mgUnitVector_c z(along);
+    const mgUnitVector_c x(std::fabs(z.z()) < 0.9 ? mgVector_c(0, 0, 1).cross(z) : mgVector_c(1, 0, 0).cross(z));
+    auto* preview = new moReference_c(suFullPath_c(file).getName() + L"-1", file);
+    preview->setModel(model);
+    // The part comes in the configuration it was saved in.
+    if (model->configurationMgr()) preview->setReferencedConfiguration(model->configurationMgr()->getActiveName());
+    preview->setTransform(mgXform_c::frame(at, x, z.cross(x), z));
+    edited->addComponent(preview);
+    top->activeBrepView()->setDragComponent(preview);
+    hostLogLine("dragged over the route " + toUtf8(preview->name().str()));
+    return 1;
+}
+}  // namespace
 
 int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
@@ -71,8 +126,9 @@ int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
                     std::to_string(routeDoc->doAlignWithSketch(nullptr, &aligner, &aligner)));
         return 1;
     }
-    // rules
     sgSketch* sk = route->getRouteSketch();
+    if (s.name == "drag-over") return dragOver(top, edited, sk, s, why);
+    // rules
     int index = -1;
     if (!sk || !sk->pointExists(mgPoint_c(s.point[0], s.point[1], s.point[2]), &index)) {
         *why = "no route sketch point there";
@@ -87,5 +143,7 @@ int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
     sgPointHandle point(sk, index);
     const CString config = routeDoc->OnDisplayXmlRules(names, point);
     hostLogLine("rules display configuration " + toUtf8(config.str()));
+    // The drop is over: nothing is under the cursor any more.
+    if (top->hasActiveBrepView()) top->activeBrepView()->setDragComponent(nullptr);
     return 1;
 }

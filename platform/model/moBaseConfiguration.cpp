@@ -51,3 +51,10 @@ int moPartConfigObject_c::getValueOfDimension(const CString& name, double* value
     if (value) *value = v;
     return 1;
 }
+
+int moBaseConfiguration_c::getValueOfDimension(const CString& fullName, double* value) const {
+    const std::wstring& n = fullName.str();
+    const size_t at = n.find(L'@');
+    if (at == std::wstring::npos || at == 0 || at + 1 == n.size()) return 0;
+    return getObject(CString(n.substr(at + 1).c_str())).getValueOfDimension(CString(n.substr(0, at).c_str()), value);
+}

@@ -60,6 +60,9 @@ public:
     // A feature of the part (a connection point by name) as this
     // configuration shows it.
     moPartConfigObject_c getObject(const CString& featureName) const;
+    // The value of a dimension by its full name ("Diameter@CPoint1") in this
+    // configuration; 0 when the configuration does not give it as a number.
+    int getValueOfDimension(const CString& fullName, double* value) const;
 
 private:
     const moConfigurationMgr_c::configuration_s* record() const { return m_mgr->getConfiguration(m_index); }

@@ -103,6 +103,14 @@ public:
     // property says "Clip" or "Clamp"), else null. The int is the host's.
     moComponent_c* getOwningComponent(int) const;
     void setOwningComponent(moComponent_c* owner) { m_owner = owner; }
+    // Fixed in place in its assembly (not free to move); 0 unless set.
+    int isFixed() const { return m_fixed; }
+    void setFixed(int on) { m_fixed = on ? 1 : 0; }
+    // The component's own alignment with the route sketch of the route that
+    // holds it; logged as "component aligned with sketch <name>". 1 done,
+    // 0 outside a route.
+    int alignWithSketch();
+    int isAlignedWithSketch() const { return m_alignedWithSketch; }
 
 private:
     void registerSerial();
@@ -125,4 +133,6 @@ private:
     CString m_configuration;
     std::uint64_t m_serial = 0;
     moComponent_c* m_owner = nullptr;  // not owned
+    int m_fixed = 0;
+    int m_alignedWithSketch = 0;
 };

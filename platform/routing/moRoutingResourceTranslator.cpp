@@ -14,6 +14,14 @@ CString moRoutingResourceTranslator_c::getString(int id) {
     case 9: return CString(L"Angle");
     case 10: return CString(L"Radius");
     case 14: return CString(L"Alignment");
+    // A connection point's route diameter (and its older name), the size
+    // of the route through a part (at its route point) and the features
+    // that carry them.
+    case 35: return CString(L"Diameter");
+    case 36: return CString(L"Size");
+    case 42: return CString(L"OD");
+    case 43: return CString(L"RoutePoint");
+    case 58: return CString(L"CPoint");
     default: return CString();
     }
 }
@@ -83,4 +91,22 @@ int moRoutingResourceTranslator_c::getValueOfDimension(const moBaseConfiguration
                    (part && getValueOfDimension(*part, dimension, kind, value))
                ? 1
                : 0;
+}
+
+int moRoutingResourceTranslator_c::findRoutingStringEnumAndSequenceString(const CString& name, int* kind,
+                                                                          CString* sequence) {
+    static const int kinds[] = {8, 9, 10, 14, 35, 36, 42, 43, 58};
+    for (int k : kinds) {
+        if (!matchString(name, k)) continue;
+        if (kind) *kind = k;
+        if (sequence) *sequence = CString(name.str().substr(getString(k).str().size()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+CString moRoutingResourceTranslator_c::getCorrespondingString(int dimKind, int featureKind, const CString& sequence) {
+    const CString dim = getString(dimKind), feature = getString(featureKind);
+    if (dim.IsEmpty() || feature.IsEmpty()) return CString();
+    return CString((dim.str() + L"@" + feature.str() + sequence.str()).c_str());
 }

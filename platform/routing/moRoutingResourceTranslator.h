@@ -37,4 +37,12 @@ public:
     // else the part's (a configuration shows the part's value of a
     // dimension it does not change).
     static int getValueOfDimension(const moBaseConfiguration_c& config, int dimension, int kind, double* value);
+    // The routing string kind of a feature's name (the string, or the string
+    // followed by a number) and that number ("CPoint1": 58 and "1"); 0 when
+    // the name is no routing string of the set.
+    static int findRoutingStringEnumAndSequenceString(const CString& name, int* kind, CString* sequence);
+    // The full name of the dimension of kind dimKind on the feature of kind
+    // featureKind with that sequence ("Diameter@CPoint1"); empty when the set
+    // lacks either string. Names do not change between configurations here.
+    static CString getCorrespondingString(int dimKind, int featureKind, const CString& sequence);
 };

@@ -21,6 +21,7 @@ public:
         return m_rows.back().get();
     }
     void addMissing() { m_rows.push_back(nullptr); }
+    void clear() { m_rows.clear(); }
 
 private:
     std::vector<std::unique_ptr<row_s>> m_rows;

@@ -1016,6 +1016,21 @@ TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
     EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeA"), 0);
 }
 
+// A flange of four sizes dropped on an NPS 3 route: its rules keep only the
+// size of the configuration that fits the route, once, with the flange of
+// that size; the rules display ends with the page.
+TEST_F(e2eTest, RulesOfADroppedFlangeKeepTheSizeOfTheFittingConfiguration) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "rules-drop" / "rules.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "rules").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_EQ(countLines(r.out, "page 47216 shown row 0: 2 | 3 | 4 | 6"), 1);
+    EXPECT_EQ(countLines(r.out, "page 47216 narrowed row 0: 3; selected 3"), 1);
+    EXPECT_EQ(countLines(r.out, "page 47216 narrowed row 2: NPS 3.0 welding neck flange class 150 RF; selected NPS 2"),
+              1);
+    EXPECT_EQ(countLines(r.out, "command done routingXmlRulesDisplaycmd"), 1);
+    EXPECT_EQ(countPrefixed(r.out, "page closed 47216"), 1);
+}
+
 // The route commands in order: library pane, guide, the refused and the
 // made start at a connection point, the new-route page, properties, the
 // simple route, a repair issued again after its selection, the split, the

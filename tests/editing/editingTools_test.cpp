@@ -14,6 +14,7 @@
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "editing/uoRouteJunctionPtManipulator.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -25,6 +26,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
@@ -32,6 +34,7 @@
 #include "support/routeFixture.h"
 #include "ui/dlgLoader.h"
 #include "ui/gfxTGOFixedLengthArrow.h"
+#include "ui/su_CDialog.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -39,6 +42,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiSketchAligner.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -520,37 +524,52 @@ class rulesTest : public editingToolsTest {
 protected:
     // A flange component whose connection point lies on the route line
     // through the drop point at the origin, the line of the given diameter.
-    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names) {
+    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names, const wchar_t* cpName = L"CPoint1") {
         top()->setEditTargetModel(routeAssembly());
         const int a = point(0, 0, 0);
         lineProperty(line(a, point(1, 0, 0)), 1, diameter, 0.1);
         auto* comp = new moComponent_c(CString(L"Flange"), CString(L"C:\\plant\\flange.qmlprt"));
-        auto* part = new moModel_c(moModel_c::kindPart);
+        part = new moModel_c(moModel_c::kindPart);
         part->addConnectionPoint(
-            new moConnectionPoint_c(L"C1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), diameter, 2));
+            new moConnectionPoint_c(cpName, mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), diameter, 2));
         comp->setModel(part);
         routeAssembly()->addComponent(comp);
         sgPointHandle drop(sketch(), a);
         return new routingXmlRulesDisplaycmd(top(), comp, names, drop, 0);
     }
+    // A configuration of the dropped part with its parameters and
+    // properties, "name=value" each.
+    void configuration(const wchar_t* name, std::vector<std::pair<const wchar_t*, const wchar_t*>> params,
+                       std::vector<std::pair<const wchar_t*, const wchar_t*>> props) {
+        moConfigurationMgr_c* mgr = part->configurationMgr();
+        ASSERT_EQ(mgr->addConfiguration(CString(name)), 1);
+        for (const auto& [n, v] : params) mgr->setConfigParameter(CString(name), CString(n), CString(v));
+        for (const auto& [n, v] : props) mgr->setConfigProperty(CString(name), CString(n), CString(v));
+    }
+    moModel_c* part = nullptr;
 };
 }  // namespace
 
 // Row 0 keeps only the choices equal to the size at the drop point (within
 // 1e-8), each other removed once, and the last row takes the configuration.
 TEST_F(rulesTest, ChoicesAreNarrowedToTheSizeAtTheDropPoint) {
+    // Sizes are in inches: 0.0603 m is 2.374015748022 in.
     std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0603, CStringArray()));
     ASSERT_EQ(cmd->getSizes().size(), 1u);
+    EXPECT_NEAR(cmd->getSizes().front(), 2.374015748022, 1e-12);
+    EXPECT_EQ(cmd->getFirstValues(), std::vector<double>{0.0603});
+    EXPECT_EQ(cmd->getSecondValues(), std::vector<double>{0.1});
     suRulesLayoutArray_c rows;
-    rows.add(texts({L"0.0483", L"0.060300000001", L"0.0889", L"0.0603"}));
+    rows.add(texts({L"1.9015748", L"2.374015748030", L"3.5", L"2.374015748022"}));
     rows.add(texts({L"Default"}));
-    cmd->ManipulateList(rows, CString(L"Size"));
-    EXPECT_EQ(rows.GetAt(0)->choices, texts({L"0.060300000001", L"0.0603"}));
-    EXPECT_EQ(rows.GetAt(0)->selected, CString(L"0.0603"));
+    // The rule is the size itself: no configuration is asked.
+    cmd->ManipulateList(rows, CString(L"OD@RoutePoint1"));
+    EXPECT_EQ(rows.GetAt(0)->choices, texts({L"2.374015748030", L"2.374015748022"}));
+    EXPECT_EQ(rows.GetAt(0)->selected, CString(L"2.374015748022"));
     // A missing row 0 ends the narrowing.
     suRulesLayoutArray_c none;
     none.addMissing();
-    cmd->ManipulateList(none, CString(L"Size"));
+    cmd->ManipulateList(none, CString(L"OD@RoutePoint1"));
 }
 
 // A size list whose first value is 0.0 counts as empty: the names pick the
@@ -568,6 +587,94 @@ TEST_F(rulesTest, ZeroSizeFallsBackToTheNames) {
     cmd->ManipulateList(rows, CString(L"Size"));
     EXPECT_EQ(rows.GetAt(0)->choices, texts({L"NPS"}));
     EXPECT_EQ(rows.GetAt(1)->selected, CString(L"x05 SPN"));
+}
+
+// The host's routing strings of the rule dimensions: a feature name gives
+// its kind and sequence, and a dimension kind on a feature kind with that
+// sequence gives the dimension's full name.
+TEST(routingResourceTranslator, RuleDimensionStrings) {
+    using T = moRoutingResourceTranslator_c;
+    const struct {
+        const wchar_t* name;
+        int found, kind;
+        const wchar_t* sequence;
+    } names[] = {
+        {L"CPoint1", 1, 58, L"1"}, {L"cpoint12", 1, 58, L"12"}, {L"RoutePoint3", 1, 43, L"3"}, {L"CPoint", 1, 58, L""},
+        {L"CPointA", 0, 0, L""},   {L"Port1", 0, 0, L""},       {L"ElbowArc2", 1, 8, L"2"},    {L"", 0, 0, L""},
+    };
+    for (const auto& c : names) {
+        int kind = 0;
+        CString sequence;
+        EXPECT_EQ(T::findRoutingStringEnumAndSequenceString(CString(c.name), &kind, &sequence), c.found) << c.name;
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(sequence, CString(c.sequence)) << c.name;
+    }
+    EXPECT_EQ(T::getCorrespondingString(35, 58, CString(L"1")), CString(L"Diameter@CPoint1"));
+    EXPECT_EQ(T::getCorrespondingString(36, 58, CString(L"2")), CString(L"Size@CPoint2"));
+    EXPECT_EQ(T::getCorrespondingString(42, 43, CString(L"1")), CString(L"OD@RoutePoint1"));
+    EXPECT_EQ(T::getCorrespondingString(99, 58, CString(L"1")), CString());
+    EXPECT_EQ(T::getCorrespondingString(35, 99, CString(L"1")), CString());
+}
+
+// The dimension the route's values are of comes from the first connection
+// point's name: the diameter with first values (its older name only when
+// the rule begins with it and lacks the newer), the size with sizes.
+TEST_F(rulesTest, RuleDimensionNameFollowsTheFirstConnectionPoint) {
+    const struct {
+        const wchar_t* cp;
+        const wchar_t* text;
+        bool firstValues;
+        const wchar_t* name;
+    } cases[] = {
+        {L"CPoint1", L"Thickness", false, L"OD@RoutePoint1"},
+        {L"CPoint2", L"Thickness", true, L"Diameter@CPoint2"},
+        {L"CPoint1", L"Diameter@CPoint1", true, L"Diameter@CPoint1"},
+        {L"CPoint1", L"Size@CPoint1 of the flange", true, L"Size@CPoint1"},
+        {L"CPoint1", L"Flange Size@CPoint1", true, L"Diameter@CPoint1"},
+        {L"Port1", L"Thickness", true, L"Diameter@CPoint"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0603, CStringArray(), c.cp));
+        EXPECT_EQ(cmd->GetRuleDimensionName(CString(c.text), c.firstValues), CString(c.name)) << c.cp << " " << c.text;
+    }
+}
+
+// A rule about another value of the part keeps that value of the first
+// configuration whose size is exactly the route's: the rule as a dimension
+// of the configuration, else the custom property after its "@".
+TEST_F(rulesTest, ARuleOfAnotherValueIsNarrowedThroughTheConfigurationThatFits) {
+    std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0889, CStringArray()));
+    configuration(L"NPS 2", {{L"OD@RoutePoint1", L"0.0603"}}, {{L"Thickness", L"0.75"}});
+    configuration(L"NPS 3 near", {{L"OD@RoutePoint1", L"0.08890000001"}}, {{L"Thickness", L"0.5"}});
+    configuration(L"NPS 3", {{L"OD@RoutePoint1", L"0.0889"}, {L"Thickness@Flange1", L"0.88"}},
+                  {{L"Thickness", L"0.94"}});
+    configuration(L"NPS 3 XS", {{L"OD@RoutePoint1", L"0.0889"}}, {{L"Thickness", L"1.12"}});
+    suRulesLayoutArray_c rows;
+    rows.add(texts({L"0.75", L"0.94", L"1.12", L"0.5"}));
+    rows.add(texts({L"WN 0.8 in", L"WN 0.9 in", L"WN 1.1 in"}));
+    cmd->ManipulateList(rows, CString(L"Rule@Thickness"));
+    EXPECT_EQ(rows.GetAt(0)->choices, texts({L"0.94"}));
+    EXPECT_EQ(rows.GetAt(0)->selected, CString(L"0.94"));
+    EXPECT_EQ(rows.GetAt(1)->choices, texts({L"WN 0.9 in"}));
+    EXPECT_EQ(rows.GetAt(1)->selected, part->configurationMgr()->getActiveName());
+
+    // The rule read as a dimension of the configuration comes first.
+    std::vector<double> values = cmd->getSizes();
+    cmd->ReduceValuesByConfigurations(values, CString(L"OD@RoutePoint1"), CString(L"Thickness@Flange1"), false);
+    EXPECT_EQ(values, std::vector<double>{0.88});
+    // First values are compared as they are, in metres.
+    values = {0.0889};
+    cmd->ReduceValuesByConfigurations(values, CString(L"OD@RoutePoint1"), CString(L"Thickness"), true);
+    EXPECT_EQ(values, std::vector<double>{0.94});
+    // No configuration of the route's size: nothing is kept, and the rows
+    // are left as they are.
+    values = {1.0};
+    cmd->ReduceValuesByConfigurations(values, CString(L"OD@RoutePoint1"), CString(L"Thickness"), false);
+    EXPECT_TRUE(values.empty());
+    suRulesLayoutArray_c other;
+    other.add(texts({L"0.75", L"0.94"}));
+    cmd->ManipulateList(other, CString(L"Rule@Weight"));
+    EXPECT_EQ(other.GetAt(0)->choices, texts({L"0.75", L"0.94"}));
 }
 
 // The message line for every check state, names cut at 50 characters.
@@ -601,6 +708,79 @@ TEST(alignWithSketchMessages, OneTextPerCheckState) {
                                                       c.first ? a : CString(), c.second ? b : CString()),
                   c.text)
             << c.what;
+}
+
+namespace {
+// Two components of the route, selected, with an aligner that aligns
+// neither: the route document aligns them by their own operation.
+class alignReferencesTest : public editingToolsTest {
+protected:
+    moComponent_c* component(const wchar_t* name, int fixed, int mates, moModel_c* in) {
+        auto* c = new moComponent_c(CString(name), CString(L"C:\\plant\\part.qmlprt"));
+        c->setModel(new moModel_c(moModel_c::kindPart));
+        c->setFixed(fixed);
+        c->setMateCount(mates);
+        in->addComponent(c);
+        auto* item = new uoSelectedObj_c(uoSelType_component, c);
+        item->setComponents(c);
+        top()->getSelectionMan()->submit(item, 1, 1);
+        return c;
+    }
+};
+}  // namespace
+
+// Components fixed in a route that no aligner takes open the dialog in
+// reference mode: the unchecked one stays as it is, OK makes the checked
+// one align itself. Loose components, or none in a route, open nothing;
+// a reference that is only mated is not offered, and a lone second one is
+// shown first.
+TEST_F(alignReferencesTest, ReferenceModeAlignsTheCheckedFixedComponents) {
+    moComponent_c* a = component(L"FlangeA", 1, 0, routeAssembly());
+    moComponent_c* b = component(L"FlangeB", 1, 0, routeAssembly());
+    uiSketchAligner_c aligner(a, b);
+    dialogAction_s uncheckFirst;
+    uncheckFirst.control = rtuAlignWithSketchDlg_c::kFirstCheck;
+    su_CDialog::queueAnswer(rtuAlignWithSketchDlg_c::kTemplate, dialogAnswer_s(dialogAnswer_s::ok, 0, {uncheckFirst}));
+    EXPECT_EQ(doc->doAlignWithSketch(nullptr, &aligner, &aligner), 2);
+    EXPECT_TRUE(logged("dialog 11242 message " + toUtf8(ut_LoadString(25609).str())));
+    EXPECT_TRUE(logged("dialog 11242 message " +
+                       toUtf8(ut_FormatStringN(25608, {CString(L"FlangeB"), CString(L"FlangeA")}).str())));
+    EXPECT_EQ(a->isAlignedWithSketch(), 0);
+    EXPECT_EQ(b->isAlignedWithSketch(), 1);
+    EXPECT_EQ(logCount("component released from sketch"), 0);
+    EXPECT_EQ(aligner.isAligned(b), 0);
+}
+
+TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {
+    const struct {
+        const char* what;
+        int fixedA, matesA, fixedB, matesB;
+        bool inRoute;
+        int shown;
+        const wchar_t* first;
+    } cases[] = {
+        {"second loose", 1, 0, 0, 0, true, 0, nullptr},    {"neither in a route", 1, 0, 1, 0, false, 0, nullptr},
+        {"both only mated", 0, 1, 0, 1, true, 0, nullptr}, {"first only mated", 0, 1, 1, 0, true, 1, L"B"},
+        {"second only mated", 1, 0, 0, 2, true, 1, L"A"},
+    };
+    for (const auto& c : cases) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        moModel_c* in = c.inRoute ? static_cast<moModel_c*>(routeAssembly()) : top()->getModel();
+        moComponent_c* a = component(L"A", c.fixedA, c.matesA, in);
+        moComponent_c* b = component(L"B", c.fixedB, c.matesB, in);
+        uiSketchAligner_c aligner(a, b);
+        const int shownBefore = logCount("dialog 11242 shown");
+        doc->doAlignWithSketch(nullptr, &aligner, &aligner);
+        EXPECT_EQ(logCount("dialog 11242 shown") - shownBefore, c.shown) << c.what;
+        if (!c.first) continue;
+        // Only the offered one aligns, whatever its place among the two.
+        moComponent_c* offered = c.first[0] == L'A' ? a : b;
+        EXPECT_EQ(offered->isAlignedWithSketch(), 1) << c.what;
+        EXPECT_EQ((offered == a ? b : a)->isAlignedWithSketch(), 0) << c.what;
+        EXPECT_TRUE(
+            logged("dialog 11242 message " + toUtf8(ut_FormatStringN(25608, {CString(c.first), CString()}).str())))
+            << c.what;
+    }
 }
 
 // The run asks for the rules page and stores the component's configuration

@@ -6,8 +6,11 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "ui/suRulesLayoutArray.h"
+#include "ui/xmlRulesDisplayCmd.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -151,4 +154,50 @@ TEST(libraryParts, GasketsAndCapsCarryTheirStandardSizes) {
         EXPECT_NEAR(c[0]->getDiameter(), s.od / 1000, 1e-12);
         EXPECT_EQ(property(*cap, L"IsogenSkey"), "KABW");
     }
+}
+
+// The class 150 welding neck flange in one part: one configuration per size
+// with the pipe OD as its connection point's diameter and its route point's
+// size, and routing rules whose first row lists the sizes (property NPS).
+TEST(libraryParts, FlangeRulesListItsSizesPerConfiguration) {
+    auto flange = readPart("flanges/welding neck flange class 150 RF.qmlprt");
+    ASSERT_TRUE(flange);
+    moConfigurationMgr_c* mgr = flange->configurationMgr();
+    ASSERT_EQ(mgr->count(), 4);
+    const std::string dir = std::string(QML_SOURCE_DIR) + "/library/piping/flanges/";
+    const std::string rulesFile = dir + "welding neck flange class 150 RF rules.xml";
+    EXPECT_EQ(property(*flange, L"RoutingRules"), "welding neck flange class 150 RF rules.xml");
+    const std::string lint = "xmllint --noout --schema '" + std::string(QML_SOURCE_DIR) +
+                             "/platform/ui/routingRules.xsd' '" + rulesFile + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+    std::ifstream in(rulesFile, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    suRulesLayoutArray_c rows;
+    CString text;
+    std::string why;
+    ASSERT_EQ(xmlRulesDisplayCmd_c::readRules(bytes.str(), &rows, &text, &why), 1) << why;
+    EXPECT_EQ(text, CString(L"NPS"));
+    ASSERT_EQ(rows.GetSize(), 3);
+    ASSERT_EQ(rows.GetAt(0)->choices.size(), std::size(kSizes));
+    ASSERT_EQ(rows.GetAt(2)->choices.size(), std::size(kSizes));
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+        const pipeSize_s& s = kSizes[i];
+        const std::wstring config = L"NPS " + std::to_wstring(s.nps);
+        SCOPED_TRACE(toUtf8(config));
+        EXPECT_EQ(toUtf8(rows.GetAt(0)->choices[i].str()), std::to_string(s.nps));
+        EXPECT_NE(rows.GetAt(2)->choices[i].str().find(std::to_wstring(s.nps) + L".0"), std::wstring::npos);
+        EXPECT_EQ(property(*flange, L"NPS", config.c_str()), std::to_string(s.nps));
+        const int index = mgr->getConfigFromList(CString(config.c_str()));
+        for (const wchar_t* dim : {L"OD@RoutePoint1", L"Diameter@CPoint1"}) {
+            CString od;
+            ASSERT_EQ(mgr->getConfigParameter(index, CString(dim), &od), 1);
+            EXPECT_NEAR(std::stod(toUtf8(od.str())), s.od / 1000, 1e-9);
+        }
+    }
+    // The connection point is the active size's weld end.
+    EXPECT_EQ(mgr->getActiveName(), CString(L"NPS 2"));
+    ASSERT_EQ(flange->getConnectionPoints().size(), 1u);
+    EXPECT_NEAR(flange->getConnectionPoints()[0]->getDiameter(), 0.0603, 1e-12);
+    EXPECT_NEAR(flange->getConnectionPoints()[0]->getPoint().z(), 0.062, 1e-12);
 }

@@ -88,6 +88,11 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"open C:\\\xED\xA0\x80.qmlprt", "line 1: not UTF-8 text"},
         {"open C:\\a\xE2\x82", "line 1: not UTF-8 text"},
         {"start\n" + longLine, "line 2: line longer than 4096 bytes"},
+        {"route-hook drag-over 0 0", "line 1: route-hook drag-over needs X Y Z and a part's PATH"},
+        {"route-hook drag-over 0 0 0.2", "line 1: route-hook drag-over needs X Y Z and a part's PATH"},
+        {"route-hook drag-over x 0 0 C:\\a.qmlprt", "line 1: route-hook drag-over needs X Y Z and a part's PATH"},
+        {"route-hook drag-over 0 0 0 C:\\" + std::string(hostScript_c::maxPathChars, 'p'),
+         "line 1: route-hook drag-over needs X Y Z and a part's PATH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

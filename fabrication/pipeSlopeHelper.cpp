@@ -1017,16 +1017,23 @@ int pipeSlopeHelper_c::apply(int add) {
         return 0;
     }
     computeRotation();
+    holdSlopedLineLengths();
     createSlopeEntry();
     updateRelations(1);
     moveOletFittings(1);
     updateMates(1);
     holdEntity(pivotPoint);
+    holdStubLengths();
     applyRotation();
+    correctSplitPoints();
     addAngleDimension();
     addReferenceGeometry();
+    deleteLengthDimension(slopedLine);
+    deleteLengthDimensionsOfSlopedLines();
     releaseEntity(pivotPoint);
     rebuildSketch();
+    setWorkingLengthDimensions();
+    setSlopeAngleDimension();
     updateFittings();
     updateWeldGaps(1);
     keepFittingVisualProperties();
@@ -1052,9 +1059,12 @@ void pipeSlopeHelper_c::remove(int withUndo) {
     }
     updateWeldGaps(0);
     holdEntity(pivotPoint);
+    holdSlopedLineLengths();
     deleteSlopeAngleDimension();
     deleteReferenceLines();
     applyRotation();
+    deleteWorkingLengthDimensions();
+    deleteLengthDimensionsOfSlopedLines();
     releaseEntity(pivotPoint);
     updateRelations(0);
     moveOletFittings(0);

@@ -86,6 +86,20 @@ public:
     void moveOletFittings(int apply);
     void updateMates(int apply);
     void addToSpoolFolder();
+    // Length dimensions: held while the run turns, the stubs' working
+    // lengths afterwards, and the angle dimension's value.
+    void addLengthDimension(const sgLineHandle& line, double length);
+    void holdSlopedLineLengths();
+    void holdStubLengths();
+    void setLengthDimension(const sgLineHandle& line, double length);
+    void setWorkingLengthDimensions();
+    void deleteLengthDimension(const sgLineHandle& line);
+    void deleteLengthDimensionsOfSlopedLines();
+    void deleteWorkingLengthDimensions();
+    void setSlopeAngleDimension();
+    void correctSplitPoints();
+    void correctFixedSplitPoint();
+    void correctMoveableSplitPoint();
     void holdEntity(const sgEntHandle& e);
     void releaseEntity(const sgEntHandle& e);
     void rebuildSketch();

@@ -326,6 +326,12 @@ public:
     // middle). 0 and nothing changed when the length cannot be reached.
     int setSplineLength(const sgSplineHandle& spline, double length);
 
+    // ---- display dimensions by what they measure (sgSketchDimLookup.cpp) ----
+    // The first live display dimension of the kind (sgDimension_s::kind_e)
+    // between a and b, in either order, found through a's dimension index;
+    // -1 when there is none or an entity is not live.
+    int findDisplayDim(int kind, const sgEntHandle& a, const sgEntHandle& b) const;
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 

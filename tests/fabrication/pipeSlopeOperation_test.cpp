@@ -60,7 +60,9 @@ TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
         if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == sgDimension_s::angle) {
             ++angles;
             EXPECT_EQ(d->driving, 0);
-            EXPECT_NEAR(d->value, angle, 1e-12);
+            // Made with the signed angle, it reads the slope's size in the
+            // quadrant it measures in.
+            EXPECT_NEAR(d->value, std::fabs(angle), 1e-12);
         }
     EXPECT_EQ(angles, 1);
     EXPECT_EQ(e->referenceLines.size(), 3u);

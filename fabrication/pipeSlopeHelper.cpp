@@ -116,11 +116,15 @@ void pipeSlopeHelper_c::restoreRoles(int runLinesToo) {
 // ---- holds and rebuilds --------------------------------------------------------
 
 void pipeSlopeHelper_c::holdEntity(const sgEntHandle& e) {
-    if (sgSketch* sk = e.getSketch(); sk && e.isValid()) sk->addConstraint(sgConstraintFixed, &e);
+    // Only a hold this record put on is its to take off: an entity the user
+    // fixed keeps its own relation.
+    if (sgSketch* sk = e.getSketch(); sk && e.isValid() && sk->addConstraint(sgConstraintFixed, &e))
+        m_held.insert({e.getType(), e.getIndex()});
 }
 
 void pipeSlopeHelper_c::releaseEntity(const sgEntHandle& e) {
-    if (sgSketch* sk = e.getSketch(); sk && e.isValid()) sk->removeConstraint(sgConstraintFixed, &e);
+    if (sgSketch* sk = e.getSketch(); sk && e.isValid() && m_held.erase({e.getType(), e.getIndex()}))
+        sk->removeConstraint(sgConstraintFixed, &e);
 }
 
 void pipeSlopeHelper_c::rebuildSketch() {

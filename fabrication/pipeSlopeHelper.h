@@ -6,6 +6,8 @@
 #include "sketch/sgPointHandle.h"
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -129,4 +131,6 @@ private:
     int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
                                  std::vector<struct moPipeSlopeRelation_s>& list);
     int m_failMoveableSplit = 0;
+    // The holds (type, index) this record added and has not released.
+    std::set<std::pair<int, int>> m_held;
 };

@@ -72,6 +72,29 @@ TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
     EXPECT_EQ(route()->getPipeSlopeMgr()->isAttachedToSlopedLine(&stub), 1);
 }
 
+// The slope's own holds come off again; a hold the user put on the line
+// at the flange and on the flange's end point stays through the add and
+// the removal.
+TEST_F(pipeSlopeOperation, UsersOwnHoldsStayThroughAddAndRemove) {
+    buildRun(2, 3.0);
+    const sgLineHandle first = L(lines[0]);
+    const sgPointHandle F = P(pts[0]);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &first), 1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &F), 1);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    ASSERT_EQ(entry()->fixedStubLine.getIndex(), lines[0]);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &first), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &F), 0);
+    EXPECT_EQ(countRelations(sgConstraintFixed), 3);  // and the normal line's
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({entry()->slopedLine.getIndex()});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &first), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &F), 0);
+    EXPECT_EQ(countRelations(sgConstraintFixed), 2);
+}
+
 TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
     buildRun(2, 3.0);
     weldGap(lines[0], pts[0], 0.003);

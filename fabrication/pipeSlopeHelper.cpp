@@ -18,9 +18,9 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiUndoStack.h"
 
 #include <cmath>
@@ -767,13 +767,36 @@ void pipeSlopeHelper_c::addAngleDimension() {
 }
 
 void pipeSlopeHelper_c::deleteSlopeAngleDimension() {
-    sgSketch* sk = slopedLine.getSketch();
-    if (!sk) return;
-    std::vector<int> dims;
-    sk->getDisplayDims(slopedLine, &dims);
-    for (int d : dims)
-        if (const sgDimension_s* dim = sk->getDisplayDim(d); dim && !dim->deleted && dim->kind == sgDimension_s::angle)
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    sgSketch* sk = sketchOf(route);
+    if (!slopes || !sk) return;
+    holdEntity(fixedPoint);
+    holdEntity(moveablePoint);
+    holdEntity(moveableSplitPoint);
+    holdEntity(fixedStubLine);
+    holdEntity(slopedLine);
+    rebuildSketch();
+    // Only the slope's own angle, between a stub and a sloped line: other
+    // angle dimensions on the line are the user's.
+    std::vector<sgLineHandle> shared;
+    slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
+    std::vector<std::pair<const sgLineHandle*, const sgLineHandle*>> tries{{&fixedStubLine, &slopedLine},
+                                                                           {&moveableStubLine, &slopedLine}};
+    for (const sgLineHandle& l : shared) tries.emplace_back(&fixedStubLine, &l);
+    for (const sgLineHandle& l : shared) tries.emplace_back(&moveableStubLine, &l);
+    for (const auto& [stub, line] : tries)
+        if (const int d = sk->findDisplayDim(sgDimension_s::angle, *stub, *line); d >= 0) {
             sk->deleteDispDim(d);
+            break;
+        }
+    rebuildSketch();
+    releaseEntity(moveableStubLine);
+    releaseEntity(slopedLine);
+    releaseEntity(fixedStubLine);
+    releaseEntity(moveableSplitPoint);
+    releaseEntity(moveablePoint);
+    releaseEntity(fixedPoint);
+    rebuildSketch();
 }
 
 void pipeSlopeHelper_c::addReferenceGeometry() {

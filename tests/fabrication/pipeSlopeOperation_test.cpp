@@ -260,6 +260,31 @@ TEST_F(pipeSlopeOperation, OutsideRelationMovesToTheStubAndBack) {
     EXPECT_EQ(countRelations(sgConstraintCollinear), 1);
 }
 
+// A removal deletes the slope's own angle dimension; an angle the user
+// dimensioned on the same line stays.
+TEST_F(pipeSlopeOperation, RemovalKeepsTheUsersAngleOnTheSlopedLine) {
+    buildRun(2, 3.0);
+    fittingAt(pts[2], L"FLG2");
+    const int ext = sketch()->addExternalLine(mgPoint_c(0, 0, 1), mgPoint_c(0, 0, 5));
+    sgLineHandle extLine(sketch(), ext), last = L(lines[1]);
+    const int users =
+        sketch()->addDisplayDim(sgDimension_s::angle, &last, &extLine, 1.5707963267949, 0, mgPoint_c(1.5, 0, 0.5));
+    ASSERT_GE(users, 0);
+    ASSERT_EQ(add(L"1:100", nullptr, 1, pts[2]), 1);
+    ASSERT_EQ(entry()->slopedLine.getIndex(), lines[1]);
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({lines[1]});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+    EXPECT_EQ(sketch()->getDisplayDim(users)->deleted, 0);
+    int angles = 0;
+    for (int i = 0; i < sketch()->displayDimCount(); ++i)
+        if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == sgDimension_s::angle)
+            ++angles;
+    EXPECT_EQ(angles, 1);
+    EXPECT_EQ(countRelations(sgConstraintFixed), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -282,9 +307,9 @@ TEST_F(pipeSlopeOperation, CoincidentMatesFollowTheSlopedLineAndComeBack) {
     moModel_c* holder = routeComp->parent();
     moComponent_c* clamp = holder->getComponents().front();
     auto mate = [&](int type) {
-        return holder->addMate(
-            moMateNGeoms_c::create(type, new moRefWrapper_c(clamp, moRefWrapper_c::kindAxis, L"Axis1"),
-                                   new moCurveRef_w(routeComp, lineId(lines[0])), moMateAligned));
+        return holder->addMate(moMateNGeoms_c::create(type,
+                                                      new moRefWrapper_c(clamp, moRefWrapper_c::kindAxis, L"Axis1"),
+                                                      new moCurveRef_w(routeComp, lineId(lines[0])), moMateAligned));
     };
     moMateNGeoms_c* on = mate(moMateTypeCoincident);
     mate(moMateTypeParallel);

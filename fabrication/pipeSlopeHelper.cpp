@@ -116,15 +116,22 @@ void pipeSlopeHelper_c::restoreRoles(int runLinesToo) {
 // ---- holds and rebuilds --------------------------------------------------------
 
 void pipeSlopeHelper_c::holdEntity(const sgEntHandle& e) {
+    sgSketch* sk = e.getSketch();
+    if (!sk || !e.isValid()) return;
     // Only a hold this record put on is its to take off: an entity the user
-    // fixed keeps its own relation.
-    if (sgSketch* sk = e.getSketch(); sk && e.isValid() && sk->addConstraint(sgConstraintFixed, &e))
-        m_held.insert({e.getType(), e.getIndex()});
+    // fixed keeps its own relation. Holds of one entity nest.
+    const std::pair<int, int> key{e.getType(), e.getIndex()};
+    if (auto it = m_held.find(key); it != m_held.end()) ++it->second;
+    else if (sk->addConstraint(sgConstraintFixed, &e)) m_held[key] = 1;
 }
 
 void pipeSlopeHelper_c::releaseEntity(const sgEntHandle& e) {
-    if (sgSketch* sk = e.getSketch(); sk && e.isValid() && m_held.erase({e.getType(), e.getIndex()}))
-        sk->removeConstraint(sgConstraintFixed, &e);
+    sgSketch* sk = e.getSketch();
+    if (!sk || !e.isValid()) return;
+    auto it = m_held.find({e.getType(), e.getIndex()});
+    if (it == m_held.end() || --it->second > 0) return;
+    m_held.erase(it);
+    sk->removeConstraint(sgConstraintFixed, &e);
 }
 
 void pipeSlopeHelper_c::rebuildSketch() {

@@ -5,8 +5,8 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 
+#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -131,6 +131,7 @@ private:
     int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
                                  std::vector<struct moPipeSlopeRelation_s>& list);
     int m_failMoveableSplit = 0;
-    // The holds (type, index) this record added and has not released.
-    std::set<std::pair<int, int>> m_held;
+    // The holds this record added and has not released, by (type, index),
+    // with how many times each is held.
+    std::map<std::pair<int, int>, int> m_held;
 };

@@ -18,9 +18,9 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiUndoStack.h"
 
 #include <cmath>
@@ -116,11 +116,22 @@ void pipeSlopeHelper_c::restoreRoles(int runLinesToo) {
 // ---- holds and rebuilds --------------------------------------------------------
 
 void pipeSlopeHelper_c::holdEntity(const sgEntHandle& e) {
-    if (sgSketch* sk = e.getSketch(); sk && e.isValid()) sk->addConstraint(sgConstraintFixed, &e);
+    sgSketch* sk = e.getSketch();
+    if (!sk || !e.isValid()) return;
+    // Only a hold this record put on is its to take off: an entity the user
+    // fixed keeps its own relation. Holds of one entity nest.
+    const std::pair<int, int> key{e.getType(), e.getIndex()};
+    if (auto it = m_held.find(key); it != m_held.end()) ++it->second;
+    else if (sk->addConstraint(sgConstraintFixed, &e)) m_held[key] = 1;
 }
 
 void pipeSlopeHelper_c::releaseEntity(const sgEntHandle& e) {
-    if (sgSketch* sk = e.getSketch(); sk && e.isValid()) sk->removeConstraint(sgConstraintFixed, &e);
+    sgSketch* sk = e.getSketch();
+    if (!sk || !e.isValid()) return;
+    auto it = m_held.find({e.getType(), e.getIndex()});
+    if (it == m_held.end() || --it->second > 0) return;
+    m_held.erase(it);
+    sk->removeConstraint(sgConstraintFixed, &e);
 }
 
 void pipeSlopeHelper_c::rebuildSketch() {
@@ -763,13 +774,36 @@ void pipeSlopeHelper_c::addAngleDimension() {
 }
 
 void pipeSlopeHelper_c::deleteSlopeAngleDimension() {
-    sgSketch* sk = slopedLine.getSketch();
-    if (!sk) return;
-    std::vector<int> dims;
-    sk->getDisplayDims(slopedLine, &dims);
-    for (int d : dims)
-        if (const sgDimension_s* dim = sk->getDisplayDim(d); dim && !dim->deleted && dim->kind == sgDimension_s::angle)
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    sgSketch* sk = sketchOf(route);
+    if (!slopes || !sk) return;
+    holdEntity(fixedPoint);
+    holdEntity(moveablePoint);
+    holdEntity(moveableSplitPoint);
+    holdEntity(fixedStubLine);
+    holdEntity(slopedLine);
+    rebuildSketch();
+    // Only the slope's own angle, between a stub and a sloped line: other
+    // angle dimensions on the line are the user's.
+    std::vector<sgLineHandle> shared;
+    slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
+    std::vector<std::pair<const sgLineHandle*, const sgLineHandle*>> tries{{&fixedStubLine, &slopedLine},
+                                                                           {&moveableStubLine, &slopedLine}};
+    for (const sgLineHandle& l : shared) tries.emplace_back(&fixedStubLine, &l);
+    for (const sgLineHandle& l : shared) tries.emplace_back(&moveableStubLine, &l);
+    for (const auto& [stub, line] : tries)
+        if (const int d = sk->findDisplayDim(sgDimension_s::angle, *stub, *line); d >= 0) {
             sk->deleteDispDim(d);
+            break;
+        }
+    rebuildSketch();
+    releaseEntity(moveableStubLine);
+    releaseEntity(slopedLine);
+    releaseEntity(fixedStubLine);
+    releaseEntity(moveableSplitPoint);
+    releaseEntity(moveablePoint);
+    releaseEntity(fixedPoint);
+    rebuildSketch();
 }
 
 void pipeSlopeHelper_c::addReferenceGeometry() {
@@ -1017,16 +1051,23 @@ int pipeSlopeHelper_c::apply(int add) {
         return 0;
     }
     computeRotation();
+    holdSlopedLineLengths();
     createSlopeEntry();
     updateRelations(1);
     moveOletFittings(1);
     updateMates(1);
     holdEntity(pivotPoint);
+    holdStubLengths();
     applyRotation();
+    correctSplitPoints();
     addAngleDimension();
     addReferenceGeometry();
+    deleteLengthDimension(slopedLine);
+    deleteLengthDimensionsOfSlopedLines();
     releaseEntity(pivotPoint);
     rebuildSketch();
+    setWorkingLengthDimensions();
+    setSlopeAngleDimension();
     updateFittings();
     updateWeldGaps(1);
     keepFittingVisualProperties();
@@ -1052,9 +1093,12 @@ void pipeSlopeHelper_c::remove(int withUndo) {
     }
     updateWeldGaps(0);
     holdEntity(pivotPoint);
+    holdSlopedLineLengths();
     deleteSlopeAngleDimension();
     deleteReferenceLines();
     applyRotation();
+    deleteWorkingLengthDimensions();
+    deleteLengthDimensionsOfSlopedLines();
     releaseEntity(pivotPoint);
     updateRelations(0);
     moveOletFittings(0);

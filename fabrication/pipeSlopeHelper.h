@@ -5,7 +5,9 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -86,6 +88,20 @@ public:
     void moveOletFittings(int apply);
     void updateMates(int apply);
     void addToSpoolFolder();
+    // Length dimensions: held while the run turns, the stubs' working
+    // lengths afterwards, and the angle dimension's value.
+    void addLengthDimension(const sgLineHandle& line, double length);
+    void holdSlopedLineLengths();
+    void holdStubLengths();
+    void setLengthDimension(const sgLineHandle& line, double length);
+    void setWorkingLengthDimensions();
+    void deleteLengthDimension(const sgLineHandle& line);
+    void deleteLengthDimensionsOfSlopedLines();
+    void deleteWorkingLengthDimensions();
+    void setSlopeAngleDimension();
+    void correctSplitPoints();
+    void correctFixedSplitPoint();
+    void correctMoveableSplitPoint();
     void holdEntity(const sgEntHandle& e);
     void releaseEntity(const sgEntHandle& e);
     void rebuildSketch();
@@ -115,4 +131,7 @@ private:
     int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
                                  std::vector<struct moPipeSlopeRelation_s>& list);
     int m_failMoveableSplit = 0;
+    // The holds this record added and has not released, by (type, index),
+    // with how many times each is held.
+    std::map<std::pair<int, int>, int> m_held;
 };

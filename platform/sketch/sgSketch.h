@@ -332,6 +332,12 @@ public:
     // each keeps its own relations, dimensions, flags and references.
     int splitSegmentKeepingEnd(const sgEntHandle& segment, const mgPoint_c& position);
 
+    // ---- display dimensions by what they measure (sgSketchDimLookup.cpp) ----
+    // The first live display dimension of the kind (sgDimension_s::kind_e)
+    // between a and b, in either order, found through a's dimension index;
+    // -1 when there is none or an entity is not live.
+    int findDisplayDim(int kind, const sgEntHandle& a, const sgEntHandle& b) const;
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 

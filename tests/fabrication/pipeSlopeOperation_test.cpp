@@ -60,7 +60,9 @@ TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
         if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == sgDimension_s::angle) {
             ++angles;
             EXPECT_EQ(d->driving, 0);
-            EXPECT_NEAR(d->value, angle, 1e-12);
+            // Made with the signed angle, it reads the slope's size in the
+            // quadrant it measures in.
+            EXPECT_NEAR(d->value, std::fabs(angle), 1e-12);
         }
     EXPECT_EQ(angles, 1);
     EXPECT_EQ(e->referenceLines.size(), 3u);
@@ -68,6 +70,29 @@ TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
     // Stubs answer as split lines; a line touching the sloped line as attached.
     EXPECT_EQ(route()->getPipeSlopeMgr()->isSlopeSplitLine(&stub), 1);
     EXPECT_EQ(route()->getPipeSlopeMgr()->isAttachedToSlopedLine(&stub), 1);
+}
+
+// The slope's own holds come off again; a hold the user put on the line
+// at the flange and on the flange's end point stays through the add and
+// the removal.
+TEST_F(pipeSlopeOperation, UsersOwnHoldsStayThroughAddAndRemove) {
+    buildRun(2, 3.0);
+    const sgLineHandle first = L(lines[0]);
+    const sgPointHandle F = P(pts[0]);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &first), 1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &F), 1);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    ASSERT_EQ(entry()->fixedStubLine.getIndex(), lines[0]);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &first), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &F), 0);
+    EXPECT_EQ(countRelations(sgConstraintFixed), 3);  // and the normal line's
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({entry()->slopedLine.getIndex()});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &first), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintFixed, &F), 0);
+    EXPECT_EQ(countRelations(sgConstraintFixed), 2);
 }
 
 TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
@@ -235,6 +260,31 @@ TEST_F(pipeSlopeOperation, OutsideRelationMovesToTheStubAndBack) {
     EXPECT_EQ(countRelations(sgConstraintCollinear), 1);
 }
 
+// A removal deletes the slope's own angle dimension; an angle the user
+// dimensioned on the same line stays.
+TEST_F(pipeSlopeOperation, RemovalKeepsTheUsersAngleOnTheSlopedLine) {
+    buildRun(2, 3.0);
+    fittingAt(pts[2], L"FLG2");
+    const int ext = sketch()->addExternalLine(mgPoint_c(0, 0, 1), mgPoint_c(0, 0, 5));
+    sgLineHandle extLine(sketch(), ext), last = L(lines[1]);
+    const int users =
+        sketch()->addDisplayDim(sgDimension_s::angle, &last, &extLine, 1.5707963267949, 0, mgPoint_c(1.5, 0, 0.5));
+    ASSERT_GE(users, 0);
+    ASSERT_EQ(add(L"1:100", nullptr, 1, pts[2]), 1);
+    ASSERT_EQ(entry()->slopedLine.getIndex(), lines[1]);
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({lines[1]});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+    EXPECT_EQ(sketch()->getDisplayDim(users)->deleted, 0);
+    int angles = 0;
+    for (int i = 0; i < sketch()->displayDimCount(); ++i)
+        if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == sgDimension_s::angle)
+            ++angles;
+    EXPECT_EQ(angles, 1);
+    EXPECT_EQ(countRelations(sgConstraintFixed), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -257,9 +307,9 @@ TEST_F(pipeSlopeOperation, CoincidentMatesFollowTheSlopedLineAndComeBack) {
     moModel_c* holder = routeComp->parent();
     moComponent_c* clamp = holder->getComponents().front();
     auto mate = [&](int type) {
-        return holder->addMate(
-            moMateNGeoms_c::create(type, new moRefWrapper_c(clamp, moRefWrapper_c::kindAxis, L"Axis1"),
-                                   new moCurveRef_w(routeComp, lineId(lines[0])), moMateAligned));
+        return holder->addMate(moMateNGeoms_c::create(type,
+                                                      new moRefWrapper_c(clamp, moRefWrapper_c::kindAxis, L"Axis1"),
+                                                      new moCurveRef_w(routeComp, lineId(lines[0])), moMateAligned));
     };
     moMateNGeoms_c* on = mate(moMateTypeCoincident);
     mate(moMateTypeParallel);

@@ -1,0 +1,197 @@
+// The pipe slope's dimensions and split points: lengths held while the run
+// turns and left on the stubs as working lengths, the angle dimension's
+// value in the quadrant it shows, and a split point a solve carried past
+// its end put back.
+#include "fabrication/pipeSlopeFixture.h"
+#include "sketch/sgConstraintType.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class pipeSlopeDimensions : public pipeSlopeFixture {
+protected:
+    moPipeSlope_c* entry() {
+        auto& e = route()->getPipeSlopeMgr()->entries();
+        return e.empty() ? nullptr : route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.begin()->second.slopedLine, 0);
+    }
+    // The live length dimension of a line (between its end points), or null.
+    const sgDimension_s* lengthDim(const sgLineHandle& l) {
+        const int d = sketch()->findDisplayDim(sgDimension_s::distance, l.getStartPointHandle(), l.getEndPointHandle());
+        return d < 0 ? nullptr : sketch()->getDisplayDim(d);
+    }
+    int liveDims(int kind) {
+        int n = 0;
+        for (int i = 0; i < sketch()->displayDimCount(); ++i)
+            if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == kind) ++n;
+        return n;
+    }
+    // A record over the entry's roles, as a removal builds it.
+    std::unique_ptr<pipeSlopeHelper_c> recordOf(moPipeSlope_c* e) {
+        auto r = std::make_unique<pipeSlopeHelper_c>(top(), route(), e->selectedFixedLine, e->slopedLine, lineList,
+                                                     &topPlane, e->pivotPoint, e->moveableSplitPoint, e->fixedPoint,
+                                                     e->moveablePoint, e->fixedStubLine, e->moveableStubLine,
+                                                     e->fixedRunLine, e->moveableRunLine, e->rise, e->run, CString());
+        r->setSlopeEntry(e);
+        return r;
+    }
+};
+
+// Which lines keep a working length after an add: the stubs that do not
+// turn, at the length they were split to; the turning lines are left free
+// (their holding dimensions are gone), and a removal takes every length
+// dimension the slope made.
+TEST_F(pipeSlopeDimensions, StubsKeepTheirWorkingLengthsTheRunIsLeftFree) {
+    const struct case_s {
+        const char* name;
+        int lines;
+        bool secondFlange;
+        bool fixedStubDim, moveableStubDim;
+    } cases[] = {
+        {"fixed end split, moveable end free", 3, false, true, false},
+        {"one line split at both ends", 1, true, true, true},
+        {"run split at both ends", 2, true, true, true},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(c.lines, 2.0);
+        if (c.secondFlange) fittingAt(pts.back(), L"FLG2");
+        const std::string before = digest();
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entry();
+        ASSERT_NE(e, nullptr);
+        const sgDimension_s* fixed = lengthDim(e->fixedStubLine);
+        const sgDimension_s* moveable = lengthDim(e->moveableStubLine);
+        EXPECT_EQ(fixed != nullptr, c.fixedStubDim);
+        EXPECT_EQ(moveable != nullptr && e->moveableStubLine.getIndex() != e->slopedLine.getIndex(), c.moveableStubDim);
+        if (fixed) {
+            EXPECT_EQ(fixed->driving, 1);
+            EXPECT_NEAR(fixed->value, e->fixedStubLine.getLength(), 1e-12);
+        }
+        if (moveable && c.moveableStubDim) { EXPECT_NEAR(moveable->value, e->moveableStubLine.getLength(), 1e-12); }
+        // No turning line is held at a length.
+        EXPECT_EQ(lengthDim(e->slopedLine), nullptr);
+        std::vector<sgLineHandle> sloped;
+        route()->getPipeSlopeMgr()->getSlopedLineList(&sloped);
+        for (const sgLineHandle& l : sloped) EXPECT_EQ(lengthDim(l), nullptr) << l.getIndex();
+        EXPECT_EQ(liveDims(sgDimension_s::distance), (c.fixedStubDim ? 1 : 0) + (c.moveableStubDim ? 1 : 0));
+
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({e->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+        EXPECT_EQ(liveDims(sgDimension_s::distance), 0);
+        EXPECT_EQ(liveDims(sgDimension_s::angle), 0);
+        ASSERT_EQ(undo(), 1);
+        ASSERT_EQ(undo(), 1);
+        EXPECT_EQ(digest(), before);
+    }
+}
+
+// A second slope holds the lengths of the first slope's lines while it
+// turns and leaves none of those dimensions behind; the first slope's
+// working stub length stays.
+TEST_F(pipeSlopeDimensions, ASecondSlopeLeavesTheFirstOnesLengthsAsTheyWere) {
+    buildRun(2, 2.0);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* first = entry();
+    ASSERT_NE(first, nullptr);
+    const sgLineHandle firstStub = first->fixedStubLine;
+    const double firstStubLength = firstStub.getLength();
+
+    // A second run from another flange, sloped on its own.
+    const int a = point(0, 0, 5), b = point(2, 0, 5), c = point(4, 0, 5);
+    const int l1 = line(a, b), l2 = line(b, c);
+    lineProperty(l1, 200, 0.0889, 0.1143);
+    lineProperty(l2, 201, 0.0889, 0.1143);
+    fittingAt(a, L"FLG3");
+    selectLines({l1, l2});
+    ASSERT_EQ(add(L"1:50", nullptr, 0, a), 1);
+    EXPECT_GE(route()->getPipeSlopeMgr()->entries().size(), 2u);
+
+    std::vector<sgLineHandle> sloped;
+    route()->getPipeSlopeMgr()->getSlopedLineList(&sloped);
+    for (const sgLineHandle& l : sloped) EXPECT_EQ(lengthDim(l), nullptr) << l.getIndex();
+    ASSERT_NE(lengthDim(firstStub), nullptr);
+    EXPECT_NEAR(lengthDim(firstStub)->value, firstStubLength, 1e-12);
+    EXPECT_EQ(liveDims(sgDimension_s::distance), 2);
+    EXPECT_EQ(liveDims(sgDimension_s::angle), 2);
+}
+
+// The angle dimension shows the slope's size in the quadrant the dimension
+// measures in: made with the signed angle of a falling run, it reads the
+// angle's size; a dimension reading in the second quadrant keeps it.
+TEST_F(pipeSlopeDimensions, AngleDimensionReadsTheSlopeInItsQuadrant) {
+    buildRun(2, 2.0);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    const int d = sketch()->findDisplayDim(sgDimension_s::angle, e->fixedStubLine, e->slopedLine);
+    ASSERT_GE(d, 0);
+    const double a = std::atan(1.0 / 100.0);
+    EXPECT_NEAR(sketch()->getDisplayDim(d)->value, a, 1e-15);
+    EXPECT_EQ(sketch()->getDisplayDim(d)->driving, 0);
+
+    sketch()->setDimValue(d, 2.0);
+    recordOf(e)->setSlopeAngleDimension();
+    EXPECT_NEAR(sketch()->getDisplayDim(d)->value, 3.1415926535898 - a, 1e-15);
+    sketch()->setDimValue(d, 5.0);
+    recordOf(e)->setSlopeAngleDimension();
+    EXPECT_NEAR(sketch()->getDisplayDim(d)->value, 6.2831853071796 - a, 1e-15);
+}
+
+// A split point that a solve carried past its end is put back on the run
+// side of that end at its stub's length; one that stayed is left alone,
+// and no hold is left behind.
+TEST_F(pipeSlopeDimensions, SplitPointCarriedPastItsEndIsPutBack) {
+    buildRun(1, 20.0);
+    fittingAt(pts.back(), L"FLG2");
+    pipeSlopeHelper_c record(top(), route(), L(lines[0]), L(lines[0]), lineList, &topPlane, P(pts[0]), P(pts[1]),
+                             P(pts[0]), P(pts[1]), L(lines[0]), L(lines[0]), L(lines[0]), L(lines[0]), 1, 5, CString());
+    ASSERT_EQ(record.splitEnds(), 1);
+    ASSERT_EQ(record.fixedEndFree, 0);
+    ASSERT_EQ(record.moveableEndFree, 0);
+    // Stub lengths of 5, as a 1:5 slope of size 50 would split them.
+    record.fixedStubLength = 5.0;
+    record.moveableStubLength = 5.0;
+    const mgPoint_c s2 = record.moveableSplitPoint.getPoint();
+    // The solver carried S1 2 units past F (at the origin, the run along +X).
+    record.pivotPoint.set(mgPoint_c(-2, 0, 0));
+    record.correctSplitPoints();
+    EXPECT_TRUE(record.pivotPoint.getPoint().isSame(mgPoint_c(5, 0, 0), 1e-12));
+    EXPECT_TRUE(record.moveableSplitPoint.getPoint().isSame(s2, 1e-12));
+    // Now S2 carried 3 past M (at 20).
+    record.moveableSplitPoint.set(mgPoint_c(23, 0, 0));
+    record.correctSplitPoints();
+    EXPECT_TRUE(record.moveableSplitPoint.getPoint().isSame(mgPoint_c(15, 0, 0), 1e-12));
+    EXPECT_TRUE(record.pivotPoint.getPoint().isSame(mgPoint_c(5, 0, 0), 1e-12));
+    for (int i = 0; i < sketch()->relationCount(); ++i)
+        if (const sgRelation_s* r = sketch()->getRelation(i); r && !r->deleted) {
+            EXPECT_NE(r->kind, sgConstraintFixed);
+        }
+}
+
+// A moveable end that the solver reports stuck (over-defined) leaves the
+// turning line without its length dimension.
+TEST_F(pipeSlopeDimensions, StuckMoveableEndLeavesTheTurningLineFree) {
+    buildRun(1, 20.0);
+    fittingAt(pts.back(), L"FLG2");
+    for (int status : {0, 2, 3, 4, 6}) {
+        SCOPED_TRACE(status);
+        pipeSlopeHelper_c record(top(), route(), L(lines[0]), L(lines[0]), lineList, &topPlane, P(pts[0]), P(pts[1]),
+                                 P(pts[0]), P(pts[1]), L(lines[0]), L(lines[0]), L(lines[0]), L(lines[0]), 1, 100,
+                                 CString());
+        ASSERT_EQ(record.splitEnds(), 1);
+        sketch()->setEntityStatus(record.moveableSplitPoint, status);
+        record.holdStubLengths();
+        EXPECT_EQ(lengthDim(record.slopedLine) != nullptr, status == 0);
+        EXPECT_NE(lengthDim(record.fixedStubLine), nullptr);
+        EXPECT_NE(lengthDim(record.moveableStubLine), nullptr);
+        record.deleteWorkingLengthDimensions();
+        EXPECT_EQ(liveDims(sgDimension_s::distance), 0);
+        sketch()->setEntityStatus(record.moveableSplitPoint, -1);
+        ASSERT_EQ(record.mergeSplitLines(), 1);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,5 @@
 #include "commandmap/filterDuctInHarnessForFlattening.h"
 #include "afx/suObList.h"
-#include "app/notBuiltYet.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
@@ -13,9 +12,9 @@ void filterDuctInHarnessForFlattening_c::filterCandidates(suObList* candidates) 
         moModel_c* m = ref ? ref->getModel(1) : nullptr;
         moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
         bool drop = !r;
-        // The harness's ducting query comes with the electrical routes.
+        // A harness that holds a ducting route is not laid out flat.
         if (r && r->getRouteType(0) == moRouteElectrical && r->getRouteSubType() == moRouteSubTypePlain)
-            drop = notBuiltYet("moFabricatedRoute_c::iIsDuctingRoutePresentInHarness") != 0;
+            drop = r->iIsDuctingRoutePresentInHarness() != 0;
         if (drop) candidates->RemoveAt(at);
     }
 }

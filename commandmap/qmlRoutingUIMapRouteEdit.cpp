@@ -14,6 +14,7 @@
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "editing/uoRouteJunctionPtManipulator.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -47,7 +48,9 @@
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
+#include <exception>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -341,9 +344,11 @@ void qmlRoutingUIMap_c::OnReHideAllParts() {
         moModel_c* target = doc ? doc->getEditTargetModel() : nullptr;
         if (!isRouteAssembly(target)) return;
         if (uiRouteFab_c* routeDoc = activeRouteDoc(doc, false)) routeDoc->reHideAllParts();
-    } catch (...) {
-        // Hiding again is a courtesy: a failure leaves the parts as they are.
-    }
+    } catch (const std::exception& e) {
+        // Hiding again is a courtesy: a failure leaves the parts as they
+        // were and goes no further than the log.
+        hostLogLine(std::string("parts not hidden again: ") + e.what());
+    } catch (...) { hostLogLine("parts not hidden again"); }
 }
 
 void qmlRoutingUIMap_c::OnSuspendRouteErrors() {

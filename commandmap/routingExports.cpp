@@ -1,7 +1,6 @@
 #include "commandmap/routingExports.h"
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "app/notBuiltYet.h"
 #include "commandmap/filterRouteAssem.h"
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routeSelectionFlow.h"
@@ -122,11 +121,12 @@ QML_EXTERN_C int hasGuidelinesData(void*) {
     uiModelDoc_c* doc = activeDoc();
     if (!modelDocState_c::isAssemblyDoc(doc)) return 0;
     if (static_cast<uiAssemblyDoc_c*>(doc)->hasGuidelineData()) return 1;
-    // The route's own guideline data and its connections for fitting
-    // movement come with the guideline work.
+    // The edited route's own guideline data, or connections still to be
+    // joined after a fitting moved.
     moRouteAssembly_c* ra = editedRouteAssembly();
-    if (!ra || !ra->getRoute()) return 0;
-    return notBuiltYet("moFabricatedRoute_c::getConnectioListForFittingMovement");
+    moFabricatedRoute_c* r = ra ? ra->getRoute() : nullptr;
+    if (!r) return 0;
+    return r->hasGuidelineData() || !r->getConnectioListForFittingMovement().empty() ? 1 : 0;
 }
 
 QML_EXTERN_C int isDuctingRouteSpecificItem(void*) {

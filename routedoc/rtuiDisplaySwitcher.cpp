@@ -3,6 +3,7 @@
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
+#include "model/moComponent.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseView.h"
 
@@ -34,15 +35,34 @@ double rtuiDisplaySwitcher_c::tubeRadius() const {
 int rtuiDisplaySwitcher_c::switchToTempGraphics() {
     if (!m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
     m_hidden.RemoveAll();
-    hideRouteComponents();
-    if (m_view) {
-        m_savedQuality = m_view->getHlrDisplayQuality();
-        m_view->setHlrDisplayQuality(1);
+    m_before.clear();
+    const int quality = m_view ? m_view->getHlrDisplayQuality() : 0;
+    try {
+        hideRouteComponents();
+        if (m_view) {
+            m_savedQuality = quality;
+            m_view->setHlrDisplayQuality(1);
+        }
+        if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature))
+            f->displayTempSegments(1, tubeRadius(), m_info);
+    } catch (...) {
+        // A host step that failed midway leaves the display as it was.
+        for (auto it = m_before.rbegin(); it != m_before.rend(); ++it) {
+            it->comp->setVizProp(it->vizProp);
+            it->comp->setTemporarilyHidden(it->hidden);
+        }
+        m_before.clear();
+        m_hidden.RemoveAll();
+        if (m_view) m_view->setHlrDisplayQuality(quality);
+        throw;
     }
-    if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature))
-        f->displayTempSegments(1, tubeRadius(), m_info);
+    m_before.clear();
     m_showingComponents = 0;
     return 1;
+}
+
+void rtuiDisplaySwitcher_c::rememberComponent(moComponent_c* comp) {
+    if (comp) m_before.push_back({comp, comp->getVizProp(), comp->isTemporarilyHidden()});
 }
 
 int rtuiDisplaySwitcher_c::switchToComponentGraphics() {

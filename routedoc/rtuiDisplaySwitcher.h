@@ -2,6 +2,8 @@
 #include "afx/suObList.h"
 #include "qmlexport.h"
 
+#include <vector>
+
 class CObject;
 class moComponent_c;
 class moFabricatedRoute_c;
@@ -36,8 +38,10 @@ protected:
     rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, bool routeGiven, moFabricatedRoute_c* segmentRoute,
                           moComponent_c* comp, moSolidSegmentInfo_c* info, unsigned long tubeColour);
     double tubeRadius() const;
-    // Hides the route's components, listing them in m_hidden.
+    // Hides the route's components, listing them in m_hidden; each one's
+    // display is remembered (rememberComponent) before it changes.
     virtual void hideRouteComponents() = 0;
+    void rememberComponent(moComponent_c* comp);
     // Shows the components of m_hidden again.
     virtual void showHiddenComponents() = 0;
     // The temporary segments once the components are back.
@@ -54,4 +58,12 @@ private:
     moSolidSegmentInfo_c* m_info = nullptr;  // one use held
     uiBaseView_c* m_view = nullptr;
     int m_savedQuality = 1;
+    // The display of the components a switch changes, as it was before, to
+    // be put back when the switch fails midway.
+    struct componentDisplay_s {
+        moComponent_c* comp;
+        int vizProp;
+        int hidden;
+    };
+    std::vector<componentDisplay_s> m_before;
 };

@@ -39,6 +39,7 @@ void rtuiFabRouteDisplaySwitcher_c::hideRouteComponents() {
     if (!m_segmentRoute) return;
     for (moComponent_c* c : routeComponents(m_segmentRoute)) {
         if (!c->getModel(0)) continue;
+        rememberComponent(c);
         c->setVizProp(c->getVizProp() | 0x11);
         c->setTemporarilyHidden(1);
         m_hidden.AddTail(c);

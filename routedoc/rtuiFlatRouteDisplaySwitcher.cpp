@@ -18,6 +18,7 @@ void rtuiFlatRouteDisplaySwitcher_c::hideRouteComponents() {
     if (!m_route) return;
     auto hide = [&](moComponent_c* c) {
         if (!c || !c->getModel(0)) return;
+        rememberComponent(c);
         c->setTemporarilyHidden(1);
         m_hidden.AddTail(c);
     };

@@ -3,14 +3,16 @@
 // which route values a line carries.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "geom/mgVector.h"
+#include "geom/mgXform.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moReferenceChain.h"
+#include "model/moRouteAssembly.h"
 #include "pagedata/ImportElectricalDveClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
@@ -18,6 +20,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moClipDiameterSpecification.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -29,15 +32,20 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/modelDocSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // ---- entity filters -----------------------------------------------------------------
 
@@ -515,9 +523,13 @@ moChainComponent_c* uiRouteFab_c::getParentComp(moComponent_c* comp) {
     return parent ? new moChainComponent_c(parent->links()) : nullptr;
 }
 
-moComponent_c* uiRouteFab_c::getSelectionAssembly(uoSelectedObj_c*) {
-    notBuiltYet("uiAssemblyDoc_c::getParentAssy");
-    return nullptr;
+moComponent_c* uiRouteFab_c::getSelectionAssembly(uoSelectedObj_c* sel) {
+    moComponent_c* comp = sel ? sel->getLocaleComponent() : nullptr;
+    if (!comp) return nullptr;
+    // A route sub-assembly picked itself; otherwise the one that holds the pick.
+    if (isRouteAssembly(comp->getModel(0))) return comp;
+    uiAssemblyDoc_c* top = topDocument();
+    return top ? top->getParentAssy(comp) : nullptr;
 }
 
 int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiModelDoc_c*) {
@@ -551,6 +563,36 @@ void uiRouteFab_c::removeSpliceSphereData(sgPointHandle* point) {
 
 // ---- selection and document hooks --------------------------------------------------
 
+namespace {
+// The route lines that meet the connection points of the selected
+// component's fitting in the sketch being edited, at each point in the order
+// they were attached.
+std::vector<sgEntHandle> linesAtFittingPorts(moFabricatedRoute_c* route, uiAssemblyDoc_c* top, uoSelectedObj_c* o) {
+    std::vector<sgEntHandle> out;
+    moComponent_c* comp = o->getLocaleComponent();
+    if (!comp && o->getObject() && o->getObject()->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+        comp = static_cast<moComponent_c*>(o->getObject());
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    moFabRouteCompFactory_c* fitting = route && model ? route->getReference(model) : nullptr;
+    uoSketch* editing = modelDocSketch_c::moSketchInProgr(top);
+    sgSketch* sk = editing ? editing->getSketch() : nullptr;
+    if (!fitting || !sk) return out;
+    moComponent_c* placed = fitting->getComponent();
+    const mgXform_c placement = placed ? placed->getTransform() : mgXform_c();
+    std::vector<moConnectionPoint_c*> ports;
+    moFabRouteCompFactory_c::getValidConnPoints(placed && placed->getModel(0) ? placed->getModel(0) : model, &ports);
+    for (const moConnectionPoint_c* cp : ports) {
+        int index = -1;
+        if (!sk->pointExists(placement.transform(cp->getPoint()), &index, 1e-8, 0, -1)) continue;
+        suDynamicArray<sgEntHandle> ents;
+        sgPointHandle(sk, index).getEntitiesUsingPoint(-1, -2, uiRouteFab_c::s_isCurve, &ents);
+        for (int i = 0; i < ents.count(); ++i)
+            if (ents[i].getType() == sgEntHandle::typeLine) out.push_back(ents[i]);
+    }
+    return out;
+}
+}  // namespace
+
 void uiRouteFab_c::iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* status) {
     uiAssemblyDoc_c* top = topDocument();
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
@@ -566,21 +608,22 @@ void uiRouteFab_c::iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* 
         return;
     }
     std::vector<unsigned> found;
+    // The route segment of an entity, kNoSegment when it is in none.
+    auto segmentOf = [this](const sgEntHandle* h) {
+        suDynamicArray<sgEntHandle> ents;
+        unsigned id = moBaseRouteProperty_c::kNoSegment;
+        getRouteSegmentEntities(h, &ents, &id);
+        return id;
+    };
     for (uoSelectedObj_c* o : sel->getSelectedObjects(-1)) {
         int type = o->getSelType();
         if (type == uoSelType_component && comps > 0) {
-            notBuiltYet("moFabRouteCompFactory_c::getValidConnPoints");
+            for (const sgEntHandle& line : linesAtFittingPorts(getMoFabricatedRoute(), top, o))
+                found.push_back(segmentOf(&line));
         } else if ((type == uoSelType_sketchSegment || type == 120) && o->getObject() &&
                    o->getObject()->IsKindOf(RUNTIME_CLASS(sgEntHandle))) {
             auto* h = static_cast<sgEntHandle*>(o->getObject());
-            if (type == 120) {
-                found.push_back(static_cast<unsigned>(h->getIndex()));
-            } else {
-                suDynamicArray<sgEntHandle> ents;
-                unsigned id = moBaseRouteProperty_c::kNoSegment;
-                getRouteSegmentEntities(h, &ents, &id);
-                found.push_back(id);
-            }
+            found.push_back(type == 120 ? static_cast<unsigned>(h->getIndex()) : segmentOf(h));
         }
     }
     if (!found.empty() && ids) *ids = found;
@@ -591,7 +634,7 @@ void uiRouteFab_c::onEntityDragStarted(uoSelectedObj_c* sel) {
     if (!sel || sel->getSelType() != uoSelType_sketchSegment || !r || !r->isDragAllowed()) return;
     uiAssemblyDoc_c* top = topDocument();
     uiSelectionMan_c* man = top ? top->getSelectionMan() : nullptr;
-    if (!man || !top->isAnySketchAvailable()) return;
+    if (!man || !modelDocSketch_c::moSketchInProgr(top)) return;
     CObject* o = sel->getObject();
     if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) return;
     auto* h = static_cast<sgEntHandle*>(o);
@@ -600,8 +643,17 @@ void uiRouteFab_c::onEntityDragStarted(uoSelectedObj_c* sel) {
     sgPointHandle points[2] = {seg.getStartPointHandle(), seg.getEndPointHandle()};
     suDynamicArray<sgEntHandle> attached;
     for (const sgPointHandle& p : points) p.getEntitiesUsingPoint(-1, 1, s_isGeometry, &attached);
-    // Selecting them needs the host's sketch segment selection objects.
-    if (attached.count() > 0) notBuiltYet("uoSelSketchSegment_c::uoSelSketchSegment_c");
+    // Each segment is selected once: the dragged one meets itself at both
+    // ends, and a segment picked already stays as it is.
+    std::vector<sgEntHandle> chosen;
+    for (uoSelectedObj_c* item : man->getSelectedObjects(uoSelType_sketchSegment))
+        if (const sgEntHandle* e = item->getSketchEntity()) chosen.push_back(*e);
+    for (int i = 0; i < attached.count(); ++i) {
+        const sgEntHandle& e = attached[i];
+        if (std::find(chosen.begin(), chosen.end(), e) != chosen.end()) continue;
+        chosen.push_back(e);
+        man->submit(new uoSelSketchSegment_c(e, top->activeBrepView()), 1, 0);
+    }
 }
 
 void uiRouteFab_c::onComponentConfigChanged(moComponent_c* comp) {

@@ -4,6 +4,7 @@
 #include "model/moModel.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 IMPLEMENT_DYNAMIC(mo3DProfileFeature_c, sgSketch)
 
@@ -31,6 +32,11 @@ void mo3DProfileFeature_c::setEditRouteSize(double size, moFabricatedRoute_c* ro
 
 void mo3DProfileFeature_c::displayTempSegments(int on, double radius, moSolidSegmentInfo_c* info) {
     if (on && info) {
+        if (m_failTempSegments) {
+            m_failTempSegments = 0;
+            hostLogLine("temporary segment graphics failed");
+            throw std::runtime_error("temporary segment graphics failed");
+        }
         info->addRef();
         if (m_tempInfo) m_tempInfo->release();
         m_tempInfo = info;

@@ -50,8 +50,13 @@ public:
     int isShowingTempSegments() const { return m_tempInfo ? 1 : 0; }
     double getTempSegmentRadius() const { return m_tempRadius; }
     moSolidSegmentInfo_c* getTempSegmentInfo() const { return m_tempInfo; }
+    // The graphics of the next showing of temporary segments cannot be
+    // made: that call throws std::runtime_error (once), logged as
+    // "temporary segment graphics failed". For tests.
+    void failNextTempSegments() { m_failTempSegments = 1; }
 
 private:
+    int m_failTempSegments = 0;
     mgPlane_c m_plane{mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1)};
     moFabricatedRoute_c* m_editRoute = nullptr;  // not owned
     int m_routeEditMode = 0;

@@ -716,4 +716,13 @@ private:
     CString m_stdCableSecond;
     double m_stdCableLength = 0.0;
     std::set<unsigned> m_notToFlatten;
+
+public:
+    // ---- what commands ask before they offer a route (moFabricatedRouteOffers.cpp) ----
+    // The route keeps data that guidelines are drawn from: P&ID pipe or
+    // tube lines, or a from-to list with a wire not routed yet.
+    int hasGuidelineData() const;
+    // A harness that holds a ducting route: a segment of the route sketch
+    // (not construction geometry) whose route property is a duct's.
+    int iIsDuctingRoutePresentInHarness() const;
 };

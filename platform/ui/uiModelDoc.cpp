@@ -99,6 +99,8 @@ int uiModelDoc_c::setupForEdit(uiEditScope_c* scope) {
     if (!m) return 0;
     hostLogLine("edit scope set " + toUtf8(comp->name().str()));
     setEditTargetModel(m);
+    // Sketches below it are now edited in its context.
+    if (m != m_model) m->setEditedInPlace(1);
     return 1;
 }
 

@@ -113,7 +113,8 @@ public:
     // null: back to the document's own model. Logged as "edit target set <title>".
     void setEditTargetModel(moModel_c* m);
     // Edits the scope's component in place: its model becomes the edit
-    // target (the document's own model for its own component). Logged as
+    // target (the document's own model for its own component) and is marked
+    // edited in place (moModel_c::isEditedInPlace). Logged as
     // "edit scope set <component name>" before the edit target. 0 without a
     // component or its model.
     int setupForEdit(uiEditScope_c* scope);
@@ -450,6 +451,10 @@ public:
     // A new undo step that puts the mates of the document's assembly back as
     // they are now; the caller hangs it on a step or frees it.
     uiUndoObject_c* makeNewAsmMateUndoObject(const CString& name);
+    // The component of the assembly that holds the component (through a
+    // chain form: its last link), or null when the document's own model
+    // holds it. The component is the model tree's: callers do not free it.
+    moComponent_c* getParentAssy(const moComponent_c* comp) const;
 
 private:
     StdCableData_c* m_stdCable = nullptr;

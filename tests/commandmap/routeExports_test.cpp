@@ -1,7 +1,10 @@
 #include "commandmap/commandMapFixture.h"
 #include "commandmap/filterRouteAssemForFixedLength.h"
 #include "pagedata/uiSelRouteClosure.h"
+#include "routing/moDuctingRouteProperty.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
@@ -203,6 +206,67 @@ TEST_F(routeExports, SelectionQueries) {
     sel->clear(1, 1, 1, 0, 0, 1);
     EXPECT_EQ(spool(nullptr), 0);
     EXPECT_EQ(rtuExport<query_t>("isSplitRtCmdRunning")(nullptr), 0);
+}
+
+// Guideline data: the document's own, else the edited route's (P&ID
+// lines, a wire still to be routed, connections to join after a fitting
+// moved); a route that is not edited does not count.
+TEST_F(routeExports, GuidelineDataOfTheDocumentOrTheEditedRoute) {
+    uiAssemblyDoc_c* doc = openPlant({{"Plain", moRoutePiping},
+                                      {"Pnid", moRoutePiping},
+                                      {"Wired", moRouteElectrical},
+                                      {"Routed", moRouteElectrical},
+                                      {"Moved", moRoutePiping}});
+    auto guidelines = rtuExport<query_t>("hasGuidelinesData");
+    pipeLineData_c pnid;
+    pnid.name = L"L-100";
+    pnid.lines.push_back({L"P-1", L"N1", L"V-1", L"N2"});
+    route(doc, "Pnid")->setPnIDPipeLine(pnid);
+    auto wires = [](bool routed) {
+        auto* list = new fromToWireList_t;
+        auto* w = new fromToData_c;
+        w->wireName = L"W1";
+        if (routed) w->segments.push_back(0);
+        list->Add(w);
+        return list;
+    };
+    route(doc, "Wired")->setWireList(wires(false), 1);
+    route(doc, "Routed")->setWireList(wires(true), 1);
+    route(doc, "Moved")->addConnectionForFittingRotation(0, 1);
+
+    EXPECT_EQ(guidelines(nullptr), 0);
+    doc->setGuidelineData(1);
+    EXPECT_EQ(guidelines(nullptr), 1);
+    doc->setGuidelineData(0);
+    for (auto [name, answer] : {std::pair{"Plain", 0}, {"Pnid", 1}, {"Wired", 1}, {"Routed", 0}, {"Moved", 1}}) {
+        editInPlace(doc, name);
+        EXPECT_EQ(guidelines(nullptr), answer) << name;
+    }
+}
+
+// Flattening offers no harness that holds a ducting route; a duct drawn as
+// construction geometry is no route, and routes of other sub-types are not
+// asked.
+TEST_F(routeExports, FlatteningOffersNoHarnessHoldingADuct) {
+    uiAssemblyDoc_c* doc = openPlant({{"Harness", moRouteElectrical},
+                                      {"Sketched", moRouteElectrical},
+                                      {"Cable", moRouteElectrical},
+                                      {"Other", moRouteElectrical, moRouteSubTypePlain1}});
+    auto addDuct = [&](const char* name, int construction) {
+        sgSketch* sk = route(doc, name)->getRouteSketch();
+        int line = sk->addLine(sk->addNewPoint(mgPoint_c(0, 0, 0)), sk->addNewPoint(mgPoint_c(1, 0, 0)), construction);
+        auto* duct = new moDuctingRouteProperty_c;
+        duct->setSectionValues(0.06, 0.04, 0.001);
+        route(doc, name)->getPropertySketchMap()->setProperty(sgEntHandle(sk, line, sgEntHandle::typeLine), duct);
+    };
+    addDuct("Harness", 0);
+    addDuct("Sketched", 1);
+    addDuct("Other", 0);
+    answerPage(9683, pageAnswer_s::cancel);
+    log().clear();
+    post(20667);
+    EXPECT_TRUE(logged("page 9683 offers 3 routes: Sketched-plant, Cable-plant, Other-plant (route type 5)"))
+        << log().text();
 }
 
 }  // namespace

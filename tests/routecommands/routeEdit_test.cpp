@@ -5,6 +5,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiEditScope.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoSelectedObj.h"
@@ -47,6 +48,35 @@ protected:
     }
     int m_line = -1;
     int m_point = -1;
+
+    // A plant whose skid holds the route "Pipe" (one line in its sketch,
+    // selected); with inContext the skid is edited in the plant's context
+    // before the route is edited, so the route sketch is edited in the
+    // skid's context.
+    uiAssemblyDoc_c* skidPlant(bool inContext) {
+        writeRouteAssembly(L"C:\\plant\\routes\\Pipe.qmlasm", moRoutePiping);
+        writeAssembly(L"C:\\plant\\skid.qmlasm", {{"Pipe-skid", "routes\\Pipe.qmlasm"}});
+        writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Skid-plant", "skid.qmlasm"}});
+        EXPECT_EQ(startAddin(), 20000000);
+        auto* doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\plant.qmlasm"));
+        moComponent_c* pipe = doc->findComponentByName(L"Pipe-skid");
+        EXPECT_TRUE(pipe && isRouteAssembly(pipe->getModel(0)));
+        m_skidRoute = static_cast<moRouteAssembly_c*>(pipe->getModel(0))->getRoute();
+        sgSketch* sk = m_skidRoute->getRouteSketch();
+        m_line = sk->addLine(sk->addNewPoint(mgPoint_c(0, 0, 0)), sk->addNewPoint(mgPoint_c(1, 0, 0)));
+        if (inContext) {
+            uiEditScope_c skid(doc->findComponentByName(L"Skid-plant"));
+            EXPECT_EQ(doc->setupForEdit(&skid), 1);
+        }
+        std::string why;
+        EXPECT_EQ(hostRouting_c::editRoute(doc, L"Pipe-skid", &why), 1) << why;
+        sgEntHandle line(sk, m_line, sgEntHandle::typeLine);
+        doc->getSelectionMan()->submit(
+            new uoSelectedObj_c(uoSelType_sketchSegment, own(line.clone()), doc->activeBrepView()), 1, 0);
+        log().clear();
+        return doc;
+    }
+    moFabricatedRoute_c* m_skidRoute = nullptr;
 };
 
 // Without a route document, a selection or a route model the handlers do
@@ -162,6 +192,31 @@ TEST_F(routeEdit, ReUseOpensThePageThroughATemporaryDocument) {
     post(49037);
     EXPECT_EQ(logCount("page opened 21774"), 1) << log().text();
     EXPECT_EQ(doc->getActiveRoute(), nullptr);
+}
+
+// Repair while the route sketch is edited in the context of the assembly
+// that holds the route refuses with 10146 and changes nothing: no repair
+// runs, the selection and the sketch stay, nothing is asked for.
+TEST_F(routeEdit, RepairInAnAssemblysContextRefusesWith10146) {
+    uiAssemblyDoc_c* doc = skidPlant(true);
+    sgSketch* sk = m_skidRoute->getRouteSketch();
+    const int points = sk->count(0), lines = sk->count(1);
+    post(20632);
+    EXPECT_EQ(logCount("message box 10146 style 0x30"), 1) << log().text();
+    EXPECT_EQ(logCount("command started"), 0);
+    EXPECT_EQ(logCount("post-selection requested"), 0);
+    EXPECT_EQ(doc->getSelectionMan()->getSelectionCount(), 1);
+    EXPECT_EQ(sk->count(0), points);
+    EXPECT_EQ(sk->count(1), lines);
+    EXPECT_NE(doc->getSketchInProgress(), nullptr);
+}
+
+// The same route edited with the skid not in context is repaired.
+TEST_F(routeEdit, RepairOfARouteInASkidRuns) {
+    skidPlant(false);
+    post(20632);
+    EXPECT_EQ(logCount("message box 10146"), 0) << log().text();
+    EXPECT_EQ(logCount("command started rtuiRepairRouteCmd_c"), 1) << log().text();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "geom/mgVector.h"
+#include "geom/mgXform.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
@@ -11,6 +14,7 @@
 #include "support/routeFixture.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 
 #include <memory>
 
@@ -335,5 +339,108 @@ TEST_F(sketchQueryTest, SegmentsAtTheSelection) {
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(ids, c.ids);
     }
+    sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+// A selected fitting gives the route segments of the lines that meet its
+// connection points in the sketch being edited, in the order of its points
+// (construction lines and arcs there do not count; a line in no segment
+// gives the no-segment id). Without a sketch in edit nothing is found.
+TEST_F(sketchQueryTest, SegmentsAtASelectedFitting) {
+    moFabRouteInLineFittingRef_c* f = inLineFitting(point(1, 0, 0), L"C:\\library\\valve.qmlprt");
+    moComponent_c* valve = f->getComponent();
+    valve->setTransform(mgXform_c::translation(mgVector_c(1, 0, 0)));
+    valve->getModel(0)->addConnectionPoint(
+        new moConnectionPoint_c(L"CP1", mgPoint_c(-0.05, 0, 0), mgUnitVector_c(-1, 0, 0), 0.05, moRoutePiping));
+    valve->getModel(0)->addConnectionPoint(
+        new moConnectionPoint_c(L"CP2", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.05, moRoutePiping));
+    const int in = point(0.95, 0, 0), out = point(1.05, 0, 0);
+    lineProperty(line(point(0, 0, 0), in), 7, 0.05, 0.1);
+    line(in, point(0.95, 1, 0), 1);
+    arc(in, point(0.85, 0.1, 0), mgPoint_c(0.85, 0, 0));
+    lineProperty(line(out, point(2, 0, 0)), 8, 0.05, 0.1);
+    line(out, point(1.05, -1, 0));
+
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    auto* item = new uoSelectedObj_c(uoSelType_component, valve);
+    item->setComponents(valve);
+    sel->submit(item, 1, 0);
+    std::vector<unsigned> ids{99};
+    int status = 0;
+    doc->iGetSegmentsAtSelectedComps(&ids, &status);
+    EXPECT_EQ(ids, std::vector<unsigned>{99});
+
+    top()->setSketchInProgress(new uoSketch(top(), routeAssembly()->getOwnerComponent(), sketch()));
+    doc->iGetSegmentsAtSelectedComps(&ids, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ids, (std::vector<unsigned>{7, 8, moBaseRouteProperty_c::kNoSegment}));
+    top()->setSketchInProgress(nullptr);
+    sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+// The route assembly of a selection: a route sub-assembly picked itself,
+// else the assembly that holds the picked component (through its chain
+// form too); none for a component of the top model or no component.
+TEST_F(sketchQueryTest, SelectionAssembly) {
+    moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+    ASSERT_NE(routeComp, nullptr);
+    moComponent_c* valve = inLineFitting(point(1, 0, 0), L"C:\\library\\valve.qmlprt")->getComponent();
+    std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(valve));
+    auto* bracket = new moComponent_c(L"Bracket-1", L"C:\\plant\\bracket.qmlprt");
+    bracket->setModel(new moModel_c(moModel_c::kindPart));
+    top()->getModel()->addComponent(bracket);
+    struct {
+        const char* name;
+        moComponent_c* locale;
+        moComponent_c* assembly;
+    } cases[] = {
+        {"the route sub-assembly", routeComp, routeComp},
+        {"a fitting in it", valve, routeComp},
+        {"the fitting through its chain", chain.get(), routeComp},
+        {"a part of the top model", bracket, nullptr},
+        {"nothing", nullptr, nullptr},
+    };
+    for (auto& c : cases) {
+        uoSelectedObj_c item(uoSelType_component, c.locale);
+        item.setComponents(c.locale);
+        EXPECT_EQ(doc->getSelectionAssembly(&item), c.assembly) << c.name;
+    }
+}
+
+// Dragging a route line selects the segments at its two ends once each:
+// not construction lines, not the segments picked already. A spline, a
+// construction line or no sketch in edit selects nothing.
+TEST_F(sketchQueryTest, DragSelectsTheAttachedSegments) {
+    const int a = point(0, 0, 0), b = point(1, 0, 0);
+    sgEntHandle dragged(sketch(), line(a, b), 1);
+    sgEntHandle before(sketch(), line(point(0, 1, 0), a), 1), after(sketch(), line(b, point(2, 0, 0)), 1);
+    sgEntHandle picked(sketch(), line(b, point(1, 1, 0)), 1);
+    line(b, point(1, -1, 0), 1);
+    sgEntHandle curve(sketch(), spline(point(3, 0, 0), point(3.5, 0.5, 0), point(4, 0, 0)), 3);
+    sgEntHandle guide(sketch(), line(point(5, 0, 0), point(6, 0, 0), 1), 1);
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    auto selected = [&] {
+        std::vector<int> lines;
+        for (uoSelectedObj_c* o : sel->items())
+            if (const sgEntHandle* e = o->getSketchEntity()) lines.push_back(e->getIndex());
+        return lines;
+    };
+    auto drag = [&](const sgEntHandle& h) {
+        uoSelectedObj_c item(uoSelType_sketchSegment, const_cast<sgEntHandle*>(&h));
+        doc->onEntityDragStarted(&item);
+    };
+    sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &picked), 1, 0);
+    drag(dragged);
+    EXPECT_EQ(selected(), std::vector<int>{picked.getIndex()});
+
+    top()->setSketchInProgress(new uoSketch(top(), routeAssembly()->getOwnerComponent(), sketch()));
+    drag(curve);
+    drag(guide);
+    EXPECT_EQ(selected(), std::vector<int>{picked.getIndex()});
+    drag(dragged);
+    EXPECT_EQ(selected(),
+              (std::vector<int>{picked.getIndex(), dragged.getIndex(), before.getIndex(), after.getIndex()}));
+    for (uoSelectedObj_c* o : sel->items()) EXPECT_EQ(o->getSelType(), uoSelType_sketchSegment);
+    top()->setSketchInProgress(nullptr);
     sel->clear(1, 1, 1, 0, 0, 1);
 }

@@ -9,9 +9,11 @@
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moFlattenedRoute.h"
+#include "ui/CMainFrame.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uoSketch.h"
+#include "win/messageQueue.h"
 
 namespace {
 mo3DProfileFeature_c* featureOf(sgSketch* sk) {
@@ -243,4 +245,34 @@ TEST_F(sketchEditTest, CommandsPostedAndClipsReleasedAtTheStartOfAnEdit) {
     // The re-routing asks its sketch-edit question and empties the list.
     EXPECT_EQ(logCount("message box 19842 style 0x24"), 1);
     EXPECT_TRUE(route()->getClipConstrainedEntList().empty());
+}
+
+// Hiding the route's parts again (command 25846) hides them behind
+// temporary tubes. When the host cannot make the tubes the command catches
+// the failure, logs it and leaves the parts and the view as they were, so
+// a later try hides them.
+TEST_F(sketchEditTest, ReHideHidesThePartsOrLeavesThemAsTheyWere) {
+    startedRoute();
+    moComponent_c* flange = comp(L"FlangeA");
+    uiBaseView_c* view = top()->activeBrepView();
+    ASSERT_FALSE(flange->isTemporarilyHidden());
+    const int viz = flange->getVizProp(), quality = view->getHlrDisplayQuality();
+    const int infos = moSolidSegmentInfo_c::liveCount();
+    featureOf(sketch())->failNextTempSegments();
+    log().clear();
+    PostMessageW(AfxGetMainWnd(), WM_COMMAND, 25846, 0);
+    pump();
+    EXPECT_TRUE(logged("temporary segment graphics failed")) << log().text();
+    EXPECT_TRUE(logged("parts not hidden again: temporary segment graphics failed"));
+    EXPECT_FALSE(flange->isTemporarilyHidden());
+    EXPECT_EQ(flange->getVizProp(), viz);
+    EXPECT_EQ(view->getHlrDisplayQuality(), quality);
+    EXPECT_FALSE(featureOf(sketch())->isShowingTempSegments());
+    EXPECT_EQ(moSolidSegmentInfo_c::liveCount(), infos);
+
+    PostMessageW(AfxGetMainWnd(), WM_COMMAND, 25846, 0);
+    pump();
+    EXPECT_TRUE(flange->isTemporarilyHidden());
+    EXPECT_TRUE(featureOf(sketch())->isShowingTempSegments());
+    EXPECT_EQ(view->getHlrDisplayQuality(), 1);
 }

@@ -102,7 +102,10 @@ public:
     // component itself when its part is a clip (its "ComponentType"
     // property says "Clip" or "Clamp"), else null. The int is the host's.
     moComponent_c* getOwningComponent(int) const;
-    void setOwningComponent(moComponent_c* owner) { m_owner = owner; }
+    void setOwningComponent(moComponent_c* owner);
+    // The components whose owning component was set to this one (a clip's
+    // parts), so that a clip finds what belongs to it without a walk.
+    const std::vector<moComponent_c*>& getOwnedComponents() const { return m_owned; }
 
 private:
     void registerSerial();
@@ -125,4 +128,5 @@ private:
     CString m_configuration;
     std::uint64_t m_serial = 0;
     moComponent_c* m_owner = nullptr;  // not owned
+    std::vector<moComponent_c*> m_owned;  // not owned; each names this one as its owner
 };

@@ -326,6 +326,16 @@ public:
     // middle). 0 and nothing changed when the length cannot be reached.
     int setSplineLength(const sgSplineHandle& spline, double length);
 
+    // ---- external entities by component (sgSketchComponents.cpp) ----
+    // Appends the live entities whose reference wrappers name the component
+    // (see sgEntHandle::getRefWrappers), in the order they were brought in;
+    // answers their number. Kept as the sketch changes: no walk of the sketch.
+    int getEntitiesOfComponent(const CObject* component, std::vector<sgEntHandle>* out) const;
+    // A component that goes away: the reference wrappers naming it forget
+    // it (they keep their object), so no entity names a deleted component.
+    // Answers how many entities had one.
+    int dropComponentReferences(const CObject* component);
+
     struct impl_s;
     impl_s& impl() const { return *m; }
 

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +115,34 @@ int uiRouteFab_c::doesEntityHaveClip(const sgPointHandle* pt, moComponent_c** cl
     return 0;
 }
 
+// The route lines of the sketch that the selected items stand for: a
+// selected line itself, every line at a selected point; with each, the
+// position (in the selection's order) of the first item that stands for it.
+struct uiRouteFab_c::clipPicks_s {
+    std::unordered_map<int, size_t> firstPick;
+
+    clipPicks_s(uiAssemblyDoc_c* top, const sgSketch* sk) {
+        const std::vector<uoSelectedObj_c*> items = selectedSketchItems(top);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const sgEntHandle* picked = entityOf(items[k]);
+            if (!picked || !picked->isValid() || picked->getSketch() != sk) continue;
+            if (picked->isPoint()) {
+                suDynamicArray<sgEntHandle> at;
+                sgPointHandle(*picked).getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &at);
+                for (const sgEntHandle& l : at)
+                    if (l.isValid()) firstPick.emplace(l.getIndex(), k);
+            } else if (picked->getType() == sgEntHandle::typeLine) {
+                firstPick.emplace(picked->getIndex(), k);
+            }
+        }
+    }
+    // The first item standing for the line, or none.
+    std::optional<size_t> pickOf(const sgEntHandle& line) const {
+        auto it = firstPick.find(line.getIndex());
+        return it == firstPick.end() ? std::nullopt : std::optional<size_t>(it->second);
+    }
+};
+
 void uiRouteFab_c::removeRoutingClip(moComponent_c* clip, void* context) {
     if (!clip) return;
     clip->getOwningComponent(1);
@@ -134,7 +165,26 @@ void uiRouteFab_c::removeRoutingClip(moComponent_c* clip, void* context) {
         moComponent_c* comp = soleComponentOf(e);
         return comp && (comp == clip || comp->getOwningComponent(0) == clip);
     };
-    for (int i = 0; sk && i < sk->relationCount(); ++i) {
+    // The relations that may tie a route entity to the clip: those of the
+    // external entities brought in through the clip or its parts, in the
+    // sketch's order of relations.
+    std::vector<int> rels;
+    if (sk) {
+        std::vector<sgEntHandle> externals;
+        sk->getEntitiesOfComponent(clip, &externals);
+        for (const moComponent_c* part : clip->getOwnedComponents()) sk->getEntitiesOfComponent(part, &externals);
+        for (const sgEntHandle& e : externals)
+            if (tiesToClip(e)) sk->getConstraints(e, &rels);
+        std::sort(rels.begin(), rels.end());
+        rels.erase(std::unique(rels.begin(), rels.end()), rels.end());
+    }
+    std::unique_ptr<clipPicks_s> ownPicks;
+    const clipPicks_s* picks = m_clipPicks;
+    if (!rels.empty() && !picks) {
+        ownPicks = std::make_unique<clipPicks_s>(top, sk);
+        picks = ownPicks.get();
+    }
+    for (int i : rels) {
         const sgRelation_s* r = sk->getRelation(i);
         if (!r || r->deleted || r->state == 1 || r->entCount != 2) continue;
         const bool ext0 = r->ents[0].isExternal(1), ext1 = r->ents[1].isExternal(1);
@@ -157,28 +207,16 @@ void uiRouteFab_c::removeRoutingClip(moComponent_c* clip, void* context) {
             for (const sgEntHandle& u : live)
                 if (u.getType() == sgEntHandle::typeLine && !u.isExternal(1)) candidates.push_back(u);
         }
-        bool removed = false;
-        for (uoSelectedObj_c* item : selectedSketchItems(top)) {
-            const sgEntHandle* picked = entityOf(item);
-            if (!picked || !picked->isValid()) continue;
-            for (const sgEntHandle& c : candidates) {
-                bool hit = false;
-                if (picked->isPoint()) {
-                    suDynamicArray<sgEntHandle> at;
-                    sgPointHandle(*picked).getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &at);
-                    for (const sgEntHandle& l : at) hit = hit || (l.isValid() && l == c);
-                } else {
-                    hit = *picked == c;
-                }
-                if (!hit) continue;
-                detach(c);
-                if (!removed) {
-                    const sgRelation_s copy = *r;
-                    sk->removeConstraint(copy.kind, &copy.ents[0], &copy.ents[1]);
-                    removed = true;
-                }
-            }
-        }
+        // Detached in the order of the selected items that stand for them,
+        // the candidates' order among those of one item.
+        std::vector<std::pair<size_t, size_t>> hits;
+        for (size_t c = 0; c < candidates.size(); ++c)
+            if (std::optional<size_t> k = picks->pickOf(candidates[c])) hits.emplace_back(*k, c);
+        if (hits.empty()) continue;
+        std::sort(hits.begin(), hits.end());
+        for (const auto& hit : hits) detach(candidates[hit.second]);
+        const sgRelation_s copy = *r;
+        sk->removeConstraint(copy.kind, &copy.ents[0], &copy.ents[1]);
     }
     if (route) route->setClipConstrainedEntList(detached);
     for (sgEntHandle* d : detached) delete d;
@@ -203,6 +241,9 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
         top->getUndoStack()->push(new routingSketchUndoObject(
             top, top->getEditTargetModel(), uiUndoObject_c::nameOfString(kStrUnhookUndo), route->getRouteSketch()));
     route->setUnhookFlag(1);
+    // The selected items' lines, read once for every clip detached below.
+    const clipPicks_s picks(top, route->getRouteSketch());
+    m_clipPicks = &picks;
 
     std::vector<moBaseRouteProperty_c*> fixedProps;
     moFabRouteMatedInlineFittingRef* mated = nullptr;
@@ -241,6 +282,7 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
             ++unhooked;
         }
     }
+    m_clipPicks = nullptr;
     if (!unhooked) ui_MessageBoxId(kMsgNothingUnhooked, MB_ICONEXCLAMATION);
     reRouteOnRemoveClipFromRoute(0, presetAnswer, noQuestion, mated);
     route->setUnhookFlag(0);

@@ -156,7 +156,7 @@ public:
     virtual int isThisConnectionPointConsumed(moConnectionPoint_c* cp, moComponent_c* comp);
     virtual int hasElectrcialComponents();
     virtual int isMismatchedProperty(moConnectionPoint_c* cp);
-    virtual void removeRoutingClip(moComponent_c* clip, void* context);
+    void removeRoutingClip(moComponent_c* clip, void* context) override;
     virtual void updateSolidSegmentInfo();
     virtual void toggleRouteDisplayMode();
     virtual int isProfileFeatureOfRoute(const CObject* feature);
@@ -635,6 +635,11 @@ protected:
     std::map<int, int> m_ribbonPointMap;
     // The manipulators of the list by their point (kept with the list).
     std::unordered_map<int, uoRibbonCablePathManipulator_c*> m_ribbonByPoint;
+    // While an unhook runs: the route lines its selected items stand for,
+    // read once (neither the selection nor the lines change until the
+    // re-routing), so detaching at each clip does not read them again.
+    struct clipPicks_s;
+    const clipPicks_s* m_clipPicks = nullptr;
 
 private:
     void registerRouteErrorManager(moFabricatedRoute_c* route, uiAssemblyDoc_c* topDoc);

@@ -3,15 +3,18 @@
 #include "afx/CStringArray.h"
 #include "app/hostRouteHooks.h"
 #include "log/hostLog.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/CableDataListStream.h"
 #include "routing/StdCableData.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
@@ -125,12 +128,125 @@ int apiSplice(const harness_s& h, const hostScriptStep_s& s) {
     hostLogLine("api splice answered " + std::to_string(answer));
     return 1;
 }
+
+// Where a route point within this distance is taken instead of a new one.
+constexpr double kSamePoint = 1e-6;
+// Points a sketch-spline line may give.
+constexpr size_t kMostSplinePoints = 16;
+
+// A route point there (referenced geometry's points are not the route's),
+// else a new one.
+sgPointHandle pointAt(sgSketch* sk, const mgPoint_c& at, int type) {
+    std::vector<int> near;
+    sk->pointsNear(at, kSamePoint, &near);
+    for (int i : near)
+        if (!sgEntHandle(sk, i, sgEntHandle::typePoint).isExternal(1)) return sgPointHandle(sk, i);
+    return sk->addNewPointH(at, type);
+}
+
+// A new route segment of the route: the property of a route line or spline
+// at either point (its segment, size and spool), else the route's default
+// on a segment of its own.
+void giveRouteProperty(moFabricatedRoute_c* route, const sgEntHandle& made, const sgPointHandle& a,
+                       const sgPointHandle& b) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (!map) return;
+    const moBaseRouteProperty_c* like = nullptr;
+    for (const sgPointHandle& p : {a, b}) {
+        suDynamicArray<sgEntHandle> users;
+        p.getEntitiesUsingPoint(-1, 0, nullptr, &users);
+        for (const sgEntHandle& u : users)
+            if (!like && u.isValid() && u.isSegment() && !u.isExternal(1) && !(u == made)) like = map->getProperty(&u);
+    }
+    auto* prop = like                         ? new moBaseRouteProperty_c(*like)
+                 : map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
+                                             : new moBaseRouteProperty_c();
+    if (!like) {
+        unsigned largest = 0;
+        sgSketch* sk = route->getRouteSketch();
+        for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+            for (int i = 0; i < sk->slotCount(type); ++i) {
+                const sgEntHandle h(sk, i, type);
+                const moBaseRouteProperty_c* p = h.isValid() ? map->getProperty(&h) : nullptr;
+                if (p && p->routeSegmentId() != moBaseRouteProperty_c::kNoSegment && p->routeSegmentId() > largest)
+                    largest = p->routeSegmentId();
+            }
+        prop->setRouteSegmentId(largest + 1);
+    }
+    map->setProperty(made, prop);
+}
+
+// The clip line along axis AXIS of clamp NAME (a component of the edited
+// route, else of the top assembly): the axis brought into the route sketch,
+// a route line between its ends tied to it (collinear).
+int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
+    const size_t blank = s.text.find(' ');
+    const std::string name = s.text.substr(0, blank);
+    const std::string axisName = blank == std::string::npos ? std::string() : s.text.substr(blank + 1);
+    moComponent_c* clamp = h.assembly->findComponentByName(CString(fromUtf8(name)));
+    if (!clamp && h.top->getModel()) clamp = h.top->getModel()->findComponentByName(CString(fromUtf8(name)));
+    if (!clamp) return fail(why, "no component " + name);
+    if (!clamp->getOwningComponent(0)) return fail(why, name + " is no clip");
+    moCompRefAxis_c* axis = clamp->getCompRefAxis(CString(fromUtf8(axisName)));
+    if (!axis) return fail(why, name + " has no axis " + axisName);
+    sgSketch* sk = h.route->getRouteSketch();
+    if (!sk) return fail(why, "the route has no sketch");
+    // The axis is known in the top model; the route sketch lies in the
+    // route assembly's placement.
+    const moComponent_c* routeComp = h.assembly->getOwnerComponent();
+    const mgXform_c toSketch = routeComp ? routeComp->getTotalTransform().inverse() : mgXform_c();
+    sgEntHandle external;
+    if (!axis->addExternalEntity(sk, toSketch, &external) || !external.isValid())
+        return fail(why, "the axis was not brought into the route sketch");
+    const sgLineHandle ext(external);
+    const sgPointHandle a = pointAt(sk, ext.getLineStartPoint(), 1), b = pointAt(sk, ext.getLineEndPoint(), 1);
+    if (a.getIndex() == b.getIndex()) return fail(why, "the axis has no length");
+    const int index = sk->addLine(a, b);
+    if (index < 0) return fail(why, "the route sketch refused the line");
+    const sgLineHandle line(sk, index);
+    sk->addConstraint(sgConstraintCollinear, &line, &ext);
+    giveRouteProperty(h.route, line, a, b);
+    hostLogLine("clip line " + std::to_string(index) + " on " + name + " " + axisName + " from point " +
+                std::to_string(a.getIndex()) + " to point " + std::to_string(b.getIndex()));
+    return 1;
+}
+
+// A route spline through the positions of a sketch-spline line (kept as
+// the text: X Y Z triples).
+int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
+    sgSketch* sk = h.route->getRouteSketch();
+    if (!sk) return fail(why, "the route has no sketch");
+    std::istringstream in(s.text);
+    std::vector<double> v;
+    for (std::string w; in >> w;) {
+        double d = 0.0;
+        if (!toDouble(w, &d)) return fail(why, "sketch-spline has a bad number");
+        v.push_back(d);
+    }
+    std::vector<int> points;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        // The ends may be route points already; the points between are the
+        // spline's own.
+        const bool end = i == 0 || i + 3 == v.size();
+        const mgPoint_c at(v[i], v[i + 1], v[i + 2]);
+        const sgPointHandle p = end ? pointAt(sk, at, 1) : sk->addNewPointH(at, 4);
+        if (!p.isValid()) return fail(why, "the route sketch refused a point");
+        points.push_back(p.getIndex());
+    }
+    const int index = points.size() >= 2 ? sk->addSpline(points) : -1;
+    if (index < 0) return fail(why, "the route sketch refused the spline");
+    const sgSplineHandle spline(sk, index);
+    giveRouteProperty(h.route, spline, spline.getStartPointHandle(), spline.getEndPointHandle());
+    hostLogLine("sketch spline " + std::to_string(index) + " from point " + std::to_string(points.front()) +
+                " to point " + std::to_string(points.back()));
+    return 1;
+}
 }  // namespace
 
 bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                           std::string* error) {
     if (verb != "unhook" && verb != "flip" && verb != "standard-cable" && verb != "fixed-lengths" &&
-        verb != "driving" && verb != "api-splice")
+        verb != "driving" && verb != "api-splice" && verb != "clip-line" && verb != "sketch-spline")
         return false;
     step->verb = hostScriptVerb_e::harness;
     step->name = verb;
@@ -150,6 +266,28 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
         }
         step->text = rest.substr(rest.find_first_not_of(" \t"));
         if (const size_t end = step->text.find_last_not_of(" \t"); end != std::string::npos) step->text.resize(end + 1);
+        return true;
+    }
+    if (verb == "clip-line") {
+        if (words.size() != 2 || words[0].size() > 128 || words[1].size() > 128)
+            *error = "clip-line needs NAME AXIS";
+        else
+            step->text = words[0] + " " + words[1];
+        return true;
+    }
+    if (verb == "sketch-spline") {
+        bool ok = words.size() >= 6 && words.size() % 3 == 0 && words.size() <= 3 * kMostSplinePoints;
+        std::vector<double> v(words.size(), 0.0);
+        for (size_t i = 0; ok && i < words.size(); ++i) ok = toDouble(words[i], &v[i]);
+        // Neighbouring positions must differ.
+        for (size_t i = 3; ok && i + 2 < v.size(); i += 3)
+            ok = std::fabs(v[i] - v[i - 3]) + std::fabs(v[i + 1] - v[i - 2]) + std::fabs(v[i + 2] - v[i - 1]) >
+                 kSamePoint;
+        if (!ok) {
+            *error = "sketch-spline needs 2 to 16 positions X Y Z (metres), each apart from the one before";
+            return true;
+        }
+        for (size_t i = 0; i < words.size(); ++i) step->text += (i ? " " : "") + words[i];
         return true;
     }
     if (words.size() < 6 || !toFlag(words[1], &step->value) || !toFlag(words[2], &step->kind) ||
@@ -183,6 +321,8 @@ int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "standard-cable") return standardCable(h, s.text, why);
     if (s.name == "fixed-lengths") return fixedLengths(h);
+    if (s.name == "clip-line") return clipLine(h, s, why);
+    if (s.name == "sketch-spline") return sketchSpline(h, s, why);
     if (s.name == "driving") {
         moComponent_c* comp = h.assembly->findComponentByName(CString(fromUtf8(s.text)));
         if (!comp) return fail(why, "no component " + s.text + " in the route");

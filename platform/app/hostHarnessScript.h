@@ -21,6 +21,13 @@
 //   api-splice NAME BOM TABLE X Y Z [ATTR=VALUE...]
 //                          the automation's splice without part NAME at
 //                          (X, Y, Z); logged as "api splice answered N"
+//   clip-line NAME AXIS    the axis AXIS of clip component NAME brought into
+//                          the route sketch and a route line along it tied to
+//                          it; logged as "clip line I on NAME AXIS from point
+//                          P to point Q"
+//   sketch-spline X Y Z X Y Z [X Y Z...]
+//                          a route spline through the positions (2 to 16);
+//                          logged as "sketch spline I from point P to point Q"
 // Answers true when the verb is one of these; *error is set when the line is bad.
 QMLAPI bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                                  std::string* error);

@@ -1,5 +1,7 @@
 // Selecting route sketch items at a position, as a click in the view does.
 #include "app/hostRouting.h"
+
+#include <vector>
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
@@ -11,6 +13,8 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
+
+#include <vector>
 
 namespace {
 constexpr double kPointTolerance = 1e-6;
@@ -29,8 +33,16 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c&
         *why = "no route sketch in edit";
         return 0;
     }
+    // Where route geometry lies on referenced geometry (a clip line on a
+    // clip's axis), the click picks the route's.
     int index = -1;
-    if (sk->pointExists(at, &index, kPointTolerance)) {
+    std::vector<int> near;
+    sk->pointsNear(at, kPointTolerance, &near);
+    for (int i : near)
+        if (index < 0 || (sgEntHandle(sk, index, sgEntHandle::typePoint).isExternal(1) &&
+                          !sgEntHandle(sk, i, sgEntHandle::typePoint).isExternal(1)))
+            index = i;
+    if (index >= 0) {
         // A click picks in the document's view.
         sel->submit(new uoSelSketchPoint_c(sgPointHandle(sk, index), top->activeBrepView()), 1, 1);
         hostLogLine("selected point " + std::to_string(index));
@@ -44,7 +56,8 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c&
             if (!s.isValid()) continue;
             for (int k = 0; k <= kSamples; ++k) {
                 const double d = s.evaluate(static_cast<double>(k) / kSamples).distance(at);
-                if (d < bestD) bestD = d, best = s;
+                if (d < bestD || (d == bestD && best.isValid() && best.isExternal(1) && !s.isExternal(1)))
+                    bestD = d, best = s;
             }
         }
     if (!best.isValid()) {

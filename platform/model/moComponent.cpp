@@ -2,6 +2,8 @@
 #include "log/hostLog.h"
 #include "model/moModel.h"
 
+#include <algorithm>
+
 mgXform_c moComponent_c::getTotalTransform() const {
     mgXform_c x = m_xform;
     // Up through the assemblies that are components themselves.
@@ -20,6 +22,16 @@ void moComponent_c::setTemporarilyHidden(int hidden) {
     if (hidden == m_tempHidden) return;
     m_tempHidden = hidden;
     hostLogLine((hidden ? "component hidden " : "component shown ") + toUtf8(m_name.str()));
+}
+
+void moComponent_c::setOwningComponent(moComponent_c* owner) {
+    if (owner == m_owner) return;
+    if (m_owner) {
+        std::vector<moComponent_c*>& was = m_owner->m_owned;
+        was.erase(std::remove(was.begin(), was.end(), this), was.end());
+    }
+    m_owner = owner;
+    if (m_owner) m_owner->m_owned.push_back(this);
 }
 
 moComponent_c* moComponent_c::getOwningComponent(int) const {

@@ -102,7 +102,6 @@ public:
     // component itself when its part is a clip (its "ComponentType"
     // property says "Clip" or "Clamp"), else null. The int is the host's.
     moComponent_c* getOwningComponent(int) const;
-    void setOwningComponent(moComponent_c* owner) { m_owner = owner; }
     // Fixed in place in its assembly (not free to move); 0 unless set.
     int isFixed() const { return m_fixed; }
     void setFixed(int on) { m_fixed = on ? 1 : 0; }
@@ -111,6 +110,10 @@ public:
     // 0 outside a route.
     int alignWithSketch();
     int isAlignedWithSketch() const { return m_alignedWithSketch; }
+    void setOwningComponent(moComponent_c* owner);
+    // The components whose owning component was set to this one (a clip's
+    // parts), so that a clip finds what belongs to it without a walk.
+    const std::vector<moComponent_c*>& getOwnedComponents() const { return m_owned; }
 
 private:
     void registerSerial();
@@ -135,4 +138,5 @@ private:
     moComponent_c* m_owner = nullptr;  // not owned
     int m_fixed = 0;
     int m_alignedWithSketch = 0;
+    std::vector<moComponent_c*> m_owned;  // not owned; each names this one as its owner
 };

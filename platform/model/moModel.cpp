@@ -120,6 +120,9 @@ int isRouteAssembly(const moModel_c* m) {
 
 moComponent_c::~moComponent_c() {
     unregisterSerial();
+    // Neither an owner nor an owned component keeps a pointer to this one.
+    setOwningComponent(nullptr);
+    for (moComponent_c* c : m_owned) c->m_owner = nullptr;
     if (m_ownsModel) delete m_model;
 }
 

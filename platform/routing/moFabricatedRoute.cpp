@@ -52,7 +52,9 @@ moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionP
 }
 
 void moFabricatedRoute_c::addClipConstrainedEnt(sgEntHandle* e) {
-    if (e) m_clipConstrained.push_back(e);
+    if (!e) return;
+    m_clipConstrained.push_back(e);
+    m_clipConstrainedKeys.emplace(e->getSketch(), e->getType(), e->getIndex());
 }
 
 moFabricatedRoute_c::~moFabricatedRoute_c() {

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -716,6 +717,9 @@ private:
     CString m_stdCableSecond;
     double m_stdCableLength = 0.0;
     std::set<unsigned> m_notToFlatten;
+    // The entities of the clip-constrained list (sketch, type, index), so a
+    // hand-over finds what is listed without a walk of the list.
+    std::set<std::tuple<const void*, int, int>> m_clipConstrainedKeys;
 
 public:
     // ---- what commands ask before they offer a route (moFabricatedRouteOffers.cpp) ----

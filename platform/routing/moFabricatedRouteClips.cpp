@@ -13,16 +13,15 @@
 
 void moFabricatedRoute_c::setClipConstrainedEntList(const std::vector<sgEntHandle*>& ents) {
     for (const sgEntHandle* e : ents) {
-        if (!e) continue;
-        bool listed = false;
-        for (const sgEntHandle* h : m_clipConstrained) listed = listed || *h == *e;
-        if (!listed) m_clipConstrained.push_back(e->clone());
+        if (!e || !m_clipConstrainedKeys.emplace(e->getSketch(), e->getType(), e->getIndex()).second) continue;
+        m_clipConstrained.push_back(e->clone());
     }
 }
 
 void moFabricatedRoute_c::clearClipConstrainedEntList() {
     for (auto* e : m_clipConstrained) delete e;
     m_clipConstrained.clear();
+    m_clipConstrainedKeys.clear();
 }
 
 int moFabricatedRoute_c::removeFixedLengthData(rtFixedLengthData_c* data) {

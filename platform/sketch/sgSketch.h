@@ -337,6 +337,15 @@ public:
     // between a and b, in either order, found through a's dimension index;
     // -1 when there is none or an entity is not live.
     int findDisplayDim(int kind, const sgEntHandle& a, const sgEntHandle& b) const;
+    // ---- external entities by component (sgSketchComponents.cpp) ----
+    // Appends the live entities whose reference wrappers name the component
+    // (see sgEntHandle::getRefWrappers), in the order they were brought in;
+    // answers their number. Kept as the sketch changes: no walk of the sketch.
+    int getEntitiesOfComponent(const CObject* component, std::vector<sgEntHandle>* out) const;
+    // A component that goes away: the reference wrappers naming it forget
+    // it (they keep their object), so no entity names a deleted component.
+    // Answers how many entities had one.
+    int dropComponentReferences(const CObject* component);
 
     struct impl_s;
     impl_s& impl() const { return *m; }

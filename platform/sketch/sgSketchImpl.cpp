@@ -97,9 +97,11 @@ void impl::setPoint(int i, const pointRec_s& r) {
         record(std::move(e));
     }
     if (cur.alive) gridRemove(i, cur.pos);
+    if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, false);
     alive[0] += r.alive - cur.alive;
     cur = r;
     if (cur.alive) gridAdd(i, cur.pos);
+    if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, true);
 }
 
 int impl::appendPoint(const pointRec_s& r) {
@@ -108,14 +110,17 @@ int impl::appendPoint(const pointRec_s& r) {
     points.push_back(r);
     alive[0] += r.alive;
     if (r.alive) gridAdd(i, r.pos);
+    if (r.alive) indexWrappers(sPoint, i, r.wrappers, true);
     return i;
 }
 
 void impl::setEnt(int type, int i, const entRec_s& r) {
     entRec_s& cur = ents[type][i];
     if (journaling()) record(entry_s{type, i, false, {}, cur, {}, {}});
+    if (cur.alive) indexWrappers(type, i, cur.wrappers, false);
     alive[type] += r.alive - cur.alive;
     cur = r;
+    if (cur.alive) indexWrappers(type, i, cur.wrappers, true);
 }
 
 int impl::appendEnt(int type, const entRec_s& r) {
@@ -123,6 +128,7 @@ int impl::appendEnt(int type, const entRec_s& r) {
     if (journaling()) record(entry_s{type, i, true, {}, {}, {}, {}});
     ents[type].push_back(r);
     alive[type] += r.alive;
+    if (r.alive) indexWrappers(type, i, r.wrappers, true);
     return i;
 }
 
@@ -384,6 +390,7 @@ void impl::rollBack(size_t position) {
             if (e.appended) {
                 pointRec_s& cur = points.back();
                 if (cur.alive) gridRemove(static_cast<int>(points.size()) - 1, cur.pos);
+                if (cur.alive) indexWrappers(sPoint, static_cast<int>(points.size()) - 1, cur.wrappers, false);
                 alive[0] -= cur.alive;
                 points.pop_back();
             } else {
@@ -395,7 +402,10 @@ void impl::rollBack(size_t position) {
         case sSpline:
         case sPlane:
             if (e.appended) {
-                alive[e.store] -= ents[e.store].back().alive;
+                const entRec_s& last = ents[e.store].back();
+                if (last.alive)
+                    indexWrappers(e.store, static_cast<int>(ents[e.store].size()) - 1, last.wrappers, false);
+                alive[e.store] -= last.alive;
                 ents[e.store].pop_back();
             } else {
                 setEnt(e.store, e.index, e.ent);

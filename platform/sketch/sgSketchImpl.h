@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sgSketch::impl_s {
@@ -147,4 +148,11 @@ struct sgSketch::impl_s {
     void record(entry_s&& e) { journal.push_back(std::move(e)); }
     void rollBack(size_t position);
     void trimJournal();
+
+    // ---- external entities by component (sgSketchComponents.cpp) -----------
+    // The live entities whose reference wrappers name a component, as
+    // (type, index) in the order they came; kept by the record setters, so
+    // a component's ties are found without walking the sketch.
+    std::unordered_map<const CObject*, std::vector<std::pair<int, int>>> byComponent;
+    void indexWrappers(int type, int index, const std::vector<sgRefWrapper_s>& wrappers, bool add);
 };

@@ -1,4 +1,7 @@
 #include "ui/asmRoutingClipCompDelUndoObject.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
 #include "ui/skUndoObject.h"
 
 IMPLEMENT_DYNAMIC(asmRoutingClipCompDelUndoObject, uiUndoObject_c)
@@ -7,6 +10,7 @@ asmRoutingClipCompDelUndoObject::asmRoutingClipCompDelUndoObject(const CString& 
 
 asmRoutingClipCompDelUndoObject::~asmRoutingClipCompDelUndoObject() {
     delete m_sketchUndo;
+    delete m_comp;
 }
 
 void asmRoutingClipCompDelUndoObject::setSketchUndoObj(skUndoObject* undo) {
@@ -15,6 +19,19 @@ void asmRoutingClipCompDelUndoObject::setSketchUndoObj(skUndoObject* undo) {
     m_sketchUndo = undo;
 }
 
+void asmRoutingClipCompDelUndoObject::keepComponent(moModel_c* model, moComponent_c* comp) {
+    if (comp == m_comp) return;
+    delete m_comp;
+    m_model = model;
+    m_comp = comp;
+}
+
 int asmRoutingClipCompDelUndoObject::undo() {
-    return m_sketchUndo ? m_sketchUndo->undo() : 1;
+    const int done = m_sketchUndo ? m_sketchUndo->undo() : 1;
+    if (m_comp && m_model) {
+        m_model->addComponent(m_comp);
+        hostLogLine("component restored " + toUtf8(m_comp->name().str()));
+        m_comp = nullptr;
+    }
+    return done;
 }

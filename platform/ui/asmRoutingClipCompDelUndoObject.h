@@ -1,11 +1,14 @@
 #pragma once
 #include "ui/uiUndoObject.h"
 
+class moComponent_c;
+class moModel_c;
 class skUndoObject;
 
 // The undo step of deleting a clip component of a route: the sketch undo
-// of the route sketch that the deletion changed (owned once handed over);
-// undoing puts the route sketch back.
+// of the route sketch that the deletion changed (owned once handed over),
+// and the deleted component itself, kept until the step goes; undoing puts
+// the route sketch back, then the component into its model.
 class QMLAPI asmRoutingClipCompDelUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(asmRoutingClipCompDelUndoObject)
 public:
@@ -18,9 +21,14 @@ public:
     void setSketchUndoObj(skUndoObject* undo);
     skUndoObject* getSketchUndoObj() const { return m_sketchUndo; }
     int undo() override;
+    // Takes ownership of a component taken out of its model; undo puts it
+    // back there (logged as "component restored <name>").
+    void keepComponent(moModel_c* model, moComponent_c* comp);
 
 private:
     skUndoObject* m_sketchUndo = nullptr;
+    moModel_c* m_model = nullptr;    // not owned
+    moComponent_c* m_comp = nullptr;  // owned until undone
 };
 
 // What the host hands the route document when a clip component is deleted.

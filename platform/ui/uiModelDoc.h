@@ -370,6 +370,10 @@ public:
                                               double y, double z, CStringArray* attrNames, CStringArray* attrValues) {
         return 0;
     }
+    // A clip component being deleted: the route entities selected with it
+    // are detached from it (context: the host's asmRoutingClipDeleteContext_s,
+    // whose undo step may take the route sketch's undo).
+    virtual void removeRoutingClip(moComponent_c* clip, void* context) {}
 
     // Route document of the route being edited in this assembly, or null.
     uiAssemblyDoc_c* getActiveRoute() const { return m_activeRoute; }

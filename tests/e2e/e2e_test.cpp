@@ -1054,3 +1054,33 @@ TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
     }
     EXPECT_EQ(r.out.find("not built yet qmlRoutingUIMap_c"), std::string::npos);
 }
+
+// Harness editing at two DIN 3016 clamps, in order: the flip and its two
+// undos, the unhook keeping the shape (No) and the straightening one (Yes),
+// the line held at one end refused, the short cable refused and the long
+// one held at its length, its callouts shown and hidden, and the driving
+// state switched.
+TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "clamps.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "clamps").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    size_t from = 0;
+    for (const char* line :
+         {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8", "undo pushed Flip spline through clip",
+          "undo popped", "undo popped",
+          "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
+          "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
+          "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+          "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
+          "entity spline 2 0 9 19",
+          "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
+          "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+          "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
+          "standard cable SC-1.0-500 answered 0", "standard cable SC-1.0-600 answered 1",
+          "fixed length 1 0.600000000 measured 0.600000000", "callout Fixed length segment: 7 = 0.60000000",
+          "callout Fixed length segment: 7 = 0.60000000 (hidden)", "callout visible Fixed length segment: 7"}) {
+        const size_t at = r.out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
+        from = at;
+    }
+}

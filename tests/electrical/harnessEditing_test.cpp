@@ -1,3 +1,4 @@
+#include "app/hostClipDelete.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
@@ -15,6 +16,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchSnapshot.h"
 #include "support/routeFixture.h"
 #include "ui/asmRoutingClipCompDelUndoObject.h"
 #include "ui/uiSelectionMan.h"
@@ -424,6 +426,89 @@ TEST_F(reRouteTest, TwoClampsAtOnceAndAMatedClipLeftShown) {
     EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip2->name()), 0);
     EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 0);
     EXPECT_EQ(logCount("mated fitting re-routed Clamp2"), 1);
+}
+
+// The host deletes the clamp with its clip line selected: the route
+// document detaches the line (one undo step with the deletion), the sketch
+// keeps the axis without naming the gone clamp, the next sketch edit
+// re-routes; undo brings back clamp, names and relation.
+TEST_F(reRouteTest, HostClampDeletionDetachesAndUndoBringsTheClampBack) {
+    sgLineHandle line(sketch(), L), axis(sketch(), ext);
+    EXPECT_EQ(hostClipDelete_c::deleteClip(top(), nullptr), 0);
+    moComponent_c* plain = new moComponent_c(CString(L"Plate"), CString(L"plate.qmlprt"));
+    plain->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(plain);
+    EXPECT_EQ(hostClipDelete_c::deleteClip(top(), plain), 0);
+    EXPECT_EQ(routeAssembly()->findComponentByName(CString(L"Plate")), plain);
+
+    selectSegment(line);
+    const std::string before = digest();
+    const int steps = top()->getUndoStack()->size();
+    ASSERT_EQ(hostClipDelete_c::deleteClip(top(), clip), 1);
+    EXPECT_EQ(logCount("component deleted Clamp1"), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(CString(L"Clamp1")), nullptr);
+    EXPECT_EQ(top()->getUndoStack()->size(), steps + 1);
+    ASSERT_EQ(route()->getClipConstrainedEntList().size(), 1u);
+    EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &line, &axis), -1);
+    EXPECT_TRUE(axis.isValid());
+    EXPECT_EQ(sketch()->getEntitiesOfComponent(clip, nullptr), 0);
+    ASSERT_EQ(axis.getRefWrappers().size(), 1u);
+    EXPECT_EQ(axis.getRefWrappers()[0].component, nullptr);
+
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(logCount("component restored Clamp1"), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(CString(L"Clamp1")), clip);
+    EXPECT_NE(sketch()->findConstraint(sgConstraintCollinear, &line, &axis), -1);
+    EXPECT_EQ(sketch()->getEntitiesOfComponent(clip, nullptr), 1);
+    EXPECT_EQ(digest(), before);
+
+    // Deleted for good: the next sketch edit asks 19842 and straightens.
+    route()->clearClipConstrainedEntList();
+    ASSERT_EQ(hostClipDelete_c::deleteClip(top(), clip), 1);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    doc->reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
+    EXPECT_EQ(logCount("message box 19842 style 0x24"), 1);
+    EXPECT_EQ(routeLines(), 0);
+    top()->getUndoStack()->clear();
+}
+
+// The index of a clamp's external entities follows the sketch: a clamp
+// part's entities are found through the clamp, an undone change and a
+// deleted entity leave the index as the sketch is.
+TEST_F(harnessEditingTest, AClampFindsItsExternalEntitiesAsTheSketchChanges) {
+    moComponent_c* clampComp = nullptr;
+    const int ext = clamp(L"ClampA", mgPoint_c(0, 0, 0), mgPoint_c(0.02, 0, 0), &clampComp);
+    std::vector<sgEntHandle> found;
+    ASSERT_EQ(sketch()->getEntitiesOfComponent(clampComp, &found), 1);
+    EXPECT_EQ(found[0], sgLineHandle(sketch(), ext));
+    {
+        std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
+        clamp(L"ClampB", mgPoint_c(0, 0.1, 0), mgPoint_c(0.02, 0.1, 0));
+        sgLineHandle(sketch(), ext).doDelete();
+        EXPECT_EQ(sketch()->getEntitiesOfComponent(clampComp, nullptr), 0);
+        snap->restore();
+    }
+    EXPECT_EQ(sketch()->getEntitiesOfComponent(clampComp, nullptr), 1);
+    // A part of the clamp (its band, say) brought in by its own component.
+    auto* band = new moComponent_c(CString(L"Band"), CString(L"band.qmlprt"));
+    band->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(band);
+    band->setOwningComponent(clampComp);
+    ASSERT_EQ(clampComp->getOwnedComponents().size(), 1u);
+    const int bandExt = sketch()->addExternalLine(mgPoint_c(0, 0, 0.01), mgPoint_c(0.02, 0, 0.01));
+    sgLineHandle bandLine(sketch(), bandExt);
+    sketch()->addRefWrapper(bandLine, band, nullptr);
+    const int p = point(0, 0, 0.01), q = point(0.02, 0, 0.01);
+    const int l = clipLine(p, q, bandExt);
+    selectSegment(sgLineHandle(sketch(), l));
+    doc->removeRoutingClip(clampComp, nullptr);
+    sgLineHandle lh(sketch(), l);
+    EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &lh, &bandLine), -1);
+    ASSERT_EQ(route()->getClipConstrainedEntList().size(), 1u);
+    route()->clearClipConstrainedEntList();
+    routeAssembly()->removeComponent(band);
+    delete band;
+    EXPECT_TRUE(clampComp->getOwnedComponents().empty());
 }
 
 TEST_F(reRouteTest, ADeletedClampIsReRoutedAtTheNextSketchEdit) {

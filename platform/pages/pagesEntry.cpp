@@ -268,6 +268,7 @@ void registerReUsePage(pageRegistry_c& reg);
 void splicePage(uiDvePage_c& page);
 void registerFixedLengthPage(pageRegistry_c& reg);
 void registerChangeRoutePage(pageRegistry_c& reg);
+void registerTubePropertiesPage(pageRegistry_c& reg);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -285,6 +286,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         registerFixedLengthPage(reg);
         registerChangeRoutePage(reg);
         registerRouteCommandPages(reg);
+        registerTubePropertiesPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

@@ -2,6 +2,7 @@
 #include "routing/flatRouteMap.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moTubeBodyFeature.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgEntHandle.h"

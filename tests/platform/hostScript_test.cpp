@@ -87,6 +87,17 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"open C:\\\xED\xA0\x80.qmlprt", "line 1: not UTF-8 text"},
         {"open C:\\a\xE2\x82", "line 1: not UTF-8 text"},
         {"start\n" + longLine, "line 2: line longer than 4096 bytes"},
+        // Picks of the piping and flattened-route commands.
+        {"select-tube-body Route1", "line 1: select-tube-body needs a route component and a body name"},
+        {"select-tube-body a b c", "line 1: select-tube-body needs a route component and a body name"},
+        {"select-route-parts", "line 1: select-route-parts needs a route component and a tube part component"},
+        {"covering-data fixed", "line 1: covering-data needs plain or fixed and a covering name"},
+        {"covering-data thick Loom", "line 1: covering-data needs plain or fixed and a covering name"},
+        {"select-flat-line", "line 1: select-flat-line needs a route segment id"},
+        {"select-flat-line -2", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"select-flat-line 3x", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"select-flat-line 99999999999", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"select-route-component", "line 1: select-route-component needs a component name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -7,6 +7,7 @@
 #include "model/moTubeBodyFeature.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -122,11 +123,25 @@ int coveringData(const hostScriptStep_s& s, std::string* why) {
     if (!r) return 0;
     uoSelectedObj_c* last = doc->getSelectionMan()->getLastSelected();
     const sgEntHandle* seg = last && last->isSketchItem() ? last->getSketchEntity() : nullptr;
+    // A picked tube body stands for the first segment of its tube.
+    if (last && last->IsKindOf(RUNTIME_CLASS(uoSelTubeBodyFeature_c)))
+        for (const moFabRouteTubeRef_c* tube : r->getTubes())
+            if (tube->getBodyName().CompareNoCase(
+                    static_cast<uoSelTubeBodyFeature_c*>(last)->getTubeBodyFeature()->getName()) == 0 &&
+                !tube->getTubeSegments().empty())
+                seg = &tube->getTubeSegments().front();
     moPropertySketchMap_c* map = r->getPropertySketchMap();
-    moBaseRouteProperty_c* prop = map && seg ? map->getProperty(seg) : nullptr;
-    if (!prop) {
-        *why = "no route segment with a route property is selected";
+    if (!map || !seg || seg->getType() == sgEntHandle::typePoint) {
+        *why = "no route segment is selected";
         return 0;
+    }
+    moBaseRouteProperty_c* prop = map->getProperty(seg);
+    if (!prop) {
+        // A segment without a property of its own gets one, as a covering
+        // page gives it.
+        prop = new moBaseRouteProperty_c();
+        prop->setRouteSegmentId(static_cast<unsigned>(seg->getIndex()));
+        map->setProperty(*seg, prop);
     }
     moCoveringData_s c;
     c.name = CString(fromUtf8(s.text));

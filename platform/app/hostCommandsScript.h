@@ -11,9 +11,10 @@
 //                                   for ROUTE: the route being edited)
 //   select-route-parts ROUTE PART   picks the route-part folder of tube part
 //                                   component PART of route component ROUTE
-//   covering-data plain|fixed NAME  the last selected route segment gets a
-//                                   covering NAME of that kind, as the
-//                                   covering pages leave it
+//   covering-data plain|fixed NAME  the last selected route segment (or the
+//                                   first segment of a picked tube body's
+//                                   tube) gets a covering NAME of that kind,
+//                                   as the covering pages leave it
 //   select-flat-line SEGID          picks the flat line of route segment
 //                                   SEGID of the edited route's flattened copy
 //   select-route-component NAME     picks component NAME of the edited route

@@ -238,7 +238,7 @@ TEST_F(flatRouteCommands, EditFlattenedRouteByLayoutKind) {
         EXPECT_EQ(logCount("flattened route user transformations updated 1"), 1) << log().text();
         EXPECT_TRUE(flat->getMoveRotatedRouteSegXFormsInfo().empty());
         EXPECT_EQ(logCount("page opened 15714"), kind == 6 ? 0 : 1) << log().text();
-        EXPECT_EQ(logCount("LaunchFormBoardEditToolPage"), kind == 6 ? 1 : 0) << log().text();
+        EXPECT_EQ(logCount("conduvia QMAutoLayout::LaunchFormBoardEditToolPage"), kind == 6 ? 1 : 0) << log().text();
         if (kind == 6) {
             EXPECT_TRUE(inOrder({"flattened route user transformations updated 1",
                                  "conduvia QMAutoLayout::setComponentMap map3",

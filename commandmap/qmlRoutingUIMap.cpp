@@ -2,7 +2,6 @@
 #include "commandmap/routeCommandChecks.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "model/moModel.h"
@@ -266,10 +265,6 @@ void qmlRoutingUIMap_c::OnPipingRouteGuideEx() {
 
 void qmlRoutingUIMap_c::OnElecRouteGuideEx() {
     OnElecRouteGuide();
-}
-
-void qmlRoutingUIMap_c::OnTubeProperties() {
-    notBuiltYet("qmlRoutingUIMap_c::OnTubeProperties");
 }
 
 void qmlRoutingUIMap_c::OnRouteExtendFromSegment() {

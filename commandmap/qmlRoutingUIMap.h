@@ -190,6 +190,9 @@ private:
     // Route error processing of every route of the active assembly that
     // answers the route-state query: off (1) or on again (0).
     void suspendRouteErrorHandlers(int suspend);
+    // The form-board edit tools beside the one picked flat segment or
+    // point of the map's document.
+    void showFormBoardPopup();
 
     uiAssemblyDoc_c* m_doc;  // not owned
 };

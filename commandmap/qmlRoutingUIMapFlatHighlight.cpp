@@ -32,7 +32,6 @@ namespace {
 constexpr int kPickedColour = 14;
 constexpr int kCounterpartColour = 31;
 constexpr int kTipNoConnectedComponents = 31001;
-constexpr int kSelTypeFlatSegment = 24;
 constexpr int kMoveOperation = 0;
 
 struct flatContext_s {
@@ -59,7 +58,7 @@ bool flatContext(flatContext_s& c) {
 uoSelectedObj_c* newestRouteSegment(uiSelectionMan_c* sel) {
     const auto& items = sel->items();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if ((*it)->getSelType() == uoSelType_sketchSegment || (*it)->getSelType() == kSelTypeFlatSegment) return *it;
+        if ((*it)->getSelType() == uoSelType_sketchSegment || (*it)->getSelType() == uoSelType_extSketchSegment) return *it;
     return nullptr;
 }
 

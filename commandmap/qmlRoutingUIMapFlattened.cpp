@@ -1,6 +1,8 @@
 // The command map's handlers that flatten an electrical route and edit its
 // flattened copy.
 #include "app/CAmApp.h"
+#include "app/QmlConduvia.h"
+#include "app/QmlSession.h"
 #include "app/messageBox.h"
 #include "commandmap/filterDuctInHarnessForFlattening.h"
 #include "commandmap/qmlRoutingUIMap.h"
@@ -10,19 +12,26 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/flattenRouteEditingMethodsClosure.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
+#include <map>
 #include <new>
+#include <string>
 
 namespace {
 constexpr int kMsgRouteOpenElsewhere = 25279;
 constexpr int kMsgSketchInProgress = 23988;
 constexpr int kMsgResolveBeforeEditing = 58538;
 constexpr int kEditFlattenedPage = 15714;
+constexpr int kFormBoardLayout = 6;
 
 // Flattening, for a flattened route (mode 0) or an electrical drawing (1):
 // components are resolved without a question and a route open elsewhere
@@ -73,7 +82,36 @@ void qmlRoutingUIMap_c::OnEditFlattenRoute() {
         ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
         return;
     }
-    // The closure lives on this stack: the page reads it while it opens.
-    flattenRouteEditingMethodsClosure_c closure(route, flat);
-    dlgLoader_c loader(kEditFlattenedPage, L"qmlroutingdve", doc, &closure);
+    flat->updateUserTransformations();
+    if (flat->getLayoutKind() != kFormBoardLayout) {
+        // The closure lives on this stack: the page reads it while it opens.
+        flattenRouteEditingMethodsClosure_c closure(route, flat);
+        dlgLoader_c loader(kEditFlattenedPage, L"qmlroutingdve", doc, &closure);
+        return;
+    }
+    // A form-board layout is edited with the route-function library's tools,
+    // which name each segment's component.
+    std::map<long, std::wstring> components;
+    rtmoSimplifiedFlattenRoute_c::createSegmentComponentMap(route, &components);
+    if (QmlConduvia_c* engine = QmlSession_c::get() ? QmlSession_c::get()->QmlConduvia() : nullptr) {
+        engine->setComponentMap(components);
+        engine->LaunchFormBoardEditToolPage();
+    }
+    showFormBoardPopup();
+}
+
+void qmlRoutingUIMap_c::showFormBoardPopup() {
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel) return;
+    const size_t picked = sel->getSelectedObjects(uoSelType_sketchSegment).size() +
+                          sel->getSelectedObjects(uoSelType_sketchPoint).size() +
+                          sel->getSelectedObjects(uoSelType_extSketchSegment).size();
+    if (picked != 1) return;
+    if (uiRouteFab_c* routeDoc = activeRouteDocument(m_doc, 0)) {
+        routeDoc->showFormBoardEditToolsPopup();
+        return;
+    }
+    // No route document yet: the edited route gets one.
+    activateRouteOf(m_doc, m_doc->getEditTargetModel());
+    if (uiRouteFab_c* routeDoc = activeRouteDocument(m_doc, 0)) routeDoc->showFormBoardEditToolsPopup();
 }

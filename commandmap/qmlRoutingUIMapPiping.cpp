@@ -13,6 +13,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "model/moTubeBodyFeature.h"
 #include "pagedata/ElbowAnglesDlgClosure.h"
 #include "pagedata/dveRoutingPropClosure.h"
 #include "pagedata/editSpoolClosure.h"
@@ -20,6 +21,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -33,6 +35,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelTubeBodyFeature.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -68,11 +71,22 @@ int activeConfigFlags(const moModel_c* model) {
     return c ? c->flags : 0;
 }
 
-// The segment the newest selected object names: a sketch item's entity.
-const sgEntHandle* selectedSegment(uiModelDoc_c* doc) {
+// The segment the newest selected object names: a sketch item's entity;
+// with tubeBodies, also the first segment of the route's tube whose body a
+// route-made tube body is.
+const sgEntHandle* selectedSegment(uiModelDoc_c* doc, moFabricatedRoute_c* route, int tubeBodies) {
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
     uoSelectedObj_c* last = sel ? sel->getLastSelected() : nullptr;
-    return last && last->isSketchItem() ? last->getSketchEntity() : nullptr;
+    if (!last) return nullptr;
+    if (last->isSketchItem()) return last->getSketchEntity();
+    if (!tubeBodies || !route || !last->IsKindOf(RUNTIME_CLASS(uoSelTubeBodyFeature_c))) return nullptr;
+    const moTubeBodyFeature_c* body = static_cast<uoSelTubeBodyFeature_c*>(last)->getTubeBodyFeature();
+    moRoutePartFtrFolderInfo_s info;
+    if (!body || !body->getTubePropertiesInfo(&info) || !info.routeMade) return nullptr;
+    for (const moFabRouteTubeRef_c* tube : route->getTubes())
+        if (tube->getBodyName().CompareNoCase(body->getName()) == 0)
+            return tube->getTubeSegments().empty() ? nullptr : &tube->getTubeSegments().front();
+    return nullptr;
 }
 
 // Coverings of a segment are asked about before another kind is added:
@@ -101,7 +115,8 @@ void openCoveringPage(uiModelDoc_c* doc, int fixedPage) {
     int subType = moRouteSubTypeElectrical20, kind = kCoveringKindDefault;
     if (moFabricatedRoute_c* route = routeOfModel(model)) {
         const int type = route->getRouteType(0);
-        const sgEntHandle* seg = selectedSegment(doc);
+        // Only the plain covering takes a picked tube body.
+        const sgEntHandle* seg = selectedSegment(doc, route, !fixedPage);
         if (!clearOtherCoverings(route, seg, routeDoc, fixedPage)) return;
         if (type == moRouteElectrical)
             subType = seg ? route->getRouteSubTypeForSketchEntity(seg) : route->getRouteSubType();

@@ -8,6 +8,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moTubeBodyFeature.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
@@ -19,6 +20,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelTubeBodyFeature.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -136,6 +138,18 @@ bool addEditedRoute(moModel_c* model, suObList* candidates, bool* hasReference) 
     return true;
 }
 
+// A tube body a route made, picked through its tube part: the model that
+// holds the part (the route's assembly) is the one to choose in. Null for
+// any other pick.
+moModel_c* routeTubeOwner(uoSelectedObj_c* last) {
+    if (!last || !last->IsKindOf(RUNTIME_CLASS(uoSelTubeBodyFeature_c))) return nullptr;
+    const moTubeBodyFeature_c* body = static_cast<uoSelTubeBodyFeature_c*>(last)->getTubeBodyFeature();
+    moRoutePartFtrFolderInfo_s info;
+    if (!body || !body->getTubePropertiesInfo(&info) || !info.routeMade) return nullptr;
+    moComponent_c* part = last->getEditComponent();
+    return part ? part->parent() : nullptr;
+}
+
 }  // namespace
 
 int collectRoutesOfType(moModel_c* model, suObList* candidates, int routeType, int stopAtFirst, int uniqueIdCheck) {
@@ -164,6 +178,7 @@ int selectRouteForCommand(const std::vector<int>& routeTypes, const selectFlags_
     uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
     if (!doc || !doc->getSelectionMan()) return 0;
     moModel_c* model = doc->getEditTargetModel();
+    if (moModel_c* owner = routeTubeOwner(doc->getSelectionMan()->getLastSelected())) model = owner;
     if (!model) return 0;
     if (!passesEditTests(model)) return 0;
     if (!modelDocState_c::isAssemblyDoc(doc)) return 1;

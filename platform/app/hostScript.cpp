@@ -21,6 +21,7 @@
 #include "app/hostEditScript.h"
 #include "app/hostRouting.h"
 #include "app/hostUiScript.h"
+#include "app/hostCommandsScript.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
@@ -420,6 +421,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostEditLine(std::string(verb), std::string(rest), step, &error)) return error;
     if (std::string error; parseHostRouteDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
+    if (std::string error; parseHostCommandsLine(std::string(verb), std::string(rest), step, &error)) return error;
     return "unknown verb " + quoted(verb);
 }
 
@@ -626,6 +628,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::edit: return runHostEditStep(s, why);
     case v::select: return runHostSelectStep(s, why);
     case v::harness: return runHostHarnessStep(s, why);
+    case v::commands: return runHostCommandsStep(s, why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

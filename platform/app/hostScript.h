@@ -128,7 +128,8 @@ enum class hostScriptVerb_e {
     edit,   // the route document's editing tools started by the host (hostEditScript.h); name holds the op
     select,  // connection points and components clicked (hostSelectScript.h); text holds the verb
     routeDialog,  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
-    harness  // harness editing (hostHarnessScript.h); name holds the verb
+    harness,  // harness editing (hostHarnessScript.h); name holds the verb
+    commands  // picks of the piping and flattened-route commands (hostCommandsScript.h); id holds the verb
 };
 
 struct hostScriptStep_s {

@@ -13,6 +13,7 @@
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "model/moTubeBodyFeature.h"
 #include "routing/moFabricatedRoute.h"
 
 #include <algorithm>
@@ -36,7 +37,26 @@ moModel_c::~moModel_c() {
     for (auto* f : m_folders) delete f;
     for (auto& f : m_profiles) delete f.second;
     for (auto* f : m_profileFeatures) delete f;
+    for (auto* b : m_tubeBodies) delete b;
     delete m_selfComponent;
+}
+
+void moModel_c::addTubeBodyFeature(moTubeBodyFeature_c* body) {
+    if (body && std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body) == m_tubeBodies.end())
+        m_tubeBodies.push_back(body);
+}
+
+moTubeBodyFeature_c* moModel_c::findTubeBodyFeature(const CString& name) const {
+    for (moTubeBodyFeature_c* b : m_tubeBodies)
+        if (b->getName().CompareNoCase(name) == 0) return b;
+    return nullptr;
+}
+
+void moModel_c::deleteTubeBodyFeature(moTubeBodyFeature_c* body) {
+    auto it = std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body);
+    if (it == m_tubeBodies.end()) return;
+    m_tubeBodies.erase(it);
+    delete body;
 }
 
 void moModel_c::addProfileFeature(const CString& name, mo3DProfileFeature_c* f) {

@@ -21,6 +21,7 @@ class moConfigurationMgr_c;
 class moFtrFolder_c;
 class moProfileFeature_c;
 class moMateNGeoms_c;
+class moTubeBodyFeature_c;
 
 // A model of the host: part, assembly or drawing sheet set. Assemblies hold
 // components; each component refers to a model of its own.
@@ -220,6 +221,22 @@ private:
     int m_noUnitsTable = 0;
     std::vector<moMateNGeoms_c*> m_mateList;
     std::map<int, int> m_mateNameIds;
+
+public:
+    // ---- tube bodies a route laid in a multibody tube part ----
+    // The next feature id of the model's features; counts up from 1.
+    int nextFeatureId() { return m_featureIds++; }
+    // In filing order; the model owns them.
+    const std::vector<moTubeBodyFeature_c*>& getTubeBodyFeatures() const { return m_tubeBodies; }
+    void addTubeBodyFeature(moTubeBodyFeature_c* body);
+    // By name (no case); null when none.
+    moTubeBodyFeature_c* findTubeBodyFeature(const CString& name) const;
+    // Takes the body out and frees it.
+    void deleteTubeBodyFeature(moTubeBodyFeature_c* body);
+
+private:
+    std::vector<moTubeBodyFeature_c*> m_tubeBodies;
+    int m_featureIds = 1;
 };
 
 // The separator of a virtual component's name from its owner's name.

@@ -281,6 +281,7 @@ void splicePage(uiDvePage_c& page);
 void registerFixedLengthPage(pageRegistry_c& reg);
 void registerChangeRoutePage(pageRegistry_c& reg);
 void registerRulesPage(pageRegistry_c& reg);
+void registerTubePropertiesPage(pageRegistry_c& reg);
 
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
@@ -299,6 +300,7 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
         registerChangeRoutePage(reg);
         registerRouteCommandPages(reg);
         registerRulesPage(reg);
+        registerTubePropertiesPage(reg);
         reg.setFallbackBehaviour(answerOrClose);
     } else if (reason == DLL_PROCESS_DETACH) {
         reg.unregisterAll();

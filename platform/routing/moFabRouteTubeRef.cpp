@@ -3,6 +3,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moTubeBodyFeature.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -98,7 +99,34 @@ int moFabRouteTubeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, 
     m_updateStarted = 0;
     m_regenerate = 0;
     if (map) map->registerTube(this);
+    fileBody(comp ? comp->name() : CString(), 0.0);
     return 1;
+}
+
+CString moFabRouteTubeRef_c::getBodyName() const {
+    if (!m_name.IsEmpty() || !getComponent()) return m_name;
+    return getComponent()->name();
+}
+
+void moFabRouteTubeRef_c::fileBody(const CString& partName, double length) {
+    moComponent_c* comp = getComponent();
+    moModel_c* part = comp ? comp->getModel(1) : nullptr;
+    const CString name = getBodyName();
+    if (!part || name.IsEmpty()) return;
+    // The body is a feature of the tube part: the feature tree shows it in
+    // the part's route-part folder with the body's length.
+    moRoutePartFtrFolderInfo_s info;
+    info.name = name;
+    info.outerDiameter = m_outerDiameter;
+    info.partName = partName;
+    if (m_covering) info.covering = m_coveringName;
+    if (length <= 0.0) {
+        const std::vector<mgPoint_c> path = centreLine();
+        for (size_t i = 1; i < path.size(); ++i) length += path[i].distance(path[i - 1]);
+    }
+    info.totalLength = length;
+    info.routeMade = 1;
+    moTubeBodyFeature_c::fileBody(part, info);
 }
 
 void moFabRouteTubeRef_c::setCoveringData(const moCoveringData_s& d) {
@@ -139,6 +167,7 @@ int moFabRouteTubeRef_c::regenerate() {
     if (m_segmentId != 0xFFFFFFFFu)
         m_name = m_covering ? CString(m_coveringName.str() + L"-" + std::to_wstring(m_segmentId))
                             : CString(L"Tube" + std::to_wstring(m_segmentId));
+    if (!m_name.IsEmpty()) fileBody(getComponent() ? getComponent()->name() : CString(), m_length);
     return 1;
 }
 

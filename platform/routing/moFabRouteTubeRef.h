@@ -128,6 +128,14 @@ public:
     int m_flag = 0;
     int m_isOrphan = 0;
 
+    // ---- the body's feature in the tube part ----
+    // The name of the tube's body: the tube's name, else its component's.
+    CString getBodyName() const;
+    // Files the body as a tube body feature of the tube part (updates the
+    // one of that name); its total is the length given, or the centre
+    // line's when that is 0.
+    void fileBody(const CString& partName, double length);
+
 private:
     std::vector<sgEntHandle> m_segments;
     int m_multiBody = 0;

@@ -2,6 +2,7 @@
 #include "routing/flatRouteMap.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moTubeBodyFeature.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgEntHandle.h"
@@ -73,6 +74,13 @@ int moFlattenedRoute_c::deleteSmartTubeRef(moFabRouteTubeRef_c* tube) {
     auto it = std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube);
     if (it == m_tubeRefs.end()) return 0;
     m_tubeRefs.erase(it);
+    // Its body goes from the tube part unless another tube keeps the name.
+    moComponent_c* comp = tube->getComponent();
+    const CString& name = tube->getTubeName();
+    bool kept = name.IsEmpty();
+    for (const moFabRouteTubeRef_c* t : m_tubeRefs)
+        kept = kept || (t->getComponent() == comp && t->getTubeName().CompareNoCase(name) == 0);
+    if (!kept && comp) moTubeBodyFeature_c::unfileBody(comp->getModel(1), name);
     delete tube;
     return 1;
 }
@@ -118,4 +126,9 @@ moFabRouteTubeRef_c* moFlattenedRoute_c::getTube(const std::pair<int, int>& enti
         for (const sgEntHandle& h : t->getTubeSegments())
             if (h.getType() == entity.first && h.getIndex() == entity.second) return t;
     return nullptr;
+}
+
+void moFlattenedRoute_c::updateUserTransformations() {
+    hostLogLine("flattened route user transformations updated " + std::to_string(m_moved.size()));
+    m_moved.clear();
 }

@@ -163,4 +163,18 @@ private:
     std::unique_ptr<flatRouteMap_c> m_flatMap;
     std::vector<unsigned> m_discrete;
     std::vector<unsigned> m_replacedRefs;
+
+public:
+    // ---- layout kind and the user's transformations ----
+    // How the route was laid out: 6 on a form board, 0 the plain layout.
+    int getLayoutKind() const { return m_layoutKind; }
+    void setLayoutKind(int kind) { m_layoutKind = kind; }
+    // Takes the segments the user moved or rotated on the layout into the
+    // layout's own placement before the layout is edited again: the list of
+    // moved segments is emptied. Logged as "flattened route user
+    // transformations updated N" (N the moved segments taken).
+    void updateUserTransformations();
+
+private:
+    int m_layoutKind = 0;
 };

@@ -1,13 +1,17 @@
 #pragma once
 #include "afx/CString.h"
 
-class CObject;
-
-// What the host knows of a selected route-part feature folder or tube body.
+// What the host tells of a route-part feature folder or of one tube body in
+// it: the tube-properties page shows it, the covering command reads the
+// flag of a tube body's record.
 struct moRoutePartFtrFolderInfo_s {
-    CObject* folder = nullptr;    // the route-part feature folder
-    CObject* tubeBody = nullptr;  // the selected tube body, null for a folder
-    // Set for a tube body whose owner model is the one to work on.
-    int useOwnerModel = 0;
-    CString partName;
+    CString name;                // the folder's or the body's name
+    double outerDiameter = 0.0;  // metres
+    double bendRadius = 0.0;     // metres, 0 for a straight body
+    CString partName;            // the tube part the bodies belong to
+    CString covering;            // the covering of a covering body, else empty
+    double totalLength = 0.0;    // metres: a body's length, a folder's own total
+    // Set for a body a route made: the route's tube of the body's name is
+    // the one to work on, in the model that owns the edited part.
+    int routeMade = 0;
 };

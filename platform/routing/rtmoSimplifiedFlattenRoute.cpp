@@ -90,6 +90,7 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
         tube->regenerate();
         flat->addSmartTubeRef(tube);
     }
+    flat->setLayoutKind(m_mode);
     m_route->adoptFlattenedRoute(flat);
     hostLogLine("route flattened segments " + std::to_string(segments));
     return utStatus_c();
@@ -97,5 +98,19 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
 
 int rtmoSimplifiedFlattenRoute_c::CreateDrawing() {
     hostLogLine("flattened route drawing");
+    return 1;
+}
+
+int rtmoSimplifiedFlattenRoute_c::createSegmentComponentMap(moFabricatedRoute_c* route,
+                                                            std::map<long, std::wstring>* map) {
+    if (!map) return 0;
+    map->clear();
+    moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
+    const flatRouteMap_c* layout = flat ? flat->getFlatRouteMap() : nullptr;
+    if (!layout) return 0;
+    for (unsigned id : flat->getRouteSegmentIds()) {
+        std::vector<moComponent_c*> comps = layout->getConnectedComponentsList(id);
+        if (!comps.empty() && comps.front()) (*map)[static_cast<long>(id)] = comps.front()->name().str();
+    }
     return 1;
 }

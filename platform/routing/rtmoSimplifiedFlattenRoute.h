@@ -3,6 +3,8 @@
 #include "sketch/utStatus.h"
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -30,6 +32,10 @@ public:
     int relayout();
     // The drawing of the last flattened route. Logs "flattened route drawing".
     int CreateDrawing();
+    // Route segment id -> name of the component the flat layout connects
+    // to the segment first (segments without one are left out); the map is
+    // cleared first. 0 without the route's flattened layout.
+    static int createSegmentComponentMap(moFabricatedRoute_c* route, std::map<long, std::wstring>* map);
 
     // Fields the caller sets before flatten: the layout mode, the spacing
     // left for components and the flag.

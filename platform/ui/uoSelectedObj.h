@@ -18,7 +18,10 @@ enum uoSelType_e {
     uoSelType_component = 20,
     uoSelType_connectionPoint = 73,
     uoSelType_spoolFolder = 233,
-    uoSelType_sketchContour = 120,  // a chain of sketch segments picked as one
+    uoSelType_sketchContour = 120,    // a chain of sketch segments picked as one
+    uoSelType_routePartFolder = 227,  // a route-part feature folder (moRoutePartFtrFolder_c)
+    uoSelType_tubeBody = 231,         // a tube body feature (moTubeBodyFeature_c)
+    uoSelType_extSketchSegment = 24,  // a segment of another sketch (a flattened route's)
 };
 
 // One selected item: its selection type and the object it names (not owned).

@@ -98,6 +98,17 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-hook drag-over x 0 0 C:\\a.qmlprt", "line 1: route-hook drag-over needs X Y Z and a part's PATH"},
         {"route-hook drag-over 0 0 0 C:\\" + std::string(hostScript_c::maxPathChars, 'p'),
          "line 1: route-hook drag-over needs X Y Z and a part's PATH"},
+        // Picks of the piping and flattened-route commands.
+        {"select-tube-body Route1", "line 1: select-tube-body needs a route component and a body name"},
+        {"select-tube-body a b c", "line 1: select-tube-body needs a route component and a body name"},
+        {"select-route-parts", "line 1: select-route-parts needs a route component and a tube part component"},
+        {"covering-data fixed", "line 1: covering-data needs plain or fixed and a covering name"},
+        {"covering-data thick Loom", "line 1: covering-data needs plain or fixed and a covering name"},
+        {"select-flat-line", "line 1: select-flat-line needs a route segment id"},
+        {"select-flat-line -2", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"select-flat-line 3x", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"select-flat-line 99999999999", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"select-route-component", "line 1: select-route-component needs a component name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

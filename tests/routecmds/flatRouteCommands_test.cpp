@@ -8,6 +8,7 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiSelectionMan.h"
@@ -215,4 +216,35 @@ TEST_F(flatRouteCommands, PendingApiMoveIsAppliedOnce) {
     EXPECT_EQ(flat->m_pendingApiMove, 0);
 }
 
+}  // namespace
+
+namespace {
+// Editing the flattened route takes the user's moves into the layout
+// first; a form-board layout goes to the route-function library's tools
+// with each segment's component named, any other layout to page 15714.
+TEST_F(flatRouteCommands, EditFlattenedRouteByLayoutKind) {
+    std::map<long, std::wstring> comps;
+    ASSERT_EQ(rtmoSimplifiedFlattenRoute_c::createSegmentComponentMap(r, &comps), 1);
+    const std::map<long, std::wstring> expected{{1, L"clip-1"}, {2, L"clip-1"}, {3, L"splice-1"}};
+    EXPECT_EQ(comps, expected);
+    for (int kind : {0, 6}) {
+        flat->setLayoutKind(kind);
+        flat->addMoveRotatedRouteSeg(2);
+        answerPage(15714, pageAnswer_s::ok);
+        doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        selectLine(lines[0]);
+        log().clear();
+        post(23026);
+        EXPECT_EQ(logCount("flattened route user transformations updated 1"), 1) << log().text();
+        EXPECT_TRUE(flat->getMoveRotatedRouteSegXFormsInfo().empty());
+        EXPECT_EQ(logCount("page opened 15714"), kind == 6 ? 0 : 1) << log().text();
+        EXPECT_EQ(logCount("conduvia QMAutoLayout::LaunchFormBoardEditToolPage"), kind == 6 ? 1 : 0) << log().text();
+        if (kind == 6) {
+            EXPECT_TRUE(inOrder({"flattened route user transformations updated 1",
+                                 "conduvia QMAutoLayout::setComponentMap map3",
+                                 "conduvia QMAutoLayout::LaunchFormBoardEditToolPage"}));
+        }
+        pageRegistry_c::get().clearAnswers();
+    }
+}
 }  // namespace

@@ -1,0 +1,239 @@
+#include "app/hostCommandsScript.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutePartFtrFolder.h"
+#include "model/moTubeBodyFeature.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moCoveringData.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgEntHandle.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelRoutePartFtrFolder.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelTubeBodyFeature.h"
+#include "ui/uoSelectedObj.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace {
+struct usage_s {
+    const char* verb;
+    size_t words;
+    const char* usage;
+};
+constexpr usage_s kUsages[] = {
+    {"select-tube-body", 2, "select-tube-body needs a route component and a body name"},
+    {"select-route-parts", 2, "select-route-parts needs a route component and a tube part component"},
+    {"covering-data", 2, "covering-data needs plain or fixed and a covering name"},
+    {"select-flat-line", 1, "select-flat-line needs a route segment id"},
+    {"select-route-component", 1, "select-route-component needs a component name"},
+};
+
+uiAssemblyDoc_c* top() {
+    return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+}
+
+void pick(uiAssemblyDoc_c* doc, uoSelectedObj_c* item) {
+    uiSelectionMan_c* sel = doc->getSelectionMan();
+    sel->clear(1, 1, 1, 0, 0, 1);
+    sel->submit(item, 1, 1);
+}
+
+// The route sub-assembly of route component NAME of the top assembly; "."
+// names the route being edited.
+moRouteAssembly_c* routeAssemblyNamed(uiAssemblyDoc_c* doc, const std::string& name, std::string* why) {
+    moModel_c* m = nullptr;
+    if (name == ".") {
+        m = doc ? doc->getEditTargetModel() : nullptr;
+    } else if (moComponent_c* comp = doc ? doc->findComponentByName(CString(fromUtf8(name))) : nullptr) {
+        m = comp->getModel(1);
+    }
+    if (!isRouteAssembly(m)) {
+        *why = "no route component " + name + " in the assembly";
+        return nullptr;
+    }
+    return static_cast<moRouteAssembly_c*>(m);
+}
+
+// The tube parts of a route: its assembly's part components and its
+// flattened route's tube part.
+std::vector<moComponent_c*> tubePartsOf(moRouteAssembly_c* ra) {
+    std::vector<moComponent_c*> parts;
+    for (moComponent_c* c : ra->getComponents())
+        if (c->getModel(1) && c->getModel(1)->kind() == moModel_c::kindPart) parts.push_back(c);
+    moFabricatedRoute_c* r = ra->getRoute();
+    if (moFlattenedRoute_c* flat = r ? r->getFlattenedRoute() : nullptr)
+        if (flat->getTubeComponent()) parts.push_back(flat->getTubeComponent());
+    return parts;
+}
+
+moFabricatedRoute_c* editedRoute(uiAssemblyDoc_c* doc, std::string* why) {
+    moModel_c* m = doc ? doc->getEditTargetModel() : nullptr;
+    moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    if (!r) *why = "no route is being edited";
+    return r;
+}
+
+int selectTubeBody(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* doc = top();
+    moRouteAssembly_c* ra = routeAssemblyNamed(doc, s.name, why);
+    if (!ra) return 0;
+    const CString body(fromUtf8(s.text));
+    for (moComponent_c* part : tubePartsOf(ra))
+        if (moTubeBodyFeature_c* b = part->getModel(1)->findTubeBodyFeature(body)) {
+            pick(doc, new uoSelTubeBodyFeature_c(b, part, doc->activeBrepView()));
+            hostLogLine("selected tube body " + toUtf8(b->getName().str()) + " of " + toUtf8(part->name().str()));
+            return 1;
+        }
+    *why = "route " + s.name + " has no tube body " + s.text;
+    return 0;
+}
+
+int selectRouteParts(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* doc = top();
+    moRouteAssembly_c* ra = routeAssemblyNamed(doc, s.name, why);
+    if (!ra) return 0;
+    for (moComponent_c* part : tubePartsOf(ra)) {
+        if (part->name().CompareNoCase(CString(fromUtf8(s.text))) != 0) continue;
+        for (moFtrFolder_c* f : part->getModel(1)->getFeatureFolders())
+            if (f->IsKindOf(RUNTIME_CLASS(moRoutePartFtrFolder_c))) {
+                pick(doc, new uoSelRoutePartFtrFolder_c(static_cast<moRoutePartFtrFolder_c*>(f), part,
+                                                        doc->activeBrepView()));
+                hostLogLine("selected route-part folder " + toUtf8(f->getName().str()) + " of " + s.text);
+                return 1;
+            }
+        *why = "tube part " + s.text + " has no route-part folder";
+        return 0;
+    }
+    *why = "route " + s.name + " has no tube part " + s.text;
+    return 0;
+}
+
+int coveringData(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* doc = top();
+    moFabricatedRoute_c* r = editedRoute(doc, why);
+    if (!r) return 0;
+    uoSelectedObj_c* last = doc->getSelectionMan()->getLastSelected();
+    const sgEntHandle* seg = last && last->isSketchItem() ? last->getSketchEntity() : nullptr;
+    // A picked tube body stands for the first segment of its tube.
+    if (last && last->IsKindOf(RUNTIME_CLASS(uoSelTubeBodyFeature_c)))
+        for (const moFabRouteTubeRef_c* tube : r->getTubes())
+            if (tube->getBodyName().CompareNoCase(
+                    static_cast<uoSelTubeBodyFeature_c*>(last)->getTubeBodyFeature()->getName()) == 0 &&
+                !tube->getTubeSegments().empty())
+                seg = &tube->getTubeSegments().front();
+    moPropertySketchMap_c* map = r->getPropertySketchMap();
+    if (!map || !seg || seg->getType() == sgEntHandle::typePoint) {
+        *why = "no route segment is selected";
+        return 0;
+    }
+    moBaseRouteProperty_c* prop = map->getProperty(seg);
+    if (!prop) {
+        // A segment without a property of its own gets one, as a covering
+        // page gives it.
+        prop = new moBaseRouteProperty_c();
+        prop->setRouteSegmentId(static_cast<unsigned>(seg->getIndex()));
+        map->setProperty(*seg, prop);
+    }
+    moCoveringData_s c;
+    c.name = CString(fromUtf8(s.text));
+    c.count = 1;
+    c.fixedLength = s.value;
+    prop->addCovering(c);
+    hostLogLine(std::string(s.value ? "fixed-length" : "plain") + " covering " + s.text + " on segment " +
+                std::to_string(prop->routeSegmentId()));
+    return 1;
+}
+
+int selectFlatLine(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* doc = top();
+    moFabricatedRoute_c* r = editedRoute(doc, why);
+    if (!r) return 0;
+    moFlattenedRoute_c* flat = r->getFlattenedRoute();
+    const auto entities = flat ? flat->getSketchEntitiesForRouteSegment(static_cast<unsigned>(s.value))
+                               : std::vector<std::pair<int, int>>();
+    if (entities.empty()) {
+        *why = "the flattened route has no segment " + std::to_string(s.value);
+        return 0;
+    }
+    const sgEntHandle line(flat->getFlatSketch(), entities.front().second, entities.front().first);
+    pick(doc, new uoSelSketchSegment_c(line, doc->activeBrepView()));
+    hostLogLine("selected flat segment " + std::to_string(s.value));
+    return 1;
+}
+
+int selectRouteComponent(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* doc = top();
+    moModel_c* m = doc ? doc->getEditTargetModel() : nullptr;
+    moComponent_c* comp = isRouteAssembly(m) ? m->findComponentByName(CString(fromUtf8(s.name))) : nullptr;
+    if (!comp) {
+        *why = "the edited route has no component " + s.name;
+        return 0;
+    }
+    auto* item = new uoSelectedObj_c(uoSelType_component, comp, doc->activeBrepView());
+    item->setComponents(comp, comp);
+    pick(doc, item);
+    hostLogLine("selected route component " + s.name);
+    return 1;
+}
+}  // namespace
+
+bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
+                           std::string* error) {
+    const usage_s* u = nullptr;
+    for (const usage_s& x : kUsages)
+        if (verb == x.verb) u = &x;
+    if (!u) return false;
+    error->clear();
+    std::istringstream in(rest);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    step->verb = hostScriptVerb_e::commands;
+    step->id = static_cast<int>(u - kUsages);
+    if (words.size() != u->words) {
+        *error = u->usage;
+        return true;
+    }
+    if (verb == "select-flat-line") {
+        const std::string& w = words[0];
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
+        if (ec != std::errc() || p != w.data() + w.size() || step->value < 0)
+            *error = "select-flat-line segment id must be a whole number from 0";
+        return true;
+    }
+    if (verb == "covering-data") {
+        if (words[0] != "plain" && words[0] != "fixed") {
+            *error = u->usage;
+            return true;
+        }
+        step->value = words[0] == "fixed" ? 1 : 0;
+        step->text = words[1];
+        return true;
+    }
+    step->name = words[0];
+    if (u->words == 2) step->text = words[1];
+    return true;
+}
+
+int runHostCommandsStep(const hostScriptStep_s& s, std::string* why) {
+    if (!top()) {
+        *why = "no assembly is open";
+        return 0;
+    }
+    switch (s.id) {
+    case 0: return selectTubeBody(s, why);
+    case 1: return selectRouteParts(s, why);
+    case 2: return coveringData(s, why);
+    case 3: return selectFlatLine(s, why);
+    case 4: return selectRouteComponent(s, why);
+    default: *why = "unknown commands line"; return 0;
+    }
+}

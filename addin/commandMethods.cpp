@@ -6,7 +6,6 @@
 #include "afx/COleException.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
-#include "app/notBuiltYet.h"
 #include "app/uiEnvironment.h"
 #include "model/moModel.h"
 #include "pagedata/dveRoutingClosure.h"

@@ -1,6 +1,5 @@
 // Electrical services of the route document: junctions and splices, the
 // electrical sub-types and duct lines.
-#include "app/notBuiltYet.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"

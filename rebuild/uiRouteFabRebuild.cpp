@@ -1,7 +1,6 @@
 // The route rebuild and the part-making operations of the route document.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "app/notBuiltYet.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"

@@ -2,7 +2,6 @@
 // tubes for the chains of segments that have none.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
-#include "app/notBuiltYet.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"

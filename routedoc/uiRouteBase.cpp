@@ -1,6 +1,5 @@
 #include "routedoc/uiRouteBase.h"
 #include "afx/suPtrArray.h"
-#include "app/notBuiltYet.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "model/moConnectionPoint.h"

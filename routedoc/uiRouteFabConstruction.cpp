@@ -1,6 +1,5 @@
 // Route construction operations of the route document whose work comes with
 // the later steps of route construction.
-#include "app/notBuiltYet.h"
 #include "model/moComponent.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiFastenerUpdate.h"

@@ -1,19 +1,19 @@
 #include "app/messageBox.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "electrical/uiRouteFabHarnessIds.h"
+#include "routedoc/selectedSketchEntities.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/StdCableData.h"
-#include "routing/rtFixedLengthData.h"
-#include "routing/rtFixedLengthRouteSegmentHelper.h"
-#include "ui/uiBaseView.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
+#include "routing/rtFixedLengthRouteSegmentHelper.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,40 +23,28 @@ namespace {
 constexpr double kFixedLengthTol = 1e-7;
 }  // namespace
 
-// A selected segment of the route whose route property holds a fixed length:
-// the fixed-length command then shows as checked.
+// The selected segments and contours of the route hold a fixed length: the
+// fixed-length command then shows as checked. A segment counts when it is
+// fixed with a length and not guarded; otherwise the fixed flag of the last
+// entity examined that has a route property decides.
 int uiRouteFab_c::isFixedLengthRoute() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
     uiAssemblyDoc_c* top = topDocument();
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
     if (!map || !sel) return 0;
-    for (uoSelectedObj_c* o : sel->getSelectedObjects(-1)) {
-        CObject* ent = o->getSelType() == uoSelType_sketchSegment ? o->getObject() : nullptr;
-        if (!ent || !ent->IsKindOf(RUNTIME_CLASS(sgEntHandle))) continue;
-        moBaseRouteProperty_c* p = map->getPropertyEx(static_cast<sgEntHandle*>(ent));
-        if (p && p->isFixedLengthOn()) return 1;
+    bool found = false;
+    int lastFixed = 0;
+    for (const sgEntHandle& e : selectedSketchEntities(sel, true)) {
+        moBaseRouteProperty_c* p = map->getPropertyEx(&e);
+        if (!p) continue;
+        lastFixed = p->isFixedLengthOn();
+        if (lastFixed && p->fixedLength() > 0 && !p->isFixedLengthSuspended()) found = true;
     }
-    return 0;
+    return found || lastFixed ? 1 : 0;
 }
 
 namespace {
-// The entities of the selected sketch segments, each once, in the order
-// the selection manager hands them out.
-std::vector<sgEntHandle> selectedSegments(uiAssemblyDoc_c* top) {
-    std::vector<sgEntHandle> out;
-    uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
-    if (!sel) return out;
-    std::set<std::pair<int, int>> seen;
-    for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_sketchSegment)) {
-        CObject* ent = o->getObject();
-        if (!ent || !ent->IsKindOf(RUNTIME_CLASS(sgEntHandle))) continue;
-        const auto* e = static_cast<sgEntHandle*>(ent);
-        if (seen.insert({e->getType(), e->getIndex()}).second) out.push_back(*e);
-    }
-    return out;
-}
-
 std::vector<uoRouteFixedLengthManipulator_c*> fixedLengthCallouts(uiAssemblyDoc_c* top) {
     std::vector<uoRouteFixedLengthManipulator_c*> out;
     if (uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr)
@@ -72,7 +60,8 @@ int uiRouteFab_c::isFlexibleRoute() {
     moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
     if (!map) return 0;
     int flexible = 0;
-    for (const sgEntHandle& e : selectedSegments(topDocument()))
+    for (const sgEntHandle& e :
+         selectedSketchEntities(topDocument() ? topDocument()->getSelectionMan() : nullptr, false))
         if (moBaseRouteProperty_c* p = map->getPropertyEx(&e)) flexible = p->isFlexible();
     return flexible;
 }
@@ -120,7 +109,7 @@ int uiRouteFab_c::addStandardCable(const sgEntHandle* ent) {
     measure.iChangeRouteSegmentLengthTo(cable->m_length, nullptr, 0);
     route->setStandardCableData(cable->m_name, cable->m_partNumber, cable->m_length);
     for (uoRouteFixedLengthManipulator_c* m : fixedLengthCallouts(top))
-            if (m->getRecordId() == record->getId()) m->updateTargetPointAndLength(0.0);
+        if (m->getRecordId() == record->getId()) m->updateTargetPointAndLength(0.0);
     return 1;
 }
 

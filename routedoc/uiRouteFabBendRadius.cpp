@@ -4,6 +4,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuiRepairRouteCmd.h"
+#include "routedoc/selectedSketchEntities.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
 #include "routing/moBaseRouteProperty.h"
@@ -16,11 +17,10 @@
 #include "ui/modelDocInterface.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSelSketchContour.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <memory>
-#include <set>
 
 using namespace repairIds;
 
@@ -50,26 +50,14 @@ void uiRouteFab_c::checkContoursForBendRadius() {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
 
     suDynamicArray<sgEntHandle> entities;
-    std::set<unsigned> seen;
     bool fixedLength = false;
-    auto take = [&](const sgEntHandle& e) {
-        unsigned id = static_cast<unsigned>(e.getIndex() * 3 + e.getType() - 1);
-        if (!seen.insert(id).second) return;
+    for (const sgEntHandle& e : selectedSketchEntities(selection, true)) {
         entities.add(e);
         if (map && hasFixedLength(map->getPropertyEx(&e))) fixedLength = true;
-    };
-    std::vector<uoSelectedObj_c*> segments, contours;
-    if (selection) {
-        segments = selection->getSelectedObjects(uoSelType_sketchSegment);
-        contours = selection->getSelectedObjects(uoSelType_sketchContour);
     }
-    for (uoSelectedObj_c* s : segments)
-        if (const sgEntHandle* e = s->getSketchEntity()) take(*e);
-    for (uoSelectedObj_c* c : contours)
-        if (c->IsKindOf(RUNTIME_CLASS(uoSelSketchContour_c)))
-            for (const sgEntHandle& e : static_cast<uoSelSketchContour_c*>(c)->getSkContour()) take(e);
-
-    if (segments.empty() && contours.empty()) {
+    const bool nothingSelected = !selection || (selection->countOfType(uoSelType_sketchSegment) == 0 &&
+                                                selection->countOfType(uoSelType_sketchContour) == 0);
+    if (nothingSelected) {
         ui_MessageBoxId(kNothingSelected, MB_ICONEXCLAMATION);
     } else if (entities.count() > 0) {
         std::vector<double> radii;

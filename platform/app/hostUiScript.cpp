@@ -95,8 +95,11 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
             step->kind = w == "name" ? 1 : 2;
             step->text = restOf(in);
             if (step->text.empty()) *error = "page-up " + w + " needs a text";
-        } else if (!toInt(w, &step->id) || step->id <= 0)
+        } else if (!toInt(w, &step->id) || step->id <= 0) {
             *error = "page-up needs a template id, name NAME or addin TITLE";
+        } else if (!restOf(in).empty()) {
+            *error = "unexpected text after page-up";
+        }
     } else if (verb == "rename-component") {
         step->text = word(in);
         step->name = verb + " " + word(in);

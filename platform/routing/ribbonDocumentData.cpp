@@ -31,11 +31,19 @@ rtmoRibbonCableMgrBase_c* managerOf(moFabricatedRoute_c* route) {
     return map && route->getRouteSketch() ? map->getRibbonCableMgr() : nullptr;
 }
 
-ordered_json numbers(std::initializer_list<double> values) {
+ordered_json numbers(const double* values, size_t n) {
     ordered_json a = ordered_json::array();
     // 0.0 added so that a negative zero is written as 0.
-    for (double v : values) a.push_back(v + 0.0);
+    for (size_t i = 0; i < n; ++i) a.push_back(values[i] + 0.0);
     return a;
+}
+
+// Numbers the reader takes back: finite, within the bound, and not below
+// the floor.
+bool writable(const double* v, size_t n, double bound, double floor) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > bound || v[i] < floor) return false;
+    return true;
 }
 
 // n finite numbers within the bound into out.
@@ -91,24 +99,29 @@ bool readFrame(const json& o, sgSketch* sk, rtmoRibbonCableMgrBase_c::frames_t* 
 void ribbonDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) {
     rtmoRibbonCableMgrBase_c* mgr = managerOf(&route);
     if (!mgr) return;
-    double a = 0.0, b = 0.0, c = 0.0;
-    route.getRibbonRouteDetails(&a, &b, &c);
-    const bool hasValues = a != 0.0 || b != 0.0 || c != 0.0;
+    double v[3] = {0.0, 0.0, 0.0};
+    route.getRibbonRouteDetails(&v[0], &v[1], &v[2]);
+    // Values the reader would refuse (not finite, negative, out of bounds)
+    // are not written: the file must open again.
+    const bool hasValues = (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0) && writable(v, 3, kMaxValue, 0.0);
     if (mgr->frames().empty() && !hasValues && route.getRibbonCablePartName().IsEmpty()) return;
     ordered_json o = ordered_json::object();
     if (!route.getRibbonCablePartName().IsEmpty()) o["part"] = toUtf8(route.getRibbonCablePartName().str());
-    if (hasValues) o["values"] = numbers({a, b, c});
+    if (hasValues) o["values"] = numbers(v, 3);
     ordered_json frames = ordered_json::array();
     // In point order, so that a document saved twice is the same file.
     for (const auto& [point, f] : std::map<int, ribbonAxisFrame_s>(mgr->frames().begin(), mgr->frames().end())) {
         // A frame whose point has gone since (an undone route, a deleted
         // point) is dropped: the file would name a point it does not hold.
         if (!sgPointHandle(route.getRouteSketch(), point).isValid()) continue;
-        ordered_json fo = {{"point", point},
-                           {"axes", numbers({f.first.x(), f.first.y(), f.first.z(), f.second.x(), f.second.y(),
-                                             f.second.z(), f.third.x(), f.third.y(), f.third.z()})}};
-        if (f.values[0] != 0.0 || f.values[1] != 0.0 || f.values[2] != 0.0)
-            fo["values"] = numbers({f.values[0], f.values[1], f.values[2]});
+        const double axes[9] = {f.first.x(),  f.first.y(), f.first.z(), f.second.x(), f.second.y(),
+                                f.second.z(), f.third.x(), f.third.y(), f.third.z()};
+        // Neither is a frame with axes that are not numbers.
+        if (!writable(axes, 9, 2.0, -2.0)) continue;
+        ordered_json fo = {{"point", point}, {"axes", numbers(axes, 9)}};
+        if ((f.values[0] != 0.0 || f.values[1] != 0.0 || f.values[2] != 0.0) &&
+            writable(f.values, 3, kMaxValue, -kMaxValue))
+            fo["values"] = numbers(f.values, 3);
         if (mgr->isMarked(point)) fo["twisted"] = true;
         frames.push_back(std::move(fo));
     }

@@ -284,24 +284,46 @@ TEST(repairCounts, CandidatesAreTheLeadingNonNullEntries) {
     }
 }
 
-// Without candidates the message page keeps Next and Back disabled and
-// their clicks step nothing.
-TEST_F(editingToolsTest, RepairWithoutCandidatesDisablesNextAndBack) {
-    const int l = line(point(0, 0, 0), point(1, 0, 0));
-    suDynamicArray<sgEntHandle> segments;
-    segments.add(sgEntHandle(sketch(), l, sgEntHandle::typeLine));
-    double radius = 0.1;
-    auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
-    EXPECT_EQ(cmd->getTotalCandidates(), 0);
-    ASSERT_EQ(cmd->run(), 1);
-    EXPECT_EQ(logCount("page 2617 next and back enabled 0"), 1);
-    uiDvePage_c* page = top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog();
-    ASSERT_NE(page, nullptr);
-    SendMessageW(page, WM_COMMAND, 5725, 0);
-    SendMessageW(page, WM_COMMAND, 5726, 0);
-    EXPECT_EQ(logCount("repair current"), 0);
-    cmd->abort();
-    EXPECT_EQ(logCount("page closed 2617 cancel"), 1);
+// Under two candidates the message page keeps Next and Back disabled and
+// their clicks step nothing; from two on they step the candidates.
+TEST_F(editingToolsTest, RepairUnderTwoCandidatesDisablesNextAndBack) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    const struct {
+        const char* what;
+        double overRadius;  // the radius asked for over the spline's least (0: a straight line)
+        int candidates;
+        int enabled;
+    } rows[] = {{"no candidate", 0.0, 0, 0}, {"one candidate", 2.0, 1, 0}, {"two candidates", 1.5, 2, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        suDynamicArray<sgEntHandle> segments;
+        double radius = 0.1;
+        if (row.overRadius == 0.0) {
+            segments.add(sgEntHandle(sketch(), line(point(0, 0, 0), point(1, 0, 0)), sgEntHandle::typeLine));
+        } else {
+            const int s = spline(point(0, 0, 0), point(0.5, 0.3, 0), point(1, 0, 0));
+            segments.add(sgEntHandle(sketch(), s, sgEntHandle::typeSpline));
+            std::unique_ptr<gcCurve_w, void (*)(gcCurve_w*)> curve(sgSplineHandle(sketch(), s).getSplineCurve(),
+                                                                   gcCurve_w::destroy);
+            ASSERT_EQ(curve->findMinRadius(&radius), 1);
+            radius *= row.overRadius;
+        }
+        auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
+        ASSERT_EQ(cmd->getTotalCandidates(), row.candidates);
+        const int shown = logCount("page 2617 next and back enabled " + std::to_string(row.enabled));
+        const int steps = logCount("repair current");
+        ASSERT_EQ(cmd->run(), 1);
+        EXPECT_EQ(logCount("page 2617 next and back enabled " + std::to_string(row.enabled)), shown + 1);
+        uiDvePage_c* page = top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog();
+        ASSERT_NE(page, nullptr);
+        SendMessageW(page, WM_COMMAND, 5725, 0);
+        SendMessageW(page, WM_COMMAND, 5726, 0);
+        EXPECT_EQ(logCount("repair current"), steps + (row.enabled ? 2 : 0));
+        const int closed = logCount("page closed 2617 cancel");
+        cmd->abort();
+        EXPECT_EQ(logCount("page closed 2617 cancel"), closed + 1);
+    }
+    top()->setSketchInProgress(nullptr);
 }
 
 // A faulty spline's first candidate is previewed as the current problem;

@@ -12,6 +12,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -182,51 +183,66 @@ TEST_F(splitSpliceTest, RejectedEntitiesCannotBePickedForASplice) {
     int withProp = line(a, p);
     lineProperty(withProp, 1, 0.01, 0.05);
     int bare = line(p, b);
-    int c = point(0, 1, 0), d = point(1, 1, 0);
-    int guide = line(c, d);
+    int guide = line(point(0, 1, 0), point(1, 1, 0));
     sgEntHandle(sketch(), guide, sgEntHandle::typeLine).setTempRatsEnt(1);
-    int e = point(0, 2, 0), f = point(1, 2, 0);
-    int construction = line(e, f, 1);
-    int g = point(0, 3, 0), h = point(1, 3, 0);
-    int stub = line(g, h);
+    int construction = line(point(0, 2, 0), point(1, 2, 0), 1);
+    int g = point(0, 3, 0);
+    int stub = line(g, point(1, 3, 0));
     lineProperty(stub, 2, 0.01, 0.05);
-    const sgEntHandle stubLine(sketch(), stub, sgEntHandle::typeLine);
     route()->getPropertySketchMap()->insertPermanentJunction(g, L"JP8")->setSpliceComp(L"S-2", stub);
+    // A route segment the route counts: an in-line fitting record stands on
+    // the line itself, though the line has its route property.
+    int counted = line(point(0, 7, 0), point(1, 7, 0));
+    lineProperty(counted, 3, 0.01, 0.05);
+    inLineFitting(point(2, 7, 0), L"C:\\parts\\fitting.qmlprt")
+        ->setHandle(new sgEntHandle(sketch(), counted, sgEntHandle::typeLine));
     int fitted = point(0, 4, 0);
     inLineFitting(fitted, L"C:\\parts\\fitting.qmlprt");
     int spliced = point(0, 5, 0);
     route()->getPropertySketchMap()->insertPermanentJunction(spliced, L"JP9")->setSpliceComp(L"S-1", -1);
     int plain = point(0, 6, 0);
+    const auto lineAt = [&](int l) { return sgEntHandle(sketch(), l, sgEntHandle::typeLine); };
+    const auto pointAt = [&](int q) { return sgEntHandle(sketch(), q, sgEntHandle::typePoint); };
     struct case_s {
         sgEntHandle e;
         int rejected;
         const char* what;
+        bool segment;  // the highlight under the cursor picks segments only
+        mgPoint_c under;
     } cases[] = {
-        {sgEntHandle(sketch(), guide, sgEntHandle::typeLine), 1, "temporary guideline"},
-        {sgEntHandle(sketch(), construction, sgEntHandle::typeLine), 1, "construction"},
-        {stubLine, 1, "splice stub"},
-        {sgEntHandle(sketch(), fitted, sgEntHandle::typePoint), 1, "counted by the route (in-line fitting)"},
-        {sgEntHandle(sketch(), bare, sgEntHandle::typeLine), 1, "no route property"},
-        {sgEntHandle(sketch(), spliced, sgEntHandle::typePoint), 1, "splice point"},
-        {sgEntHandle(sketch(), withProp, sgEntHandle::typeLine), 0, "route segment"},
-        {sgEntHandle(sketch(), plain, sgEntHandle::typePoint), 0, "plain point"},
+        {lineAt(guide), 1, "temporary guideline", true, mgPoint_c(0.5, 1, 0)},
+        {lineAt(construction), 1, "construction", true, mgPoint_c(0.5, 2, 0)},
+        {lineAt(stub), 1, "splice stub", true, mgPoint_c(0.5, 3, 0)},
+        {lineAt(counted), 1, "a segment the route counts", true, mgPoint_c(0.5, 7, 0)},
+        {lineAt(bare), 1, "no route property", true, mgPoint_c(0.75, 0, 0)},
+        {pointAt(fitted), 1, "an in-line fitting's point", false, {}},
+        {pointAt(spliced), 1, "splice point", false, {}},
+        {lineAt(withProp), 0, "route segment", true, mgPoint_c(0.25, 0, 0)},
+        {pointAt(plain), 0, "plain point", false, {}},
     };
     moJunction_c* slot = nullptr;
     auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
     ASSERT_EQ(cmd->run(), 1);
     for (const case_s& k : cases) {
-        EXPECT_EQ(rtuiSpliceCmd_c::rejects(route(), &k.e), k.rejected) << k.what;
-        EXPECT_EQ(uiSketchCommand_c::passesSketchFilter(top(), &k.e), k.rejected ? 0 : 1) << k.what;
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(rtuiSpliceCmd_c::rejects(route(), &k.e), k.rejected);
+        EXPECT_EQ(uiSketchCommand_c::passesSketchFilter(top(), &k.e), k.rejected ? 0 : 1);
+        if (!k.segment) continue;
+        // From a pickable segment (cursor reset) to the row's entity under
+        // the cursor: a rejected one is no pick and gives cursor 4200.
+        cmd->onDynamicHighlight(view.get(), mgPoint_c(0.25, 0, 0));
+        ASSERT_NE(cmd->getPickedEntity(), nullptr);
+        ASSERT_NE(cmd->getCursorId(), 4200);
+        cmd->onDynamicHighlight(view.get(), k.under);
+        if (k.rejected) {
+            EXPECT_EQ(cmd->getPickedEntity(), nullptr);
+            EXPECT_EQ(cmd->getCursorId(), 4200);
+        } else {
+            ASSERT_NE(cmd->getPickedEntity(), nullptr);
+            EXPECT_EQ(*cmd->getPickedEntity(), k.e);
+            EXPECT_NE(cmd->getCursorId(), 4200);
+        }
     }
-    // Highlighted under the cursor: no pick, cursor 4200.
-    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.75, 0, 0));
-    EXPECT_EQ(cmd->getPickedEntity(), nullptr);
-    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.5, 1, 0));
-    EXPECT_EQ(cmd->getPickedEntity(), nullptr);
-    EXPECT_EQ(cmd->getCursorId(), 4200);
-    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.25, 0, 0));
-    ASSERT_NE(cmd->getPickedEntity(), nullptr);
-    EXPECT_EQ(cmd->getPickedEntity()->getIndex(), withProp);
     EXPECT_EQ(isSplitRtCmdRunning(nullptr), 1) << "a splice command is a split command";
     cmd->abort();
     EXPECT_EQ(uiSketchCommand_c::getSketchFilterFn(top()), nullptr);

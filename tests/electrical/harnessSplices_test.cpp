@@ -1,11 +1,11 @@
 #include "afx/CStringArray.h"
 #include "app/messageBox.h"
-#include "model/moRouteAssembly.h"
-#include "ui/uiUndoObject.h"
 #include "app/uiEnvironment.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/StdCableData.h"
@@ -17,11 +17,13 @@
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
-#include "model/documentReader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSelSketchPoint.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchContour.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,64 @@ TEST_F(harnessSplicesTest, LockedStateAndAnsweredNoChangeNothing) {
 }
 
 // ---- standard cables and fixed lengths ----------------------------------------------------
+
+// The fixed-length route test over the selected segments and contours. The
+// selection hands out the latest pick first, then the contours' segments, and
+// each entity counts once. A segment fixed with a length and not guarded makes
+// the route fixed; otherwise the fixed flag of the last entity examined that
+// has a route property decides.
+namespace {
+enum segKind_e { kNotFixed, kFixed, kFixedNoLength, kGuarded, kNoProperty };
+struct fixedRouteRow_s {
+    const char* name;
+    std::vector<segKind_e> lines;  // the route's lines, by what their property holds
+    std::vector<int> picked;       // lines picked as segments, in picking order
+    std::vector<int> contour;      // lines of a contour picked after them (none: empty)
+    int expected;
+};
+}  // namespace
+
+TEST_F(harnessSplicesTest, FixedLengthRouteTestOverTheSelection) {
+    const std::vector<fixedRouteRow_s> rows = {
+        {"nothing selected", {kFixed}, {}, {}, 0},
+        {"one segment, not fixed", {kNotFixed}, {0}, {}, 0},
+        {"one fixed segment", {kFixed}, {0}, {}, 1},
+        {"two fixed, only the first examined has a length", {kFixed, kFixedNoLength}, {1, 0}, {}, 1},
+        {"fixed flag without length examined last", {kFixedNoLength, kNotFixed}, {0, 1}, {}, 1},
+        {"fixed flag without length examined first", {kFixedNoLength, kNotFixed}, {1, 0}, {}, 0},
+        {"a guarded fixed segment does not count", {kGuarded, kNotFixed}, {1, 0}, {}, 0},
+        {"the same segment unguarded counts", {kFixed, kNotFixed}, {1, 0}, {}, 1},
+        {"a guarded segment examined last keeps its fixed flag", {kNotFixed, kGuarded}, {1, 0}, {}, 1},
+        {"an entity without a property is passed over", {kFixedNoLength, kNoProperty}, {1, 0}, {}, 1},
+        {"a contour's segments count", {kNotFixed, kFixed}, {}, {0, 1}, 1},
+        {"a contour is examined after the segments", {kFixedNoLength, kNotFixed}, {0}, {1}, 0},
+        {"a segment also in a contour is examined once", {kFixedNoLength, kNotFixed}, {0}, {1, 0}, 0},
+    };
+    for (const fixedRouteRow_s& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<sgEntHandle> handles;
+        for (size_t i = 0; i < row.lines.size(); ++i) {
+            const double y = 10.0 + sketch()->count(1);
+            int l = line(point(0, y, 0), point(0.1, y, 0));
+            handles.push_back(sgLineHandle(sketch(), l));
+            if (row.lines[i] == kNoProperty) continue;
+            moBaseRouteProperty_c* p = lineProperty(l, static_cast<unsigned>(100 + l), 0.004, 0.02);
+            p->setFixedLength(row.lines[i] == kFixed || row.lines[i] == kGuarded ? 0.5 : 0.0,
+                              row.lines[i] == kNotFixed ? 0 : 1);
+            p->setFixedLengthSuspended(row.lines[i] == kGuarded ? 1 : 0);
+        }
+        uiSelectionMan_c* sel = top()->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (int i : row.picked) sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &handles[i]), 1, 0);
+        if (!row.contour.empty()) {
+            std::vector<sgEntHandle> chain;
+            for (int i : row.contour) chain.push_back(handles[i]);
+            sel->submit(new uoSelSketchContour_c(chain), 1, 0);
+        }
+        EXPECT_EQ(doc->isFixedLengthRoute(), row.expected);
+        sel->clear(1, 1, 1, 0, 0, 1);
+    }
+}
 
 class standardCableTest : public harnessSplicesTest {
 protected:

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -142,6 +144,49 @@ TEST_F(ribbonSave, AFileWithoutTheCableOpensAsBefore) {
     EXPECT_EQ(mgr->prepare(), 1);
 }
 
+// Values that are not numbers cannot be written as JSON (they would come out
+// as null and the file would not open again): they are left out, and the
+// saved file opens with the rest of the cable.
+TEST_F(ribbonSave, NonFiniteValuesAreNotWrittenAndTheFileOpensAgain) {
+    moFabricatedRoute_c* route = openRoute();
+    rtmoRibbonCableMgrBase_c* mgr = managerOf(route);
+    ASSERT_TRUE(mgr);
+    ribbonAxisFrame_s good;
+    good.first = mgUnitVector_c(0, 0, 1);
+    good.third = mgUnitVector_c(1, 0, 0);
+    good.second = mgUnitVector_c(good.third.cross(good.first));
+    good.values[1] = std::numeric_limits<double>::infinity();
+    ribbonAxisFrame_s lost = good;
+    lost.values[1] = 0.5;
+    lost.first.set(std::nan(""), 0, 1);
+    ASSERT_EQ(mgr->setFrame(1, good), 1);
+    ASSERT_EQ(mgr->setFrame(2, lost), 1);
+    route->setRibbonCablePartName(CString(L"FRC-20 1.27"));
+    route->setRibbonRouteDetails(std::nan(""), 0.0009, 0.0);
+
+    ASSERT_EQ(top->save(), 1);
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(L"C:\\board\\Route1.qmlasm", bytes));
+    EXPECT_EQ(bytes.find("null"), std::string::npos) << bytes;
+    docData_s d;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(L"C:\\board\\Route1.qmlasm", &d, &why, 0)) << why;
+    std::unique_ptr<moModel_c> model(d.model);
+    moFabricatedRoute_c* read = static_cast<moRouteAssembly_c*>(model.get())->getRoute();
+    EXPECT_EQ(toUtf8(read->getRibbonCablePartName().str()), "FRC-20 1.27");
+    double v[3] = {-1, -1, -1};
+    read->getRibbonRouteDetails(&v[0], &v[1], &v[2]);
+    EXPECT_EQ(v[0], 0.0);
+    EXPECT_EQ(v[1], 0.0);
+    rtmoRibbonCableMgrBase_c* readMgr = managerOf(read);
+    ASSERT_TRUE(readMgr);
+    ASSERT_EQ(readMgr->frames().size(), 1u);
+    ribbonAxisFrame_s got;
+    ASSERT_EQ(readMgr->getFrame(1, &got), 1);
+    EXPECT_EQ(got.values[1], 0.0);
+    EXPECT_EQ(got.first.z(), 1.0);
+}
+
 TEST_F(ribbonSave, BadRibbonDataIsRefusedWithItsReason) {
     auto frame = [](const std::string& point, const std::string& axes, const std::string& extra = "") {
         return R"(,"ribbonCable":{"frames":[{"point":)" + point + R"(,"axes":[)" + axes + "]" + extra + "}]}";
@@ -176,6 +221,16 @@ TEST_F(ribbonSave, BadRibbonDataIsRefusedWithItsReason) {
         {frame("1", good, R"(,"twisted":1)"), "ribbon cable: a frame's \"twisted\" must be true or false"},
         {R"(,"ribbonCable":{"part":"FRC-20 1.27"})",
          "ribbon cable: only a ribbon route with a route sketch has a ribbon cable", 0},
+        // JSON has no NaN or infinity: an overflowing number or a NaN word
+        // never reaches the ribbon data, the whole file is refused.
+        {R"(,"ribbonCable":{"values":[1e999,0.0009,0]})", "not a JSON document"},
+        {R"(,"ribbonCable":{"values":[-1e999,0.0009,0]})", "not a JSON document"},
+        {R"(,"ribbonCable":{"values":[NaN,0.0009,0]})", "not a JSON document"},
+        {frame("1", "0,0,1e999, 0,1,0, -1,0,0"), "not a JSON document"},
+        {frame("1", good, R"(,"values":[1,-1e999,3])"), "not a JSON document"},
+        // Finite but far beyond any length.
+        {R"(,"ribbonCable":{"values":[1e300,0.0009,0]})", "ribbon cable: \"values\" must be three lengths"},
+        {frame("1", good, R"(,"values":[1,1e300,3])"), "ribbon cable: a frame's \"values\" must be three numbers"},
     };
     for (const case_s& c : cases) {
         writeFile(L"C:\\board\\Route1.qmlasm", routeText(c.rest, c.subType));

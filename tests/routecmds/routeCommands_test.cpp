@@ -5,15 +5,16 @@
 #include "commandmap/commandMapFixture.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moJunction.h"
-#include "model/moPlaneRef.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
-#include "sketch/sgPointHandle.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -361,6 +362,37 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates + 1) << log().text();
     EXPECT_TRUE(sgPointHandle(sk, b).isDeleted() || third.isDeleted()) << log().text();
 }
+
+// A selected connection point stands for the route point it lies on while
+// the route sketch is edited: the splice there goes as if the point were
+// picked. One on no route point, or outside the sketch edit, deletes nothing.
+TEST_F(spliceDeletion, SelectedConnectionPointStandsForItsSketchPoint) {
+    sgLineHandle left(sk, sk->addLine(a, p)), right(sk, sk->addLine(p, b));
+    junctionAt(p)->setSpliceComp(CString(L"Splice-1"), -1);
+    spliceComponent();
+    moConnectionPoint_c away(CString(L"CPoint2"), mgPoint_c(5, 5, 0), mgUnitVector_c(1, 0, 0), 0.004,
+                             moRouteElectrical);
+    moConnectionPoint_c there(CString(L"CPoint1"), mgPoint_c(1, 0, 0), mgUnitVector_c(1, 0, 0), 0.004,
+                              moRouteElectrical);
+    uiSelectionMan_c* sel = doc->getSelectionMan();
+    sel->submit(new uoSelectedObj_c(uoSelType_connectionPoint, &away), 1, 0);
+    log().clear();
+    post(32190);
+    EXPECT_EQ(logCount("component deleted"), 0) << log().text();
+
+    doc->setSketchInProgress(nullptr);
+    sel->submit(new uoSelectedObj_c(uoSelType_connectionPoint, &there), 0, 0);
+    log().clear();
+    post(32190);
+    EXPECT_EQ(logCount("component deleted"), 0) << log().text();
+
+    doc->setSketchInProgress(new uoSketch(doc, nullptr, sk));
+    sel->submit(new uoSelectedObj_c(uoSelType_connectionPoint, &there), 0, 0);
+    log().clear();
+    post(32190);
+    EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();
+    sel->clear(1, 1, 1, 0, 0, 1);
+}
 }  // namespace
 
 namespace {
@@ -414,7 +446,8 @@ TEST_F(routeCommands, SlopeRemovalByFixedPoint) {
         sel->submit(new uoSelSketchSegment_c(second), 1, 0);
         log().clear();
         post(49062);
-        EXPECT_EQ(logCount("command started rtuiPipeSlopeCmd_c"), c.commands) << c.fixedOfSecond << "\n" << log().text();
+        EXPECT_EQ(logCount("command started rtuiPipeSlopeCmd_c"), c.commands) << c.fixedOfSecond << "\n"
+                                                                              << log().text();
         EXPECT_EQ(sel->getSelectionCount(), 0);
     }
 }

@@ -1089,20 +1089,36 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
 
 // The harness commands in order: the bend at the picked corner, the splice
 // at the end of its own stub and its deletion taking the stub line, the
-// flattening, the flat edits and the highlight with nothing connected.
+// flattening, the flat edits and the highlight with nothing connected; then
+// a clamp on a new branch, flattened again: the clamp highlighted with the
+// branch's flat tube, the branch's flat segment with its tube and the clamp.
 TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-commands" / "harness-commands.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "harness-commands").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     size_t from = 0;
     for (const char* line :
-         {"undo pushed Add Bends", "splice added answered 1",
+         {"undo pushed Add Bends",
+          "splice added answered 1",
           "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest bd90370c",
-          "splice SP1 0.185000000 0.000000000 0.000000000 5", "command posted 32190", "component deleted Splice-1",
+          "splice SP1 0.185000000 0.000000000 0.000000000 5",
+          "command posted 32190",
+          "component deleted Splice-1",
           "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 6316347f",
-          "splices listed 0", "route flattened segments 3", "page opened 15714 qmlroutingdve with closure",
+          "splices listed 0",
+          "route flattened segments 3",
+          "page opened 15714 qmlroutingdve with closure",
           "move/copy page entities 7 segments 3 points 4",
-          "tooltip 31001: The flattened segment has no connected components."}) {
+          "tooltip 31001: The flattened segment has no connected components.",
+          "clip line 8 on Clamp-1 Axis1 from point 6 to point 7",
+          "route flattened segments 4",
+          "command posted 30820",
+          "highlighted component Clamp-1 colour 14",
+          "highlighted with it faces of tube body Tube4 colour 31",
+          "command posted 30821",
+          "highlighted sketch entity 1 3 colour 14",
+          "highlighted with it faces of tube body Tube4 colour 14",
+          "highlighted with it component Clamp-1 colour 31"}) {
         const size_t at = r.out.find(line, from);
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
         from = at;

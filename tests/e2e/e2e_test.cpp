@@ -158,6 +158,7 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
     write("docs/good.qmlprt", R"({"type":"part"})");
     write("docs/bad.qmlasm", "{\"type\":\"assembly\",");
     write("docs/part as assembly.qmlasm", R"({"type":"part"})");
+    write("docs/plain.qmlasm", R"({"type":"assembly"})");
     const std::string goodOpened = "document opened C:\\docs\\good.qmlprt";
     struct case_s {
         const char* script;
@@ -184,6 +185,9 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
          "routehost: line 1: the log holds no line \"document opened C:\\docs\\good.qmlprt\"", true, true},
         {"close C:\\docs\\good.qmlprt\nopen C:\\docs\\good.qmlprt\n",
          "routehost: line 1: document not open C:\\docs\\good.qmlprt", true, true},
+        // "." edits the top document's own route: a plain assembly has none.
+        {"open C:\\docs\\plain.qmlasm\nedit-route .\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 2: no route to edit in .", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

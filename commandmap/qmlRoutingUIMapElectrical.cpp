@@ -12,6 +12,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveConnectorDataInterface.h"
@@ -19,9 +20,11 @@
 #include "pagedata/uiStdCabTubeClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moDiscreteWire.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteCompUtils.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -61,7 +64,6 @@ constexpr int kSelComponent = uoSelType_component;
 constexpr int kSelConnectionPoint = uoSelType_connectionPoint;
 // How near a connection point lies to the end of its route segment.
 constexpr double kOnSegmentEnd = 1e-8;
-constexpr int kSpliceComponentType = 27;
 constexpr const wchar_t* kPages = L"qmlroutingdve";
 const wchar_t kNoCompRefData[] = L"Component reference data is unavailable. Cannot show 'Edit Connectors' dialog.";
 
@@ -91,25 +93,41 @@ moComponent_c* spliceComponentOf(moModel_c* assembly, const moJunction_c* j) {
     return nullptr;
 }
 
+// The component goes from the route assembly with what names it there: the
+// route's fitting records and the assembly's folders.
 void deleteComponent(moModel_c* assembly, moComponent_c* comp) {
     if (!assembly || !comp || !assembly->removeComponent(comp)) return;
+    if (moFabricatedRoute_c* route = routeOfModel(assembly))
+        while (moFabRouteCompFactory_c* f = route->getFittingOfReference(comp)) {
+            route->removeFitting(f);
+            moFabRouteCompFactory_c::Release(f);
+        }
+    for (moFtrFolder_c* f : assembly->getFeatureFolders()) f->removeComponent(comp);
     hostLogLine("component deleted " + toUtf8(comp->name().str()));
     delete comp;
 }
 
-// The junction whose splice component is comp, or null.
+// The junction whose splice component is comp, or null; at gets the point
+// the splice sits on: its fitting record's point (the far end of its stub
+// when it has one), else the junction's point.
 moJunction_c* junctionOfSplice(moFabricatedRoute_c* route, const moComponent_c* comp, sgPointHandle* at) {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
     if (!map || !sketch || !comp) return nullptr;
-    for (int i = 0; i < sketch->slotCount(sgEntHandle::typePoint); ++i) {
+    moJunction_c* found = nullptr;
+    for (int i = 0; i < sketch->slotCount(sgEntHandle::typePoint) && !found; ++i) {
         moJunction_c* j = map->getJunction(i);
         if (j && j->getSpliceCompName().CompareNoCase(comp->name().GetString()) == 0) {
             *at = sgPointHandle(sketch, i);
-            return j;
+            found = j;
         }
     }
-    return nullptr;
+    moFabRouteCompFactory_c* fitting = route->getFittingOfReference(comp);
+    if (fitting && fitting->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+        if (const sgEntHandle* h = static_cast<moFabRouteFittingRef_c*>(fitting)->getHandle();
+            h && h->isValid() && h->isPoint() && h->getSketch() == sketch)
+            *at = sgPointHandle(*h);
+    return found;
 }
 }  // namespace
 
@@ -153,10 +171,11 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
     uoSelectedObj_c* comp = lastOf(kSelComponent);
 
     if (comp) {
-        // A selected component must be a splice; anything else is left alone.
+        // A selected component must be a splice (by its part's component
+        // type, not by its connection points); anything else is left alone.
         moComponent_c* owner = comp->getLocaleComponent();
         moModel_c* model = owner ? owner->getModel(1) : nullptr;
-        if (!model || model->getRouteCompType() != kSpliceComponentType) return;
+        if (moRouteCompUtils_c::GetComponentType(model) != moRouteCompUtils_c::kSpliceType) return;
         sgPointHandle at;
         moJunction_c* j = junctionOfSplice(route, owner, &at);
         suDynamicArray<sgEntHandle> users;

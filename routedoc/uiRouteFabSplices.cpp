@@ -25,11 +25,11 @@
 #include "routing/moRouteCompUtils.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
+#include "ui/asmRouteCompAndSketchUndoObject.h"
 #include "ui/asmuiDragDropCmd.h"
 #include "ui/asmuiSelRoutingConfigDlg.h"
-#include "ui/uiBrowserMgr.h"
-#include "ui/asmRouteCompAndSketchUndoObject.h"
 #include "ui/skRouteSpliceUndoObject.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
@@ -55,7 +55,6 @@ constexpr int kMsgNoConnectionPoint = 59320;
 constexpr int kMsgNoJunction = 19266;
 constexpr int kStrSplitRoute = 19196;
 constexpr int kSettingLastSplicePart = 822;
-constexpr int kSpliceComponentType = 27;
 constexpr double kFindPointTol = 0.0001;
 constexpr double kDefaultStubLength = 0.005;
 constexpr double kShortestStub = 1e-8;
@@ -372,7 +371,7 @@ void uiRouteFab_c::createJunctionSplice(moFabRouteCompFactory_c* f) {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     auto* fitting = static_cast<moFabRouteInLineFittingRef_c*>(f);
     moComponent_c* comp = f->getComponent();
-    if (!map || moRouteCompUtils_c::GetComponentType(comp->getModel(0)) != kSpliceComponentType) return;
+    if (!map || moRouteCompUtils_c::GetComponentType(comp->getModel(0)) != moRouteCompUtils_c::kSpliceType) return;
     const sgEntHandle* h = fitting->getHandle();
     if (!h || !h->isPoint()) return;
     const sgPointHandle pt(*h);
@@ -425,7 +424,8 @@ void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {
             for (moComponent_c* sub : m->getComponents()) walk.emplace_back(sub, walk[i].second * sub->getTransform());
             continue;
         }
-        if (moRouteCompUtils_c::GetComponentType(m) != kSpliceComponentType || m->getConnectionPoints().empty())
+        if (moRouteCompUtils_c::GetComponentType(m) != moRouteCompUtils_c::kSpliceType ||
+            m->getConnectionPoints().empty())
             continue;
         const mgPoint_c p = walk[i].second.transform(m->getConnectionPoints().front()->getPoint());
         unsigned segment = moBaseRouteProperty_c::kNoSegment;

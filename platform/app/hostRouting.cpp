@@ -259,8 +259,10 @@ int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
 }
 
 int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
-    moComponent_c* comp = top->findComponentByName(routeName);
-    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    // "." names the route of a route assembly open in its own document.
+    const bool own = routeName == CString(L".");
+    moComponent_c* comp = own ? nullptr : top->findComponentByName(routeName);
+    moModel_c* m = own ? top->getModel() : comp ? comp->getModel(0) : nullptr;
     moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
     uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp();
     if (!route || !route->getRouteSketch() || !ctrl || !CAmApp::routeDocCreator) {
@@ -268,7 +270,7 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
         return 0;
     }
     top->setEditTargetModel(m);
-    m->setEditedInPlace(1);
+    if (!own) m->setEditedInPlace(1);
     uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(route, top);
     if (!rd || !rd->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
         delete rd;
@@ -277,7 +279,7 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
     }
     ctrl->setActiveRoute(static_cast<uiAssemblyDoc_c*>(rd), 1);
     ctrl->setAmRouting(1);
-    hostLogLine("route edited " + utf8(routeName));
+    hostLogLine("route edited " + utf8(own ? top->GetTitle() : routeName));
     return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
 }
 

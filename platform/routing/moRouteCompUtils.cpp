@@ -10,7 +10,7 @@ CString moRouteCompUtils_c::GetUniqIdFromCustomProperty(const moModel_c* model) 
 int moRouteCompUtils_c::GetComponentType(const moModel_c* model) {
     CString type;
     if (!model || !model->getCustomProperty(CString(L"ComponentType"), &type)) return 0;
-    return type.CompareNoCase(CString(L"Splice")) == 0 ? 27 : 0;
+    return type.CompareNoCase(CString(L"Splice")) == 0 ? kSpliceType : 0;
 }
 
 void moRouteCompUtils_c::SetUniqIdToCustomProperty(moModel_c* model, const CString& value) {

@@ -12,8 +12,9 @@ public:
     static CString GetUniqIdFromCustomProperty(const moModel_c* model);
     // Writes the model's unique id (nothing without a model).
     static void SetUniqIdToCustomProperty(moModel_c* model, const CString& value);
-    // The routing kind of a part by its "ComponentType" property: 27 a
-    // splice, 0 anything else (or no model).
+    // The routing kind of a part by its "ComponentType" property: a splice
+    // (kSpliceType), 0 anything else (or no model).
+    static constexpr int kSpliceType = 27;
     static int GetComponentType(const moModel_c* model);
     // A connector backshell: its part's "ComponentType" property is
     // "Backshell" (any case).

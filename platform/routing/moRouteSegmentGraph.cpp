@@ -25,7 +25,9 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
     for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
         for (int i = 0; i < sketch->slotCount(type); ++i) {
             sgSegmentHandle s(sketch, i, type);
-            if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt()) continue;
+            // Geometry brought in from components (a clip's axis) is no route
+            // segment of its own.
+            if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt() || s.isExternal(1)) continue;
             edges.push_back(
                 {type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength()});
         }

@@ -10,15 +10,42 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace {
 // The engine's harness layout (its kind 1).
 constexpr int kHarnessLayout = 1;
+
+// The clips a route segment passes through: the clips whose geometry,
+// brought into the route sketch, one of the segment's entities is tied to.
+std::vector<moComponent_c*> clipsAlong(const sgSketch* sketch, const moRouteSegmentGraph_c::segment_s& seg) {
+    std::vector<moComponent_c*> clips;
+    for (const auto& [type, index] : seg.entities) {
+        const sgEntHandle ent(sketch, index, type);
+        std::vector<int> relations;
+        sketch->getConstraints(ent, &relations);
+        for (int r : relations) {
+            const sgRelation_s* rel = sketch->getRelation(r);
+            if (!rel || rel->deleted) continue;
+            for (int k = 0; k < rel->entCount; ++k) {
+                const sgEntHandle& other = rel->ents[k];
+                if (other == ent || !other.isValid() || !other.isExternal(1)) continue;
+                for (const sgRefWrapper_s& w : other.getRefWrappers()) {
+                    if (!w.component || !w.component->IsKindOf(RUNTIME_CLASS(moComponent_c))) continue;
+                    moComponent_c* clip = static_cast<moComponent_c*>(w.component)->getOwningComponent(0);
+                    if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
+                }
+            }
+        }
+    }
+    return clips;
+}
 }  // namespace
 
 rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c*, sgPointHandle*,
@@ -79,6 +106,10 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
         flat->setSketchEntitiesForRouteSegment(id, {{sgEntHandle::typeLine, line}});
         map->addRouteSeg2D({id, a, b, {{sgEntHandle::typeLine, line}}});
     }
+    // The layout knows the clips along each segment.
+    const moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(m_route);
+    for (const auto& seg : graph.segments())
+        for (moComponent_c* clip : clipsAlong(m_route->getRouteSketch(), seg)) map->addConnectedComponent(seg.id, clip);
     // One tube part holds the tube bodies, one body a flat segment.
     auto* tubes = new moComponent_c(CString(L"FlatTubes"), CString(L"FlatTubes.qmlprt"));
     tubes->setModel(new moModel_c(moModel_c::kindPart));

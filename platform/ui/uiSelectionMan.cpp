@@ -1,11 +1,15 @@
 #include "ui/uiSelectionMan.h"
-#include "ui/CMainFrame.h"
-#include "ui/uiModelDoc.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "sketch/sgEntHandle.h"
+#include "ui/CMainFrame.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiPickFilter.h"
 #include "ui/uoManipulator.h"
+#include "ui/uoSelHighlighted.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -37,6 +41,35 @@ void uiSelectionMan_c::clearManipulators() {
     hostLogLine("manipulators cleared " + std::to_string(gone.size()));
 }
 
+namespace {
+// What a highlighted item shows, for the log.
+std::string highlightedThing(const uoSelectedObj_c* item) {
+    CObject* o = item->getObject();
+    if (o && o->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+        return "component " + toUtf8(static_cast<moComponent_c*>(o)->name().str());
+    if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c)))
+        return "faces of tube body " + toUtf8(static_cast<moFabRouteTubeRef_c*>(o)->getBodyName().str());
+    if (const sgEntHandle* e = uoSelectedObj_c::sketchEntityOf(item))
+        return "sketch entity " + std::to_string(e->getType()) + " " + std::to_string(e->getIndex());
+    return "selection type " + std::to_string(item->getSelType());
+}
+
+// The host draws a selected item in its special highlight colour with the
+// items highlighted along with it.
+void logHighlights(const uoSelectedObj_c* item) {
+    if (!item->IsKindOf(RUNTIME_CLASS(uoSelHighlighted_c))) return;
+    const auto* h = static_cast<const uoSelHighlighted_c*>(item);
+    if (h->getHighLightColor() > 0)
+        hostLogLine("highlighted " + highlightedThing(h) + " colour " + std::to_string(h->getHighLightColor()));
+    for (const uoSelectedObj_c* more : h->getAdditionalItems()) {
+        const int colour = more->IsKindOf(RUNTIME_CLASS(uoSelHighlighted_c))
+                               ? static_cast<const uoSelHighlighted_c*>(more)->getHighLightColor()
+                               : 0;
+        hostLogLine("highlighted with it " + highlightedThing(more) + " colour " + std::to_string(colour));
+    }
+}
+}  // namespace
+
 int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int notify) {
     if (!item) return 0;
     if (!add) {
@@ -45,6 +78,7 @@ int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int notify) {
     }
     m_items.push_back(item);
     hostLogLine("selection submitted " + std::to_string(item->getSelType()));
+    logHighlights(item);
     // What the user selected answers a command's post-selection request:
     // the command is issued again.
     if (notify && m_doc)

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -158,6 +158,7 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
     write("docs/good.qmlprt", R"({"type":"part"})");
     write("docs/bad.qmlasm", "{\"type\":\"assembly\",");
     write("docs/part as assembly.qmlasm", R"({"type":"part"})");
+    write("docs/plain.qmlasm", R"({"type":"assembly"})");
     const std::string goodOpened = "document opened C:\\docs\\good.qmlprt";
     struct case_s {
         const char* script;
@@ -184,6 +185,9 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
          "routehost: line 1: the log holds no line \"document opened C:\\docs\\good.qmlprt\"", true, true},
         {"close C:\\docs\\good.qmlprt\nopen C:\\docs\\good.qmlprt\n",
          "routehost: line 1: document not open C:\\docs\\good.qmlprt", true, true},
+        // "." edits the top document's own route: a plain assembly has none.
+        {"open C:\\docs\\plain.qmlasm\nedit-route .\nopen C:\\docs\\good.qmlprt\n",
+         "routehost: line 2: no route to edit in .", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -556,7 +560,8 @@ std::string routeInvariantsHold(const entityDump_s& d, double radius) {
     for (const auto& a : d.arcs)
         for (int end : {a.p0, a.p1}) {
             auto r = sub(d.points.at(end), a.centre);
-            if (std::fabs(dist(d.points.at(end), a.centre) - radius) > 1e-9) return "arc radius at " + std::to_string(end);
+            if (std::fabs(dist(d.points.at(end), a.centre) - radius) > 1e-9)
+                return "arc radius at " + std::to_string(end);
             for (const auto& l : d.lines) {
                 if (l[0] != end && l[1] != end) continue;
                 auto v = sub(d.points.at(l[1]), d.points.at(l[0]));
@@ -705,8 +710,9 @@ TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pnid-guidelines" / "pnid-guidelines.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pnid").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    EXPECT_TRUE(hasLine(r.out, "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
-                               "#25813 (port CPoint9 of FlangeA not found). #25814"));
+    EXPECT_TRUE(hasLine(r.out,
+                        "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
+                        "#25813 (port CPoint9 of FlangeA not found). #25814"));
     std::vector<entityDump_s> dumps = entityDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u);
     const entityDump_s& d = dumps[0];
@@ -814,7 +820,8 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     for (const std::string& l : cpoints) EXPECT_EQ(l.find("off the route"), std::string::npos) << l;
     std::vector<std::string> made, removed;
     bool proxyAfterLast = false;
-    for (const std::string& l : linesFrom(r.out, "page 27005 fixed length 2 kind 2 length 0.676585000 segments 2,3,4")) {
+    for (const std::string& l :
+         linesFrom(r.out, "page 27005 fixed length 2 kind 2 length 0.676585000 segments 2,3,4")) {
         if (l.rfind("callout made ", 0) == 0) made.push_back(l);
         if (l.rfind("callout removed Fixed length", 0) == 0) removed.push_back(l);
         if (l == "manipulator proxy removed") proxyAfterLast = removed.size() == 5;
@@ -1044,10 +1051,9 @@ TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
     for (const char* line :
          {"task pane navigated C:\\library C:\\library\\piping", "quick tip mode 0x1000000", "command posted 20626",
           "message box 12602 style 0x30", "route start at connection point answered 1", "page opened 14520",
-          "view command 497", "page 54808 simple route for", "post-selection requested 19566 1",
-          "command posted 19566", "command started rtuiRepairRouteCmd_c", "command posted 19196",
-          "preference read 545 = 0", "route error handler suspended", "route error handler resumed",
-          "command posted 20601"}) {
+          "view command 497", "page 54808 simple route for", "post-selection requested 19566 1", "command posted 19566",
+          "command started rtuiRepairRouteCmd_c", "command posted 19196", "preference read 545 = 0",
+          "route error handler suspended", "route error handler resumed", "command posted 20601"}) {
         const size_t at = r.out.find(line, from);
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
         from = at;
@@ -1066,8 +1072,8 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     size_t from = 0;
     for (const char* line :
-         {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8", "undo pushed Flip spline through clip",
-          "undo popped", "undo popped",
+         {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8", "undo pushed Flip spline through clip", "undo popped",
+          "undo popped",
           "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
           "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
           "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
@@ -1083,4 +1089,43 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
         from = at;
     }
+}
+
+// The harness commands in order: the bend at the picked corner, the splice
+// at the end of its own stub and its deletion taking the stub line, the
+// flattening, the flat edits and the highlight with nothing connected; then
+// a clamp on a new branch, flattened again: the clamp highlighted with the
+// branch's flat tube, the branch's flat segment with its tube and the clamp.
+TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-commands" / "harness-commands.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "harness-commands").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    size_t from = 0;
+    for (const char* line :
+         {"undo pushed Add Bends",
+          "splice added answered 1",
+          "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest bd90370c",
+          "splice SP1 0.185000000 0.000000000 0.000000000 5",
+          "command posted 32190",
+          "component deleted Splice-1",
+          "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 6316347f",
+          "splices listed 0",
+          "route flattened segments 3",
+          "page opened 15714 qmlroutingdve with closure",
+          "move/copy page entities 7 segments 3 points 4",
+          "tooltip 31001: The flattened segment has no connected components.",
+          "clip line 8 on Clamp-1 Axis1 from point 6 to point 7",
+          "route flattened segments 4",
+          "command posted 30820",
+          "highlighted component Clamp-1 colour 14",
+          "highlighted with it faces of tube body Tube4 colour 31",
+          "command posted 30821",
+          "highlighted sketch entity 1 3 colour 14",
+          "highlighted with it faces of tube body Tube4 colour 14",
+          "highlighted with it component Clamp-1 colour 31"}) {
+        const size_t at = r.out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
+        from = at;
+    }
+    EXPECT_EQ(r.out.find("not built yet"), std::string::npos);
 }

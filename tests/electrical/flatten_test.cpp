@@ -1,12 +1,18 @@
 #include "app/CAmApp.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/rtuiFlattenRouteCmd.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "routing/flatRouteMap.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
@@ -126,4 +132,35 @@ TEST_F(flattenFixture, TheFlattenedHarnessFollowsItsRoute) {
         EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(note.segmentId), note.id);
     }
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
+}
+
+// A clamp on a route line: the flat layout lists it along that line's
+// segment only, and the clamp's axis brought into the route sketch is no
+// route segment of its own.
+TEST_F(flattenFixture, TheFlatLayoutKnowsTheClipsAlongItsSegments) {
+    sgSketch* sk = route3d->getRouteSketch();
+    sgLineHandle held = sk->lineBegin();
+    ASSERT_TRUE(held.isValid());
+    auto* clamp = new moComponent_c(CString(L"Clamp-1"), CString(L"clamp.qmlprt"));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->setCustomProperty(CString(L"ComponentType"), CString(L"Clamp"));
+    clamp->setModel(part);
+    doc->getModel()->addComponent(clamp);
+    moCompRefAxis_c axis(CString(L"Axis1"), held.getStartPoint(), held.getEndPoint(), clamp);
+    sgEntHandle external;
+    ASSERT_EQ(axis.addExternalEntity(sk, mgXform_c(), &external), 1);
+    sk->addConstraint(sgConstraintCollinear, &held, &external);
+    const unsigned heldSegment =
+        moRouteSegmentGraph_c::ofRoute(route3d).findByEntity(held.getType(), held.getIndex())->id;
+
+    EXPECT_TRUE(runFlatten(doc));
+    moFlattenedRoute_c* flat = route3d->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getRouteSegmentIds().size(), 3u);
+    const flatRouteMap_c* map = flat->getFlatRouteMap();
+    ASSERT_NE(map, nullptr);
+    for (unsigned id : flat->getRouteSegmentIds())
+        EXPECT_EQ(map->getConnectedComponentsList(id),
+                  id == heldSegment ? std::vector<moComponent_c*>{clamp} : std::vector<moComponent_c*>{})
+            << id;
 }

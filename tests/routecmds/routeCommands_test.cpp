@@ -10,6 +10,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -23,6 +24,7 @@
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
 
+#include <cwchar>
 #include <string>
 
 IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
@@ -297,10 +299,14 @@ protected:
         j->setSplicePoint(true);
         return j;
     }
-    moComponent_c* spliceComponent() {
-        auto* c = new moComponent_c(CString(L"Splice-1"), CString(L"C:\\plant\\splice.qmlprt"));
-        auto* m = new moModel_c();
-        m->setRouteCompType(27);
+    moComponent_c* spliceComponent(const wchar_t* name = L"Splice-1") {
+        auto* c = new moComponent_c(CString(name), CString(L"C:\\plant\\splice.qmlprt"));
+        // A splice part as the library has it: one connection point, its
+        // kind in the part's component type property.
+        auto* m = new moModel_c(moModel_c::kindPart);
+        m->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint1"), mgPoint_c(), mgUnitVector_c(0, 0, 1), 0.0046,
+                                                      moRouteElectrical));
+        m->setCustomProperty(CString(L"ComponentType"), CString(L"Splice"));
         c->setModel(m);
         routeAssembly(doc, "H")->addComponent(c);
         return c;
@@ -311,19 +317,46 @@ protected:
     int a = 0, p = 0, b = 0, q = 0;
 };
 
-// A selected splice component goes; a stub line that alone used its point
-// goes with it.
+// A selected splice component goes, with its route record; the stub line
+// goes with it when it alone uses the point the splice sits on (the splice's
+// record names that point, else its junction's point does).
 TEST_F(spliceDeletion, SelectedSpliceComponentTakesItsLoneStub) {
-    sgLineHandle stub(sk, sk->addLine(p, q));
-    junctionAt(p)->setSpliceComp(CString(L"Splice-1"), stub.getIndex());
-    moComponent_c* splice = spliceComponent();
-    auto* item = new uoSelectedObj_c(uoSelType_component, splice);
-    item->setComponents(splice);
-    doc->getSelectionMan()->submit(item, 1, 0);
-    log().clear();
-    post(32190);
-    EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();
-    EXPECT_TRUE(stub.isDeleted());
+    struct case_s {
+        const wchar_t* name;
+        bool through;    // the junction also joins two route lines
+        int sitsOnStub;  // the splice's record: 1 at the stub's far end, 0 at the junction, -1 none
+        bool stubGoes;
+    } cases[] = {
+        {L"Splice-1", false, -1, true},
+        {L"Splice-2", true, 1, true},
+        {L"Splice-3", true, 0, false},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        x += 10;
+        const int jp = sk->addNewPoint(mgPoint_c(x, 0, 0)), end = sk->addNewPoint(mgPoint_c(x, 0.015, 0));
+        if (c.through) {
+            sk->addLine(sk->addNewPoint(mgPoint_c(x - 1, 0, 0)), jp);
+            sk->addLine(jp, sk->addNewPoint(mgPoint_c(x + 1, 0, 0)));
+        }
+        sgLineHandle stub(sk, sk->addLine(jp, end));
+        junctionAt(jp)->setSpliceComp(CString(c.name), stub.getIndex());
+        moComponent_c* splice = spliceComponent(c.name);
+        if (c.sitsOnStub >= 0) {
+            auto* record = new moFabRouteInLineFittingRef_c(r, splice);
+            record->setHandle(new sgPointHandle(sk, c.sitsOnStub ? end : jp));
+            r->addFitting(record);
+        }
+        auto* item = new uoSelectedObj_c(uoSelType_component, splice);
+        item->setComponents(splice);
+        doc->getSelectionMan()->submit(item, 0, 0);
+        log().clear();
+        post(32190);
+        EXPECT_TRUE(logged("component deleted " + std::string(c.name, c.name + wcslen(c.name)))) << log().text();
+        EXPECT_EQ(r->getFittingOfReference(splice), nullptr);
+        EXPECT_EQ(stub.isDeleted() != 0, c.stubGoes);
+    }
     // A component that is no splice is left alone.
     auto* other = new moComponent_c(CString(L"Clip-1"), CString(L"C:\\plant\\clip.qmlprt"));
     other->setModel(new moModel_c());

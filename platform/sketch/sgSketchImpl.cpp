@@ -92,21 +92,25 @@ void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
 
 void impl::setPoint(int i, const pointRec_s& r) {
     pointRec_s& cur = points[i];
-    if (journaling()) {
-        entry_s e{sPoint, i, false, cur, {}, {}, {}};
+    if (journaling() && needsRecord(sPoint, i)) {
+        entry_s e{sPoint, i, false, cur};
         record(std::move(e));
     }
-    if (cur.alive) gridRemove(i, cur.pos);
+    // Most changes leave the point where it is (its uses, relations): its
+    // grid cell stays as it was.
+    const bool moved =
+        cur.alive != r.alive || cur.pos.x() != r.pos.x() || cur.pos.y() != r.pos.y() || cur.pos.z() != r.pos.z();
+    if (cur.alive && moved) gridRemove(i, cur.pos);
     if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, false);
     alive[0] += r.alive - cur.alive;
     cur = r;
-    if (cur.alive) gridAdd(i, cur.pos);
+    if (cur.alive && moved) gridAdd(i, cur.pos);
     if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, true);
 }
 
 int impl::appendPoint(const pointRec_s& r) {
     int i = static_cast<int>(points.size());
-    if (journaling()) record(entry_s{sPoint, i, true, {}, {}, {}, {}});
+    if (journaling()) record(entry_s{sPoint, i, true, {}});
     points.push_back(r);
     alive[0] += r.alive;
     if (r.alive) gridAdd(i, r.pos);
@@ -116,7 +120,7 @@ int impl::appendPoint(const pointRec_s& r) {
 
 void impl::setEnt(int type, int i, const entRec_s& r) {
     entRec_s& cur = ents[type][i];
-    if (journaling()) record(entry_s{type, i, false, {}, cur, {}, {}});
+    if (journaling() && needsRecord(type, i)) record(entry_s{type, i, false, cur});
     if (cur.alive) indexWrappers(type, i, cur.wrappers, false);
     alive[type] += r.alive - cur.alive;
     cur = r;
@@ -125,7 +129,7 @@ void impl::setEnt(int type, int i, const entRec_s& r) {
 
 int impl::appendEnt(int type, const entRec_s& r) {
     int i = static_cast<int>(ents[type].size());
-    if (journaling()) record(entry_s{type, i, true, {}, {}, {}, {}});
+    if (journaling()) record(entry_s{type, i, true, {}});
     ents[type].push_back(r);
     alive[type] += r.alive;
     if (r.alive) indexWrappers(type, i, r.wrappers, true);
@@ -133,33 +137,32 @@ int impl::appendEnt(int type, const entRec_s& r) {
 }
 
 void impl::setRelation(int i, const sgRelation_s& r) {
-    if (journaling()) record(entry_s{sRelation, i, false, {}, {}, relations[i], {}});
+    if (journaling() && needsRecord(sRelation, i)) record(entry_s{sRelation, i, false, relations[i]});
     relations[i] = r;
 }
 
 int impl::appendRelation(const sgRelation_s& r) {
     int i = static_cast<int>(relations.size());
-    if (journaling()) record(entry_s{sRelation, i, true, {}, {}, {}, {}});
+    if (journaling()) record(entry_s{sRelation, i, true, {}});
     relations.push_back(r);
     return i;
 }
 
 void impl::setDim(int i, const sgDimension_s& r) {
-    if (journaling()) record(entry_s{sDim, i, false, {}, {}, {}, dims[i]});
+    if (journaling() && needsRecord(sDim, i)) record(entry_s{sDim, i, false, dims[i]});
     dims[i] = r;
 }
 
 int impl::appendDim(const sgDimension_s& r) {
     int i = static_cast<int>(dims.size());
-    if (journaling()) record(entry_s{sDim, i, true, {}, {}, {}, {}});
+    if (journaling()) record(entry_s{sDim, i, true, {}});
     dims.push_back(r);
     return i;
 }
 
 void impl::setStatus(int s) {
     if (journaling()) {
-        entry_s e{sStatus, 0, false, {}, {}, {}, {}};
-        e.status = solveStatus;
+        entry_s e{sStatus, 0, false, solveStatus};
         record(std::move(e));
     }
     solveStatus = s;
@@ -394,7 +397,7 @@ void impl::rollBack(size_t position) {
                 alive[0] -= cur.alive;
                 points.pop_back();
             } else {
-                setPoint(e.index, e.point);
+                setPoint(e.index, std::get<pointRec_s>(e.old));
             }
             break;
         case sLine:
@@ -408,22 +411,23 @@ void impl::rollBack(size_t position) {
                 alive[e.store] -= last.alive;
                 ents[e.store].pop_back();
             } else {
-                setEnt(e.store, e.index, e.ent);
+                setEnt(e.store, e.index, std::get<entRec_s>(e.old));
             }
             break;
         case sRelation:
             if (e.appended) relations.pop_back();
-            else relations[e.index] = e.rel;
+            else relations[e.index] = std::get<sgRelation_s>(e.old);
             break;
         case sDim:
             if (e.appended) dims.pop_back();
-            else dims[e.index] = e.dim;
+            else dims[e.index] = std::get<sgDimension_s>(e.old);
             break;
-        case sStatus: solveStatus = e.status; break;
+        case sStatus: solveStatus = std::get<int>(e.old); break;
         }
         journal.pop_back();
     }
     replaying = false;
+    newEpoch();
     // Snapshots taken after this point describe a history that is gone.
     for (auto it = snapshots.begin(); it != snapshots.end();) {
         if ((*it)->position() > position) {
@@ -434,6 +438,23 @@ void impl::rollBack(size_t position) {
         }
     }
     trimJournal();
+}
+
+bool impl::needsRecord(int store, int index) {
+    std::vector<uint32_t>& stamps = recorded[store];
+    const size_t i = static_cast<size_t>(index);
+    if (i >= stamps.size()) stamps.resize(i + 1, 0);
+    if (stamps[i] == epoch) return false;
+    stamps[i] = epoch;
+    return true;
+}
+
+void impl::newEpoch() {
+    if (++epoch == 0) {
+        // Wrapped: no slot may look journalled in the new epoch.
+        for (std::vector<uint32_t>& stamps : recorded) std::fill(stamps.begin(), stamps.end(), 0);
+        epoch = 1;
+    }
 }
 
 void impl::trimJournal() {

@@ -9,10 +9,20 @@
 #include <deque>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct sgSketch::impl_s {
-    enum flag_e { fConstruction = 1, fExternal = 2, fPermanent = 4, fTempRats = 8, fContour = 16, fMarked = 32, fPasteCopy = 64, fLwsRouting = 128 };
+    enum flag_e {
+        fConstruction = 1,
+        fExternal = 2,
+        fPermanent = 4,
+        fTempRats = 8,
+        fContour = 16,
+        fMarked = 32,
+        fPasteCopy = 64,
+        fLwsRouting = 128
+    };
     // What a journal entry or a slot refers to: 0 points, 1 lines, 2 arcs,
     // 3 splines, 4 relations, 5 dimensions, 6 the solve status, 8 planes.
     enum store_e { sPoint = 0, sLine = 1, sArc = 2, sSpline = 3, sRelation = 4, sDim = 5, sStatus = 6, sPlane = 8 };
@@ -57,11 +67,10 @@ struct sgSketch::impl_s {
         int store;
         int index;
         bool appended;
-        pointRec_s point;
-        entRec_s ent;
-        sgRelation_s rel;
-        sgDimension_s dim;
-        int status = 0;
+        // What a changed slot held before (nothing for an appended one): the
+        // record of its store, or the solve status. Only the one record is
+        // kept, so an entry is no bigger than the largest record.
+        std::variant<std::monostate, pointRec_s, entRec_s, sgRelation_s, sgDimension_s, int> old;
     };
 
     sgSketch* self = nullptr;
@@ -146,6 +155,17 @@ struct sgSketch::impl_s {
     bool journaling() const { return !snapshots.empty() && !replaying; }
     size_t journalEnd() const { return journalBase + journal.size(); }
     void record(entry_s&& e) { journal.push_back(std::move(e)); }
+    // Whether a change to a slot needs its old record journalled. Rolling
+    // back to any live snapshot undoes every entry after it, so once a slot's
+    // old record is in the journal after the newest snapshot, its later
+    // changes (until the next snapshot or roll back) need no entry of their
+    // own: an edit touching one point many times journals it once.
+    bool needsRecord(int store, int index);
+    // Starts a new stretch of the journal: called when a snapshot is taken
+    // and after a roll back.
+    void newEpoch();
+    uint32_t epoch = 1;
+    std::vector<uint32_t> recorded[9];  // per store: the epoch a slot's set was last journalled in
     void rollBack(size_t position);
     void trimJournal();
 

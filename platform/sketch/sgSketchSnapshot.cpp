@@ -7,6 +7,7 @@ sgSketchSnapshot_c::sgSketchSnapshot_c(sgSketch* sketch) : m_sketch(sketch), m_p
     if (!m_sketch) return;
     m_position = m_sketch->impl().journalEnd();
     m_sketch->impl().snapshots.push_back(this);
+    m_sketch->impl().newEpoch();
 }
 
 sgSketchSnapshot_c::~sgSketchSnapshot_c() {

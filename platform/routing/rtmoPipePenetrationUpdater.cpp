@@ -47,6 +47,8 @@ bool penetratedAxis(moFabRouteCompFactory_c* target, const sgPointHandle& at, mg
 
 int rtmoPipePenetrationUpdater_c::updateCuts() {
     if (!m_ref) return 0;
+    if (moFabricatedRoute_c* route = m_ref->getRoute(); route && route->getPenetrationCutFailure())
+        return route->getPenetrationCutFailure();
     if (m_ref->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c))) {
         static_cast<rtmoFabRoutePenetratingTube_c*>(m_ref)->setCutMade();
         logCut(m_ref, 0.0);

@@ -18,7 +18,8 @@ public:
     // passes through the penetration point), and is brought to its new
     // length; a penetrating tube or sloped pipe has its cut recorded.
     // 0 done (also with no reference), 2 when the centre line does not meet
-    // that outside within the pipe or nothing is there to penetrate.
+    // that outside within the pipe or nothing is there to penetrate, and
+    // the route's cut failure when one is set (nothing cut then).
     // Logged as "penetration cut <component> <take in mm>".
     int updateCuts();
 

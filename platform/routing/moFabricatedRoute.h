@@ -3,9 +3,9 @@
 #include "afx/CString.h"
 #include "afx/suObArray.h"
 #include "routing/fromToData.h"
-#include "routing/moDiscreteWire.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moGuidelineFollowRoutingPath.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
@@ -502,10 +502,6 @@ public:
     // a test sets another).
     int isTubePenetrationRefused(const sgLineHandle* line) const;
     void setTubePenetrationRefused(int lineIndex, int refused);
-    // The status with which the host's cut maker fails every penetration
-    // cut instead of making it (0: cuts are made; a test sets another).
-    int getPenetrationCutFailure() const { return m_cutFailure; }
-    void setPenetrationCutFailure(int status) { m_cutFailure = status; }
     // Allowed bend radius of a segment: its property's bend radius (else the
     // route's), never below the property's minimum bend radius.
     double allowedBendRadius(const sgEntHandle* ent, int) const;
@@ -708,7 +704,6 @@ private:
     std::unique_ptr<pipeLineData_c> m_pnidPipe;
     std::unique_ptr<pipeLineData_c> m_pnidTube;
     std::map<int, int> m_refusedTubeLines;
-    int m_cutFailure = 0;
     std::vector<rtFixedLengthData_c*> m_fixedLengths;
     struct userRelation_s {
         const moFabRouteCompFactory_c* fitting;

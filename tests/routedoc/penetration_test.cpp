@@ -8,6 +8,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/rtmoPipePenetrationUpdater.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
@@ -44,6 +45,7 @@ protected:
         branchPipe = addPipe(branch, branchComp);
     }
     void TearDown() override {
+        rtmoPipePenetrationUpdater_c::setCutFailure(0);
         doc.reset();
         routeFixture::TearDown();
     }
@@ -65,7 +67,7 @@ protected:
     }
     // The branch's plain pipe back, and cuts made again.
     void plainBranch() {
-        route()->setPenetrationCutFailure(0);
+        rtmoPipePenetrationUpdater_c::setCutFailure(0);
         moFabRoutePipeRef_c* now = pipeOn(branch);
         if (!now->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) return;
         sgLineHandle l(sketch(), branch);
@@ -147,7 +149,7 @@ TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {
          [&](int q) { return penetrate(p, q); }},
         {"penetrates itself", 1, 18787, false, nothing, [&](int k) { return penetrate(q, k); }},
         {"a tube the route refuses", 1, 15145, true, nothing, [&](int q) { return penetrate(r, q); }},
-        {"the cut fails", 3, 13224, false, [&] { route()->setPenetrationCutFailure(3); },
+        {"the cut fails", 3, 13224, false, [&] { rtmoPipePenetrationUpdater_c::setCutFailure(3); },
          [&](int q) { return penetrate(p, q); }},
     };
     for (const case_s& k : cases)

@@ -5,15 +5,15 @@
 #include "commandmap/commandMapFixture.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moJunction.h"
-#include "model/moPlaneRef.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
-#include "sketch/sgPointHandle.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -349,6 +349,7 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     post(32190);
     EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();
     EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates);
+    EXPECT_EQ(logCount("route update engine"), 0);
 
     // The merge took point p; a new split point c on the merged line.
     int c = sk->addNewPoint(mgPoint_c(3, 0, 0));
@@ -356,9 +357,14 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     moJunction_c* without = junctionAt(b);
     without->setIsSpliceWithoutComp(1);
     doc->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sk, b)), 0, 0);
+    activateRouteDocument(doc, "H");
+    doc->activeBrepView();  // the plant is shown
     log().clear();
     post(32190);
     EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates + 1) << log().text();
+    // The route is brought up to date and redrawn.
+    EXPECT_EQ(logCount("route update engine"), 1) << log().text();
+    EXPECT_EQ(logCount("view redrawn"), 1) << log().text();
     EXPECT_TRUE(sgPointHandle(sk, b).isDeleted() || third.isDeleted()) << log().text();
 }
 }  // namespace
@@ -414,7 +420,8 @@ TEST_F(routeCommands, SlopeRemovalByFixedPoint) {
         sel->submit(new uoSelSketchSegment_c(second), 1, 0);
         log().clear();
         post(49062);
-        EXPECT_EQ(logCount("command started rtuiPipeSlopeCmd_c"), c.commands) << c.fixedOfSecond << "\n" << log().text();
+        EXPECT_EQ(logCount("command started rtuiPipeSlopeCmd_c"), c.commands) << c.fixedOfSecond << "\n"
+                                                                              << log().text();
         EXPECT_EQ(sel->getSelectionCount(), 0);
     }
 }

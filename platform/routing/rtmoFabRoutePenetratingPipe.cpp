@@ -10,6 +10,10 @@ rtmoFabRoutePenetratingPipe_c::rtmoFabRoutePenetratingPipe_c(const moFabRoutePip
     : moFabRoutePipeRef_c(old->getRoute(), old->getComponent(), old->getLineHandle()), m_point(at) {
     setPartData(old->getLibraryFileName(), old->getPipeIdentifier(), old->getPathName());
     setPenetrationPointIndex(at.getIndex());
+    // Until a cut is made it is as long as the pipe it replaces, so a cut
+    // that fails leaves the route's pipe its length.
+    int changed = 0;
+    update(nullptr, &changed, 0, 0, 0, 0);
 }
 
 void rtmoFabRoutePenetratingPipe_c::setPenetrationRemoved(int removed) {

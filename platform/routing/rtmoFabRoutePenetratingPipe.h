@@ -12,7 +12,8 @@ class QMLAPI rtmoFabRoutePenetratingPipe_c : public moFabRoutePipeRef_c {
     DECLARE_DYNAMIC(rtmoFabRoutePenetratingPipe_c)
 public:
     // Takes over the old pipe's component, line and part data (the old
-    // reference stays the caller's); the point is copied.
+    // reference stays the caller's), at its full length; the point is
+    // copied.
     rtmoFabRoutePenetratingPipe_c(const moFabRoutePipeRef_c* old, const sgPointHandle& at);
 
     const sgPointHandle& getPenetrationPoint() const { return m_point; }

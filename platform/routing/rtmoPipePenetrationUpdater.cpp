@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
+int rtmoPipePenetrationUpdater_c::s_cutFailure = 0;
+
 namespace {
 void logCut(const moFabRouteCompFactory_c* ref, double take) {
     moComponent_c* c = ref->getComponent();
@@ -47,6 +49,7 @@ bool penetratedAxis(moFabRouteCompFactory_c* target, const sgPointHandle& at, mg
 
 int rtmoPipePenetrationUpdater_c::updateCuts() {
     if (!m_ref) return 0;
+    if (s_cutFailure) return s_cutFailure;
     if (m_ref->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c))) {
         static_cast<rtmoFabRoutePenetratingTube_c*>(m_ref)->setCutMade();
         logCut(m_ref, 0.0);

@@ -18,12 +18,18 @@ public:
     // passes through the penetration point), and is brought to its new
     // length; a penetrating tube or sloped pipe has its cut recorded.
     // 0 done (also with no reference), 2 when the centre line does not meet
-    // that outside within the pipe or nothing is there to penetrate.
+    // that outside within the pipe or nothing is there to penetrate, and
+    // the cut failure when one is set (nothing cut then).
     // Logged as "penetration cut <component> <take in mm>".
     int updateCuts();
+    // The status with which the host's cut maker fails every cut instead
+    // of making it (0: cuts are made; a test sets another).
+    static int getCutFailure() { return s_cutFailure; }
+    static void setCutFailure(int status) { s_cutFailure = status; }
 
 private:
     moFabRouteCompFactory_c* m_ref;
     void* m_second;
     int m_quiet;
+    static int s_cutFailure;
 };

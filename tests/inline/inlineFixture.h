@@ -39,9 +39,10 @@ protected:
         sgSplineHandle(sketch, i).makeSelfPermanent();
         return i;
     }
-    // A part of the repository's routing library, copied into the plant.
-    std::wstring libraryPart(const std::string& rel) {
-        std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/piping/" + rel, std::ios::binary);
+    // A part of the repository's routing library (of its piping folder
+    // unless another is named), copied into the plant.
+    std::wstring libraryPart(const std::string& rel, const std::string& area = "piping") {
+        std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/" + area + "/" + rel, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         EXPECT_FALSE(bytes.str().empty()) << rel;

@@ -52,6 +52,11 @@ TEST_F(pipelineTest, LRouteGetsTwoPipesAndOneElbowThatMeetEndToEnd) {
     EXPECT_NEAR((a - mgPoint_c(1 - kBend, 0, 0)).length(), 0, 1e-9);
     EXPECT_NEAR((b - mgPoint_c(1, kBend, 0)).length(), 0, 1e-9);
     EXPECT_EQ(partFiles(), (std::vector<std::wstring>{L"2inSch40-route1.qmlprt", L"2inSch40_1-route1.qmlprt"}));
+    // The rebuild gives the assembly its route connectors property; a route
+    // without connector properties adds no electrical ones.
+    CString value;
+    EXPECT_TRUE(top()->getModel()->getCustomProperty(CString(L"Route Connectors"), &value));
+    EXPECT_FALSE(top()->getModel()->getCustomProperty(CString(L"Route Electrical Connectors"), &value));
 }
 
 TEST_F(pipelineTest, AnEditRemovesExactlyTheStaleParts) {

@@ -383,6 +383,7 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     post(32190);
     EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();
     EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates);
+    EXPECT_EQ(logCount("route update engine"), 0);
 
     // The merge took point p; a new split point c on the merged line.
     int c = sk->addNewPoint(mgPoint_c(3, 0, 0));
@@ -390,9 +391,14 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     moJunction_c* without = junctionAt(b);
     without->setIsSpliceWithoutComp(1);
     doc->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sk, b)), 0, 0);
+    activateRouteDocument(doc, "H");
+    doc->activeBrepView();  // the plant is shown
     log().clear();
     post(32190);
     EXPECT_EQ(r->getPropertySketchMap()->updateCount(), updates + 1) << log().text();
+    // The route is brought up to date and redrawn.
+    EXPECT_EQ(logCount("route update engine"), 1) << log().text();
+    EXPECT_EQ(logCount("view redrawn"), 1) << log().text();
     EXPECT_TRUE(sgPointHandle(sk, b).isDeleted() || third.isDeleted()) << log().text();
 }
 

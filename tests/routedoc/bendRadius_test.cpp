@@ -72,6 +72,20 @@ TEST_F(bendRadiusTest, CorrectionKeepsEndsAndTangentsAndReachesTheRadius) {
     EXPECT_TRUE(logged("bend radius corrected " + std::to_string(s.getIndex())));
 }
 
+TEST_F(bendRadiusTest, ASplineNoReshapingCorrectsIsLeftAsItWas) {
+    // With its end tangents kept, the hump can never bend as gently as a
+    // kilometre; the other spline is still corrected.
+    sgSplineHandle hopeless(sketch(), hump(0.3)),
+        other(sketch(), spline(point(0, 2, 0), point(0.5, 2.3, 0), point(1, 2, 0)));
+    const auto before = points(hopeless);
+    std::vector<double> radii = {1000.0, minRadius(other) * 2};
+    EXPECT_EQ(correct({hopeless, other}, &radii), 0);
+    EXPECT_EQ(points(hopeless), before);
+    EXPECT_EQ(logCount("bend radius no solution " + std::to_string(hopeless.getIndex())), 1);
+    EXPECT_EQ(logCount("bend radius corrected"), 1);
+    EXPECT_TRUE(logged("bend radius corrected " + std::to_string(other.getIndex())));
+}
+
 TEST_F(bendRadiusTest, TooFewGivenRadiiCorrectNothing) {
     sgSplineHandle s1(sketch(), hump(0.3)), s2(sketch(), spline(point(0, 2, 0), point(0.5, 2.3, 0), point(1, 2, 0)));
     const auto p1 = points(s1), p2 = points(s2);
@@ -133,6 +147,11 @@ TEST_F(bendRadiusTest, SelectedContourIsRepairedOnceAndEnterAppliesTheChoice) {
     EXPECT_EQ(cmd->getCommandState(), 1969);
     cmd->onKeyDown(VK_RETURN, 1, 0);
     EXPECT_GT(minRadius(s), allowed);
+    // Selected twice, the spline is one problem: no second preview, and
+    // Enter reshapes it once.
+    EXPECT_EQ(logCount("temporary graphic 2"), 0);
+    EXPECT_EQ(logCount("bend radius corrected " + std::to_string(s.getIndex())), 1);
+    EXPECT_EQ(logCount("bend radius corrected"), 1);
 }
 
 TEST_F(bendRadiusTest, FixedLengthsAreReleasedOnOkAndTheRepairAbortedOnCancel) {

@@ -8,6 +8,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/rtmoPipePenetrationUpdater.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
@@ -44,6 +45,7 @@ protected:
         branchPipe = addPipe(branch, branchComp);
     }
     void TearDown() override {
+        rtmoPipePenetrationUpdater_c::setCutFailure(0);
         doc.reset();
         routeFixture::TearDown();
     }
@@ -63,13 +65,25 @@ protected:
         sgLineHandle l(sketch(), lineIndex);
         return route()->getPipe(&l);
     }
+    // The branch's plain pipe back, and cuts made again.
+    void plainBranch() {
+        rtmoPipePenetrationUpdater_c::setCutFailure(0);
+        moFabRoutePipeRef_c* now = pipeOn(branch);
+        if (!now->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) return;
+        sgLineHandle l(sketch(), branch);
+        branchPipe = new moFabRoutePipeRef_c(route(), &branchComp, &l);
+        route()->replacePipeRef(now, branchPipe);
+        int changed = 0;
+        branchPipe->update(nullptr, &changed, 0, 0, 0, 0);
+    }
     int present(int pointIndex) {
         sgPointHandle h(sketch(), pointIndex);
         sgLineHandle l(sketch(), branch);
         return doc->isPenetrationPresent(&l, &h);
     }
     std::unique_ptr<uiRouteFab_c> doc;
-    moComponent_c runComp{L"Run", L"run.qmlprt"}, branchComp{L"Branch", L"branch.qmlprt"};
+    moComponent_c runComp{L"Run", L"run.qmlprt"}, branchComp{L"Branch", L"branch.qmlprt"},
+        tubeComp{L"Tube", L"tube.qmlprt"};
     int a = 0, b = 0, p = 0, c = 0, run = 0, branch = 0;
     moFabRoutePipeRef_c* runPipe = nullptr;
     moFabRoutePipeRef_c* branchPipe = nullptr;
@@ -104,33 +118,56 @@ TEST_F(penetrationTest, BranchIsCutAtTheRunsOutsideAndThePenetrationCanBeRemoved
 TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {
     int d = point(1, 1, 0);
     line(b, d);  // two lines meet at b
+    // A tube ending on its own path, away from the pipes.
+    int q = point(0.5, 2, 0);
+    int own = line(point(0, 2, 0), point(1, 2, 0)), end = line(q, point(0.5, 2.5, 0));
+    route()->addTube(
+        new moFabRouteTubeRef_c(route(), &tubeComp, {sgLineHandle(sketch(), end), sgLineHandle(sketch(), own)}));
+    // A tube ending on the run that the route lets penetrate nothing.
+    int r = point(0.25, 0, 0);
+    int refused = line(r, point(0.25, 0.5, 0));
+    route()->addTube(new moFabRouteTubeRef_c(route(), &tubeComp, {sgLineHandle(sketch(), refused)}));
+    route()->setTubePenetrationRefused(refused, 1);
+
     uiRouteFab_c withoutRoute;
     sgPointHandle pt(sketch(), p);
+    auto nothing = [] {};
     struct case_s {
         const char* what;
         int status;
         int message;  // 0: none
+        bool evenWhenQuiet;
+        std::function<void()> arrange;
         std::function<int(int quiet)> run;
     };
     const std::vector<case_s> cases = {
-        {"no route model", 5, 0, [&](int q) { return withoutRoute.penetratePipe(&pt, q); }},
-        {"two lines at the point", 6, 12776, [&](int q) { return penetrate(b, q); }},
-        {"no point", 6, 0, [&](int q) { return doc->penetratePipe(nullptr, q); }},
-        {"no pipe to penetrate", 7, 12777, [&](int q) { return penetrate(c, q); }},
+        {"no route model", 5, 0, false, nothing, [&](int q) { return withoutRoute.penetratePipe(&pt, q); }},
+        {"two lines at the point", 6, 12776, false, nothing, [&](int q) { return penetrate(b, q); }},
+        {"no point", 6, 0, false, nothing, [&](int q) { return doc->penetratePipe(nullptr, q); }},
+        {"no pipe to penetrate", 7, 12777, false, nothing, [&](int q) { return penetrate(c, q); }},
+        {"penetrates already", 8, 12780, false, [&] { ASSERT_EQ(penetrate(p, 1), 0); },
+         [&](int q) { return penetrate(p, q); }},
+        {"penetrates itself", 1, 18787, false, nothing, [&](int k) { return penetrate(q, k); }},
+        {"a tube the route refuses", 1, 15145, true, nothing, [&](int q) { return penetrate(r, q); }},
+        {"the cut fails", 3, 13224, false, [&] { rtmoPipePenetrationUpdater_c::setCutFailure(3); },
+         [&](int q) { return penetrate(p, q); }},
     };
-    for (int quiet : {0, 1})
-        for (const case_s& k : cases) {
+    for (const case_s& k : cases)
+        for (int quiet : {0, 1}) {
+            SCOPED_TRACE(std::string(k.what) + (quiet ? ", quiet" : ""));
+            k.arrange();
+            const double length = pipeOn(branch)->getLength();
             log().clear();
-            EXPECT_EQ(k.run(quiet), k.status) << k.what;
-            if (k.message) { EXPECT_EQ(logCount("message box " + std::to_string(k.message)), quiet ? 0 : 1) << k.what; }
-            EXPECT_EQ(pipeOn(branch), branchPipe) << k.what;
+            EXPECT_EQ(k.run(quiet), k.status);
+            const int told = k.message && (!quiet || k.evenWhenQuiet) ? 1 : 0;
+            EXPECT_EQ(logCount("message box"), told);
+            EXPECT_EQ(logCount("message box " + std::to_string(k.message)), told);
+            // Nothing is cut, shortened or recorded.
+            EXPECT_EQ(logCount("penetration cut"), 0);
+            EXPECT_EQ(logCount("macro recorded"), 0);
+            EXPECT_EQ(pipeOn(branch)->getLength(), length);
+            plainBranch();
         }
-    EXPECT_EQ(penetrate(p, 1), 0);
-    for (int quiet : {0, 1}) {
-        log().clear();
-        EXPECT_EQ(penetrate(p, quiet), 8);
-        EXPECT_EQ(logCount("message box 12780"), quiet ? 0 : 1);
-    }
 }
 
 TEST_F(penetrationTest, ATubeTheRouteRefusesIsToldEvenWhenQuiet) {
@@ -158,5 +195,6 @@ TEST_F(penetrationTest, ABranchAlongTheRunDoesNotMeetItsOutside) {
     addPipe(inside, branchComp);
     EXPECT_EQ(penetrate(p, 0), 2);
     EXPECT_EQ(logCount("message box 12779"), 1);
+    EXPECT_NEAR(pipeOn(inside)->getLength(), 0.3, 1e-12);  // uncut, not lost
     EXPECT_FALSE(logged("macro recorded 4 AddPipePenetration"));
 }

@@ -1,11 +1,11 @@
 #include "afx/CStringArray.h"
 #include "app/messageBox.h"
-#include "model/moRouteAssembly.h"
-#include "ui/uiUndoObject.h"
 #include "app/uiEnvironment.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/StdCableData.h"
@@ -17,11 +17,11 @@
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
-#include "model/documentReader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSelSketchPoint.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchPoint.h"
 #include "ui/uoSketch.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,10 @@ TEST_F(harnessSplicesTest, SpliceWithoutPartNearAPointAndFarFromIt) {
     EXPECT_EQ(junction->getaddToconnectorTableFlag(), 1);
     ASSERT_EQ(junction->getAdditionalSpliceAttribs().size(), 1u);
     EXPECT_EQ(junction->getAdditionalSpliceAttribs().at(L"Colour"), L"RD");
+    // The splice listing shows it by the name it was given.
+    CString description;
+    doc->iGetJunctionDescription(&description, junction);
+    EXPECT_EQ(description, CString(L"SP-W7 1.000000000 0.000000000 0.000000000"));
 }
 
 TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {

@@ -3,8 +3,8 @@
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
-#include "routing/moFabricatedRoute.h"
 #include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -58,7 +58,10 @@ void uiRouteFab_c::iGetJunctionDescription(CString* out, moJunction_c* junction)
     const mgPoint_c& p = junction->attachedPoints().front();
     char buf[96];
     std::snprintf(buf, sizeof buf, " %.9f %.9f %.9f", p.x(), p.y(), p.z());
-    *out = CString(junction->name().str() + fromUtf8(buf));
+    // The name a splice was given (automation's splice without part) is the
+    // one the harness shows; without one, the junction's own.
+    const CString& name = junction->getJPName().IsEmpty() ? junction->name() : junction->getJPName();
+    *out = CString(name.str() + fromUtf8(buf));
 }
 
 // ---- electrical sub-types -----------------------------------------------------------
@@ -183,7 +186,6 @@ int uiRouteFab_c::getDuctCount(int refresh) {
     if (refresh) setDuctEntities();
     return m_ductLines.GetCount();
 }
-
 
 // ---- operations that come with electrical routes -------------------------------------
 

@@ -1,6 +1,5 @@
 // Parts the rebuild makes or keeps outside the active configuration of the
 // route's assembly.
-#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -24,9 +23,8 @@ void uiRouteFab_c::suppressCompInConfigs(int state, moComponent_c* comp, moFabri
     }
     moConfigurationMgr_c* mgr = routeAssemblyConfigs(route, comp);
     if (!mgr) return;
-    for (const CString& name : configs)
-        if (mgr->setSuppressionState(mgr->getConfigFromList(name), comp->name(), 0))
-            hostLogLine("component suppressed " + toUtf8(comp->name().str()) + " in " + toUtf8(name.str()));
+    // The configurations log what they suppress.
+    for (const CString& name : configs) mgr->setSuppressionState(mgr->getConfigFromList(name), comp->name(), 0);
 }
 
 std::vector<CString> uiRouteFab_c::routeAssemblyConfigurations(int activeOnly) {

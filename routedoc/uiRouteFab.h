@@ -11,9 +11,9 @@
 #include "sketch/suDynamicArray.h"
 
 #include <map>
-#include <unordered_map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,7 +98,7 @@ public:
     // ---- new virtual operations, in table order ----
     virtual moFabricatedRoute_c* getMoFabricatedRoute() const;                            // 1
     virtual void setMoFabricatedRoute(moFabricatedRoute_c* route);                        // 2
-    void OnSplitRoute() override;                                                          // 3
+    void OnSplitRoute() override;                                                         // 3
     virtual int addElbowCompToRoute(moComponent_c* comp);                                 // 4
     virtual int onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_c* route);  // 5
     virtual int isCpointOkToAdd(moConnectionPoint_c* cp);                                 // 6
@@ -116,7 +116,7 @@ public:
     virtual int isRibbonCableRoute();                                          // 14 (add-in)
     virtual int isCableTrayRoute();                                            // 15
     virtual int isDuctingTrunkingRoute();                                      // 16
-    int GetSplicesOnRoute(long segmentId, VARIANT* out) override;               // 17
+    int GetSplicesOnRoute(long segmentId, VARIANT* out) override;              // 17
     virtual void createMatedInlineFittingRef(void* first, void* second, void* third, moReference_c* ref);  // 18
     virtual int replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString* text,
                                int driving);  // 19
@@ -205,7 +205,7 @@ public:
     virtual int isComponentisAligned(uoSelectedObj_c* sel);
     virtual int isComponentConstrained(uoSelectedObj_c* sel);
     int OnAddSplice(CString jpName, CString partPath, CString config, int addToBOM, int addToConnectorTable,
-                            moJunction_c** junction, CString unused, uiUndoObject_c* undo, int quiet) override;
+                    moJunction_c** junction, CString unused, uiUndoObject_c* undo, int quiet) override;
     virtual int createSpool(const CString& name, unsigned long color, suObList* segments, suObList* components,
                             suObList* adjoining, unsigned value, utStatus_c* status, int n);
     virtual void setIsRouteEditable(moModel_c* model, int editable);
@@ -223,8 +223,8 @@ public:
     virtual moConfigurationMgr_c* iApiSetUpConfig(int kind, CString& activeName, CString& newName,
                                                   std::vector<CString>& configs);
     virtual int iApiCreatePointToPointRoute(int mode);
-    virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
-                              double y, double z);
+    int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x, double y,
+                      double z) override;
     int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x, double y,
                                       double z, CStringArray* attrNames, CStringArray* attrValues) override;
     virtual int iApiShowGuidelines();
@@ -572,8 +572,8 @@ public:
     void removeSpliceSphereData(const sgPointHandle* pt);
     // The start and end bundle ids of the first line's points, by the map
     // from sketch point index to wire point index; unchanged for no line.
-    void getWireBundleIds(const std::vector<sgEntHandle*>& lines, const std::map<int, int>& pointToWire,
-                          int* startId, int* endId);
+    void getWireBundleIds(const std::vector<sgEntHandle*>& lines, const std::map<int, int>& pointToWire, int* startId,
+                          int* endId);
     // Flip of the splines at one clip line; 1 handled, 0 refused.
     int iFlipSplineAtClip(const sgLineHandle* line, bool repairBendRadius);
     void setupSplineThroughClip(sgSplineHandle spline, sgPointHandle nearPt, sgPointHandle farPt,

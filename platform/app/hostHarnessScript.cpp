@@ -3,14 +3,17 @@
 #include "afx/CStringArray.h"
 #include "app/hostRouteHooks.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/CableDataListStream.h"
 #include "routing/StdCableData.h"
 #include "routing/elecDataStreamManager.h"
-#include "routing/moFabricatedRoute.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
@@ -129,6 +132,30 @@ int apiSplice(const harness_s& h, const hostScriptStep_s& s) {
     return 1;
 }
 
+// The automation's splice part: the part of the step's path (the text
+// after the name) dropped at the step's point as splice NAME with the
+// step's flags; then every splice junction of the route with its flags.
+int apiSplicePart(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
+    const size_t nl = s.text.find('\n');
+    const std::string name = s.text.substr(0, nl), path = s.text.substr(nl + 1);
+    docData_s part;
+    std::string reason;
+    if (!loadDocumentFile(fromUtf8(path), &part, &reason) || !part.model)
+        return fail(why, "the splice part is not read: " + reason);
+    std::unique_ptr<moModel_c> model(part.model);
+    const int answer = h.routeDoc->iApiAddSplice(model.get(), CString(fromUtf8(name)), s.value, s.kind, s.point[0],
+                                                 s.point[1], s.point[2]);
+    hostLogLine("api splice part answered " + std::to_string(answer));
+    moPropertySketchMap_c* map = h.route->getPropertySketchMap();
+    sgSketch* sk = h.route->getRouteSketch();
+    for (sgPointHandle p = sk ? sk->pointBegin() : sgPointHandle(); sk && map && p != sk->pointEnd(); sk->nextHandle(p))
+        if (moJunction_c* j = map->getJunction(&p); j && j->isSplicePoint())
+            hostLogLine("splice junction " + toUtf8((j->getJPName().IsEmpty() ? j->name() : j->getJPName()).str()) +
+                        " bom " + std::to_string(j->getaddToBomFlag()) + " table " +
+                        std::to_string(j->getaddToconnectorTableFlag()));
+    return 1;
+}
+
 // Where a route point within this distance is taken instead of a new one.
 constexpr double kSamePoint = 1e-6;
 // Points a sketch-spline line may give.
@@ -158,7 +185,7 @@ void giveRouteProperty(moFabricatedRoute_c* route, const sgEntHandle& made, cons
         for (const sgEntHandle& u : users)
             if (!like && u.isValid() && u.isSegment() && !u.isExternal(1) && !(u == made)) like = map->getProperty(&u);
     }
-    auto* prop = like                         ? new moBaseRouteProperty_c(*like)
+    auto* prop = like                        ? new moBaseRouteProperty_c(*like)
                  : map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
                                              : new moBaseRouteProperty_c();
     if (!like) {
@@ -246,7 +273,8 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
 bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                           std::string* error) {
     if (verb != "unhook" && verb != "flip" && verb != "standard-cable" && verb != "fixed-lengths" &&
-        verb != "driving" && verb != "api-splice" && verb != "clip-line" && verb != "sketch-spline")
+        verb != "driving" && verb != "api-splice" && verb != "api-splice-part" && verb != "clip-line" &&
+        verb != "sketch-spline")
         return false;
     step->verb = hostScriptVerb_e::harness;
     step->name = verb;
@@ -258,9 +286,19 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
         if (!words.empty()) *error = verb + " takes nothing more";
         return true;
     }
-    if (verb == "standard-cable" || verb == "driving") {
+    if (verb == "driving") {
+        // NAME switches the state; NAME state only logs it.
+        if (words.size() == 1 || (words.size() == 2 && words[1] == "state")) {
+            step->text = words[0];
+            step->value = words.size() == 2 ? 1 : 0;
+        } else {
+            *error = "driving needs NAME or NAME state";
+        }
+        return true;
+    }
+    if (verb == "standard-cable") {
         // A cable's name may hold blanks: the rest of the line.
-        if (words.empty() || (verb == "driving" && words.size() != 1)) {
+        if (words.empty()) {
             *error = verb + " needs a name";
             return true;
         }
@@ -269,10 +307,8 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
         return true;
     }
     if (verb == "clip-line") {
-        if (words.size() != 2 || words[0].size() > 128 || words[1].size() > 128)
-            *error = "clip-line needs NAME AXIS";
-        else
-            step->text = words[0] + " " + words[1];
+        if (words.size() != 2 || words[0].size() > 128 || words[1].size() > 128) *error = "clip-line needs NAME AXIS";
+        else step->text = words[0] + " " + words[1];
         return true;
     }
     if (verb == "sketch-spline") {
@@ -290,10 +326,27 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
         for (size_t i = 0; i < words.size(); ++i) step->text += (i ? " " : "") + words[i];
         return true;
     }
-    if (words.size() < 6 || !toFlag(words[1], &step->value) || !toFlag(words[2], &step->kind) ||
+    const bool part = verb == "api-splice-part";
+    if (words.size() < (part ? 7u : 6u) || !toFlag(words[1], &step->value) || !toFlag(words[2], &step->kind) ||
         !toDouble(words[3], &step->point[0]) || !toDouble(words[4], &step->point[1]) ||
         !toDouble(words[5], &step->point[2])) {
-        *error = "api-splice needs NAME BOM TABLE X Y Z (flags 0 or 1, metres) and maybe ATTR=VALUE...";
+        *error = part ? "api-splice-part needs NAME BOM TABLE X Y Z PATH (flags 0 or 1, metres)"
+                      : "api-splice needs NAME BOM TABLE X Y Z (flags 0 or 1, metres) and maybe ATTR=VALUE...";
+        return true;
+    }
+    if (part) {
+        // The path is the rest of the line after the sixth word.
+        size_t at = rest.find_first_not_of(" \t");
+        for (int i = 0; i < 6 && at != std::string::npos; ++i)
+            at = rest.find_first_not_of(" \t", rest.find_first_of(" \t", at));
+        std::string path = at == std::string::npos ? std::string() : rest.substr(at);
+        if (const size_t end = path.find_last_not_of(" \t"); end != std::string::npos) path.resize(end + 1);
+        if (path.empty() || path.size() > hostScript_c::maxPathChars || words[0].size() > 128) {
+            *error = "api-splice-part needs NAME BOM TABLE X Y Z PATH (flags 0 or 1, metres)";
+            return true;
+        }
+        step->name = verb;
+        step->text = words[0] + "\n" + path;
         return true;
     }
     step->name = verb + " " + words[0];
@@ -326,8 +379,12 @@ int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "driving") {
         moComponent_c* comp = h.assembly->findComponentByName(CString(fromUtf8(s.text)));
         if (!comp) return fail(why, "no component " + s.text + " in the route");
-        h.routeDoc->iToggleFittingDrivingState(comp);
+        if (!s.value) h.routeDoc->iToggleFittingDrivingState(comp);
+        const moFabRouteCompFactory_c* fitting = h.route->getFittingOfReference(comp);
+        if (!fitting) return fail(why, s.text + " has no fitting in the route");
+        hostLogLine("driving " + s.text + " state " + std::to_string(fitting->isDrivingFitting()));
         return 1;
     }
+    if (s.name == "api-splice-part") return apiSplicePart(h, s, why);
     return apiSplice(h, s);
 }

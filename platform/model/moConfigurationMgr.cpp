@@ -8,7 +8,27 @@ namespace {
 bool sameName(const CString& a, const CString& b) {
     return lowerW(a.str()) == lowerW(b.str());
 }
+
+int stateOf(const std::map<std::wstring, int>& states, const std::wstring& key) {
+    auto it = states.find(key);
+    return it != states.end() ? it->second : 0;
+}
 }  // namespace
+
+void moConfigurationMgr_c::logComponentState(const std::wstring& key, const char* word, const CString& config) const {
+    auto named = m_componentNames.find(key);
+    const std::wstring& name = named != m_componentNames.end() ? named->second.str() : key;
+    hostLogLine(std::string("component ") + word + " " + toUtf8(name) + " in " + toUtf8(config.str()));
+}
+
+void moConfigurationMgr_c::logStateChanges(const std::map<std::wstring, int>& before,
+                                           const std::map<std::wstring, int>& after, const char* onWord,
+                                           const char* offWord, const CString& config) const {
+    for (const auto& [key, state] : after)
+        if ((stateOf(before, key) != 0) != (state != 0)) logComponentState(key, state ? onWord : offWord, config);
+    for (const auto& [key, state] : before)
+        if (state && !after.count(key)) logComponentState(key, offWord, config);
+}
 
 int moConfigurationMgr_c::addConfiguration(const CString& name) {
     if (name.str().empty() || getConfigFromList(name) >= 0) return 0;
@@ -122,7 +142,12 @@ int moConfigurationMgr_c::setConfigTexts(const CString& name, const CString& com
 
 int moConfigurationMgr_c::setSuppressionState(int index, const CString& component, int state) {
     if (index < 0 || index >= count() || component.str().empty()) return 0;
-    m_configs[static_cast<size_t>(index)].suppressed[lowerW(component.str())] = state == 0 ? 1 : 0;
+    configuration_s& c = m_configs[static_cast<size_t>(index)];
+    const std::wstring key = lowerW(component.str());
+    m_componentNames[key] = component;
+    int& suppressed = c.suppressed[key];
+    if (suppressed != (state == 0 ? 1 : 0)) logComponentState(key, state == 0 ? "suppressed" : "resolved", c.name);
+    suppressed = state == 0 ? 1 : 0;
     return 1;
 }
 
@@ -177,7 +202,12 @@ int moConfigurationMgr_c::setParentConfiguration(const CString& name, const CStr
 
 int moConfigurationMgr_c::setComponentVisibility(int index, const CString& component, int visible) {
     if (index < 0 || index >= count() || component.str().empty()) return 0;
-    m_configs[static_cast<size_t>(index)].hidden[lowerW(component.str())] = visible ? 0 : 1;
+    configuration_s& c = m_configs[static_cast<size_t>(index)];
+    const std::wstring key = lowerW(component.str());
+    m_componentNames[key] = component;
+    int& hidden = c.hidden[key];
+    if (hidden != (visible ? 0 : 1)) logComponentState(key, visible ? "shown" : "hidden", c.name);
+    hidden = visible ? 0 : 1;
     return 1;
 }
 
@@ -196,6 +226,8 @@ moConfigurationMgr_c::componentStates_t moConfigurationMgr_c::getComponentStates
 
 void moConfigurationMgr_c::setComponentStates(const componentStates_t& states) {
     for (size_t i = 0; i < states.size() && i < m_configs.size(); ++i) {
+        logStateChanges(m_configs[i].suppressed, states[i].first, "suppressed", "resolved", m_configs[i].name);
+        logStateChanges(m_configs[i].hidden, states[i].second, "hidden", "shown", m_configs[i].name);
         m_configs[i].suppressed = states[i].first;
         m_configs[i].hidden = states[i].second;
     }

@@ -84,7 +84,8 @@ public:
     int getConfigProperty(const CString& config, const CString& name, CString* value) const;
     // A component of the model suppressed (state 0) or resolved (any other
     // state) in the configuration at the index; 0 when there is no such
-    // configuration or the name is empty.
+    // configuration or the name is empty. A change is logged as "component
+    // suppressed|resolved NAME in CONFIGURATION".
     int setSuppressionState(int index, const CString& component, int state);
     int isSuppressed(int index, const CString& component) const;
     // The reference name a component of the model shows in the
@@ -108,17 +109,25 @@ public:
 
     // A component of the model shown (1) or hidden (0) in the configuration
     // at the index; 0 when there is no such configuration or the name is
-    // empty.
+    // empty. A change is logged as "component hidden|shown NAME in
+    // CONFIGURATION".
     int setComponentVisibility(int index, const CString& component, int visible);
     int isComponentHidden(int index, const CString& component) const;
     // What every configuration suppresses and hides, by configuration: kept
-    // by an undo step and put back by it.
+    // by an undo step and put back by it; putting them back logs each
+    // component whose state changes, as the setters do.
     using componentStates_t = std::vector<std::pair<std::map<std::wstring, int>, std::map<std::wstring, int>>>;
     componentStates_t getComponentStates() const;
     void setComponentStates(const componentStates_t& states);
 
 private:
+    void logComponentState(const std::wstring& key, const char* word, const CString& config) const;
+    void logStateChanges(const std::map<std::wstring, int>& before, const std::map<std::wstring, int>& after,
+                         const char* onWord, const char* offWord, const CString& config) const;
+
     std::vector<configuration_s> m_configs;
+    // Component names as they were given, by lower-case name (for the log).
+    std::map<std::wstring, CString> m_componentNames;
     int m_active = 0;
     int m_needsRebuildAll = 0;
 };

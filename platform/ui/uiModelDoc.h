@@ -361,11 +361,16 @@ public:
     // at the selected clip line flipped through its clip, the standard cable
     // being added fitted to an entity's segment (1 accepted, 0 refused), a
     // component's fitting's driving state switched, and the automation's
-    // splice without part at a point (1 made, 0 nothing changed).
+    // splice part dropped at a point (1 the drop was taken) and splice
+    // without part at a point (1 made, 0 nothing changed).
     virtual void unrouteThroughClip(int presetAnswer, int noQuestion, int noUndo) {}
     virtual void flipSplinePassingThroughClip() {}
     virtual int addStandardCable(const sgEntHandle* ent) { return 0; }
     virtual void iToggleFittingDrivingState(moComponent_c* comp) {}
+    virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
+                              double y, double z) {
+        return 0;
+    }
     virtual int iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
                                               double y, double z, CStringArray* attrNames, CStringArray* attrValues) {
         return 0;

@@ -1062,10 +1062,11 @@ TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
 }
 
 // Harness editing at two DIN 3016 clamps, in order: the flip and its two
-// undos, the unhook keeping the shape (No) and the straightening one (Yes),
-// the line held at one end refused, the short cable refused and the long
-// one held at its length, its callouts shown and hidden, and the driving
-// state switched.
+// undos, the unhook keeping the shape (No) with the clamp suppressed and
+// hidden and the straightening one (Yes), the line held at one end refused,
+// the undo giving clamp 2 back, the short cable refused and the long one
+// held at its length, its callouts shown and hidden, and its fixed length
+// taken off with record and callouts.
 TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "clamps.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "clamps").string()});
@@ -1075,16 +1076,40 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
          {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8", "undo pushed Flip spline through clip", "undo popped",
           "undo popped",
           "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
+          "component suppressed Clamp-1 in Default", "component hidden Clamp-1 in Default",
           "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
           "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
           "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
           "entity spline 2 0 9 19",
           "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
+          "component resolved Clamp-2 in Default", "component shown Clamp-2 in Default",
           "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
           "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
           "standard cable SC-1.0-500 answered 0", "standard cable SC-1.0-600 answered 1",
           "fixed length 1 0.600000000 measured 0.600000000", "callout Fixed length segment: 7 = 0.60000000",
-          "callout Fixed length segment: 7 = 0.60000000 (hidden)", "callout visible Fixed length segment: 7"}) {
+          "callout Fixed length segment: 7 = 0.60000000 (hidden)", "callout visible Fixed length segment: 7",
+          "callout removed Fixed length segment: 7", "fixed lengths 0", "callouts 0"}) {
+        const size_t at = r.out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
+        from = at;
+    }
+}
+
+// The harness automation, in order: the splice without part off a
+// junction, the second one at a spline point that the route is split at
+// first, the dropped splice part that alone takes its flags, the splices
+// listed, and a connector's driving state switched twice and undone.
+TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "automation.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "automation").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    size_t from = 0;
+    for (const char* line :
+         {"api splice answered 1", "route change begin 10", "api splice answered 1", "api splice part answered 1",
+          "splice junction SP-W7 bom 0 table 1", "splice junction SP-C1 bom 1 table 1",
+          "splice junction SP-W8 bom 0 table 0", "splice SP-W7 0.200000000 0.000000000 0.000000000 1",
+          "undo pushed Make fitting driving", "driving J4 state 1", "undo pushed Make fitting driven",
+          "driving J4 state 0", "undo popped", "driving J4 state 1", "undo popped", "driving J4 state 0"}) {
         const size_t at = r.out.find(line, from);
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
         from = at;

@@ -227,10 +227,15 @@ TEST_F(reRouteTest, AnswerYesStraightensToTheFarEndAndUndoRestores) {
     sgSplineHandle s = sketch()->splineBegin();
     ASSERT_EQ(s.getPoints().size(), 2u);
     EXPECT_TRUE(s.getEndPoint().isSame(mgPoint_c(0.12, 0.05, 0)));
+    // The host tells of the clamp's change, and of the undo's.
+    EXPECT_EQ(logCount("component suppressed Clamp1 in Default"), 1);
+    EXPECT_EQ(logCount("component hidden Clamp1 in Default"), 1);
     ASSERT_TRUE(top()->getUndoStack()->pop());
     EXPECT_EQ(digest(), before);
     EXPECT_EQ(routeAssembly()->configurationMgr()->isSuppressed(0, clip->name()), 0);
     EXPECT_EQ(routeAssembly()->configurationMgr()->isComponentHidden(0, clip->name()), 0);
+    EXPECT_EQ(logCount("component resolved Clamp1 in Default"), 1);
+    EXPECT_EQ(logCount("component shown Clamp1 in Default"), 1);
 }
 
 TEST_F(reRouteTest, ALineHeldAtOneEndIsNotUnhooked) {

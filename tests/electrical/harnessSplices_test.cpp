@@ -86,6 +86,10 @@ TEST_F(harnessSplicesTest, SpliceWithoutPartNearAPointAndFarFromIt) {
     EXPECT_EQ(junction->getaddToconnectorTableFlag(), 1);
     ASSERT_EQ(junction->getAdditionalSpliceAttribs().size(), 1u);
     EXPECT_EQ(junction->getAdditionalSpliceAttribs().at(L"Colour"), L"RD");
+    // The splice listing shows it by the name it was given.
+    CString description;
+    doc->iGetJunctionDescription(&description, junction);
+    EXPECT_EQ(description, CString(L"SP-W7 1.000000000 0.000000000 0.000000000"));
 }
 
 TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {

@@ -237,9 +237,15 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
         const sgEntHandle* e = entityOf(o);
         picked.emplace_back(e ? e->clone() : nullptr);
     }
-    if (!noUndo && top->getEditTargetModel())
-        top->getUndoStack()->push(new routingSketchUndoObject(
-            top, top->getEditTargetModel(), uiUndoObject_c::nameOfString(kStrUnhookUndo), route->getRouteSketch()));
+    // Hand-overs gathered before (a clamp deleted) are re-routed below even
+    // when this selection unhooks nothing.
+    const bool handOversPending = !route->getClipConstrainedEntList().empty();
+    uiUndoObject_c* step = nullptr;
+    if (!noUndo && top->getEditTargetModel()) {
+        step = new routingSketchUndoObject(top, top->getEditTargetModel(), uiUndoObject_c::nameOfString(kStrUnhookUndo),
+                                           route->getRouteSketch());
+        top->getUndoStack()->push(step);
+    }
     route->setUnhookFlag(1);
     // The selected items' lines, read once for every clip detached below.
     const clipPicks_s picks(top, route->getRouteSketch());
@@ -283,7 +289,12 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
         }
     }
     m_clipPicks = nullptr;
-    if (!unhooked) ui_MessageBoxId(kMsgNothingUnhooked, MB_ICONEXCLAMATION);
+    if (!unhooked) {
+        ui_MessageBoxId(kMsgNothingUnhooked, MB_ICONEXCLAMATION);
+        // A refused unhook changed nothing: leave no empty step for the
+        // user's next undo to spend.
+        if (step && !handOversPending && top->getUndoStack()->top() == step) top->getUndoStack()->discardTop();
+    }
     reRouteOnRemoveClipFromRoute(0, presetAnswer, noQuestion, mated);
     route->setUnhookFlag(0);
 

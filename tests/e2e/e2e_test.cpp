@@ -1082,7 +1082,7 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
           "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
           "entity spline 2 0 9 19",
           "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
-          "component resolved Clamp-2 in Default", "component shown Clamp-2 in Default",
+          "undo discarded Remove route clips", "component resolved Clamp-2 in Default", "component shown Clamp-2 in Default",
           "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
           "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
           "standard cable SC-1.0-500 answered 0", "standard cable SC-1.0-600 answered 1",

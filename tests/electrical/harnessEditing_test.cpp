@@ -246,11 +246,15 @@ TEST_F(reRouteTest, ALineHeldAtOneEndIsNotUnhooked) {
     sgLineHandle e(sketch(), ext);
     sketch()->addConstraint(sgConstraintCoincident, &qh, &e);
     const std::string before = digest();
+    const int steps = top()->getUndoStack()->size();
     selectSegment(sgLineHandle(sketch(), l));
     doc->unrouteThroughClip(0, 0, 0);
     EXPECT_EQ(logCount("message box 21545"), 1);
     EXPECT_EQ(logCount("message box 19843"), 0);
     EXPECT_EQ(digest(), before);
+    // Nothing was done, so nothing is left for undo: the user's next undo
+    // takes back their own last step.
+    EXPECT_EQ(top()->getUndoStack()->size(), steps);
 }
 
 TEST_F(reRouteTest, AlignmentCallAsksNothingPushesNoStepSuppressesNothing) {

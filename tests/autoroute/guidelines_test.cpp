@@ -1,6 +1,7 @@
 // Guidelines: drawing (length filter, joined ends, colours, inner points),
 // bundle merges and joins, and the modes of converting them to route.
 #include "afx/suObList.h"
+#include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "arCommandFixture.h"
 #include "autoroute/rtuiFromToGuidelines.h"
@@ -8,17 +9,17 @@
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgSplineHandle.h"
+#include "support/routeInvariants.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiRouteAppCtrl.h"
-#include "app/hostRouting.h"
-#include "sketch/sgConstraintType.h"
-#include "support/routeInvariants.h"
-#include "ui/skUndoObject.h"
 
 #include <type_traits>
 
@@ -236,22 +237,34 @@ TEST_F(guidelinesTest, TrunkPointsOfAGroup) {
 
 class bundleTest : public guidelinesTest {
 protected:
-    // Two clusters of two stubs each, 1 m apart, with guidelines between.
-    void build(int tiedStubs) {
+    enum tied_e { tiedNone, tiedAll, tiedASide };
+    // Two clusters of two stubs each, 1 m apart, with guidelines between. A
+    // tied stub is held parallel to the axis of its connector's connection
+    // point, brought into the sketch as external geometry.
+    void build(int tied) {
         open(moRouteElectrical);
         a[0] = stub({0, 0, 0}, {0, 1, 0}, 0.004);
         a[1] = stub({0.02, 0, 0}, {0, 1, 0}, 0.004);
         b[0] = stub({0, 1, 0}, {0, -1, 0}, 0.004);
         b[1] = stub({0.02, 1, 0}, {0, -1, 0}, 0.004);
-        if (tiedStubs)
-            for (int p : {a[0], a[1], b[0], b[1]}) {
-                int ext = sketch()->addExternalPoint(pt(p).getPoint() + mgVector_c(0, 0, 0.1), &tiedStubs);
-                int ext2 = sketch()->addExternalPoint(pt(p).getPoint() + mgVector_c(0, 0, 0.2), &tiedStubs);
-                int axis = sketch()->addLine(ext, ext2);
-                sgEntHandle axisLine(sketch(), axis, sgEntHandle::typeLine);
-                sgEntHandle stubH(sketch(), stubLine[p], sgEntHandle::typeLine);
-                sketch()->addConstraint(sgConstraintParallel, &stubH, &axisLine);
+        if (tied != tiedNone) {
+            std::vector<int> ties{a[0], a[1]};
+            if (tied == tiedAll) ties.insert(ties.end(), {b[0], b[1]});
+            auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\library\\connector.qmlprt"));
+            owned.emplace_back(connector);
+            for (int p : ties) {
+                sgLineHandle stubH(sketch(), stubLine[p]);
+                const mgPoint_c at = pt(p).getPoint();
+                const mgVector_c dir = stubH.getLineEndPoint() - stubH.getLineStartPoint();
+                auto* cp = new moConnectionPoint_c(CString(L"CPoint") + CString(std::to_wstring(p)), at,
+                                                   mgUnitVector_c(dir), 0.004, moRouteElectrical);
+                owned.emplace_back(cp);
+                sgLineHandle axis(sketch(), sketch()->addExternalLine(at + mgVector_c(0, 0, 0.1),
+                                                                      at + dir + mgVector_c(0, 0, 0.1), cp));
+                sketch()->addRefWrapper(axis, connector, cp);
+                sketch()->addConstraint(sgConstraintParallel, &stubH, &axis);
             }
+        }
         draw({{a[0], b[0]}, {a[1], b[1]}});
     }
     // A line of an existing bundle: another route value than the stubs.
@@ -261,30 +274,39 @@ protected:
             ->setText(moBaseRouteProperty_c::txtRouteString, L"bundle");
     }
     int a[2] = {}, b[2] = {};
+    // Components and connection points the sketch refers to; they outlive it.
+    std::vector<std::unique_ptr<CObject>> owned;
 };
 
+// Stubs tied to their connection points group strictly with no question;
+// otherwise the relaxed grouping is asked for (19726): Yes builds, No stops.
 TEST_F(bundleTest, GroupingAsksAndStops) {
     struct {
         const char* name;
         int tied;
-        int answer;
-        const char* message;
+        int answer;  // 0: no question may be asked
         size_t splines;
     } cases[] = {
-        {"stubs not tied: relaxed grouping, Yes builds", 0, IDYES, "message box 19726 style 0x04", 5},
-        {"stubs not tied: No stops", 0, IDNO, "message box 19726 style 0x04", 0},
+        {"stubs tied: strict grouping, no question", tiedAll, 0, 5},
+        {"stubs tied at one end only: relaxed grouping, Yes builds", tiedASide, IDYES, 5},
+        {"stubs not tied: relaxed grouping, Yes builds", tiedNone, IDYES, 5},
+        {"stubs not tied: No stops", tiedNone, IDNO, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build(c.tied);
         hostLog_c::get().clear();
-        messageBoxResponder_c::get().queueAnswer(c.answer);
+        if (c.answer) messageBoxResponder_c::get().queueAnswer(c.answer);
         suObList list;
         listOf(guidelines(), list);
         EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
         list.deleteAll();
-        EXPECT_EQ(logCount(c.message), 1);
-        EXPECT_EQ(routeSplines().size(), c.splines);
+        EXPECT_EQ(logCount("message box 19726 style 0x04"), c.answer ? 1 : 0);
+        EXPECT_EQ(logCount("message box"), c.answer ? 1 : 0);
+        const auto made = routeSplines();
+        EXPECT_EQ(made.size(), c.splines);
+        expectTangentToLines(made);
+        if (c.splines) { EXPECT_EQ(rats->getTrunkMade(), 1); }
         messageBoxResponder_c::get().clear();
         cmd.reset();
         rats.reset();
@@ -295,7 +317,7 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
 }
 
 TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
-    build(0);
+    build(tiedNone);
     suObList list;
     list.AddTail(new sgSplineHandle(guidelines().front()));
     messageBoxResponder_c::get().queueAnswer(IDYES);
@@ -310,7 +332,7 @@ TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
 // A trunk at each end, a spline from every stub into its trunk, one between
 // the trunks; every spline meets its lines tangentially.
 TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
-    build(0);
+    build(tiedNone);
     messageBoxResponder_c::get().queueAnswer(IDYES);
     suObList list;
     listOf(guidelines(), list);
@@ -325,7 +347,7 @@ TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
 // Two path lines: the second is joined from the end of the first, and the
 // trunks aim at the path's ends.
 TEST_F(bundleTest, MergeAlongTwoPathLines) {
-    build(0);
+    build(tiedNone);
     const int p1 = point(-0.3, 0.3, 0), p2 = point(-0.3, 0.45, 0), p3 = point(-0.3, 0.55, 0), p4 = point(-0.3, 0.7, 0);
     sgLineHandle l1(sketch(), line(p1, p2)), l2(sketch(), line(p3, p4));
     selectSegment(l2);
@@ -349,7 +371,7 @@ TEST_F(bundleTest, MergeAlongTwoPathLines) {
 // route sketch that the trunks aim at; an axis of the assembly itself is
 // refused with 17587 and the bundle is built without a path.
 TEST_F(bundleTest, ReferenceAxisAsPathLine) {
-    build(0);
+    build(tiedNone);
     moComponent_c clamp(L"Clamp1", L"C:\\library\\clamp.qmlprt");
     moCompRefAxis_c axis(L"Axis1", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0), &clamp);
     moCompRefAxis_c assemblyAxis(L"Axis2", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0));
@@ -382,7 +404,7 @@ TEST_F(bundleTest, ReferenceAxisAsPathLine) {
 }
 
 TEST_F(bundleTest, JoinNearEndToPickedPoint) {
-    build(0);
+    build(tiedNone);
     // An existing bundle line ends at the picked point, near the a-stubs.
     const int picked = point(0.3, 0.2, 0);
     bundleLine(picked, point(0.5, 0.2, 0));
@@ -407,7 +429,7 @@ TEST_F(bundleTest, JoinNearEndToPickedPoint) {
 }
 
 TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
-    build(0);
+    build(tiedNone);
     route()->setConnectorPinPoint(L"J1", L"1", a[0]);
     route()->setConnectorPinPoint(L"J1", L"2", a[1]);
     const int picked = point(0.3, 0.3, 0);
@@ -426,7 +448,7 @@ TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
 }
 
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
-    build(0);
+    build(tiedNone);
     // A free point near the picked spot: a two-point spline to the far end.
     const int freeNear = point(0.3, 0.5, 0);
     const int picked = point(0.31, 0.5, 0);
@@ -459,7 +481,7 @@ TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
 // The wire merge: cable 0 guidelines are all first pairs and become one
 // bundle spline between the trunk ends.
 TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
-    build(0);
+    build(tiedNone);
     auto* list = new fromToWireList_t;
     for (int i = 0; i < 2; ++i) {
         auto* w = new fromToData_c;

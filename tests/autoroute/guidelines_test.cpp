@@ -9,7 +9,6 @@
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
-#include "model/moConnectionPoint.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
@@ -239,8 +238,8 @@ class bundleTest : public guidelinesTest {
 protected:
     enum tied_e { tiedNone, tiedAll, tiedASide };
     // Two clusters of two stubs each, 1 m apart, with guidelines between. A
-    // tied stub is held parallel to the axis of its connector's connection
-    // point, brought into the sketch as external geometry.
+    // tied stub is held parallel to its connector's axis there, brought into
+    // the sketch as external geometry.
     void build(int tied) {
         open(moRouteElectrical);
         a[0] = stub({0, 0, 0}, {0, 1, 0}, 0.004);
@@ -256,13 +255,13 @@ protected:
                 sgLineHandle stubH(sketch(), stubLine[p]);
                 const mgPoint_c at = pt(p).getPoint();
                 const mgVector_c dir = stubH.getLineEndPoint() - stubH.getLineStartPoint();
-                auto* cp = new moConnectionPoint_c(CString(L"CPoint") + CString(std::to_wstring(p)), at,
-                                                   mgUnitVector_c(dir), 0.004, moRouteElectrical);
-                owned.emplace_back(cp);
-                sgLineHandle axis(sketch(), sketch()->addExternalLine(at + mgVector_c(0, 0, 0.1),
-                                                                      at + dir + mgVector_c(0, 0, 0.1), cp));
-                sketch()->addRefWrapper(axis, connector, cp);
-                sketch()->addConstraint(sgConstraintParallel, &stubH, &axis);
+                auto* axis =
+                    new moCompRefAxis_c(CString(L"Axis") + CString(std::to_wstring(p)), at + mgVector_c(0, 0, 0.1),
+                                        at + dir + mgVector_c(0, 0, 0.1), connector);
+                owned.emplace_back(axis);
+                sgEntHandle axisLine;
+                axis->addExternalEntity(sketch(), mgXform_c(), &axisLine);
+                sketch()->addConstraint(sgConstraintParallel, &stubH, &axisLine);
             }
         }
         draw({{a[0], b[0]}, {a[1], b[1]}});

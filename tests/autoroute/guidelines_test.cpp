@@ -13,6 +13,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSplineHandle.h"
 #include "support/routeInvariants.h"
 #include "ui/skUndoObject.h"
@@ -20,6 +21,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiRouteAppCtrl.h"
 
+#include <set>
 #include <type_traits>
 
 static_assert(std::has_virtual_destructor_v<rtuiRouteCompRats_c>, "two kinds are deleted through the base");
@@ -272,6 +274,30 @@ protected:
         lineProperty(l, 900 + static_cast<unsigned>(l), 0.01, 0.05)
             ->setText(moBaseRouteProperty_c::txtRouteString, L"bundle");
     }
+    int livePoints() const {
+        int n = 0;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typePoint); ++i) n += pt(i).isValid() ? 1 : 0;
+        return n;
+    }
+    // Live points no entity uses: what a spline made half way leaves.
+    int unusedPoints() const {
+        int n = 0;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typePoint); ++i) {
+            suDynamicArray<sgEntHandle> users;
+            if (pt(i).isValid() && !pt(i).isExternal(1))
+                n += pt(i).getEntitiesUsingPoint(-1, 0, nullptr, &users) ? 0 : 1;
+        }
+        return n;
+    }
+    int relationsOnDeadEntities() const {
+        int n = 0;
+        for (int i = 0; i < sketch()->relationCount(); ++i) {
+            const sgRelation_s* r = sketch()->getRelation(i);
+            if (!r || r->deleted) continue;
+            for (int k = 0; k < r->entCount; ++k) n += r->ents[k].isValid() ? 0 : 1;
+        }
+        return n;
+    }
     int a[2] = {}, b[2] = {};
     // Components and connection points the sketch refers to; they outlive it.
     std::vector<std::unique_ptr<CObject>> owned;
@@ -329,10 +355,12 @@ TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
 }
 
 // A trunk at each end, a spline from every stub into its trunk, one between
-// the trunks; every spline meets its lines tangentially.
+// the trunks; every spline meets its lines tangentially and is checked for
+// its bend radius.
 TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
     build(tiedNone);
     messageBoxResponder_c::get().queueAnswer(IDYES);
+    hostLog_c::get().clear();
     suObList list;
     listOf(guidelines(), list);
     EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
@@ -341,6 +369,80 @@ TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
     ASSERT_EQ(made.size(), 5u);
     expectTangentToLines(made);
     EXPECT_EQ(rats->getTrunkMade(), 1);
+    // The new splines go to the bend-radius correction: the four short ones
+    // from the stubs into the trunks bend too tightly and are reported.
+    std::set<int> reported;
+    for (const sgSplineHandle& s : made) {
+        const std::string id = std::to_string(s.getIndex());
+        if (logCount("bend radius corrected " + id) + logCount("bend radius no solution " + id))
+            reported.insert(s.getStartPointHandle().getIndex());
+    }
+    EXPECT_EQ(reported, (std::set<int>{a[0], a[1], b[0], b[1]}));
+    EXPECT_EQ(logCount("bend radius"), 4);
+}
+
+// A spline the sketch refuses comes back null: the user is told (18260),
+// the operation goes on or stops as it would without that spline, and no
+// tangent point, list entry or relation of it is left.
+TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
+    enum op_e { merge, mergeAlongPath, join };
+    struct {
+        const char* name;
+        op_e op;
+        int refused;  // the nth spline asked for
+        size_t splines;
+    } cases[] = {
+        {"merge: a stub's spline into its trunk", merge, 1, 4},
+        {"merge: the spline between the trunks", merge, 5, 4},
+        {"merge along two path lines: the joint between them stops it", mergeAlongPath, 1, 0},
+        {"join: a pin's spline into the connector trunk", join, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(tiedNone);
+        int picked = -1;
+        if (c.op == mergeAlongPath) {
+            const int p1 = point(-0.3, 0.3, 0), p2 = point(-0.3, 0.45, 0), p3 = point(-0.3, 0.55, 0),
+                      p4 = point(-0.3, 0.7, 0);
+            selectSegment(sgLineHandle(sketch(), line(p3, p4)));
+            selectSegment(sgLineHandle(sketch(), line(p1, p2)));
+        } else if (c.op == join) {
+            route()->setConnectorPinPoint(L"J1", L"1", a[0]);
+            route()->setConnectorPinPoint(L"J1", L"2", a[1]);
+            picked = point(0.3, 0.3, 0);
+            bundleLine(picked, point(0.5, 0.3, 0));
+        }
+        const int pointsBefore = livePoints();
+        hostLog_c::get().clear();
+        sketch()->setRefusedSpline(c.refused);
+        suObList list;
+        listOf(guidelines(), list);
+        if (c.op == join) {
+            sgEntHandle p = pt(picked);
+            EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+        } else {
+            messageBoxResponder_c::get().queueAnswer(IDYES);
+            EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        }
+        list.deleteAll();
+        EXPECT_EQ(logCount("message box 18260 style 0x30"), 1);
+        const auto made = routeSplines();
+        EXPECT_EQ(made.size(), c.splines);
+        expectTangentToLines(made);
+        // Two new points per trunk; every point is in use.
+        const int trunks = c.splines ? 2 - (c.op == join) : 0;
+        EXPECT_EQ(livePoints(), pointsBefore + 2 * trunks);
+        EXPECT_EQ(unusedPoints(), 0);
+        EXPECT_EQ(relationsOnDeadEntities(), 0);
+        EXPECT_EQ(checkRecordedRelations(*sketch(), 1e-9), "");
+        sketch()->setRefusedSpline(0);
+        messageBoxResponder_c::get().clear();
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
 }
 
 // Two path lines: the second is joined from the end of the first, and the

@@ -700,13 +700,19 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
 // A P&ID guideline between two flanges' stubs, the dialog listing the run to
 // a port the flange lacks as unmatched, and the guideline converted into an
 // orthogonal route: legs along the axes, bends tangent at the bend radius,
-// ending on both stubs.
+// ending on both stubs, as it stands once Enter has ended the command.
 TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pnid-guidelines" / "pnid-guidelines.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pnid").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     EXPECT_TRUE(hasLine(r.out, "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
                                "#25813 (port CPoint9 of FlangeA not found). #25814"));
+    const size_t enter = r.out.find("\nkey enter\n");
+    const size_t done = r.out.find("\ncommand done rtuiARConversionCmd_c\n", enter);
+    const size_t dump = r.out.find("\nroute sketch Route1 entities ");
+    ASSERT_NE(enter, std::string::npos);
+    ASSERT_NE(done, std::string::npos);
+    EXPECT_GT(dump, done) << "the route is dumped after Enter ended the conversion";
     std::vector<entityDump_s> dumps = entityDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u);
     const entityDump_s& d = dumps[0];

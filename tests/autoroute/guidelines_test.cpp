@@ -79,6 +79,16 @@ protected:
         for (const sgSplineHandle& s : splines) list.AddTail(new sgSplineHandle(s));
     }
 
+    // A fresh fixture for the next case of a table.
+    void startAfresh() {
+        messageBoxResponder_c::get().clear();
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
+
     rtuiRouteCompRatsData_c options;
     std::unique_ptr<rtuiRouteCompRats_c> rats;
     std::map<int, int> stubLine;
@@ -92,11 +102,7 @@ TEST_F(guidelinesTest, KindFollowsRouteType) {
         const bool pnid = type != moRouteElectrical;
         EXPECT_EQ(rats->shouldReshowGuidelines(), pnid ? 1 : 0);
         EXPECT_EQ(dynamic_cast<rtuiPnIDGuidelines_c*>(rats.get()) != nullptr, pnid);
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 
@@ -194,11 +200,7 @@ TEST_F(guidelinesTest, ColoursTellOddEnds) {
         draw({{a, b}});
         ASSERT_EQ(guidelines().size(), 1u);
         EXPECT_EQ(guidelines().front().getColor(), c.colour);
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 
@@ -332,12 +334,7 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
         EXPECT_EQ(made.size(), c.splines);
         expectTangentToLines(made);
         if (c.splines) { EXPECT_EQ(rats->getTrunkMade(), 1); }
-        messageBoxResponder_c::get().clear();
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 
@@ -436,12 +433,7 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
         EXPECT_EQ(relationsOnDeadEntities(), 0);
         EXPECT_EQ(checkRecordedRelations(*sketch(), 1e-9), "");
         sketch()->setRefusedSpline(0);
-        messageBoxResponder_c::get().clear();
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 
@@ -693,11 +685,7 @@ TEST_F(bundleTest, WireMergeRoutesTheLaterStubsOfACable) {
 
         EXPECT_EQ(undo.undo(), 1);
         EXPECT_EQ(hostRouting_c::describeSketch(*sketch()), before);
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 

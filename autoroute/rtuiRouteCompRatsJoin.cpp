@@ -68,6 +68,16 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
     routeDoc->setUpdateMode(1);
     sgPointHandle pickedPoint(*picked);
     std::vector<sgSplineHandle*> made;
+    // The ends of every spline asked for, made or refused: a guideline whose
+    // end is among them was joined already (a refused spline is not asked
+    // for again, and its stub is not gathered in a second trunk).
+    std::vector<sgPointHandle> asked;
+    auto ask = [&](sgSplineHandle* s, const sgPointHandle& from, const sgPointHandle& to) {
+        asked.push_back(from);
+        asked.push_back(to);
+        keep(s, made);
+        return s != nullptr;
+    };
     auto joinedAlready = [&] {
         routeDoc->suppressPropertyDialog(0);
         routeDoc->setUpdateMode(0);
@@ -78,8 +88,7 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
         int id = -1;
         sgSplineHandle* s = line.isValid() ? splineToPoint(&line, &point, 1, &id, &from)
                                            : splineGenerator->createTwoPointSpline(&from, &point, 0);
-        keep(s, made);
-        return s != nullptr;
+        return ask(s, from, point);
     };
     for (POSITION pos = guidelines.GetHeadPosition(); pos;) {
         CObject* o = guidelines.GetNext(pos);
@@ -89,9 +98,7 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
         sgSegmentHandle g(*ge);
         sgPointHandle a = g.getStartPointHandle(), b = g.getEndPointHandle();
         bool touched = false;
-        for (sgSplineHandle* s : made)
-            for (const sgPointHandle& q : {s->getStartPointHandle(), s->getEndPointHandle()})
-                touched = touched || q.isSame(a) || q.isSame(b);
+        for (const sgPointHandle& q : asked) touched = touched || q.isSame(a) || q.isSame(b);
         if (touched) continue;
         // The end point wins a tie.
         const bool startNear = a.getPoint().distance(pickedAt) < b.getPoint().distance(pickedAt);
@@ -99,8 +106,7 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
         moComponent_c* nearComp = fittingComponentAt(routeModel, nearEnd);
         suDynamicArray<sgEntHandle> atNear = usableAt(nearEnd);
         if (atNear.count() == 0) {
-            sgSplineHandle* s = splineGenerator->createTwoPointSpline(&pickedPoint, &farEnd, 0);
-            keep(s, made);
+            ask(splineGenerator->createTwoPointSpline(&pickedPoint, &farEnd, 0), pickedPoint, farEnd);
             continue;
         }
         sgLineHandle joinLine;

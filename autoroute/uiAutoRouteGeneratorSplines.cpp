@@ -31,7 +31,8 @@ void makeEndTangent(sgSketch* sk, sgSplineHandle& spline, const sgEntHandle& ref
 }
 
 // A new spline must be valid, permanent and have a curve; otherwise it goes
-// and the user is told (message 18260).
+// and the user is told (message 18260). A spline the sketch refused (index
+// -1) is told the same way.
 sgSplineHandle* keepIfSound(sgSketch* sk, int index) {
     sgSplineHandle spline(sk, index);
     if (spline.isValid() && !spline.isNotPermanent() && spline.getLength() > mgVector_c::kZeroLength)
@@ -195,7 +196,7 @@ sgSplineHandle* uiAutoRouteGenerator::createSplineBetweenPorts(sgSegmentHandle* 
     if (index < 0) {
         hsPoint.doDelete();
         hePoint.doDelete();
-        return nullptr;
+        return keepIfSound(sk, index);
     }
     if (outSplineIndex) *outSplineIndex = index;
     sgSplineHandle spline(sk, index);
@@ -216,7 +217,7 @@ sgSplineHandle* uiAutoRouteGenerator::createTwoPointSpline(sgPointHandle* p1, sg
     if (!p1 || !p2 || !p1->getSketch() || p2->getSketch() != p1->getSketch()) return nullptr;
     sgSketch* sk = p1->getSketch();
     int index = sk->addSpline({p1->getIndex(), p2->getIndex()}, 0);
-    if (index < 0) return nullptr;
+    if (index < 0) return keepIfSound(sk, index);
     sgSplineHandle spline(sk, index);
     spline.makeSelfPermanent();
     spline.updateSplineCurve(1);

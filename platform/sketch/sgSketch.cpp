@@ -89,6 +89,7 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
         for (size_t j = 0; j < k; ++j)
             if (pts[j] == pts[k]) return -1;
     }
+    if (m_refusedSpline > 0 && --m_refusedSpline == 0) return -1;
     impl::entRec_s r;
     r.alive = 1;
     r.flags = impl::fContour | (construction ? impl::fConstruction : 0);

@@ -64,8 +64,12 @@ public:
     // radius is the start's distance from the centre. -1 when a point is
     // missing, the normal is zero or the start lies on the centre.
     int addArc(int startPoint, int endPoint, const mgPoint_c& centre, const mgVector_c& normal, int construction = 0);
-    // A spline through at least two distinct existing points, start to end.
+    // A spline through at least two distinct existing points, start to end;
+    // -1 when refused.
     int addSpline(const std::vector<int>& points, int construction = 0);
+    // The nth spline asked for from now on (1: the next) is refused as one
+    // the sketch cannot make; 0 refuses none.
+    void setRefusedSpline(int nth) { m_refusedSpline = nth; }
     // A spline through new points at the given positions, with optional end
     // tangents (tangents[0] start, tangents[1] end; zero for none). The two
     // numbers are the host's and not used. 1 done, *splineIndex set.
@@ -359,5 +363,6 @@ private:
     const sgLineHandle* m_lentLine = nullptr;  // not owned
     int m_is3D = 1;
     int m_dragStatus = -1;
+    int m_refusedSpline = 0;
     std::shared_ptr<struct sgDragState_s> m_drag;
 };

@@ -1,6 +1,7 @@
 // Guidelines: drawing (length filter, joined ends, colours, inner points),
 // bundle merges and joins, and the modes of converting them to route.
 #include "afx/suObList.h"
+#include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "arCommandFixture.h"
 #include "autoroute/rtuiFromToGuidelines.h"
@@ -11,15 +12,16 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSplineHandle.h"
+#include "support/routeInvariants.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiRouteAppCtrl.h"
-#include "app/hostRouting.h"
-#include "sketch/sgConstraintType.h"
-#include "support/routeInvariants.h"
-#include "ui/skUndoObject.h"
 
+#include <set>
 #include <type_traits>
 
 static_assert(std::has_virtual_destructor_v<rtuiRouteCompRats_c>, "two kinds are deleted through the base");
@@ -77,6 +79,16 @@ protected:
         for (const sgSplineHandle& s : splines) list.AddTail(new sgSplineHandle(s));
     }
 
+    // A fresh fixture for the next case of a table.
+    void startAfresh() {
+        messageBoxResponder_c::get().clear();
+        cmd.reset();
+        rats.reset();
+        doc.reset();
+        TearDown();
+        SetUp();
+    }
+
     rtuiRouteCompRatsData_c options;
     std::unique_ptr<rtuiRouteCompRats_c> rats;
     std::map<int, int> stubLine;
@@ -90,11 +102,7 @@ TEST_F(guidelinesTest, KindFollowsRouteType) {
         const bool pnid = type != moRouteElectrical;
         EXPECT_EQ(rats->shouldReshowGuidelines(), pnid ? 1 : 0);
         EXPECT_EQ(dynamic_cast<rtuiPnIDGuidelines_c*>(rats.get()) != nullptr, pnid);
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 
@@ -192,11 +200,7 @@ TEST_F(guidelinesTest, ColoursTellOddEnds) {
         draw({{a, b}});
         ASSERT_EQ(guidelines().size(), 1u);
         EXPECT_EQ(guidelines().front().getColor(), c.colour);
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 
@@ -236,22 +240,34 @@ TEST_F(guidelinesTest, TrunkPointsOfAGroup) {
 
 class bundleTest : public guidelinesTest {
 protected:
-    // Two clusters of two stubs each, 1 m apart, with guidelines between.
-    void build(int tiedStubs) {
+    enum tied_e { tiedNone, tiedAll, tiedASide };
+    // Two clusters of two stubs each, 1 m apart, with guidelines between. A
+    // tied stub is held parallel to its connector's axis there, brought into
+    // the sketch as external geometry.
+    void build(int tied) {
         open(moRouteElectrical);
         a[0] = stub({0, 0, 0}, {0, 1, 0}, 0.004);
         a[1] = stub({0.02, 0, 0}, {0, 1, 0}, 0.004);
         b[0] = stub({0, 1, 0}, {0, -1, 0}, 0.004);
         b[1] = stub({0.02, 1, 0}, {0, -1, 0}, 0.004);
-        if (tiedStubs)
-            for (int p : {a[0], a[1], b[0], b[1]}) {
-                int ext = sketch()->addExternalPoint(pt(p).getPoint() + mgVector_c(0, 0, 0.1), &tiedStubs);
-                int ext2 = sketch()->addExternalPoint(pt(p).getPoint() + mgVector_c(0, 0, 0.2), &tiedStubs);
-                int axis = sketch()->addLine(ext, ext2);
-                sgEntHandle axisLine(sketch(), axis, sgEntHandle::typeLine);
-                sgEntHandle stubH(sketch(), stubLine[p], sgEntHandle::typeLine);
+        if (tied != tiedNone) {
+            std::vector<int> ties{a[0], a[1]};
+            if (tied == tiedAll) ties.insert(ties.end(), {b[0], b[1]});
+            auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\library\\connector.qmlprt"));
+            owned.emplace_back(connector);
+            for (int p : ties) {
+                sgLineHandle stubH(sketch(), stubLine[p]);
+                const mgPoint_c at = pt(p).getPoint();
+                const mgVector_c dir = stubH.getLineEndPoint() - stubH.getLineStartPoint();
+                auto* axis =
+                    new moCompRefAxis_c(CString(L"Axis") + CString(std::to_wstring(p)), at + mgVector_c(0, 0, 0.1),
+                                        at + dir + mgVector_c(0, 0, 0.1), connector);
+                owned.emplace_back(axis);
+                sgEntHandle axisLine;
+                axis->addExternalEntity(sketch(), mgXform_c(), &axisLine);
                 sketch()->addConstraint(sgConstraintParallel, &stubH, &axisLine);
             }
+        }
         draw({{a[0], b[0]}, {a[1], b[1]}});
     }
     // A line of an existing bundle: another route value than the stubs.
@@ -260,42 +276,70 @@ protected:
         lineProperty(l, 900 + static_cast<unsigned>(l), 0.01, 0.05)
             ->setText(moBaseRouteProperty_c::txtRouteString, L"bundle");
     }
+    int livePoints() const {
+        int n = 0;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typePoint); ++i) n += pt(i).isValid() ? 1 : 0;
+        return n;
+    }
+    // Live points no entity uses: what a spline made half way leaves.
+    int unusedPoints() const {
+        int n = 0;
+        for (int i = 0; i < sketch()->slotCount(sgEntHandle::typePoint); ++i) {
+            suDynamicArray<sgEntHandle> users;
+            if (pt(i).isValid() && !pt(i).isExternal(1))
+                n += pt(i).getEntitiesUsingPoint(-1, 0, nullptr, &users) ? 0 : 1;
+        }
+        return n;
+    }
+    int relationsOnDeadEntities() const {
+        int n = 0;
+        for (int i = 0; i < sketch()->relationCount(); ++i) {
+            const sgRelation_s* r = sketch()->getRelation(i);
+            if (!r || r->deleted) continue;
+            for (int k = 0; k < r->entCount; ++k) n += r->ents[k].isValid() ? 0 : 1;
+        }
+        return n;
+    }
     int a[2] = {}, b[2] = {};
+    // Components and connection points the sketch refers to; they outlive it.
+    std::vector<std::unique_ptr<CObject>> owned;
 };
 
+// Stubs tied to their connection points group strictly with no question;
+// otherwise the relaxed grouping is asked for (19726): Yes builds, No stops.
 TEST_F(bundleTest, GroupingAsksAndStops) {
     struct {
         const char* name;
         int tied;
-        int answer;
-        const char* message;
+        int answer;  // 0: no question may be asked
         size_t splines;
     } cases[] = {
-        {"stubs not tied: relaxed grouping, Yes builds", 0, IDYES, "message box 19726 style 0x04", 5},
-        {"stubs not tied: No stops", 0, IDNO, "message box 19726 style 0x04", 0},
+        {"stubs tied: strict grouping, no question", tiedAll, 0, 5},
+        {"stubs tied at one end only: relaxed grouping, Yes builds", tiedASide, IDYES, 5},
+        {"stubs not tied: relaxed grouping, Yes builds", tiedNone, IDYES, 5},
+        {"stubs not tied: No stops", tiedNone, IDNO, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         build(c.tied);
         hostLog_c::get().clear();
-        messageBoxResponder_c::get().queueAnswer(c.answer);
+        if (c.answer) messageBoxResponder_c::get().queueAnswer(c.answer);
         suObList list;
         listOf(guidelines(), list);
         EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
         list.deleteAll();
-        EXPECT_EQ(logCount(c.message), 1);
-        EXPECT_EQ(routeSplines().size(), c.splines);
-        messageBoxResponder_c::get().clear();
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        EXPECT_EQ(logCount("message box 19726 style 0x04"), c.answer ? 1 : 0);
+        EXPECT_EQ(logCount("message box"), c.answer ? 1 : 0);
+        const auto made = routeSplines();
+        EXPECT_EQ(made.size(), c.splines);
+        expectTangentToLines(made);
+        if (c.splines) { EXPECT_EQ(rats->getTrunkMade(), 1); }
+        startAfresh();
     }
 }
 
 TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
-    build(0);
+    build(tiedNone);
     suObList list;
     list.AddTail(new sgSplineHandle(guidelines().front()));
     messageBoxResponder_c::get().queueAnswer(IDYES);
@@ -308,10 +352,12 @@ TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
 }
 
 // A trunk at each end, a spline from every stub into its trunk, one between
-// the trunks; every spline meets its lines tangentially.
+// the trunks; every spline meets its lines tangentially and is checked for
+// its bend radius.
 TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
-    build(0);
+    build(tiedNone);
     messageBoxResponder_c::get().queueAnswer(IDYES);
+    hostLog_c::get().clear();
     suObList list;
     listOf(guidelines(), list);
     EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
@@ -320,12 +366,81 @@ TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
     ASSERT_EQ(made.size(), 5u);
     expectTangentToLines(made);
     EXPECT_EQ(rats->getTrunkMade(), 1);
+    // The new splines go to the bend-radius correction: the four short ones
+    // from the stubs into the trunks bend too tightly and are reported.
+    std::set<int> reported;
+    for (const sgSplineHandle& s : made) {
+        const std::string id = std::to_string(s.getIndex());
+        if (logCount("bend radius corrected " + id) + logCount("bend radius no solution " + id))
+            reported.insert(s.getStartPointHandle().getIndex());
+    }
+    EXPECT_EQ(reported, (std::set<int>{a[0], a[1], b[0], b[1]}));
+    EXPECT_EQ(logCount("bend radius"), 4);
+}
+
+// A spline the sketch refuses comes back null: the user is told (18260),
+// the operation goes on or stops as it would without that spline, and no
+// tangent point, list entry or relation of it is left.
+TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
+    enum op_e { merge, mergeAlongPath, join };
+    struct {
+        const char* name;
+        op_e op;
+        int refused;  // the nth spline asked for
+        size_t splines;
+    } cases[] = {
+        {"merge: a stub's spline into its trunk", merge, 1, 4},
+        {"merge: the spline between the trunks", merge, 5, 4},
+        {"merge along two path lines: the joint between them stops it", mergeAlongPath, 1, 0},
+        {"join: a pin's spline into the connector trunk", join, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(tiedNone);
+        int picked = -1;
+        if (c.op == mergeAlongPath) {
+            const int p1 = point(-0.3, 0.3, 0), p2 = point(-0.3, 0.45, 0), p3 = point(-0.3, 0.55, 0),
+                      p4 = point(-0.3, 0.7, 0);
+            selectSegment(sgLineHandle(sketch(), line(p3, p4)));
+            selectSegment(sgLineHandle(sketch(), line(p1, p2)));
+        } else if (c.op == join) {
+            route()->setConnectorPinPoint(L"J1", L"1", a[0]);
+            route()->setConnectorPinPoint(L"J1", L"2", a[1]);
+            picked = point(0.3, 0.3, 0);
+            bundleLine(picked, point(0.5, 0.3, 0));
+        }
+        const int pointsBefore = livePoints();
+        hostLog_c::get().clear();
+        sketch()->setRefusedSpline(c.refused);
+        suObList list;
+        listOf(guidelines(), list);
+        if (c.op == join) {
+            sgEntHandle p = pt(picked);
+            EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+        } else {
+            messageBoxResponder_c::get().queueAnswer(IDYES);
+            EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        }
+        list.deleteAll();
+        EXPECT_EQ(logCount("message box 18260 style 0x30"), 1);
+        const auto made = routeSplines();
+        EXPECT_EQ(made.size(), c.splines);
+        expectTangentToLines(made);
+        // Two new points per trunk; every point is in use.
+        const int trunks = c.splines ? 2 - (c.op == join) : 0;
+        EXPECT_EQ(livePoints(), pointsBefore + 2 * trunks);
+        EXPECT_EQ(unusedPoints(), 0);
+        EXPECT_EQ(relationsOnDeadEntities(), 0);
+        EXPECT_EQ(checkRecordedRelations(*sketch(), 1e-9), "");
+        sketch()->setRefusedSpline(0);
+        startAfresh();
+    }
 }
 
 // Two path lines: the second is joined from the end of the first, and the
 // trunks aim at the path's ends.
 TEST_F(bundleTest, MergeAlongTwoPathLines) {
-    build(0);
+    build(tiedNone);
     const int p1 = point(-0.3, 0.3, 0), p2 = point(-0.3, 0.45, 0), p3 = point(-0.3, 0.55, 0), p4 = point(-0.3, 0.7, 0);
     sgLineHandle l1(sketch(), line(p1, p2)), l2(sketch(), line(p3, p4));
     selectSegment(l2);
@@ -349,7 +464,7 @@ TEST_F(bundleTest, MergeAlongTwoPathLines) {
 // route sketch that the trunks aim at; an axis of the assembly itself is
 // refused with 17587 and the bundle is built without a path.
 TEST_F(bundleTest, ReferenceAxisAsPathLine) {
-    build(0);
+    build(tiedNone);
     moComponent_c clamp(L"Clamp1", L"C:\\library\\clamp.qmlprt");
     moCompRefAxis_c axis(L"Axis1", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0), &clamp);
     moCompRefAxis_c assemblyAxis(L"Axis2", mgPoint_c(-0.3, 0.3, 0), mgPoint_c(-0.3, 0.7, 0));
@@ -382,7 +497,7 @@ TEST_F(bundleTest, ReferenceAxisAsPathLine) {
 }
 
 TEST_F(bundleTest, JoinNearEndToPickedPoint) {
-    build(0);
+    build(tiedNone);
     // An existing bundle line ends at the picked point, near the a-stubs.
     const int picked = point(0.3, 0.2, 0);
     bundleLine(picked, point(0.5, 0.2, 0));
@@ -407,7 +522,7 @@ TEST_F(bundleTest, JoinNearEndToPickedPoint) {
 }
 
 TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
-    build(0);
+    build(tiedNone);
     route()->setConnectorPinPoint(L"J1", L"1", a[0]);
     route()->setConnectorPinPoint(L"J1", L"2", a[1]);
     const int picked = point(0.3, 0.3, 0);
@@ -426,7 +541,7 @@ TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
 }
 
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
-    build(0);
+    build(tiedNone);
     // A free point near the picked spot: a two-point spline to the far end.
     const int freeNear = point(0.3, 0.5, 0);
     const int picked = point(0.31, 0.5, 0);
@@ -459,7 +574,7 @@ TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
 // The wire merge: cable 0 guidelines are all first pairs and become one
 // bundle spline between the trunk ends.
 TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
-    build(0);
+    build(tiedNone);
     auto* list = new fromToWireList_t;
     for (int i = 0; i < 2; ++i) {
         auto* w = new fromToData_c;
@@ -570,11 +685,7 @@ TEST_F(bundleTest, WireMergeRoutesTheLaterStubsOfACable) {
 
         EXPECT_EQ(undo.undo(), 1);
         EXPECT_EQ(hostRouting_c::describeSketch(*sketch()), before);
-        cmd.reset();
-        rats.reset();
-        doc.reset();
-        TearDown();
-        SetUp();
+        startAfresh();
     }
 }
 

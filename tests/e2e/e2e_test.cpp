@@ -705,7 +705,7 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
 // A P&ID guideline between two flanges' stubs, the dialog listing the run to
 // a port the flange lacks as unmatched, and the guideline converted into an
 // orthogonal route: legs along the axes, bends tangent at the bend radius,
-// ending on both stubs.
+// ending on both stubs, as it stands once Enter has ended the command.
 TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pnid-guidelines" / "pnid-guidelines.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pnid").string()});
@@ -713,6 +713,12 @@ TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
     EXPECT_TRUE(hasLine(r.out,
                         "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
                         "#25813 (port CPoint9 of FlangeA not found). #25814"));
+    const size_t enter = r.out.find("\nkey enter\n");
+    const size_t done = r.out.find("\ncommand done rtuiARConversionCmd_c\n", enter);
+    const size_t dump = r.out.find("\nroute sketch Route1 entities ");
+    ASSERT_NE(enter, std::string::npos);
+    ASSERT_NE(done, std::string::npos);
+    EXPECT_GT(dump, done) << "the route is dumped after Enter ended the conversion";
     std::vector<entityDump_s> dumps = entityDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u);
     const entityDump_s& d = dumps[0];
@@ -1073,22 +1079,32 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     size_t from = 0;
     for (const char* line :
-         {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8", "undo pushed Flip spline through clip", "undo popped",
+         {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8",
+          "undo pushed Flip spline through clip",
+          "undo popped",
           "undo popped",
           "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
-          "component suppressed Clamp-1 in Default", "component hidden Clamp-1 in Default",
+          "component suppressed Clamp-1 in Default",
+          "component hidden Clamp-1 in Default",
           "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
           "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
           "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
           "entity spline 2 0 9 19",
           "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
-          "undo discarded Remove route clips", "component resolved Clamp-2 in Default", "component shown Clamp-2 in Default",
+          "undo discarded Remove route clips",
+          "component resolved Clamp-2 in Default",
+          "component shown Clamp-2 in Default",
           "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
           "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
-          "standard cable SC-1.0-500 answered 0", "standard cable SC-1.0-600 answered 1",
-          "fixed length 1 0.600000000 measured 0.600000000", "callout Fixed length segment: 7 = 0.60000000",
-          "callout Fixed length segment: 7 = 0.60000000 (hidden)", "callout visible Fixed length segment: 7",
-          "callout removed Fixed length segment: 7", "fixed lengths 0", "callouts 0"}) {
+          "standard cable SC-1.0-500 answered 0",
+          "standard cable SC-1.0-600 answered 1",
+          "fixed length 1 0.600000000 measured 0.600000000",
+          "callout Fixed length segment: 7 = 0.60000000",
+          "callout Fixed length segment: 7 = 0.60000000 (hidden)",
+          "callout visible Fixed length segment: 7",
+          "callout removed Fixed length segment: 7",
+          "fixed lengths 0",
+          "callouts 0"}) {
         const size_t at = r.out.find(line, from);
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
         from = at;

@@ -12,6 +12,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
+#include "ui/uiDveFlattenRouteMoveCopyDlg.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelRoutePartFtrFolder.h"
@@ -20,6 +21,7 @@
 #include "ui/uoSelectedObj.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -35,6 +37,7 @@ constexpr usage_s kUsages[] = {
     {"covering-data", 2, "covering-data needs plain or fixed and a covering name"},
     {"select-flat-line", 1, "select-flat-line needs a route segment id"},
     {"select-route-component", 1, "select-route-component needs a component name"},
+    {"move-copy", 2, "move-copy needs DX DY (metres)"},
 };
 
 uiAssemblyDoc_c* top() {
@@ -209,6 +212,16 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
             *error = "select-flat-line segment id must be a whole number from 0";
         return true;
     }
+    if (verb == "move-copy") {
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string& w = words[i];
+            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->point[i]);
+            if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(step->point[i]) ||
+                std::fabs(step->point[i]) > 1e3)
+                *error = "move-copy distances must be numbers of metres up to 1000";
+        }
+        return true;
+    }
     if (verb == "covering-data") {
         if (words[0] != "plain" && words[0] != "fixed") {
             *error = u->usage;
@@ -234,6 +247,7 @@ int runHostCommandsStep(const hostScriptStep_s& s, std::string* why) {
     case 2: return coveringData(s, why);
     case 3: return selectFlatLine(s, why);
     case 4: return selectRouteComponent(s, why);
+    case 5: uiDveFlattenRouteMoveCopyDlg_c::queueMove(s.point[0], s.point[1]); return 1;
     default: *why = "unknown commands line"; return 0;
     }
 }

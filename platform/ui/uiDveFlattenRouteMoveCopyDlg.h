@@ -16,11 +16,18 @@ public:
     // Logged as "move/copy page entities <n> segments <s> points <p>".
     void SetEntArray(const std::vector<sgEntHandle>& entities);
     const std::vector<sgEntHandle>& getEntArray() const { return m_entities; }
-    // Shows the page; logged as "move/copy page shown direction <x> <y> <z> operation <n>".
+    // Shows the page; logged as "move/copy page shown direction <x> <y> <z>
+    // operation <n>", then each of its points as "move/copy page point <i>
+    // at <x> <y> <z>". A move the person typed (queueMove) is applied at once
+    // and OK pressed.
     void show();
-    // A move asked for through the automation interface; logged as
-    // "move/copy applied <dx> <dy>".
+    // Moves the page's entities by (dx, dy) in the sketch's plane, one undo
+    // step "Move" on the document; logged as "move/copy applied <dx> <dy>",
+    // then each point as "move/copy moved point <i> to <x> <y> <z>".
     void ApplyMoveRouteSegmentThroughAPI(double dx, double dy);
+    // What the person types on the next page shown: the distances along X
+    // and Y (metres), then OK. Without one the page is left as it opened.
+    static void queueMove(double dx, double dy);
     uiModelDoc_c* getDocument() const { return m_doc; }
 
 private:

@@ -1134,7 +1134,8 @@ TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
 
 // The harness commands in order: the bend at the picked corner, the splice
 // at the end of its own stub and its deletion taking the stub line, the
-// flattening, the flat edits and the highlight with nothing connected; then
+// flattening, the flat edits, the connected flat segments moved and put back
+// by undo, and the highlight with nothing connected; then
 // a clamp on a new branch, flattened again: the clamp highlighted with the
 // branch's flat tube, the branch's flat segment with its tube and the clamp.
 TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
@@ -1154,6 +1155,12 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
           "route flattened segments 3",
           "page opened 15714 qmlroutingdve with closure",
           "move/copy page entities 7 segments 3 points 4",
+          "move/copy page point 1 at 0.2 0 0",
+          "move/copy applied 0.05 0",
+          "undo pushed Move",
+          "move/copy moved point 1 to 0.25 0 0",
+          "undo popped",
+          "move/copy page point 1 at 0.2 0 0",
           "tooltip 31001: The flattened segment has no connected components.",
           "clip line 8 on Clamp-1 Axis1 from point 6 to point 7",
           "route flattened segments 4",

@@ -116,6 +116,9 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"select-flat-line -2", "line 1: select-flat-line segment id must be a whole number from 0"},
         {"select-flat-line 3x", "line 1: select-flat-line segment id must be a whole number from 0"},
         {"select-flat-line 99999999999", "line 1: select-flat-line segment id must be a whole number from 0"},
+        {"move-copy 0.1", "line 1: move-copy needs DX DY (metres)"},
+        {"move-copy 0.1 nan", "line 1: move-copy distances must be numbers of metres up to 1000"},
+        {"move-copy 1e9 0", "line 1: move-copy distances must be numbers of metres up to 1000"},
         {"select-route-component", "line 1: select-route-component needs a component name"},
         // Picks and pointer lines of the route commands.
         {"press 0 0", "line 1: press needs X Y Z"},

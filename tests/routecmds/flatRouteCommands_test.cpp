@@ -12,6 +12,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelExtFlatRouteSketchSegment.h"
 #include "ui/uoSelFlatRouteComp.h"
 #include "ui/uoSelSketchSegment.h"
@@ -206,14 +207,25 @@ TEST_F(flatRouteCommands, MoveCopyTakesTheConnectedSegments) {
     EXPECT_EQ(logCount("move/copy"), 0) << log().text();
 }
 
-// A move asked for through the automation interface is applied once.
+// A move asked for through the automation interface is applied once: the
+// picked lone segment moves by the distance on both axes, the others stay,
+// and the one undo step puts it back.
 TEST_F(flatRouteCommands, PendingApiMoveIsAppliedOnce) {
+    sgSketch* sk = flat->getFlatSketch();
+    const sgLineHandle lone(sk, lines[4]), other(sk, lines[0]);
+    const mgPoint_c loneStart = lone.getLineStartPoint(), otherStart = other.getLineStartPoint();
+    const int steps = doc->getUndoStack()->size();
     flat->m_pendingApiMove = 1;
     flat->m_pendingApiDistance = 0.25;
     selectLine(lines[4]);
     post(31065);
     EXPECT_EQ(logCount("move/copy applied 0.25 0.25"), 1) << log().text();
     EXPECT_EQ(flat->m_pendingApiMove, 0);
+    EXPECT_TRUE(lone.getLineStartPoint().isSame(loneStart + mgVector_c(0.25, 0.25, 0)));
+    EXPECT_TRUE(other.getLineStartPoint().isSame(otherStart));
+    ASSERT_EQ(doc->getUndoStack()->size(), steps + 1);
+    doc->getUndoStack()->pop();
+    EXPECT_TRUE(lone.getLineStartPoint().isSame(loneStart));
 }
 
 }  // namespace

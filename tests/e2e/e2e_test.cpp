@@ -1177,3 +1177,24 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
     }
     EXPECT_EQ(r.out.find("not built yet"), std::string::npos);
 }
+
+// A fitting at a picked point: the cancelled file dialog leaves the route
+// sketch as Auto Route made it; the equal tee chosen is dropped there, kept
+// with Enter and joins the route with its stubs.
+TEST_F(e2eTest, PipingCommandsFittingAtPickedPoint) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "piping-commands" / "piping-commands.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "piping-commands").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    size_t from = 0;
+    for (const char* line :
+         {"browse dialog open C:\\library  cancelled",
+          "route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 0 dimensions, digest af8fd9e0",
+          "browse dialog open C:\\library  answered C:\\library\\piping\\tees\\equal tee NPS 2 BW.qmlprt",
+          "component inserted equal tee NPS 2 BW", "fitting dropped answered 0",
+          "stub drawn for equal tee NPS 2 BW CPoint2", "stub drawn for equal tee NPS 2 BW CPoint3",
+          "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 4faa98ef"}) {
+        const size_t at = r.out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
+        from = at;
+    }
+}

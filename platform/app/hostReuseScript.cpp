@@ -37,7 +37,7 @@ bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostSc
     for (std::string w; in >> w;) words.push_back(w);
     double first = 0.0;
     const bool dropAt = verb == "drop" && !words.empty() && number(words[0], &first);
-    if (verb != "re-use" && verb != "end-edit" && !dropAt) return false;
+    if (verb != "re-use" && verb != "end-edit" && verb != "end-sketch" && !dropAt) return false;
     step->verb = hostScriptVerb_e::reuse;
     step->name = verb;
     error->clear();
@@ -60,6 +60,12 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
         uiAssemblyDoc_c* routeDoc = top->getActiveRoute();
         if (!routeDoc) return fail(why, "no route is being edited");
         routeDoc->reUseRoute();
+        return 1;
+    }
+    if (s.name == "end-sketch") {
+        // The sketch closes; the route sub-assembly stays the edit target.
+        if (!top->getSketchInProgress()) return fail(why, "no sketch is being edited");
+        top->endSketchEdit(0);
         return 1;
     }
     if (s.name == "end-edit") {

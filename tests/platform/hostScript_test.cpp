@@ -190,6 +190,7 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"drag V1 0 0", "line 1: drag needs a name, DX DY DZ and optional steps"},
         {"rotate V1 0 0 1", "line 1: rotate needs a name, AX AY AZ, degrees and optional steps"},
         {"end-edit now", "line 1: end-edit takes nothing more"},
+        {"end-sketch Route1", "line 1: end-sketch takes nothing more"},
         {"select-cpoint", "line 1: select-cpoint needs a component name and maybe a point number"},
         {"select-add", "line 1: select-add needs a component name"},
         {"select-none now", "line 1: select-none takes nothing"},

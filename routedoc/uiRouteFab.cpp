@@ -126,6 +126,9 @@ uiRouteFab_c::uiRouteFab_c(uoSelFabRoute_c* sel, int activate) {
 
 uiRouteFab_c::~uiRouteFab_c() {
     ClearRibbonCableManipulators(1);
+    // The fixed-length callouts are the document's own: the selection shows
+    // them but does not free them.
+    deleteFixedLengthManipulators(-1);
     closeFilteredGuidelinesDlg();
 
     if (m_route && m_route->hasRouteSketchFeature()) {

@@ -32,12 +32,7 @@ void changeRoutePage(uiDvePage_c& page) {
         if (result == PAGE_IDOK) cmd->done();
         else cmd->abort();
     };
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(kTemplate, &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }
 
 }  // namespace

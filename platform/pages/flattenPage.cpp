@@ -27,12 +27,7 @@ void flattenPage(uiDvePage_c& page) {
         flat->m_fullUpdateRequest = 1;
         hostRouteHooks_c::updateFlatRoute(flat, 0);
     };
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }
 }  // namespace
 

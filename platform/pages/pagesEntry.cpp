@@ -42,12 +42,7 @@ void registerRouteCommandPages(pageRegistry_c& reg);
 namespace {
 
 void answerOrClose(uiDvePage_c& page) {
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }
 
 std::string idOf(const uiDvePage_c& page) {

@@ -15,12 +15,7 @@ void say(const uiDvePage_c& page, const std::string& text) {
 }
 
 void answerOrClose(uiDvePage_c& page) {
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }
 
 std::string choicesOf(const dveRoutingClosure_c& c) {

@@ -54,12 +54,7 @@ void rulesPage(uiDvePage_c& page) {
         if (result == PAGE_IDOK) running->done();
         else running->abort();
     };
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(kTemplate, &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "ui/uiSketchCommand.h"
 
 #include <cstdlib>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -27,12 +27,7 @@ void tubePropertiesPage(uiDvePage_c& page) {
     } else {
         hostLogLine("page 44079 without closure");
     }
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }
 }  // namespace
 

@@ -18,10 +18,5 @@ void weldGapPage(uiDvePage_c& page) {
         CRuntimeClass* cls = AfxFindRuntimeClass("rtuiWeldGapsCmd_c");
         if (running && cls && running->IsKindOf(cls)) running->abort();
     };
-    pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(page.getTemplateId(), &a)) {
-        page.close(PAGE_IDOK);
-        return;
-    }
-    pageRegistry_c::postAnswer(page, a);
+    pageRegistry_c::get().answerOrClose(page);
 }

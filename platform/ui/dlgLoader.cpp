@@ -47,6 +47,12 @@ size_t pageRegistry_c::pendingAnswers(int templateId) const {
     return it == m_answers.end() ? 0 : it->second.size();
 }
 
+void pageRegistry_c::answerOrClose(uiDvePage_c& page) {
+    pageAnswer_s a;
+    if (takeAnswer(page.getTemplateId(), &a)) postAnswer(page, a);
+    else page.close(PAGE_IDOK);
+}
+
 void pageRegistry_c::postAnswer(uiDvePage_c& page, const pageAnswer_s& a) {
     switch (a.kind) {
     case pageAnswer_s::ok: PostMessageW(&page, WM_COMMAND, PAGE_IDOK, 0); break;

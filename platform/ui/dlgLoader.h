@@ -77,6 +77,9 @@ public:
     void clearAnswers() { m_answers.clear(); }
     // Posts the messages of an answer to the page's window.
     static void postAnswer(uiDvePage_c& page, const pageAnswer_s& a);
+    // The page's own queued answer posted to it; without one it closes
+    // with OK, as in play-back.
+    void answerOrClose(uiDvePage_c& page);
 
 private:
     std::map<int, pageHandler_t> m_pages;

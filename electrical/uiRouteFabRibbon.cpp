@@ -29,9 +29,57 @@ bool isOwnPoint(const sgSketch* sk, int index) {
     return p.isValid() && !p.isNotPermanent() && !p.isExternal();
 }
 
+// How many entities at the point pass the filter. Only the number is
+// wanted: the filter is asked through a counting one that keeps nothing,
+// so no array of handles is filled per point.
+struct userCount_s {
+    sgEntFilter_f filter;
+    int n;
+};
+
+int countUser(const sgEntHandle& e, void* context) {
+    auto* c = static_cast<userCount_s*>(context);
+    if (c->filter(e, nullptr)) ++c->n;
+    return 0;
+}
+
 int usersOf(const sgPointHandle& p, sgEntFilter_f filter) {
-    suDynamicArray<sgEntHandle> out;
-    return p.getEntitiesUsingPoint(-1, 0, filter, &out);
+    userCount_s count{filter, 0};
+    suDynamicArray<sgEntHandle> none;
+    p.getEntitiesUsingPoint(-1, 0, countUser, &none, &count);
+    return count.n;
+}
+
+// The point's path users (lines and splines) and construction users, from
+// one look at what uses it.
+struct pathAndConstruction_s {
+    int path = 0;
+    int construction = 0;
+};
+
+int countPathAndConstruction(const sgEntHandle& e, void* context) {
+    auto* c = static_cast<pathAndConstruction_s*>(context);
+    if (uiRouteFab_c::s_isLineOrSpline(e, nullptr)) ++c->path;
+    if (uiRouteFab_c::s_isConstruction(e, nullptr)) ++c->construction;
+    return 0;
+}
+
+// The two prunes that end a build (mode 1, then mode 0) in one walk: a
+// manipulator goes when its point left the sketch or has no path line or
+// spline or no construction segment. Deleting a manipulator leaves the
+// sketch as it is, so each point's users read once give what the two
+// walks would, and the list keeps its order either way.
+void pruneAfterBuild(uiRouteFab_c& doc, const sgSketch* sk) {
+    for (size_t i = 0; i < doc.ribbonCableManipulators().size();) {
+        const uoRibbonCablePathManipulator_c* m = doc.ribbonCableManipulators()[i];
+        pathAndConstruction_s users;
+        if (sk && isOwnPoint(sk, m->pointIndex)) {
+            suDynamicArray<sgEntHandle> none;
+            sgPointHandle(sk, m->pointIndex).getEntitiesUsingPoint(-1, 0, countPathAndConstruction, &none, &users);
+        }
+        if (users.path > 0 && users.construction > 0) ++i;
+        else doc.DeleteRibbonCableManipulator(m->pointIndex);  // the entry goes; the walk stays at i
+    }
 }
 }  // namespace
 
@@ -42,6 +90,7 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     sgSketch* sk = r ? r->getRouteSketch() : nullptr;
     if (!mgr || !sk) return;
     mgr->prepare();
+    // The list keeps its storage from one build to the next.
     m_ribbonPointMap.clear();
     uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
     const bool extendPageUp = page && page->getTemplateId() == kRouteExtendPage;
@@ -50,7 +99,7 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
         if (l.isNotPermanent() || !l.isValid() || l.isExternal() || !l.isConstructionGeom()) continue;
         sgPointHandle p = l.getStartPointHandle();
         if (map->getInlineFitting(p.getIndex())) continue;
-        m_ribbonPointMap[p.getIndex()] = 0;
+        m_ribbonPointMap.emplace_back(p.getIndex(), 0);
         ribbonAxisFrame_s f;
         if (!mgr->getFrame(p.getIndex(), &f)) continue;
         const bool onPath = usersOf(p, s_isLineOrSpline) > 0;
@@ -70,8 +119,16 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
         m_ribbonManipulators.push_back(m);
         m_ribbonByPoint[p.getIndex()] = m;
     }
-    DeleteUnusedRibbonCableManipulators(1);
-    DeleteUnusedRibbonCableManipulators(0);
+    // Each ribbon point once, in index order (lines are met in index order,
+    // so their start points usually come sorted already).
+    auto byPoint = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_ribbonPointMap.begin(), m_ribbonPointMap.end(), byPoint))
+        std::stable_sort(m_ribbonPointMap.begin(), m_ribbonPointMap.end(), byPoint);
+    m_ribbonPointMap.erase(
+        std::unique(m_ribbonPointMap.begin(), m_ribbonPointMap.end(),
+                    [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first == b.first; }),
+        m_ribbonPointMap.end());
+    pruneAfterBuild(*this, sk);
     hostLogLine("ribbon manipulators " + std::to_string(m_ribbonManipulators.size()));
 }
 
@@ -120,11 +177,14 @@ int uiRouteFab_c::isManipulatorAtPoint(int pointIndex, int move, int* outIndex) 
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     sgSketch* sk = r ? r->getRouteSketch() : nullptr;
     if (move && sk) {
-        mgUnitVector_c a1, a2, a3;
-        m->getTriad(&a1, &a2, &a3);
         mgPoint_c at = sgPointHandle(sk, pointIndex).getPoint();
         if (moComponent_c* comp = findRouteComponent(r, nullptr)) at = at * comp->getTransform();
-        m->updatePosition(at, a1, a2, a3, 1);
+        // The triad stays as it is: only a point that moved is set again.
+        if (!(at == m->getPosition())) {
+            mgUnitVector_c a1, a2, a3;
+            m->getTriad(&a1, &a2, &a3);
+            m->updatePosition(at, a1, a2, a3, 1);
+        }
     }
     return 1;
 }

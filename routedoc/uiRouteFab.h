@@ -632,7 +632,9 @@ protected:
     suObList m_ductLines;                        // heap copies of sketch entity handles
     std::map<std::wstring, void*> m_openModels;
     std::vector<uoRibbonCablePathManipulator_c*> m_ribbonManipulators;
-    std::map<int, int> m_ribbonPointMap;
+    // The ribbon points of the last manipulator build (point, 0), by point;
+    // flat so that its storage is kept from one build to the next.
+    std::vector<std::pair<int, int>> m_ribbonPointMap;
     // The manipulators of the list by their point (kept with the list).
     std::unordered_map<int, uoRibbonCablePathManipulator_c*> m_ribbonByPoint;
     // While an unhook runs: the route lines its selected items stand for,

@@ -1,6 +1,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketchImpl.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(sgPointHandle, sgEntHandle)
@@ -43,10 +44,22 @@ int sgPointHandle::getEntitiesUsingPoint(int type, int mode, sgEntFilter_f filte
                                          void* context) const {
     const impl::pointRec_s* p = m_sketch ? m_sketch->impl().pointOf(*this) : nullptr;
     if (!p || !out) return 0;
-    // The filter may change the sketch; walk a copy of the uses.
-    std::vector<impl::use_s> uses = p->uses;
+    // The filter may change the sketch; walk a copy of the uses, on the
+    // stack for the usual few so that a query allocates nothing.
+    constexpr size_t kInline = 8;
+    impl::use_s inlineUses[kInline];
+    std::vector<impl::use_s> spilled;
+    const size_t useCount = p->uses.size();
+    const impl::use_s* uses = inlineUses;
+    if (useCount <= kInline) {
+        std::copy(p->uses.begin(), p->uses.end(), inlineUses);
+    } else {
+        spilled = p->uses;
+        uses = spilled.data();
+    }
     int n = 0;
-    for (const impl::use_s& u : uses) {
+    for (size_t i = 0; i < useCount; ++i) {
+        const impl::use_s& u = uses[i];
         if (type > 0 && u.type != type) continue;
         if (u.interior && mode != 8) continue;
         sgEntHandle h(m_sketch, u.index, u.type);

@@ -32,7 +32,8 @@ uoMoveManipulator_c::uoMoveManipulator_c(uiModelDoc_c* doc, const mgPoint_c& ori
     m_triad[1] = second ? *second : mgUnitVector_c::yAxis();
     m_triad[2] = third ? *third : mgUnitVector_c::zAxis();
     m_number = g_next++;
-    live()[m_number] = this;
+    // Numbers only grow: the new triad goes at the end of the map.
+    live().emplace_hint(live().end(), m_number, this);
 }
 
 uoMoveManipulator_c::~uoMoveManipulator_c() {

@@ -90,12 +90,8 @@ void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
 
 // ---- records ------------------------------------------------------------------
 
-void impl::setPoint(int i, const pointRec_s& r) {
+void impl::setPoint(int i, pointRec_s r) {
     pointRec_s& cur = points[i];
-    if (journaling() && needsRecord(sPoint, i)) {
-        entry_s e{sPoint, i, false, cur};
-        record(std::move(e));
-    }
     // Most changes leave the point where it is (its uses, relations): its
     // grid cell stays as it was.
     const bool moved =
@@ -103,14 +99,18 @@ void impl::setPoint(int i, const pointRec_s& r) {
     if (cur.alive && moved) gridRemove(i, cur.pos);
     if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, false);
     alive[0] += r.alive - cur.alive;
-    cur = r;
+    if (journaling() && needsRecord(sPoint, i)) {
+        journal.push_back(entry_s{sPoint, eFull, i});
+        oldPoints.push_back(std::move(cur));
+    }
+    cur = std::move(r);
     if (cur.alive && moved) gridAdd(i, cur.pos);
     if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, true);
 }
 
 int impl::appendPoint(const pointRec_s& r) {
     int i = static_cast<int>(points.size());
-    if (journaling()) record(entry_s{sPoint, i, true, {}});
+    if (journaling()) recordAppended(sPoint, i);
     points.push_back(r);
     alive[0] += r.alive;
     if (r.alive) gridAdd(i, r.pos);
@@ -118,18 +118,21 @@ int impl::appendPoint(const pointRec_s& r) {
     return i;
 }
 
-void impl::setEnt(int type, int i, const entRec_s& r) {
+void impl::setEnt(int type, int i, entRec_s r) {
     entRec_s& cur = ents[type][i];
-    if (journaling() && needsRecord(type, i)) record(entry_s{type, i, false, cur});
     if (cur.alive) indexWrappers(type, i, cur.wrappers, false);
     alive[type] += r.alive - cur.alive;
-    cur = r;
+    if (journaling() && needsRecord(type, i)) {
+        journal.push_back(entry_s{static_cast<uint8_t>(type), eFull, i});
+        oldEnts.push_back(std::move(cur));
+    }
+    cur = std::move(r);
     if (cur.alive) indexWrappers(type, i, cur.wrappers, true);
 }
 
 int impl::appendEnt(int type, const entRec_s& r) {
     int i = static_cast<int>(ents[type].size());
-    if (journaling()) record(entry_s{type, i, true, {}});
+    if (journaling()) recordAppended(type, i);
     ents[type].push_back(r);
     alive[type] += r.alive;
     if (r.alive) indexWrappers(type, i, r.wrappers, true);
@@ -137,33 +140,39 @@ int impl::appendEnt(int type, const entRec_s& r) {
 }
 
 void impl::setRelation(int i, const sgRelation_s& r) {
-    if (journaling() && needsRecord(sRelation, i)) record(entry_s{sRelation, i, false, relations[i]});
+    if (journaling() && needsRecord(sRelation, i)) {
+        journal.push_back(entry_s{sRelation, eFull, i});
+        oldRelations.push_back(relations[i]);
+    }
     relations[i] = r;
 }
 
 int impl::appendRelation(const sgRelation_s& r) {
     int i = static_cast<int>(relations.size());
-    if (journaling()) record(entry_s{sRelation, i, true, {}});
+    if (journaling()) recordAppended(sRelation, i);
     relations.push_back(r);
     return i;
 }
 
 void impl::setDim(int i, const sgDimension_s& r) {
-    if (journaling() && needsRecord(sDim, i)) record(entry_s{sDim, i, false, dims[i]});
+    if (journaling() && needsRecord(sDim, i)) {
+        journal.push_back(entry_s{sDim, eFull, i});
+        oldDims.push_back(dims[i]);
+    }
     dims[i] = r;
 }
 
 int impl::appendDim(const sgDimension_s& r) {
     int i = static_cast<int>(dims.size());
-    if (journaling()) record(entry_s{sDim, i, true, {}});
+    if (journaling()) recordAppended(sDim, i);
     dims.push_back(r);
     return i;
 }
 
 void impl::setStatus(int s) {
     if (journaling()) {
-        entry_s e{sStatus, 0, false, solveStatus};
-        record(std::move(e));
+        journal.push_back(entry_s{sStatus, eFull, 0});
+        oldStatus.push_back(solveStatus);
     }
     solveStatus = s;
 }
@@ -172,13 +181,13 @@ int impl::setFlag(const sgEntHandle& h, int flag, bool on) {
     if (const pointRec_s* p = pointOf(h)) {
         pointRec_s r = *p;
         r.flags = on ? r.flags | flag : r.flags & ~flag;
-        if (r.flags != p->flags) setPoint(h.getIndex(), r);
+        if (r.flags != p->flags) setPoint(h.getIndex(), std::move(r));
         return 1;
     }
     if (const entRec_s* e = entOf(h)) {
         entRec_s r = *e;
         r.flags = on ? r.flags | flag : r.flags & ~flag;
-        if (r.flags != e->flags) setEnt(h.getType(), h.getIndex(), r);
+        if (r.flags != e->flags) setEnt(h.getType(), h.getIndex(), std::move(r));
         return 1;
     }
     return 0;
@@ -188,13 +197,13 @@ int impl::setEntStatus(const sgEntHandle& h, int status) {
     if (const pointRec_s* p = pointOf(h)) {
         pointRec_s r = *p;
         r.status = status;
-        setPoint(h.getIndex(), r);
+        setPoint(h.getIndex(), std::move(r));
         return 1;
     }
     if (const entRec_s* e = entOf(h)) {
         entRec_s r = *e;
         r.status = status;
-        setEnt(h.getType(), h.getIndex(), r);
+        setEnt(h.getType(), h.getIndex(), std::move(r));
         return 1;
     }
     return 0;
@@ -204,13 +213,13 @@ int impl::setColor(const sgEntHandle& h, int color) {
     if (const pointRec_s* p = pointOf(h)) {
         pointRec_s r = *p;
         r.color = color;
-        setPoint(h.getIndex(), r);
+        setPoint(h.getIndex(), std::move(r));
         return 1;
     }
     if (const entRec_s* e = entOf(h)) {
         entRec_s r = *e;
         r.color = color;
-        setEnt(h.getType(), h.getIndex(), r);
+        setEnt(h.getType(), h.getIndex(), std::move(r));
         return 1;
     }
     return 0;
@@ -219,50 +228,56 @@ int impl::setColor(const sgEntHandle& h, int color) {
 // ---- uses and references --------------------------------------------------------
 
 void impl::addUse(int point, const use_s& u) {
-    pointRec_s r = points[point];
-    r.uses.push_back(u);
-    setPoint(point, r);
+    std::vector<use_s>& uses = points[point].uses;
+    if (journaling()) recordEdit(sPoint, point, eUseAdded, static_cast<int>(uses.size()), u);
+    uses.push_back(u);
 }
 
 void impl::removeUse(int point, const use_s& u) {
     if (!pointAlive(point)) return;
-    pointRec_s r = points[point];
-    auto f = std::find(r.uses.begin(), r.uses.end(), u);
-    if (f == r.uses.end()) return;
-    r.uses.erase(f);
-    setPoint(point, r);
+    std::vector<use_s>& uses = points[point].uses;
+    auto f = std::find(uses.begin(), uses.end(), u);
+    if (f == uses.end()) return;
+    if (journaling()) recordEdit(sPoint, point, eUseRemoved, static_cast<int>(f - uses.begin()), u);
+    uses.erase(f);
 }
 
-void impl::addRelRef(const sgEntHandle& h, int rel, bool add) {
-    auto edit = [&](std::vector<int>& v) {
-        if (add) v.push_back(rel);
-        else v.erase(std::remove(v.begin(), v.end(), rel), v.end());
-    };
-    if (const pointRec_s* p = pointOf(h)) {
-        pointRec_s r = *p;
-        edit(r.rels);
-        setPoint(h.getIndex(), r);
-    } else if (const entRec_s* e = entOf(h)) {
-        entRec_s r = *e;
-        edit(r.rels);
-        setEnt(h.getType(), h.getIndex(), r);
+namespace {
+// Adds `value` to a reference list, or takes every copy of it off, each
+// change journalled through `note(kind, pos)`.
+template <class Note> void editRefs(std::vector<int>& v, int value, bool add, Note note) {
+    if (add) {
+        note(true, static_cast<int>(v.size()));
+        v.push_back(value);
+        return;
     }
+    for (auto f = std::find(v.begin(), v.end(), value); f != v.end(); f = std::find(f, v.end(), value)) {
+        note(false, static_cast<int>(f - v.begin()));
+        f = v.erase(f);
+    }
+}
+}  // namespace
+
+void impl::addRelRef(const sgEntHandle& h, int rel, bool add) {
+    std::vector<int>* v = nullptr;
+    if (pointOf(h)) v = &points[h.getIndex()].rels;
+    else if (entOf(h)) v = &ents[h.getType()][h.getIndex()].rels;
+    if (!v) return;
+    const int store = h.getType() == sgEntHandle::typePoint ? sPoint : h.getType();
+    editRefs(*v, rel, add, [&](bool added, int pos) {
+        if (journaling()) recordEdit(store, h.getIndex(), added ? eRelAdded : eRelRemoved, pos, use_s{0, rel, 0});
+    });
 }
 
 void impl::addDimRef(const sgEntHandle& h, int dim, bool add) {
-    auto edit = [&](std::vector<int>& v) {
-        if (add) v.push_back(dim);
-        else v.erase(std::remove(v.begin(), v.end(), dim), v.end());
-    };
-    if (const pointRec_s* p = pointOf(h)) {
-        pointRec_s r = *p;
-        edit(r.dims);
-        setPoint(h.getIndex(), r);
-    } else if (const entRec_s* e = entOf(h)) {
-        entRec_s r = *e;
-        edit(r.dims);
-        setEnt(h.getType(), h.getIndex(), r);
-    }
+    std::vector<int>* v = nullptr;
+    if (pointOf(h)) v = &points[h.getIndex()].dims;
+    else if (entOf(h)) v = &ents[h.getType()][h.getIndex()].dims;
+    if (!v) return;
+    const int store = h.getType() == sgEntHandle::typePoint ? sPoint : h.getType();
+    editRefs(*v, dim, add, [&](bool added, int pos) {
+        if (journaling()) recordEdit(store, h.getIndex(), added ? eDimAdded : eDimRemoved, pos, use_s{0, dim, 0});
+    });
 }
 
 // Marks the relations and dimensions on h deleted and takes them off the
@@ -301,7 +316,7 @@ int impl::deleteSegment(int type, int i) {
     r.alive = 0;
     r.rels.clear();
     r.dims.clear();
-    setEnt(type, i, r);
+    setEnt(type, i, std::move(r));
     return 1;
 }
 
@@ -316,7 +331,7 @@ int impl::deletePoint(int i) {
     r.uses.clear();
     r.rels.clear();
     r.dims.clear();
-    setPoint(i, r);
+    setPoint(i, std::move(r));
     return 1;
 }
 
@@ -345,7 +360,7 @@ int impl::mergePoints(int keep, int gone) {
         if (e.end == gone) e.end = keep;
         for (int& p : e.pts)
             if (p == gone) p = keep;
-        setEnt(u.type, u.index, e);
+        setEnt(u.type, u.index, std::move(e));
         addUse(keep, u);
     }
     // Relations on the gone point now name the kept one.
@@ -361,7 +376,7 @@ int impl::mergePoints(int keep, int gone) {
     }
     pointRec_s g = points[gone];
     g.rels.clear();
-    setPoint(gone, g);
+    setPoint(gone, std::move(g));
     // So do its dimensions: a stub grown onto another point keeps its length
     // dimension.
     for (int di : std::vector<int>(points[gone].dims)) reattachDim(di, gone, keep);
@@ -383,48 +398,100 @@ void impl::reattachDim(int di, int from, int to) {
 
 // ---- journal ------------------------------------------------------------------------
 
+void impl::recordAppended(int store, int index) {
+    journal.push_back(entry_s{static_cast<uint8_t>(store), eAppended, index});
+    needsRecord(store, index);
+}
+
+void impl::recordEdit(int store, int index, entryKind_e kind, int pos, const use_s& use) {
+    if (isRecorded(store, index)) return;
+    journal.push_back(entry_s{static_cast<uint8_t>(store), kind, index, pos, use});
+}
+
+namespace {
+// Takes off the element an edit added at `pos`, or puts back the one it
+// removed there; rolling back in order, the list is as the edit left it.
+template <class T> void undoListEdit(std::vector<T>& v, bool added, size_t pos, const T& value) {
+    if (added) {
+        if (pos < v.size()) v.erase(v.begin() + static_cast<std::ptrdiff_t>(pos));
+    } else {
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(std::min(pos, v.size())), value);
+    }
+}
+}  // namespace
+
+void impl::undoEdit(const entry_s& e) {
+    const size_t pos = static_cast<size_t>(e.pos);
+    const bool added = e.kind == eUseAdded || e.kind == eRelAdded || e.kind == eDimAdded;
+    if (e.kind == eUseAdded || e.kind == eUseRemoved) {
+        undoListEdit(points[e.index].uses, added, pos, e.use);
+        return;
+    }
+    const bool rels = e.kind == eRelAdded || e.kind == eRelRemoved;
+    std::vector<int>& refs = e.store == sPoint ? (rels ? points[e.index].rels : points[e.index].dims)
+                                               : (rels ? ents[e.store][e.index].rels : ents[e.store][e.index].dims);
+    undoListEdit(refs, added, pos, e.use.index);
+}
+
 void impl::rollBack(size_t position) {
     if (position < journalBase) return;
     replaying = true;
     while (journalEnd() > position) {
-        entry_s& e = journal.back();
+        const entry_s e = journal.back();
+        journal.pop_back();
+        if (e.kind != eFull && e.kind != eAppended) {
+            undoEdit(e);
+            continue;
+        }
         switch (e.store) {
         case sPoint:
-            if (e.appended) {
+            if (e.kind == eAppended) {
                 pointRec_s& cur = points.back();
                 if (cur.alive) gridRemove(static_cast<int>(points.size()) - 1, cur.pos);
                 if (cur.alive) indexWrappers(sPoint, static_cast<int>(points.size()) - 1, cur.wrappers, false);
                 alive[0] -= cur.alive;
                 points.pop_back();
             } else {
-                setPoint(e.index, std::get<pointRec_s>(e.old));
+                setPoint(e.index, std::move(oldPoints.back()));
+                oldPoints.pop_back();
             }
             break;
         case sLine:
         case sArc:
         case sSpline:
         case sPlane:
-            if (e.appended) {
+            if (e.kind == eAppended) {
                 const entRec_s& last = ents[e.store].back();
                 if (last.alive)
                     indexWrappers(e.store, static_cast<int>(ents[e.store].size()) - 1, last.wrappers, false);
                 alive[e.store] -= last.alive;
                 ents[e.store].pop_back();
             } else {
-                setEnt(e.store, e.index, std::get<entRec_s>(e.old));
+                setEnt(e.store, e.index, std::move(oldEnts.back()));
+                oldEnts.pop_back();
             }
             break;
         case sRelation:
-            if (e.appended) relations.pop_back();
-            else relations[e.index] = std::get<sgRelation_s>(e.old);
+            if (e.kind == eAppended) {
+                relations.pop_back();
+            } else {
+                relations[e.index] = oldRelations.back();
+                oldRelations.pop_back();
+            }
             break;
         case sDim:
-            if (e.appended) dims.pop_back();
-            else dims[e.index] = std::get<sgDimension_s>(e.old);
+            if (e.kind == eAppended) {
+                dims.pop_back();
+            } else {
+                dims[e.index] = std::move(oldDims.back());
+                oldDims.pop_back();
+            }
             break;
-        case sStatus: solveStatus = std::get<int>(e.old); break;
+        case sStatus:
+            solveStatus = oldStatus.back();
+            oldStatus.pop_back();
+            break;
         }
-        journal.pop_back();
     }
     replaying = false;
     newEpoch();
@@ -461,11 +528,26 @@ void impl::trimJournal() {
     if (snapshots.empty()) {
         journalBase += journal.size();
         journal.clear();
+        oldPoints.clear();
+        oldEnts.clear();
+        oldRelations.clear();
+        oldDims.clear();
+        oldStatus.clear();
         return;
     }
     size_t first = journalEnd();
     for (auto* s : snapshots) first = std::min(first, s->position());
     while (journalBase < first && !journal.empty()) {
+        const entry_s& e = journal.front();
+        if (e.kind == eFull) {
+            switch (e.store) {
+            case sPoint: oldPoints.pop_front(); break;
+            case sRelation: oldRelations.pop_front(); break;
+            case sDim: oldDims.pop_front(); break;
+            case sStatus: oldStatus.pop_front(); break;
+            default: oldEnts.pop_front(); break;
+            }
+        }
         journal.pop_front();
         ++journalBase;
     }

@@ -9,7 +9,6 @@
 #include <deque>
 #include <unordered_map>
 #include <utility>
-#include <variant>
 #include <vector>
 
 struct sgSketch::impl_s {
@@ -63,16 +62,28 @@ struct sgSketch::impl_s {
         std::vector<int> rels;
         std::vector<int> dims;
     };
-    struct entry_s {
-        int store;
-        int index;
-        bool appended;
-        // What a changed slot held before (nothing for an appended one): the
-        // record of its store, or the solve status. Only the one record is
-        // kept, so an entry is no bigger than the largest record.
-        std::variant<std::monostate, pointRec_s, entRec_s, sgRelation_s, sgDimension_s, int> old;
+    // One change in the journal. A changed slot's old record goes to the
+    // pool of its store (a full entry); adding or removing one use,
+    // relation or dimension reference is journalled as that edit alone, so
+    // the usual small change of a point or segment costs a few words, not a
+    // copy of its record.
+    enum entryKind_e : uint8_t {
+        eFull,
+        eAppended,
+        eUseAdded,
+        eUseRemoved,
+        eRelAdded,
+        eRelRemoved,
+        eDimAdded,
+        eDimRemoved
     };
-
+    struct entry_s {
+        uint8_t store;
+        uint8_t kind;
+        int index;    // the slot
+        int pos = 0;  // where in its list an edit added or removed an element
+        use_s use{};  // the use added or removed; a reference's index is in use.index
+    };
     sgSketch* self = nullptr;
     std::vector<pointRec_s> points;
     std::vector<entRec_s> ents[9];  // by type 1..3 and 8; the others unused
@@ -86,9 +97,15 @@ struct sgSketch::impl_s {
     std::unordered_map<uint64_t, std::vector<int>> grid;
 
     // Journal of changes, kept while snapshots are alive; positions are
-    // absolute (base + offset) so trimming the front keeps them stable.
+    // absolute (base + offset) so trimming the front keeps them stable. The
+    // old records of full entries sit in their store's pool in journal order.
     std::deque<entry_s> journal;
     size_t journalBase = 0;
+    std::deque<pointRec_s> oldPoints;
+    std::deque<entRec_s> oldEnts;
+    std::deque<sgRelation_s> oldRelations;
+    std::deque<sgDimension_s> oldDims;
+    std::deque<int> oldStatus;
     std::vector<sgSketchSnapshot_c*> snapshots;
     bool replaying = false;
 
@@ -105,9 +122,9 @@ struct sgSketch::impl_s {
     int flagsOf(const sgEntHandle& h) const;
 
     // Every change goes through these, so the journal and the grid stay right.
-    void setPoint(int i, const pointRec_s& r);
+    void setPoint(int i, pointRec_s r);
     int appendPoint(const pointRec_s& r);
-    void setEnt(int type, int i, const entRec_s& r);
+    void setEnt(int type, int i, entRec_s r);
     int appendEnt(int type, const entRec_s& r);
     void setRelation(int i, const sgRelation_s& r);
     int appendRelation(const sgRelation_s& r);
@@ -154,13 +171,24 @@ struct sgSketch::impl_s {
     // ---- journal ------------------------------------------------------------
     bool journaling() const { return !snapshots.empty() && !replaying; }
     size_t journalEnd() const { return journalBase + journal.size(); }
-    void record(entry_s&& e) { journal.push_back(std::move(e)); }
+    // Journals an appended slot, stamping it so that its later changes in
+    // this stretch need no entry (rolling back removes it whole).
+    void recordAppended(int store, int index);
+    // Journals the edit of one element of a slot's use or reference list,
+    // unless the slot's old record is journalled in this stretch already.
+    void recordEdit(int store, int index, entryKind_e kind, int pos, const use_s& use);
+    // Undoes one edit entry on its list.
+    void undoEdit(const entry_s& e);
     // Whether a change to a slot needs its old record journalled. Rolling
     // back to any live snapshot undoes every entry after it, so once a slot's
     // old record is in the journal after the newest snapshot, its later
     // changes (until the next snapshot or roll back) need no entry of their
     // own: an edit touching one point many times journals it once.
     bool needsRecord(int store, int index);
+    bool isRecorded(int store, int index) const {
+        const std::vector<uint32_t>& stamps = recorded[store];
+        return static_cast<size_t>(index) < stamps.size() && stamps[static_cast<size_t>(index)] == epoch;
+    }
     // Starts a new stretch of the journal: called when a snapshot is taken
     // and after a roll back.
     void newEpoch();

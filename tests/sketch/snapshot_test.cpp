@@ -99,8 +99,9 @@ TEST(sketchSnapshot, CostFollowsTheChangeNotTheSketch) {
         std::unique_ptr<sgSketchSnapshot_c> snap(sk->takeSnapshot());
         int a = sk->addNewPoint({1, 2, 3}), b = sk->addNewPoint({1, 2, 4});
         sk->addLine(a, b);
-        // The same few records in either sketch.
-        EXPECT_EQ(snap->changesSince(), 5u);
+        // The same few records in either sketch: the two points and the
+        // line added (the uses the line gives the new points are theirs).
+        EXPECT_EQ(snap->changesSince(), 3u);
         snap->restore();
         EXPECT_EQ(snap->changesSince(), 0u);
     }

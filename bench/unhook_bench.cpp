@@ -50,12 +50,14 @@ std::vector<int> buildHarness(sgSketch& sk, int clips) {
 std::vector<sgEntHandle> buildClamps(sgSketch& sk, moRouteAssembly_c* assembly, int clamps,
                                      std::vector<std::unique_ptr<moCompRefAxis_c>>* axes) {
     std::vector<sgEntHandle> lines;
+    // Every clamp an instance of the one clamp part, as in an assembly.
+    static moModel_c part(moModel_c::kindPart);
+    part.setCustomProperty(CString(L"ComponentType"), CString(L"Clip"));
     for (int i = 0; i < clamps; ++i) {
         const double y = 0.2 * i;
         auto* comp = new moComponent_c(CString(L"Clamp-" + std::to_wstring(i + 1)), CString(L"clamp.qmlprt"));
-        auto* part = new moModel_c(moModel_c::kindPart);
-        part->setCustomProperty(CString(L"ComponentType"), CString(L"Clip"));
-        comp->setModel(part);
+        comp->setOwnsModel(false);
+        comp->setModel(&part);
         assembly->addComponent(comp);
         axes->push_back(
             std::make_unique<moCompRefAxis_c>(CString(L"Axis1"), mgPoint_c(0, y, 0), mgPoint_c(0.02, y, 0), comp));

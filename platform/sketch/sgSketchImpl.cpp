@@ -242,42 +242,35 @@ void impl::removeUse(int point, const use_s& u) {
     uses.erase(f);
 }
 
-namespace {
-// Adds `value` to a reference list, or takes every copy of it off, each
-// change journalled through `note(kind, pos)`.
-template <class Note> void editRefs(std::vector<int>& v, int value, bool add, Note note) {
-    if (add) {
-        note(true, static_cast<int>(v.size()));
-        v.push_back(value);
-        return;
-    }
-    for (auto f = std::find(v.begin(), v.end(), value); f != v.end(); f = std::find(f, v.end(), value)) {
-        note(false, static_cast<int>(f - v.begin()));
-        f = v.erase(f);
-    }
-}
-}  // namespace
-
-void impl::addRelRef(const sgEntHandle& h, int rel, bool add) {
+// Adds `value` to h's list of relations (or dimensions), or takes every
+// copy of it off, each change journalled as that edit.
+void impl::editRefs(const sgEntHandle& h, int value, bool add, bool relations) {
     std::vector<int>* v = nullptr;
-    if (pointOf(h)) v = &points[h.getIndex()].rels;
-    else if (entOf(h)) v = &ents[h.getType()][h.getIndex()].rels;
+    if (pointOf(h)) v = relations ? &points[h.getIndex()].rels : &points[h.getIndex()].dims;
+    else if (entOf(h)) v = relations ? &ents[h.getType()][h.getIndex()].rels : &ents[h.getType()][h.getIndex()].dims;
     if (!v) return;
     const int store = h.getType() == sgEntHandle::typePoint ? sPoint : h.getType();
-    editRefs(*v, rel, add, [&](bool added, int pos) {
-        if (journaling()) recordEdit(store, h.getIndex(), added ? eRelAdded : eRelRemoved, pos, use_s{0, rel, 0});
-    });
+    auto note = [&](bool added, int pos) {
+        const entryKind_e kind = relations ? (added ? eRelAdded : eRelRemoved) : (added ? eDimAdded : eDimRemoved);
+        if (journaling()) recordEdit(store, h.getIndex(), kind, pos, use_s{0, value, 0});
+    };
+    if (add) {
+        note(true, static_cast<int>(v->size()));
+        v->push_back(value);
+        return;
+    }
+    for (auto f = std::find(v->begin(), v->end(), value); f != v->end(); f = std::find(f, v->end(), value)) {
+        note(false, static_cast<int>(f - v->begin()));
+        f = v->erase(f);
+    }
+}
+
+void impl::addRelRef(const sgEntHandle& h, int rel, bool add) {
+    editRefs(h, rel, add, true);
 }
 
 void impl::addDimRef(const sgEntHandle& h, int dim, bool add) {
-    std::vector<int>* v = nullptr;
-    if (pointOf(h)) v = &points[h.getIndex()].dims;
-    else if (entOf(h)) v = &ents[h.getType()][h.getIndex()].dims;
-    if (!v) return;
-    const int store = h.getType() == sgEntHandle::typePoint ? sPoint : h.getType();
-    editRefs(*v, dim, add, [&](bool added, int pos) {
-        if (journaling()) recordEdit(store, h.getIndex(), added ? eDimAdded : eDimRemoved, pos, use_s{0, dim, 0});
-    });
+    editRefs(h, dim, add, false);
 }
 
 // Marks the relations and dimensions on h deleted and takes them off the

@@ -140,6 +140,7 @@ struct sgSketch::impl_s {
     void removeUse(int point, const use_s& u);
     void addRelRef(const sgEntHandle& h, int rel, bool add);
     void addDimRef(const sgEntHandle& h, int dim, bool add);
+    void editRefs(const sgEntHandle& h, int value, bool add, bool relations);
     void dropRelationsAndDims(const sgEntHandle& h);
     int deleteSegment(int type, int i);
     int deletePoint(int i);

@@ -5,11 +5,46 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+// A queue that is used mostly as a stack: the journal and its record pools
+// grow at the back, shrink at the back when rolled back and at the front when
+// trimmed. Its storage stays for the next edit, which then writes into memory
+// it has touched before instead of fresh allocations.
+template <class T> class sgJournalQueue_c {
+public:
+    void push_back(T&& v) { m_items.push_back(std::move(v)); }
+    void push_back(const T& v) { m_items.push_back(v); }
+    T& back() { return m_items.back(); }
+    const T& front() const { return m_items[m_head]; }
+    void pop_back() {
+        m_items.pop_back();
+        if (m_items.size() == m_head) clear();
+    }
+    void pop_front() {
+        m_items[m_head] = T();
+        if (++m_head == m_items.size()) {
+            clear();
+        } else if (m_head >= 1024 && m_head * 2 >= m_items.size()) {
+            m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
+            m_head = 0;
+        }
+    }
+    size_t size() const { return m_items.size() - m_head; }
+    bool empty() const { return size() == 0; }
+    void clear() {
+        m_items.clear();
+        m_head = 0;
+    }
+
+private:
+    std::vector<T> m_items;
+    size_t m_head = 0;
+};
 
 struct sgSketch::impl_s {
     enum flag_e {
@@ -99,13 +134,13 @@ struct sgSketch::impl_s {
     // Journal of changes, kept while snapshots are alive; positions are
     // absolute (base + offset) so trimming the front keeps them stable. The
     // old records of full entries sit in their store's pool in journal order.
-    std::deque<entry_s> journal;
+    sgJournalQueue_c<entry_s> journal;
     size_t journalBase = 0;
-    std::deque<pointRec_s> oldPoints;
-    std::deque<entRec_s> oldEnts;
-    std::deque<sgRelation_s> oldRelations;
-    std::deque<sgDimension_s> oldDims;
-    std::deque<int> oldStatus;
+    sgJournalQueue_c<pointRec_s> oldPoints;
+    sgJournalQueue_c<entRec_s> oldEnts;
+    sgJournalQueue_c<sgRelation_s> oldRelations;
+    sgJournalQueue_c<sgDimension_s> oldDims;
+    sgJournalQueue_c<int> oldStatus;
     std::vector<sgSketchSnapshot_c*> snapshots;
     bool replaying = false;
 

@@ -54,7 +54,7 @@ int sgPointHandle::getEntitiesUsingPoint(int type, int mode, sgEntFilter_f filte
     if (useCount <= kInline) {
         std::copy(p->uses.begin(), p->uses.end(), inlineUses);
     } else {
-        spilled = p->uses;
+        spilled.assign(p->uses.begin(), p->uses.end());
         uses = spilled.data();
     }
     int n = 0;

@@ -320,7 +320,7 @@ int dragRun_c::runXform(const mgXform_c& x) {
     while (!m_queue.empty()) {
         int p = m_queue.front();
         m_queue.pop_front();
-        std::vector<impl::use_s> uses = m.points[p].uses;
+        const std::vector<impl::use_s> uses(m.points[p].uses.begin(), m.points[p].uses.end());
         for (const impl::use_s& u : uses) {
             if (m_doneSeg.count({u.type, u.index})) continue;
             const impl::entRec_s& e = m.ents[u.type][u.index];

@@ -228,14 +228,14 @@ int impl::setColor(const sgEntHandle& h, int color) {
 // ---- uses and references --------------------------------------------------------
 
 void impl::addUse(int point, const use_s& u) {
-    std::vector<use_s>& uses = points[point].uses;
+    auto& uses = points[point].uses;
     if (journaling()) recordEdit(sPoint, point, eUseAdded, static_cast<int>(uses.size()), u);
     uses.push_back(u);
 }
 
 void impl::removeUse(int point, const use_s& u) {
     if (!pointAlive(point)) return;
-    std::vector<use_s>& uses = points[point].uses;
+    auto& uses = points[point].uses;
     auto f = std::find(uses.begin(), uses.end(), u);
     if (f == uses.end()) return;
     if (journaling()) recordEdit(sPoint, point, eUseRemoved, static_cast<int>(f - uses.begin()), u);
@@ -316,7 +316,7 @@ int impl::deleteSegment(int type, int i) {
 int impl::deletePoint(int i) {
     if (!pointAlive(i)) return 0;
     // What is built on the point goes with it.
-    std::vector<use_s> uses = points[i].uses;
+    const std::vector<use_s> uses(points[i].uses.begin(), points[i].uses.end());
     for (const use_s& u : uses) deleteSegment(u.type, u.index);
     dropRelationsAndDims(sgEntHandle(self, i, sgEntHandle::typePoint));
     pointRec_s r = points[i];
@@ -339,7 +339,7 @@ bool impl::isHeld(int point) const {
 // The segments of `gone` take `keep` instead; `gone` is deleted.
 int impl::mergePoints(int keep, int gone) {
     if (!pointAlive(keep) || !pointAlive(gone) || keep == gone) return 0;
-    std::vector<use_s> uses = points[gone].uses;
+    const std::vector<use_s> uses(points[gone].uses.begin(), points[gone].uses.end());
     for (const use_s& u : uses) {
         entRec_s e = ents[u.type][u.index];
         bool usesKeep = e.start == keep || e.end == keep || std::find(e.pts.begin(), e.pts.end(), keep) != e.pts.end();
@@ -404,7 +404,7 @@ void impl::recordEdit(int store, int index, entryKind_e kind, int pos, const use
 namespace {
 // Takes off the element an edit added at `pos`, or puts back the one it
 // removed there; rolling back in order, the list is as the edit left it.
-template <class T> void undoListEdit(std::vector<T>& v, bool added, size_t pos, const T& value) {
+template <class List, class T> void undoListEdit(List& v, bool added, size_t pos, const T& value) {
     if (added) {
         if (pos < v.size()) v.erase(v.begin() + static_cast<std::ptrdiff_t>(pos));
     } else {

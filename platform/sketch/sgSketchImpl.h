@@ -1,6 +1,7 @@
 #pragma once
 // The sketch's storage, shared by the sketch and its handles only.
 #include "sketch/sgDimension.h"
+#include "sketch/sgInlineList.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -76,7 +77,7 @@ struct sgSketch::impl_s {
         int status = -1;
         const void* ref = nullptr;
         std::vector<sgRefWrapper_s> wrappers;
-        std::vector<use_s> uses;
+        sgInlineList_c<use_s, 3> uses;
         std::vector<int> rels;
         std::vector<int> dims;
     };

@@ -254,7 +254,13 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
     std::vector<moBaseRouteProperty_c*> fixedProps;
     moFabRouteMatedInlineFittingRef* mated = nullptr;
     int unhooked = 0;
-    for (const auto& e : picked) {
+    for (size_t k = 0; k < picked.size(); ++k) {
+        for (int stage = 0; stage < sgSketch::kPrefetchStages; ++stage) {
+            const size_t ahead = k + static_cast<size_t>(sgSketch::kPrefetchStages - stage);
+            if (ahead < picked.size() && picked[ahead] && picked[ahead]->getSketch())
+                picked[ahead]->getSketch()->prefetchSegment(*picked[ahead], stage);
+        }
+        const auto& e = picked[k];
         if (!e || !e->isValid()) continue;
         if (e->isSegment()) {
             if (!isLine(e.get())) continue;

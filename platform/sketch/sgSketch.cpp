@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 IMPLEMENT_DYNAMIC(sgSketch, CObject)
 
@@ -743,6 +744,47 @@ int sgSketch::setEntityStatus(const sgEntHandle& h, int status) {
 
 sgSketchSnapshot_c* sgSketch::takeSnapshot() {
     return new sgSketchSnapshot_c(this);
+}
+
+namespace {
+// Asks for the cache lines of [p, p + bytes).
+void prefetchRange(const void* p, size_t bytes) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(p) + bytes;
+    for (uintptr_t c = first; c < last; c += 64) __builtin_prefetch(reinterpret_cast<const void*>(c));
+}
+}  // namespace
+
+void sgSketch::prefetchSegment(const sgEntHandle& h, int stage) const {
+    const int t = h.getType();
+    if (h.getSketch() != this || !((t >= 1 && t <= 3) || t == sgEntHandle::typePlane) || h.getIndex() < 0 ||
+        static_cast<size_t>(h.getIndex()) >= m->ents[t].size())
+        return;
+    const impl::entRec_s& e = m->ents[t][h.getIndex()];
+    if (stage == 0) {
+        prefetchRange(&e, sizeof e);
+        return;
+    }
+    if (!e.alive) return;
+    for (int p : {e.start, e.end}) {
+        if (p < 0 || static_cast<size_t>(p) >= m->points.size()) continue;
+        const impl::pointRec_s& pr = m->points[static_cast<size_t>(p)];
+        if (stage == 1) {
+            prefetchRange(&pr, sizeof pr);
+            continue;
+        }
+        for (const impl::use_s& u : pr.uses) {
+            const std::vector<impl::entRec_s>& store = m->ents[u.type];
+            if (u.index >= 0 && static_cast<size_t>(u.index) < store.size())
+                prefetchRange(&store[static_cast<size_t>(u.index)], sizeof(impl::entRec_s));
+        }
+        if (!pr.rels.empty()) prefetchRange(pr.rels.data(), pr.rels.size() * sizeof(int));
+    }
+    if (stage == 2 && !e.rels.empty()) {
+        for (int r : e.rels)
+            if (r >= 0 && static_cast<size_t>(r) < m->relations.size())
+                prefetchRange(&m->relations[static_cast<size_t>(r)], sizeof(sgRelation_s));
+    }
 }
 
 size_t sgSketch::journalSize() const {

@@ -251,6 +251,13 @@ public:
     sgSketchSnapshot_c* takeSnapshot();
     // Number of changes in the journal (for tests of snapshot cost).
     size_t journalSize() const;
+    // A walk over many segments asks, a few segments ahead, for the records
+    // it is about to read, in stages (0 furthest ahead): the segment's
+    // record, then its end points', then those of the segments using them
+    // and of its relations. Each stage reads only what the one before asked
+    // for; nothing is changed.
+    void prefetchSegment(const sgEntHandle& h, int stage) const;
+    static constexpr int kPrefetchStages = 3;
 
     // The sketch's slot for one line lent to it while a pick is finished: a
     // construction line in the slot may be picked like any other (the

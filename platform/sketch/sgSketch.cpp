@@ -766,6 +766,7 @@ void sgSketch::prefetchSegment(const sgEntHandle& h, int stage) const {
         return;
     }
     if (!e.alive) return;
+    if (stage == 1 && !e.rels.empty()) prefetchRange(e.rels.data(), e.rels.size() * sizeof(int));
     for (int p : {e.start, e.end}) {
         if (p < 0 || static_cast<size_t>(p) >= m->points.size()) continue;
         const impl::pointRec_s& pr = m->points[static_cast<size_t>(p)];

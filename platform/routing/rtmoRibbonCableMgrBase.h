@@ -29,6 +29,12 @@ public:
     // Before manipulators are built: the frames of points that are gone are
     // dropped. Answers how many frames remain.
     int prepare();
+    // The two halves of prepare(), for a caller that walks the orientation
+    // lines itself: the frames of points that are gone are dropped; and the
+    // frame of a ribbon point, the sketch's one taken (and logged) when it
+    // has none yet: 1 and *out filled (when given), else 0.
+    void dropFramesOfGonePoints();
+    int takeFrame(int pointIndex, ribbonAxisFrame_s* out);
     // The frame of a point: 1 and *out filled when the point has ribbon
     // data, else 0 (*out untouched).
     int getFrame(int pointIndex, ribbonAxisFrame_s* out) const;

@@ -256,8 +256,9 @@ void uiRouteFab_c::ClearRibbonCableManipulators(int all) {
     // this document; with all set each one is deleted, whether or not its
     // point is still there (a manipulator whose point went would otherwise
     // outlive the document it names).
-    std::vector<uoRibbonCablePathManipulator_c*> list;
-    list.swap(m_ribbonManipulators);
+    // The list and the table keep their storage for the next build.
+    std::vector<uoRibbonCablePathManipulator_c*> list(m_ribbonManipulators);
+    m_ribbonManipulators.clear();
     m_ribbonByPoint.clear();
     for (uoRibbonCablePathManipulator_c* m : list) {
         m->owner = nullptr;

@@ -128,8 +128,11 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
         if (l.isNotPermanent() || !l.isValid() || l.isExternal() || !l.isConstructionGeom()) continue;
         const int p = l.getStartPointHandle().getIndex();
+        ribbonSlot_s* slot = ribbonSlotAt(p);
+        uoRibbonCablePathManipulator_c* m = slot ? slot->manipulator : nullptr;
+        // The frame's axes are read only for a new manipulator.
         ribbonAxisFrame_s f;
-        const int hasFrame = mgr->takeFrame(p, &f);
+        const int hasFrame = mgr->takeFrame(p, m ? nullptr : &f);
         if (map->getInlineFitting(p)) continue;
         m_ribbonPointMap.emplace_back(p, 0);
         if (!hasFrame) continue;
@@ -137,8 +140,6 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
         // whether the prune would keep its manipulator (the build leaves
         // the sketch as it is, so the answer holds at the prune).
         const pathAndConstruction_s users = pathAndConstructionUsers(sk, p);
-        ribbonSlot_s* slot = ribbonSlotAt(p);
-        uoRibbonCablePathManipulator_c* m = slot ? slot->manipulator : nullptr;
         if (m) {
             // A point that lost its path keeps no manipulator (the prune
             // deletes it); its one construction segment is brought up to

@@ -103,17 +103,18 @@ template <class doomed_f> void uiRouteFab_c::deleteRibbonManipulatorsWhere(doome
     }
 }
 
+int uiRouteFab_c::ribbonPointSeenAlive(int pointIndex, const void* doc) {
+    auto* self = static_cast<const uiRouteFab_c*>(doc);
+    const ribbonSlot_s* slot = self->ribbonSlotAt(pointIndex);
+    return slot && slot->seenAliveBy == self->m_ribbonBuild ? 1 : 0;
+}
+
 void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
     rtmoRibbonCableMgrBase_c* mgr = map ? map->getRibbonCableMgr() : nullptr;
     sgSketch* sk = r ? r->getRouteSketch() : nullptr;
     if (!mgr || !sk) return;
-    // The manager's preparation, done here in the same walk over the lines
-    // as the build: frames of points that are gone are dropped first, then
-    // each ribbon point without a frame takes its sketch's one as its line
-    // is met (in line order, as the preparation would).
-    mgr->dropFramesOfGonePoints();
     // The list keeps its storage from one build to the next.
     m_ribbonPointMap.clear();
     uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
@@ -125,10 +126,18 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     size_t kept = 0;     // manipulators found in place by this build
     size_t created = 0;  // new ones, at the end of the list in the order made
 
+    // The manager's preparation is done in the same walk over the lines as
+    // the build: each ribbon point without a frame takes its sketch's one as
+    // its line is met (in line order, as the preparation would), and the
+    // frames of points that are gone are dropped after the walk, without
+    // reading again the points it met alive. Neither half changes what the
+    // other or the walk finds: the walk meets only points of live lines,
+    // and a frame the sketch gives goes to a live point.
     for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
         if (l.isNotPermanent() || !l.isValid() || l.isExternal() || !l.isConstructionGeom()) continue;
         const int p = l.getStartPointHandle().getIndex();
         ribbonSlot_s* slot = ribbonSlotAt(p);
+        if (slot && sgPointHandle(sk, p).isValid()) slot->seenAliveBy = build;
         uoRibbonCablePathManipulator_c* m = slot ? slot->manipulator : nullptr;
         // The frame's axes are read only for a new manipulator.
         ribbonAxisFrame_s f;
@@ -166,6 +175,7 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
             ++kept;
         }
     }
+    mgr->dropFramesOfGonePoints(ribbonPointSeenAlive, this);
     // New manipulators are hidden once the walk is over, in the order made:
     // the frames the walk took come first in the log, as after a separate
     // preparation.

@@ -642,14 +642,23 @@ protected:
     struct ribbonSlot_s {
         uoRibbonCablePathManipulator_c* manipulator = nullptr;
         unsigned keptBy = 0;
+        unsigned seenAliveBy = 0;  // the last build that met the point alive
     };
     std::vector<ribbonSlot_s> m_ribbonByPoint;
     unsigned m_ribbonBuild = 0;
+    const ribbonSlot_s* ribbonSlotAt(int pointIndex) const {
+        return pointIndex >= 0 && static_cast<size_t>(pointIndex) < m_ribbonByPoint.size()
+                   ? &m_ribbonByPoint[static_cast<size_t>(pointIndex)]
+                   : nullptr;
+    }
     ribbonSlot_s* ribbonSlotAt(int pointIndex) {
         return pointIndex >= 0 && static_cast<size_t>(pointIndex) < m_ribbonByPoint.size()
                    ? &m_ribbonByPoint[static_cast<size_t>(pointIndex)]
                    : nullptr;
     }
+    // Whether the build under way met the point alive (doc: the route
+    // document).
+    static int ribbonPointSeenAlive(int pointIndex, const void* doc);
     // Puts a manipulator found at its point onto where the point is now
     // (comp: the route's component, whose transform places the sketch).
     void placeRibbonManipulator(uoRibbonCablePathManipulator_c* m, int pointIndex, const sgSketch* sk,

@@ -52,10 +52,10 @@ int rtmoRibbonCableMgrBase_c::prepare() {
     return static_cast<int>(m_frames.size());
 }
 
-void rtmoRibbonCableMgrBase_c::dropFramesOfGonePoints() {
+void rtmoRibbonCableMgrBase_c::dropFramesOfGonePoints(int (*seenAlive)(int, const void*), const void* context) {
     sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
     for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (!sk || !sgPointHandle(sk, it->first).isValid()) {
+        if (!sk || (!(seenAlive && seenAlive(it->first, context)) && !sgPointHandle(sk, it->first).isValid())) {
             m_marked.erase(it->first);
             it = m_frames.erase(it);
         } else {

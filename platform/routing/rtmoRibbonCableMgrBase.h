@@ -33,7 +33,10 @@ public:
     // lines itself: the frames of points that are gone are dropped; and the
     // frame of a ribbon point, the sketch's one taken (and logged) when it
     // has none yet: 1 and *out filled (when given), else 0.
-    void dropFramesOfGonePoints();
+    // A caller that has just seen points alive may say so (seenAlive answers
+    // non-zero for those), and their points are not read again.
+    void dropFramesOfGonePoints(int (*seenAlive)(int pointIndex, const void* context) = nullptr,
+                                const void* context = nullptr);
     int takeFrame(int pointIndex, ribbonAxisFrame_s* out);
     // The frame of a point: 1 and *out filled when the point has ribbon
     // data, else 0 (*out untouched).

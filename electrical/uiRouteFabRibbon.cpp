@@ -64,24 +64,50 @@ int countPathAndConstruction(const sgEntHandle& e, void* context) {
     return 0;
 }
 
-// The two prunes that end a build (mode 1, then mode 0) in one walk: a
-// manipulator goes when its point left the sketch or has no path line or
-// spline or no construction segment. Deleting a manipulator leaves the
-// sketch as it is, so each point's users read once give what the two
-// walks would, and the list keeps its order either way.
-void pruneAfterBuild(uiRouteFab_c& doc, const sgSketch* sk) {
-    for (size_t i = 0; i < doc.ribbonCableManipulators().size();) {
-        const uoRibbonCablePathManipulator_c* m = doc.ribbonCableManipulators()[i];
-        pathAndConstruction_s users;
-        if (sk && isOwnPoint(sk, m->pointIndex)) {
-            suDynamicArray<sgEntHandle> none;
-            sgPointHandle(sk, m->pointIndex).getEntitiesUsingPoint(-1, 0, countPathAndConstruction, &none, &users);
-        }
-        if (users.path > 0 && users.construction > 0) ++i;
-        else doc.DeleteRibbonCableManipulator(m->pointIndex);  // the entry goes; the walk stays at i
-    }
+pathAndConstruction_s pathAndConstructionUsers(const sgSketch* sk, int pointIndex) {
+    pathAndConstruction_s users;
+    suDynamicArray<sgEntHandle> none;
+    sgPointHandle(sk, pointIndex).getEntitiesUsingPoint(-1, 0, countPathAndConstruction, &none, &users);
+    return users;
+}
+
+// What the prune that ends a build keeps: a manipulator whose point is
+// still the sketch's own and has a path line or spline and a construction
+// segment.
+bool keptAfterBuild(const sgSketch* sk, int pointIndex, const pathAndConstruction_s& users) {
+    return users.path > 0 && users.construction > 0 && isOwnPoint(sk, pointIndex);
 }
 }  // namespace
+
+template <class doomed_f> void uiRouteFab_c::deleteRibbonManipulatorsWhere(doomed_f doomed) {
+    // The list keeps its order; each manipulator that goes is taken out of
+    // it and of the table before it is deleted, so its destructor finds
+    // nothing left to take out.
+    std::vector<uoRibbonCablePathManipulator_c*> gone;
+    auto kept = std::remove_if(m_ribbonManipulators.begin(), m_ribbonManipulators.end(),
+                               [&](uoRibbonCablePathManipulator_c* m) {
+                                   if (!doomed(m)) return false;
+                                   gone.push_back(m);
+                                   return true;
+                               });
+    if (gone.empty()) return;
+    m_ribbonManipulators.erase(kept, m_ribbonManipulators.end());
+    for (uoRibbonCablePathManipulator_c* m : gone)
+        if (ribbonSlot_s* slot = ribbonSlotAt(m->pointIndex); slot && slot->manipulator == m) *slot = ribbonSlot_s();
+    for (uoRibbonCablePathManipulator_c* m : gone) {
+        // One without a point only leaves the list (as deleting by point
+        // would have it).
+        if (m->pointIndex < 0) continue;
+        m->owner = nullptr;
+        delete m;
+    }
+}
+
+int uiRouteFab_c::ribbonPointSeenAlive(int pointIndex, const void* doc) {
+    auto* self = static_cast<const uiRouteFab_c*>(doc);
+    const ribbonSlot_s* slot = self->ribbonSlotAt(pointIndex);
+    return slot && slot->seenAliveBy == self->m_ribbonBuild ? 1 : 0;
+}
 
 void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
@@ -89,36 +115,73 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     rtmoRibbonCableMgrBase_c* mgr = map ? map->getRibbonCableMgr() : nullptr;
     sgSketch* sk = r ? r->getRouteSketch() : nullptr;
     if (!mgr || !sk) return;
-    mgr->prepare();
     // The list keeps its storage from one build to the next.
     m_ribbonPointMap.clear();
     uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
-    const bool extendPageUp = page && page->getTemplateId() == kRouteExtendPage;
+    const bool hideNew = (page && page->getTemplateId() == kRouteExtendPage) || !r->getRibbonDisplay();
+    moComponent_c* routeComp = findRouteComponent(r, nullptr);
+    if (m_ribbonByPoint.size() < static_cast<size_t>(sk->slotCount(0)))
+        m_ribbonByPoint.resize(static_cast<size_t>(sk->slotCount(0)));
+    const unsigned build = ++m_ribbonBuild;
+    size_t kept = 0;     // manipulators found in place by this build
+    size_t created = 0;  // new ones, at the end of the list in the order made
 
+    // The manager's preparation is done in the same walk over the lines as
+    // the build: each ribbon point without a frame takes its sketch's one as
+    // its line is met (in line order, as the preparation would), and the
+    // frames of points that are gone are dropped after the walk, without
+    // reading again the points it met alive. Neither half changes what the
+    // other or the walk finds: the walk meets only points of live lines,
+    // and a frame the sketch gives goes to a live point.
     for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
         if (l.isNotPermanent() || !l.isValid() || l.isExternal() || !l.isConstructionGeom()) continue;
-        sgPointHandle p = l.getStartPointHandle();
-        if (map->getInlineFitting(p.getIndex())) continue;
-        m_ribbonPointMap.emplace_back(p.getIndex(), 0);
+        const int p = l.getStartPointHandle().getIndex();
+        ribbonSlot_s* slot = ribbonSlotAt(p);
+        if (slot && sgPointHandle(sk, p).isValid()) slot->seenAliveBy = build;
+        uoRibbonCablePathManipulator_c* m = slot ? slot->manipulator : nullptr;
+        // The frame's axes are read only for a new manipulator.
         ribbonAxisFrame_s f;
-        if (!mgr->getFrame(p.getIndex(), &f)) continue;
-        const bool onPath = usersOf(p, s_isLineOrSpline) > 0;
-        if (isManipulatorAtPoint(p.getIndex(), 1, nullptr)) {
-            // A point that lost its path keeps no manipulator; its one
-            // construction segment is brought up to date (nothing to do in
-            // the stand-in host).
-            if (!onPath) DeleteRibbonCableManipulator(p.getIndex());
-            continue;
+        const int hasFrame = mgr->takeFrame(p, m ? nullptr : &f);
+        if (map->getInlineFitting(p)) continue;
+        m_ribbonPointMap.emplace_back(p, 0);
+        if (!hasFrame) continue;
+        // What uses the point, read once: whether it is on the path, and
+        // whether the prune would keep its manipulator (the build leaves
+        // the sketch as it is, so the answer holds at the prune).
+        const pathAndConstruction_s users = pathAndConstructionUsers(sk, p);
+        if (m) {
+            // A point that lost its path keeps no manipulator (the prune
+            // deletes it); its one construction segment is brought up to
+            // date (nothing to do in the stand-in host).
+            if (users.path == 0) continue;
+            placeRibbonManipulator(m, p, sk, routeComp);
+        } else {
+            if (users.path == 0) continue;
+            sgPointHandle point(sk, p);
+            m = createRibbonCablePathManipulator(doc, &point, &f.first, &f.second, &f.third, 0);
+            m->owner = this;
+            m->lineIndex = l.getIndex();
+            m->setUseDefaultRuler(true);
+            m_ribbonManipulators.push_back(m);
+            if (!slot) {
+                m_ribbonByPoint.resize(static_cast<size_t>(p) + 1);
+                slot = ribbonSlotAt(p);
+            }
+            slot->manipulator = m;
+            ++created;
         }
-        if (!onPath) continue;
-        uoRibbonCablePathManipulator_c* m = createRibbonCablePathManipulator(doc, &p, &f.first, &f.second, &f.third, 0);
-        if (extendPageUp || !r->getRibbonDisplay()) m->setVisibility(0);
-        m->owner = this;
-        m->lineIndex = l.getIndex();
-        m->setUseDefaultRuler(true);
-        m_ribbonManipulators.push_back(m);
-        m_ribbonByPoint[p.getIndex()] = m;
+        if (slot->keptBy != build && keptAfterBuild(sk, p, users)) {
+            slot->keptBy = build;
+            ++kept;
+        }
     }
+    mgr->dropFramesOfGonePoints(ribbonPointSeenAlive, this);
+    // New manipulators are hidden once the walk is over, in the order made:
+    // the frames the walk took come first in the log, as after a separate
+    // preparation.
+    if (hideNew)
+        for (size_t i = m_ribbonManipulators.size() - created; i < m_ribbonManipulators.size(); ++i)
+            m_ribbonManipulators[i]->setVisibility(0);
     // Each ribbon point once, in index order (lines are met in index order,
     // so their start points usually come sorted already).
     auto byPoint = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; };
@@ -128,20 +191,25 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
         std::unique(m_ribbonPointMap.begin(), m_ribbonPointMap.end(),
                     [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first == b.first; }),
         m_ribbonPointMap.end());
-    pruneAfterBuild(*this, sk);
+    // The prune (a manipulator goes when its point left the sketch or has
+    // no path line or spline or no construction segment) looks only at the
+    // manipulators this build did not find in place.
+    if (kept != m_ribbonManipulators.size())
+        deleteRibbonManipulatorsWhere([&](const uoRibbonCablePathManipulator_c* m) {
+            const ribbonSlot_s* slot = ribbonSlotAt(m->pointIndex);
+            if (slot && slot->manipulator == m && slot->keptBy == build) return false;
+            return !keptAfterBuild(sk, m->pointIndex, pathAndConstructionUsers(sk, m->pointIndex));
+        });
     hostLogLine("ribbon manipulators " + std::to_string(m_ribbonManipulators.size()));
 }
 
 void uiRouteFab_c::DeleteUnusedRibbonCableManipulators(int mode) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     sgSketch* sk = r ? r->getRouteSketch() : nullptr;
-    for (size_t i = 0; i < m_ribbonManipulators.size();) {
-        uoRibbonCablePathManipulator_c* m = m_ribbonManipulators[i];
-        bool keep = sk && isOwnPoint(sk, m->pointIndex) &&
-                    usersOf(sgPointHandle(sk, m->pointIndex), mode ? s_isLineOrSpline : s_isConstruction) > 0;
-        if (keep) ++i;
-        else DeleteRibbonCableManipulator(m->pointIndex);  // the entry goes; the walk stays at i
-    }
+    deleteRibbonManipulatorsWhere([&](const uoRibbonCablePathManipulator_c* m) {
+        return !(sk && isOwnPoint(sk, m->pointIndex) &&
+                 usersOf(sgPointHandle(sk, m->pointIndex), mode ? s_isLineOrSpline : s_isConstruction) > 0);
+    });
 }
 
 void uiRouteFab_c::DeleteRibbonCableManipulator(int pointIndex) {
@@ -156,36 +224,39 @@ void uiRouteFab_c::DeleteRibbonCableManipulator(int pointIndex) {
 }
 
 int uiRouteFab_c::RemoveRibbonCableManipulator(int pointIndex) {
-    auto found = m_ribbonByPoint.find(pointIndex);
-    if (found == m_ribbonByPoint.end()) return -1;
-    auto it = std::find(m_ribbonManipulators.begin(), m_ribbonManipulators.end(), found->second);
-    m_ribbonByPoint.erase(found);
+    ribbonSlot_s* slot = ribbonSlotAt(pointIndex);
+    if (!slot || !slot->manipulator) return -1;
+    auto it = std::find(m_ribbonManipulators.begin(), m_ribbonManipulators.end(), slot->manipulator);
+    *slot = ribbonSlot_s();
     if (it == m_ribbonManipulators.end()) return -1;
     int at = static_cast<int>(it - m_ribbonManipulators.begin());
     m_ribbonManipulators.erase(it);
     return at;
 }
 
+void uiRouteFab_c::placeRibbonManipulator(uoRibbonCablePathManipulator_c* m, int pointIndex, const sgSketch* sk,
+                                          moComponent_c* comp) {
+    mgPoint_c at = sgPointHandle(sk, pointIndex).getPoint();
+    if (comp) at = at * comp->getTransform();
+    // The triad stays as it is: only a point that moved is set again.
+    if (!(at == m->getPosition())) {
+        mgUnitVector_c a1, a2, a3;
+        m->getTriad(&a1, &a2, &a3);
+        m->updatePosition(at, a1, a2, a3, 1);
+    }
+}
+
 int uiRouteFab_c::isManipulatorAtPoint(int pointIndex, int move, int* outIndex) {
-    auto found = m_ribbonByPoint.find(pointIndex);
-    if (found == m_ribbonByPoint.end()) return 0;
-    uoRibbonCablePathManipulator_c* m = found->second;
+    ribbonSlot_s* slot = ribbonSlotAt(pointIndex);
+    uoRibbonCablePathManipulator_c* m = slot ? slot->manipulator : nullptr;
+    if (!m) return 0;
     if (outIndex) {
         auto it = std::find(m_ribbonManipulators.begin(), m_ribbonManipulators.end(), m);
         *outIndex = static_cast<int>(it - m_ribbonManipulators.begin());
     }
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     sgSketch* sk = r ? r->getRouteSketch() : nullptr;
-    if (move && sk) {
-        mgPoint_c at = sgPointHandle(sk, pointIndex).getPoint();
-        if (moComponent_c* comp = findRouteComponent(r, nullptr)) at = at * comp->getTransform();
-        // The triad stays as it is: only a point that moved is set again.
-        if (!(at == m->getPosition())) {
-            mgUnitVector_c a1, a2, a3;
-            m->getTriad(&a1, &a2, &a3);
-            m->updatePosition(at, a1, a2, a3, 1);
-        }
-    }
+    if (move && sk) placeRibbonManipulator(m, pointIndex, sk, findRouteComponent(r, nullptr));
     return 1;
 }
 
@@ -196,8 +267,9 @@ void uiRouteFab_c::ClearRibbonCableManipulators(int all) {
     // this document; with all set each one is deleted, whether or not its
     // point is still there (a manipulator whose point went would otherwise
     // outlive the document it names).
-    std::vector<uoRibbonCablePathManipulator_c*> list;
-    list.swap(m_ribbonManipulators);
+    // The list and the table keep their storage for the next build.
+    std::vector<uoRibbonCablePathManipulator_c*> list(m_ribbonManipulators);
+    m_ribbonManipulators.clear();
     m_ribbonByPoint.clear();
     for (uoRibbonCablePathManipulator_c* m : list) {
         m->owner = nullptr;

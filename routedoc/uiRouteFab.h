@@ -13,7 +13,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -635,8 +634,38 @@ protected:
     // The ribbon points of the last manipulator build (point, 0), by point;
     // flat so that its storage is kept from one build to the next.
     std::vector<std::pair<int, int>> m_ribbonPointMap;
-    // The manipulators of the list by their point (kept with the list).
-    std::unordered_map<int, uoRibbonCablePathManipulator_c*> m_ribbonByPoint;
+    // The manipulators of the list by their point (kept with the list), in
+    // a table indexed by point: a build walks the points in order. Each
+    // entry also holds the number of the last build that found its
+    // manipulator in place, so the prune that ends a build looks only at
+    // the others.
+    struct ribbonSlot_s {
+        uoRibbonCablePathManipulator_c* manipulator = nullptr;
+        unsigned keptBy = 0;
+        unsigned seenAliveBy = 0;  // the last build that met the point alive
+    };
+    std::vector<ribbonSlot_s> m_ribbonByPoint;
+    unsigned m_ribbonBuild = 0;
+    const ribbonSlot_s* ribbonSlotAt(int pointIndex) const {
+        return pointIndex >= 0 && static_cast<size_t>(pointIndex) < m_ribbonByPoint.size()
+                   ? &m_ribbonByPoint[static_cast<size_t>(pointIndex)]
+                   : nullptr;
+    }
+    ribbonSlot_s* ribbonSlotAt(int pointIndex) {
+        return pointIndex >= 0 && static_cast<size_t>(pointIndex) < m_ribbonByPoint.size()
+                   ? &m_ribbonByPoint[static_cast<size_t>(pointIndex)]
+                   : nullptr;
+    }
+    // Whether the build under way met the point alive (doc: the route
+    // document).
+    static int ribbonPointSeenAlive(int pointIndex, const void* doc);
+    // Puts a manipulator found at its point onto where the point is now
+    // (comp: the route's component, whose transform places the sketch).
+    void placeRibbonManipulator(uoRibbonCablePathManipulator_c* m, int pointIndex, const sgSketch* sk,
+                                moComponent_c* comp);
+    // Takes out of the list, in one walk, the manipulators the test names,
+    // and deletes them.
+    template <class doomed_f> void deleteRibbonManipulatorsWhere(doomed_f doomed);
     // While an unhook runs: the route lines its selected items stand for,
     // read once (neither the selection nor the lines change until the
     // re-routing), so detaching at each clip does not read them again.

@@ -42,25 +42,36 @@ rtmoRibbonCableMgrBase_c::rtmoRibbonCableMgrBase_c(moFabricatedRoute_c* route) :
 rtmoRibbonCableMgrBase_c::~rtmoRibbonCableMgrBase_c() = default;
 
 int rtmoRibbonCableMgrBase_c::prepare() {
+    dropFramesOfGonePoints();
+    sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
+    if (sk)
+        for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
+            if (!l.isConstructionGeom() || l.isNotPermanent() || l.isExternal()) continue;
+            takeFrame(l.getStartPointHandle().getIndex(), nullptr);
+        }
+    return static_cast<int>(m_frames.size());
+}
+
+void rtmoRibbonCableMgrBase_c::dropFramesOfGonePoints(int (*seenAlive)(int, const void*), const void* context) {
     sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
     for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (!sk || !sgPointHandle(sk, it->first).isValid()) {
+        if (!sk || (!(seenAlive && seenAlive(it->first, context)) && !sgPointHandle(sk, it->first).isValid())) {
             m_marked.erase(it->first);
             it = m_frames.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+int rtmoRibbonCableMgrBase_c::takeFrame(int pointIndex, ribbonAxisFrame_s* out) {
+    if (getFrame(pointIndex, out)) return 1;
     // A route read from its file brings its orientation lines: a ribbon
     // point without a frame takes the one its sketch gives.
-    if (sk)
-        for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
-            if (!l.isConstructionGeom() || l.isNotPermanent() || l.isExternal()) continue;
-            const int p = l.getStartPointHandle().getIndex();
-            ribbonAxisFrame_s f;
-            if (!m_frames.count(p) && frameFromSketch(p, &f, 0)) setFrame(p, f);
-        }
-    return static_cast<int>(m_frames.size());
+    ribbonAxisFrame_s f;
+    if (!frameFromSketch(pointIndex, &f, 0) || !setFrame(pointIndex, f)) return 0;
+    if (out) *out = f;
+    return 1;
 }
 
 int rtmoRibbonCableMgrBase_c::getFrame(int pointIndex, ribbonAxisFrame_s* out) const {

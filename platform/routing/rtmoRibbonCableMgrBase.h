@@ -29,6 +29,15 @@ public:
     // Before manipulators are built: the frames of points that are gone are
     // dropped. Answers how many frames remain.
     int prepare();
+    // The two halves of prepare(), for a caller that walks the orientation
+    // lines itself: the frames of points that are gone are dropped; and the
+    // frame of a ribbon point, the sketch's one taken (and logged) when it
+    // has none yet: 1 and *out filled (when given), else 0.
+    // A caller that has just seen points alive may say so (seenAlive answers
+    // non-zero for those), and their points are not read again.
+    void dropFramesOfGonePoints(int (*seenAlive)(int pointIndex, const void* context) = nullptr,
+                                const void* context = nullptr);
+    int takeFrame(int pointIndex, ribbonAxisFrame_s* out);
     // The frame of a point: 1 and *out filled when the point has ribbon
     // data, else 0 (*out untouched).
     int getFrame(int pointIndex, ribbonAxisFrame_s* out) const;

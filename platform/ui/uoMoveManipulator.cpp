@@ -1,23 +1,21 @@
 #include "ui/uoMoveManipulator.h"
 #include "log/hostLog.h"
 
-#include <map>
 #include <string>
 
 IMPLEMENT_DYNAMIC(uoMoveManipulator_c, uoAxisManipulator_c)
 
 namespace {
-// Live triads in creation order, with their number for a stable order.
-std::map<long long, uoMoveManipulator_c*>& live() {
-    static std::map<long long, uoMoveManipulator_c*> m;
-    return m;
-}
-long long g_next = 0;
+// Live triads in creation order, threaded through the triads themselves:
+// making or deleting one allocates nothing and touches only its
+// neighbours.
+uoMoveManipulator_c* g_firstLive = nullptr;
+uoMoveManipulator_c* g_lastLive = nullptr;
 }  // namespace
 
 std::vector<uoMoveManipulator_c*> uoMoveManipulator_c::ofDocument(const uiModelDoc_c* doc) {
     std::vector<uoMoveManipulator_c*> out;
-    for (const auto& [n, m] : live())
+    for (uoMoveManipulator_c* m = g_firstLive; m; m = m->m_nextLive)
         if (m->getDocument() == doc) out.push_back(m);
     return out;
 }
@@ -31,13 +29,14 @@ uoMoveManipulator_c::uoMoveManipulator_c(uiModelDoc_c* doc, const mgPoint_c& ori
     m_triad[0] = first ? *first : mgUnitVector_c::xAxis();
     m_triad[1] = second ? *second : mgUnitVector_c::yAxis();
     m_triad[2] = third ? *third : mgUnitVector_c::zAxis();
-    m_number = g_next++;
-    // Numbers only grow: the new triad goes at the end of the map.
-    live().emplace_hint(live().end(), m_number, this);
+    m_prevLive = g_lastLive;
+    (g_lastLive ? g_lastLive->m_nextLive : g_firstLive) = this;
+    g_lastLive = this;
 }
 
 uoMoveManipulator_c::~uoMoveManipulator_c() {
-    live().erase(m_number);
+    (m_prevLive ? m_prevLive->m_nextLive : g_firstLive) = m_nextLive;
+    (m_nextLive ? m_nextLive->m_prevLive : g_lastLive) = m_prevLive;
     delete m_proxy;
 }
 

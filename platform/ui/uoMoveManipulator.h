@@ -104,7 +104,9 @@ private:
     mgPoint_c m_dragOrigin, m_cursor, m_lastDrag, m_prevDrag;
     double m_prevAngle = 0.0, m_curAngle = 0.0, m_sweep = 0.0;
     uiMoveManipulatorProxy_c* m_proxy = nullptr;  // owned
-    long long m_number = 0;
+    // Neighbours in the list of live triads (creation order).
+    uoMoveManipulator_c* m_prevLive = nullptr;
+    uoMoveManipulator_c* m_nextLive = nullptr;
 };
 
 // The drag proxy of a triad manipulator: its steps pass through it.

@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 // Orthonormal and right-handed (second = third x first) within 1e-9.
@@ -198,6 +200,50 @@ TEST_F(ribbonTest, BuildAndPrune) {
     EXPECT_EQ(manipulatorAt(b)->getVisibility(), 0);
     doc->visibilityOfRibbonCableManipulators(1);
     EXPECT_EQ(manipulatorAt(b)->getVisibility(), 1);
+}
+
+TEST_F(ribbonTest, RebuildFollowsMovedPointsAndDropsThoseThatLostTheirLine) {
+    doc->CreateRibbonCableManipulators(top());
+    ASSERT_EQ(doc->ribbonCableManipulators().size(), 2u);
+    uoRibbonCablePathManipulator_c* atB = manipulatorAt(b);
+    uoRibbonCablePathManipulator_c* atC = manipulatorAt(c);
+    // A moved point takes its manipulator along; the other stays put.
+    const mgPoint_c cBefore = atC->getPosition();
+    sgPointHandle(sketch(), b).set(at(b) + mgVector_c(0, 0, 0.01));
+    doc->CreateRibbonCableManipulators(top());
+    EXPECT_EQ(manipulatorAt(b), atB);
+    EXPECT_LT((atB->getPosition() - at(b)).length(), 1e-12);
+    EXPECT_LT((atC->getPosition() - cBefore).length(), 1e-12);
+    // Without its orientation line b is no ribbon point: its manipulator
+    // goes, c's is kept as it was.
+    sketch()->deleteEntity(sgEntHandle(sketch(), mgr()->orientationLineAt(b), 1));
+    doc->CreateRibbonCableManipulators(top());
+    ASSERT_EQ(doc->ribbonCableManipulators().size(), 1u);
+    EXPECT_EQ(doc->ribbonCableManipulators()[0], atC);
+    EXPECT_EQ(uoMoveManipulator_c::ofDocument(top()).size(), 1u);
+    EXPECT_EQ(doc->isManipulatorAtPoint(b, 0, nullptr), 0);
+    int index = -1;
+    EXPECT_EQ(doc->isManipulatorAtPoint(c, 0, &index), 1);
+    EXPECT_EQ(index, 0);
+}
+
+TEST_F(ribbonTest, HiddenBuildLogsTheSketchsFramesBeforeHidingTheNewManipulators) {
+    // Frames lost (as in a route read without them) and manipulators hidden
+    // on the route: the build takes each frame its sketch gives, then hides
+    // what it made.
+    mgr()->replaceFrames({}, {});
+    route()->setRibbonDisplay(0);
+    log().clear();
+    doc->CreateRibbonCableManipulators(top());
+    ASSERT_EQ(doc->ribbonCableManipulators().size(), 2u);
+    std::vector<std::string> kinds;
+    for (const std::string& line : log().lines())
+        if (line.rfind("ribbon frame ", 0) == 0) kinds.push_back("frame");
+        else if (line == "triad manipulator hidden") kinds.push_back("hidden");
+        else if (line.rfind("ribbon manipulators", 0) == 0) kinds.push_back(line);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"frame", "frame", "hidden", "hidden", "ribbon manipulators 2"}));
+    expectFrameFollowsSketch(b);
+    expectFrameFollowsSketch(c);
 }
 
 TEST_F(ribbonTest, NoManipulatorOnAnInLineFitting) {

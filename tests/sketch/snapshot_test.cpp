@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 // Route-like geometry: a chain of n lines with a relation and a dimension
@@ -117,4 +119,36 @@ TEST(sketchSnapshot, ASnapshotOutlivingItsSketchIsHarmless) {
     sk.reset();
     EXPECT_EQ(snap->isValid(), 0);
     EXPECT_EQ(snap->restore(), 0);
+}
+
+TEST(sketchSnapshot, RestoreKeepsTheOrderOfUsesAndRelations) {
+    sgSketch sk;
+    buildChain(sk, 30);
+    const int hub = permanentPoint(sk, 9, 9, 0);
+    sgPointHandle h(&sk, hub);
+    std::vector<int> spokes, fars;
+    for (int i = 0; i < 4; ++i) {
+        fars.push_back(permanentPoint(sk, 9 + i, 8, 0));
+        spokes.push_back(permanentLine(sk, hub, fars.back()));
+        sgPointHandle f(&sk, fars.back());
+        sk.addConstraint(sgConstraintCoincident, &h, &f);
+    }
+    std::vector<int> relsBefore, relsAfter;
+    sk.getConstraints(h, &relsBefore);
+    ASSERT_EQ(relsBefore.size(), 4u);
+    const std::string before = dumpSketch(sk);
+    std::unique_ptr<sgSketchSnapshot_c> snap(sk.takeSnapshot());
+    // Taking out a middle user and relation, then adding others, changes
+    // the point's lists in their middles and at their ends.
+    sgLineHandle(&sk, spokes[1]).doDelete();
+    sgPointHandle f2(&sk, fars[2]);
+    sk.removeConstraint(sgConstraintCoincident, &h, &f2);
+    const int extra = permanentPoint(sk, 20, 20, 0);
+    permanentLine(sk, hub, extra);
+    sgPointHandle e(&sk, extra);
+    sk.addConstraint(sgConstraintCoincident, &h, &e);
+    snap->restore();
+    EXPECT_EQ(dumpSketch(sk), before);
+    sk.getConstraints(h, &relsAfter);
+    EXPECT_EQ(relsAfter, relsBefore);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -122,6 +123,16 @@ std::string lastLines(const std::string& text, size_t n) {
     std::string s;
     for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) s += lines[i] + "\n";
     return s;
+}
+
+// Each line appears in the output after the one before it.
+void expectInOrder(const std::string& out, std::initializer_list<const char*> lines) {
+    size_t from = 0;
+    for (const char* line : lines) {
+        const size_t at = out.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(out, 40);
+        from = at;
+    }
 }
 
 }  // namespace
@@ -1053,17 +1064,12 @@ TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
     const fs::path out = m_tmp / "route-commands";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    size_t from = 0;
-    for (const char* line :
-         {"task pane navigated C:\\library C:\\library\\piping", "quick tip mode 0x1000000", "command posted 20626",
-          "message box 12602 style 0x30", "route start at connection point answered 1", "page opened 14520",
-          "view command 497", "page 54808 simple route for", "post-selection requested 19566 1", "command posted 19566",
-          "command started rtuiRepairRouteCmd_c", "command posted 19196", "preference read 545 = 0",
-          "route error handler suspended", "route error handler resumed", "command posted 20601"}) {
-        const size_t at = r.out.find(line, from);
-        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
-        from = at;
-    }
+    expectInOrder(r.out, {"task pane navigated C:\\library C:\\library\\piping", "quick tip mode 0x1000000",
+                          "command posted 20626", "message box 12602 style 0x30",
+                          "route start at connection point answered 1", "page opened 14520", "view command 497",
+                          "page 54808 simple route for", "post-selection requested 19566 1", "command posted 19566",
+                          "command started rtuiRepairRouteCmd_c", "command posted 19196", "preference read 545 = 0",
+                          "route error handler suspended", "route error handler resumed", "command posted 20601"});
     EXPECT_EQ(r.out.find("not built yet qmlRoutingUIMap_c"), std::string::npos);
 }
 
@@ -1077,38 +1083,34 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "clamps.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "clamps").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    size_t from = 0;
-    for (const char* line :
-         {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8",
-          "undo pushed Flip spline through clip",
-          "undo popped",
-          "undo popped",
-          "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
-          "component suppressed Clamp-1 in Default",
-          "component hidden Clamp-1 in Default",
-          "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
-          "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
-          "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
-          "entity spline 2 0 9 19",
-          "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
-          "undo discarded Remove route clips",
-          "component resolved Clamp-2 in Default",
-          "component shown Clamp-2 in Default",
-          "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
-          "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
-          "standard cable SC-1.0-500 answered 0",
-          "standard cable SC-1.0-600 answered 1",
-          "fixed length 1 0.600000000 measured 0.600000000",
-          "callout Fixed length segment: 7 = 0.60000000",
-          "callout Fixed length segment: 7 = 0.60000000 (hidden)",
-          "callout visible Fixed length segment: 7",
-          "callout removed Fixed length segment: 7",
-          "fixed lengths 0",
-          "callouts 0"}) {
-        const size_t at = r.out.find(line, from);
-        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
-        from = at;
-    }
+    expectInOrder(
+        r.out,
+        {"clip line 5 on Clamp-1 Axis1 from point 7 to point 8",
+         "undo pushed Flip spline through clip",
+         "undo popped",
+         "undo popped",
+         "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
+         "component suppressed Clamp-1 in Default",
+         "component hidden Clamp-1 in Default",
+         "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+         "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
+         "entity spline 2 0 9 19",
+         "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
+         "undo discarded Remove route clips",
+         "component resolved Clamp-2 in Default",
+         "component shown Clamp-2 in Default",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+         "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
+         "standard cable SC-1.0-500 answered 0",
+         "standard cable SC-1.0-600 answered 1",
+         "fixed length 1 0.600000000 measured 0.600000000",
+         "callout Fixed length segment: 7 = 0.60000000",
+         "callout Fixed length segment: 7 = 0.60000000 (hidden)",
+         "callout visible Fixed length segment: 7",
+         "callout removed Fixed length segment: 7",
+         "fixed lengths 0",
+         "callouts 0"});
 }
 
 // The harness automation, in order: the splice without part off a
@@ -1119,17 +1121,12 @@ TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "automation.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "automation").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    size_t from = 0;
-    for (const char* line :
-         {"api splice answered 1", "route change begin 10", "api splice answered 1", "api splice part answered 1",
-          "splice junction SP-W7 bom 0 table 1", "splice junction SP-C1 bom 1 table 1",
-          "splice junction SP-W8 bom 0 table 0", "splice SP-W7 0.200000000 0.000000000 0.000000000 1",
-          "undo pushed Make fitting driving", "driving J4 state 1", "undo pushed Make fitting driven",
-          "driving J4 state 0", "undo popped", "driving J4 state 1", "undo popped", "driving J4 state 0"}) {
-        const size_t at = r.out.find(line, from);
-        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
-        from = at;
-    }
+    expectInOrder(
+        r.out, {"api splice answered 1", "route change begin 10", "api splice answered 1", "api splice part answered 1",
+                "splice junction SP-W7 bom 0 table 1", "splice junction SP-C1 bom 1 table 1",
+                "splice junction SP-W8 bom 0 table 0", "splice SP-W7 0.200000000 0.000000000 0.000000000 1",
+                "undo pushed Make fitting driving", "driving J4 state 1", "undo pushed Make fitting driven",
+                "driving J4 state 0", "undo popped", "driving J4 state 1", "undo popped", "driving J4 state 0"});
 }
 
 // The harness commands in order: the bend at the picked corner, the splice
@@ -1142,39 +1139,35 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-commands" / "harness-commands.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "harness-commands").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    size_t from = 0;
-    for (const char* line :
-         {"undo pushed Add Bends",
-          "splice added answered 1",
-          "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest bd90370c",
-          "splice SP1 0.185000000 0.000000000 0.000000000 5",
-          "command posted 32190",
-          "component deleted Splice-1",
-          "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 6316347f",
-          "splices listed 0",
-          "route flattened segments 3",
-          "page opened 15714 qmlroutingdve with closure",
-          "move/copy page entities 7 segments 3 points 4",
-          "move/copy page point 1 at 0.2 0 0",
-          "move/copy applied 0.05 0",
-          "undo pushed Move",
-          "move/copy moved point 1 to 0.25 0 0",
-          "undo popped",
-          "move/copy page point 1 at 0.2 0 0",
-          "tooltip 31001: The flattened segment has no connected components.",
-          "clip line 8 on Clamp-1 Axis1 from point 6 to point 7",
-          "route flattened segments 4",
-          "command posted 30820",
-          "highlighted component Clamp-1 colour 14",
-          "highlighted with it faces of tube body Tube4 colour 31",
-          "command posted 30821",
-          "highlighted sketch entity 1 3 colour 14",
-          "highlighted with it faces of tube body Tube4 colour 14",
-          "highlighted with it component Clamp-1 colour 31"}) {
-        const size_t at = r.out.find(line, from);
-        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
-        from = at;
-    }
+    expectInOrder(
+        r.out,
+        {"undo pushed Add Bends",
+         "splice added answered 1",
+         "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest bd90370c",
+         "splice SP1 0.185000000 0.000000000 0.000000000 5",
+         "command posted 32190",
+         "component deleted Splice-1",
+         "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 6316347f",
+         "splices listed 0",
+         "route flattened segments 3",
+         "page opened 15714 qmlroutingdve with closure",
+         "move/copy page entities 7 segments 3 points 4",
+         "move/copy page point 1 at 0.2 0 0",
+         "move/copy applied 0.05 0",
+         "undo pushed Move",
+         "move/copy moved point 1 to 0.25 0 0",
+         "undo popped",
+         "move/copy page point 1 at 0.2 0 0",
+         "tooltip 31001: The flattened segment has no connected components.",
+         "clip line 8 on Clamp-1 Axis1 from point 6 to point 7",
+         "route flattened segments 4",
+         "command posted 30820",
+         "highlighted component Clamp-1 colour 14",
+         "highlighted with it faces of tube body Tube4 colour 31",
+         "command posted 30821",
+         "highlighted sketch entity 1 3 colour 14",
+         "highlighted with it faces of tube body Tube4 colour 14",
+         "highlighted with it component Clamp-1 colour 31"});
     EXPECT_EQ(r.out.find("not built yet"), std::string::npos);
 }
 
@@ -1185,16 +1178,12 @@ TEST_F(e2eTest, PipingCommandsFittingAtPickedPoint) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "piping-commands" / "piping-commands.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "piping-commands").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    size_t from = 0;
-    for (const char* line :
-         {"browse dialog open C:\\library  cancelled",
-          "route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 0 dimensions, digest af8fd9e0",
-          "browse dialog open C:\\library  answered C:\\library\\piping\\tees\\equal tee NPS 2 BW.qmlprt",
-          "component inserted equal tee NPS 2 BW", "fitting dropped answered 0",
-          "stub drawn for equal tee NPS 2 BW CPoint2", "stub drawn for equal tee NPS 2 BW CPoint3",
-          "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 4faa98ef"}) {
-        const size_t at = r.out.find(line, from);
-        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << lastLines(r.out, 40);
-        from = at;
-    }
+    expectInOrder(
+        r.out,
+        {"browse dialog open C:\\library  cancelled",
+         "route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 0 dimensions, digest af8fd9e0",
+         "browse dialog open C:\\library  answered C:\\library\\piping\\tees\\equal tee NPS 2 BW.qmlprt",
+         "component inserted equal tee NPS 2 BW", "fitting dropped answered 0",
+         "stub drawn for equal tee NPS 2 BW CPoint2", "stub drawn for equal tee NPS 2 BW CPoint3",
+         "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 4faa98ef"});
 }

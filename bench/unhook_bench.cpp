@@ -2,7 +2,8 @@
 //  - unhookEveryClipLine: every clip line of n clamps (each a component
 //    whose axis the route sketch holds as an external line, the clip line
 //    tied to it, a spline arriving and one leaving) selected and unhooked
-//    at once, the straightening question answered No beforehand;
+//    at once, the straightening question answered No beforehand (preset
+//    answer 0: each line's gap closed by its splines, which merge into one);
 //  - flipEveryClipLine: each clip line 20 mm long with a spline arriving
 //    tangent at its near end; one pass moves every spline's end through
 //    its clip line, the next moves them back.
@@ -93,8 +94,17 @@ void unhookEveryClipLine(benchmark::State& state) {
         sel->clear(1, 1, 1, 0, 0, 1);
         for (const sgEntHandle& l : lines) sel->submit(new uoSelSketchSegment_c(l), 1, 0);
         state.ResumeTiming();
-        doc.unrouteThroughClip(7, 1, 1);
+        doc.unrouteThroughClip(0, 1, 1);
     }
+    // What No leaves: the clip lines gone, each clamp's two splines one
+    // that keeps its inner points (Yes would leave none).
+    bool keptShape = sk->count(sgEntHandle::typeSpline) == n && sk->count(sgEntHandle::typeLine) == n;
+    for (int i = 0; keptShape && i < sk->slotCount(sgEntHandle::typeSpline); ++i) {
+        sgSplineHandle s(sk, i);
+        suDynamicArray<sgPointHandle> pts;
+        if (s.isValid()) keptShape = s.getPointList(&pts) > 2;
+    }
+    if (!keptShape) state.SkipWithError("the unhook did not close each gap with one spline keeping its shape");
     state.SetItemsProcessed(state.iterations() * n);
     sel->clear(1, 1, 1, 0, 0, 1);
     empty->restore();

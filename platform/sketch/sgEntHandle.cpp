@@ -1,7 +1,7 @@
 #include "sketch/sgEntHandle.h"
-#include "sketch/sgConstraintType.h"
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgArcHandle.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketchImpl.h"
@@ -62,8 +62,8 @@ int sgEntHandle::isExternal(int) const {
 std::vector<sgRefWrapper_s> sgEntHandle::getRefWrappers() const {
     if (!m_sketch || !isValid()) return {};
     const impl& s = m_sketch->impl();
-    if (const impl::pointRec_s* p = s.pointOf(*this)) return p->wrappers;
-    if (const impl::entRec_s* e = s.entOf(*this)) return e->wrappers;
+    if (const impl::pointRec_s* p = s.pointOf(*this)) return p->wrappers.toVector();
+    if (const impl::entRec_s* e = s.entOf(*this)) return e->wrappers.toVector();
     return {};
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // A short list kept inside its owner while it holds up to N elements, on the
-// heap beyond. A sketch point's uses are one to three segments nearly always:
-// kept in the point's own record, reading them costs no second fetch from
-// memory and changing them no allocation.
+// heap beyond. A sketch point's uses are one to three segments nearly always,
+// an entity has a relation or two, a spline a handful of defining points, an
+// external entity one reference: kept in the record itself, reading them
+// costs no second fetch from memory and changing them no allocation.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 template <class T, size_t N> class sgInlineList_c {
     static_assert(std::is_trivially_copyable_v<T>, "elements are copied as bytes");
@@ -19,6 +22,7 @@ public:
     using const_iterator = const T*;
 
     sgInlineList_c() = default;
+    sgInlineList_c(std::initializer_list<T> l) { assign(l.begin(), l.end()); }
     sgInlineList_c(const sgInlineList_c& o) { assign(o.begin(), o.end()); }
     sgInlineList_c(sgInlineList_c&& o) noexcept { take(o); }
     sgInlineList_c& operator=(const sgInlineList_c& o) {
@@ -35,7 +39,14 @@ public:
         }
         return *this;
     }
+    sgInlineList_c& operator=(const std::vector<T>& v) {
+        m_size = 0;
+        assign(v.data(), v.data() + v.size());
+        return *this;
+    }
     ~sgInlineList_c() { release(); }
+
+    std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
 
     T* begin() { return data(); }
     T* end() { return data() + m_size; }
@@ -47,6 +58,10 @@ public:
     bool empty() const { return m_size == 0; }
     T& operator[](size_t i) { return data()[i]; }
     const T& operator[](size_t i) const { return data()[i]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[m_size - 1]; }
+    const T& back() const { return data()[m_size - 1]; }
 
     void clear() { m_size = 0; }
     void push_back(const T& v) { insert(end(), v); }
@@ -58,6 +73,16 @@ public:
         std::memmove(static_cast<void*>(d + pos + 1), d + pos, (m_size - pos) * sizeof(T));
         d[pos] = copy;
         ++m_size;
+        return d + pos;
+    }
+    // Inserts [first, last), which must not lie in this list.
+    T* insert(const T* at, const T* first, const T* last) {
+        const size_t pos = static_cast<size_t>(at - data()), n = static_cast<size_t>(last - first);
+        reserve(m_size + n);
+        T* d = data();
+        std::memmove(static_cast<void*>(d + pos + n), d + pos, (m_size - pos) * sizeof(T));
+        if (n) std::memcpy(static_cast<void*>(d + pos), first, n * sizeof(T));
+        m_size += static_cast<uint32_t>(n);
         return d + pos;
     }
     T* erase(const T* at) {
@@ -83,7 +108,7 @@ private:
     void assign(const T* first, const T* last) {
         const size_t n = static_cast<size_t>(last - first);
         reserve(n);
-        std::memcpy(static_cast<void*>(data()), first, n * sizeof(T));
+        if (n) std::memcpy(static_cast<void*>(data()), first, n * sizeof(T));
         m_size = static_cast<uint32_t>(n);
     }
     void take(sgInlineList_c& o) {

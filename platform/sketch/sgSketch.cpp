@@ -202,7 +202,7 @@ utStatus_c sgSketch::addFillet(const sgSegmentHandle& first, const sgSegmentHand
         m->addUse(p, {sgEntHandle::typeLine, line, 0});
         // A length dimension of the line (from its far end to the corner)
         // now ends where the line does.
-        for (int di : std::vector<int>(m->points[c].dims)) {
+        for (int di : m->points[c].dims.toVector()) {
             const sgDimension_s& dim = m->dims[di];
             bool fromFarEnd = false;
             for (int k = 0; k < dim.entCount; ++k)

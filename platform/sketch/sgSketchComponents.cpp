@@ -5,7 +5,7 @@
 
 using impl = sgSketch::impl_s;
 
-void impl::indexWrappers(int type, int index, const std::vector<sgRefWrapper_s>& wrappers, bool add) {
+void impl::indexWrappers(int type, int index, const wrappers_t& wrappers, bool add) {
     for (size_t w = 0; w < wrappers.size(); ++w) {
         const CObject* comp = wrappers[w].component;
         if (!comp) continue;
@@ -44,7 +44,7 @@ int sgSketch::dropComponentReferences(const CObject* component) {
     std::vector<sgEntHandle> ents;
     getEntitiesOfComponent(component, &ents);
     for (const sgEntHandle& h : ents) {
-        auto forget = [component](std::vector<sgRefWrapper_s>* wrappers) {
+        auto forget = [component](impl::wrappers_t* wrappers) {
             for (sgRefWrapper_s& w : *wrappers)
                 if (w.component == component) w.component = nullptr;
         };

@@ -501,7 +501,7 @@ int sgSketch::markForPasteCopy(const suObList* entities) {
         // The points of a segment go with it.
         if (h->getType() >= 1 && h->getType() <= 3) {
             const impl::entRec_s& e = m->ents[h->getType()][h->getIndex()];
-            std::vector<int> pts = e.pts;
+            std::vector<int> pts = e.pts.toVector();
             pts.push_back(e.start);
             pts.push_back(e.end);
             for (int p : pts)

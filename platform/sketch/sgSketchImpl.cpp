@@ -245,7 +245,7 @@ void impl::removeUse(int point, const use_s& u) {
 // Adds `value` to h's list of relations (or dimensions), or takes every
 // copy of it off, each change journalled as that edit.
 void impl::editRefs(const sgEntHandle& h, int value, bool add, bool relations) {
-    std::vector<int>* v = nullptr;
+    refs_t* v = nullptr;
     if (pointOf(h)) v = relations ? &points[h.getIndex()].rels : &points[h.getIndex()].dims;
     else if (entOf(h)) v = relations ? &ents[h.getType()][h.getIndex()].rels : &ents[h.getType()][h.getIndex()].dims;
     if (!v) return;
@@ -277,8 +277,8 @@ void impl::addDimRef(const sgEntHandle& h, int dim, bool add) {
 // other entities they name.
 void impl::dropRelationsAndDims(const sgEntHandle& h) {
     std::vector<int> rels, ds;
-    if (const pointRec_s* p = pointOf(h)) rels = p->rels, ds = p->dims;
-    else if (const entRec_s* e = entOf(h)) rels = e->rels, ds = e->dims;
+    if (const pointRec_s* p = pointOf(h)) rels = p->rels.toVector(), ds = p->dims.toVector();
+    else if (const entRec_s* e = entOf(h)) rels = e->rels.toVector(), ds = e->dims.toVector();
     for (int ri : rels) {
         if (relations[ri].deleted) continue;
         sgRelation_s r = relations[ri];
@@ -357,7 +357,7 @@ int impl::mergePoints(int keep, int gone) {
         addUse(keep, u);
     }
     // Relations on the gone point now name the kept one.
-    std::vector<int> rels = points[gone].rels;
+    const std::vector<int> rels = points[gone].rels.toVector();
     for (int ri : rels) {
         sgRelation_s r = relations[ri];
         if (r.deleted) continue;
@@ -372,7 +372,7 @@ int impl::mergePoints(int keep, int gone) {
     setPoint(gone, std::move(g));
     // So do its dimensions: a stub grown onto another point keeps its length
     // dimension.
-    for (int di : std::vector<int>(points[gone].dims)) reattachDim(di, gone, keep);
+    for (int di : points[gone].dims.toVector()) reattachDim(di, gone, keep);
     deletePoint(gone);
     return 1;
 }
@@ -421,8 +421,8 @@ void impl::undoEdit(const entry_s& e) {
         return;
     }
     const bool rels = e.kind == eRelAdded || e.kind == eRelRemoved;
-    std::vector<int>& refs = e.store == sPoint ? (rels ? points[e.index].rels : points[e.index].dims)
-                                               : (rels ? ents[e.store][e.index].rels : ents[e.store][e.index].dims);
+    refs_t& refs = e.store == sPoint ? (rels ? points[e.index].rels : points[e.index].dims)
+                                     : (rels ? ents[e.store][e.index].rels : ents[e.store][e.index].dims);
     undoListEdit(refs, added, pos, e.use.index);
 }
 

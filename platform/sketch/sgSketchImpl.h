@@ -68,6 +68,10 @@ struct sgSketch::impl_s {
         int interior;  // a spline passing through, not ending here
         bool operator==(const use_s& u) const { return type == u.type && index == u.index && interior == u.interior; }
     };
+    // A record's relations or dimensions (their indexes), and the references
+    // an external entity was brought in through.
+    using refs_t = sgInlineList_c<int, 2>;
+    using wrappers_t = sgInlineList_c<sgRefWrapper_s, 1>;
     struct pointRec_s {
         mgPoint_c pos;
         int alive = 0;
@@ -76,10 +80,10 @@ struct sgSketch::impl_s {
         int color = -1;
         int status = -1;
         const void* ref = nullptr;
-        std::vector<sgRefWrapper_s> wrappers;
+        wrappers_t wrappers;
         sgInlineList_c<use_s, 3> uses;
-        std::vector<int> rels;
-        std::vector<int> dims;
+        refs_t rels;
+        refs_t dims;
     };
     struct entRec_s {
         int alive = 0;
@@ -87,16 +91,16 @@ struct sgSketch::impl_s {
         int color = -1;
         int status = -1;
         const void* ref = nullptr;
-        std::vector<sgRefWrapper_s> wrappers;
+        wrappers_t wrappers;
         int start = -1;
         int end = -1;
-        mgPoint_c centre;      // arcs; planes: their origin
-        mgVector_c normal;     // arcs, planes
-        std::vector<int> pts;  // splines: defining points, start to end
-        mgVector_c tan[2];     // splines: imposed end tangents
-        int tanCond = 0;       // splines: 1 start, 2 end
-        std::vector<int> rels;
-        std::vector<int> dims;
+        mgPoint_c centre;            // arcs; planes: their origin
+        mgVector_c normal;           // arcs, planes
+        sgInlineList_c<int, 4> pts;  // splines: defining points, start to end
+        mgVector_c tan[2];           // splines: imposed end tangents
+        int tanCond = 0;             // splines: 1 start, 2 end
+        refs_t rels;
+        refs_t dims;
     };
     // One change in the journal. A changed slot's old record goes to the
     // pool of its store (a full entry); adding or removing one use,
@@ -239,5 +243,5 @@ struct sgSketch::impl_s {
     // (type, index) in the order they came; kept by the record setters, so
     // a component's ties are found without walking the sketch.
     std::unordered_map<const CObject*, std::vector<std::pair<int, int>>> byComponent;
-    void indexWrappers(int type, int index, const std::vector<sgRefWrapper_s>& wrappers, bool add);
+    void indexWrappers(int type, int index, const wrappers_t& wrappers, bool add);
 };

@@ -41,7 +41,7 @@ int sgPointHandle::mergeSegmsBack(const sgEntHandle& a, const sgEntHandle& b) {
     const int far = reversed ? rb.start : rb.end;
     if (far == ra.start) return 0;  // the two would close on themselves
 
-    std::vector<int> tail = rb.pts;
+    std::vector<int> tail = rb.pts.toVector();
     if (reversed) std::reverse(tail.begin(), tail.end());
     m.deleteSegment(type, gone);
     impl::entRec_s merged = m.ents[type][keep];
@@ -49,7 +49,7 @@ int sgPointHandle::mergeSegmsBack(const sgEntHandle& a, const sgEntHandle& b) {
     if (type == typeSpline) {
         for (size_t k = 0; k < merged.pts.size(); ++k)
             m.removeUse(merged.pts[k], {type, keep, k == 0 || k + 1 == merged.pts.size() ? 0 : 1});
-        merged.pts.insert(merged.pts.end(), tail.begin() + 1, tail.end());
+        merged.pts.insert(merged.pts.end(), tail.data() + 1, tail.data() + tail.size());
         const int w = reversed ? 0 : 1;
         merged.tan[1] = reversed ? rb.tan[0] * -1.0 : rb.tan[1];
         merged.tanCond = (merged.tanCond & 1) | ((rb.tanCond >> w) & 1 ? 2 : 0);

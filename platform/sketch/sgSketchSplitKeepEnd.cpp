@@ -12,7 +12,7 @@ int sgSketch::splitSegmentKeepingEnd(const sgEntHandle& seg, const mgPoint_c& po
     const impl::entRec_s head = m->ents[type][static_cast<size_t>(index)];
     const impl::entRec_s tail = m->ents[type][static_cast<size_t>(added)];
     auto uses = [&](const impl::entRec_s& e, int i, bool add) {
-        std::vector<int> pts = type == sgEntHandle::typeSpline ? e.pts : std::vector<int>{e.start, e.end};
+        std::vector<int> pts = type == sgEntHandle::typeSpline ? e.pts.toVector() : std::vector<int>{e.start, e.end};
         for (size_t k = 0; k < pts.size(); ++k) {
             const impl::use_s u{type, i, k == 0 || k + 1 == pts.size() ? 0 : 1};
             if (add) m->addUse(pts[k], u);

@@ -144,7 +144,7 @@ int sgSplineHandle::reshapeToCurve(const gcCurve_w& curve) {
     if (to.front().distance(m.points[e->pts.front()].pos) > 1e-9 ||
         to.back().distance(m.points[e->pts.back()].pos) > 1e-9)
         return 0;
-    const std::vector<int> pts = e->pts;
+    const std::vector<int> pts = e->pts.toVector();
     for (size_t i = 1; i + 1 < pts.size(); ++i) {
         impl::pointRec_s r = m.points[pts[i]];
         r.pos = to[i];

@@ -27,7 +27,7 @@ TEST(sketchInlineList, RandomEditsCopiesAndMovesMatchAVector) {
         std::vector<item_s> model;
         for (int step = 0; step < 40; ++step) {
             const item_s v{round, step};
-            switch (rng() % 6) {
+            switch (rng() % 8) {
             case 0:
             case 1:
                 list.push_back(v);
@@ -55,6 +55,21 @@ TEST(sketchInlineList, RandomEditsCopiesAndMovesMatchAVector) {
                 ASSERT_EQ(assigned.size(), model.size() + 1);
                 break;
             }
+            case 5: {
+                // A run of elements from elsewhere, as a merge appends a tail.
+                std::vector<item_s> run(rng() % 5, v);
+                for (size_t k = 0; k < run.size(); ++k) run[k].b = 100 + static_cast<int>(k);
+                const size_t at = model.empty() ? 0 : rng() % (model.size() + 1);
+                list.insert(list.begin() + at, run.data(), run.data() + run.size());
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+                break;
+            }
+            case 6: {
+                // Replaced whole by a vector's contents, empty ones included.
+                model.assign(rng() % 6, v);
+                list = model;
+                break;
+            }
             default: {
                 list_t moved(std::move(list));
                 list = std::move(moved);
@@ -62,6 +77,9 @@ TEST(sketchInlineList, RandomEditsCopiesAndMovesMatchAVector) {
             }
             }
             ASSERT_EQ(asVector(list), model) << "round " << round << " step " << step;
+            if (!model.empty()) {
+                ASSERT_TRUE(list.front() == model.front() && list.back() == model.back());
+            }
         }
     }
 }

@@ -766,25 +766,70 @@ void sgSketch::prefetchSegment(const sgEntHandle& h, int stage) const {
         return;
     }
     if (!e.alive) return;
-    if (stage == 1 && !e.rels.empty()) prefetchRange(e.rels.data(), e.rels.size() * sizeof(int));
-    for (int p : {e.start, e.end}) {
-        if (p < 0 || static_cast<size_t>(p) >= m->points.size()) continue;
-        const impl::pointRec_s& pr = m->points[static_cast<size_t>(p)];
-        if (stage == 1) {
-            prefetchRange(&pr, sizeof pr);
-            continue;
+    auto pointAt = [this](int p) -> const impl::pointRec_s* {
+        return p >= 0 && static_cast<size_t>(p) < m->points.size() ? &m->points[static_cast<size_t>(p)] : nullptr;
+    };
+    auto relationAt = [this](int r) -> const sgRelation_s* {
+        return r >= 0 && static_cast<size_t>(r) < m->relations.size() ? &m->relations[static_cast<size_t>(r)] : nullptr;
+    };
+    // The record a handle names, point or segment, when it is in range.
+    auto recordOf = [&](const sgEntHandle& x, size_t* bytes) -> const void* {
+        const int xt = x.getType();
+        if (x.getSketch() != this || x.getIndex() < 0) return nullptr;
+        if (xt == sgEntHandle::typePoint) {
+            *bytes = sizeof(impl::pointRec_s);
+            return pointAt(x.getIndex());
         }
-        for (const impl::use_s& u : pr.uses) {
-            const std::vector<impl::entRec_s>& store = m->ents[u.type];
-            if (u.index >= 0 && static_cast<size_t>(u.index) < store.size())
-                prefetchRange(&store[static_cast<size_t>(u.index)], sizeof(impl::entRec_s));
-        }
-        if (!pr.rels.empty()) prefetchRange(pr.rels.data(), pr.rels.size() * sizeof(int));
-    }
-    if (stage == 2 && !e.rels.empty()) {
+        if (!((xt >= 1 && xt <= 3) || xt == sgEntHandle::typePlane) ||
+            static_cast<size_t>(x.getIndex()) >= m->ents[xt].size())
+            return nullptr;
+        *bytes = sizeof(impl::entRec_s);
+        return &m->ents[xt][static_cast<size_t>(x.getIndex())];
+    };
+    if (stage == 1) {
+        for (int p : {e.start, e.end})
+            if (const impl::pointRec_s* pr = pointAt(p)) prefetchRange(pr, sizeof *pr);
         for (int r : e.rels)
-            if (r >= 0 && static_cast<size_t>(r) < m->relations.size())
-                prefetchRange(&m->relations[static_cast<size_t>(r)], sizeof(sgRelation_s));
+            if (const sgRelation_s* rel = relationAt(r)) prefetchRange(rel, sizeof *rel);
+        return;
+    }
+    for (int p : {e.start, e.end}) {
+        const impl::pointRec_s* pr = pointAt(p);
+        if (!pr) continue;
+        for (const impl::use_s& u : pr->uses) {
+            const std::vector<impl::entRec_s>& store = m->ents[u.type];
+            if (u.index < 0 || static_cast<size_t>(u.index) >= store.size()) continue;
+            const impl::entRec_s& user = store[static_cast<size_t>(u.index)];
+            if (stage == 2) {
+                prefetchRange(&user, sizeof user);
+            } else if (u.type == sgEntHandle::typeSpline) {
+                for (int q : user.pts)
+                    if (const impl::pointRec_s* qr = pointAt(q)) prefetchRange(qr, sizeof *qr);
+            }
+        }
+        if (stage == 2)
+            for (int r : pr->rels)
+                if (const sgRelation_s* rel = relationAt(r)) prefetchRange(rel, sizeof *rel);
+    }
+    for (int r : e.rels) {
+        const sgRelation_s* rel = relationAt(r);
+        if (!rel) continue;
+        for (int k = 0; k < rel->entCount && k < 3; ++k) {
+            size_t bytes = 0;
+            const void* rec = recordOf(rel->ents[k], &bytes);
+            if (!rec) continue;
+            if (stage == 2) {
+                prefetchRange(rec, bytes);
+                continue;
+            }
+            // The components an external entity was brought in through: the
+            // first lines of each object.
+            const impl::wrappers_t& wrappers = rel->ents[k].getType() == sgEntHandle::typePoint
+                                                   ? static_cast<const impl::pointRec_s*>(rec)->wrappers
+                                                   : static_cast<const impl::entRec_s*>(rec)->wrappers;
+            for (const sgRefWrapper_s& w : wrappers)
+                if (w.component) prefetchRange(w.component, 128);
+        }
     }
 }
 

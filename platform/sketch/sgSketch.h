@@ -253,11 +253,13 @@ public:
     size_t journalSize() const;
     // A walk over many segments asks, a few segments ahead, for the records
     // it is about to read, in stages (0 furthest ahead): the segment's
-    // record, then its end points', then those of the segments using them
-    // and of its relations. Each stage reads only what the one before asked
-    // for; nothing is changed.
+    // record; its end points' and its relations'; the segments using those
+    // points and what the relations tie it to; the defining points of the
+    // splines at its ends and the components its related external entities
+    // came through. Each stage reads only what the one before asked for;
+    // nothing is changed.
     void prefetchSegment(const sgEntHandle& h, int stage) const;
-    static constexpr int kPrefetchStages = 3;
+    static constexpr int kPrefetchStages = 4;
 
     // The sketch's slot for one line lent to it while a pick is finished: a
     // construction line in the slot may be picked like any other (the
@@ -316,8 +318,8 @@ public:
     // end nearer the entity when point is null) takes direction as its
     // imposed tangent, and a tangent relation joins the two. The flag is
     // the host's. 0 when the spline or the direction is not usable.
-    int addSplineTangentConstraint(const sgSplineHandle& spline, const sgEntHandle* other,
-                                   const mgVector_c& direction, const sgPointHandle* point, int flag);
+    int addSplineTangentConstraint(const sgSplineHandle& spline, const sgEntHandle* other, const mgVector_c& direction,
+                                   const sgPointHandle* point, int flag);
     // Moves the dragged geometry by a transform (a translation, or a turn
     // about a point): the listed entities take it rigidly and the motion
     // passes on by rules (2) to (5) above. 0 without a set-up drag.

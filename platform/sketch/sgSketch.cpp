@@ -780,6 +780,8 @@ void sgSketch::prefetchSegment(const sgEntHandle& h, int stage) const {
                 prefetchRange(&store[static_cast<size_t>(u.index)], sizeof(impl::entRec_s));
         }
         if (!pr.rels.empty()) prefetchRange(pr.rels.data(), pr.rels.size() * sizeof(int));
+        // A point added at an end, or a search there, looks in its cell.
+        if (pr.alive) m->grid.prefetch(impl::cellKeyOf(pr.pos));
     }
     if (stage == 2 && !e.rels.empty()) {
         for (int r : e.rels)

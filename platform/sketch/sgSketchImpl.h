@@ -2,6 +2,7 @@
 // The sketch's storage, shared by the sketch and its handles only.
 #include "sketch/sgDimension.h"
 #include "sketch/sgInlineList.h"
+#include "sketch/sgPointGrid.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -134,7 +135,7 @@ struct sgSketch::impl_s {
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;
-    std::unordered_map<uint64_t, std::vector<int>> grid;
+    sgPointGrid_c grid;
 
     // Journal of changes, kept while snapshots are alive; positions are
     // absolute (base + offset) so trimming the front keeps them stable. The
@@ -205,6 +206,7 @@ struct sgSketch::impl_s {
     // ---- grid -------------------------------------------------------------
     static uint64_t cellKey(int64_t x, int64_t y, int64_t z);
     static int64_t cellOf(double v);
+    static uint64_t cellKeyOf(const mgPoint_c& p) { return cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z())); }
     void gridAdd(int i, const mgPoint_c& p);
     void gridRemove(int i, const mgPoint_c& p);
     void near(const mgPoint_c& p, double tol, std::vector<int>* out) const;

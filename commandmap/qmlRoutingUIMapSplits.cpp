@@ -10,6 +10,7 @@
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveRoutingPropClosure.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteCompUtils.h"
 #include "routing/moRouteType.h"

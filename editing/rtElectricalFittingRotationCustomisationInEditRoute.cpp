@@ -1,5 +1,5 @@
 #include "editing/rtElectricalFittingRotationCustomisationInEditRoute.h"
-#include "editing/isConstructionGeometry.h"
+#include "routeservices/isConstructionGeometry.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/rtFittingMoveHelper.h"
 #include "sketch/sgSegmentHandle.h"

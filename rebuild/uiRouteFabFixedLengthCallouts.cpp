@@ -1,13 +1,13 @@
 // Fixed-length callouts of the route and the page that sets or clears a
 // segment's fixed length.
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "editing/uiRtLengthManipulatorProxy.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "model/moModel.h"
 #include "pagedata/fixedLengthRouteClosure.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"

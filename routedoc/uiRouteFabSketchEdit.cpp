@@ -2,7 +2,6 @@
 // host starts editing a route sketch and when the edit ends.
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "model/moChainComponent.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
@@ -11,6 +10,7 @@
 #include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"

@@ -1,4 +1,4 @@
-#include "commandmap/routeFileHelpers.h"
+#include "routeservices/routeFileHelpers.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
 #include "app/messageBox.h"

@@ -2,7 +2,6 @@
 // pages of a selected component, and what holds a selected component.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "editing/uiRouteFabRealignCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -13,6 +12,7 @@
 #include "pagedata/editRouteCpointsClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabricatedRoute.h"

@@ -15,6 +15,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
+#include "routeservices/routeMessageIds.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -38,12 +39,8 @@ constexpr double kNonZero = 1e-8;
 constexpr double kParallel = 1e-7;
 constexpr double kLeastStub = 0.01;
 
-constexpr int kFittingAtPoint = 12653;
 constexpr int kChooseFitting = 12676;
 constexpr int kOpenUnderOtherPath = 12824;
-constexpr int kPartExtension = 10616;
-constexpr unsigned kStop = 0x10;
-constexpr unsigned kExclamation = 0x30;
 constexpr unsigned kYesNo = 0x24;
 constexpr int kNo = 7;
 
@@ -200,7 +197,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     // 3. One fitting at a point.
     CString name;
     if (checkPointForInLineFitting(&point, &name) == 0) {
-        ui_MessageBox(ut_FormatString1(kFittingAtPoint, name), kStop);
+        ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONSTOP);
         return;
     }
     // 4. The part must offer a connection point for each route segment there.
@@ -217,7 +214,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     } else {
         routeFileDialogInfo_s info;
         info.path = lastFittingFile();
-        info.defaultExt = ut_LoadString(kPartExtension);
+        info.defaultExt = ut_LoadString(kStrPartExtension);
         info.openFlag = 1;
         int cloudPrompt = 0;
         path = info.doModal(&cloudPrompt, false);
@@ -276,7 +273,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     drop->closeDrop(1);
     drop->closeView(view);
     uiDropObject_c::release();
-    if (!message.IsEmpty()) ui_MessageBox(message, kExclamation);
+    if (!message.IsEmpty()) ui_MessageBox(message, MB_ICONEXCLAMATION);
     // What the taken-back drop raised is dealt with: the host must not
     // act on it later.
     if (uiAssemblyDoc_c* doc = topDocument()) {

@@ -14,6 +14,7 @@
 #include "model/moReferenceChain.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/ImportElectricalDveClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
@@ -683,7 +684,7 @@ int uiRouteFab_c::getRouteProperty(const sgEntHandle* ent) {
         uiBaseView_c* view = top->activeBrepView();
         uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
         if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
-            if (page->getTemplateId() != 14539 && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
+            if (page->getTemplateId() != kPageWireData && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
     }
     uiFabRoutePropertyHelperDispatcher_c show(getMoFabricatedRoute(), top, ent, nullptr, 0);
     return 1;

@@ -6,8 +6,8 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "sketch/sgSketch.h"
 #include "sketch/sgSegmentHandle.h"
+#include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/uiModelDoc.h"
 

@@ -5,8 +5,8 @@
 #include "routing/flatRouteMap.h"
 #include "sketch/sgSketch.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
 
@@ -68,8 +68,8 @@ void BM_flatMoveCopy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["checked"] = static_cast<double>(lines.size());
     // Seconds per segment collected (shown with its prefix, as "550ns").
-    state.counters["s_per_segment"] = benchmark::Counter(
-        n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_segment"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_flatMoveCopy)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

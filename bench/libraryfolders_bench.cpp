@@ -95,8 +95,8 @@ void search(benchmark::State& state, bool nested) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["checked"] = n;
     // Seconds per folder searched (shown with its prefix, as "40us").
-    state.counters["s_per_folder"] = benchmark::Counter(
-        n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_folder"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FolderSearchFlat(benchmark::State& state) {

@@ -126,7 +126,8 @@ std::vector<record_s> readBack(const fs::path& file) {
 }
 
 bool at(const std::array<double, 4>& p, double x, double bore) {
-    return std::fabs(p[0] - x) < 1e-3 && std::fabs(p[1]) < 1e-3 && std::fabs(p[2]) < 1e-3 && std::fabs(p[3] - bore) < 1e-3;
+    return std::fabs(p[0] - x) < 1e-3 && std::fabs(p[1]) < 1e-3 && std::fabs(p[2]) < 1e-3 &&
+           std::fabs(p[3] - bore) < 1e-3;
 }
 
 // Why the file read back is not the run, or "": a record for every

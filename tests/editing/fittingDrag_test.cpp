@@ -466,8 +466,9 @@ TEST_F(fittingTranslationTest, ReleaseKeepsOrRollsBackTheLastStep) {
             last = mgXform_c::translation({0.1, 0, 0});
             c->updateDragXform(last);
         }
-        const mgXform_c release =
-            t.steps == 0 ? mgXform_c::translation({0.1, 0, 0}) : t.same ? last : mgXform_c::translation({0.3, 0, 0});
+        const mgXform_c release = t.steps == 0 ? mgXform_c::translation({0.1, 0, 0})
+                                  : t.same     ? last
+                                               : mgXform_c::translation({0.3, 0, 0});
         EXPECT_EQ(c->applyFinalXform(release), t.same ? 1 : 0) << t.steps << t.same;
         EXPECT_TRUE(at().isSame(mgPoint_c(t.endsAt, 0, 0), 1e-12)) << t.steps << t.same;
         c.reset();

@@ -10,6 +10,7 @@
 #include "routing/SAXRoutingContentHandler.h"
 #include "routing/XMLStdioFile.h"
 #include "routing/elecDataStreamManager.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/fromToListStream.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -65,6 +66,8 @@ int uiRouteFab_c::outputFromToAndSegmentLists() {
     int written = fromToListStream_c(wires).Write(fromTo);
     segmentDataStream_c segments(nullptr);
     segments.populateFromPropMap(r->getPropertySketchMap());
+    for (const spliceOnRoute_s& splice : getSplicesOnRoute())
+        if (splice.segmentId != moBaseRouteProperty_c::kNoSegment) segments.addSplice(splice.segmentId, splice.name);
     {
         XMLStdioFile_c segmentFile((folder + L"\\" + name + L"-segmentList.xml").GetString(), kXmlFileFlags);
         written &= segments.Write(segmentFile);

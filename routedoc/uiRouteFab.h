@@ -275,7 +275,9 @@ public:
     virtual void iApiAddWireData(VARIANT* a, VARIANT* b);
     // (removeActiveRoute: uiRouteBase_c)
     void CleanupRouteFabSketchHelper() override;
-    virtual void updateAddedCableProps(const sgEntHandle* ent);
+    // A standard cable was added on the entity's segment: 1 accepted (or
+    // nothing to do), 0 refused. The host learns it through addStandardCable.
+    virtual int updateAddedCableProps(const sgEntHandle* ent);
     virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
     virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
     virtual int getRouteProperty(const sgEntHandle* ent);
@@ -476,6 +478,17 @@ public:
     void unrouteThroughClip(int a, int b, int c) override;
     void iGetJunctionDescription(CString* out, moJunction_c* junction);
     void iGetSpliceComponentList(CStringArray* out);
+    // The splices of the route as the lists name them: a splice component
+    // by its reference name, a splice without component by its junction's
+    // name; each with the route segment it sits on (kNoSegment when none)
+    // and, for a component, its first connection point in assembly space.
+    struct spliceOnRoute_s {
+        CString name;
+        unsigned segmentId;
+        mgPoint_c location;
+        bool hasComponent;
+    };
+    std::vector<spliceOnRoute_s> getSplicesOnRoute();
     moComponent_c* addPartFileAsComponent(const CString& path, int open, const CString& config, int a, int b);
     void calcNewPartFolder(CString* folder);
     int createFixedLengthManipulators(rtFixedLengthData_c* data);
@@ -628,9 +641,12 @@ public:
     // One clip line of the re-routing: the spline at it closes the gap,
     // keeping its shape or straightened.
     void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
+    // The host's call after it added a standard cable: the answer of
+    // updateAddedCableProps.
+    int addStandardCable(const sgEntHandle* ent) override;
     // The standard cable being added fitted to the entity's segment: 1
     // accepted or nothing to do, 0 refused (nothing changed).
-    int addStandardCable(const sgEntHandle* ent) override;
+    int fitStandardCable(const sgEntHandle* ent);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

@@ -283,6 +283,10 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
     return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
 }
 
+unsigned hostRouting_c::digest(const std::string& text) {
+    return fnv1a(text);
+}
+
 int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
@@ -299,7 +303,7 @@ int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std
     std::snprintf(line, sizeof line,
                   "route sketch %s: %d points, %d lines, %d arcs, %d splines, %d relations, %d dimensions, digest %08x",
                   utf8(comp->name()).c_str(), sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations, dims,
-                  fnv1a(describeSketch(*sk)));
+                  digest(describeSketch(*sk)));
     hostLogLine(line);
     return 1;
 }

@@ -55,6 +55,8 @@ public:
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
     static std::string describeSketch(const sgSketch& sk);
+    // The digest the log shows of such a text (FNV-1a, 32 bits).
+    static unsigned digest(const std::string& text);
     // Adds to the selection the item of the route sketch in edit at the
     // position: a point there (1e-6 m), else the line, arc or spline that
     // passes nearest within 0.02 m. Logged as "selected <point|line|arc|

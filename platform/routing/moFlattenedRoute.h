@@ -123,12 +123,15 @@ private:
     std::vector<moComponent_c*> m_coverings;
     std::unique_ptr<sgSketch> m_sketch;
     std::map<unsigned, std::vector<std::pair<int, int>>> m_segEntities;
+    // 2D entity -> the segments that list it, so a look-up does not walk
+    // every segment.
+    std::map<std::pair<int, int>, std::set<unsigned>> m_entitySegments;
     CString m_config;
     std::vector<unsigned> m_moved;
     std::vector<unsigned> m_edited;
     std::vector<moFabRouteTubeRef_c*> m_tubeRefs;
     std::unique_ptr<moComponent_c> m_tubeComp;
-    std::vector<note_s> m_notes;
+    std::vector<note_s> m_notes;  // by id, rising: ids are given in order
     std::map<unsigned, int> m_noteIds;
     int m_nextNoteId = 1;
     std::set<unsigned> m_needsFlatten, m_loopSegments;

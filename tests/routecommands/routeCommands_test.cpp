@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <string>
 
+// The fixture's long-running command, implemented once for this test program.
 IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
 
 namespace {

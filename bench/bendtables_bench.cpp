@@ -83,7 +83,10 @@ void BM_firstWriteOfBendTables(benchmark::State& state) {
         // A new folder each run: the first write of every file.
         const std::string run = "tables" + std::to_string(++h.runs);
         long status = -1;
-        { uiBendTableWriter_c writer(h.docs[which].get(), CString(L"C:\\plant\\out\\" + fromUtf8(run) + L".txt"), 1, &status); }
+        {
+            uiBendTableWriter_c writer(h.docs[which].get(), CString(L"C:\\plant\\out\\" + fromUtf8(run) + L".txt"), 1,
+                                       &status);
+        }
         state.PauseTiming();
         size_t files = 0;
         const fs::path folder = fs::path(h.root) / "plant" / "out" / run;

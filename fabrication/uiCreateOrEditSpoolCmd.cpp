@@ -625,8 +625,8 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
     // be left empty and dissolve): one undo step takes both back.
     const std::vector<moRoutingSpoolFolder_c*> others = spoolsGivingUp();
     if (!others.empty() && getDocument())
-        getDocument()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(
-            getDocument(), getDocument()->getModel(), nullptr, ut_LoadString(kTextEditSpool)));
+        getDocument()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(getDocument(), getDocument()->getModel(),
+                                                                               nullptr, ut_LoadString(kTextEditSpool)));
     const CString configuration = editTargetModel->getCurrentConfiguration();
     // Without a typed name the spool gets the default name; its members are
     // filed under that name too.

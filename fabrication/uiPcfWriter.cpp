@@ -1,8 +1,8 @@
 #include "fabrication/uiPcfWriter.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
-#include "fabrication/reportIds.h"
 #include "app/uiEnvironment.h"
+#include "fabrication/reportIds.h"
 #include "geom/mgLine.h"
 #include "geom/mgLineIntersection.h"
 #include "model/moCompRefAxis.h"
@@ -298,7 +298,8 @@ void uiPcfWriter_c::writeFile() {
                 }
                 // A fitting of the route whose record wrote nothing is
                 // missing from the file: the report says so.
-                if (resolved && !m_ignored && m_text.size() == before && entry->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+                if (resolved && !m_ignored && m_text.size() == before &&
+                    entry->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
                     m_problems.push_back(ut_FormatString1(kMsgNotWritten, comp->name()));
             }
             // Each coupling once: they belong to the route, not to a spool.

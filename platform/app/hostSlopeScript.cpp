@@ -2,8 +2,8 @@
 #include "app/hostRouteHooks.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostSlopeOps.h"
-#include "log/hostLog.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -141,7 +141,8 @@ int sketchAxis(const hostScriptStep_s& s, std::string* why) {
     kept.push_back(std::make_unique<moCompRefAxis_c>(axis->getName(), axis->getStart() * x, axis->getEnd() * x, comp));
     kept.back()->setRefGeom(axis);
     sgEntHandle made;
-    if (!kept.back()->addExternalEntity(e.sketch, mgXform_c(), &made)) return fail(why, "the route sketch refused the axis");
+    if (!kept.back()->addExternalEntity(e.sketch, mgXform_c(), &made))
+        return fail(why, "the route sketch refused the axis");
     hostLogLine("sketch axis " + toUtf8(compName.str()) + " " + toUtf8(axisName.str()) + ": external line " +
                 std::to_string(made.getIndex()));
     return 1;

@@ -17,8 +17,8 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <signal.h>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>

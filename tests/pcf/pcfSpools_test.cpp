@@ -1,15 +1,15 @@
 // The piping component file of a route grouped into spools: spool by spool
 // in the order the route reaches them, each named once after its first
 // record, its parts written as erection work and its own welds after it.
-#include "pcfFixture.h"
 #include "model/moCompRefAxis.h"
 #include "model/moRefAxis.h"
+#include "pcfFixture.h"
 #include "routing/moBaseRouteProperty.h"
-#include "ui/uiModelDoc.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -125,24 +125,24 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
 // an external line (the route sub-assembly sits at the top's origin). The
 // axis objects live as long as the host: the sketch keeps them, not owns.
 int sketchAxis(const hostScriptStep_s& s, std::string* why) {
-    edited_s e;
-    if (!editedRoute(&e, why)) return 0;
+    editedRoute_s e;
+    if (!findEditedRoute(&e, why)) return 0;
     const size_t cut = s.text.find('\n');
     const CString compName(fromUtf8(s.text.substr(0, cut))), axisName(fromUtf8(s.text.substr(cut + 1)));
     moComponent_c* comp = e.top->findComponentByName(compName);
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
-    if (!model) return fail(why, "no component " + toUtf8(compName.str()));
+    if (!model) return scriptFail(why, "no component " + toUtf8(compName.str()));
     moRefAxis_c* axis = nullptr;
     for (moRefAxis_c* a : model->getRefAxes())
         if (a && a->getName().CompareNoCase(axisName.GetString()) == 0) axis = a;
-    if (!axis) return fail(why, "no reference axis " + toUtf8(axisName.str()) + " in " + toUtf8(compName.str()));
+    if (!axis) return scriptFail(why, "no reference axis " + toUtf8(axisName.str()) + " in " + toUtf8(compName.str()));
     static std::vector<std::unique_ptr<moCompRefAxis_c>> kept;
     const mgXform_c x = comp->getTotalTransform();
     kept.push_back(std::make_unique<moCompRefAxis_c>(axis->getName(), axis->getStart() * x, axis->getEnd() * x, comp));
     kept.back()->setRefGeom(axis);
     sgEntHandle made;
     if (!kept.back()->addExternalEntity(e.sketch, mgXform_c(), &made))
-        return fail(why, "the route sketch refused the axis");
+        return scriptFail(why, "the route sketch refused the axis");
     hostLogLine("sketch axis " + toUtf8(compName.str()) + " " + toUtf8(axisName.str()) + ": external line " +
                 std::to_string(made.getIndex()));
     return 1;

@@ -1,7 +1,10 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -110,12 +113,25 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         }
         *changed = 1;
         pipe->unlockCustomConfig();
+        // A pipe made on a spool's line (a line split off a spool's line,
+        // say) is part of that spool.
+        if (moBaseRouteProperty_c* own = map->getPropertyEx(&line); own && !own->getSpoolName().IsEmpty())
+            uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(own->getSpoolName(), own->getSpoolColor(), comp);
     }
     deletePipes(&stale, pipeMap, &carry, changed, 0);
     if (carry) *changed = 1;
     // The pipes' parts carry their cut lengths.
     for (moFabRoutePipeRef_c* pipe : route->getPipes())
-        if (lengthChanged.count(pipe) && !pipe->getPathName().IsEmpty())
-            moLocalPartFile_c::setConfigValue(pipe->getPathName(), L"Length", lengthText(pipe->getLength()));
+        if (lengthChanged.count(pipe) && !pipe->getPathName().IsEmpty()) {
+            const CString text = lengthText(pipe->getLength());
+            moLocalPartFile_c::setConfigValue(pipe->getPathName(), L"Length", text);
+            // The part open in the session reads the same length (its mass
+            // follows it).
+            moModel_c* model = pipe->getComponent() ? pipe->getComponent()->getModel(0) : nullptr;
+            if (moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr) {
+                if (configs->count()) configs->setConfigProperty(configs->getActiveName(), L"Length", text);
+                else model->setCustomProperty(L"Length", text);
+            }
+        }
     return 1;
 }

@@ -2,7 +2,12 @@
 #include "app/hostRouteHooks.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostSlopeOps.h"
+#include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRefPlane.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
@@ -16,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -115,6 +121,33 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
     return 1;
 }
 
+// The component's reference axis, brought into the edited route sketch as
+// an external line (the route sub-assembly sits at the top's origin). The
+// axis objects live as long as the host: the sketch keeps them, not owns.
+int sketchAxis(const hostScriptStep_s& s, std::string* why) {
+    editedRoute_s e;
+    if (!findEditedRoute(&e, why)) return 0;
+    const size_t cut = s.text.find('\n');
+    const CString compName(fromUtf8(s.text.substr(0, cut))), axisName(fromUtf8(s.text.substr(cut + 1)));
+    moComponent_c* comp = e.top->findComponentByName(compName);
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (!model) return scriptFail(why, "no component " + toUtf8(compName.str()));
+    moRefAxis_c* axis = nullptr;
+    for (moRefAxis_c* a : model->getRefAxes())
+        if (a && a->getName().CompareNoCase(axisName.GetString()) == 0) axis = a;
+    if (!axis) return scriptFail(why, "no reference axis " + toUtf8(axisName.str()) + " in " + toUtf8(compName.str()));
+    static std::vector<std::unique_ptr<moCompRefAxis_c>> kept;
+    const mgXform_c x = comp->getTotalTransform();
+    kept.push_back(std::make_unique<moCompRefAxis_c>(axis->getName(), axis->getStart() * x, axis->getEnd() * x, comp));
+    kept.back()->setRefGeom(axis);
+    sgEntHandle made;
+    if (!kept.back()->addExternalEntity(e.sketch, mgXform_c(), &made))
+        return scriptFail(why, "the route sketch refused the axis");
+    hostLogLine("sketch axis " + toUtf8(compName.str()) + " " + toUtf8(axisName.str()) + ": external line " +
+                std::to_string(made.getIndex()));
+    return 1;
+}
+
 int selectPlane(const hostScriptStep_s& s, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
@@ -130,7 +163,7 @@ int selectPlane(const hostScriptStep_s& s, std::string* why) {
 bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     const std::vector<std::string> w = wordsOf(rest);
     const bool plane = verb == "select" && !w.empty() && w[0] == "plane";
-    if (verb != "sketch-line" && verb != "weld-gap" && verb != "slope" && !plane) return false;
+    if (verb != "sketch-line" && verb != "sketch-axis" && verb != "weld-gap" && verb != "slope" && !plane) return false;
     step->verb = hostScriptVerb_e::slope;
     error->clear();
     if (verb == "sketch-line") {
@@ -140,6 +173,12 @@ bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostSc
         bool ok = w.size() == 6;
         for (size_t i = 0; ok && i < 6; ++i) ok = number(w[i], c[i]);
         if (!ok) *error = "sketch-line needs X Y Z X Y Z (metres)";
+        return true;
+    }
+    if (verb == "sketch-axis") {
+        step->name = verb;
+        if (w.size() < 2) *error = "sketch-axis needs a component and an axis name";
+        for (size_t i = 0; i < w.size(); ++i) step->text += (i == 0 ? "" : i == 1 ? "\n" : " ") + w[i];
         return true;
     }
     if (verb == "weld-gap") {
@@ -180,6 +219,7 @@ bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostSc
 int runHostSlopeStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "sketch-line") return sketchLine(s, why);
     if (s.name == "weld-gap") return weldGap(s, why);
+    if (s.name == "sketch-axis") return sketchAxis(s, why);
     if (s.name == "select-plane") return selectPlane(s, why);
     hostSlopeOps_c* ops = hostSlopeOps_c::installed();
     if (!ops) return scriptFail(why, "the routing library is not loaded");

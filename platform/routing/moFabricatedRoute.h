@@ -178,6 +178,8 @@ public:
     // centre-line length and the route's whole centre-line length; 0 for a
     // segment of no tube (null asks about no segment).
     double getTubeLength(const sgEntHandle* seg) const;
+    // The length of the tube's own chain of segments.
+    double getTubeLength(const moFabRouteTubeRef_c* tube) const;
     double getRouteLength(const sgEntHandle* seg) const;
     // The tube whose chain holds the segment, or null.
     moFabRouteTubeRef_c* findTube(const sgEntHandle* seg) const;

@@ -152,6 +152,10 @@ void forgetBelow(const std::string& dir) {
 }
 }  // namespace
 
+void winFiles_c::noteMade(const std::string& hostPath) const {
+    touched(hostPath);
+}
+
 std::string winFiles_c::resolve(const std::string& base, const std::wstring& p, const std::string* caseBase) const {
     std::string drive = p[0] != L'C' ? "/" + toUtf8(std::wstring(1, p[0])) : std::string();
     std::string cur = base + drive, other = caseBase ? *caseBase + drive : std::string();

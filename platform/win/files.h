@@ -32,6 +32,10 @@ public:
     // The host path to write a Windows path to (under the output folder when
     // one is set); the folders above it are made.
     std::string hostPathForWrite(const std::wstring& winPath) const;
+    // A file just made at hostPath by a writer outside this layer: its
+    // folder's cached names take it, so the next look-up there needs no
+    // fresh read of the folder.
+    void noteMade(const std::string& hostPath) const;
     // The host path under the root alone.
     std::string hostPathInRoot(const std::wstring& winPath) const;
     // Writes land under dir from now on; empty: in the root again.

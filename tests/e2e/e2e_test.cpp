@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -400,7 +401,8 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
         // end rather than running on through its neck to the face.
         if (rec.ends.size() != 2) continue;
         for (const pcfRecord_s& other : records) {
-            if (&other == &rec) continue;
+            // A weld is no part: it spans the gap from a fitting's weld end.
+            if (&other == &rec || other.type == "WELD") continue;
             for (const auto& p : other.ends) {
                 const bool inside =
                     dist(rec.ends[0], p) > 1e-3 && dist(rec.ends[1], p) > 1e-3 &&
@@ -410,6 +412,30 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
         }
     }
     return n;
+}
+
+// Every item code a component record names is listed in MATERIALS (a weld
+// has no material entry), and every record weighs what its part weighs: no
+// record falls back to one unit of weight.
+void expectMaterialsAndWeights(const std::string& text) {
+    std::set<std::string> listed, named;
+    bool materials = false, weld = false;
+    for (std::string l : linesOf(text)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        EXPECT_NE(l, "    WEIGHT 1.000000");
+        if (l == "MATERIALS") {
+            materials = true;
+            continue;
+        }
+        if (materials) {
+            if (l.rfind("ITEM-CODE ", 0) == 0) listed.insert(l.substr(10));
+            continue;
+        }
+        if (!l.empty() && l[0] != ' ') weld = l == "WELD";
+        if (!weld && l.rfind("    ITEM-CODE ", 0) == 0) named.insert(l.substr(14));
+    }
+    EXPECT_FALSE(named.empty());
+    for (const std::string& code : named) EXPECT_EQ(listed.count(code), 1u) << code << " is not in MATERIALS";
 }
 
 // A script that writes a piping component file: the bytes of its golden
@@ -432,6 +458,7 @@ std::string expectPcfGolden(const fs::path& tmp, const fs::path& script, const s
         std::string bytes((std::istreambuf_iterator<char>(f)), {});
         EXPECT_EQ(bytes, want) << run_;
     }
+    expectMaterialsAndWeights(want);
     return want;
 }
 }  // namespace
@@ -481,6 +508,11 @@ TEST_F(e2eTest, PipeSpoolsPipingComponentFile) {
     EXPECT_EQ(n.elbows, 3);
     EXPECT_EQ(n.pipes, 5);
     EXPECT_NE(golden.find("\r\nVALVE\r\n"), std::string::npos);
+    // One weld at each flange, each written once.
+    size_t welds = 0;
+    for (size_t at = golden.find("\r\nWELD\r\n"); at != std::string::npos; at = golden.find("\r\nWELD\r\n", at + 1))
+        ++welds;
+    EXPECT_EQ(welds, 2u);
 }
 
 namespace {
@@ -853,6 +885,34 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         EXPECT_LT(farEnd[2], nearEnd[2]) << "it falls away from the flange";
     }
     EXPECT_GE(sloped, 1);
+
+    // The flange has its record, and the spool is named after it, not after
+    // the pipeline's reference. The flange's face is at Y -500, its weld end
+    // at -568: the weld starts there and spans the 3 mm gap, and every pipe
+    // of the run starts at or beyond the weld end, in the spool.
+    size_t flange = lines.size(), spool = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("FLANGE", 0) == 0 && flange == lines.size()) flange = i;
+        if (lines[i].rfind("    SPOOL-IDENTIFIER DR-1", 0) == 0 && spool == lines.size()) spool = i;
+    }
+    ASSERT_LT(flange, lines.size()) << "no FLANGE record";
+    ASSERT_LT(spool, lines.size());
+    EXPECT_GT(spool, flange);
+    EXPECT_NE(lines[spool - 1].rfind("PIPELINE-REFERENCE", 0), 0u);
+    EXPECT_NEAR(face[1], -568.0, 1e-3);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].rfind("WELD", 0) == 0) {
+            double b[4];
+            ASSERT_TRUE(endPoint(lines[i + 2], b));
+            EXPECT_NEAR(b[1], -571.0, 1e-3);
+        }
+        if (lines[i].rfind("PIPE", 0) != 0 || lines[i].rfind("PIPELINE", 0) == 0) continue;
+        double a[4], b[4];
+        ASSERT_TRUE(endPoint(lines[i + 1], a) && endPoint(lines[i + 2], b));
+        EXPECT_LE(std::max(a[1], b[1]), -568.0 + 1e-3) << "a pipe inside the flange";
+        EXPECT_GT(i, spool) << "a pipe outside the spool";
+    }
+    expectMaterialsAndWeights(readAll(pcf));
 }
 
 // A route with a junction and four branches dropped with change route sketch

@@ -135,7 +135,7 @@ TEST_F(bendTableText, RefusalsAndFailuresGiveTheirStatus) {
     EXPECT_EQ(writeTables(L"C:\\missing\\tubes.txt", 1), 2);
     EXPECT_TRUE(
         logged("message box 17377 style 0x30 answered 1: The folder C:\\missing\\tubes cannot be used for the "
-               "bend tables."));
+               "report."));
     route()->setRouteType(moRoutePiping);
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 3);
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));

@@ -19,7 +19,12 @@
 TEST(clipClamps, DinLoopClampsHoldTheirAxisAndTheirOpeningAtTheClampingDiameter) {
     for (int d : {10, 16}) {
         const std::string name = "cushioned loop clamp DIN 3016 " + std::to_string(d) + " mm.qmlprt";
-        std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/electrical/clips/" + name, std::ios::binary);
+        // Appended, not summed: gcc 12 at -O1 takes the temporaries' sum
+        // for an overrun once the source path is longer than a short string.
+        std::string path = QML_SOURCE_DIR;
+        path += "/library/electrical/clips/";
+        path += name;
+        std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << name;
         std::stringstream bytes;
         bytes << in.rdbuf();

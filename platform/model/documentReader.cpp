@@ -813,19 +813,6 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             map->setProperty(line, p);
         }
     }
-    if (j.contains("generatedParts")) {
-        const json& list = j["generatedParts"];
-        if (!route || !list.is_array() || list.size() > kMaxComponents)
-            return fail(why, "\"generatedParts\" must be a list of a route's part files");
-        std::vector<std::wstring> files;
-        for (const json& f : list) {
-            if (!f.is_string() || f.get<std::string>().empty() || f.get<std::string>().size() > kMaxName)
-                return fail(why, "a generated part must be a file name");
-            std::wstring w = fromUtf8(f.get<std::string>());
-            files.push_back(w.size() >= 2 && w[1] == L':' ? w : folderOf(path) + w);
-        }
-        route->setGeneratedPartFiles(std::move(files));
-    }
     if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
     if ((j.contains("pipeSlopes") || j.contains("weldGaps")) && !readPipeSlopeDocumentData(j, route, why)) return false;
     if (j.contains("routeJunctions")) {

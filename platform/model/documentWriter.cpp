@@ -56,8 +56,8 @@ ordered_json properties(const std::map<std::wstring, std::wstring>& props,
 
 // A component's file as the document keeps it: relative below the
 // document's folder, absolute elsewhere.
-std::string relativeTo(const std::wstring& path, const std::wstring& docPath) {
-    std::wstring file = winFiles_c::get().absolute(path);
+std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
+    std::wstring file = winFiles_c::get().absolute(c.file().str());
     std::wstring folder = docPath.substr(0, docPath.find_last_of(L'\\') + 1);
     if (!folder.empty() && file.size() > folder.size() && lowerW(file.substr(0, folder.size())) == lowerW(folder)) {
         std::wstring rest = file.substr(folder.size());
@@ -65,10 +65,6 @@ std::string relativeTo(const std::wstring& path, const std::wstring& docPath) {
         if (!(rest.size() >= 2 && rest[1] == L':')) return toUtf8(rest);
     }
     return toUtf8(file);
-}
-
-std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
-    return relativeTo(c.file().str(), docPath);
 }
 
 ordered_json placement(const mgXform_c& x) {
@@ -290,11 +286,6 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
             if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
-            if (!route->generatedPartFiles().empty()) {
-                ordered_json files = ordered_json::array();
-                for (const std::wstring& f : route->generatedPartFiles()) files.push_back(relativeTo(f, path));
-                j["generatedParts"] = std::move(files);
-            }
             pipeSlopeDocumentDataToJson(*route, j);
             ribbonDocumentDataToJson(*route, j);
         }

@@ -362,6 +362,7 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         return 0;
     }
     DeleteFileW(tmp.c_str());
+    route->noteGeneratedPartFile(winFiles_c::get().absolute(path));
     if (!m_rebuildGuard) forgetRebuildCaches();
     return result;
 }

@@ -187,7 +187,7 @@ public:
     virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
     void addFittingAtSketchPoint(uoSelectedObj_c* sel) override;
     virtual void updateSegmentDataFromStore();
-    virtual int updateRouteFromElectricalStore(int selector);
+    int updateRouteFromElectricalStore(int selector) override;
     virtual void openCableWireLibrary();
     virtual void openComponentLibrary();
     virtual int writeFromToAndWireRouteLists();

@@ -7,6 +7,7 @@
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
+#include "win/files.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -120,10 +121,31 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
     return startRouteAt(top, comp, part->getConnectionPoints().front(), stubLength, bendRadius, templatePath, why);
 }
 
+namespace {
+// The files of the route assemblies the open documents hold: an empty
+// route file the start-route dialog made for one of them stays.
+std::vector<std::wstring> routeFilesInUse() {
+    std::vector<std::wstring> files;
+    for (uiModelDoc_c* d : am_GetApp()->documents()) {
+        if (isRouteAssembly(d->getModel())) files.push_back(d->GetPathName().str());
+        if (d->getModel())
+            for (moComponent_c* c : d->getModel()->getComponents())
+                if (isRouteAssembly(c->getModel(0)))
+                    files.push_back(c->getModel(0)->pathName().IsEmpty() ? c->file().str()
+                                                                         : c->getModel(0)->pathName().str());
+    }
+    return files;
+}
+}  // namespace
+
 int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
                                 double stubLength, double bendRadius, const CString& templatePath, std::string* why) {
     uiAssemblyDoc_c* routeDoc = cp ? prepareRouteStart(top, comp, templatePath, why) : nullptr;
-    if (!routeDoc) return 0;
+    if (!routeDoc) {
+        // A cancelled or refused start leaves no empty route file behind.
+        winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
+        return 0;
+    }
     moBaseRouteProperty_c property;
     property.setRouteType(cp->getRouteType());
     property.setSubType(cp->getRouteSubType());
@@ -141,7 +163,10 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
     hostLogLine("route start answered " + std::to_string(started));
     // The drop added a component to the assembly.
     hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
-    if (!started) *why = "the route start was refused";
+    if (!started) {
+        *why = "the route start was refused";
+        winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
+    }
     return started;
 }
 

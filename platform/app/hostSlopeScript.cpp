@@ -14,7 +14,10 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/routingWeldGapUndoObject.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
@@ -67,9 +70,16 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
         if (sk->pointExists(at, &index, kPointTolerance)) return sgPointHandle(sk, index);
         return sk->addNewPointH(at);
     };
+    // The line is a step of its own: an undo takes it out, not what came before.
+    auto* undo = new skUndoObject(e.top, sk, CString(L"Sketch Line"), 0, nullptr, 1);
     const sgPointHandle p0 = pointAt(a), p1 = pointAt(b);
     const int line = sk->addLine(p0, p1);
-    if (line < 0) return scriptFail(why, "the route sketch refused the line");
+    if (line < 0) {
+        undo->undo();
+        delete undo;
+        return scriptFail(why, "the route sketch refused the line");
+    }
+    e.top->getUndoStack()->push(undo);
     // A route line: it takes the property of a route line it joins (same
     // route segment, size and spool), else the route's default.
     if (moPropertySketchMap_c* map = e.route->getPropertySketchMap()) {
@@ -113,6 +123,7 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
     }
     moWeldGapMgr_c::weldGapMap_t map = store.getWeldGapMap();
     map[l.getIndex()] = list;
+    e.top->getUndoStack()->push(new routingWeldGapUndoObject_c(e.top, e.route, CString(L"Weld Gap")));
     store.setWeldGapMap(map);
     char buf[128];
     std::snprintf(buf, sizeof buf, "weld gap of line %d at point %d: %.3f mm%s", l.getIndex(), at.getIndex(),

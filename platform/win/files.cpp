@@ -521,3 +521,25 @@ bool writeTextFile(const std::wstring& winPath, const std::wstring& text) {
     }
     return writeFileBytes(winPath, crlf);
 }
+
+void winFiles_c::noteProbeFile(const std::wstring& winPath) {
+    const std::wstring abs = absolute(winPath);
+    for (const std::wstring& p : m_probes)
+        if (lowerW(p) == lowerW(abs)) return;
+    m_probes.push_back(abs);
+}
+
+int winFiles_c::removeEmptyProbeFiles(const std::vector<std::wstring>& keep) {
+    int removed = 0;
+    std::vector<std::wstring> still;
+    for (const std::wstring& p : m_probes) {
+        bool kept = false;
+        for (const std::wstring& k : keep) kept = kept || lowerW(absolute(k)) == lowerW(p);
+        // A file written since is a document now: it is no probe any more.
+        if (fileSizeOf(p) != 0) continue;
+        if (kept) still.push_back(p);
+        else if (DeleteFileW(p.c_str())) ++removed;
+    }
+    m_probes = std::move(still);
+    return removed;
+}

@@ -1216,3 +1216,203 @@ TEST_F(e2eTest, PipingCommandsFittingAtPickedPoint) {
          "stub drawn for equal tee NPS 2 BW CPoint2", "stub drawn for equal tee NPS 2 BW CPoint3",
          "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 4faa98ef"});
 }
+
+namespace {
+// Runs a script against the repository's examples and library; its files
+// land in <tmp>/<name>/. Answers the run with the folder.
+struct plantRun_s {
+    runResult_s r;
+    fs::path out;
+};
+}  // namespace
+
+// The flange pair with its route auto-routed from FlangeA to FlangeB.
+const std::string kFlangePairAutoRouted = R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+)";
+
+class plantRunTest : public e2eTest {
+protected:
+    plantRun_s runPlant(const std::string& name, const std::string& script) {
+        fs::path s = write(name + ".script", script);
+        plantRun_s p;
+        p.r = run({s.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / name).string()});
+        // The run's files go to a folder named after its script.
+        p.out = m_tmp / name / name;
+        return p;
+    }
+    int countLines(const std::string& out, const std::string& prefix) {
+        int n = 0;
+        for (const std::string& l : linesOf(out)) n += l.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+// The harness rebuilt with its wires, saved, closed, opened and rebuilt:
+// the wires are routed again and the lists come out as before.
+TEST_F(plantRunTest, HarnessWiresAndListsSurvive) {
+    plantRun_s p = runPlant("harness", R"(start
+open C:\examples\harness\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+rebuild
+expect-log wires routed 3 of 3 flags 0x7E
+save
+close
+open C:\examples\harness\plant\harness plant.qmlasm
+edit-route Harness1
+rebuild
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(countLines(p.r.out, "wires routed 3 of 3"), 2) << p.r.out;
+    EXPECT_FALSE(hasLine(p.r.out, "wires routed 0 of 0 flags 0x7E"));
+    const std::string list = readAll(p.out / "examples/harness/plant/harness plant-fromToList.xml");
+    EXPECT_NE(list.find("<wire "), std::string::npos) << list;
+    EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+}
+
+// Stock lengths on: the couplings the first rebuild made stay through save,
+// close, open and rebuild.
+TEST_F(plantRunTest, StockLengthCouplingsSurvive) {
+    plantRun_s p = runPlant("stock", R"(pref bool 752 on
+pref bool 1243 on
+start
+open C:\examples\stock-length-run\plant\long run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+expect-log component added socket weld coupling NPS 2 class 3000-2
+save
+close
+open C:\examples\stock-length-run\plant\long run.qmlasm
+edit-route Route1
+rebuild
+expect-log route rebuilt
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_FALSE(hasLine(p.r.out, "component deleted socket weld coupling NPS 2 class 3000-1")) << p.r.out;
+    EXPECT_FALSE(hasLine(p.r.out, "component deleted socket weld coupling NPS 2 class 3000-2")) << p.r.out;
+    const std::string route = readAll(p.out / "examples/stock-length-run/plant/Route1.qmlasm");
+    EXPECT_NE(route.find("\"stockLengths\": true"), std::string::npos) << route;
+}
+
+// The flange pair's PCF written, the plant saved, closed, opened and rebuilt:
+// the second PCF is the first, byte for byte (FlangeB, a component of the
+// plant, stays a fitting of the route).
+TEST_F(plantRunTest, FlangePairPcfIsTheSameAfterReopen) {
+    plantRun_s p = runPlant("pcf", kFlangePairAutoRouted + R"(rebuild
+pcf C:\examples\flange-auto-route\run.pcf
+expect-log pcf status 0
+save
+close
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+edit-route Route1
+rebuild
+pcf C:\examples\flange-auto-route\plant\run.pcf
+expect-log pcf status 0
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    // The file takes the route's name in the folder given.
+    const std::string first = readAll(p.out / "examples/flange-auto-route/Route1.pcf");
+    const std::string second = readAll(p.out / "examples/flange-auto-route/plant/Route1.pcf");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(second, first);
+    const std::string route = readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm");
+    EXPECT_NE(route.find("\"inParent\": true"), std::string::npos) << route;
+}
+
+// Saved before its first rebuild, the route still knows its pipe part and
+// elbow folder: after reopening, the rebuild makes pipes and elbows and asks
+// after no part file.
+TEST_F(plantRunTest, ARouteSavedBeforeItsFirstRebuildBuildsAfterReopen) {
+    plantRun_s p = runPlant("unbuilt", kFlangePairAutoRouted + R"(save
+close
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+edit-route Route1
+rebuild
+expect-log route rebuilt
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+    EXPECT_GE(countLines(p.r.out, "component added"), 4) << p.r.out;
+}
+
+// `save PATH` of a plant with a route never saved writes the route
+// assembly too: the copy opens with its route.
+TEST_F(plantRunTest, ACopyHoldsItsNewRoute) {
+    plantRun_s p = runPlant("copy", R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+save C:\examples\flange-auto-route\plant\flange pair copy.qmlasm
+close
+open C:\examples\flange-auto-route\plant\flange pair copy.qmlasm
+edit-route Route1
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_TRUE(hasLine(p.r.out, "document saved C:\\examples\\flange-auto-route\\plant\\Route1.qmlasm")) << p.r.out;
+    EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+}
+
+// The start-route dialog's empty route files go when no saved route took
+// their names; the plant that was saved keeps its own.
+TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "route-file-dialogs" / "route-files.script";
+    fs::path out = m_tmp / "dialogs";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    for (const auto& [rel, bytes] : treeOf(out)) {
+        if (fs::path(rel).extension() == ".qmlasm" || fs::path(rel).extension() == ".qmlprt") {
+            EXPECT_FALSE(bytes.empty()) << rel << " is left empty";
+        }
+    }
+    EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Route1.qmlasm")) << r.out;
+    EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Flanges.qmlasm")) << r.out;
+}
+
+// Each model-changing verb is an undo step of its own: undoing the weld gap
+// and the line leaves the route start. A sketch step is not made again: the
+// redo says so and changes nothing; an undone spool step redoes (the spool
+// example), and a new step leaves nothing to redo.
+TEST_F(plantRunTest, EachVerbUndoesOnItsOwn) {
+    plantRun_s p = runPlant("steps", R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+sketch Route1
+sketch-line 0 1 0.7712 0 1 6.5
+expect-log undo pushed Sketch Line
+sketch Route1
+weld-gap 0 1 0.5 0.003
+expect-log undo pushed Weld Gap
+undo
+undo
+sketch Route1
+redo
+)");
+    EXPECT_EQ(p.r.exitCode, 1);
+    EXPECT_EQ(p.r.err, "routehost: line 14: the redo was refused: \"Sketch Line\" cannot be made again\n")
+        << lastLines(p.r.out, 30);
+    std::vector<std::string> sketches;
+    for (const std::string& l : linesOf(p.r.out))
+        if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
+    ASSERT_EQ(sketches.size(), 3u) << p.r.out;
+    EXPECT_NE(sketches[1], sketches[0]);
+    EXPECT_EQ(sketches[2], sketches[0]) << "the route start stays";
+    EXPECT_FALSE(hasLine(p.r.out, "route removed Route1"));
+}

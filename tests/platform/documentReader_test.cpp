@@ -191,7 +191,9 @@ TEST_F(hostFixture, AssemblyOpensWithAMissingComponentUnresolved) {
     uiModelDoc_c* doc = open(L"c:\\plant\\TOP.qmlasm");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), L"Plant top");
-    EXPECT_EQ(logCount("message box"), 0);
+    // The one missing component is told in one message, and logged.
+    EXPECT_EQ(logCount("message box "), 1);
+    EXPECT_EQ(logCount("message box 90002 style 0x30"), 1);
     EXPECT_TRUE(logged("component unresolved Gone-1: file not found"));
     const auto& comps = doc->getModel()->getComponents();
     ASSERT_EQ(comps.size(), 3u);

@@ -285,7 +285,7 @@ int flattenApi(const harness_s& h, const hostScriptStep_s& s) {
 int logConfigurations(std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moConfigurationMgr_c* mgr = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr;
-    if (!mgr) return fail(why, "no assembly is open");
+    if (!mgr) return scriptFail(why, "no assembly is open");
     for (int i = 0; i < mgr->count(); ++i) {
         const moConfigurationMgr_c::configuration_s* c = mgr->getConfiguration(i);
         char flags[32];
@@ -334,7 +334,7 @@ int logFlatRoute(const std::string& name, std::string* why) {
     moModel_c* m = comp ? comp->getModel(0) : top && name == "." ? top->getModel() : nullptr;
     moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
     const moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
-    if (!flat) return fail(why, "route " + name + " has no flattened route");
+    if (!flat) return scriptFail(why, "route " + name + " has no flattened route");
     int tubes = 0, coverings = 0, fixed = 0;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
         if (!t->isCovering()) ++tubes;

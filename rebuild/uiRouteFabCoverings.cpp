@@ -7,6 +7,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
+#include "rebuild/rebuildIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
@@ -27,8 +28,6 @@
 
 namespace {
 constexpr int kUpdateModeFull = 0;
-constexpr int kStrCoveringPartName = 19454;
-constexpr int kStrCoveringProperty = 12739;
 
 using refList_t = std::vector<moFabRouteTubeRef_c*>;
 

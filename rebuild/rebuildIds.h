@@ -3,9 +3,7 @@
 namespace rebuildIds {
 // Messages.
 constexpr int kMsgPartFileMissing = 13769;  // "%s" the missing library part
-constexpr int kMsgPartIsParent = 10027;
 constexpr int kMsgFixedLengthChanged = 29560;
-constexpr int kMsgFittingAtArcEnd = 12653;  // "%s" the fitting's component name
 // Naming a new local part file: the save-help message by route kind, the
 // save dialog's title and note, and the key its don't-ask-again answer is
 // kept under.

@@ -1,4 +1,4 @@
-#include "rebuild/ADisplayError.h"
+#include "routeservices/ADisplayError.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"

@@ -1,0 +1,11 @@
+#pragma once
+
+// Command ids posted to the host's main window and handled by the command map,
+// each declared once for the commands that several files post or handle.
+
+// Adds bends at the selected points.
+constexpr unsigned kCmdAddBendsAtPoints = 19535;
+// The host's from-to import.
+constexpr unsigned kCmdFromToImport = 38482;
+// Shows or deletes the guidelines.
+constexpr unsigned kCmdShowGuidelines = 58697;

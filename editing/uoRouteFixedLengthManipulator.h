@@ -51,5 +51,5 @@ private:
     int m_segmentId;
     int m_recordId;
     moBaseRouteProperty_c* m_property;  // not owned
-    const void* m_maker = nullptr;     // only compared, never called
+    const void* m_maker = nullptr;      // only compared, never called
 };

@@ -4,8 +4,8 @@
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
-#include "model/moConnectionPoint.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "routedoc/uiRouteFab.h"
@@ -91,7 +91,7 @@ void syncConfiguration(moFabricatedRoute_c* route, moComponent_c* c, const CStri
     moModel_c* m = c ? c->getModel(0) : nullptr;
     moConfigurationMgr_c* mgr = m ? m->configurationMgr() : nullptr;
     const CString shown = c->getReferencedConfiguration().IsEmpty() ? mgr ? mgr->getActiveName() : CString()
-                                                                      : c->getReferencedConfiguration();
+                                                                    : c->getReferencedConfiguration();
     if (!mgr || wanted.IsEmpty() || shown.CompareNoCase(wanted) == 0) return;
     if (mgr->getConfigFromList(wanted) < 0) return;
     route->changeCompConfig(c, wanted);
@@ -191,7 +191,8 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             if (!comp) continue;
             // The component shows the configuration, saved with the assembly.
             moModel_c* m = comp->getModel(0);
-            if (!r.config.IsEmpty() && m && m->configurationMgr() && m->configurationMgr()->getConfigFromList(r.config) >= 0)
+            if (!r.config.IsEmpty() && m && m->configurationMgr() &&
+                m->configurationMgr()->getConfigFromList(r.config) >= 0)
                 route->changeCompConfig(comp, r.config);
             AlignCouplingToPipe(comp, r.end - r.start, p);
             map->registerCoupling(index, comp);

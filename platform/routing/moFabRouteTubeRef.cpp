@@ -98,7 +98,8 @@ std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine() const {
             for (const sgPointHandle& pt : {line.getStartPointHandle(), line.getEndPointHandle()}) {
                 if (pt.getPoint().distance(end) > kOnLine) continue;
                 const double take = fittingTakeAt(route->findFitting(&pt, 1), line, end);
-                if (take > 0.0 && take < end.distance(toward)) end = end + mgVector_c(mgUnitVector_c(toward - end)) * take;
+                if (take > 0.0 && take < end.distance(toward))
+                    end = end + mgVector_c(mgUnitVector_c(toward - end)) * take;
                 return;
             }
         };

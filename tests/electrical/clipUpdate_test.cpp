@@ -45,9 +45,10 @@ protected:
         docData_s d;
         std::string why;
         if (!readDocument(bytes.str(), L"C:\\library\\electrical\\clips\\cushioned loop clamp DIN 3016.qmlprt", &d,
-                           &why))
+                          &why))
             return nullptr;
-        auto* c = new moComponent_c(L"Clamp-1", L"C:\\library\\electrical\\clips\\cushioned loop clamp DIN 3016.qmlprt");
+        auto* c =
+            new moComponent_c(L"Clamp-1", L"C:\\library\\electrical\\clips\\cushioned loop clamp DIN 3016.qmlprt");
         c->setModel(d.model);
         routeAssembly()->addComponent(c);
         return c;

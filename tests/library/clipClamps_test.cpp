@@ -1,15 +1,15 @@
 // The cushioned loop clamps after DIN 3016 open in the host with the axis and
 // the opening that routing wires through clips reads.
 #include "afx/CString.h"
+#include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
-#include "log/hostLog.h"
 #include "resources/stringTable.h"
 #include "routing/moClipDiameterSpecification.h"
-#include "model/moConfigurationMgr.h"
 #include "sketch/sgSplineHandle.h"
 
 #include <cmath>
@@ -63,8 +63,9 @@ TEST(clipClamps, TheDinClampInSeveralSizesOffersTheSizesThatHoldARun) {
         double run;
         std::vector<std::string> holding;
     };
-    for (const case_s& c : {case_s{0.005, {"D6", "D8", "D10", "D12", "D14", "D16"}}, case_s{0.0095, {"D10", "D12", "D14", "D16"}},
-                            case_s{0.012, {"D12", "D14", "D16"}}, case_s{0.0161, {}}}) {
+    for (const case_s& c :
+         {case_s{0.005, {"D6", "D8", "D10", "D12", "D14", "D16"}}, case_s{0.0095, {"D10", "D12", "D14", "D16"}},
+          case_s{0.012, {"D12", "D14", "D16"}}, case_s{0.0161, {}}}) {
         const moClipDiameterSpecification_c spec(c.run);
         EXPECT_EQ(spec.iIsClipModel(part.get()), 1);
         std::vector<CString> names;

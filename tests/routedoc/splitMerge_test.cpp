@@ -285,9 +285,9 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
         int flag;
         double held;
     };
-    for (const case_s& k : {case_s{0.4, 0.05, 0, 0.45}, case_s{0.4, 0.05, 1, 0.4}, case_s{0.4, 5e-8, 0, 0.4},
-                            case_s{0.0, 0.0, 0, 0.25}, case_s{1e-7, 5e-8, 0, 0.25 + 1e-7},
-                            case_s{0.0, 0.05, 0, 0.05}}) {
+    for (const case_s& k :
+         {case_s{0.4, 0.05, 0, 0.45}, case_s{0.4, 0.05, 1, 0.4}, case_s{0.4, 5e-8, 0, 0.4}, case_s{0.0, 0.0, 0, 0.25},
+          case_s{1e-7, 5e-8, 0, 0.25 + 1e-7}, case_s{0.0, 0.05, 0, 0.05}}) {
         SCOPED_TRACE(std::to_string(k.removed) + " extra " + std::to_string(k.extra) + " flag " +
                      std::to_string(k.flag));
         TearDown();

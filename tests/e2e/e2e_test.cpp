@@ -765,6 +765,22 @@ TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
     EXPECT_TRUE(branchPipe) << pcf;
 }
 
+// The clamp sold in several sizes, on the 8 mm harness run: the rebuild
+// shows its 8 mm size on the component, the route assembly keeps it when
+// saved, and reopened and rebuilt nothing changes.
+TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "clip-sizes" / "clip-sizes.script";
+    const fs::path out = m_tmp / "clip";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
+    std::string saved;
+    for (const auto& [name, bytes] : treeOf(out))
+        if (name.size() > 16 && name.substr(name.size() - 16) == "Harness2.qmlasm") saved = bytes;
+    EXPECT_NE(saved.find("\"configuration\": \"D8\""), std::string::npos) << saved;
+}
+
 // A bent route longer than its stock length: in the piping component file
 // no pipe is longer than the stock length and each coupling sits between
 // two pipe ends; every pipe part carries its own cut length.

@@ -15,6 +15,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -95,7 +96,7 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
     // A model cannot be a component of itself.
     if (key == lower(winFiles_c::get().absolute(getParentDoc()->GetPathName().str()))) {
-        ui_MessageBoxId(kMsgPartIsParent, MB_ICONEXCLAMATION);
+        ui_MessageBoxId(kMsgIntoItself, MB_ICONEXCLAMATION);
         return nullptr;
     }
     docData_s d;

@@ -19,6 +19,7 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -38,7 +39,8 @@ protected:
     }
     // The several-size DIN 3016 clamp of the library, in the route assembly.
     moComponent_c* clamp() {
-        std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/electrical/clips/cushioned loop clamp DIN 3016.qmlprt",
+        std::ifstream in(std::filesystem::path(QML_SOURCE_DIR) / "library" / "electrical" / "clips" /
+                             "cushioned loop clamp DIN 3016.qmlprt",
                          std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();

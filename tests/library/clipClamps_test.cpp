@@ -13,6 +13,7 @@
 #include "sketch/sgSplineHandle.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,7 +24,8 @@
 TEST(clipClamps, DinLoopClampsHoldTheirAxisAndTheirOpeningAtTheClampingDiameter) {
     for (int d : {10, 16}) {
         const std::string name = "cushioned loop clamp DIN 3016 " + std::to_string(d) + " mm.qmlprt";
-        std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/electrical/clips/" + name, std::ios::binary);
+        std::ifstream in(std::filesystem::path(QML_SOURCE_DIR) / "library" / "electrical" / "clips" / name,
+                         std::ios::binary);
         ASSERT_TRUE(in) << name;
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -50,7 +52,8 @@ TEST(clipClamps, DinLoopClampsHoldTheirAxisAndTheirOpeningAtTheClampingDiameter)
 // keys, one configuration per size; the diameter specification picks, in
 // order, the configurations that hold a run of a given diameter.
 TEST(clipClamps, TheDinClampInSeveralSizesOffersTheSizesThatHoldARun) {
-    std::ifstream in(std::string(QML_SOURCE_DIR) + "/library/electrical/clips/cushioned loop clamp DIN 3016.qmlprt",
+    std::ifstream in(std::filesystem::path(QML_SOURCE_DIR) / "library" / "electrical" / "clips" /
+                         "cushioned loop clamp DIN 3016.qmlprt",
                      std::ios::binary);
     ASSERT_TRUE(in);
     std::stringstream bytes;

@@ -1147,6 +1147,17 @@ void uiPcfWriter_c::writeMaterials() {
 // ---- set-on branches, tubes, bends, supports, welds, branch fittings ---------------
 
 namespace {
+// The point dropped onto a penetrated line's axis (a point of an arc or
+// spline is taken as it is).
+mgPoint_c projectOnAxis(const sgEntHandle& h, const mgPoint_c& q) {
+    if (h.getType() != sgEntHandle::typeLine) return q;
+    sgLineHandle l(h);
+    const mgPoint_c a = l.getStartPoint();
+    const mgVector_c axis = l.getEndPoint() - a;
+    const double len2 = axis.dot(axis);
+    return len2 > 0.0 ? a + axis * ((q - a).dot(axis) / len2) : q;
+}
+
 CString lineDescription(const wchar_t* format, const sgEntHandle& h) {
     CString d;
     d.Format(format, static_cast<unsigned>(h.getId()));
@@ -1173,10 +1184,14 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     found = penetrated || (qh.isValid() && route->findFitting(&qh, 0));
     double d = penetrated ? lineDiameter(route, penetrated.get()) : 0.0;
     if (d <= 0.0) d = 0.01;
-    const bool atP2 = q.isSame(p2, 1e-6);
-    const mgPoint_c e = atP2 ? p2 : p1, g = atP2 ? p1 : p2;
-    // Half the penetrated part's diameter back from the end: where the
-    // pipe meets its surface.
+    // The branch's far end is the pipe end away from the penetration point.
+    const bool atP2 = q.distance(p2) <= q.distance(p1);
+    const mgPoint_c g = atP2 ? p1 : p2;
+    // The tee's centre is the penetration point on the penetrated part's
+    // axis; the branch meets its surface half its diameter back from there.
+    // The route may have cut the pipe there already: measured from the
+    // centre, not from the pipe's end, it is cut once.
+    const mgPoint_c e = penetrated ? projectOnAxis(*penetrated, q) : q;
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
     if (!found) {
         // The pipe stays in the file, shortened; the report says why it

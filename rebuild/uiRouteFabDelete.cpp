@@ -5,6 +5,8 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -45,6 +47,9 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
         if (m)
             for (moFtrFolder_c* f : m->getFeatureFolders()) f->removeComponent(comp);
     hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    // A sketch edit that hid the component must not show it again.
+    if (m_sketchHelper)
+        if (rtuiDisplaySwitcher_c* switcher = m_sketchHelper->getDisplaySwitcher()) switcher->forgetComponent(comp);
     delete comp;
     return 1;
 }
@@ -116,7 +121,13 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
         auto* pipe = static_cast<moFabRoutePipeRef_c*>(o);
         if (moComponent_c* c = liveComponent(pipe)) deleted |= deleteComponentOfRoute(c);
         route->removeSmartPipeRef(pipe);
-        if (pipeMap && pipe->getLineHandle()) pipeMap->removePipe(pipe->getLineHandle());
+        // A line broken by couplings keeps its other pieces.
+        bool lineKeepsAPipe = false;
+        if (const sgLineHandle* line = pipe->getLineHandle())
+            for (moFabRoutePipeRef_c* other : route->getPipes())
+                lineKeepsAPipe = lineKeepsAPipe || (other->getLineHandle() && other->getLineHandle()->isValid() &&
+                                                    other->getLineHandle()->getIndex() == line->getIndex());
+        if (pipeMap && pipe->getLineHandle() && !lineKeepsAPipe) pipeMap->removePipe(pipe->getLineHandle());
         delete pipe;
     }
     if (deleted && pending) *pending = 0;

@@ -61,6 +61,12 @@ int rtuiDisplaySwitcher_c::switchToTempGraphics() {
     return 1;
 }
 
+void rtuiDisplaySwitcher_c::forgetComponent(const moComponent_c* comp) {
+    if (!comp) return;
+    while (POSITION pos = m_hidden.Find(const_cast<moComponent_c*>(comp))) m_hidden.RemoveAt(pos);
+    std::erase_if(m_before, [comp](const componentDisplay_s& d) { return d.comp == comp; });
+}
+
 void rtuiDisplaySwitcher_c::rememberComponent(moComponent_c* comp) {
     if (comp) m_before.push_back({comp, comp->getVizProp(), comp->isTemporarilyHidden()});
 }

@@ -31,6 +31,8 @@ public:
     moSolidSegmentInfo_c* getSolidSegmentInfo() { return m_info; }
     virtual int isComponentHidden(moComponent_c* comp) = 0;
     int isShowingComponents() const { return m_showingComponents; }
+    // A component deleted while the switch holds it is not shown again.
+    void forgetComponent(const moComponent_c* comp);
 
 protected:
     // The component is copied; segment information, when given, is shared.

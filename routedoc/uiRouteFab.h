@@ -493,6 +493,8 @@ public:
     void calcNewPartFolder(CString* folder);
     int createFixedLengthManipulators(rtFixedLengthData_c* data);
     int deleteFixedLengthManipulators(int recordId);
+    // As above, only the callouts the document maker made (all with null).
+    int removeFixedLengthCallouts(int recordId, const void* maker);
     int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
     int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
                          const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,
@@ -512,14 +514,32 @@ public:
     int updateAllCoverings(moPipeSketchMap_c* pipeMap, int* changed);
     int updateAllFittingCoverings(moPipeSketchMap_c* pipeMap, int* changed);
     void AddCouplingsAtStockLengths();
+    // Pipes end at the couplings: each line's run is one pipe per piece
+    // between its couplings, in order along the line (existing pipes keep
+    // their order). With make 0 the pieces are only told where they run
+    // (a pipe beyond the last piece is told a piece of no length); with
+    // make 1 missing pieces get new pipes and extra pipes are deleted.
+    void cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int* changed);
+    // A new pipe on the line from the property's part, registered with the
+    // route and brought to its line (null when no part could be made).
+    moFabRoutePipeRef_c* newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* property, double cutFrom,
+                                       double cutTo, moPipeSketchMap_c* pipeMap);
+    // The pipe's part file carries its cut length.
+    void writePipeLength(moFabRoutePipeRef_c* pipe);
     int deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map);
     void AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at);
+    // Start S, direction u and length D of the pipe run of a line.
+    static double getRequiredPipeLength(moFabricatedRoute_c* route, const sgLineHandle* line, mgPoint_c* start,
+                                        mgVector_c* dir);
     int delFitting(moFabRouteCompFactory_c* ref);
     int deleteFittings(suObList* list, int* pending, int* changed, int rebuildNow);
     int deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed, int rebuildNow);
     int deleteOldElbowSegments(moPipeSketchMap_c* pipeMap);
     int iFilterFittingForUpdate(moFabRouteCompFactory_c* ref);
     moComponent_c* getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube);
+    // 1 when the segments of the property (of that route type and sub-type)
+    // are bodies of one shared tube part.
+    static int isMultiBodyTube(const moBaseRouteProperty_c* property, int type, int sub);
     int getLocalPipeFile(const CString& libFile, const CString& folder, const CString& identifier, CString* outPath,
                          CString* outConfig, int* reused, double diameter);
     int iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,

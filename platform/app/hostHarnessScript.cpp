@@ -207,7 +207,8 @@ void giveRouteProperty(moFabricatedRoute_c* route, const sgEntHandle& made, cons
 
 // The clip line along axis AXIS of clamp NAME (a component of the edited
 // route, else of the top assembly): the axis brought into the route sketch,
-// a route line between its ends tied to it (collinear).
+// a route line between its ends tied to it on axis, as the clip update
+// reads a clip on a line.
 int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     const size_t blank = s.text.find(' ');
     const std::string name = s.text.substr(0, blank);
@@ -233,7 +234,7 @@ int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     const int index = sk->addLine(a, b);
     if (index < 0) return scriptFail(why, "the route sketch refused the line");
     const sgLineHandle line(sk, index);
-    sk->addConstraint(sgConstraintCollinear, &line, &ext);
+    sk->addConstraint(sgConstraintOnAxis, &line, &ext);
     giveRouteProperty(h.route, line, a, b);
     hostLogLine("clip line " + std::to_string(index) + " on " + name + " " + axisName + " from point " +
                 std::to_string(a.getIndex()) + " to point " + std::to_string(b.getIndex()));

@@ -355,8 +355,9 @@ void moFabricatedRoute_c::setMismatchedProperty(const moConnectionPoint_c* cp, i
 }
 
 void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
+    // Only the current point is the route's to replace here: the
+    // stock-length points stay with their couplings.
     delete m_currentPoint;
-    for (auto* pt : m_stockPoints) delete pt;
     m_currentPoint = pt ? new sgPointHandle(*pt) : nullptr;
 }
 

@@ -781,6 +781,99 @@ TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
         if (std::sscanf(l.c_str(), "pipe 2inSch40_1-Header1-1 length %lf on line 1 of %lf", &pipe, &line) == 2) break;
     EXPECT_NEAR(line - pipe, 60.3 / 2, 1e-3);
     EXPECT_NEAR(line, 500.0, 1e-3);
+    // In the piping component file the set-on tee's centre lies on the
+    // header's axis, its branch point on the header's outside where the
+    // branch pipe ends: the branch is cut once, to the length above.
+    std::string pcf;
+    for (const auto& [name, bytes] : treeOf(m_tmp / "pen"))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".pcf") pcf = bytes;
+    ASSERT_FALSE(pcf.empty());
+    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    const pcfRecord_s* tee = nullptr;
+    for (const pcfRecord_s& rec : records)
+        if (rec.type == "TEE-SET-ON") tee = &rec;
+    ASSERT_NE(tee, nullptr) << pcf;
+    ASSERT_EQ(tee->centres.size(), 1u);
+    ASSERT_EQ(tee->ends.size(), 1u);
+    const std::array<double, 3> centre = tee->centres[0], branch = tee->ends[0];
+    EXPECT_NEAR(std::hypot(centre[1], centre[2]), 0.0, 1e-3) << "centre on the header's axis (along X)";
+    EXPECT_NEAR(dist(centre, branch), 60.3 / 2, 1e-3);
+    bool branchPipe = false;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type != "PIPE" || rec.ends.size() != 2) continue;
+        if (dist(rec.ends[0], branch) > 1e-3 && dist(rec.ends[1], branch) > 1e-3) continue;
+        branchPipe = true;
+        EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), pipe, 1e-3);
+    }
+    EXPECT_TRUE(branchPipe) << pcf;
+}
+
+// The clamp sold in several sizes, on the 8 mm harness run: the rebuild
+// shows its 8 mm size on the component, the route assembly keeps it when
+// saved, and reopened and rebuilt nothing changes.
+TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "clip-sizes" / "clip-sizes.script";
+    const fs::path out = m_tmp / "clip";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
+    std::string saved;
+    for (const auto& [name, bytes] : treeOf(out))
+        if (name.size() > 16 && name.substr(name.size() - 16) == "Harness2.qmlasm") saved = bytes;
+    EXPECT_NE(saved.find("\"configuration\": \"D8\""), std::string::npos) << saved;
+}
+
+// A bent route longer than its stock length: in the piping component file
+// no pipe is longer than the stock length and each coupling sits between
+// two pipe ends; every pipe part carries its own cut length.
+TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "stock-length-run" / "bent-run.script";
+    const fs::path out = m_tmp / "bent";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    std::string pcf;
+    std::map<std::string, std::string> parts;
+    for (const auto& [name, bytes] : treeOf(out)) {
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".pcf") pcf = bytes;
+        if (name.size() > 7 && name.substr(name.size() - 7) == ".qmlprt") parts[name] = bytes;
+    }
+    ASSERT_FALSE(pcf.empty()) << lastLines(r.out, 40);
+    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    int pipes = 0, couplings = 0;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type == "PIPE") {
+            ++pipes;
+            ASSERT_EQ(rec.ends.size(), 2u);
+            EXPECT_LE(dist(rec.ends[0], rec.ends[1]), 6096.0 + 1e-3);
+        }
+        if (rec.type != "COUPLING") continue;
+        ++couplings;
+        ASSERT_EQ(rec.ends.size(), 2u);
+        for (const auto& end : rec.ends) {
+            int met = 0;
+            for (const pcfRecord_s& pipe : records)
+                if (pipe.type == "PIPE")
+                    for (const auto& e : pipe.ends) met += dist(e, end) < 1e-3 ? 1 : 0;
+            EXPECT_EQ(met, 1) << "a coupling end meets one pipe end";
+        }
+    }
+    EXPECT_GE(couplings, 3);
+    EXPECT_GE(pipes, couplings + 3);
+    // Each pipe part's Length is the length of a PIPE record.
+    int lengths = 0;
+    for (const auto& [name, bytes] : parts) {
+        const size_t at = bytes.find("\"Length\"");
+        if (at == std::string::npos || name.find("Route1") == std::string::npos) continue;
+        const size_t quote = bytes.find('"', bytes.find(':', at) + 1);
+        const double len = std::stod(bytes.substr(quote + 1)) * 1000.0;
+        ++lengths;
+        bool found = false;
+        for (const pcfRecord_s& rec : records)
+            found = found || (rec.type == "PIPE" && std::fabs(dist(rec.ends[0], rec.ends[1]) - len) < 1e-3);
+        EXPECT_TRUE(found) << name << " " << len;
+    }
+    EXPECT_EQ(lengths, pipes);
 }
 
 namespace {
@@ -1105,18 +1198,18 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
          "undo pushed Flip spline through clip",
          "undo popped",
          "undo popped",
-         "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
+         "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest 9725f989",
          "component suppressed Clamp-1 in Default",
          "component hidden Clamp-1 in Default",
          "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 5e17937d",
          "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
          "entity spline 2 0 9 19",
          "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
          "undo discarded Remove route clips",
          "component resolved Clamp-2 in Default",
          "component shown Clamp-2 in Default",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 5e17937d",
          "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
          "standard cable SC-1.0-500 answered 0",
          "standard cable SC-1.0-600 answered 1",

@@ -3,6 +3,7 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
+#include "sketch/sgSplineRefusal.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSketch.h"
@@ -31,6 +32,12 @@ uiAssemblyDoc_c* shrinkWrapSubassembly() {
 int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::string* why) {
     if (name == "libFeatWnd") {
         uiEnvironment_c::get()->m_libFeatWnd = value ? 1 : 0;
+        return 1;
+    }
+    if (name == "refuseSplines") {
+        if (value < 0) return fail(why, "refuseSplines needs a count of 0 or more");
+        sg_RefuseSplinesFrom(value);
+        hostLogLine("host state " + name + " = " + std::to_string(value));
         return 1;
     }
     if (!doc) return fail(why, "no document for host state " + name);

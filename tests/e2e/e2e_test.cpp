@@ -906,7 +906,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     for (size_t at = r.out.find("page 21774 bend answered 1"); at != std::string::npos;
          at = r.out.find("page 21774 bend answered 1", at + 1))
         ++bends;
-    EXPECT_EQ(bends, 2u);
+    EXPECT_EQ(bends, 3u);
     EXPECT_NE(r.out.find("route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_NE(r.out.find("route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_TRUE(hasLine(r.out, "route segment single split line 10 at point 10 new line 11"));
@@ -981,6 +981,26 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(dims, 1);
     }
     EXPECT_EQ(stubs, 1);
+    // The copy made while every spline was refused keeps the source's eleven
+    // lines and no spline; every point is still joined to the rest.
+    const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));
+    const nlohmann::json& rs = refused["routeSketch"];
+    int lines = 0;
+    std::map<int, int> uses;
+    for (const nlohmann::json& l : rs["lines"]) {
+        if (l.is_null()) continue;
+        ++lines;
+        ++uses[l["from"].get<int>()];
+        ++uses[l["to"].get<int>()];
+    }
+    EXPECT_EQ(lines, 11);
+    int splines = 0;
+    if (rs.contains("splines"))
+        for (const nlohmann::json& sp : rs["splines"]) splines += sp.is_null() ? 0 : 1;
+    EXPECT_EQ(splines, 0);
+    // A tree of eleven lines on twelve points: four flange ends and the
+    // junction's branches, nothing loose.
+    EXPECT_EQ(uses.size(), 12u);
 }
 
 namespace {

@@ -178,6 +178,7 @@ const messageText_s* messageTexts() {
         {20337, L"Components without a model were left out."},
         {20388, L"%1 is not resolved and was left out."},
         {90001, L"The document could not be opened: %1"},
+        {90003, L"The document could not be saved as %1."},
         {2014, L"Configuration of a flattened route"},
         {16256, L"A drawing cannot be made of a route in a virtual component."},
         {18365, L"The flattened route has loops; editing it may change the loops."},

@@ -656,6 +656,15 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
           std::string("PipeRun-B.qmlasm Uniq ID ") + ids[0] + " configuration Default alternate PipeRun-A at 2 0 0"})
         EXPECT_NE(r.out.find(at), std::string::npos) << at;
     EXPECT_EQ(r.out.find("Route1.qmlasm Uniq ID"), std::string::npos);
+    // Route1 re-used a second time: its third copy and Route1 itself, saved
+    // with the plant, carry the same text.
+    const std::string copyC = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-C.qmlasm");
+    EXPECT_EQ(uniqueId(copyC), ids[0]);
+    const std::string source =
+        readAll(out / "reuse-pipe" / "examples" / "flange-auto-route" / "plant" / "Route1.qmlasm");
+    EXPECT_EQ(uniqueId(source), ids[0]);
+    // The copy that could not be saved left nothing behind.
+    EXPECT_FALSE(fs::exists(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-X"));
     const std::string copyB = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-B.qmlasm");
     EXPECT_NE(copyB.find(R"("activeConfiguration": "Default")"), std::string::npos);
     EXPECT_NE(copyB.find(R"("alternateName": "PipeRun-A")"), std::string::npos);

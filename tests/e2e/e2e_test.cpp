@@ -614,6 +614,56 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_LT(dist(after[1], moved), 1e-9);
 }
 
+// A valve dragged while its route is edited: along its run it slides (the
+// route's start and the bends stay, the legs stay on the axes, the bends
+// tangent) and the piping component file is connected with one whole
+// valve; across its run and far past its run's end every step is taken
+// back, so the sketch stays as the slide left it.
+TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "fitting-drag" / "drag-valve-in-edit.script";
+    const fs::path out = m_tmp / "valve";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<entityDump_s> dumps = entityDumps(r.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    for (const entityDump_s& d : dumps) {
+        EXPECT_EQ(routeInvariantsHold(d, 0.0762), "");
+        for (const auto& [i, p] : d.points)
+            for (double x : p) EXPECT_TRUE(std::isfinite(x)) << i;
+    }
+    const entityDump_s &before = dumps[0], &slid = dumps[1], &last = dumps[2];
+    // The valve's point is the one that moved, by 50 mm along z.
+    int moved = 0;
+    for (const auto& [i, p] : before.points) {
+        const std::array<double, 3>& q = slid.points.at(i);
+        if (dist(p, q) < 1e-12) continue;
+        ++moved;
+        EXPECT_NEAR(q[2] - p[2], 0.05, 1e-12);
+        EXPECT_NEAR(dist(p, q), 0.05, 1e-12);
+    }
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(before.points.at(0), slid.points.at(0));  // the route's start on FlangeA
+    ASSERT_EQ(before.arcs.size(), slid.arcs.size());
+    for (size_t i = 0; i < before.arcs.size(); ++i) EXPECT_EQ(before.arcs[i].centre, slid.arcs[i].centre);
+    for (const auto& [i, p] : slid.points) EXPECT_EQ(last.points.at(i), p) << i;
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
+
+    const std::string pcf = readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
+    const pcfCounts_s n = checkPcfGeometry(pcf);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 5);
+    EXPECT_EQ(n.freeEnds, 0);
+    int valves = 0;
+    for (const pcfRecord_s& rec : pcfRecords(pcf))
+        if (rec.type == "VALVE") {
+            ++valves;
+            ASSERT_EQ(rec.ends.size(), 2u);
+            EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), 178.0, 1e-6);  // its face to face, whole
+        }
+    EXPECT_EQ(valves, 1);
+}
+
 // A route re-used twice: both copies are written under the run's folder,
 // carry one "Uniq ID" GUID text and open again; the page hears of each drop
 // with word 0 and sees the copy at its drop point.

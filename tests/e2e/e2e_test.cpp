@@ -1087,6 +1087,18 @@ TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
     EXPECT_GE(countLines(r.out, "temporary graphic 1 width 3 colour 16"), 5);
     EXPECT_EQ(countLines(r.out, "page closed 2617 ok"), 1);
     EXPECT_EQ(countPrefixed(r.out, "bend radius corrected"), 2);
+    // The splines' smallest radii, logged before the repair and after Enter:
+    // below the allowed 76.2 mm before, at least that after.
+    std::vector<double> radii;
+    for (const std::string& l : linesOf(r.out)) {
+        double radius = 0;
+        int index = 0;
+        if (std::sscanf(l.c_str(), "spline %d min radius %lf", &index, &radius) == 2) radii.push_back(radius);
+    }
+    ASSERT_EQ(radii.size(), 4u) << lastLines(r.out, 40);
+    for (size_t i = 0; i < 2; ++i) EXPECT_LT(radii[i], 0.0762) << i;
+    for (size_t i = 2; i < 4; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
+    EXPECT_EQ(countPrefixed(r.out, "route sketch Jumper2:"), 2);
 }
 
 // The reducer kept turned round gets the rotated-reducer callout; realigned

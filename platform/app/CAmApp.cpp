@@ -30,7 +30,7 @@ CAmApp* g_app = nullptr;
 
 // Messages of opening a document.
 constexpr int kMsgDocumentNotOpened = 90001;
-constexpr int kMsgComponentsNotRead = 90002;
+constexpr int kMsgComponentsNotRead = 90004;
 // The from-to stream of a document's storage, and the selector of every
 // electrical stream.
 constexpr int kFromToStream = 8;

@@ -618,6 +618,56 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_EQ(listings[listings.size() - 1], listings[listings.size() - 2]);
 }
 
+// A valve dragged while its route is edited: along its run it slides (the
+// route's start and the bends stay, the legs stay on the axes, the bends
+// tangent) and the piping component file is connected with one whole
+// valve; across its run and far past its run's end every step is taken
+// back, so the sketch stays as the slide left it.
+TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "fitting-drag" / "drag-valve-in-edit.script";
+    const fs::path out = m_tmp / "valve";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<entityDump_s> dumps = entityDumps(r.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    for (const entityDump_s& d : dumps) {
+        EXPECT_EQ(routeInvariantsHold(d, 0.0762), "");
+        for (const auto& [i, p] : d.points)
+            for (double x : p) EXPECT_TRUE(std::isfinite(x)) << i;
+    }
+    const entityDump_s &before = dumps[0], &slid = dumps[1], &last = dumps[2];
+    // The valve's point is the one that moved, by 50 mm along z.
+    int moved = 0;
+    for (const auto& [i, p] : before.points) {
+        const std::array<double, 3>& q = slid.points.at(i);
+        if (dist(p, q) < 1e-12) continue;
+        ++moved;
+        EXPECT_NEAR(q[2] - p[2], 0.05, 1e-12);
+        EXPECT_NEAR(dist(p, q), 0.05, 1e-12);
+    }
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(before.points.at(0), slid.points.at(0));  // the route's start on FlangeA
+    ASSERT_EQ(before.arcs.size(), slid.arcs.size());
+    for (size_t i = 0; i < before.arcs.size(); ++i) EXPECT_EQ(before.arcs[i].centre, slid.arcs[i].centre);
+    for (const auto& [i, p] : slid.points) EXPECT_EQ(last.points.at(i), p) << i;
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
+
+    const std::string pcf = readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
+    const pcfCounts_s n = checkPcfGeometry(pcf);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 5);
+    EXPECT_EQ(n.freeEnds, 0);
+    int valves = 0;
+    for (const pcfRecord_s& rec : pcfRecords(pcf))
+        if (rec.type == "VALVE") {
+            ++valves;
+            ASSERT_EQ(rec.ends.size(), 2u);
+            EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), 178.0, 1e-6);  // its face to face, whole
+        }
+    EXPECT_EQ(valves, 1);
+}
+
 // A route re-used twice: both copies are written under the run's folder,
 // carry one "Uniq ID" GUID text and open again; the page hears of each drop
 // with word 0 and sees the copy at its drop point.
@@ -659,6 +709,15 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
           std::string("PipeRun-B.qmlasm Uniq ID ") + ids[0] + " configuration Default alternate PipeRun-A at 2 0 0"})
         EXPECT_NE(r.out.find(at), std::string::npos) << at;
     EXPECT_EQ(r.out.find("Route1.qmlasm Uniq ID"), std::string::npos);
+    // Route1 re-used a second time: its third copy and Route1 itself, saved
+    // with the plant, carry the same text.
+    const std::string copyC = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-C.qmlasm");
+    EXPECT_EQ(uniqueId(copyC), ids[0]);
+    const std::string source =
+        readAll(out / "reuse-pipe" / "examples" / "flange-auto-route" / "plant" / "Route1.qmlasm");
+    EXPECT_EQ(uniqueId(source), ids[0]);
+    // The copy that could not be saved left nothing behind.
+    EXPECT_FALSE(fs::exists(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-X"));
     const std::string copyB = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-B.qmlasm");
     EXPECT_NE(copyB.find(R"("activeConfiguration": "Default")"), std::string::npos);
     EXPECT_NE(copyB.find(R"("alternateName": "PipeRun-A")"), std::string::npos);
@@ -1022,7 +1081,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     for (size_t at = r.out.find("page 21774 bend answered 1"); at != std::string::npos;
          at = r.out.find("page 21774 bend answered 1", at + 1))
         ++bends;
-    EXPECT_EQ(bends, 2u);
+    EXPECT_EQ(bends, 3u);
     EXPECT_NE(r.out.find("route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_NE(r.out.find("route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_TRUE(hasLine(r.out, "route segment single split line 10 at point 10 new line 11"));
@@ -1097,6 +1156,26 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(dims, 1);
     }
     EXPECT_EQ(stubs, 1);
+    // The copy made while every spline was refused keeps the source's eleven
+    // lines and no spline; every point is still joined to the rest.
+    const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));
+    const nlohmann::json& rs = refused["routeSketch"];
+    int lines = 0;
+    std::map<int, int> uses;
+    for (const nlohmann::json& l : rs["lines"]) {
+        if (l.is_null()) continue;
+        ++lines;
+        ++uses[l["from"].get<int>()];
+        ++uses[l["to"].get<int>()];
+    }
+    EXPECT_EQ(lines, 11);
+    int splines = 0;
+    if (rs.contains("splines"))
+        for (const nlohmann::json& sp : rs["splines"]) splines += sp.is_null() ? 0 : 1;
+    EXPECT_EQ(splines, 0);
+    // A tree of eleven lines on twelve points: four flange ends and the
+    // junction's branches, nothing loose.
+    EXPECT_EQ(uses.size(), 12u);
 }
 
 namespace {
@@ -1123,6 +1202,18 @@ TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
     EXPECT_GE(countLines(r.out, "temporary graphic 1 width 3 colour 16"), 5);
     EXPECT_EQ(countLines(r.out, "page closed 2617 ok"), 1);
     EXPECT_EQ(countPrefixed(r.out, "bend radius corrected"), 2);
+    // The splines' smallest radii, logged before the repair and after Enter:
+    // below the allowed 76.2 mm before, at least that after.
+    std::vector<double> radii;
+    for (const std::string& l : linesOf(r.out)) {
+        double radius = 0;
+        int index = 0;
+        if (std::sscanf(l.c_str(), "spline %d min radius %lf", &index, &radius) == 2) radii.push_back(radius);
+    }
+    ASSERT_EQ(radii.size(), 4u) << lastLines(r.out, 40);
+    for (size_t i = 0; i < 2; ++i) EXPECT_LT(radii[i], 0.0762) << i;
+    for (size_t i = 2; i < 4; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
+    EXPECT_EQ(countPrefixed(r.out, "route sketch Jumper2:"), 2);
 }
 
 // The reducer kept turned round gets the rotated-reducer callout; realigned

@@ -193,7 +193,7 @@ TEST_F(hostFixture, AssemblyOpensWithAMissingComponentUnresolved) {
     EXPECT_EQ(doc->GetTitle(), L"Plant top");
     // The one missing component is told in one message, and logged.
     EXPECT_EQ(logCount("message box "), 1);
-    EXPECT_EQ(logCount("message box 90002 style 0x30"), 1);
+    EXPECT_EQ(logCount("message box 90004 style 0x30"), 1);
     EXPECT_TRUE(logged("component unresolved Gone-1: file not found"));
     const auto& comps = doc->getModel()->getComponents();
     ASSERT_EQ(comps.size(), 3u);

@@ -120,7 +120,7 @@ TEST_F(routeRoundTrip, AnUnreadSubAssemblyIsToldAndKept) {
     startHost();
     uiAssemblyDoc_c* top = openTop();
     ASSERT_TRUE(top);
-    EXPECT_EQ(logCount("message box 90002 style 0x30"), 1);
+    EXPECT_EQ(logCount("message box 90004 style 0x30"), 1);
     EXPECT_EQ(logCount("message box "), 1);
     EXPECT_NE(log().text().find("C:\\plant\\top.qmlasm: Route1: not a JSON document; Pump: file not found"),
               std::string::npos)

@@ -8,8 +8,8 @@
 #include "routing/rtFittingMoveHelper.h"
 #include "routing/rtmoCanMoveFitting.h"
 #include "sketch/sgArcHandle.h"
-#include "sketch/sgRelation.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uoAxisManipulator.h"
@@ -200,8 +200,8 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
     p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &lines);
     for (const sgEntHandle& e : lines) {
         sgSegmentHandle seg(e);
-        sgPointHandle far = seg.getStartPointHandle().getIndex() == p->getIndex() ? seg.getEndPointHandle()
-                                                                                  : seg.getStartPointHandle();
+        sgPointHandle far =
+            seg.getStartPointHandle().getIndex() == p->getIndex() ? seg.getEndPointHandle() : seg.getStartPointHandle();
         mgVector_c d = p->getPoint() - far.getPoint();
         if (d.length() <= 1e-12) continue;
         w.lines.push_back({far.getIndex(), d / d.length()});

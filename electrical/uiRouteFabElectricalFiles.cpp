@@ -11,8 +11,8 @@
 #include "routing/XMLFile.h"
 #include "routing/XMLStdioFile.h"
 #include "routing/elecDataStreamManager.h"
-#include "routing/moBaseRouteProperty.h"
 #include "routing/fromToListStream.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/segmentDataStream.h"
@@ -201,7 +201,8 @@ void uiRouteFab_c::updateSegmentDataFromStore() {
     elecDataStreamManager_c manager;
     suFileStorage node(storageOf(parent));
     SAXRoutingContentHandler_c* handler = nullptr;
-    if (manager.loadFromNode(kSegmentStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r && r->getPropertySketchMap())
+    if (manager.loadFromNode(kSegmentStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r &&
+        r->getPropertySketchMap())
         handler->writeToPropertyMap(r->getPropertySketchMap());
     afterSegmentData(r);
 }

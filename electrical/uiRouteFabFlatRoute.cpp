@@ -348,9 +348,9 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
             if (fixed) found->m_routePropertyId = -1;
         }
     }
-    removal.erase(std::remove_if(removal.begin(), removal.end(),
-                                 [&](moFabRouteTubeRef_c* c) { return reused.count(c) > 0; }),
-                  removal.end());
+    removal.erase(
+        std::remove_if(removal.begin(), removal.end(), [&](moFabRouteTubeRef_c* c) { return reused.count(c) > 0; }),
+        removal.end());
     removal.insert(removal.end(), failed.begin(), failed.end());
     if (!removal.empty()) g_tubesChanged = 1;
     deleteBodies(flat, removal);

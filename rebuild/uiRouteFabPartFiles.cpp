@@ -313,7 +313,8 @@ int nameLocalPartFile(uiRouteFab_c* doc, int routeType, const CString& config, s
                                                   : kMsgSaveHelpOther;
         mfcutAdvancedMessageBox_c box(kSaveHelpKey, id, MB_OK);
         int answer = box.DoModal();
-        if (box.isDontAskAgainTicked() && answer != IDCANCEL) mfcutAdvancedMessageBox_c::storeAnswer(kSaveHelpKey, answer);
+        if (box.isDontAskAgainTicked() && answer != IDCANCEL)
+            mfcutAdvancedMessageBox_c::storeAnswer(kSaveHelpKey, answer);
     }
     CString chosen(*path);
     suFullPath_c::makeQuellmarinExtUpperCase(chosen);
@@ -487,7 +488,8 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();
-    if (!getLocalTubeFile(templ, folder, ut_LoadString(kStrCoveringPartName), CString(), &path, &config, nullptr, 0.0, 1, 1))
+    if (!getLocalTubeFile(templ, folder, ut_LoadString(kStrCoveringPartName), CString(), &path, &config, nullptr, 0.0,
+                          1, 1))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);

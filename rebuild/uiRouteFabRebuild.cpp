@@ -126,7 +126,6 @@ mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned seg
     return mgPoint_c();
 }
 
-
 bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c* comp) {
     rtuiDisplaySwitcher_c* switcher = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr;
     return switcher && switcher->isComponentHidden(comp);
@@ -149,4 +148,3 @@ void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int tool, double value, int fla
     }
     m_formBoardPopup->UpdateToolValue(tool, value, flag);
 }
-

@@ -454,8 +454,8 @@ std::vector<uiRouteFab_c::spliceOnRoute_s> uiRouteFab_c::getSplicesOnRoute() {
         moJunction_c* j = map->getJunction(p);
         if (!j || !j->isSplicePoint() || !j->isSpliceWithoutComp()) continue;
         const sgPointHandle pt(sk, p);
-        out.push_back({j->getJPName().IsEmpty() ? j->name() : j->getJPName(), spliceSegmentAt(map, pt), pt.getPoint(),
-                       false});
+        out.push_back(
+            {j->getJPName().IsEmpty() ? j->name() : j->getJPName(), spliceSegmentAt(map, pt), pt.getPoint(), false});
     }
     return out;
 }

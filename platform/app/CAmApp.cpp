@@ -9,9 +9,9 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/moFabricatedRoute.h"
-#include "resources/stringTable.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
@@ -139,7 +139,8 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
         hostLogLine("document not opened " + toUtf8(abs) + ": " + why);
         // A silent open (the part template's first switch held off) reports nothing.
         if (partDocTemplate()->getActivateOnMatch())
-            ui_MessageBox(ut_FormatString1(kMsgDocumentNotOpened, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
+            ui_MessageBox(ut_FormatString1(kMsgDocumentNotOpened, CString(abs + L": " + fromUtf8(why))),
+                          MB_ICONEXCLAMATION);
         return nullptr;
     }
     uiModelDoc_c* doc = nullptr;

@@ -17,8 +17,8 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteTubeRef.h"
-#include "routing/moFlattenedRoute.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
@@ -321,8 +321,8 @@ std::string describeFlatRoute(const moFlattenedRoute_c& flat) {
     for (const std::string& b : bodies) out += b;
     std::vector<std::string> notes;
     for (const moFlattenedRoute_c::note_s& n : flat.getNotes())
-        notes.push_back("note " + std::to_string(n.segmentId) + " " + toUtf8(n.text.str()) + " " +
-                        toUtf8(n.tag.str()) + "\n");
+        notes.push_back("note " + std::to_string(n.segmentId) + " " + toUtf8(n.text.str()) + " " + toUtf8(n.tag.str()) +
+                        "\n");
     std::sort(notes.begin(), notes.end());
     for (const std::string& n : notes) out += n;
     return out;
@@ -382,8 +382,7 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
         if (words.size() < 2 || words.size() > 3 || !toFlag(words[0], &step->kind) || !toFlag(words[1], &step->value) ||
             (words.size() == 3 && words[2].size() > 128))
             *error = "flatten-api needs KIND DRAWING [NAME] (KIND and DRAWING 0 or 1)";
-        else if (words.size() == 3)
-            step->text = words[2];
+        else if (words.size() == 3) step->text = words[2];
         return true;
     }
     if (verb == "driving") {

@@ -340,7 +340,8 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     } else {
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
-            "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, fixed-length or callouts";
+            "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
+            "fixed-length or callouts";
     }
     return true;
 }

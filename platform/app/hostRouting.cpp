@@ -7,7 +7,6 @@
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
-#include "win/files.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -25,6 +24,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
+#include "win/files.h"
 
 #include <cstdint>
 #include <cstdio>

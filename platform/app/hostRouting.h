@@ -1,6 +1,6 @@
 #pragma once
-#include "geom/mgPoint.h"
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
 
 #include <string>
 
@@ -69,6 +69,6 @@ public:
     static int editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
     // startRoute at a given connection point of a component of the top
     // assembly (the point gives the route's type and diameter).
-    static int startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
-                            double stubLength, double bendRadius, const CString& templatePath, std::string* why);
+    static int startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp, double stubLength,
+                            double bendRadius, const CString& templatePath, std::string* why);
 };

@@ -17,8 +17,8 @@
 #include "ui/routingWeldGapUndoObject.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uiUndoStack.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <charconv>

@@ -9,8 +9,8 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
-#include "ui/uiUndoObject.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 

@@ -7,29 +7,29 @@
 #include "model/documentMates.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
-#include "model/moProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDrawing.h"
+#include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
-#include "routing/electricalDocumentData.h"
 #include "routing/PnIDData.h"
-#include "routing/pipeSlopeDocumentData.h"
-#include "routing/ribbonDocumentData.h"
-#include "routing/routePropertyDocumentData.h"
-#include "routing/pnidDocumentData.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/pipeSlopeDocumentData.h"
+#include "routing/pnidDocumentData.h"
+#include "routing/ribbonDocumentData.h"
+#include "routing/routePropertyDocumentData.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -305,11 +305,13 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
             if (c.contains("excludedFromBOM")) {
                 const json& ex = c["excludedFromBOM"];
                 if (!ex.is_array() || ex.size() > kMaxPoints)
-                    return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                    return fail(why,
+                                "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
                 const int index = mgr->getConfigFromList(cname);
                 for (const json& n : ex) {
                     if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
-                        return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                        return fail(why,
+                                    "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
                     mgr->setExcludeFromBOM(index, CString(fromUtf8(n.get<std::string>())), 1);
                 }
             }
@@ -321,13 +323,13 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                     },
                     why))
                 return false;
-            if (c.contains("parameters") &&
-                !readProperties(
-                    c["parameters"], "configuration " + inQuotes(name) + " \"parameters\"",
-                    [&](const std::string& k, const std::string& v) {
-                        mgr->setConfigParameter(cname, CString(fromUtf8(k)), CString(fromUtf8(v)));
-                    },
-                    why))
+            if (c.contains("parameters") && !readProperties(
+                                                c["parameters"], "configuration " + inQuotes(name) + " \"parameters\"",
+                                                [&](const std::string& k, const std::string& v) {
+                                                    mgr->setConfigParameter(cname, CString(fromUtf8(k)),
+                                                                            CString(fromUtf8(v)));
+                                                },
+                                                why))
                 return false;
             if (!readSuppression(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
         }
@@ -451,8 +453,10 @@ bool readRouteLibrary(const json& j, moFabricatedRoute_c* route, std::string* wh
             route->setCanCreateLocalFittings(v.get<bool>() ? 1 : 0);
             continue;
         }
-        if (k != "pipe" && k != "elbowFolder" && k != "couplingFolder") return fail(why, "unknown route library entry " + inQuotes(k));
-        if (!v.is_string() || v.get<std::string>().size() > kMaxName) return fail(why, "route library entry " + inQuotes(k) + " must be a short string");
+        if (k != "pipe" && k != "elbowFolder" && k != "couplingFolder")
+            return fail(why, "unknown route library entry " + inQuotes(k));
+        if (!v.is_string() || v.get<std::string>().size() > kMaxName)
+            return fail(why, "route library entry " + inQuotes(k) + " must be a short string");
         CString text(fromUtf8(v.get<std::string>()));
         if (k == "pipe") p->setPartFileName(text);
         else if (k == "elbowFolder") p->setElbowFolder(text);
@@ -518,7 +522,10 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             route->addTube(tube);
             continue;
         }
-        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock || kind == "fitting" ? "point" : nullptr;
+        const char* key = kind == "pipe"               ? "line"
+                          : kind == "elbow"            ? "arc"
+                          : stock || kind == "fitting" ? "point"
+                                                       : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer())
             return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");

@@ -2,9 +2,9 @@
 #include "afx/CString.h"
 
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 class moModel_c;
 class PnIDData_c;

@@ -11,18 +11,18 @@
 #include "model/moProfileFeature.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
-#include "routing/moJunction.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/electricalDocumentData.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
-#include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -240,7 +240,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                     ordered_json d = ordered_json::object();
                     for (const auto& [name, value] : dims) d[toUtf8(name)] = value;
                     if (config.empty()) o["dimensions"] = std::move(d);
-                    else if (mgr && mgr->getConfigFromList(CString(config)) >= 0) byConfig[toUtf8(config)] = std::move(d);
+                    else if (mgr && mgr->getConfigFromList(CString(config)) >= 0)
+                        byConfig[toUtf8(config)] = std::move(d);
                 }
                 if (!byConfig.empty()) o["configurationDimensions"] = std::move(byConfig);
                 list.push_back(std::move(o));
@@ -278,8 +279,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 for (const auto& [index, copy] : map->copyJunctions()) {
                     ordered_json members = ordered_json::array();
                     for (const auto& m : copy.getComponentList())
-                        members.push_back(ordered_json::array(
-                            {m->getBranchPointHandle()->getIndex(), m->getEntity().getType(), m->getEntity().getIndex()}));
+                        members.push_back(ordered_json::array({m->getBranchPointHandle()->getIndex(),
+                                                               m->getEntity().getType(), m->getEntity().getIndex()}));
                     junctions.push_back(ordered_json::array({index, std::move(members)}));
                 }
                 if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);

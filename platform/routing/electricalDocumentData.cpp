@@ -75,7 +75,8 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
             p->setRouteSegmentId(static_cast<unsigned>(line) + 1);
             p->setValue(moBaseRouteProperty_c::valDiameter, e.value("diameter", 0.0));
             if (e.contains("routeString"))
-                p->setText(moBaseRouteProperty_c::txtRouteString, CString(fromUtf8(e["routeString"].get<std::string>())));
+                p->setText(moBaseRouteProperty_c::txtRouteString,
+                           CString(fromUtf8(e["routeString"].get<std::string>())));
             route->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, line, p);
         }
     }

@@ -5,7 +5,6 @@
 
 #include <set>
 #include <string>
-
 #include <vector>
 
 class moModel_c;

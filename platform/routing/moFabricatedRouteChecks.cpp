@@ -96,4 +96,3 @@ moFabRouteCompFactory_c* moFabricatedRoute_c::getFittingOfReference(const moComp
     }
     return nullptr;
 }
-

@@ -107,7 +107,9 @@ public:
     int GetIsRouteNeedsToBeFlatten(unsigned segmentId) const { return m_needsFlatten.count(segmentId) ? 1 : 0; }
     void setRouteNeedsToBeFlatten(unsigned segmentId, int needs);
     // The segment belongs to a partial 3D orientation loop.
-    int IsPartially3DOrientationLoopSegment(unsigned segmentId) const { return m_loopSegments.count(segmentId) ? 1 : 0; }
+    int IsPartially3DOrientationLoopSegment(unsigned segmentId) const {
+        return m_loopSegments.count(segmentId) ? 1 : 0;
+    }
     void setPartially3DOrientationLoopSegment(unsigned segmentId, int inLoop);
     // 2D entities (type, index) that are fan-outs, with their fan-out id.
     std::map<std::pair<int, int>, long>& getSketchEntity2FanoutMap() { return m_fanouts; }

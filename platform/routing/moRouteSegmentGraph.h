@@ -66,6 +66,6 @@ private:
     std::map<std::pair<int, int>, size_t> m_byEntity;
     std::map<unsigned, size_t> m_byId;
     std::map<int, std::vector<size_t>> m_atPoint;
-    mutable int m_treeState = 0;  // 0 not made, 1 made, 2 the route has a loop
+    mutable int m_treeState = 0;                             // 0 not made, 1 made, 2 the route has a loop
     mutable std::map<int, std::pair<int, size_t>> m_parent;  // point -> (depth, segment to its parent)
 };

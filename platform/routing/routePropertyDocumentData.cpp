@@ -141,7 +141,8 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
             continue;
         }
         if (k == "spec" || k == "routeString" || k == "override") {
-            if (!v.is_string() || v.get<std::string>().size() > kMaxText) return fail(why, what + " must be a short string");
+            if (!v.is_string() || v.get<std::string>().size() > kMaxText)
+                return fail(why, what + " must be a short string");
             CString text(fromUtf8(v.get<std::string>()));
             if (k == "spec") p->setText(moBaseRouteProperty_c::txtSpecName, text);
             else if (k == "routeString") p->setText(moBaseRouteProperty_c::txtRouteString, text);
@@ -159,7 +160,8 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
             continue;
         }
         if (k == "colour") {
-            if (!v.is_number_unsigned() || v.get<uint64_t>() > 0xFFFFFFFFu) return fail(why, what + " must be a colour");
+            if (!v.is_number_unsigned() || v.get<uint64_t>() > 0xFFFFFFFFu)
+                return fail(why, what + " must be a colour");
             p->setColour(static_cast<unsigned long>(v.get<uint64_t>()));
             continue;
         }

@@ -1,8 +1,8 @@
 #include "sketch/sgSketch.h"
-#include "sketch/sgSplineRefusal.h"
 #include "geom/mgXform.h"
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSplineRefusal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,8 @@
 #include "ui/uiModelDoc.h"
-#include "ui/uiDocDrawMan.h"
-#include "ui/uoAxisManipulator.h"
-#include "ui/uiRedoList.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
 #include "app/messageBox.h"
-#include "resources/stringTable.h"
 #include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "model/documentWriter.h"
@@ -14,24 +10,28 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiEditScope.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiNotifyObject.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"
 
 #include <algorithm>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(uiBaseDoc_c, CCmdTarget)
 IMPLEMENT_DYNAMIC(uiModelDoc_c, uiBaseDoc_c)
@@ -319,8 +319,8 @@ int saveModel(moModel_c* model, int type, const CString& title, const std::map<s
     data.model = nullptr;
     const std::wstring abs = winFiles_c::get().absolute(path.str());
     hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why));
-    if (!ok) ui_MessageBox(ut_FormatString1(kMsgDocumentNotSaved, CString(abs + L": " + fromUtf8(why))),
-                           MB_ICONEXCLAMATION);
+    if (!ok)
+        ui_MessageBox(ut_FormatString1(kMsgDocumentNotSaved, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
     return ok;
 }
 }  // namespace
@@ -409,7 +409,8 @@ moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
     // A route inserted elsewhere takes none of the fittings of the
     // assembly it came from.
     if (isRouteAssembly(data.model))
-        if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(data.model)->getRoute()) r->takeParentFittingRefs();
+        if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(data.model)->getRoute())
+            r->takeParentFittingRefs();
     return data.model;
 }
 

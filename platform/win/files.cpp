@@ -4,7 +4,6 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cstdio>
 #include <cwctype>
 #include <dirent.h>
@@ -14,6 +13,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 

@@ -653,7 +653,8 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     const std::vector<std::string> lines = linesOf(r.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
 
-    const std::string pcf = readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
+    const std::string pcf =
+        readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
     const pcfCounts_s n = checkPcfGeometry(pcf);
     EXPECT_EQ(n.elbows, 3);
     EXPECT_EQ(n.pipes, 5);
@@ -1337,10 +1338,11 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     expectInOrder(r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3",
                           "configurations 1", "configuration added Flat Route1 - Default", "flatten api answered 0",
-                          "configuration Default flags 0x0",
-                          "configuration Flat Route1 - Default flags 0x20000 active", "configurations 2"});
-    const std::string line = "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
-                             "3 notes, configuration Flat Route1 - Default, digest ";
+                          "configuration Default flags 0x0", "configuration Flat Route1 - Default flags 0x20000 active",
+                          "configurations 2"});
+    const std::string line =
+        "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
+        "3 notes, configuration Flat Route1 - Default, digest ";
     EXPECT_NE(r.out.find(line), std::string::npos) << lastLines(r.out, 20);
 }
 

@@ -291,9 +291,9 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
         cmd->onDragEnter(view, 0, pt);
         copy = view->getDragComponent();
         if (!copy) return 0;
-        mate = routeAssembly()->addMate(moMateNGeoms_c::create(
-            moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
-            new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
+        mate = routeAssembly()->addMate(
+            moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
+                                   new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
         return cmd->onDrop(view, 0, pt);
     });
     ASSERT_TRUE(copy && mate);

@@ -248,15 +248,16 @@ TEST_F(formBoardTest, ARefusedTextFallsBackAndSendsNothing) {
         int field;
         const wchar_t* typed;
     };
-    for (const case_s& c : {case_s{48234, L"abc"}, case_s{48231, L"1e999"}, case_s{48237, L"nan"},
-                            case_s{48234, L"-5"}}) {
+    for (const case_s& c :
+         {case_s{48234, L"abc"}, case_s{48231, L"1e999"}, case_s{48237, L"nan"}, case_s{48234, L"-5"}}) {
         for (bool viaReturn : {false, true}) {
             popup->SetDlgItemText(c.field, CString(c.typed));
             log().clear();
             if (viaReturn) EXPECT_EQ(popup->keyDown(c.field, VK_RETURN), 1);
             else popup->leaveControl(c.field);
             EXPECT_EQ(logCount("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE"), 0)
-                << toUtf8(c.typed) << " " << viaReturn << "\n" << log().text();
+                << toUtf8(c.typed) << " " << viaReturn << "\n"
+                << log().text();
             EXPECT_NE(text(c.field), toUtf8(c.typed));
         }
     }

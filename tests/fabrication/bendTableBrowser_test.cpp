@@ -54,8 +54,7 @@ TEST_F(bendTableBrowser, TheIndexLinksTheTubePageWhichShowsItsTableAndPicture) {
     doc()->createBendTablesFromDlg(&page);
     // Banner and table; a row of the index for the tube. The host has no
     // banner picture here: no broken picture is linked.
-    EXPECT_EQ(probe(L"C:\\plant\\top", "Default.html"),
-              "tables=2 rows=2 link=Tube1-Default.html");
+    EXPECT_EQ(probe(L"C:\\plant\\top", "Default.html"), "tables=2 rows=2 link=Tube1-Default.html");
     // Banner, table with its heading and four bend rows, the picture at its size.
     EXPECT_EQ(probe(L"C:\\plant\\top", "Tube1-Default.html"),
               "tables=2 rows=6 Tube1-Default.jpg=480x360 link=Tube1-Default.vprt");

@@ -104,8 +104,9 @@ TEST_F(routeRoundTrip, ANonFiniteValueIsNotSaved) {
     route->setRouteValues(std::numeric_limits<double>::quiet_NaN(), 0.0762, 0.0603);
     EXPECT_EQ(top->save(), 0);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
-    EXPECT_TRUE(logged("document not saved C:\\plant\\Route1.qmlasm: the value at /routeProperty/values/stubLength "
-                       "is not a finite number"))
+    EXPECT_TRUE(
+        logged("document not saved C:\\plant\\Route1.qmlasm: the value at /routeProperty/values/stubLength "
+               "is not a finite number"))
         << log().text();
     EXPECT_EQ(logCount("message box 90003 style 0x30"), 1);
     EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << "the top is not saved over a lost route";

@@ -1,10 +1,9 @@
 // Highlighting a flattened route's segments and components with their
 // counterparts, and moving or copying connected flattened segments.
 #include "commandmap/commandMapFixture.h"
-#include "routedoc/uiRouteFab.h"
-#include "ui/uiRouteAppCtrl.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -13,6 +12,7 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelExtFlatRouteSketchSegment.h"

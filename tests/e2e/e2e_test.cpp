@@ -880,7 +880,7 @@ TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
     std::string saved;
     for (const auto& [name, bytes] : treeOf(out))
-        if (name.size() > 16 && name.substr(name.size() - 16) == "Harness2.qmlasm") saved = bytes;
+        if (name.ends_with("/Harness2.qmlasm")) saved = bytes;
     EXPECT_NE(saved.find("\"configuration\": \"D8\""), std::string::npos) << saved;
 }
 

@@ -27,10 +27,6 @@ public:
     int getRecordId() const { return m_recordId; }
     // The single segment's route property (null for a group callout).
     moBaseRouteProperty_c* getSegmentProperty() const { return m_property; }
-    // The route document that made the callout: a document going away takes
-    // only its own callouts with it.
-    const void* getMaker() const { return m_maker; }
-    void setMaker(const void* doc) { m_maker = doc; }
     // The segment ids of a label, read from the right: what follows its last
     // ":" and the character after it, split at ","; an id that does not
     // parse reads as 0.
@@ -51,5 +47,4 @@ private:
     int m_segmentId;
     int m_recordId;
     moBaseRouteProperty_c* m_property;  // not owned
-    const void* m_maker = nullptr;      // only compared, never called
 };

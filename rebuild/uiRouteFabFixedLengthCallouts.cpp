@@ -88,7 +88,6 @@ int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
         return nullptr;
     };
     auto show = [&](uoRouteFixedLengthManipulator_c* m) {
-        m->setMaker(this);
         m->setProxy(proxy);
         selection->addManipulator(m);
     };
@@ -131,10 +130,6 @@ int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
 }
 
 int uiRouteFab_c::deleteFixedLengthManipulators(int recordId) {
-    return removeFixedLengthCallouts(recordId, nullptr);
-}
-
-int uiRouteFab_c::removeFixedLengthCallouts(int recordId, const void* maker) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!getParentDoc() || !top) return 0;
     uiSelectionMan_c* selection = top->getSelectionMan();
@@ -142,7 +137,6 @@ int uiRouteFab_c::removeFixedLengthCallouts(int recordId, const void* maker) {
     uoManipulatorProxy_c* proxy = all.empty() ? nullptr : all.front()->getProxy();
     for (uoRouteFixedLengthManipulator_c* m : all) {
         if (recordId != -1 && m->getRecordId() != recordId) continue;
-        if (maker && m->getMaker() != maker) continue;
         selection->removeManipulator(m);
         delete m;
     }

@@ -493,8 +493,6 @@ public:
     void calcNewPartFolder(CString* folder);
     int createFixedLengthManipulators(rtFixedLengthData_c* data);
     int deleteFixedLengthManipulators(int recordId);
-    // As above, only the callouts the document maker made (all with null).
-    int removeFixedLengthCallouts(int recordId, const void* maker);
     int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
     int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
                          const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,

@@ -766,6 +766,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 return fail(why, "component name or file empty or too long");
             std::wstring wfile = fromUtf8(file);
             bool absolute = wfile.size() >= 2 && wfile[1] == L':';
+            // A drive path is saved in its full form ("C:name" as "C:\name"):
+            // refuse one whose full form would be too long to read back.
+            if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
+                return fail(why, "component name or file empty or too long");
             std::wstring full = absolute ? wfile : folderOf(path) + wfile;
             mgXform_c placement;
             if (c.contains("transform") &&

@@ -64,8 +64,8 @@ void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CStri
 // route edited any more; its view looks straight down on the flat sketch
 // (the flattened route lies in the assembly's first plane, XY).
 void showFlattenedRoute(uiModelDoc_c* parent) {
-    auto* assembly = parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent)
-                                                                                 : nullptr;
+    auto* assembly =
+        parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
     if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
         assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         assembly->EditRebuild(1, 0, 0, 0, 0);

@@ -46,8 +46,7 @@ void moModel_c::addTubeBodyFeature(moTubeBodyFeature_c* body) {
     if (!body) return;
     auto [named, added] = m_tubeBodyByName.emplace(lowerW(static_cast<const wchar_t*>(body->getName())), body);
     if (!added) {
-        if (named->second == body ||
-            std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body) != m_tubeBodies.end())
+        if (named->second == body || std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body) != m_tubeBodies.end())
             return;
         ++m_tubeBodyNameClashes;
     }

@@ -70,6 +70,6 @@ private:
     std::unordered_map<long long, size_t> m_byEntity;  // type << 32 | index
     std::unordered_map<unsigned, size_t> m_byId;
     std::vector<std::vector<size_t>> m_atPoint;
-    mutable int m_treeState = 0;                                 // 0 not made, 1 made, 2 the route has a loop
+    mutable int m_treeState = 0;                           // 0 not made, 1 made, 2 the route has a loop
     mutable std::vector<std::pair<int, size_t>> m_parent;  // point -> (depth, segment to its parent)
 };

@@ -91,12 +91,13 @@ TEST_F(flattenApi, FlattenedFeaturesBelongToTheirConfigurationOnly) {
         int config;
         int suppressed;
     } cases[] = {
-        {L"Flat Route1", plain, 1},          {L"Flat Route1 Sketch", plain, 1}, {L"Flat Route1", first, 0},
-        {L"Flat Route1 Sketch", first, 0},   {L"Flat Route2", plain, 1},        {L"Flat Route2 Sketch", first, 1},
-        {L"Flat Route2 Sketch", second, 0},  {L"flat route2", second, 0},
+        {L"Flat Route1", plain, 1},         {L"Flat Route1 Sketch", plain, 1}, {L"Flat Route1", first, 0},
+        {L"Flat Route1 Sketch", first, 0},  {L"Flat Route2", plain, 1},        {L"Flat Route2 Sketch", first, 1},
+        {L"Flat Route2 Sketch", second, 0}, {L"flat route2", second, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(configs()->isSuppressed(c.config, c.feature), c.suppressed) << toUtf8(c.feature) << " in " << c.config;
+        EXPECT_EQ(configs()->isSuppressed(c.config, c.feature), c.suppressed)
+            << toUtf8(c.feature) << " in " << c.config;
     EXPECT_TRUE(logged("component suppressed Flat Route2 Sketch in Flat Route1 - Default"));
 }
 

@@ -14,6 +14,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiRouteAppCtrl.h"
 
@@ -109,10 +110,51 @@ void deleteBodies(moFlattenedRoute_c* flat, const std::vector<moFabRouteTubeRef_
 }
 
 // The route segment's 2D entities that are in the flat sketch.
+// The entities one after the other along their path, from the free end of
+// the first end entity in the list; entities the chain does not reach keep
+// their order after it. A body is laid along its entities in list order.
+void sortAlongPath(std::vector<sgEntHandle>& list) {
+    if (list.size() < 2) return;
+    std::vector<std::pair<int, int>> ends;
+    std::map<int, int> uses;
+    for (const sgEntHandle& h : list) {
+        sgSegmentHandle s(h.getSketch(), h.getIndex(), h.getType());
+        ends.emplace_back(s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex());
+        ++uses[ends.back().first];
+        ++uses[ends.back().second];
+    }
+    size_t cur = 0;
+    int at = ends[0].first;
+    for (size_t i = 0; i < ends.size(); ++i)
+        if (uses[ends[i].first] == 1 || uses[ends[i].second] == 1) {
+            cur = i;
+            at = uses[ends[i].first] == 1 ? ends[i].first : ends[i].second;
+            break;
+        }
+    std::vector<bool> taken(list.size(), false);
+    std::vector<sgEntHandle> sorted;
+    for (;;) {
+        taken[cur] = true;
+        sorted.push_back(list[cur]);
+        at = ends[cur].first == at ? ends[cur].second : ends[cur].first;
+        size_t next = list.size();
+        for (size_t i = 0; i < list.size() && next == list.size(); ++i)
+            if (!taken[i] && (ends[i].first == at || ends[i].second == at)) next = i;
+        if (next == list.size()) break;
+        cur = next;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!taken[i]) sorted.push_back(list[i]);
+    list = std::move(sorted);
+}
+
+// A segment's valid flat entities, last mapped first, sorted along the path.
 std::vector<sgEntHandle> flatEntities(moFlattenedRoute_c* flat, unsigned id) {
     std::vector<sgEntHandle> list;
-    for (auto& [t, i] : flat->getSketchEntitiesForRouteSegment(id))
-        if (sgEntHandle h(flat->getFlatSketch(), i, t); h.isValid()) list.push_back(h);
+    const auto mapped = flat->getSketchEntitiesForRouteSegment(id);
+    for (auto it = mapped.rbegin(); it != mapped.rend(); ++it)
+        if (sgEntHandle h(flat->getFlatSketch(), it->second, it->first); h.isValid()) list.push_back(h);
+    sortAlongPath(list);
     return list;
 }
 

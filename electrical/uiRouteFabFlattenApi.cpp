@@ -15,7 +15,10 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "ui/CMainFrame.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 
 #include <cmath>
 
@@ -38,6 +41,43 @@ constexpr unsigned kCmdAfterFlatten = 59816;
 uiModelDoc_c* modelDocOf(uiBaseDoc_c* doc) {
     return doc && doc->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(doc) : nullptr;
 }
+
+// The flattened route's features by name: the route itself (the new
+// configuration's name before " - ") and its flat sketch.
+std::vector<CString> flattenedFeatureNames(const CString& configName) {
+    const std::wstring& name = configName.str();
+    const size_t dash = name.find(L" - ");
+    const CString route(dash == std::wstring::npos ? name : name.substr(0, dash));
+    return {route, route + L" Sketch"};
+}
+
+// The flattened features belong to the new configuration only: suppressed
+// in every configuration that existed before, resolved in the new one.
+void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CString>& before, const CString& newName) {
+    for (const CString& feature : flattenedFeatureNames(newName)) {
+        for (const CString& old : before) mgr->setSuppressionState(mgr->getConfigFromList(old), feature, 0);
+        mgr->setSuppressionState(mgr->getConfigFromList(newName), feature, 1);
+    }
+}
+
+// The assembly shows the new configuration with its tree rebuilt and no
+// route edited any more; its view looks straight down on the flat sketch
+// (the flattened route lies in the assembly's first plane, XY).
+void showFlattenedRoute(uiModelDoc_c* parent) {
+    auto* assembly =
+        parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
+    if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
+        assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+        assembly->EditRebuild(1, 0, 0, 0, 0);
+        uiBrowserMgr_c::buildTree(assembly, nullptr, 0, 0, false);
+        if (assembly->getActiveRoute()) app->setActiveRoute(nullptr, 1);
+    }
+    if (parent && parent->hasActiveBrepView()) {
+        uiBaseView_c* view = parent->activeBrepView();
+        view->setOrientation(mgXform_c::identity());
+        hostLogLine("view normal to flattened route, fitted");
+    }
+}
 }  // namespace
 
 double uiRouteFab_c::iApiGetLargestComponentWidth(moFabricatedRoute_c* route) {
@@ -45,7 +85,7 @@ double uiRouteFab_c::iApiGetLargestComponentWidth(moFabricatedRoute_c* route) {
     uiModelDoc_c* parent = modelDocOf(getParentDoc());
     moModel_c* model = parent ? parent->getModel() : nullptr;
     moLengthUnit_c units = model ? model->getDefaultLengthUnit() : moLengthUnit_c(1000.0, 2);
-    double width = uiEnvironment_c::get()->getLengthIncrement(0);
+    double width = uiEnvironment_c::get()->getLengthIncrement(units.getUnitCode());
     suObArray& entries = route->getSkConArray();
     for (int i = 0; i < entries.GetSize(); ++i) {
         auto* f = static_cast<moFabRouteCompFactory_c*>(entries.GetAt(i));
@@ -109,8 +149,10 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     int index = mgr->getConfigFromList(newName);
     if (index < 0) return undo(kFlattenFailed);
     mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | kFlattenedConfigFlag);
+    confineFlattenedFeatures(mgr, before, newName);
     flat->setConfigurationName(newName);
     flat->m_fullUpdateRequest = 1;
+    showFlattenedRoute(modelDocOf(getParentDoc()));
     return kFlattenDone;
 }
 
@@ -129,7 +171,8 @@ int uiRouteFab_c::iApiCreateFlattenRoute(long a1, long a2, double d1, double d2,
     }
     if (result == kFlattenNoRoute) return kFlattenNoRoute;
     if (a6) {
-        hostLogLine("document rebuilt");
+        if (parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            static_cast<uiAssemblyDoc_c*>(parent)->EditRebuild(1, 0, 0, 0, 0);
         rtmoSimplifiedFlattenRoute_c(getMoFabricatedRoute(), nullptr, nullptr, 0, 0).CreateDrawing();
     }
     return kFlattenDone;

@@ -43,20 +43,39 @@ moModel_c::~moModel_c() {
 }
 
 void moModel_c::addTubeBodyFeature(moTubeBodyFeature_c* body) {
-    if (body && std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body) == m_tubeBodies.end())
-        m_tubeBodies.push_back(body);
+    if (!body) return;
+    auto [named, added] = m_tubeBodyByName.emplace(lowerW(static_cast<const wchar_t*>(body->getName())), body);
+    if (!added) {
+        if (named->second == body || std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body) != m_tubeBodies.end())
+            return;
+        ++m_tubeBodyNameClashes;
+    }
+    m_tubeBodies.push_back(body);
 }
 
 moTubeBodyFeature_c* moModel_c::findTubeBodyFeature(const CString& name) const {
-    for (moTubeBodyFeature_c* b : m_tubeBodies)
-        if (b->getName().CompareNoCase(name) == 0) return b;
-    return nullptr;
+    auto it = m_tubeBodyByName.find(lowerW(static_cast<const wchar_t*>(name)));
+    return it == m_tubeBodyByName.end() ? nullptr : it->second;
 }
 
 void moModel_c::deleteTubeBodyFeature(moTubeBodyFeature_c* body) {
     auto it = std::find(m_tubeBodies.begin(), m_tubeBodies.end(), body);
     if (it == m_tubeBodies.end()) return;
     m_tubeBodies.erase(it);
+    const std::wstring key = lowerW(static_cast<const wchar_t*>(body->getName()));
+    auto named = m_tubeBodyByName.find(key);
+    if (named != m_tubeBodyByName.end() && named->second == body) {
+        m_tubeBodyByName.erase(named);
+        // A body of the same name filed later answers to the name now.
+        for (auto b = m_tubeBodies.begin(); m_tubeBodyNameClashes > 0 && b != m_tubeBodies.end(); ++b)
+            if (lowerW(static_cast<const wchar_t*>((*b)->getName())) == key) {
+                m_tubeBodyByName.emplace(key, *b);
+                --m_tubeBodyNameClashes;
+                break;
+            }
+    } else if (named != m_tubeBodyByName.end()) {
+        --m_tubeBodyNameClashes;
+    }
     delete body;
 }
 

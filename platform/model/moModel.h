@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class moUnitsTable_c;
@@ -235,13 +236,20 @@ public:
     // In filing order; the model owns them.
     const std::vector<moTubeBodyFeature_c*>& getTubeBodyFeatures() const { return m_tubeBodies; }
     void addTubeBodyFeature(moTubeBodyFeature_c* body);
-    // By name (no case); null when none.
+    // By name (no case); null when none. Indexed: a flattened harness files
+    // one body per segment and asks for each by name on every update. A
+    // body's name does not change once filed.
     moTubeBodyFeature_c* findTubeBodyFeature(const CString& name) const;
     // Takes the body out and frees it.
     void deleteTubeBodyFeature(moTubeBodyFeature_c* body);
 
 private:
     std::vector<moTubeBodyFeature_c*> m_tubeBodies;
+    // Lower-cased name to the first body filed under it.
+    std::unordered_map<std::wstring, moTubeBodyFeature_c*> m_tubeBodyByName;
+    // Bodies filed under a name already taken (only these need a search when
+    // the one answering to the name goes).
+    int m_tubeBodyNameClashes = 0;
     int m_featureIds = 1;
 };
 

@@ -15,6 +15,10 @@ namespace {
 unsigned long g_builds = 0;
 unsigned long g_examined = 0;
 
+long long entityKey(int type, int index) {
+    return (static_cast<long long>(type) << 32) | static_cast<unsigned>(index);
+}
+
 struct edge_s {
     int type, index, a, b;
     double length;
@@ -48,8 +52,12 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
         static const std::vector<size_t> none;
         return p >= 0 && static_cast<size_t>(p) < at.size() ? at[static_cast<size_t>(p)] : none;
     };
+    std::vector<bool> isBreakPoint(at.size(), false);
+    for (int p : breakPoints)
+        if (p >= 0 && static_cast<size_t>(p) < at.size()) isBreakPoint[static_cast<size_t>(p)] = true;
     auto isBreak = [&](int p) {
-        return edgesAt(p).size() != 2 || breakPoints.count(p) || (map && map->getJunction(p));
+        return edgesAt(p).size() != 2 || (p >= 0 && isBreakPoint[static_cast<size_t>(p)]) ||
+               (map && map->getJunction(p));
     };
     std::vector<bool> used(edges.size(), false);
     std::vector<bool> seen(edges.size(), false);
@@ -109,12 +117,23 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
     for (size_t c = 0; c < chains.size(); ++c)
         if (!hasId[c]) chains[c].id = ++next;
     m_segments = std::move(chains);
+    m_atPoint.resize(at.size());
+    m_byId.reserve(m_segments.size());
+    m_byEntity.reserve(edges.size());
+    auto addAt = [&](int p, size_t s) {
+        if (p >= 0) m_atPoint[static_cast<size_t>(p)].push_back(s);
+    };
     for (size_t s = 0; s < m_segments.size(); ++s) {
-        for (auto& ent : m_segments[s].entities) m_byEntity[ent] = s;
+        for (auto& [type, index] : m_segments[s].entities) m_byEntity[entityKey(type, index)] = s;
         m_byId.emplace(m_segments[s].id, s);
-        m_atPoint[m_segments[s].from].push_back(s);
-        if (m_segments[s].to != m_segments[s].from) m_atPoint[m_segments[s].to].push_back(s);
+        addAt(m_segments[s].from, s);
+        if (m_segments[s].to != m_segments[s].from) addAt(m_segments[s].to, s);
     }
+}
+
+const std::vector<size_t>& moRouteSegmentGraph_c::segmentsAt(int point) const {
+    static const std::vector<size_t> none;
+    return point >= 0 && static_cast<size_t>(point) < m_atPoint.size() ? m_atPoint[static_cast<size_t>(point)] : none;
 }
 
 unsigned long moRouteSegmentGraph_c::builds() {
@@ -137,18 +156,20 @@ void moRouteSegmentGraph_c::buildTree() const {
     if (m_treeState == 2) return;
     // Breadth first from the lowest point of each connected part.
     const size_t none = static_cast<size_t>(-1);
-    for (auto& [root, segs] : m_atPoint) {
-        if (m_parent.count(root)) continue;
+    m_parent.assign(m_atPoint.size(), {-1, none});
+    std::vector<int> queue;
+    for (size_t root = 0; root < m_atPoint.size(); ++root) {
+        if (m_atPoint[root].empty() || m_parent[root].first >= 0) continue;
         m_parent[root] = {0, none};
-        std::vector<int> queue{root};
+        queue.assign(1, static_cast<int>(root));
         for (size_t k = 0; k < queue.size(); ++k) {
             const int p = queue[k];
-            const int depth = m_parent[p].first;
-            for (size_t s : m_atPoint.at(p)) {
+            const int depth = m_parent[static_cast<size_t>(p)].first;
+            for (size_t s : m_atPoint[static_cast<size_t>(p)]) {
                 const segment_s& seg = m_segments[s];
                 const int q = seg.from == p ? seg.to : seg.from;
-                if (q == p || m_parent.count(q)) continue;
-                m_parent[q] = {depth + 1, s};
+                if (q == p || q < 0 || m_parent[static_cast<size_t>(q)].first >= 0) continue;
+                m_parent[static_cast<size_t>(q)] = {depth + 1, s};
                 queue.push_back(q);
             }
         }
@@ -161,7 +182,7 @@ const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::find(unsigned id)
 }
 
 const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::findByEntity(int type, int index) const {
-    auto it = m_byEntity.find({type, index});
+    auto it = m_byEntity.find(entityKey(type, index));
     return it == m_byEntity.end() ? nullptr : &m_segments[it->second];
 }
 
@@ -171,13 +192,16 @@ std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toP
     buildTree();
     if (m_treeState == 1) {
         // One way only: climb from the deeper end until both ends meet.
-        auto a = m_parent.find(fromPoint), b = m_parent.find(toPoint);
-        if (a == m_parent.end() || b == m_parent.end()) return {};
+        auto reached = [&](int point) {
+            return point >= 0 && static_cast<size_t>(point) < m_parent.size() &&
+                   m_parent[static_cast<size_t>(point)].first >= 0;
+        };
+        if (!reached(fromPoint) || !reached(toPoint)) return {};
         std::vector<unsigned> up, down;
         double total = 0.0;
         int p = fromPoint, q = toPoint;
         auto climb = [&](int& point, std::vector<unsigned>& out) {
-            const auto& [depth, s] = m_parent.at(point);
+            const auto& [depth, s] = m_parent[static_cast<size_t>(point)];
             if (depth == 0) return false;
             ++g_examined;
             const segment_s& seg = m_segments[s];
@@ -187,7 +211,7 @@ std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toP
             return true;
         };
         while (p != q) {
-            const int dp = m_parent.at(p).first, dq = m_parent.at(q).first;
+            const int dp = m_parent[static_cast<size_t>(p)].first, dq = m_parent[static_cast<size_t>(q)].first;
             if (dp >= dq) {
                 if (!climb(p, up)) return {};
             } else if (!climb(q, down)) {
@@ -209,9 +233,7 @@ std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toP
         open.pop();
         if (d > dist[p]) continue;
         if (p == toPoint) break;
-        auto at = m_atPoint.find(p);
-        if (at == m_atPoint.end()) continue;
-        for (size_t s : at->second) {
+        for (size_t s : segmentsAt(p)) {
             ++g_examined;
             const segment_s& seg = m_segments[s];
             int q = seg.from == p ? seg.to : seg.to == p ? seg.from : -1;
@@ -233,15 +255,22 @@ std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toP
 }
 
 int moRouteSegmentGraph_c::hasLoop() const {
-    std::map<int, int> parent;
-    std::function<int(int)> root = [&](int p) {
-        if (!parent.count(p)) parent[p] = p;
-        return parent[p] == p ? p : parent[p] = root(parent[p]);
+    // Union-find over the points' sketch indexes; a segment with an end at
+    // no point closes nothing.
+    std::vector<int> parent(m_atPoint.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int p) {
+        while (parent[static_cast<size_t>(p)] != p) {
+            parent[static_cast<size_t>(p)] = parent[static_cast<size_t>(parent[static_cast<size_t>(p)])];
+            p = parent[static_cast<size_t>(p)];
+        }
+        return p;
     };
     for (auto& s : m_segments) {
+        if (s.from < 0 || s.to < 0) continue;
         int a = root(s.from), b = root(s.to);
         if (a == b) return 1;
-        parent[a] = b;
+        parent[static_cast<size_t>(a)] = b;
     }
     return 0;
 }

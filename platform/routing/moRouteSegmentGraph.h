@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,14 +59,17 @@ public:
     static unsigned long segmentsExamined();
 
 private:
-    // Segment indexes at each end point; the tree (parent segment and depth
-    // of each point from a root per connected part) made on the first way
+    // Segment indexes at each end point, by the point's sketch index (flat
+    // tables: a way's look-ups stay in cache however large the route); the
+    // tree (parent segment and depth of each point from a root per connected
+    // part, depth -1 for a point no segment ends at) made on the first way
     // search of a route without loops.
     void buildTree() const;
+    const std::vector<size_t>& segmentsAt(int point) const;
     std::vector<segment_s> m_segments;
-    std::map<std::pair<int, int>, size_t> m_byEntity;
-    std::map<unsigned, size_t> m_byId;
-    std::map<int, std::vector<size_t>> m_atPoint;
-    mutable int m_treeState = 0;                             // 0 not made, 1 made, 2 the route has a loop
-    mutable std::map<int, std::pair<int, size_t>> m_parent;  // point -> (depth, segment to its parent)
+    std::unordered_map<long long, size_t> m_byEntity;  // type << 32 | index
+    std::unordered_map<unsigned, size_t> m_byId;
+    std::vector<std::vector<size_t>> m_atPoint;
+    mutable int m_treeState = 0;                           // 0 not made, 1 made, 2 the route has a loop
+    mutable std::vector<std::pair<int, size_t>> m_parent;  // point -> (depth, segment to its parent)
 };

@@ -1330,16 +1330,19 @@ TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
 }
 
 // The harness flattened by the host's automation: a configuration of its
-// own, flagged and active, with a tube body per segment, both coverings
-// (one cut to length) and a note per segment.
+// own, flagged and active, that alone holds the flattened features, with a
+// tube body per segment, both coverings (one cut to length) and a note per
+// segment.
 TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-flatten" / "harness-flatten.script";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "harness-flatten").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    expectInOrder(r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3",
-                          "configurations 1", "configuration added Flat Route1 - Default", "flatten api answered 0",
-                          "configuration Default flags 0x0", "configuration Flat Route1 - Default flags 0x20000 active",
-                          "configurations 2"});
+    expectInOrder(
+        r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3", "configurations 1",
+                "configuration added Flat Route1 - Default", "component suppressed Flat Route1 in Default",
+                "component suppressed Flat Route1 Sketch in Default", "active route set none",
+                "view normal to flattened route, fitted", "flatten api answered 0", "configuration Default flags 0x0",
+                "configuration Flat Route1 - Default flags 0x20000 active", "configurations 2"});
     const std::string line =
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";

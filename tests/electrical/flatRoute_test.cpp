@@ -173,3 +173,28 @@ TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
         }
     EXPECT_EQ(count, 1);
 }
+
+// A flat segment of three lines mapped out of path order (the last one
+// drawn backwards): its tube body lies along them one after the other.
+TEST_F(flatRouteFixture, ATubeLiesAlongItsSegmentsInPathOrder) {
+    sgSketch* sk = flat->getFlatSketch();
+    const auto [type, first] = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    ASSERT_EQ(type, sgEntHandle::typeLine);
+    sgSegmentHandle l0(sk, first, type);
+    const double length = l0.getLength();
+    const mgPoint_c b = l0.getEndPointHandle().getPoint();
+    const int c = sk->addNewPoint(b + mgVector_c(0, 0.1, 0)), d = sk->addNewPoint(b + mgVector_c(0.1, 0.1, 0));
+    const int l1 = sk->addLine(l0.getEndPointHandle().getIndex(), c), l2 = sk->addLine(d, c);
+    flat->setSketchEntitiesForRouteSegment(2, {{type, l2}, {type, first}, {type, l1}});
+    flat->m_fullUpdateRequest = 1;
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    ASSERT_EQ(routeDoc.updateFlatRoute(false), 1);
+    moFabRouteTubeRef_c* tube = nullptr;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (!t->isCovering() && t->getRouteSegmentId() == 2) tube = t;
+    ASSERT_NE(tube, nullptr);
+    std::vector<int> order;
+    for (const sgEntHandle& h : tube->getTubeSegments()) order.push_back(h.getIndex());
+    EXPECT_EQ(order, (std::vector<int>{first, l1, l2}));
+    EXPECT_NEAR(tube->getLength(), length + 0.2, 1e-9);
+}

@@ -5,7 +5,9 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 
 class flattenApi : public harnessFixture {
 protected:
@@ -73,4 +75,42 @@ TEST_F(flattenApi, ComponentSpacingIsTheWidestComponentWithRoom) {
     EXPECT_EQ(doc.iApiGetLargestComponentWidth(nullptr), 0.0);
     // No connections: the length increment (1 mm) with 10 % room.
     EXPECT_NEAR(doc.iApiGetLargestComponentWidth(route()), 0.0011, 1e-12);
+}
+
+TEST_F(flattenApi, FlattenedFeaturesBelongToTheirConfigurationOnly) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    ASSERT_EQ(flatten(doc), 0);
+    const int plain = configs()->getConfigFromList(L"Default");
+    const int first = configs()->getConfigFromList(L"Flat Route1 - Default");
+    const int second = configs()->getConfigFromList(L"Flat Route2 - Default");
+    // (feature, configuration, suppressed): the second flattening leaves
+    // the first one's configuration as it was made.
+    const struct {
+        const wchar_t* feature;
+        int config;
+        int suppressed;
+    } cases[] = {
+        {L"Flat Route1", plain, 1},         {L"Flat Route1 Sketch", plain, 1}, {L"Flat Route1", first, 0},
+        {L"Flat Route1 Sketch", first, 0},  {L"Flat Route2", plain, 1},        {L"Flat Route2 Sketch", first, 1},
+        {L"Flat Route2 Sketch", second, 0}, {L"flat route2", second, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(configs()->isSuppressed(c.config, c.feature), c.suppressed)
+            << toUtf8(c.feature) << " in " << c.config;
+    EXPECT_TRUE(logged("component suppressed Flat Route2 Sketch in Flat Route1 - Default"));
+}
+
+TEST_F(flattenApi, TheAssemblyShowsTheFlatSketchWithNoRouteEdited) {
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    uiRouteFab_c doc(route(), top());
+    top()->getActiveRouteApp()->setActiveRoute(&doc, 0);
+    top()->activeBrepView()->setOrientation(mgXform_c::rotation(mgVector_c(1, 0, 0), 0.7));
+    log().clear();
+    ASSERT_EQ(flatten(doc), 0);
+    EXPECT_TRUE(top()->getActiveRoute() == nullptr);
+    EXPECT_TRUE(top()->activeBrepView()->getOrientation().isIdentity(1e-12)) << "the view looks down on the XY plane";
+    EXPECT_EQ(logCount("document configured"), 1);
+    EXPECT_EQ(logCount("feature tree rebuilt"), 1);
+    EXPECT_TRUE(logged("active route set none"));
 }

@@ -1494,6 +1494,43 @@ quit
     EXPECT_NE(route.find("\"stockLengths\": true"), std::string::npos) << route;
 }
 
+// A bent run cut at its couplings, saved, closed, opened and rebuilt: no
+// coupling goes or comes, and the piping component file is the same, byte
+// for byte.
+TEST_F(plantRunTest, BentRunCouplingsSurvive) {
+    plantRun_s p = runPlant("bent", R"(pref bool 752 on
+pref bool 1243 on
+start
+open C:\examples\stock-length-run\plant\bent run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+expect-log component added socket weld coupling NPS 2 class 3000-1
+pcf C:\examples\stock-length-run\run.pcf
+expect-log pcf status 0
+save
+close
+open C:\examples\stock-length-run\plant\bent run.qmlasm
+edit-route Route1
+rebuild
+expect-log route rebuilt
+pcf C:\examples\stock-length-run\plant\run.pcf
+expect-log pcf status 0
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(countLines(p.r.out, "component deleted socket weld coupling"), 0) << p.r.out;
+    const int added = countLines(p.r.out, "component added socket weld coupling");
+    EXPECT_GE(added, 2) << p.r.out;
+    const std::string first = readAll(p.out / "examples/stock-length-run/Route1.pcf");
+    const std::string second = readAll(p.out / "examples/stock-length-run/plant/Route1.pcf");
+    ASSERT_NE(first.find("COUPLING"), std::string::npos) << first;
+    EXPECT_EQ(second, first);
+}
+
 // The flange pair's PCF written, the plant saved, closed, opened and rebuilt:
 // the second PCF is the first, byte for byte (FlangeB, a component of the
 // plant, stays a fitting of the route).

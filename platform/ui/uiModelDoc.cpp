@@ -136,6 +136,7 @@ uiUndoStack_c* uiModelDoc_c::getUndoStack() {
         m_undo = new uiUndoStack_c;
         m_redo = new uiRedoList_c;
         m_undo->setRedoList(m_redo);
+        m_redo->setUndoStack(m_undo);
     }
     return m_undo;
 }

@@ -98,6 +98,25 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
 }
 
+// A part document given save option 2 (its component went) is closed
+// unsaved by the next save of the plant; the others stay open.
+TEST_F(routeRoundTrip, ADocumentWithSaveOptionTwoIsDroppedUnsaved) {
+    writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","title":"gone"})");
+    writeFile(L"C:\\plant\\kept.qmlprt", R"({"type":"part","title":"kept"})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    uiModelDoc_c* gone = am_GetApp()->openDocument(CString(L"C:\\plant\\gone.qmlprt"));
+    ASSERT_TRUE(am_GetApp()->openDocument(CString(L"C:\\plant\\kept.qmlprt")));
+    ASSERT_TRUE(gone);
+    gone->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_TRUE(logged("document dropped unsaved C:\\plant\\gone.qmlprt")) << log().text();
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), nullptr);
+    EXPECT_NE(am_GetApp()->findDocument(CString(L"C:\\plant\\kept.qmlprt")), nullptr);
+    EXPECT_EQ(bytesOf("/plant/gone.qmlprt"), R"({"type":"part","title":"gone"})") << "not written";
+}
+
 // A value JSON cannot hold (a NaN reaching a route value) is refused:
 // nothing is written, the file keeps the route it held, and a message says
 // why.

@@ -19,6 +19,8 @@ public:
     ~routingPipeSlopeUndoObject() override;
 
     int undo() override { return doUndo(); }
+    // A slope's undo cannot be made again: its redo refuses with the reason.
+    int isRedoSupported() const override { return 0; }
     int doUndo();
     void setSlopedLines(const std::vector<sgLineHandle>& lines) { slopedLines = lines; }
     // Puts the slope entries back as they were when the step was made.

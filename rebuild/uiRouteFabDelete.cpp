@@ -1,6 +1,7 @@
 // Deleting the route's parts that an edit made stale, and the update-mode
 // filter of fittings.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
@@ -170,6 +171,9 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
             if (deleteComponents || (empty && flaggedLeft == 0)) {
                 for (size_t k = i + 1; k < tubes.size(); ++k)
                     if (tubes[k]->getComponent() == c) tubes[k]->setComponent(nullptr);
+                // Its part's document is not saved again.
+                if (uiModelDoc_c* d = am_HasApp() ? am_GetApp()->findDocument(c->file()) : nullptr)
+                    d->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
                 deleteComponentOfRoute(c);
             }
         }

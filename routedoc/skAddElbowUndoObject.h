@@ -18,6 +18,8 @@ public:
     // runs the base sketch undo and answers its result.
     int doUndo();
     int undo() override { return doUndo(); }
+    // The elbow's component goes with the undo: nothing to make again.
+    int isRedoSupported() const override { return 0; }
 
 private:
     int m_arcIndex = -2;

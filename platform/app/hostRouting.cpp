@@ -8,6 +8,7 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -280,6 +281,31 @@ int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
         *why = "nothing to undo";
         return 0;
     }
+    return 1;
+}
+
+int hostRouting_c::logRecords(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+    moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    if (!top || !top->getModel() || (m && !isRouteAssembly(m))) {
+        *why = "no route sub-assembly " + utf8(routeName);
+        return 0;
+    }
+    auto bytesOf = [](moModel_c* model) {
+        docData_s d;
+        d.type = 2;
+        d.model = model;
+        const std::string bytes = documentBytes(d, winFiles_c::get().absolute(model->pathName().str()));
+        d.model = nullptr;
+        return bytes;
+    };
+    // Before its route start (or after its undo) the top has no such route.
+    char route[32] = "none";
+    if (m) std::snprintf(route, sizeof route, "%08x", digest(bytesOf(m)));
+    char line[160];
+    std::snprintf(line, sizeof line, "records %s: route %s, top %08x", utf8(routeName).c_str(), route,
+                  digest(bytesOf(top->getModel())));
+    hostLogLine(line);
     return 1;
 }
 

@@ -48,6 +48,11 @@ public:
     // changes with any change of the sketch's geometry, flags, relations or
     // dimensions.
     static int logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // Logs what a save would write, as digests of the documents' bytes:
+    // "records <name>: route <hex>, top <hex>" (the route sub-assembly's
+    // route, parts and properties; the top's components and placements;
+    // "route none" while the top has no component of that name).
+    static int logRecords(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
     // The person opens route sub-assembly NAME for editing in place: it
     // becomes the edit target with its route as the active route (a route
     // document from the creator) and its route sketch goes into edit.

@@ -296,10 +296,12 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         return path("files", false);
     }
     if (std::string error; parseHostDragLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch" || verb == "edit-route") {
+    if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch" || verb == "records" ||
+        verb == "edit-route") {
         step->verb = verb == "add-cpoints"      ? v::addCpoints
                      : verb == "remove-cpoints" ? v::removeCpoints
                      : verb == "sketch"         ? v::sketch
+                     : verb == "records"        ? v::records
                                                 : v::editRoute;
         sv n = nextWord(rest);
         if (n.empty()) return std::string(verb) + " needs a component name";
@@ -684,6 +686,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::undo:
     case v::drop:
     case v::sketch:
+    case v::records:
     case v::editRoute:
     case v::dropElbow:
     case v::addFitting: {
@@ -698,6 +701,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::records) return hostRouting_c::logRecords(top, name, why);
         if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why);
         if (s.verb == v::addFitting)
             return hostDrop_c::addFittingAt(top, mgPoint_c(s.point[0], s.point[1], s.point[2]), why);

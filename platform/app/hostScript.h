@@ -39,6 +39,8 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   records NAME               log digests of what a save would write of route
+//                              sub-assembly NAME and of the top assembly
 //   edit-route NAME            edit route sub-assembly NAME in place, its route
 //                              sketch in edit
 //   add-fitting X Y Z          pick the route sketch point at (X, Y, Z) and add
@@ -103,6 +105,7 @@ enum class hostScriptVerb_e {
     removeCpoints,
     undo,
     sketch,
+    records,
     editRoute,
     key,
     ui,  // menus, toolbars and guard states (hostUiScript.h); name holds the verb

@@ -89,7 +89,18 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     // route sub-assembly sits in (a flange the route starts at) is named by
     // its reference there; the assembly that opens the route resolves it.
     suObArray& fittings = route.getSkConArray();
+    // Fittings of the assembly above that are not resolved (the route
+    // document opened on its own) keep their places among the others.
+    auto parentRefsAt = [&](int place, bool after) {
+        for (const auto& ref : route.parentFittingRefs())
+            if (after ? ref.place >= place : ref.place == place)
+                parts.push_back({{"kind", "fitting"},
+                                 {"component", utf8(ref.component)},
+                                 {"point", ref.point},
+                                 {"inParent", true}});
+    };
     for (int i = 0; i < fittings.GetSize(); ++i) {
+        parentRefsAt(i, false);
         CObject* o = fittings.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
             auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
@@ -107,9 +118,7 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                              {"arc", f->getHandle()->getIndex()}});
         }
     }
-    for (const auto& ref : route.parentFittingRefs())
-        parts.push_back(
-            {{"kind", "fitting"}, {"component", utf8(ref.component)}, {"point", ref.point}, {"inParent", true}});
+    parentRefsAt(fittings.GetSize(), true);
     // Tubes: the part and the route entities it runs over, in path order.
     for (moFabRouteTubeRef_c* t : route.getTubes()) {
         if (!t || !t->getComponent()) continue;

@@ -10,6 +10,7 @@
 #include "model/moRouteAssembly.h"
 #include "pagedata/fixedLengthRouteClosure.h"
 #include "pagedata/routePageIds.h"
+#include "rebuild/rtFixedLengthUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -20,12 +21,14 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,7 +91,7 @@ void giveSegmentProperties(moPropertySketchMap_c* map, const sgEntHandle& ent, u
     entities.deleteAll();
 }
 
-void setFixedLength(uiRouteFab_c* routeDoc, moFabricatedRoute_c* route, const std::vector<sgEntHandle*>& segments,
+bool setFixedLength(uiRouteFab_c* routeDoc, moFabricatedRoute_c* route, const std::vector<sgEntHandle*>& segments,
                     const typed_s& typed) {
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     std::vector<moBaseRouteProperty_c*> props;
@@ -103,7 +106,7 @@ void setFixedLength(uiRouteFab_c* routeDoc, moFabricatedRoute_c* route, const st
     }
     if (props.empty()) {
         say("has no route segment selected");
-        return;
+        return false;
     }
     auto* record = new rtFixedLengthData_c(typed.length, route->unusedFixedLengthId(), typed.kind);
     std::string ids;
@@ -119,6 +122,7 @@ void setFixedLength(uiRouteFab_c* routeDoc, moFabricatedRoute_c* route, const st
     say("fixed length " + std::to_string(record->getId()) + " kind " + std::to_string(typed.kind) + " length " +
         number(typed.length) + " segments " + ids);
     routeDoc->createFixedLengthManipulators(record);
+    return true;
 }
 
 void fixedLengthPage(uiDvePage_c& page) {
@@ -139,6 +143,8 @@ void fixedLengthPage(uiDvePage_c& page) {
         return;
     }
     const std::vector<sgEntHandle*> segments = selectedSegments(doc);
+    // One undo step for what the page changes.
+    auto undo = std::make_unique<rtFixedLengthUndoObject_c>(doc, route, CString(L"Fixed Length"));
     if (mode == 0) {
         int cleared = 0;
         moPropertySketchMap_c* map = route->getPropertySketchMap();
@@ -147,6 +153,7 @@ void fixedLengthPage(uiDvePage_c& page) {
             if (p && (p->isFixedLengthOn() || p->fixedLength() > 0.0)) cleared += route->removeFixedLength(e, 1);
         }
         say("cleared " + std::to_string(cleared));
+        if (cleared) doc->getUndoStack()->push(undo.release());
         page.close(PAGE_IDOK);
         return;
     }
@@ -157,7 +164,7 @@ void fixedLengthPage(uiDvePage_c& page) {
         page.close(PAGE_IDCANCEL);
         return;
     }
-    setFixedLength(routeDoc, route, segments, typed);
+    if (setFixedLength(routeDoc, route, segments, typed)) doc->getUndoStack()->push(undo.release());
     page.close(PAGE_IDOK);
 }
 

@@ -550,6 +550,9 @@ public:
     const std::vector<rtFixedLengthData_c*>& getFixedLengthData() const { return m_fixedLengths; }
     // Takes ownership.
     void addFixedLengthData(rtFixedLengthData_c* data);
+    // Copies of the records, and the records replaced by such copies.
+    std::vector<rtFixedLengthData_c> copyFixedLengthData() const;
+    void restoreFixedLengthData(const std::vector<rtFixedLengthData_c>& copies);
     // An id no fixed-length record of the route has (one above the largest,
     // 1 for the first), so that removing a record never reaches another's.
     int unusedFixedLengthId() const;

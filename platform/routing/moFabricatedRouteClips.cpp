@@ -31,6 +31,18 @@ int moFabricatedRoute_c::removeFixedLengthData(rtFixedLengthData_c* data) {
     return 1;
 }
 
+std::vector<rtFixedLengthData_c> moFabricatedRoute_c::copyFixedLengthData() const {
+    std::vector<rtFixedLengthData_c> out;
+    for (const rtFixedLengthData_c* r : m_fixedLengths) out.push_back(*r);
+    return out;
+}
+
+void moFabricatedRoute_c::restoreFixedLengthData(const std::vector<rtFixedLengthData_c>& copies) {
+    for (rtFixedLengthData_c* r : m_fixedLengths) delete r;
+    m_fixedLengths.clear();
+    for (const rtFixedLengthData_c& r : copies) m_fixedLengths.push_back(new rtFixedLengthData_c(r));
+}
+
 rtFixedLengthData_c* moFabricatedRoute_c::findFixedLengthData(int id) const {
     for (rtFixedLengthData_c* r : m_fixedLengths)
         if (r->getId() == id) return r;

@@ -270,6 +270,28 @@ std::map<int, moJunction_c> moPropertySketchMap_c::copyJunctions() const {
     return out;
 }
 
+std::map<std::pair<int, int>, moBaseRouteProperty_c> moPropertySketchMap_c::copyProperties() const {
+    std::map<std::pair<int, int>, moBaseRouteProperty_c> out;
+    for (const auto& [k, p] : m_props)
+        if (p) out.emplace(k, *p);
+    return out;
+}
+
+void moPropertySketchMap_c::restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies) {
+    for (auto it = m_props.begin(); it != m_props.end();) {
+        auto c = copies.find(it->first);
+        if (c == copies.end()) {
+            delete it->second;
+            it = m_props.erase(it);
+            continue;
+        }
+        *it->second = c->second;
+        ++it;
+    }
+    for (const auto& [k, p] : copies)
+        if (!m_props.count(k)) m_props[k] = new moBaseRouteProperty_c(p);
+}
+
 void moPropertySketchMap_c::restoreJunctions(const std::map<int, moJunction_c>& copies) {
     // Junctions that stay keep their objects, so holders of them stay valid.
     for (auto it = m_junctions.begin(); it != m_junctions.end();) {

@@ -127,6 +127,11 @@ public:
     // Copies of the junctions, by point index (for undo), and the junctions
     // put back from such copies (those made since go).
     std::map<int, moJunction_c> copyJunctions() const;
+    // Copies of the entities' own properties, and putting such copies back;
+    // a property in both keeps its object (callouts hold it) and takes the
+    // copy's values.
+    std::map<std::pair<int, int>, moBaseRouteProperty_c> copyProperties() const;
+    void restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies);
     void restoreJunctions(const std::map<int, moJunction_c>& copies);
     int junctionCount() const { return static_cast<int>(m_junctions.size()); }
 

@@ -28,6 +28,7 @@ sgSketch::sgSketch() : m(std::make_unique<impl_s>()) {
 
 sgSketch::~sgSketch() {
     for (auto* s : m->snapshots) s->detach();
+    for (auto* s : m->copies) s->detach();
 }
 
 // ---- building -----------------------------------------------------------------

@@ -554,3 +554,37 @@ void impl::trimJournal() {
         ++journalBase;
     }
 }
+
+sgSketchStateCopy_s* impl::copyState() const {
+    auto* c = new sgSketchStateCopy_s;
+    c->points = points;
+    for (int t = 0; t < 9; ++t) c->ents[t] = ents[t];
+    c->relations = relations;
+    c->dims = dims;
+    c->solveStatus = solveStatus;
+    return c;
+}
+
+void impl::applyState(const sgSketchStateCopy_s& c) {
+    // Slots the copy does not have are emptied (slots are never taken off
+    // the end but by a roll back); the others take the copy's records.
+    for (size_t i = 0; i < points.size(); ++i)
+        setPoint(static_cast<int>(i), i < c.points.size() ? c.points[i] : pointRec_s());
+    for (size_t i = points.size(); i < c.points.size(); ++i) appendPoint(c.points[i]);
+    for (int t = 0; t < 9; ++t) {
+        for (size_t i = 0; i < ents[t].size(); ++i)
+            setEnt(t, static_cast<int>(i), i < c.ents[t].size() ? c.ents[t][i] : entRec_s());
+        for (size_t i = ents[t].size(); i < c.ents[t].size(); ++i) appendEnt(t, c.ents[t][i]);
+    }
+    sgRelation_s noRelation;
+    noRelation.deleted = 1;
+    for (size_t i = 0; i < relations.size(); ++i)
+        setRelation(static_cast<int>(i), i < c.relations.size() ? c.relations[i] : noRelation);
+    for (size_t i = relations.size(); i < c.relations.size(); ++i) appendRelation(c.relations[i]);
+    sgDimension_s noDim;
+    noDim.deleted = 1;
+    for (size_t i = 0; i < dims.size(); ++i) setDim(static_cast<int>(i), i < c.dims.size() ? c.dims[i] : noDim);
+    for (size_t i = dims.size(); i < c.dims.size(); ++i) appendDim(c.dims[i]);
+    if (solveStatus != c.solveStatus) setStatus(c.solveStatus);
+    newEpoch();
+}

@@ -47,6 +47,9 @@ private:
     size_t m_head = 0;
 };
 
+struct sgSketchStateCopy_s;
+class sgSketchSnapshot_c;
+
 struct sgSketch::impl_s {
     enum flag_e {
         fConstruction = 1,
@@ -238,6 +241,11 @@ struct sgSketch::impl_s {
     std::vector<uint32_t> recorded[9];  // per store: the epoch a slot's set was last journalled in
     void rollBack(size_t position);
     void trimJournal();
+    // Whole copies of the records (held-copy snapshots), and putting one
+    // back through the setters above, so the journal's snapshots stay right.
+    sgSketchStateCopy_s* copyState() const;
+    void applyState(const sgSketchStateCopy_s& copy);
+    std::vector<sgSketchSnapshot_c*> copies;
 
     // ---- external entities by component (sgSketchComponents.cpp) -----------
     // The live entities whose reference wrappers name a component, as
@@ -245,4 +253,13 @@ struct sgSketch::impl_s {
     // a component's ties are found without walking the sketch.
     std::unordered_map<const CObject*, std::vector<std::pair<int, int>>> byComponent;
     void indexWrappers(int type, int index, const wrappers_t& wrappers, bool add);
+};
+
+// The records of a sketch as they were, for a held-copy snapshot.
+struct sgSketchStateCopy_s {
+    std::vector<sgSketch::impl_s::pointRec_s> points;
+    std::vector<sgSketch::impl_s::entRec_s> ents[9];
+    std::vector<sgRelation_s> relations;
+    std::vector<sgDimension_s> dims;
+    int solveStatus = 0;
 };

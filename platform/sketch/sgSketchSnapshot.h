@@ -4,6 +4,7 @@
 #include <cstddef>
 
 class sgSketch;
+struct sgSketchStateCopy_s;
 
 // A point in a sketch's history that the sketch can be put back to exactly
 // (entities, ids, flags, relations, dimensions). The sketch keeps a journal
@@ -13,6 +14,10 @@ class sgSketch;
 class QMLAPI sgSketchSnapshot_c {
 public:
     explicit sgSketchSnapshot_c(sgSketch* sketch);
+    // A snapshot that holds a copy of the sketch's records instead of a
+    // place in its journal: it stays valid when the sketch is put back to an
+    // earlier point, so the state an undo leaves behind can be made again.
+    static sgSketchSnapshot_c* holdingCopy(sgSketch* sketch);
     ~sgSketchSnapshot_c();
     sgSketchSnapshot_c(const sgSketchSnapshot_c&) = delete;
     sgSketchSnapshot_c& operator=(const sgSketchSnapshot_c&) = delete;
@@ -30,6 +35,8 @@ public:
     void detach() { m_sketch = nullptr; }
 
 private:
+    sgSketchSnapshot_c(sgSketch* sketch, sgSketchStateCopy_s* copy);
     sgSketch* m_sketch;
     size_t m_position;
+    sgSketchStateCopy_s* m_copy = nullptr;  // owned; null for a journal snapshot
 };

@@ -27,6 +27,12 @@ routingSketchUndoObject::routingSketchUndoObject(uiModelDoc_c* doc, moModel_c* a
     collectStates(assembly, &m_states, 0);
 }
 
+uiUndoObject_c* routingSketchUndoObject::makeCounterpart() {
+    auto* c = new routingSketchUndoObject(getDocument(), m_assembly, getName(), getSketch());
+    c->holdCopyOfSketch();
+    return c;
+}
+
 int routingSketchUndoObject::undo() {
     const int done = skUndoObject::undo();
     for (auto& [model, states] : m_states)

@@ -19,6 +19,7 @@ public:
     routingSketchUndoObject(uiModelDoc_c* doc, moModel_c* assembly, const CString& name, sgSketch* sketch = nullptr);
     moModel_c* getAssembly() const { return m_assembly; }
     int undo() override;
+    uiUndoObject_c* makeCounterpart() override;
 
 private:
     moModel_c* m_assembly;

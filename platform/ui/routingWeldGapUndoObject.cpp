@@ -8,6 +8,12 @@ routingWeldGapUndoObject_c::routingWeldGapUndoObject_c(uiModelDoc_c* doc, moFabr
     : skUndoObject(doc, route ? route->getRouteSketch() : nullptr, name, 0, nullptr, 1), m_route(route),
       m_gaps(route ? route->getWeldGapMgr().getWeldGapMap() : moWeldGapMgr_c::weldGapMap_t()) {}
 
+uiUndoObject_c* routingWeldGapUndoObject_c::makeCounterpart() {
+    auto* c = new routingWeldGapUndoObject_c(getDocument(), m_route, getName());
+    c->holdCopyOfSketch();
+    return c;
+}
+
 int routingWeldGapUndoObject_c::undo() {
     const int done = skUndoObject::undo();
     if (done && m_route) m_route->getWeldGapMgr().setWeldGapMap(m_gaps);

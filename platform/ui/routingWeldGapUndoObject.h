@@ -11,6 +11,7 @@ class QMLAPI routingWeldGapUndoObject_c : public skUndoObject {
 public:
     routingWeldGapUndoObject_c(uiModelDoc_c* doc, moFabricatedRoute_c* route, const CString& name);
     int undo() override;
+    uiUndoObject_c* makeCounterpart() override;
 
 private:
     moFabricatedRoute_c* m_route;

@@ -43,6 +43,18 @@ skUndoObject::~skUndoObject() {
     delete m_ribbon;
 }
 
+void skUndoObject::holdCopyOfSketch() {
+    sgSketch* sketch = getSketch();
+    delete m_snapshot;
+    m_snapshot = sketch ? sgSketchSnapshot_c::holdingCopy(sketch) : nullptr;
+}
+
+uiUndoObject_c* skUndoObject::makeCounterpart() {
+    auto* c = new skUndoObject(m_doc, getSketch(), getName(), 0, nullptr, 1);
+    c->holdCopyOfSketch();
+    return c;
+}
+
 sgSketch* skUndoObject::getSketch() const {
     return m_snapshot ? m_snapshot->sketch() : nullptr;
 }

@@ -28,6 +28,16 @@ public:
     sgSketch* getSketch() const;
     // 0 when the sketch is gone.
     int undo() override;
+    // A sketch step is made again by putting back the sketch as its undo
+    // found it: its counterpart holds a copy of the sketch.
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override;
+
+protected:
+    // The step keeps a copy of the sketch instead of a place in its history
+    // (a counterpart outlives the undo that takes the history back).
+    void holdCopyOfSketch();
 
 private:
     uiModelDoc_c* m_doc;

@@ -18,6 +18,9 @@ public:
     // a document opened on a caller's behalf); 0 until set.
     int getSaveOption() const { return m_saveOption; }
     void setSaveOption(int option) { m_saveOption = option; }
+    // The save option of a document whose component went: it is not saved
+    // again, and the next save of an assembly closes it.
+    static constexpr int kSaveOptionDrop = 2;
     // The version of the host that last saved the document (a document made
     // by this host has the current one).
     static constexpr int kCurrentVersion = 9000;

@@ -31,6 +31,12 @@ int uiComponentMoveUndoObject_c::changedAnything() const {
     return 0;
 }
 
+uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
+    auto* c = new uiComponentMoveUndoObject_c(nullptr, nullptr, m_models);
+    if (m_sketch) c->m_sketch = static_cast<skUndoObject*>(m_sketch->makeCounterpart());
+    return c;
+}
+
 int uiComponentMoveUndoObject_c::undo() {
     int ok = m_sketch ? m_sketch->undo() : 1;
     // Only components still in their models: the rebuild at the end of a

@@ -22,6 +22,10 @@ public:
     uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch, const std::vector<moModel_c*>& models);
     ~uiComponentMoveUndoObject_c() override;
     int undo() override;
+    // Made again by putting back the placements and sketch its undo found.
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override;
     // Whether the drag changed anything it would undo: a component placed
     // elsewhere or the sketch changed.
     int changedAnything() const;

@@ -136,6 +136,7 @@ uiUndoStack_c* uiModelDoc_c::getUndoStack() {
         m_undo = new uiUndoStack_c;
         m_redo = new uiRedoList_c;
         m_undo->setRedoList(m_redo);
+        m_redo->setUndoStack(m_undo);
     }
     return m_undo;
 }
@@ -356,6 +357,15 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route) {
 
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty()) return 0;
+    // Documents of parts the route deleted are closed unsaved; their files
+    // go below when the route made them and nothing uses them.
+    std::vector<uiModelDoc_c*> dropped;
+    for (uiModelDoc_c* d : am_GetApp()->documents())
+        if (d != this && d->getSaveOption() == kSaveOptionDrop) dropped.push_back(d);
+    for (uiModelDoc_c* d : dropped) {
+        hostLogLine("document dropped unsaved " + toUtf8(winFiles_c::get().absolute(d->GetPathName().str())));
+        am_GetApp()->closeDocument(d);
+    }
     if (m_model)
         for (moComponent_c* c : m_model->getComponents()) {
             moModel_c* sub = c->getModel(0);

@@ -1,6 +1,7 @@
 #include "ui/uiRedoList.h"
 #include "log/hostLog.h"
 #include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 
 namespace {
 // Stands for an undone step that cannot be redone.
@@ -29,8 +30,12 @@ int uiRedoList_c::pop() {
     if (m_steps.empty()) return 0;
     uiUndoObject_c* u = m_steps.back();
     m_steps.pop_back();
+    // What the redo changes is what the next undo puts back.
+    uiUndoObject_c* back = m_undo ? u->makeCounterpart() : nullptr;
     ++m_redoing;
     const int done = u->redo();
+    if (back && done) m_undo->push(back);
+    else delete back;
     --m_redoing;
     delete u;
     hostLogLine("redo popped");

@@ -5,6 +5,7 @@
 #include <vector>
 
 class uiUndoObject_c;
+class uiUndoStack_c;
 
 // A document's redo steps, newest last: what an undo leaves to be made
 // again. Pushing and popping are logged as "redo pushed <name>" and
@@ -24,8 +25,10 @@ public:
     // The newest step, or null.
     const uiUndoObject_c* top() const { return m_steps.empty() ? nullptr : m_steps.back(); }
     // Redoes and frees the newest step; answers what its redo answered, 0
-    // when there is none.
+    // when there is none. A step with a counterpart leaves it on the
+    // document's undo stack.
     int pop();
+    void setUndoStack(uiUndoStack_c* undo) { m_undo = undo; }
     int size() const { return static_cast<int>(m_steps.size()); }
     void clear();
     // While a redo runs, the steps it pushes onto the undo stack keep the
@@ -35,4 +38,5 @@ public:
 private:
     std::vector<uiUndoObject_c*> m_steps;
     int m_redoing = 0;
+    uiUndoStack_c* m_undo = nullptr;  // not owned
 };

@@ -24,6 +24,11 @@ public:
     // undo leaves its redo step); 0 for a step whose undo ends what can be
     // redone.
     virtual int isRedoSupported() const { return 0; }
+    // A step that puts back the state as it is now, or null. The undo stack
+    // asks for it just before the step is undone (it is then the redo step)
+    // and the redo list just before a redo (it is then the undo step again);
+    // a step that answers it makes itself again by undo().
+    virtual uiUndoObject_c* makeCounterpart() { return nullptr; }
     // A mate undo hung on the step (taken): the stack undoes it right after
     // the step and frees it with the step.
     void setAttachedMateUndo(uiUndoObject_c* mateUndo) { m_attachedMateUndo.reset(mateUndo); }

@@ -27,11 +27,14 @@ int uiUndoStack_c::pop() {
     // past it; its place on the redo list refuses with its name.
     const int redoable = u->isRedoSupported();
     if (!redoable && m_redo) m_redo->clear();
+    // The state the undo leaves is what a redo makes again.
+    uiUndoObject_c* forward = redoable && m_redo ? u->makeCounterpart() : nullptr;
     u->undo();
     if (uiUndoObject_c* mates = u->getAttachedMateUndo()) mates->undo();
     const CString name = u->getName();
     delete u;
     hostLogLine("undo popped");
+    if (forward) m_redo->push(forward);
     if (!redoable && m_redo) m_redo->pushRefusal(name);
     return 1;
 }

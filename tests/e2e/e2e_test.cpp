@@ -1497,6 +1497,43 @@ quit
     EXPECT_NE(route.find("\"stockLengths\": true"), std::string::npos) << route;
 }
 
+// A bent run cut at its couplings, saved, closed, opened and rebuilt: no
+// coupling goes or comes, and the piping component file is the same, byte
+// for byte.
+TEST_F(plantRunTest, BentRunCouplingsSurvive) {
+    plantRun_s p = runPlant("bent", R"(pref bool 752 on
+pref bool 1243 on
+start
+open C:\examples\stock-length-run\plant\bent run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+expect-log component added socket weld coupling NPS 2 class 3000-1
+pcf C:\examples\stock-length-run\run.pcf
+expect-log pcf status 0
+save
+close
+open C:\examples\stock-length-run\plant\bent run.qmlasm
+edit-route Route1
+rebuild
+expect-log route rebuilt
+pcf C:\examples\stock-length-run\plant\run.pcf
+expect-log pcf status 0
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(countLines(p.r.out, "component deleted socket weld coupling"), 0) << p.r.out;
+    const int added = countLines(p.r.out, "component added socket weld coupling");
+    EXPECT_GE(added, 2) << p.r.out;
+    const std::string first = readAll(p.out / "examples/stock-length-run/Route1.pcf");
+    const std::string second = readAll(p.out / "examples/stock-length-run/plant/Route1.pcf");
+    ASSERT_NE(first.find("COUPLING"), std::string::npos) << first;
+    EXPECT_EQ(second, first);
+}
+
 // The flange pair's PCF written, the plant saved, closed, opened and rebuilt:
 // the second PCF is the first, byte for byte (FlangeB, a component of the
 // plant, stays a fitting of the route).
@@ -1575,9 +1612,8 @@ TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
 }
 
 // Each model-changing verb is an undo step of its own: undoing the weld gap
-// and the line leaves the route start. A sketch step is not made again: the
-// redo says so and changes nothing; an undone spool step redoes (the spool
-// example), and a new step leaves nothing to redo.
+// and the line leaves the route start; redone, the line and the gap come
+// back; a new step leaves nothing to redo.
 TEST_F(plantRunTest, EachVerbUndoesOnItsOwn) {
     plantRun_s p = runPlant("steps", R"(pref bool 752 on
 start
@@ -1589,19 +1625,287 @@ expect-log undo pushed Sketch Line
 sketch Route1
 weld-gap 0 1 0.5 0.003
 expect-log undo pushed Weld Gap
+sketch Route1
 undo
 undo
 sketch Route1
 redo
+redo
+sketch Route1
+undo
+sketch-line 0 1 0.7712 0 1 5.5
+redo
 )");
     EXPECT_EQ(p.r.exitCode, 1);
-    EXPECT_EQ(p.r.err, "routehost: line 14: the redo was refused: \"Sketch Line\" cannot be made again\n")
-        << lastLines(p.r.out, 30);
+    EXPECT_EQ(p.r.err, "routehost: line 20: nothing to redo\n") << lastLines(p.r.out, 30);
     std::vector<std::string> sketches;
     for (const std::string& l : linesOf(p.r.out))
         if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
-    ASSERT_EQ(sketches.size(), 3u) << p.r.out;
+    ASSERT_EQ(sketches.size(), 5u) << p.r.out;
     EXPECT_NE(sketches[1], sketches[0]);
-    EXPECT_EQ(sketches[2], sketches[0]) << "the route start stays";
+    EXPECT_EQ(sketches[3], sketches[0]) << "the route start stays";
+    EXPECT_EQ(sketches[4], sketches[2]) << "the line and its weld gap are made again";
     EXPECT_FALSE(hasLine(p.r.out, "route removed Route1"));
+}
+
+namespace {
+// An undoable step: what comes before it, the step's own lines, the route
+// whose records are compared, and whether its undo can be made again.
+struct undoCase_s {
+    const char* name;
+    std::string setup;
+    std::string step;
+    const char* route;
+    bool redoes;
+    const char* open = nullptr;  // why the step does not hold yet
+};
+
+void PrintTo(const undoCase_s& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kDrainStarted = R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+)";
+const std::string kValve = "C:\\library\\piping\\valves\\gate valve NPS 2 class 150 RF.qmlprt";
+const std::string kHarnessRouted = R"(start
+open C:\examples\harness-splice\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness1
+)";
+const std::string kFlangePairOpen = R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+)";
+const std::string kFlangePairStarted =
+    kFlangePairOpen + "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n";
+
+std::vector<undoCase_s> undoCases() {
+    const std::string valveDropped = kFlangePairAutoRouted + "drop V1 0 0 0.36265 " + kValve + "\n";
+    return {
+        {"drop", kFlangePairAutoRouted, "drop V1 0 0 0.36265 " + kValve + "\n", "Route1", true},
+        {"dropComponent", kFlangePairAutoRouted, "drop-component V2 0.5 0.5 0.5 1 0 0 " + kValve + "\n", "Route1",
+         true},
+        {"drag", kFlangePairAutoRouted + "rebuild\nhost-state routing 0\n", "drag FlangeB 0 0.05 0.02 5\n", "Route1",
+         true},
+        {"rotate", valveDropped + "host-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true,
+         "its undo leaves the route records of after the turn"},
+        {"split", kFlangePairAutoRouted + "select-clear\nselect-at 0 0 0.7253\n", "route-op split\n", "Route1", true},
+        {"connectionPoints", kFlangePairStarted, "add-cpoints FlangeB\n", "Route1", true},
+        {"autoRoute", kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\n",
+         "invoke OnAutoRoute\nkey enter\n", "Route1", true},
+        {"routeStart", kFlangePairOpen, "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n", "Route1",
+         true, "the route start's undo cannot be made again: its redo refuses"},
+        {"sketchLine", kDrainStarted, "sketch-line 0 1 0.7712 0 1 6.5\n", "Route1", true},
+        {"weldGap", kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\n", "weld-gap 0 1 0.5 0.003\n", "Route1", true},
+        {"fixedLength", valveDropped + "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\n",
+         "route-op fixed-length\n", "Route1", true},
+        {"realign", valveDropped, "route-op realign V1\nkey tab\nkey enter\n", "Route1", true,
+         "the realign pushes no undo step of its own: undo takes the drop back"},
+        {"splice", kHarnessRouted + "command 40828\npress 0.35 0.001 0\nrelease 0.35 0.001 0\n",
+         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true,
+         "the splice's component step cannot be made again"},
+        {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
+         "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true,
+         "create-spool pushes no undo step of its own: undo takes the drop back"},
+        {"slope",
+         kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
+                         "3\nselect plane Top\nselect-at 0 1 0.5\n",
+         "slope add 1:100 flip\n", "Route1", false},
+    };
+}
+
+class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<undoCase_s> {};
+}  // namespace
+
+// Every undoable step: its undo gives back the route sketch and the records
+// a save would write from before it, its redo those from after it (a slope's
+// undo cannot be made again: its redo refuses and changes nothing).
+TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
+    const undoCase_s& c = GetParam();
+    if (c.open) GTEST_SKIP() << c.open;
+    const std::string route = c.route;
+    const std::string look = "records " + route + "\nsketch " + route + "\n";
+    // Before its route start there is no route sketch to look at.
+    const std::string before = std::string(c.name) == "routeStart" ? "records " + route + "\n" : look;
+    plantRun_s p = runPlant(std::string("undo-") + c.name,
+                            c.setup + before + c.step + look + "undo\n" + before + "redo\n" + look + "quit\n");
+    std::vector<std::string> seen;
+    for (const std::string& l : linesOf(p.r.out))
+        if (l.rfind("records " + route + ":", 0) == 0 || l.rfind("route sketch " + route + ":", 0) == 0)
+            seen.push_back(l);
+    const size_t n = before == look ? 2 : 1;
+    if (!c.redoes) {
+        EXPECT_EQ(p.r.exitCode, 1);
+        EXPECT_NE(p.r.err.find("the redo was refused"), std::string::npos) << p.r.err;
+        ASSERT_EQ(seen.size(), 2 * n + 2) << p.r.out;
+    } else {
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 40);
+        ASSERT_EQ(seen.size(), 2 * n + 4) << p.r.out;
+        // Redone: what the step made.
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(seen[n + 2 + n + i], seen[n + i]) << "redo of " << c.name;
+    }
+    EXPECT_NE(seen[n], seen[0]) << c.name << " changed nothing";
+    // Undone: what was there before.
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(seen[n + 2 + i], seen[i]) << "undo of " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, undoTableTest, ::testing::ValuesIn(undoCases()),
+                         [](const ::testing::TestParamInfo<undoCase_s>& i) { return std::string(i.param.name); });
+
+namespace {
+// Where two JSON values differ (numbers within 1e-9), empty when they do not.
+std::string jsonDifference(const nlohmann::json& a, const nlohmann::json& b, const std::string& at) {
+    if (a.is_number() && b.is_number())
+        return std::fabs(a.get<double>() - b.get<double>()) <= 1e-9 ? std::string() : at.empty() ? "/" : at;
+    if (a.type() != b.type()) return at.empty() ? "/" : at;
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return at + " (" + std::to_string(a.size()) + " against " + std::to_string(b.size()) + " items)";
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::string d = jsonDifference(a[i], b[i], at + "/" + std::to_string(i)); !d.empty()) return d;
+        return std::string();
+    }
+    if (a.is_object()) {
+        for (auto& item : a.items())
+            if (!b.contains(item.key())) return at + "/" + item.key() + " (only in the first)";
+        for (auto& item : b.items())
+            if (!a.contains(item.key())) return at + "/" + item.key() + " (only in the second)";
+        for (auto& item : a.items())
+            if (std::string d = jsonDifference(item.value(), b[item.key()], at + "/" + item.key()); !d.empty())
+                return d;
+        return std::string();
+    }
+    return a == b ? std::string() : at.empty() ? "/" : at;
+}
+
+bool isDocument(const std::string& rel) {
+    const std::string ext = fs::path(rel).extension().string();
+    return ext == ".qmlasm" || ext == ".qmlprt";
+}
+
+std::string windowsPath(const std::string& rel) {
+    std::string p = "C:\\" + rel;
+    std::replace(p.begin(), p.end(), '/', '\\');
+    return p;
+}
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The route sub-assemblies (component names) of each assembly the run
+// wrote that holds one, by the assembly's path below the root.
+std::map<std::string, std::vector<std::string>> routesOfAssemblies(const std::map<std::string, std::string>& files) {
+    std::set<std::string> routeDocs;
+    for (const auto& [rel, bytes] : files) {
+        if (fs::path(rel).extension() != ".qmlasm") continue;
+        nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+        if (j.is_object() && j.value("routeAssembly", false)) routeDocs.insert(lowered(windowsPath(rel)));
+    }
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [rel, bytes] : files) {
+        if (fs::path(rel).extension() != ".qmlasm") continue;
+        nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+        if (!j.is_object() || j.value("routeAssembly", false) || !j.contains("components")) continue;
+        const std::string folder = windowsPath(fs::path(rel).parent_path().generic_string());
+        for (const auto& c : j["components"]) {
+            const std::string file = c.value("file", std::string());
+            const std::string full = file.find(':') != std::string::npos ? file : folder + "\\" + file;
+            if (routeDocs.count(lowered(full))) out[rel].push_back(c.value("name", std::string()));
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// What every example saves opens again; opened alone and saved, each
+// document is what it was; opened with its routes edited and rebuilt, then
+// saved, every document is the same (numbers within 1e-9) and every other
+// file written again is the same, byte for byte.
+TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
+    const fs::path src = QML_SOURCE_DIR;
+    std::vector<fs::path> scripts;
+    for (const auto& dir : fs::directory_iterator(src / "examples"))
+        if (dir.is_directory())
+            for (const auto& f : fs::directory_iterator(dir.path()))
+                if (f.path().extension() == ".script") scripts.push_back(f.path());
+    std::sort(scripts.begin(), scripts.end());
+    // Examples whose documents do not come back the same yet, with what
+    // differs.
+    const std::map<std::string, std::string> open = {
+        {"reuse-bend-bend-branches",
+         "rebuilt: the re-used copies move and the route gains a component (saved before its rebuild)"},
+        {"reuse-route-reuse-pipe", "rebuilt: the routes gain their pipes (saved before their rebuild)"},
+        {"reuse-route-reuse-tube", "the tube's route part names another component after a reopen"},
+        {"ribbon-cable-ribbon-cable", "rebuilt: the top assembly gains custom properties"},
+    };
+    int checked = 0;
+    for (const fs::path& s : scripts) {
+        SCOPED_TRACE(s.string());
+        const std::string name = s.parent_path().filename().string() + "-" + s.stem().string();
+        if (open.count(name)) continue;
+        const fs::path first = m_tmp / "first" / name;
+        runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::map<std::string, std::string> written = treeOf(first / s.stem());
+        std::vector<std::string> docs;
+        for (const auto& [rel, bytes] : written)
+            if (isDocument(rel)) docs.push_back(rel);
+        if (docs.empty()) continue;
+        // A root holding the repository's examples and library with what
+        // the run wrote over them.
+        const fs::path root = m_tmp / "root-" / name;
+        fs::create_directories(root);
+        fs::copy(src / "examples", root / "examples", fs::copy_options::recursive);
+        fs::copy(src / "library", root / "library", fs::copy_options::recursive);
+        for (const auto& [rel, bytes] : written) {
+            if (rel == ".routehost-run") continue;
+            fs::create_directories((root / rel).parent_path());
+            std::ofstream(root / rel, std::ios::binary) << bytes;
+        }
+        auto runOn = [&](const std::string& what, const std::string& body) {
+            const fs::path script = m_tmp / "scripts" / name / (what + ".script");
+            fs::create_directories(script.parent_path());
+            std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
+            runResult_s again = run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string()});
+            EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
+            return treeOf(m_tmp / what / script.stem());
+        };
+        auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {
+            for (const auto& [rel, bytes] : again) {
+                if (rel == ".routehost-run") continue;
+                auto was = written.find(rel);
+                if (!isDocument(rel)) {
+                    if (was != written.end()) { EXPECT_EQ(bytes, was->second) << what << ": " << rel << " differs"; }
+                    continue;
+                }
+                ASSERT_NE(was, written.end()) << what << ": " << rel << " is new";
+                const std::string d =
+                    jsonDifference(nlohmann::json::parse(was->second), nlohmann::json::parse(bytes), std::string());
+                EXPECT_EQ(d, "") << what << ": " << rel << " differs at " << d;
+            }
+        };
+        // Each document opened alone, saved and closed.
+        std::string alone;
+        for (const std::string& d : docs) alone += "open " + windowsPath(d) + "\nsave\nclose\n";
+        const std::map<std::string, std::string> again = runOn(name + "-alone", alone);
+        for (const std::string& d : docs) EXPECT_TRUE(again.count(d)) << d << " not saved";
+        expectSame(again, name + "-alone");
+        // Each assembly with routes: every route edited and rebuilt.
+        int n = 0;
+        for (const auto& [rel, routes] : routesOfAssemblies(written)) {
+            std::string body = "open " + windowsPath(rel) + "\n";
+            for (const std::string& route : routes) body += "edit-route " + route + "\nrebuild\n";
+            const std::string what = name + "-rebuilt-" + std::to_string(n++);
+            expectSame(runOn(what, body + "save\n"), what);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }

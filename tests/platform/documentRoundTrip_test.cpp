@@ -44,7 +44,7 @@ protected:
 
 // A new default property (as the route-properties page hands one in) is the
 // route's values at once and after a reopen, with its library parts and
-// stock-length switch.
+// stock-length switch and couplings.
 TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     startHost();
     uiAssemblyDoc_c* top = openTop();
@@ -62,6 +62,9 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     next->setElbowFolder(CString(L"Piping\\Elbows"));
     next->setCouplingFolder(CString(L"Piping\\Couplings"));
     next->setUsesStockLength(1);
+    next->setCouplingPartFileName(CString(L"Piping\\Couplings\\socket weld coupling NPS 2 class 3000.qmlprt"));
+    next->setCouplingConfiguration(CString(L"NPS 2"));
+    next->setCouplingLength(0.0127);
     map->setDefaultProperty(next);
     // Every reader of the route's values sees the new default.
     EXPECT_EQ(route->getStubLength(0), 0.0889);
@@ -86,10 +89,32 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     EXPECT_EQ(p->elbowFolder(), CString(L"Piping\\Elbows"));
     EXPECT_EQ(p->couplingFolder(), CString(L"Piping\\Couplings"));
     EXPECT_EQ(p->usesStockLength(), 1);
+    EXPECT_EQ(p->couplingPartFileName(), CString(L"Piping\\Couplings\\socket weld coupling NPS 2 class 3000.qmlprt"));
+    EXPECT_EQ(p->couplingConfiguration(), CString(L"NPS 2"));
+    EXPECT_EQ(p->couplingLength(), 0.0127);
     EXPECT_EQ(p->routeType(), 2);
     // Saved again unchanged, the same bytes.
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
+// A part document given save option 2 (its component went) is closed
+// unsaved by the next save of the plant; the others stay open.
+TEST_F(routeRoundTrip, ADocumentWithSaveOptionTwoIsDroppedUnsaved) {
+    writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","title":"gone"})");
+    writeFile(L"C:\\plant\\kept.qmlprt", R"({"type":"part","title":"kept"})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    uiModelDoc_c* gone = am_GetApp()->openDocument(CString(L"C:\\plant\\gone.qmlprt"));
+    ASSERT_TRUE(am_GetApp()->openDocument(CString(L"C:\\plant\\kept.qmlprt")));
+    ASSERT_TRUE(gone);
+    gone->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_TRUE(logged("document dropped unsaved C:\\plant\\gone.qmlprt")) << log().text();
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), nullptr);
+    EXPECT_NE(am_GetApp()->findDocument(CString(L"C:\\plant\\kept.qmlprt")), nullptr);
+    EXPECT_EQ(bytesOf("/plant/gone.qmlprt"), R"({"type":"part","title":"gone"})") << "not written";
 }
 
 // A value JSON cannot hold (a NaN reaching a route value) is refused:

@@ -1,6 +1,7 @@
 // Faults of the rebuild's helpers that lost or corrupted data, each with
 // the behaviour that keeps it.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -65,7 +66,11 @@ TEST_F(faultsTest, DeleteFittingsKeepsSharedComponentsFreesEveryListedReferenceA
     EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 0);
 }
 
+// The tube's part document is not saved again once its component went.
 TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
+    writeFile(L"C:\\plant\\Tube.qmlprt", R"({"type":"part"})");
+    uiModelDoc_c* tubeDoc = am_GetApp()->openDocument(CString(L"C:\\plant\\Tube.qmlprt"));
+    ASSERT_TRUE(tubeDoc);
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     sgArcHandle arc = sketch()->arcBegin();
     auto* tube = new moFabRouteTubeRef_c(route(), part(L"Tube"));
@@ -77,6 +82,7 @@ TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
     EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 1);
     EXPECT_TRUE(route()->getTubes().empty());
     EXPECT_EQ(routeAssembly()->findComponentByName(L"Tube"), nullptr);
+    EXPECT_EQ(tubeDoc->getSaveOption(), uiBaseDoc_c::kSaveOptionDrop);
 }
 
 TEST_F(faultsTest, TraceSplitSegmentFollowsALineDrawnTowardsTheSplitPointAndStopsAtACycle) {

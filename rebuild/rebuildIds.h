@@ -15,4 +15,11 @@ constexpr int kMsgSaveHelpElectrical = 22925;
 constexpr int kStrSaveNewPartTitle = 12865;
 constexpr int kStrSaveNewPartNote = 12694;
 constexpr const wchar_t* kSaveHelpKey = L"IDS_NEW_ROUTE_PART_SAVE_HELP";
+// A handled reducer error: the change-route page it leaves alone, and the
+// command it posts for the selected segment.
+constexpr int kPageChangeRoute = 28501;
+constexpr unsigned kCmdRealignFitting = 17659;
+// Play-back and regression runs: a checked elbow update whose status is not
+// OK.
+constexpr int kMsgElbowUpdateStatus = 12799;
 }  // namespace rebuildIds

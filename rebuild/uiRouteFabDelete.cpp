@@ -5,6 +5,8 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -44,6 +46,8 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
     for (moModel_c* m : {owner, top ? top->getModel() : nullptr})
         if (m)
             for (moFtrFolder_c* f : m->getFeatureFolders()) f->removeComponent(comp);
+    if (rtuiDisplaySwitcher_c* sw = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr)
+        sw->forgetComponent(comp);
     hostLogLine("component deleted " + toUtf8(comp->name().str()));
     delete comp;
     return 1;

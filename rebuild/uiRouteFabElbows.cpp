@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "commandmap/uiFabRoutePropertyHelper.h"
 #include "log/hostLog.h"
+#include "resources/stringTable.h"
 #include "model/moComponent.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/exsitingElbow.h"
@@ -103,9 +104,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         }
         CString name;
         if (findInLineFittingAtPoint(&arc, &name) == 0) {
-            CString text;
-            text.Format(L"The fitting %s sits at an end of the arc; no elbow is placed.", name.GetString());
-            ui_MessageBox(text, MB_ICONEXCLAMATION);
+            ui_MessageBox(ut_FormatString1(rebuildIds::kMsgFittingAtArcEnd, name), MB_ICONEXCLAMATION);
             continue;
         }
         CString file, config;

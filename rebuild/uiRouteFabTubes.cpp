@@ -211,6 +211,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                     route->replaceTubeRef(tube, replacement);
                     tube = replacement;
                 }
+                // The plain pipe it replaces was filed in a spool.
+                if (tube->getSpoolName().IsEmpty() && !d->spool.IsEmpty()) tube->setSpoolName(d->spool);
             }
         }
         tube->setRegenerate(1);

@@ -7,6 +7,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseView.h"
 
+#include <algorithm>
+
 rtuiDisplaySwitcher_c::rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, bool routeGiven,
                                              moFabricatedRoute_c* segmentRoute, moComponent_c* comp,
                                              moSolidSegmentInfo_c* info, unsigned long tubeColour)
@@ -59,6 +61,14 @@ int rtuiDisplaySwitcher_c::switchToTempGraphics() {
     m_before.clear();
     m_showingComponents = 0;
     return 1;
+}
+
+void rtuiDisplaySwitcher_c::forgetComponent(const moComponent_c* comp) {
+    if (!comp) return;
+    while (POSITION pos = m_hidden.Find(const_cast<moComponent_c*>(comp))) m_hidden.RemoveAt(pos);
+    m_before.erase(std::remove_if(m_before.begin(), m_before.end(),
+                                  [comp](const componentDisplay_s& d) { return d.comp == comp; }),
+                   m_before.end());
 }
 
 void rtuiDisplaySwitcher_c::rememberComponent(moComponent_c* comp) {

@@ -30,6 +30,9 @@ public:
     virtual void hideComponent(int hide, moComponent_c* comp) = 0;
     moSolidSegmentInfo_c* getSolidSegmentInfo() { return m_info; }
     virtual int isComponentHidden(moComponent_c* comp) = 0;
+    // A component deleted while hidden is not shown again when the edit
+    // ends.
+    void forgetComponent(const moComponent_c* comp);
     int isShowingComponents() const { return m_showingComponents; }
 
 protected:

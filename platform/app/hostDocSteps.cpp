@@ -27,8 +27,10 @@ int hostDocSteps_c::rebuild(std::string* why) {
         *why = "no route is being edited";
         return 0;
     }
-    route->updateFabRoute();
-    hostLogLine("route rebuilt");
+    // A refused rebuild (one already running, a route missing its parts)
+    // is no rebuilt route.
+    const int answered = route->updateFabRoute();
+    hostLogLine(answered ? "route rebuilt" : "route rebuild answered 0");
     return 1;
 }
 

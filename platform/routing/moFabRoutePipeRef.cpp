@@ -108,7 +108,7 @@ double moFabRoutePipeRef_c::getPenetrationTakeAt(const sgPointHandle&) const {
     return 0.0;
 }
 
-int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
+double moFabRoutePipeRef_c::getCutLength(mgPoint_c* start, mgVector_c* direction) const {
     mgPoint_c s;
     mgVector_c d;
     double len = getRequiredLength(m_line, &s, &d);
@@ -119,6 +119,15 @@ int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, 
         s = s + d * atStart;
         len -= atStart + atEnd;
     }
+    if (start) *start = s;
+    if (direction) *direction = d;
+    return len;
+}
+
+int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
+    mgPoint_c s;
+    mgVector_c d;
+    const double len = getCutLength(&s, &d);
     if (len <= 1e-9 || !getComponent()) return 0;
     mgVector_c x = normalTo(d);
     mgXform_c placed = mgXform_c::frame(s, x, d.cross(x), d);

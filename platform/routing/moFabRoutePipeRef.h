@@ -43,6 +43,10 @@ public:
     // placement changed. Answers 0 (the pipe cannot be kept) without a line of positive length or without a component;
     // the line is registered in the map when kept.
     int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
+    // The length the update cuts the pipe to: the line's less what the
+    // elbows, in-line fittings and penetrations at its ends take; 0 or
+    // less when nothing is left. Known before any part is made.
+    double getCutLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr) const;
     // What an elbow at an end point of the line takes from the pipe beyond
     // the fillet's own trim (0 without an elbow there).
     double getElbowTakeAt(const sgPointHandle& end) const;

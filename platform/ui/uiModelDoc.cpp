@@ -1,4 +1,5 @@
 #include "ui/uiModelDoc.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uiRedoList.h"
@@ -42,6 +43,7 @@ uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
 uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
+    uiBrowserMgr_c::forget(this);
     delete m_ownedMoveManipulator;
     delete m_notify;
     delete m_model;

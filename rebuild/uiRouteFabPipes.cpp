@@ -1,5 +1,6 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "rebuild/ADisplayError.h"
@@ -163,6 +164,9 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         int slash = lib.ReverseFind(L'\\');
         pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, p->componentId(), comp->file());
         route->addSmartPipeRef(pipe);
+        // A pipe made on a spool's line joins the spool.
+        if (!p->getSpoolName().IsEmpty())
+            uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(p->getSpoolName(), p->getSpoolColor(), comp);
         pipe->lockCustomConfig();
         int out = 0;
         if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) {

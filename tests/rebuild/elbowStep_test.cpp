@@ -5,12 +5,15 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moPipeSketchMap.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgSketch.h"
 #include "app/CAmApp.h"
 #include "model/moModel.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -54,4 +57,21 @@ TEST_F(elbowStepTest, TheLinesAtAnArcAreSelectedAndTheViewZoomedToThemOutsidePla
     }
     // The lines run from (0,0,0) to (1,0.5,0): the view centres them.
     EXPECT_FALSE(view->getPanZoomXform().isIdentity());
+}
+
+TEST_F(elbowStepTest, ANewElbowOnASpoolsArcJoinsTheSpool) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    sgArcHandle arc = sketch()->arcBegin();
+    auto* spooled = new moBaseRouteProperty_c(*route()->getPropertySketchMap()->getDefaultProperty());
+    spooled->setSpoolName(L"P-101-1");
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arc.getIndex(), spooled);
+    auto* spool = new moRoutingSpoolFolder_c(L"P-101-1");
+    top()->getModel()->addFeatureFolder(spool);
+    rebuild();
+    ASSERT_EQ(components(L"90 degree").size(), 1u);
+    moComponent_c* elbow = components(L"90 degree").front();
+    EXPECT_EQ(elbow->getSpoolReference(), CString(L"P-101-1"));
+    EXPECT_EQ(spool->getSpoolComponents(), std::vector<moComponent_c*>{elbow});
+    // The pipes of lines outside the spool stay out of it.
+    for (moComponent_c* c : components(L"2inSch40")) EXPECT_TRUE(c->getSpoolReference().IsEmpty());
 }

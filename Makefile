@@ -1,22 +1,46 @@
 # The two commands of the README: `make demo` and `make test`.
 # Each installs the Debian packages it needs when they are missing.
+#
+# CONFIG picks the build that `make test` builds and runs:
+#   plain  gcc at -O2 in build/, the build `make demo` and the benchmarks use;
+#   san    clang with AddressSanitizer and UndefinedBehaviorSanitizer in
+#          build-san/, the host library also instrumented for libFuzzer, so
+#          the fuzz targets link from the same build. CI builds this one only.
 
-BUILD_DIR    ?= build
-ASAN_DIR     ?= build-asan
-FUZZ_DIR     ?= build-fuzz
+CONFIG       ?= plain
+PLAIN_DIR    ?= build
+SAN_DIR      ?= build-san
 OUT_DIR      ?= out
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
 CMAKE_COMMON := -G Ninja -DQML_WERROR=ON
 # Line tables are enough for the stack traces of failing tests and
-# sanitizers and build faster than full debug info; the sanitizer builds run
+# sanitizers and build faster than full debug info; the sanitizer build runs
 # at -O1, as the sanitizers are meant to.
 PLAIN_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+                -DQML_SANITIZE=ON -DQML_FUZZ=ON -DQML_BENCH=OFF
+SAN_ENV      := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SHELL        := /bin/bash
+# Test sources use a precompiled header; these let ccache cache them.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all build test demo asan fuzz clean deps deps-fuzz
+ifeq ($(CONFIG),plain)
+BUILD_DIR    := $(PLAIN_DIR)
+CONFIGURE    := cmake -S . -B $(PLAIN_DIR) $(CMAKE_COMMON) $(PLAIN_FLAGS)
+TEST_ENV     :=
+DEPS         := deps
+else ifeq ($(CONFIG),san)
+BUILD_DIR    := $(SAN_DIR)
+CONFIGURE    := CC=clang CXX=clang++ cmake -S . -B $(SAN_DIR) $(CMAKE_COMMON) $(SAN_FLAGS)
+TEST_ENV     := $(SAN_ENV)
+DEPS         := deps-fuzz
+else
+$(error CONFIG is plain or san, not $(CONFIG))
+endif
+
+.PHONY: all build configure test demo asan fuzz clean deps deps-fuzz
 
 all: build
 
@@ -26,17 +50,18 @@ deps:
 deps-fuzz:
 	@tools/install-deps.sh --fuzz
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_COMMON) $(PLAIN_FLAGS)
+build: $(DEPS)
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(TEST_ENV) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Runs every example script through the headless host; each example writes
 # into $(OUT_DIR)/<example>.
-demo: build
-	@set -eo pipefail; host=$(BUILD_DIR)/bin/routehost; ran=0; \
+demo:
+	@$(MAKE) --no-print-directory build CONFIG=plain
+	@set -eo pipefail; host=$(PLAIN_DIR)/bin/routehost; ran=0; \
 	for s in examples/*/*.script; do \
 	  [ -e "$$s" ] || continue; \
 	  ex=$$(basename $$(dirname $$s)); mkdir -p $(OUT_DIR)/$$ex; \
@@ -47,29 +72,30 @@ demo: build
 	if [ $$ran -eq 0 ]; then echo "no example scripts under examples/"; \
 	else echo "ran $$ran example script(s); outputs and event logs are in $(abspath $(OUT_DIR))/<example>/"; fi
 
-# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-asan: deps
-	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) $(SAN_FLAGS) -DQML_SANITIZE=ON -DQML_BENCH=OFF
-	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+# The tests of the sanitizer build (what `make test CONFIG=san` runs).
+asan:
+	@$(MAKE) --no-print-directory test CONFIG=san
 
-# libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus.
-# New inputs go to a scratch corpus in the build folder, not into the tree.
+# libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus,
+# built in the sanitizer build (after `make test CONFIG=san` only the fuzz
+# mains are left to link). New inputs go to a scratch corpus in the build
+# folder, not into the tree.
 fuzz: deps-fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) $(SAN_FLAGS) \
-	  -DQML_FUZZ=ON -DQML_SANITIZE=ON -DQML_TESTS=OFF -DQML_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target qml_fuzz
-	@set -e; for f in $(FUZZ_DIR)/bin/fuzz_*; do \
+	@if [ ! -f $(SAN_DIR)/build.ninja ]; then $(MAKE) --no-print-directory CONFIG=san configure; fi
+	cmake --build $(SAN_DIR) -j $(JOBS) --target qml_fuzz
+	@set -e; for f in $(SAN_DIR)/bin/fuzz_*; do \
 	  [ -x "$$f" ] || continue; t=$$(basename $$f); \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
-	  echo "== $$t for $(FUZZ_SECONDS) s (log: $(FUZZ_DIR)/$$t.log)"; \
+	  mkdir -p $(SAN_DIR)/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s (log: $(SAN_DIR)/$$t.log)"; \
 	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-	      -artifact_prefix=$(FUZZ_DIR)/$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_DIR)/$$t.log 2>&1; then \
-	    tail -n 80 $(FUZZ_DIR)/$$t.log; echo "$$t failed; the input is $(FUZZ_DIR)/$$t-*"; exit 1; \
+	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1; then \
+	    tail -n 80 $(SAN_DIR)/$$t.log; echo "$$t failed; the input is $(SAN_DIR)/$$t-*"; exit 1; \
 	  fi; \
-	  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' $(FUZZ_DIR)/$$t.log; \
+	  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' $(SAN_DIR)/$$t.log; \
 	done
 
+configure: $(DEPS)
+	$(CONFIGURE)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(OUT_DIR)
+	rm -rf $(PLAIN_DIR) $(SAN_DIR) $(OUT_DIR)

@@ -6,6 +6,7 @@
 #include "app/uiEnvironment.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/baseDocInterface.h"
@@ -157,8 +158,8 @@ int getActiveRoutePageId() {
 int isRouteTypeAvailable(int type, int checkEditedRoute, int altType) {
     int edited = routeKindNone;
     if (checkEditedRoute && getEditedRouteType(&edited) && edited != type && edited != altType) return 0;
-    if (oneOf(getActiveRoutePageId(),
-              {6659, 7263, 7508, 9683, 14520, 14539, 15185, 15711, 15714, 16986, 19196, 23026, 28501}))
+    if (oneOf(getActiveRoutePageId(), {6659, kPageRouteExtend, 7508, 9683, kPageNewRoute, kPageWireData, 15185, 15711,
+                                       15714, kPageSplice, 19196, 23026, kPageChangeRoute}))
         return 0;
     return isRouteTypeCached(type) || (altType != -1 && isRouteTypeCached(altType)) ? 1 : 0;
 }
@@ -168,7 +169,9 @@ int canStartNewRoute() {
     moModel_c* model = modelDocInterface_c::getModel(doc);
     if (!modelDocState_c::isAssemblyDoc(doc) || !model || model->getEditRestriction() || isRouteAssembly(model))
         return 0;
-    if (oneOf(getActiveRoutePageId(), {7263, 7508, 9683, 14520, 14539, 15711, 16986, 19196, 28501})) return 0;
+    if (oneOf(getActiveRoutePageId(), {kPageRouteExtend, 7508, 9683, kPageNewRoute, kPageWireData, 15711, kPageSplice,
+                                       19196, kPageChangeRoute}))
+        return 0;
     return getSketchEditedRouteType(nullptr) ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 #include "app/uiEnvironment.h"
 #include "model/moModel.h"
 #include "pagedata/dveRoutingClosure.h"
+#include "pagedata/routeCommandIds.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
@@ -362,7 +363,7 @@ void routingAddinObject::OnShowGuidelines() {
     // The handler of 58697 shows or deletes the guidelines by this flag.
     uiEnvironment_c* env = uiEnvironment_c::get();
     env->m_guidelinesShown = env->m_guidelinesShown ? 0 : 1;
-    postRoutingCommand(58697);
+    postRoutingCommand(kCmdShowGuidelines);
 }
 
 void routingAddinObject::OnAddCovering() {

@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moDrawing.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "ui/baseDocInterface.h"
 #include "ui/modelDocInterface.h"
 #include "ui/modelDocSketch.h"
@@ -106,7 +107,7 @@ void renameSpool(int key) {
 // The route-point and connection-point insertions: blocked by id.
 int insertPointState(int blockedId) {
     uiModelDoc_c* doc = activeDoc();
-    if (!doc || doc->m_lockWord == 1 || P() == 14520 || getEditedRouteType(nullptr)) return kDisabled;
+    if (!doc || doc->m_lockWord == 1 || P() == kPageNewRoute || getEditedRouteType(nullptr)) return kDisabled;
     uiBlockMan_c* b = baseDocInterface_c::getBlockMan(doc);
     return on(!(b && b->shouldBlockThisId(blockedId)));
 }
@@ -312,7 +313,8 @@ int routingAddinObject::OnEditFlattenRouteUpdate() {
 
 int routingAddinObject::OnReUseRouteUpdate() {
     uiModelDoc_c* doc = activeDoc();
-    if (!A() || pageIn({7508, 9683, 14520, 14539, 21774}) || R() || !modelDocState_c::isAssemblyDoc(doc))
+    if (!A() || pageIn({7508, 9683, kPageNewRoute, kPageWireData, 21774}) || R() ||
+        !modelDocState_c::isAssemblyDoc(doc))
         return kDisabled;
     moModel_c* target = doc->getEditTargetModel();
     moComponent_c* comp = target ? target->getOwnerComponent() : nullptr;
@@ -328,12 +330,12 @@ int routingAddinObject::OnShowHideFlattenRouteItemsUpdate() {
 }
 
 int routingAddinObject::OnWizardFromToUpdate() {
-    return on(A() && !pageIn({7508, 14520, 14539}) && !D());
+    return on(A() && !pageIn({7508, kPageNewRoute, kPageWireData}) && !D());
 }
 
 int routingAddinObject::OnWzdComponentLibraryUpdate() {
     uiModelDoc_c* doc = activeDoc();
-    return on(A() && doc && !doc->isRouteCompWizDlgActive() && !pageIn({14539, 7508, 14520}));
+    return on(A() && doc && !doc->isRouteCompWizDlgActive() && !pageIn({kPageWireData, 7508, kPageNewRoute}));
 }
 int routingAddinObject::OnWzdCableWireLibraryUpdate() {
     return OnWzdComponentLibraryUpdate();
@@ -346,7 +348,7 @@ int routingAddinObject::OnOpenComponentLibraryUpdate() {
 }
 
 int routingAddinObject::OnImportElectricalCabDataUpdate() {
-    return A() && !pageIn({14539, 14520}) ? isEditTargetUnlocked() : kDisabled;
+    return A() && !pageIn({kPageWireData, kPageNewRoute}) ? isEditTargetUnlocked() : kDisabled;
 }
 int routingAddinObject::OnImportElectricalCompDataUpdate() {
     return OnImportElectricalCabDataUpdate();
@@ -357,7 +359,7 @@ int routingAddinObject::OnHarnessCommandsSectionUpdate() {
 }
 
 int routingAddinObject::OnCreateSimpleRtUpdate() {
-    return on(P() != 14520 && !isDocLockedForRouting(1) && !isFlattenedRouteEdited() && A() && !S());
+    return on(P() != kPageNewRoute && !isDocLockedForRouting(1) && !isFlattenedRouteEdited() && A() && !S());
 }
 
 int routingAddinObject::OnLaunchCompWizUpdate() {
@@ -391,7 +393,7 @@ int routingAddinObject::OnSplitRouteUpdate() {
 int routingAddinObject::OnShowGuidelinesUpdate() {
     if (!A()) return kDisabled;
     uiEnvironment_c* env = uiEnvironment_c::get();
-    if (T(moRouteAny) || P() == 7263) {
+    if (T(moRouteAny) || P() == kPageRouteExtend) {
         if (!S() || D()) return kDisabled;
         return env->m_guidelinesShown ? kChecked : kEnabled;
     }
@@ -448,7 +450,7 @@ int routingAddinObject::OnShowHideFixedLengthRouteManipulatorsUpdate() {
 }
 
 int routingAddinObject::OnHilightRouteFixedDiaUpdate() {
-    if (!A() || R() || pageIn({14520, 16986, 19196}) || !isElectricalRouteSketchEdited() ||
+    if (!A() || R() || pageIn({kPageNewRoute, kPageSplice, 19196}) || !isElectricalRouteSketchEdited() ||
         !isElectricalRouteSketchReady())
         return kDisabled;
     if (g_highlightFirstPoll) {
@@ -462,5 +464,5 @@ int routingAddinObject::OnLaunchRoutingOptionsUpdate() {
     uiModelDoc_c* doc = activeDoc();
     return on(doc && !isDocModifyBlocked(doc) && !doc->isRouteCompWizDlgActive() &&
               !uiEnvironment_c::get()->isLibFeatWndActive() && !doc->isAbbrViewActive(1) &&
-              !pageIn({7508, 14520, 14539, 19196, 28501}));
+              !pageIn({7508, kPageNewRoute, kPageWireData, 19196, kPageChangeRoute}));
 }

@@ -1,17 +1,19 @@
 #include "autoroute/rtuiARConversionCmd.h"
-#include "autoroute/rtuiRouteCompRats.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiARConversionMode.h"
+#include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
 #include "autoroute/uiAutoRouteFactory.h"
 #include "autoroute/uiAutoRouteGenerator.h"
+#include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -26,6 +28,9 @@
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+
+#include <exception>
+#include <string>
 
 IMPLEMENT_DYNAMIC(rtuiARConversionCmd_c, uiCommand_c)
 
@@ -247,7 +252,12 @@ void rtuiARConversionCmd_c::onOk() {
         hideDistanceDimension();
         // A command driven from outside is ended by its driver.
         if (!externallyDriven) done();
-    } catch (...) {}
+    } catch (const std::exception& e) {
+        // OK comes from the page's message loop, which no exception may
+        // leave: the route stays as the last step left it, and the log says
+        // the accept did not finish.
+        hostLogLine(std::string("auto-route accept not finished: ") + e.what());
+    } catch (...) { hostLogLine("auto-route accept not finished"); }
 }
 
 int rtuiARConversionCmd_c::setDimensionValue(double value) {
@@ -275,7 +285,7 @@ int rtuiARConversionCmd_c::takeBackShownAttempt() {
     // Only this command's own step, and only while nothing came after it: a
     // newer step of another operation stays, and so does ours under it.
     if (!shown || !undo || undo->top() != shown ||
-        !(undo->top()->getName() == uiUndoObject_c::nameOfString(kAutoRouteUndoText)))
+        !(undo->top()->getName() == uiUndoObject_c::nameOfString(kStrAutoRoute)))
         return 0;
     return undo->pop();
 }
@@ -302,8 +312,7 @@ int rtuiARConversionCmd_c::handleGeneratorQueue() {
         if (!undo) {
             uoSketch* edit = m_assemblyDoc ? m_assemblyDoc->getSketchInProgress() : nullptr;
             sgSketch* sketch = edit ? edit->getSketch() : route ? route->getRouteSketch() : nullptr;
-            undo = new skUndoObject(m_assemblyDoc, sketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
-                                    1);
+            undo = new skUndoObject(m_assemblyDoc, sketch, uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1);
         }
         if (m_queue.size() < 2) m_state = kStateOneLeft;
         if (m_queue.empty()) {

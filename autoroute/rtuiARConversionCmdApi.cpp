@@ -10,6 +10,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/modelDocSketch.h"
@@ -59,8 +60,7 @@ int rtuiARConversionCmd_c::convertToRoute() {
     if (segments.empty()) return 0;
     uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
-                                                        1));
+                                                        uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1));
 
     // One guideline between two route ends of one kind becomes route of
     // that kind; ends of piping and tubing ask which.
@@ -121,8 +121,7 @@ int rtuiARConversionCmd_c::joinToBundle() {
     if (points.empty() || !uoSelectedObj_c::sketchEntityOf(points.front())) return 0;
     uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
     std::unique_ptr<skUndoObject> undo(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                                        uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr,
-                                                        1));
+                                                        uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1));
     // The picked point is the sketch point selected last (listed first).
     uoSelectedObj_c* pickedItem = points.front();
     sgEntHandle* picked = uoSelectedObj_c::sketchEntityOf(pickedItem);
@@ -151,7 +150,7 @@ int rtuiARConversionCmd_c::mergeToBundle(bool makeUndo) {
     if (makeUndo) {
         uoSketch* edit = modelDocSketch_c::moSketchInProgr(m_assemblyDoc);
         undo.reset(new skUndoObject(m_assemblyDoc, edit ? edit->getSketch() : nullptr,
-                                    uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+                                    uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1));
     }
     setStatusPrompt(kMergingPrompt, CString());
     suObList list;
@@ -263,8 +262,8 @@ int rtuiARConversionCmd_c::routeFlexBetweenSelectedPoints() {
     std::unique_ptr<skUndoObject> undo(made);
     if (!resolved) return 0;
     if (!undo)
-        undo.reset(new skUndoObject(m_assemblyDoc, route->getRouteSketch(),
-                                    uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+        undo.reset(new skUndoObject(m_assemblyDoc, route->getRouteSketch(), uiUndoObject_c::nameOfString(kStrAutoRoute),
+                                    0, nullptr, 1));
     // The earlier point of the pair was selected first: the route runs
     // from it to the later one.
     if (!m_flexRoute->generate(&end, &start, true)) {

@@ -4,7 +4,6 @@
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
-#include "editing/sketchEntityId.h"
 #include "geom/mgPlane.h"
 #include "model/moCompRefAxis.h"
 #include "model/moDisplayDistanceDim.h"
@@ -12,6 +11,8 @@
 #include "model/moRefPlane.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -70,8 +71,8 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
     // Made before the first change to the sketch.
     auto beginChange = [&] {
         if (!attempt)
-            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText),
-                                           0, nullptr, 1));
+            attempt.reset(new skUndoObject(m_assemblyDoc, editSketch, uiUndoObject_c::nameOfString(kStrAutoRoute), 0,
+                                           nullptr, 1));
     };
     auto resolved = [&] {
         if (undo) *undo = attempt.release();
@@ -170,7 +171,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
         if (!isClipAxisKnown()) setClipAxisFromSelection(axis && axis->isRefAxis() ? axis : nullptr);
         if (guideSpline.isValid()) {
             if (!axis || !axis->isRefAxis()) {
-                ui_MessageBoxId(kNotAComponentAxisMsg, MB_ICONEXCLAMATION);
+                ui_MessageBoxId(kMsgNotAComponentAxis, MB_ICONEXCLAMATION);
                 return failed();
             }
             int found = 0;

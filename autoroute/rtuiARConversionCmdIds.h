@@ -4,14 +4,10 @@
 // Message, string and page-message ids and the command states of
 // rtuiARConversionCmd_c, shared by its source files.
 
-// String of the auto-route undo step.
-constexpr int kAutoRouteUndoText = 17880;
 // "No route found" box.
 constexpr int kNoRouteFoundMsg = 28698;
 // No orthogonal route between the picked ends.
 constexpr int kNoOrthogonalMsg = 20405;
-// The picked entity is no component axis.
-constexpr int kNotAComponentAxisMsg = 17587;
 // Status prompt while guidelines are merged.
 constexpr int kMergingPrompt = 24270;
 // Tab with the last alternative on show, handed to the page.

@@ -2,12 +2,8 @@
 // which order, and the point-to-surface route with its distance dimension.
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmd.h"
-#include "log/hostLog.h"
-#include "ui/uiDvePage.h"
-#include "ui/uiModelFrame.h"
-#include "ui/uiBaseView.h"
-#include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
+#include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/rtuiRouteUpdateGuard.h"
 #include "autoroute/uiAutoRouteGenerator.h"
@@ -20,9 +16,11 @@
 #include "autoroute/uiOrthRouteYZX.h"
 #include "autoroute/uiOrthRouteZXY.h"
 #include "autoroute/uiOrthRouteZYX.h"
+#include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sg3DPlaneHandle.h"
@@ -30,7 +28,10 @@
 #include "sketch/sgSketch.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -144,8 +145,8 @@ int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
     moFabricatedRoute_c* route = getRouteModel();
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (!attempt)
-        attempt.reset(new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0,
-                                       nullptr, 1));
+        attempt.reset(
+            new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1));
     const bool lastAlternative = m_queue.size() == 1;
 
     // The leg's outer end becomes the start: the leg now reaches the route.
@@ -280,7 +281,7 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (!route || !m_assemblyDoc) return 0;
     std::unique_ptr<skUndoObject> undo(
-        new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kAutoRouteUndoText), 0, nullptr, 1));
+        new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1));
 
     suDynamicArray<sgEntHandle> atSplineEnds;
     collectSegmentsAtSplineEnds(&atSplineEnds);

@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moDiscreteWire.h"
@@ -128,7 +129,7 @@ void rtuiHandleClipCmd_c::moveRouteLineTo(const mgPoint_c& startAt) {
 
 void rtuiHandleClipCmd_c::refreshPage() {
     uiDvePage_c* page = m_assemblyDoc ? modelDocInterface_c::getDVEDialog(m_assemblyDoc) : nullptr;
-    if (page && page->getTemplateId() == kClipPageTemplate) page->componentMovedCallback();
+    if (page && page->getTemplateId() == kPageClip) page->componentMovedCallback();
 }
 
 int rtuiHandleClipCmd_c::isRelated(const sgLineHandle& line) const {

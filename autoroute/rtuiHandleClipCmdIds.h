@@ -3,8 +3,6 @@
 
 // The command's name, also its undo step's.
 constexpr int kClipCommandName = 20614;
-// The route-through-clip page of the page library.
-constexpr int kClipPageTemplate = 52284;
 // Prompts of a position that does not fit the clip's opening and of one on
 // another wire.
 constexpr int kOutsideOpeningMsg = 52291;

@@ -7,10 +7,11 @@
 #include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiRouteCompRatsIds.h"
 #include "autoroute/uiAutoRouteGenerator.h"
-#include "editing/sketchEntityId.h"
 #include "model/moCompRefAxis.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moGuidelineFollowRoutingPath.h"
@@ -397,7 +398,7 @@ int rtuiRouteCompRats_c::collectSelectedPathLines() {
             auto* axis =
                 ref && ref->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? static_cast<moCompRefAxis_c*>(ref) : nullptr;
             if (!axis || !axis->isRefAxis() || !routeSketch) {
-                ui_MessageBoxId(kMsgPathNotCurveAxis, MB_ICONEXCLAMATION);
+                ui_MessageBoxId(kMsgNotAComponentAxis, MB_ICONEXCLAMATION);
                 return 0;
             }
             std::vector<int> made;

@@ -12,8 +12,6 @@ constexpr double kGuidelineInnerSteps[] = {0.005, 0.001};
 
 // Both ends lie on the same segment, or an end direction cannot be found.
 constexpr int kMsgNoGuidelineDirection = 17571;
-// A selected reference axis cannot be a path line.
-constexpr int kMsgPathNotCurveAxis = 17587;
 // The guidelines cannot be grouped into two ends (one needs two points).
 constexpr int kMsgCannotGroup = 19795;
 // Grouping worked only when loosened: go on? (Yes/No)

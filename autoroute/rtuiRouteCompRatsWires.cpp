@@ -3,7 +3,7 @@
 #include "app/messageBox.h"
 #include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiRouteCompRatsIds.h"
-#include "editing/sketchEntityId.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgConstraintType.h"

@@ -2,11 +2,11 @@
 // uses to find port lines and read their route values.
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "afx/CString.h"
-#include "editing/sketchEntityId.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"

@@ -2,7 +2,7 @@
 // and through the inner points of a guideline when there is one.
 #include "app/messageBox.h"
 #include "autoroute/uiAutoRouteGenerator.h"
-#include "editing/sketchEntityId.h"
+#include "routeservices/sketchEntityId.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 

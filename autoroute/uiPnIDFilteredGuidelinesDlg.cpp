@@ -1,6 +1,7 @@
 #include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
 #include "afx/suObList.h"
 #include "app/uiEnvironment.h"
+#include "pagedata/routeCommandIds.h"
 #include "resources/stringTable.h"
 #include "routing/filteredGuideline.h"
 #include "ui/CMainFrame.h"
@@ -10,7 +11,6 @@ namespace {
 constexpr int kTemplate = 11287;
 constexpr int kUnmatchedTipHead = 25813;
 constexpr int kUnmatchedTipTail = 25814;
-constexpr unsigned kShowGuidelinesCommand = 58697;
 
 std::vector<filteredGuideline*> listed(suObList& list) {
     std::vector<filteredGuideline*> out;
@@ -77,7 +77,7 @@ void uiPnIDFilteredGuidelinesDlg::OnItemChanged(int row) {
     m_selectedText = m_rows[row].text;
     m_selectedRow = row;
     uiEnvironment_c::get()->m_guidelinesShown = 1;
-    if (CMainFrame* frame = ui_GetMainFrame()) SendMessageW(frame, WM_COMMAND, kShowGuidelinesCommand, 0);
+    if (CMainFrame* frame = ui_GetMainFrame()) SendMessageW(frame, WM_COMMAND, kCmdShowGuidelines, 0);
 }
 
 CString uiPnIDFilteredGuidelinesDlg::getRowLine(int row) const {

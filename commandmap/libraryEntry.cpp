@@ -1,9 +1,9 @@
 #include "afx/extensionModule.h"
 #include "app/CAmApp.h"
-#include "commandmap/uiRouteDocCreator.h"
 #include "fabrication/slopeScriptOps.h"
 #include "fabrication/spoolScriptOps.h"
 #include "fabrication/uoSelRoutingSpool.h"
+#include "routeservices/uiRouteDocCreator.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uoSelRoute.h"
 

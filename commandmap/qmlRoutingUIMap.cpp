@@ -1,11 +1,13 @@
 #include "commandmap/qmlRoutingUIMap.h"
-#include "commandmap/routeCommandChecks.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
+#include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "model/moModel.h"
 #include "pagedata/dveRouteExtendClosure.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
@@ -98,7 +100,7 @@ const afxMsgMap_s* qmlRoutingUIMap_c::GetThisMessageMap() {
         afxOnCommand<qmlRoutingUIMap_c>(43802, &qmlRoutingUIMap_c::OnAutoRoute),
         afxOnCommand<qmlRoutingUIMap_c>(38363, &qmlRoutingUIMap_c::OnRouteExtend),
         afxOnCommand<qmlRoutingUIMap_c>(40747, &qmlRoutingUIMap_c::OnRouteExtendEx),
-        afxOnCommand<qmlRoutingUIMap_c>(58697, &qmlRoutingUIMap_c::OnShowGuidelines),
+        afxOnCommand<qmlRoutingUIMap_c>(kCmdShowGuidelines, &qmlRoutingUIMap_c::OnShowGuidelines),
         afxOnCommand<qmlRoutingUIMap_c>(20759, &qmlRoutingUIMap_c::OnAddCovering),
         afxOnCommand<qmlRoutingUIMap_c>(52570, &qmlRoutingUIMap_c::OnAddFixedLengthCovering),
         afxOnCommand<qmlRoutingUIMap_c>(37450, &qmlRoutingUIMap_c::OnRotateClip),
@@ -126,7 +128,7 @@ const afxMsgMap_s* qmlRoutingUIMap_c::GetThisMessageMap() {
         afxOnCommand<qmlRoutingUIMap_c>(58259, &qmlRoutingUIMap_c::OnEmptyCommand),
         afxOnCommand<qmlRoutingUIMap_c>(23026, &qmlRoutingUIMap_c::OnEditFlattenRoute),
         afxOnCommand<qmlRoutingUIMap_c>(20601, &qmlRoutingUIMap_c::OnFinishRouteChanges),
-        afxOnCommand<qmlRoutingUIMap_c>(19535, &qmlRoutingUIMap_c::OnAddBendsAtPoints),
+        afxOnCommand<qmlRoutingUIMap_c>(kCmdAddBendsAtPoints, &qmlRoutingUIMap_c::OnAddBendsAtPoints),
         afxOnCommand<qmlRoutingUIMap_c>(19566, &qmlRoutingUIMap_c::OnRepairSelectedSegments),
         afxOnCommand<qmlRoutingUIMap_c>(20845, &qmlRoutingUIMap_c::OnWzdComponentLibrary),
         afxOnCommand<qmlRoutingUIMap_c>(20846, &qmlRoutingUIMap_c::OnWzdCableWireLibrary),
@@ -202,7 +204,7 @@ void qmlRoutingUIMap_c::openRouteExtendPage(int autoRoute, int keepSegment) {
     if (!stillOpen(doc)) return;
     moModel_c* model = doc->getEditTargetModel();
     if (!doc->isAnySketchAvailable() || !model || !model->allowsRouteSketch()) return;
-    int templateId = 7263;
+    int templateId = kPageRouteExtend;
     if (modelDocState_c::isAssemblyDoc(doc)) {
         uiAssemblyDoc_c* route = static_cast<uiAssemblyDoc_c*>(doc)->getActiveRoute();
         if (route && route->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) &&

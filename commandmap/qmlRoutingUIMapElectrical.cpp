@@ -17,8 +17,11 @@
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveConnectorDataInterface.h"
 #include "pagedata/elecLibClosure.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "pagedata/uiStdCabTubeClosure.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -47,17 +50,12 @@
 #include <vector>
 
 namespace {
-constexpr int kMsgRouteOpenElsewhere = 10146;
 constexpr int kEditConnectorsPage = 27002;
-constexpr int kLibraryPage = 9646;
-constexpr int kLibraryWizardPage = 9687;
 constexpr int kImportCablesPage = 14571;
 constexpr int kImportComponentsPage = 8221;
 constexpr int kStandardCableTubePage = 26755;
-constexpr unsigned kCmdAddBendsAtPoints = 19535;
 constexpr unsigned kCmdElectricalAttributes = 17803;
 constexpr unsigned kCmdInsertConnector = 24720;
-constexpr unsigned kCmdFromToImport = 38482;
 constexpr int kSelRouteSegment = uoSelType_sketchSegment;
 constexpr int kSelSketchPoint = uoSelType_sketchPoint;
 constexpr int kSelComponent = uoSelType_component;
@@ -254,7 +252,7 @@ void qmlRoutingUIMap_c::OnElecRtEditWire() {
     uiModelDoc_c* doc = activeDocument();
     if (!sketchInProgress(doc)) return;
     if (sketchInAssemContext(doc)) {
-        ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
+        ui_MessageBoxId(kMsgEditedInContext, MB_ICONEXCLAMATION);
         return;
     }
     // The route document answers the hook with its wire page.
@@ -267,7 +265,7 @@ void qmlRoutingUIMap_c::OnElecRtEditConnector() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc) || !sketchInProgress(doc)) return;
     if (sketchInAssemContext(doc)) {
-        ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
+        ui_MessageBoxId(kMsgEditedInContext, MB_ICONEXCLAMATION);
         return;
     }
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
@@ -308,16 +306,16 @@ void qmlRoutingUIMap_c::OnReimportFromToLst() {
 }
 
 void qmlRoutingUIMap_c::OnOpenCableWireLibrary() {
-    openLibraryPage(kLibraryPage, L"CableWireLibraray", 1);
+    openLibraryPage(kPageElecLibrary, L"CableWireLibraray", 1);
 }
 void qmlRoutingUIMap_c::OnOpenComponentLibrary() {
-    openLibraryPage(kLibraryPage, L"ComponentLibraray", 1);
+    openLibraryPage(kPageElecLibrary, L"ComponentLibraray", 1);
 }
 void qmlRoutingUIMap_c::OnWzdCableWireLibrary() {
-    openLibraryPage(kLibraryWizardPage, L"CableWireLibraray", 0);
+    openLibraryPage(kPageElecLibraryWizard, L"CableWireLibraray", 0);
 }
 void qmlRoutingUIMap_c::OnWzdComponentLibrary() {
-    openLibraryPage(kLibraryWizardPage, L"ComponentLibraray", 0);
+    openLibraryPage(kPageElecLibraryWizard, L"ComponentLibraray", 0);
 }
 void qmlRoutingUIMap_c::OnImportElectricalCabData() {
     dlgLoader_c loader(kImportCablesPage, kPages, activeDocument(), nullptr);

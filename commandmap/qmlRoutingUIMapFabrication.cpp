@@ -9,6 +9,7 @@
 #include "fabrication/rtuiWeldGapsCmd.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -19,9 +20,7 @@
 
 namespace {
 constexpr int kMsgWeldGapsNotNow = 58920;
-constexpr int kMsgSketchInProgress = 23988;
 constexpr int kPipeSlopePage = 6862;
-constexpr unsigned kExclamation = 0x30;
 
 constexpr int kMsgResolveBeforeDrawing = 58507;
 constexpr int kMsgRouteOpenElsewhere = 58511;
@@ -34,13 +33,13 @@ void isoDrawRoute(uiModelDoc_c* doc, int routeType) {
     if (isRouteAssembly(model)) {
         if (hasUnresolvedComponents(model)) {
             if (doc->getSketchInProgress()) {
-                ui_MessageBoxId(kMsgSketchInProgress, kExclamation);
+                ui_MessageBoxId(kMsgSketchInProgress, MB_ICONEXCLAMATION);
                 return;
             }
             if (!resolveComponents(model, doc, kMsgResolveBeforeDrawing, MB_OKCANCEL, 1)) return;
         }
         if (isModelRouteOpenElsewhere(doc, model)) {
-            ui_MessageBoxId(kMsgRouteOpenElsewhere, kExclamation);
+            ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
             return;
         }
     }
@@ -52,7 +51,7 @@ void isoDrawRoute(uiModelDoc_c* doc, int routeType) {
 void isoDrawRouteViaSelection(int routeType) {
     uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
     if (active && active->getSketchInProgress()) {
-        ui_MessageBoxId(kMsgSketchInProgress, kExclamation);
+        ui_MessageBoxId(kMsgSketchInProgress, MB_ICONEXCLAMATION);
         uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
         if (running && running->IsKindOf(RUNTIME_CLASS(rtuiISODrawCmd_c))) running->abort();
         return;
@@ -73,7 +72,7 @@ void qmlRoutingUIMap_c::OnWeldGap() {
     if (!sketch || sketch->isBeingEditedInAssemContext()) return;
     // The pipe-slope page (or a message page) must be finished first.
     if (uiDvePage_c* page = doc->activeDvePage(); page && page->getTemplateId() == kPipeSlopePage) {
-        ui_MessageBoxId(kMsgWeldGapsNotNow, kExclamation);
+        ui_MessageBoxId(kMsgWeldGapsNotNow, MB_ICONEXCLAMATION);
         return;
     }
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);

@@ -13,6 +13,7 @@
 #include "model/moRouteAssembly.h"
 #include "pagedata/flattenRouteEditingMethodsClosure.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
@@ -28,7 +29,6 @@
 
 namespace {
 constexpr int kMsgRouteOpenElsewhere = 25279;
-constexpr int kMsgSketchInProgress = 23988;
 constexpr int kMsgResolveBeforeEditing = 58538;
 constexpr int kEditFlattenedPage = 15714;
 constexpr int kFormBoardLayout = 6;

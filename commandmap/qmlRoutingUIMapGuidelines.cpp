@@ -6,6 +6,7 @@
 #include "autoroute/rtuiARConversionCmd.h"
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routingExports.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
 #include "routing/moFabricatedRoute.h"
@@ -21,7 +22,6 @@
 
 namespace {
 // The page that takes the bundle commands while it is up.
-constexpr int kRouteExtendPage = 7263;
 
 rtuiARConversionCmd_c* runningAutoRoute() {
     uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
@@ -97,7 +97,7 @@ void qmlRoutingUIMap_c::runBundleOperation(int commandId, int (*operation)(rtuiA
     uiBaseView_c* view = doc->activeBrepView();
     uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
     if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
-        if (page->getTemplateId() == kRouteExtendPage) {
+        if (page->getTemplateId() == kPageRouteExtend) {
             SendMessageW(page, WM_COMMAND, static_cast<WPARAM>(commandId), 0);
             return;
         }

@@ -9,6 +9,8 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "ui/CMainFrame.h"
 #include "ui/CQuickTipsHelper.h"
@@ -28,9 +30,7 @@ constexpr int kDesignLibraryTitle = 52923;
 constexpr int kLibrarySearchRules = 39;
 constexpr int kRouteGuideWindow = 8;
 constexpr int kRouteGuidePage = 1794;
-constexpr int kFromToWizardPage = 9687;
 constexpr unsigned kHostPnIDImport = 43699;
-constexpr unsigned kHostFromToImport = 38482;
 // The tip beside the design-library pane.
 constexpr int kTipKind = 1;
 constexpr int kTipAttachToPane = 2;    // tagDlgAttachToWhat
@@ -208,10 +208,11 @@ void qmlRoutingUIMap_c::OnCreatePipingRtbyPnID() {
     postToActiveView(kHostPnIDImport);
 }
 void qmlRoutingUIMap_c::OnCreateElecRtbyFromToImport() {
-    postToActiveView(kHostFromToImport);
+    postToActiveView(kCmdFromToImport);
 }
 
 void qmlRoutingUIMap_c::OnWizardFromTo() {
     uiModelDoc_c* doc = activeDocument();
-    if (doc && modelDocState_c::isAssemblyDoc(doc)) dlgLoader_c page(kFromToWizardPage, L"qmlroutingdve", doc, nullptr);
+    if (doc && modelDocState_c::isAssemblyDoc(doc))
+        dlgLoader_c page(kPageElecLibraryWizard, L"qmlroutingdve", doc, nullptr);
 }

@@ -18,7 +18,9 @@
 #include "pagedata/dveRoutingPropClosure.h"
 #include "pagedata/editSpoolClosure.h"
 #include "pagedata/pipeSlopeClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -43,7 +45,6 @@
 #include <vector>
 
 namespace {
-constexpr int kMsgCoveringsNotInConfig = 58852;
 constexpr int kMsgRemoveFixedCoverings = 32232;
 constexpr int kMsgRemovePlainCoverings = 32231;
 constexpr int kMsgResolveAfterDiameter = 23975;
@@ -51,7 +52,6 @@ constexpr int kCoveringPage = 15711;
 constexpr int kDuctCoveringPage = 28541;
 constexpr int kFixedCoveringPage = 27045;
 constexpr int kPipeSlopePage = 21696;
-constexpr int kSpoolPage = 55007;
 constexpr int kElbowAnglesPage = 55009;
 constexpr int kNoCoveringFlagConfig = 0x20000;
 constexpr int kUserKindDucting = 1000;
@@ -182,7 +182,7 @@ void qmlRoutingUIMap_c::OnAddCovering() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc)) return;
     if (activeConfigFlags(doc->getModel()) & kNoCoveringFlagConfig) {
-        ui_MessageBoxId(kMsgCoveringsNotInConfig, MB_ICONEXCLAMATION);
+        ui_MessageBoxId(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
         return;
     }
     std::vector<int> anyType{moRouteAny};
@@ -195,7 +195,7 @@ void qmlRoutingUIMap_c::OnAddFixedLengthCovering() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc)) return;
     if (activeConfigFlags(doc->getModel()) & kNoCoveringFlagConfig) {
-        ui_MessageBoxId(kMsgCoveringsNotInConfig, MB_ICONEXCLAMATION);
+        ui_MessageBoxId(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
         return;
     }
     std::vector<int> types{moRoutePiping, moRouteTubing};
@@ -300,7 +300,7 @@ void qmlRoutingUIMap_c::OnDeriveSpool() {
     if (activeDocument() != doc || sketchInAssemContext(doc)) return;
     if (!isRouteAssembly(doc->getEditTargetModel())) return;
     deselectRouteComponentAndActivate(doc);
-    dlgLoader_c loader(kSpoolPage, kPages, topDocumentOf(doc), nullptr);
+    dlgLoader_c loader(kPageSpool, kPages, topDocumentOf(doc), nullptr);
 }
 
 void qmlRoutingUIMap_c::OnEditSpool() {
@@ -332,7 +332,7 @@ void qmlRoutingUIMap_c::OnEditSpool() {
     deselectRouteComponentAndActivate(doc);
     // The closure lives on this stack: the page reads it while it opens.
     editSpoolClosure_c closure(folder);
-    dlgLoader_c loader(kSpoolPage, kPages, topDocumentOf(doc), &closure);
+    dlgLoader_c loader(kPageSpool, kPages, topDocumentOf(doc), &closure);
 }
 
 void qmlRoutingUIMap_c::OnChngRouteDia() {

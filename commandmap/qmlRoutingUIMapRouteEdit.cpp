@@ -19,8 +19,10 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/fixedLengthRouteClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -54,12 +56,8 @@
 #include <vector>
 
 namespace {
-constexpr int kMsgEditedInContext = 10146;
-constexpr unsigned kStyleExclamation = 0x30;
 constexpr int kTipDiscreteBundle = 1644;
-constexpr int kFixedLengthPage = 27005;
 constexpr int kUnhookPage = 9849;
-constexpr int kRouteExtendPage = 7263;
 constexpr UINT kWmClose = 16;
 
 uiRouteFab_c* asRouteDoc(uiAssemblyDoc_c* d) {
@@ -166,7 +164,7 @@ void qmlRoutingUIMap_c::OnRepairRoute() {
     uoSketch* sk = doc ? doc->getSketchInProgress() : nullptr;
     if (!sk) return;
     if (sk->isBeingEditedInAssemContext()) {
-        ui_MessageBoxId(kMsgEditedInContext, kStyleExclamation);
+        ui_MessageBoxId(kMsgEditedInContext, MB_ICONEXCLAMATION);
         return;
     }
     removeDiscreteBundleSelections(0);
@@ -229,7 +227,7 @@ void qmlRoutingUIMap_c::OnFixedLengthRoute() {
         return;
     }
     auto* closure = new (std::nothrow) fixedLengthRouteClosure_c(0);
-    if (closure) dlgLoader_c page(kFixedLengthPage, L"qmlroutingdve", doc, closure);
+    if (closure) dlgLoader_c page(kPageFixedLength, L"qmlroutingdve", doc, closure);
 }
 
 void qmlRoutingUIMap_c::OnEditFixedLengthRoute() {
@@ -237,7 +235,7 @@ void qmlRoutingUIMap_c::OnEditFixedLengthRoute() {
     uiModelDoc_c* doc = app->activeRecipeDoc();
     if (!app->isRoutingUiLoaded(0) || !doc || !isRouteAssembly(doc->getEditTargetModel())) return;
     auto* closure = new (std::nothrow) fixedLengthRouteClosure_c(1);
-    if (closure) dlgLoader_c page(kFixedLengthPage, L"qmlroutingdve", doc, closure);
+    if (closure) dlgLoader_c page(kPageFixedLength, L"qmlroutingdve", doc, closure);
 }
 
 void qmlRoutingUIMap_c::OnUpdateFixedLengthManipulators() {
@@ -368,5 +366,5 @@ void qmlRoutingUIMap_c::OnAbortSketchCommandInRoute() {
     uiBaseView_c* view = m_doc ? m_doc->activeBrepView() : nullptr;
     uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
     uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
-    if (page && page->getTemplateId() == kRouteExtendPage) PostMessageW(page, kWmClose, 0, 0);
+    if (page && page->getTemplateId() == kPageRouteExtend) PostMessageW(page, kWmClose, 0, 0);
 }

@@ -15,6 +15,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveRoutingClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteType.h"
@@ -42,10 +43,8 @@ constexpr int kMsgSeveralConnectionPoints = 12602;
 constexpr int kAskEditRouteAssembly = 59097;
 constexpr int kAskSaveNewAssembly = 12695;
 constexpr int kMsgSaveFailed = 12605;
-constexpr unsigned kStyleExclamation = 0x30;
 constexpr unsigned kStyleYesNo = 4;
 constexpr int kAnswerYes = 6;
-constexpr int kNewRoutePage = 14520;
 constexpr int kEndViewPage = 9829;
 constexpr int kConnectionPointParamsPage = 27107;
 constexpr int kRoutingOptionsPage = 28516;
@@ -55,7 +54,7 @@ constexpr unsigned kHostPropertiesCommand = 497;
 bool startRefused(uiModelDoc_c* doc) {
     moModel_c* target = doc->getEditTargetModel();
     if (!target || !target->refusesRouteStart()) return false;
-    ui_MessageBoxId(kMsgRouteStartRefused, kStyleExclamation);
+    ui_MessageBoxId(kMsgRouteStartRefused, MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -87,7 +86,7 @@ int startAtSelectedConnectionPoint(const startPlace_s& p) {
     if (!sel || sel->getSelectionCount() == 0) return 0;
     std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_connectionPoint);
     if (points.size() > 1) {
-        ui_MessageBoxId(kMsgSeveralConnectionPoints, kStyleExclamation);
+        ui_MessageBoxId(kMsgSeveralConnectionPoints, MB_ICONEXCLAMATION);
         return 1;
     }
     if (points.size() != 1 || p.working->getSketchInProgress() || !p.controller) return 0;
@@ -143,7 +142,7 @@ void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
     closure->m_pageMode2 = 5;
     closure->m_routeType = routeType;
     // The page owns the closure from here on.
-    dlgLoader_c page(kNewRoutePage, L"qmlRoutingDve", doc, closure);
+    dlgLoader_c page(kPageNewRoute, L"qmlRoutingDve", doc, closure);
 }
 
 void qmlRoutingUIMap_c::endRouteOnFly(std::vector<int> routeTypes, int pageRouteType) {
@@ -264,7 +263,7 @@ void qmlRoutingUIMap_c::OnCreateSimpleRt() {
         const int saved = edit->DoSave(nullptr, 1);
         target->m_keptWhileSaving = kept;
         if (!saved) {
-            ui_MessageBoxId(kMsgSaveFailed, kStyleExclamation);
+            ui_MessageBoxId(kMsgSaveFailed, MB_ICONEXCLAMATION);
             return;
         }
     }

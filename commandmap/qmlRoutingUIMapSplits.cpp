@@ -9,7 +9,10 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteCompUtils.h"
 #include "routing/moRouteType.h"
@@ -30,9 +33,6 @@ const std::vector<int> kSplitRouteTypes{moRoutePiping, moRouteTubing, 3, 4, moRo
 const std::vector<int> kSplitSubTypes{moRouteSubTypePlain,       moRouteSubTypePlain1,        moRouteSubTypeConduit,
                                       moRouteSubTypeElectrical3, moRouteSubTypeDucting,       moRouteSubTypeCableTray,
                                       moRouteSubTypeRibbon,      moRouteSubTypeRibbonNoExtend};
-
-constexpr int kSplicePage = 16986;
-constexpr int kMsgRouteOpenElsewhere = 10146;
 
 // The route's sketch is being edited in another open document.
 int isRouteOpenInOtherDocument(const moFabricatedRoute_c* route, const uiModelDoc_c* doc) {
@@ -99,12 +99,12 @@ void qmlRoutingUIMap_c::OnAddSplice() {
     moModel_c* target = doc ? doc->getEditTargetModel() : nullptr;
     if (!isRouteAssembly(target) || !moRouteCompUtils_c::GetUniqIdFromCustomProperty(target).IsEmpty()) return;
     if (isRouteOpenInOtherDocument(static_cast<moRouteAssembly_c*>(target)->getRoute(), doc)) {
-        ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONSTOP);
+        ui_MessageBoxId(kMsgEditedInContext, MB_ICONSTOP);
         return;
     }
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
     // The page owns the closure from here on; it is modal.
     auto* closure = new dveRoutingPropClosure_c(doc, nullptr, nullptr, nullptr, 0, nullptr);
-    dlgLoader_c page(kSplicePage, L"qmlroutingdve", doc, closure);
-    if (page.askDialog()) runPageMessageLoop(doc, kSplicePage);
+    dlgLoader_c page(kPageSplice, L"qmlroutingdve", doc, closure);
+    if (page.askDialog()) runPageMessageLoop(doc, kPageSplice);
 }

@@ -6,7 +6,6 @@
 class filterRouteAssem_c;
 class moModel_c;
 class suObList;
-class uiModelDoc_c;
 
 // The select-route flow and the selection operations the command map's
 // handlers use. Route types are moRouteType_e ints (moRouteAny: any type);
@@ -35,10 +34,3 @@ int selectElectricalRoute(int a, int b, int c, int d, int e, filterRouteAssem_c*
 // 0 when nothing of the requested selection type is selected, or when the
 // last selected item is a component whose model is not a route assembly.
 int isSelectionInRoute(int selType);
-
-// Keeps the host's messages flowing while the page of the document with the
-// given template id is up; answers 1 when the page has closed (or was
-// dismissed as by Escape because the host is quitting, its window was closed
-// or no more messages will come).
-// *dismissed (when given) becomes 1 when a close of a window dismissed it.
-int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed = nullptr);

@@ -7,6 +7,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseCommand.h"
 #include "ui/uiBaseView.h"

@@ -1,5 +1,6 @@
 #include "commandmap/rtuiCreateSimpleRouteCmd.h"
 #include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/routePageIds.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 
@@ -7,10 +8,6 @@
 
 IMPLEMENT_DYNAMIC(rtuiCreateSimpleRouteCmd_c, uiCommand_c)
 IMPLEMENT_DYNAMIC(rtuiCreateSimpleRouteMode_c, uiMode_c)
-
-namespace {
-constexpr int kSimpleRoutePage = 54808;
-}
 
 rtuiCreateSimpleRouteCmd_c::rtuiCreateSimpleRouteCmd_c(uiModelDoc_c* doc)
     : uiCommand_c(doc, new (std::nothrow) rtuiCreateSimpleRouteMode_c, 0) {
@@ -36,7 +33,7 @@ int rtuiCreateSimpleRouteCmd_c::iRun() {
         closure->m_documentName = assembly->GetPathName();
         closure->m_routeApp = assembly->getActiveRouteApp();
     }
-    { dlgLoader_c page(kSimpleRoutePage, L"qmlroutingdve", doc, closure); }
+    { dlgLoader_c page(kPageSimpleRoute, L"qmlroutingdve", doc, closure); }
     closure->release();
     return 1;
 }

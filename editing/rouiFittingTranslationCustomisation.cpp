@@ -1,7 +1,7 @@
 #include "editing/rouiFittingTranslationCustomisation.h"
-#include "editing/isNotConstructionGeometry.h"
 #include "editing/rouiFittingDrivingStateSuppressor.h"
 #include "editing/rtFittingDragIds.h"
+#include "routeservices/isNotConstructionGeometry.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/rtmoCanMoveFitting.h"

@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
@@ -32,7 +33,6 @@
 IMPLEMENT_DYNAMIC(routingXmlRulesDisplaycmd, xmlRulesDisplayCmd_c)
 
 namespace {
-constexpr int kRulesPage = 47216;
 constexpr int kSizePrefix = 11778;
 constexpr double kSameValue = 1e-8;
 constexpr double kInchesPerMetre = 39.37007874;
@@ -212,7 +212,7 @@ int routingXmlRulesDisplaycmd::iRun() {
     // The page library reaches the command by itself: the closure is not
     // handed to the loader, and it goes when the run is over.
     dveRoutingPropClosure_c closure(active, nullptr, nullptr, nullptr, 0, nullptr);
-    dlgLoader_c(kRulesPage, L"qmlRoutingDve", active, nullptr);
+    dlgLoader_c(kPageRules, L"qmlRoutingDve", active, nullptr);
     moComponent_c* ref = getDroppedReference();
     setConfigurationName(ref ? ref->getReferencedConfiguration() : CString());
     return 1;

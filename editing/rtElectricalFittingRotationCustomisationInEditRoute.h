@@ -3,8 +3,9 @@
 #include "routing/rtFittingDetachFromRoute.h"
 
 // The in-edit-route rotation drag of a fitting of an electrical route: its
-// lines and splines go with it together with the construction geometry at
-// their far ends, and their relations are kept to be put back.
+// lines turn with it together with the construction geometry at their far
+// ends (its splines stay: electricalDragReach_e::linesOnly), and their
+// relations are kept to be put back.
 class QMLAPI rtElectricalFittingRotationCustomisationInEditRoute_c
     : public rtFittingRotationCustomisationInEditRoute_c {
     DECLARE_DYNAMIC(rtElectricalFittingRotationCustomisationInEditRoute_c)

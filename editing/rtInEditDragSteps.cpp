@@ -1,7 +1,7 @@
 #include "editing/rtInEditDragSteps.h"
-#include "editing/isNotConstructionGeometry.h"
 #include "editing/rtFittingDragIds.h"
 #include "model/moComponent.h"
+#include "routeservices/isNotConstructionGeometry.h"
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"

@@ -1,7 +1,6 @@
 // The add passes of the connection points command: where each recorded
 // connection point meets the route sketch, which in-line fitting record ties
 // the component there and whether it drives, then the stub.
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -9,6 +8,7 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/StdCableData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "pagedata/routeChangeClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
@@ -13,7 +14,6 @@
 IMPLEMENT_DYNAMIC(rtuiChangeRouteCmd_c, uiCommand_c)
 
 namespace {
-constexpr int kChangeRoutePage = 28501;
 constexpr unsigned kFinishRouteChanges = 20601;
 }  // namespace
 
@@ -21,7 +21,7 @@ rtuiChangeRouteCmd_c::rtuiChangeRouteCmd_c(uiModelDoc_c* document, uiRouteFab_c*
     : uiCommand_c(document, nullptr, 0), m_route(route) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     // The page side owns the closure from here on.
-    dlgLoader_c loader(kChangeRoutePage, L"qmlroutingdve", top,
+    dlgLoader_c loader(kPageChangeRoute, L"qmlroutingdve", top,
                        new routeChangeClosure_c(route ? route->getMoFabricatedRoute() : nullptr, route));
     if (uiDvePage_c* page = loader.askDialog()) m_pageSerial = page->serial();
     m_top = top;

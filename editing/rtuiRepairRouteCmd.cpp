@@ -4,6 +4,7 @@
 #include "editing/rtuiRepairRouteMessageDve.h"
 #include "editing/rtuiRepairRouteMode.h"
 #include "log/hostLog.h"
+#include "pagedata/routePageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
@@ -27,7 +28,6 @@ namespace {
 // The command state while candidates can be cycled with Tab.
 constexpr int kCyclingState = 1969;
 constexpr int kMessageText = 20338;
-constexpr int kWireDataPage = 14539;
 constexpr unsigned kWireDataRefresh = 19566;
 constexpr int kCurrentWidth = 3;
 constexpr int kOtherWidth = 1;
@@ -50,7 +50,7 @@ uiDvePage_c* openPage(uiModelDoc_c* doc) {
 // The wire data page, when it is the page up: told to read its data again.
 uiDvePage_c* wireDataPage(uiModelDoc_c* doc) {
     uiDvePage_c* page = openPage(doc);
-    return page && page->getTemplateId() == kWireDataPage ? page : nullptr;
+    return page && page->getTemplateId() == kPageWireData ? page : nullptr;
 }
 }  // namespace
 

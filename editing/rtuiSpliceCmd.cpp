@@ -3,7 +3,10 @@
 #include "log/hostLog.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -13,8 +16,8 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
-#include "ui/skRouteSpliceUndoObject.h"
 #include "ui/modelDocInterface.h"
+#include "ui/skRouteSpliceUndoObject.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -28,10 +31,7 @@ IMPLEMENT_DYNAMIC(rtuiSpliceCmd_c, uiSplitRouteCmd_c)
 
 namespace {
 constexpr int kCursorNoPick = 4200;
-constexpr int kMsgSplitFixedLength = 2013;
-constexpr unsigned kCmdShowGuidelines = 58697;
 constexpr double kProjectionFactor = 4.0;
-constexpr int kSplicePage = 16986;
 
 // The stub line a splice of the route sits on.
 bool isSpliceStub(moPropertySketchMap_c* map, const sgEntHandle* e) {
@@ -61,7 +61,7 @@ moFabricatedRoute_c* rtuiSpliceCmd_c::routeOfEditTarget(uiModelDoc_c* doc) {
 
 void rtuiSpliceCmd_c::tellPageCommandEnded(uiModelDoc_c* doc, CObject* command) {
     uiDvePage_c* page = modelDocInterface_c::getDVEDialog(doc);
-    if (page && page->getTemplateId() == kSplicePage) page->commandEnded(command);
+    if (page && page->getTemplateId() == kPageSplice) page->commandEnded(command);
 }
 
 rtuiSpliceCmd_c::rtuiSpliceCmd_c(uiModelDoc_c* doc, const CString&, moJunction_c** junction)
@@ -156,7 +156,7 @@ int rtuiSpliceCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     moBaseRouteProperty_c* prop = map ? map->getProperty(picked) : nullptr;
     if (prop && (prop->fixedLength() > 0 || prop->isFixedLengthOn())) {
-        if (ui_MessageBoxId(kMsgSplitFixedLength, MB_OKCANCEL) != IDOK) return 0;
+        if (ui_MessageBoxId(kMsgFixedLengthAtJunction, MB_OKCANCEL) != IDOK) return 0;
         m_route->removeFixedLength(picked, 1);
     } else if (picked->getType() == sgEntHandle::typeSpline) {
         std::vector<int> dims;

@@ -3,9 +3,10 @@
 #include "editing/uiRouteFabRealignMode.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
-#include "rebuild/rtErrorManager.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/ABaseError.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -25,7 +26,6 @@ using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
 constexpr int kCyclingState = 1969;
-constexpr int kCannotRealign = 12752;
 constexpr int kOrientationPrompt = 12751;
 }  // namespace
 
@@ -75,7 +75,7 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
 uiRouteFabRealignCmd_c::~uiRouteFabRealignCmd_c() = default;
 
 void uiRouteFabRealignCmd_c::refuse() {
-    ui_MessageBoxId(kCannotRealign, MB_ICONEXCLAMATION);
+    ui_MessageBoxId(kMsgCannotRealign, MB_ICONEXCLAMATION);
     m_endedEarly = 1;
     done();
 }

@@ -3,6 +3,7 @@
 #include "log/hostLog.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 namespace {
-constexpr int kFixedLengthPage = 27005;
 constexpr int kGroupColour = 31;
 }  // namespace
 
@@ -27,7 +27,7 @@ int uiRtLengthManipulatorProxy_c::onLClick(uoManipulator_c* manipulator) {
     uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
     uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
     // The fixed-length page works on the segments itself.
-    if (page && page->getTemplateId() == kFixedLengthPage) return 1;
+    if (page && page->getTemplateId() == kPageFixedLength) return 1;
     if (!manipulator || !manipulator->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) return 0;
     const CString& label = static_cast<uoCalloutManipulator_c*>(manipulator)->getLabel();
     uiSelectionMan_c* selection = top ? top->getSelectionMan() : nullptr;

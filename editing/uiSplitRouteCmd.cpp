@@ -2,6 +2,7 @@
 #include "app/messageBox.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSegmentHandle.h"
@@ -18,8 +19,6 @@
 IMPLEMENT_DYNAMIC(uiSplitRouteCmd_c, uiSplitOpenSegmCmd_c)
 
 namespace {
-constexpr int kMsgSplitFixedLength = 2013;
-constexpr int kStrSplitRoute = 19196;
 // A tolerance below this is no tolerance at all.
 constexpr double kSmallestTolerance = 1e-7;
 }  // namespace
@@ -58,7 +57,7 @@ int uiSplitRouteCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
     uiRouteFab_c* routeDoc = routeDocument();
     bool fixedConfirmed = false;
     if (picked && routeDoc && routeDoc->isFixedLengthSeg(picked, 1)) {
-        if (ui_MessageBoxId(kMsgSplitFixedLength, MB_OKCANCEL) != IDOK) return 0;
+        if (ui_MessageBoxId(kMsgFixedLengthAtJunction, MB_OKCANCEL) != IDOK) return 0;
         fixedConfirmed = true;
     }
     if (picked && picked->getType() == sgEntHandle::typeSpline) {

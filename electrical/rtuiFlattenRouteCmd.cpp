@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/flattenRouteClosure.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/utStatus.h"
@@ -87,7 +88,7 @@ int rtuiFlattenRouteCmd_c::refusal() {
     if (route && segments < 1) return kMsgNoSegments;
     if (route) {
         utStatus_c status;
-        if (route->routeContainsLoops(&status, 0)) return status.isOk() ? kMsgLoops : kMsgLoopTestFailed;
+        if (route->routeContainsLoops(&status, 0)) return status.isOk() ? kMsgLoops : kMsgFlattenFailed;
     }
     if (!assemblyDoc) return kMsgNotInAssembly;
     return 0;

@@ -8,7 +8,6 @@ constexpr int kMsgPanelAssembly = 23727;
 constexpr int kMsgFormBoardEdits = 23855;
 constexpr int kMsgNoSegments = 24045;
 constexpr int kMsgLoops = 24046;
-constexpr int kMsgLoopTestFailed = 24079;
 constexpr int kMsgNotInAssembly = 25648;
 constexpr int kMsgLoopFlattenEdit = 18365;
 constexpr unsigned kCmdSelectRouteToFlatten = 20667;

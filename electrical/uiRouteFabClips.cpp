@@ -7,6 +7,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -242,8 +243,8 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
     const bool handOversPending = !route->getClipConstrainedEntList().empty();
     uiUndoObject_c* step = nullptr;
     if (!noUndo && top->getEditTargetModel()) {
-        step = new routingSketchUndoObject(top, top->getEditTargetModel(), uiUndoObject_c::nameOfString(kStrUnhookUndo),
-                                           route->getRouteSketch());
+        step = new routingSketchUndoObject(top, top->getEditTargetModel(),
+                                           uiUndoObject_c::nameOfString(kStrRemoveClips), route->getRouteSketch());
         top->getUndoStack()->push(step);
     }
     route->setUnhookFlag(1);
@@ -255,11 +256,6 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
     moFabRouteMatedInlineFittingRef* mated = nullptr;
     int unhooked = 0;
     for (size_t k = 0; k < picked.size(); ++k) {
-        for (int stage = 0; stage < sgSketch::kPrefetchStages; ++stage) {
-            const size_t ahead = k + static_cast<size_t>(sgSketch::kPrefetchStages - stage);
-            if (ahead < picked.size() && picked[ahead] && picked[ahead]->getSketch())
-                picked[ahead]->getSketch()->prefetchSegment(*picked[ahead], stage);
-        }
         const auto& e = picked[k];
         if (!e || !e->isValid()) continue;
         if (e->isSegment()) {

@@ -1,7 +1,7 @@
 // Electrical services of the route document: junctions and splices, the
 // electrical sub-types and duct lines.
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"

@@ -3,9 +3,10 @@
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "pagedata/elecLibClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/SAXRoutingContentHandler.h"
 #include "routing/XMLStdioFile.h"
 #include "routing/elecDataStreamManager.h"
@@ -25,7 +26,6 @@
 namespace {
 // Create and read-write: an existing file is written anew.
 constexpr unsigned kXmlFileFlags = 0x1002;
-constexpr int kElecLibraryPage = 9646;
 
 // Folder and name (without extension) of the document's file.
 void folderAndName(uiBaseDoc_c* doc, CString* folder, CString* name) {
@@ -116,7 +116,7 @@ void openLibrary(const CString& initial, const wchar_t* filter, const wchar_t* r
         return;
     }
     {
-        dlgLoader_c page(kElecLibraryPage, L"qmlroutingdve", uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
+        dlgLoader_c page(kPageElecLibrary, L"qmlroutingdve", uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
                          closure);
     }
     // The page has closed: the closure, and the list with it, go.

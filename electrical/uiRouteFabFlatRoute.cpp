@@ -24,7 +24,6 @@
 namespace {
 // Routing event logged when a route update starts.
 constexpr int kRouteUpdateEvent = 59460;
-constexpr unsigned kNoSegment = 0xFFFFFFFFu;
 
 // The tubes of the module changed in this update (one update at a time).
 int g_tubesChanged = 0;

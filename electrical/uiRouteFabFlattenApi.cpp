@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
@@ -26,7 +27,6 @@ constexpr int kFlattenNoRoute = 2;
 // Configuration flag of a flattened-route configuration.
 constexpr int kFlattenedConfigFlag = 0x20000;
 constexpr int kMsgVirtualCompDrawing = 16256;
-constexpr int kMsgFlattenFailed = 24079;
 constexpr int kStrFlatRouteName = 20968;
 constexpr int kStrFlattenedRouteName = 25578;
 constexpr int kStrFlatConfigComment = 2014;

@@ -1,8 +1,6 @@
 #pragma once
 // Message and string ids of the route document's harness editing.
 
-// The unhook undo step and command name ("...\nRemove route clips").
-constexpr int kStrUnhookUndo = 19492;
 // An unhook that found nothing to detach.
 constexpr int kMsgNothingUnhooked = 21545;
 // Whether to straighten the route where clips were removed: after an

@@ -133,10 +133,6 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
     }
 
     for (size_t k = 0; k < groups.size(); ++k) {
-        for (int stage = 0; stage < sgSketch::kPrefetchStages; ++stage) {
-            const size_t ahead = k + static_cast<size_t>(sgSketch::kPrefetchStages - stage);
-            if (ahead < groups.size()) sk->prefetchSegment(groups[ahead].lines.front(), stage);
-        }
         const group_s& g = groups[k];
         int startId = -1, endId = -1;
         if (g.bundle && yes && dw) {

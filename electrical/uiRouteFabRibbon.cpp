@@ -5,6 +5,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moDisplayDim.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moFabricatedRoute.h"
@@ -20,7 +21,6 @@
 #include <string>
 
 namespace {
-constexpr int kRouteExtendPage = 7263;
 constexpr double kCoincident = 1e-8;
 
 // A live, permanent point of the sketch that is not referenced geometry.
@@ -118,7 +118,7 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
     // The list keeps its storage from one build to the next.
     m_ribbonPointMap.clear();
     uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
-    const bool hideNew = (page && page->getTemplateId() == kRouteExtendPage) || !r->getRibbonDisplay();
+    const bool hideNew = (page && page->getTemplateId() == kPageRouteExtend) || !r->getRibbonDisplay();
     moComponent_c* routeComp = findRouteComponent(r, nullptr);
     if (m_ribbonByPoint.size() < static_cast<size_t>(sk->slotCount(0)))
         m_ribbonByPoint.resize(static_cast<size_t>(sk->slotCount(0)));

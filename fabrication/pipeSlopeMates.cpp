@@ -1,11 +1,11 @@
 #include "fabrication/pipeSlopeMates.h"
 #include "afx/suObList.h"
-#include "editing/sketchEntityId.h"
 #include "model/moComponent.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moRefWrapper.h"
 #include "model/moRouteAssembly.h"
+#include "routeservices/sketchEntityId.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/uiModelDoc.h"
 

@@ -5,6 +5,7 @@
 #include "fabrication/rtuiISODrawMode.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routeservices/routeMessageIds.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -14,7 +15,6 @@
 IMPLEMENT_DYNAMIC(rtuiISODrawCmd_c, uiCommand_c)
 
 namespace {
-constexpr int kMsgSketchInProgress = 23988;
 constexpr unsigned kIsoDrawPipeViaSelection = 58288;
 constexpr unsigned kIsoDrawTubeViaSelection = 10834;
 }  // namespace

@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr unsigned kRefusalStyle = 0x30;
 
 uiRouteFab_c* editedRouteDoc(uiAssemblyDoc_c* top, std::string* why) {
     uiAssemblyDoc_c* active = top ? top->getActiveRoute() : nullptr;
@@ -26,7 +25,7 @@ uiRouteFab_c* editedRouteDoc(uiAssemblyDoc_c* top, std::string* why) {
 // shown as the slope page shows it.
 void report(const char* what, int answer, const CString& text, const utStatus_c& status) {
     hostLogLine(std::string("slope ") + what + " answered " + std::to_string(answer) + ": " + toUtf8(text.str()));
-    if (!answer && status.getMsgId()) ui_MessageBoxId(status.getMsgId(), kRefusalStyle);
+    if (!answer && status.getMsgId()) ui_MessageBoxId(status.getMsgId(), MB_ICONEXCLAMATION);
 }
 }  // namespace
 

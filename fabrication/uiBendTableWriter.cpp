@@ -47,7 +47,6 @@ constexpr int kStrBendCaption = 41620;
 constexpr int kStrRouteLength = 41621;
 constexpr int kStrTextFile = 41622;
 constexpr int kStrViewerFile = 41623;
-constexpr unsigned kExclamation = 0x30;
 
 // Bits of the host's bend-table option preference.
 constexpr int kOptRelative = 1;
@@ -210,7 +209,7 @@ void uiBendTableWriter_c::writeTables(uiRouteFab_c* doc) {
     for (moFabRouteTubeRef_c* t : tubes)
         for (const sgEntHandle& e : t->getTubeSegments()) {
             if (e.getType() != sgEntHandle::typeSpline) continue;
-            ui_MessageBox(ut_FormatString1(kMsgSplineInTube, tubeName(t)), kExclamation);
+            ui_MessageBox(ut_FormatString1(kMsgSplineInTube, tubeName(t)), MB_ICONEXCLAMATION);
             skipped.insert(t);
         }
 
@@ -218,7 +217,7 @@ void uiBendTableWriter_c::writeTables(uiRouteFab_c* doc) {
         if (skipped.count(t)) continue;
         CString name = tubeName(t);
         if (t->getTubeSegments().size() < 2) {
-            ui_MessageBox(ut_FormatString1(kMsgTooFewSegments, name), kExclamation);
+            ui_MessageBox(ut_FormatString1(kMsgTooFewSegments, name), MB_ICONEXCLAMATION);
             continue;
         }
         name = tubeFileName(name);
@@ -347,7 +346,7 @@ int uiBendTableWriter_c::useFolder(const CString& folder) {
     if (!exists(folder)) CreateDirectoryW(folder);
     uint32_t attrs = GetFileAttributesW(folder);
     if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
-        ui_MessageBox(ut_FormatString1(kMsgFolderUnusable, folder), kExclamation);
+        ui_MessageBox(ut_FormatString1(kMsgFolderUnusable, folder), MB_ICONEXCLAMATION);
         m_folderFailed = 1;
         return 0;
     }
@@ -361,7 +360,7 @@ uiBendTableWriter_c::file_t uiBendTableWriter_c::openIndexPage(const CString& co
     CString page = folder + safeNamePart(config) + L".html";
     if (exists(page)) DeleteFileW(page);
     if (exists(page)) {
-        ui_MessageBoxId(kMsgOldIndexPage, kExclamation);
+        ui_MessageBoxId(kMsgOldIndexPage, MB_ICONEXCLAMATION);
         return nullptr;
     }
     auto f = std::make_unique<winTextFile_c>();
@@ -400,7 +399,7 @@ uiBendTableWriter_c::file_t uiBendTableWriter_c::openTubeFile(const CString& nam
 int uiBendTableWriter_c::hasJpegLibrary() {
     if (exists(ui_GetQmlhostDir() + L"/qmljpeg.dll")) return 1;
     if (g_warnNoJpeg) {
-        ui_MessageBoxId(kMsgNoJpegLibrary, kExclamation);
+        ui_MessageBoxId(kMsgNoJpegLibrary, MB_ICONEXCLAMATION);
         g_warnNoJpeg = false;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "rebuild/custElbowIds.h"
 #include "resources/stringTable.h"
+#include "routeservices/routeMessageIds.h"
 #include "win/files.h"
 
 #include <string>
@@ -14,7 +15,7 @@
 namespace custElbowFiles {
 
 CString partExtension() {
-    return ut_LoadString(custElbowIds::kStrPartExtension);
+    return ut_LoadString(kStrPartExtension);
 }
 
 namespace {

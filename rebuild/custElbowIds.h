@@ -36,7 +36,6 @@ constexpr int kMsgRadiusDiffers = 30914;    // the arc's and the listed bend rad
 constexpr int kMsgFormedBendWarning = 23332;
 constexpr int kStrChooserTitle = 12797;
 constexpr int kStrChooserPrompt = 12798;
-constexpr int kStrPartExtension = 10616;
 // Message box styles.
 constexpr unsigned kStyleRadiusQuestion = 0x40023;  // yes, no, cancel; question icon; topmost
 // The routing strings of an elbow's arc feature and its angle dimension.

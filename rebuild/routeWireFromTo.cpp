@@ -1,4 +1,5 @@
 #include "pagedata/dveWireDataInterface.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
@@ -12,5 +13,5 @@ void uiRouteFab_c::OnRouteReadWireFromTo() {
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
     const int items[] = {0, 1, 2};
     auto* closure = new (std::nothrow) dveWireDataInterface_c(3, items, 3, getMoFabricatedRoute(), 0);
-    dlgLoader_c page(14539, L"qmlroutingdve", uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), closure);
+    dlgLoader_c page(kPageWireData, L"qmlroutingdve", uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), closure);
 }

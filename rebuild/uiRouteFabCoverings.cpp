@@ -27,8 +27,6 @@
 
 namespace {
 constexpr int kUpdateModeFull = 0;
-constexpr int kStrCoveringPartName = 19454;
-constexpr int kStrCoveringProperty = 12739;
 
 using refList_t = std::vector<moFabRouteTubeRef_c*>;
 

@@ -2,12 +2,13 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -19,8 +20,6 @@
 #include "ui/uoSketch.h"
 
 namespace {
-constexpr int kMsgNoFlatComponent = 12704;
-constexpr int kMsgFlatSketchInContext = 10146;
 constexpr int kPromptFinishing = 20755;
 constexpr int kPromptFinished = 17589;
 
@@ -51,7 +50,7 @@ void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
     }
     if (!m_flatRoute) return;
     if (!comp) {
-        ui_MessageBoxId(kMsgNoFlatComponent, MB_ICONSTOP);
+        ui_MessageBoxId(kMsgNoRouteAssembly, MB_ICONSTOP);
         return;
     }
     // The route's document is the one that holds the component.
@@ -59,7 +58,7 @@ void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
     moFabricatedRoute_c* fab = m_flatRoute->getFabricatedRoute();
     uoSketch* inProgress = top ? top->getSketchInProgress() : nullptr;
     if (inProgress && fab && inProgress->getSketch() == fab->getRouteSketch() && top->hasValidEditTarget()) {
-        ui_MessageBoxId(kMsgFlatSketchInContext, MB_ICONSTOP);
+        ui_MessageBoxId(kMsgEditedInContext, MB_ICONSTOP);
         return;
     }
     uiUndoNotSupported_c noUndo(top, CString());

@@ -1,12 +1,12 @@
 // The colours and the view of the elbow step while an arc is asked about.
 #include "app/CAmApp.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgSegmentHandle.h"

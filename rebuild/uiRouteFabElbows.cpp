@@ -1,18 +1,19 @@
 // The rebuild's elbow step: library elbows at the route's arcs.
 #include "afx/suObList.h"
 #include "app/messageBox.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
-#include "resources/stringTable.h"
 #include "model/moComponent.h"
-#include "rebuild/rebuildIds.h"
 #include "rebuild/exsitingElbow.h"
-#include "rebuild/rtErrorManager.h"
+#include "rebuild/rebuildIds.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
+#include "resources/stringTable.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/rtErrorManager.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -109,7 +110,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         }
         CString name;
         if (findInLineFittingAtPoint(&arc, &name) == 0) {
-            ui_MessageBox(ut_FormatString1(rebuildIds::kMsgFittingAtArcEnd, name), MB_ICONEXCLAMATION);
+            ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONEXCLAMATION);
             continue;
         }
         CString file, config;

@@ -1,13 +1,14 @@
 // Fixed-length callouts of the route and the page that sets or clears a
 // segment's fixed length.
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "editing/uiRtLengthManipulatorProxy.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "model/moModel.h"
 #include "pagedata/fixedLengthRouteClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -21,7 +22,6 @@
 
 namespace {
 constexpr int kSegmentLabel = 58657;
-constexpr int kFixedLengthPage = 27005;
 // Documents of this version and older keep fixed lengths only in the
 // route properties.
 constexpr int kLastVersionWithoutRecords = 7000;
@@ -166,5 +166,5 @@ void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* 
         propertyPage();
         return;
     }
-    dlgLoader_c(kFixedLengthPage, L"qmlroutingdve", top, new fixedLengthRouteClosure_c(clear ? 0 : 1));
+    dlgLoader_c(kPageFixedLength, L"qmlroutingdve", top, new fixedLengthRouteClosure_c(clear ? 0 : 1));
 }

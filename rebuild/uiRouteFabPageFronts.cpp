@@ -2,8 +2,10 @@
 // splice went, and the connector custom properties of the rebuild.
 #include "model/moModel.h"
 #include "pagedata/dveWireDataInterface.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -17,8 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr int kWireDataPage = 14539;
-constexpr int kBomExclusionProperty = 19220;
 constexpr int kConnectorsProperty = 12761;
 constexpr int kElectricalConnectorsProperty = 20160;
 constexpr int kConnectorCountProperty = 20159;
@@ -31,7 +31,7 @@ void uiRouteFab_c::EditWiresOfRoute() {
     auto* closure = new (std::nothrow) dveWireDataInterface_c(4, items, 4, getMoFabricatedRoute(), 1);
     // Wires of a route whose sketch is being edited are shown, not edited.
     if (closure) closure->m_editable = top && modelDocSketch_c::moSketchInProgr(top) ? 0 : 1;
-    dlgLoader_c page(kWireDataPage, L"qmlroutingdve", top, closure);
+    dlgLoader_c page(kPageWireData, L"qmlroutingdve", top, closure);
 }
 
 void uiRouteFab_c::UpdateRouteAndRedraw() {
@@ -50,7 +50,7 @@ void uiRouteFab_c::UpdateRouteAndRedraw() {
 }
 
 void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c* parent, const CString& name, const CString& value) {
-    if (!name.IsEmpty() || name.CompareNoCase(ut_LoadString(kBomExclusionProperty)) == 0) return;
+    if (!name.IsEmpty() || name.CompareNoCase(ut_LoadString(kStrExcludeFromBOM)) == 0) return;
     moModel_c* model = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
                            ? static_cast<uiModelDoc_c*>(parent)->getModel()
                            : nullptr;

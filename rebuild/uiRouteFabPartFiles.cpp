@@ -6,7 +6,6 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
-#include "commandmap/routeFileHelpers.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -15,6 +14,7 @@
 #include "rebuild/rtuiConfListDlg.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeFileHelpers.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -272,7 +272,8 @@ int nameLocalPartFile(uiRouteFab_c* doc, int routeType, const CString& config, s
                                                   : kMsgSaveHelpOther;
         mfcutAdvancedMessageBox_c box(kSaveHelpKey, id, MB_OK);
         int answer = box.DoModal();
-        if (box.isDontAskAgainTicked() && answer != IDCANCEL) mfcutAdvancedMessageBox_c::storeAnswer(kSaveHelpKey, answer);
+        if (box.isDontAskAgainTicked() && answer != IDCANCEL)
+            mfcutAdvancedMessageBox_c::storeAnswer(kSaveHelpKey, answer);
     }
     CString chosen(*path);
     suFullPath_c::makeQuellmarinExtUpperCase(chosen);

@@ -7,12 +7,12 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
-#include "rebuild/ADisplayError.h"
-#include "rebuild/rtErrorManager.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/ADisplayError.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -23,8 +23,8 @@
 #include "routing/moRouteType.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSegmentHandle.h"
-#include "sketch/sgSplineHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiNotifyObject.h"
@@ -32,8 +32,8 @@
 #include "ui/uiSelectionMan.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -207,7 +207,6 @@ mgPoint_c uiRouteFab_c::segmentMidPoint(moPropertySketchMap_c* map, unsigned seg
     return mgPoint_c();
 }
 
-
 bool uiRouteFab_c::isComponentHiddenForSketchEdit(moComponent_c* comp) {
     rtuiDisplaySwitcher_c* switcher = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr;
     return switcher && switcher->isComponentHidden(comp);
@@ -230,4 +229,3 @@ void uiRouteFab_c::UpdateFormBoardEditToolsPopup(int tool, double value, int fla
     }
     m_formBoardPopup->UpdateToolValue(tool, value, flag);
 }
-

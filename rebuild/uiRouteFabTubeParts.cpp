@@ -4,9 +4,9 @@
 #include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 
 namespace {
-constexpr int kStrExcludeFromBOMProperty = 19220;
 constexpr int kStrExcludeFromBOMValue = 12309;
 }  // namespace
 
@@ -15,7 +15,7 @@ int uiRouteFab_c::autoIgnoreCompInBOM(moComponent_c* comp, int force) {
     if (!force) {
         moModel_c* m = comp->getModel(0);
         CString value;
-        if (!m || !m->getCustomProperty(ut_LoadString(kStrExcludeFromBOMProperty), &value) ||
+        if (!m || !m->getCustomProperty(ut_LoadString(kStrExcludeFromBOM), &value) ||
             value.CompareNoCase(ut_LoadString(kStrExcludeFromBOMValue)) != 0)
             return 1;
     }

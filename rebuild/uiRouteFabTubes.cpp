@@ -220,7 +220,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) addOnce(changedDocs, partDocument(tube));
         else addOnce(doomed, tube);
         if (!tube->getSpoolName().IsEmpty())
-            uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(tube->getSpoolName(), prop->getSpoolColor(), tube->getComponent());
+            uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(tube->getSpoolName(), prop->getSpoolColor(),
+                                                         tube->getComponent());
     }
 
     deleted = 0;

@@ -7,6 +7,7 @@
 #include "model/moAssembly.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteBase.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/SAXRoutingContentHandler.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/suFileStorage.h"
@@ -17,10 +18,8 @@
 #include <string>
 
 namespace {
-constexpr int kPartExtension = 10616;
 constexpr int kNoComponentOfRefName = 12693;
 constexpr int kRouteComponentStream = 32;
-constexpr unsigned kExclamation = 0x30;
 constexpr unsigned kDialogFlags = 0x200002;
 constexpr unsigned kDialogMoreFlags = 0x12000004;
 const wchar_t* const kComponentFilter = L"part (qmlprt) |*.qmlprt| Assembly Files  (*.qmlasm) |*.qmlasm||";
@@ -30,13 +29,13 @@ moComponent_c* uiRouteBase_c::getComponentByRefName(moAssembly_c* assembly, cons
     suObList found(10);
     if (moAssembly_c::moGetCompByRefName(assembly, refName, &found))
         return found.IsEmpty() ? nullptr : static_cast<moComponent_c*>(found.GetHead());
-    ui_MessageBoxId(kNoComponentOfRefName, kExclamation);
+    ui_MessageBoxId(kNoComponentOfRefName, MB_ICONEXCLAMATION);
     return nullptr;
 }
 
 int uiRouteBase_c::browseForComponentFile(CString& out, const CString& startPath, void*, const CString& title,
                                           int changeFolder) {
-    const CString ext = ut_LoadString(kPartExtension).Mid(1);
+    const CString ext = ut_LoadString(kStrPartExtension).Mid(1);
     const CString initial = suFullPath_c(startPath).getName();
     CString library;
     getRouteLibraryPath(library);

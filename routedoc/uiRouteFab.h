@@ -57,22 +57,61 @@ class uiUndoObject_c;
 struct moCoveringData_s;
 struct VARIANT;
 
-// Where the operations of the route document are defined:
-//   routedoc/uiRouteFab.cpp              the route model, its observer and error manager, edit scope, document queries
-//   routedoc/uiRouteFabStart.cpp         starting a route at a component, the start undo step, route-point geometry
-//   routedoc/uiRouteFabEditSelected.cpp  editing a selected route, keeping it from flipping over, lines tied to an axis
-//   routedoc/uiRouteFabSketchEdit.cpp    entering and leaving the route sketch edit
-//   routedoc/uiRouteFabSketchQueries.cpp questions about the route sketch, route values of a line
-//   routedoc/routeConnectionPoints.cpp   adding and removing a component's connection points, a pick at a point
-//   routedoc/uiRouteFabConstruction.cpp  fittings, elbows, splices and splits during construction
-//   rebuild/uiRouteFabRebuild.cpp        the route rebuild, part files, fixed-length manipulators
-//   rebuild/uiRouteFabTubes.cpp          the tube step of the rebuild, tube penetrations
-//   rebuild/uiRouteFabCoverings.cpp      the covering steps of the rebuild, the covering part
-//   rebuild/uiRouteFabTubeParts.cpp      part services of the tube and covering steps
-//   rebuild/routeWireFromTo.cpp          reading a wire from-to list
-//   autoroute/uiRouteFabAutoRoute.cpp    auto-routing and guidelines
-//   electrical/uiRouteFabElectrical.cpp  junctions, splices, electrical sub-types, duct lines, ribbon cables
-//   fabrication/uiRouteFabFabrication.cpp bend tables, pipe outputs and spools
+// Where the operations of the route document are defined (tests/routedoc
+// checks that every file defining them is named here):
+//   routedoc/uiRouteFab.cpp                   route model, observer, error manager, edit scope, queries
+//   routedoc/uiRouteFabStart.cpp              starting a route at a component, its undo step and geometry
+//   routedoc/uiRouteFabEditSelected.cpp       editing a selected route, lines tied to an axis
+//   routedoc/uiRouteFabSketchEdit.cpp         entering and leaving the route sketch edit
+//   routedoc/uiRouteFabSketchQueries.cpp      questions about the route sketch, route values of a line
+//   routedoc/uiRouteFabConstruction.cpp       fittings, elbows, splices and splits during construction
+//   routedoc/uiRouteFabDropFitting.cpp        an in-line fitting dropped onto a point of the route
+//   routedoc/uiRouteFabDropSplines.cpp        the route sketch at a fitting dropped where splines meet
+//   routedoc/uiRouteFabElbowFit.cpp           a dropped elbow fitted into the sketch, axis relations of a new line
+//   routedoc/uiRouteFabPenetration.cpp        pipe penetration: made, removed, asked about
+//   routedoc/uiRouteFabRouteOnDrop.cpp        route on drop: a spline to each dropped component
+//   routedoc/uiRouteFabSplices.cpp            splices at junctions of electrical routes
+//   routedoc/uiRouteFabSplitMerge.cpp         splitting a route at points, bends at junctions, merging a split back
+//   routedoc/uiRouteFabSplitTrace.cpp         following a route line across its split points
+//   routedoc/uiRouteFabStubs.cpp              stub lines where the route leaves a component
+//   rebuild/uiRouteFabRebuild.cpp             the route rebuild, part files, fixed-length manipulators
+//   rebuild/uiRouteFabPipes.cpp               the pipe step of the rebuild
+//   rebuild/uiRouteFabElbows.cpp              the elbow step of the rebuild: library elbows at arcs
+//   rebuild/uiRouteFabElbowHighlight.cpp      colours and view of the elbow step while an arc is asked about
+//   rebuild/uiRouteFabInLineUpdate.cpp        the in-line fitting step of the rebuild
+//   rebuild/uiRouteFabCouplings.cpp           couplings where a pipe run passes its stock length
+//   rebuild/uiRouteFabTubes.cpp               the tube step of the rebuild, tube penetrations
+//   rebuild/uiRouteFabCoverings.cpp           the covering steps of the rebuild, the covering part
+//   rebuild/uiRouteFabTubeParts.cpp           part services of the tube and covering steps
+//   rebuild/uiRouteFabPartFiles.cpp           local part files of pipes, part files inserted as components
+//   rebuild/uiRouteFabDelete.cpp              deleting parts an edit made stale, the update-mode filter
+//   rebuild/uiRouteFabRemovedPipes.cpp        removed pipes' lengths, parts the bill of materials leaves out
+//   rebuild/uiRouteFabSuppress.cpp            parts outside the active configuration
+//   rebuild/uiRouteFabEditFinish.cpp          opening and closing a route edit around the rebuild
+//   rebuild/uiRouteFabEditLaunchers.cpp       launchers of the editing commands the host's hooks start
+//   rebuild/uiRouteFabAlignments.cpp          deleting route and fitting alignments, replaced component ids
+//   rebuild/uiRouteFabFixedLengthCallouts.cpp fixed-length callouts and the fixed-length page
+//   rebuild/uiRouteFabPageFronts.cpp          the wire-editing page, redraw after a splice, connector properties
+//   rebuild/routeWireFromTo.cpp               reading a wire from-to list
+//   autoroute/uiRouteFabAutoRoute.cpp         auto-routing and guidelines
+//   editing/routeConnectionPoints.cpp         adding and removing a component's connection points, a pick at a point
+//   editing/uiRouteFabBendRadius.cpp          bend-radius checks handed to the repair command
+//   editing/uiRouteFabFittingsAtPoints.cpp    a connection point of a component made an in-line fitting
+//   editing/uiRouteFabRealign.cpp             realigning and moving fittings, backshell and alignment pages
+//   editing/uiRouteFabSplitFittings.cpp       split, middle and mated fittings dropped on the route
+//   electrical/uiRouteFabElectrical.cpp       junctions, splices, electrical sub-types, duct lines
+//   electrical/uiRouteFabElectricalFiles.cpp  electrical lists on disk, electrical libraries, data streams
+//   electrical/uiRouteFabFixedLength.cpp      fixed-length and flexible routes, standard cables
+//   electrical/uiRouteFabClips.cpp            clips: what a clip holds, detaching from clips, the unhook
+//   electrical/uiRouteFabReRoute.cpp          re-routing at clips
+//   electrical/uiRouteFabFlip.cpp             flipping splines through clips
+//   electrical/uiRouteFabFlatRoute.cpp        the update of a flattened route
+//   electrical/uiRouteFabFlattenApi.cpp       flattening an electrical route from the automation interface
+//   electrical/uiRouteFabFormBoard.cpp        the form-board edit tools
+//   electrical/uiRouteFabRibbon.cpp           ribbon-cable path manipulators and three-point splines
+//   electrical/uiRouteFabSpliceApi.cpp        automation hooks of splices and wire data, fitting driving state
+//   fabrication/uiRouteFabFabrication.cpp     bend tables, pipe outputs and spools
+//   fabrication/uiRouteFabSlope.cpp           the route document's front of the pipe slope
 
 // The route document: the document of one route sub-assembly. It holds the
 // route model and is the way through which the host, the add-in and every
@@ -116,7 +155,7 @@ public:
     virtual int isCableTrayRoute();                                            // 15
     virtual int isDuctingTrunkingRoute();                                      // 16
     int GetSplicesOnRoute(long segmentId, VARIANT* out) override;              // 17
-    virtual void createMatedInlineFittingRef(void* first, void* second, void* third, moReference_c* ref);  // 18
+    virtual void createMatedInlineFittingRef(void* model, void* unused1, void* unused2, moReference_c* ref);  // 18
     virtual int replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString* text,
                                int driving);  // 19
     virtual void produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
@@ -128,7 +167,7 @@ public:
 
     // ---- host routing hooks, in the host's table order ----
     virtual void onComponentConfigChanged(moComponent_c* comp);
-    virtual moComponent_c* switchEditScope(int a, uiAssemblyDoc_c* doc, const CString& name, int b);
+    virtual moComponent_c* switchEditScope(int kind, uiAssemblyDoc_c* doc, const CString& prefix, int returnOnly);
     virtual int getAllSketchPointsForComp(moComponent_c* comp, suObList& out);
     virtual int addAllCPointsToRoute();
     virtual int addAllCompCPointsToRoute(moComponent_c* comp, int);
@@ -143,8 +182,8 @@ public:
     int updateFabRoute() override;
     int updateFlatRoute(bool partial) override;
     virtual void removeFilteredConnectionsDlgAndGuidelines();
-    virtual int startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
-                                        moComponent_c* comp);
+    virtual int startRouteFromSelection(void* cpoints, suPtrArray* unused, CObject* routeProperty,
+                                        CObject* routeOptions, moComponent_c* comp);
     virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
     void addFittingAtSketchPoint(uoSelectedObj_c* sel) override;
     virtual void updateSegmentDataFromStore();
@@ -176,7 +215,7 @@ public:
     virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
     int doCreateBendTables(const CString& path, int n, long* status) override;
     int createBendTablesFromDlg(void* outputPage) override;
-    int doCreatePipeOutputs(const CString& first, const CString& second, long* status) override;
+    int doCreatePipeOutputs(const CString& path, const CString& unitName, long* status) override;
     virtual int createPipeOutputsFromDlg(void* outputPage);
     void reUseRoute() override;
     int autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) override;

@@ -15,6 +15,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -129,8 +130,8 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     if (usable && !axisOnly) {
         CString name;
         if (!checkPointForInLineFitting(&P, &name)) {
-            ui_MessageBox(ut_FormatString1(kFittingAtPoint, name), MB_ICONSTOP);
-            return kFittingAtPoint;
+            ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONSTOP);
+            return kMsgFittingAtPoint;
         }
     }
     if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;

@@ -3,11 +3,11 @@
 // split a pipe diameter beyond it and the piece at the fitting becomes a
 // straight line; the lines at the fitting are then tied to one another as
 // the connection points are.
-#include "editing/sketchEntityId.h"
 #include "geom/mgXform.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"

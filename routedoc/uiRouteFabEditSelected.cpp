@@ -11,6 +11,7 @@
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -82,19 +83,19 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     m_route = sel ? sel->getRoute() : nullptr;
     uiAssemblyDoc_c* holder = nullptr;
     moComponent_c* routeComp = findRouteComponent(m_route, &holder);
-    if (!routeComp) return refuse(kNoRouteAssembly, MB_ICONSTOP);
+    if (!routeComp) return refuse(kMsgNoRouteAssembly, MB_ICONSTOP);
     setParentDoc(holder);
 
     sgSketch* profile = m_route->getRouteSketch();
     moModel_c* editTarget = top ? top->getEditTargetModel() : nullptr;
     uoSketch probe(top, editTarget ? editTarget->getOwnerComponent() : nullptr, profile, 0, 0, 1, 0);
-    if (probe.isBeingEditedInAssemContext()) return refuse(kEditedInContext, MB_ICONSTOP);
+    if (probe.isBeingEditedInAssemContext()) return refuse(kMsgEditedInContext, MB_ICONSTOP);
 
     moModel_c* owner = routeComp->getModel(0);
     moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
     const moConfigurationMgr_c::configuration_s* config =
         configs && configs->getActiveIndex() >= 0 ? configs->getConfiguration(configs->getActiveIndex()) : nullptr;
-    if (config && (config->flags & kConfigNotEditableFlag)) return refuse(kConfigNotEditable, MB_ICONEXCLAMATION);
+    if (config && (config->flags & kConfigNotEditableFlag)) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
 
     uiUndoNotSupported_c marker(top, CString());
     std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(routeComp));

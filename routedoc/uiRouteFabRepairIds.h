@@ -15,6 +15,5 @@ constexpr int kNothingSelected = 20815;
 constexpr int kFixedLengthsReleased = 20332;
 // Realigning and moving fittings.
 constexpr int kSeveralFittings = 12753;
-constexpr int kNoInLineFitting = 12752;
 constexpr int kOnSlopedLine = 10946;
 }  // namespace repairIds

@@ -8,6 +8,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/skAutoRouteOnDropUndoObject.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -22,12 +23,11 @@
 #include <vector>
 
 namespace {
-constexpr int kStrRouteOnDrop = 17880;
 constexpr double kGuideDistance = 0.005;
 constexpr int kGuidePointType = 4;
 
 CString undoName() {
-    const std::wstring text = ut_LoadString(kStrRouteOnDrop).str();
+    const std::wstring text = ut_LoadString(kStrAutoRoute).str();
     const size_t nl = text.find(L'\n');
     return CString(nl == std::wstring::npos ? text : text.substr(nl + 1));
 }

@@ -2,15 +2,18 @@
 // host starts editing a route sketch and when the edit ends.
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "model/moChainComponent.h"
 #include "model/moModel.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
@@ -86,15 +89,15 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         m_sketchHelper = helper;
         if (uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr) ctrl->setAmRouting(1);
         if (!route->getClipConstrainedEntList().empty() && top) {
-            top->getUndoStack()->push(new skUndoObject(
-                top, route->getRouteSketch(), uiUndoObject_c::nameOfString(kRemoveClipsUndoText), 0, nullptr, 1));
+            top->getUndoStack()->push(new skUndoObject(top, route->getRouteSketch(),
+                                                       uiUndoObject_c::nameOfString(kStrRemoveClips), 0, nullptr, 1));
             reRouteOnRemoveClipFromRoute(1, 0, 0, nullptr);
         }
         int subType = route->getRouteSubType();
         if (routeType == moRouteElectrical && moIsRibbonSubType(subType)) {
             int post = 1;
             uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
-            if (page && page->getTemplateId() == kNewRoutePropertiesPage) post = 0;
+            if (page && page->getTemplateId() == kPageNewRoute) post = 0;
             uiModelDoc_c* manipDoc = page ? page->getDocument() : top;
             // The item count the route properties page (9683) keeps: its
             // stand-in page keeps no item list.
@@ -111,7 +114,7 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
         if (modelDocState_c::isAssemblyDoc(active) && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
             uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(active), 0);
-            postCommandToMainWindow(kShowGuidelinesCmd);
+            postCommandToMainWindow(kCmdShowGuidelines);
         }
     }
 }

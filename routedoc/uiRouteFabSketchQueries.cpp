@@ -3,9 +3,9 @@
 // which route values a line carries.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
 #include "geom/mgVector.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -14,12 +14,13 @@
 #include "model/moReferenceChain.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/ImportElectricalDveClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
-#include "log/hostLog.h"
+#include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
 #include "routing/moBaseRouteProperty.h"
-#include "routing/moCoveringData.h"
 #include "routing/moClipDiameterSpecification.h"
+#include "routing/moCoveringData.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -683,7 +684,7 @@ int uiRouteFab_c::getRouteProperty(const sgEntHandle* ent) {
         uiBaseView_c* view = top->activeBrepView();
         uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
         if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
-            if (page->getTemplateId() != 14539 && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
+            if (page->getTemplateId() != kPageWireData && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
     }
     uiFabRoutePropertyHelperDispatcher_c show(getMoFabricatedRoute(), top, ent, nullptr, 0);
     return 1;

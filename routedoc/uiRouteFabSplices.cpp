@@ -17,6 +17,7 @@
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -48,12 +49,8 @@
 namespace {
 constexpr int kMsgNoSplicePart = 59366;
 constexpr int kMsgSpliceNotOpened = 59319;
-constexpr int kMsgNothingSelected = 20819;
-constexpr int kMsgIntoItself = 10027;
 constexpr int kMsgPointOccupied = 59342;
 constexpr int kMsgNoConnectionPoint = 59320;
-constexpr int kMsgNoJunction = 19266;
-constexpr int kStrSplitRoute = 19196;
 constexpr int kSettingLastSplicePart = 822;
 constexpr double kFindPointTol = 0.0001;
 constexpr double kDefaultStubLength = 0.005;

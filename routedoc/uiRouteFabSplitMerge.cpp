@@ -5,6 +5,7 @@
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -23,11 +24,7 @@
 #include <vector>
 
 namespace {
-constexpr int kMsgNothingSelected = 20819;
-constexpr int kMsgNoJunction = 19266;
-constexpr int kStrSplitRoute = 19196;
 constexpr int kStrAddBends = 19535;
-constexpr int kMsgFixedLengthAtJunction = 2013;
 constexpr int kPageSplitRoute = 26749;
 constexpr int kChangeSplit = 10;
 constexpr int kChangeFillet = 11;

@@ -12,10 +12,11 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
-#include "rebuild/rtErrorManager.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -77,7 +78,7 @@ int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* com
     if (!route) return 0;
     if (route->getRouteSubType() == moRouteSubTypeRibbon) {
         uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
-        if (!page || page->getTemplateId() == kNewRoutePropertiesPage) postCommandToMainWindow(kRouteExtendCmd);
+        if (!page || page->getTemplateId() == kPageNewRoute) postCommandToMainWindow(kRouteExtendCmd);
     }
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
@@ -245,12 +246,12 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     return finishRouteStart(this, top, comp);
 }
 
-int uiRouteFab_c::startRouteFromSelection(void* a, suPtrArray* b, CObject* routeProperty, CObject* routeOptions,
-                                          moComponent_c* comp) {
+int uiRouteFab_c::startRouteFromSelection(void* cpoints, suPtrArray* unused, CObject* routeProperty,
+                                          CObject* routeOptions, moComponent_c* comp) {
     uiAssemblyDoc_c* top = topDocument();
     if (!top) return 0;
     // The arguments come from the selection in the other order.
-    int started = startRoute(b, static_cast<suPtrArray*>(a), routeProperty, routeOptions, comp, 0);
+    int started = startRoute(unused, static_cast<suPtrArray*>(cpoints), routeProperty, routeOptions, comp, 0);
     top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     return started;
 }

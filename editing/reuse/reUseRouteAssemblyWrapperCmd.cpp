@@ -1,6 +1,6 @@
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseDimensions.h"
-#include "editing/sketchEntityId.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"

@@ -1,8 +1,8 @@
 // Spline tangency of a re-used route: a spline that continues a line,
 // another spline or a fitting's stub line leaves it smoothly.
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
-#include "editing/sketchEntityId.h"
 #include "model/moComponent.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/RTGraph.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"

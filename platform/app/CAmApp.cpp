@@ -134,21 +134,23 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     m_docs.push_back(doc);
     hostLogLine("document opened " + toUtf8(abs));
     // With routing loaded an assembly gets its routing command map at once.
-    if (data.type == 2) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
+    if (data.type == moModel_c::kindAssembly) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});
     if (activate) activateDocument(doc);
     return doc;
 }
 
 uiModelDoc_c* CAmApp::newDocument(int type, const CString& title) {
-    uiModelDoc_c* doc = type == 2   ? static_cast<uiModelDoc_c*>(new uiAssemblyDoc_c)
-                        : type == 3 ? static_cast<uiModelDoc_c*>(new uiDrawingDoc_c)
-                                    : static_cast<uiModelDoc_c*>(new uiPartDoc_c);
+    uiModelDoc_c* doc = type == moModel_c::kindAssembly  ? static_cast<uiModelDoc_c*>(new uiAssemblyDoc_c)
+                        : type == moModel_c::kindDrawing ? static_cast<uiModelDoc_c*>(new uiDrawingDoc_c)
+                                                         : static_cast<uiModelDoc_c*>(new uiPartDoc_c);
     doc->SetTitle(title);
-    doc->setModel(type == 2 ? new moModel_c(moModel_c::kindAssembly) : new moModel_c(type == 3 ? 3 : 1));
+    doc->setModel(new moModel_c(type == moModel_c::kindAssembly  ? moModel_c::kindAssembly
+                                : type == moModel_c::kindDrawing ? moModel_c::kindDrawing
+                                                                 : moModel_c::kindPart));
     doc->setComObject(new hostDocument_c(doc));
     m_docs.push_back(doc);
-    if (type == 2) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
+    if (type == moModel_c::kindAssembly) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
     hostLogLine("document created " + toUtf8(title.str()));
     CComVariant d(static_cast<IDispatch*>(doc->comObject()));
     m_hostApp->events().fire(2, {d, CComVariant(static_cast<int32_t>(doc->docType()))});

@@ -1,17 +1,11 @@
 #include "app/hostDocumentEvents.h"
 #include "app/hostDocument.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
-
-namespace {
-int fail(std::string* why, const std::string& text) {
-    if (why) *why = text;
-    return 0;
-}
-}  // namespace
 
 void hostDocumentEvents_c::componentAddedOrRemoved(uiModelDoc_c* doc, int added) {
     if (!doc || !doc->comObject()) return;
@@ -26,10 +20,10 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
     if (m)
         for (moComponent_c* c : m->getComponents()) {
             if (c->name().CompareNoCase(newName) == 0)
-                return fail(why, "a component is named " + toUtf8(newName.str()));
+                return scriptFail(why, "a component is named " + toUtf8(newName.str()));
             if (c->name().CompareNoCase(name) == 0) comp = c;
         }
-    if (!comp || newName.IsEmpty()) return fail(why, "no component " + toUtf8(name.str()) + " to rename");
+    if (!comp || newName.IsEmpty()) return scriptFail(why, "no component " + toUtf8(name.str()) + " to rename");
     hostLogLine("component renamed " + toUtf8(comp->name().str()) + " to " + toUtf8(newName.str()));
     comp->setName(newName);
     if (doc->comObject())
@@ -39,7 +33,8 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
 
 int hostDocumentEvents_c::setConfiguration(uiModelDoc_c* doc, const CString& name, std::string* why) {
     moModel_c* m = doc ? doc->getModel() : nullptr;
-    if (!m || !m->configurationMgr()->setCurConfig(name)) return fail(why, "no configuration " + toUtf8(name.str()));
+    if (!m || !m->configurationMgr()->setCurConfig(name))
+        return scriptFail(why, "no configuration " + toUtf8(name.str()));
     hostLogLine("configuration activated " + toUtf8(name.str()));
     if (doc->comObject()) doc->comObject()->events().fire(29, {CComVariant(static_cast<IDispatch*>(nullptr))});
     return 1;

@@ -1,5 +1,6 @@
 #include "app/hostGuards.h"
 #include "app/CAmApp.h"
+#include "app/hostScriptSupport.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
@@ -10,11 +11,6 @@
 #include <memory>
 
 namespace {
-int fail(std::string* why, const std::string& text) {
-    if (why) *why = text;
-    return 0;
-}
-
 // The document that stands for a shrink-wrap sub-assembly edited in context;
 // one per process is enough for the guards, which only ask what it is.
 uiAssemblyDoc_c* shrinkWrapSubassembly() {
@@ -33,7 +29,7 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
         uiEnvironment_c::get()->m_libFeatWnd = value ? 1 : 0;
         return 1;
     }
-    if (!doc) return fail(why, "no document for host state " + name);
+    if (!doc) return scriptFail(why, "no document for host state " + name);
     moModel_c* target = doc->getEditTargetModel();
     auto* route = isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target) : nullptr;
     bool on = value != 0;
@@ -47,27 +43,27 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
     else if (name == "lockWord") doc->m_lockWord = value;
     else if (name == "routeCompWiz") doc->setRouteCompWizDlgActive(on);
     else if (name == "editLDR") {
-        if (!modelDocState_c::isAssemblyDoc(doc)) return fail(why, "editLDR needs an assembly");
+        if (!modelDocState_c::isAssemblyDoc(doc)) return scriptFail(why, "editLDR needs an assembly");
         static_cast<uiAssemblyDoc_c*>(doc)->setEditLDR(on);
     } else if (name == "shrinkWrapSubassembly") doc->m_editDocument = on ? shrinkWrapSubassembly() : nullptr;
     else if (name == "locked" || name == "ready" || name == "editRefused") {
-        if (!target) return fail(why, name + " needs a model");
+        if (!target) return scriptFail(why, name + " needs a model");
         if (name == "locked") target->setLocked(on);
         else if (name == "ready") target->setReady(on);
         else target->setEditRestriction(on ? 1 : 0);
     } else if (name == "flattened" || name == "electricalCheckFails") {
-        if (!route) return fail(why, name + " needs an edited route sub-assembly");
+        if (!route) return scriptFail(why, name + " needs an edited route sub-assembly");
         if (name == "flattened") route->setFlattened(on);
         else route->setElectricalRouteCheckFails(on);
     } else if (name == "pretendSketch") {
-        if (on && !doc->getSketchInProgress()) return fail(why, "pretendSketch needs a sketch in edit");
+        if (on && !doc->getSketchInProgress()) return scriptFail(why, "pretendSketch needs a sketch in edit");
         uoSketch::setPretendEditingSketch(on ? doc->getSketchInProgress() : nullptr);
     } else if (name == "routing") {
         uiRouteAppCtrl_c* ctrl =
             modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc)->getActiveRouteApp() : nullptr;
-        if (!ctrl) return fail(why, "routing needs an assembly with routing loaded");
+        if (!ctrl) return scriptFail(why, "routing needs an assembly with routing loaded");
         ctrl->setAmRouting(on);
-    } else return fail(why, "unknown host state " + name);
+    } else return scriptFail(why, "unknown host state " + name);
     hostLogLine("host state " + name + " = " + std::to_string(value));
     return 1;
 }

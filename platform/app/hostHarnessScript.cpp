@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "afx/CStringArray.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moCompRefAxis.h"
@@ -45,11 +46,6 @@ bool toFlag(const std::string& w, int* out) {
     return true;
 }
 
-int fail(std::string* why, const std::string& text) {
-    *why = text;
-    return 0;
-}
-
 struct harness_s {
     uiAssemblyDoc_c* top = nullptr;
     uiAssemblyDoc_c* routeDoc = nullptr;
@@ -64,7 +60,7 @@ bool editedHarness(harness_s* h, std::string* why) {
     h->assembly = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model) : nullptr;
     h->route = h->assembly ? h->assembly->getRoute() : nullptr;
     if (!h->routeDoc || !h->route || !hostRouteHooks_c::isRouteDocument(h->routeDoc))
-        return fail(why, "no route is being edited") != 0;
+        return scriptFail(why, "no route is being edited") != 0;
     return true;
 }
 
@@ -73,15 +69,15 @@ bool editedHarness(harness_s* h, std::string* why) {
 int standardCable(const harness_s& h, const std::string& name, std::string* why) {
     std::vector<uoSelectedObj_c*> segments = h.top->getSelectionMan()->getSelectedObjects(uoSelType_sketchSegment);
     const sgEntHandle* ent = segments.empty() ? nullptr : segments.back()->getSketchEntity();
-    if (!ent || !ent->isValid()) return fail(why, "no route segment is selected");
+    if (!ent || !ent->isValid()) return scriptFail(why, "no route segment is selected");
     elecDataStreamManager_c manager;
     CableDataListStream_c* read = nullptr;
     if (!manager.parseDatabase(CString(kCableLibrary), &read) || !read)
-        return fail(why, "the cable library is not read");
+        return scriptFail(why, "the cable library is not read");
     std::unique_ptr<CableDataListStream_c> library(read);
     StdCableData_c cable;
     if (!library->getStandardCable(CString(fromUtf8(name)), &cable))
-        return fail(why, "the cable library has no standard cable " + name);
+        return scriptFail(why, "the cable library has no standard cable " + name);
     h.top->setAddingStandardCable(&cable);
     const sgEntHandle picked = *ent;
     const int answer = h.routeDoc->addStandardCable(&picked);
@@ -141,7 +137,7 @@ int apiSplicePart(const harness_s& h, const hostScriptStep_s& s, std::string* wh
     docData_s part;
     std::string reason;
     if (!loadDocumentFile(fromUtf8(path), &part, &reason) || !part.model)
-        return fail(why, "the splice part is not read: " + reason);
+        return scriptFail(why, "the splice part is not read: " + reason);
     std::unique_ptr<moModel_c> model(part.model);
     const int answer = h.routeDoc->iApiAddSplice(model.get(), CString(fromUtf8(name)), s.value, s.kind, s.point[0],
                                                  s.point[1], s.point[2]);
@@ -212,24 +208,24 @@ int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     const std::string axisName = blank == std::string::npos ? std::string() : s.text.substr(blank + 1);
     moComponent_c* clamp = h.assembly->findComponentByName(CString(fromUtf8(name)));
     if (!clamp && h.top->getModel()) clamp = h.top->getModel()->findComponentByName(CString(fromUtf8(name)));
-    if (!clamp) return fail(why, "no component " + name);
-    if (!clamp->getOwningComponent(0)) return fail(why, name + " is no clip");
+    if (!clamp) return scriptFail(why, "no component " + name);
+    if (!clamp->getOwningComponent(0)) return scriptFail(why, name + " is no clip");
     moCompRefAxis_c* axis = clamp->getCompRefAxis(CString(fromUtf8(axisName)));
-    if (!axis) return fail(why, name + " has no axis " + axisName);
+    if (!axis) return scriptFail(why, name + " has no axis " + axisName);
     sgSketch* sk = h.route->getRouteSketch();
-    if (!sk) return fail(why, "the route has no sketch");
+    if (!sk) return scriptFail(why, "the route has no sketch");
     // The axis is known in the top model; the route sketch lies in the
     // route assembly's placement.
     const moComponent_c* routeComp = h.assembly->getOwnerComponent();
     const mgXform_c toSketch = routeComp ? routeComp->getTotalTransform().inverse() : mgXform_c();
     sgEntHandle external;
     if (!axis->addExternalEntity(sk, toSketch, &external) || !external.isValid())
-        return fail(why, "the axis was not brought into the route sketch");
+        return scriptFail(why, "the axis was not brought into the route sketch");
     const sgLineHandle ext(external);
     const sgPointHandle a = pointAt(sk, ext.getLineStartPoint(), 1), b = pointAt(sk, ext.getLineEndPoint(), 1);
-    if (a.getIndex() == b.getIndex()) return fail(why, "the axis has no length");
+    if (a.getIndex() == b.getIndex()) return scriptFail(why, "the axis has no length");
     const int index = sk->addLine(a, b);
-    if (index < 0) return fail(why, "the route sketch refused the line");
+    if (index < 0) return scriptFail(why, "the route sketch refused the line");
     const sgLineHandle line(sk, index);
     sk->addConstraint(sgConstraintCollinear, &line, &ext);
     giveRouteProperty(h.route, line, a, b);
@@ -242,12 +238,12 @@ int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
 // the text: X Y Z triples).
 int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     sgSketch* sk = h.route->getRouteSketch();
-    if (!sk) return fail(why, "the route has no sketch");
+    if (!sk) return scriptFail(why, "the route has no sketch");
     std::istringstream in(s.text);
     std::vector<double> v;
     for (std::string w; in >> w;) {
         double d = 0.0;
-        if (!toDouble(w, &d)) return fail(why, "sketch-spline has a bad number");
+        if (!toDouble(w, &d)) return scriptFail(why, "sketch-spline has a bad number");
         v.push_back(d);
     }
     std::vector<int> points;
@@ -257,11 +253,11 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
         const bool end = i == 0 || i + 3 == v.size();
         const mgPoint_c at(v[i], v[i + 1], v[i + 2]);
         const sgPointHandle p = end ? pointAt(sk, at, 1) : sk->addNewPointH(at, 4);
-        if (!p.isValid()) return fail(why, "the route sketch refused a point");
+        if (!p.isValid()) return scriptFail(why, "the route sketch refused a point");
         points.push_back(p.getIndex());
     }
     const int index = points.size() >= 2 ? sk->addSpline(points) : -1;
-    if (index < 0) return fail(why, "the route sketch refused the spline");
+    if (index < 0) return scriptFail(why, "the route sketch refused the spline");
     const sgSplineHandle spline(sk, index);
     giveRouteProperty(h.route, spline, spline.getStartPointHandle(), spline.getEndPointHandle());
     hostLogLine("sketch spline " + std::to_string(index) + " from point " + std::to_string(points.front()) +
@@ -378,10 +374,10 @@ int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "sketch-spline") return sketchSpline(h, s, why);
     if (s.name == "driving") {
         moComponent_c* comp = h.assembly->findComponentByName(CString(fromUtf8(s.text)));
-        if (!comp) return fail(why, "no component " + s.text + " in the route");
+        if (!comp) return scriptFail(why, "no component " + s.text + " in the route");
         if (!s.value) h.routeDoc->iToggleFittingDrivingState(comp);
         const moFabRouteCompFactory_c* fitting = h.route->getFittingOfReference(comp);
-        if (!fitting) return fail(why, s.text + " has no fitting in the route");
+        if (!fitting) return scriptFail(why, s.text + " has no fitting in the route");
         hostLogLine("driving " + s.text + " state " + std::to_string(fitting->isDrivingFitting()));
         return 1;
     }

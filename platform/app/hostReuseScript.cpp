@@ -1,5 +1,6 @@
 #include "app/hostReuseScript.h"
 #include "app/CAmApp.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "ui/asmuiDragDropCmd.h"
 #include "ui/uiBaseView.h"
@@ -14,11 +15,6 @@ namespace {
 bool number(const std::string& w, double* out) {
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
     return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
-}
-
-int fail(std::string* why, const std::string& text) {
-    *why = text;
-    return 0;
 }
 
 // The newest command that drags something into a view.
@@ -55,16 +51,16 @@ bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostSc
 
 int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    if (!top) return fail(why, "no assembly is open");
+    if (!top) return scriptFail(why, "no assembly is open");
     if (s.name == "re-use") {
         uiAssemblyDoc_c* routeDoc = top->getActiveRoute();
-        if (!routeDoc) return fail(why, "no route is being edited");
+        if (!routeDoc) return scriptFail(why, "no route is being edited");
         routeDoc->reUseRoute();
         return 1;
     }
     if (s.name == "end-sketch") {
         // The sketch closes; the route sub-assembly stays the edit target.
-        if (!top->getSketchInProgress()) return fail(why, "no sketch is being edited");
+        if (!top->getSketchInProgress()) return scriptFail(why, "no sketch is being edited");
         top->endSketchEdit(0);
         return 1;
     }
@@ -74,7 +70,7 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     asmuiDragDropCmd_c* cmd = dragUnderWay();
-    if (!cmd) return fail(why, "no drag is under way");
+    if (!cmd) return scriptFail(why, "no drag is under way");
     uiBaseView_c* view = top->activeBrepView();
     const mgPoint_c at(s.point[0], s.point[1], s.point[2]);
     const CPoint pt = view->modelToScreenPt(at);

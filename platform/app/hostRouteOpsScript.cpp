@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostRouting.h"
+#include "app/hostScriptSupport.h"
 #include "com/variant.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
@@ -54,38 +55,6 @@ bool readNumbers(std::istringstream& in, double* out, int n) {
     return true;
 }
 
-std::string restOf(std::istringstream& in) {
-    std::string r;
-    std::getline(in >> std::ws, r);
-    return r;
-}
-
-int fail(std::string* why, const std::string& text) {
-    *why = text;
-    return 0;
-}
-
-struct edited_s {
-    uiAssemblyDoc_c* top = nullptr;
-    uiAssemblyDoc_c* routeDoc = nullptr;
-    moModel_c* model = nullptr;
-    moFabricatedRoute_c* route = nullptr;
-    sgSketch* sketch = nullptr;
-};
-
-bool editedRoute(edited_s* e, std::string* why) {
-    e->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    e->routeDoc = e->top ? e->top->getActiveRoute() : nullptr;
-    e->model = e->top ? e->top->getEditTargetModel() : nullptr;
-    e->route = isRouteAssembly(e->model) ? static_cast<moRouteAssembly_c*>(e->model)->getRoute() : nullptr;
-    e->sketch = e->route ? e->route->getRouteSketch() : nullptr;
-    if (!e->routeDoc || !e->sketch || !hostRouteHooks_c::isRouteDocument(e->routeDoc)) {
-        *why = "no route is being edited";
-        return false;
-    }
-    return true;
-}
-
 // The live route segment (line first, then arc, then spline) through a position.
 sgSegmentHandle segmentThrough(sgSketch* sk, const mgPoint_c& at) {
     for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
@@ -97,7 +66,7 @@ sgSegmentHandle segmentThrough(sgSketch* sk, const mgPoint_c& at) {
 }
 
 // Where a component's connection points lie: on which route segment, if any.
-int logConnectionPoints(const edited_s& e, moComponent_c* comp) {
+int logConnectionPoints(const editedRoute_s& e, moComponent_c* comp) {
     for (moConnectionPoint_c* cp : comp->getModel(0)->getConnectionPoints()) {
         const mgPoint_c at = comp->getTransform().transform(cp->getPoint());
         const sgSegmentHandle seg = segmentThrough(e.sketch, at);
@@ -111,7 +80,7 @@ int logConnectionPoints(const edited_s& e, moComponent_c* comp) {
 
 // The callouts shown in the top document, oldest first: value callouts
 // and route-error boxes.
-int listCallouts(const edited_s& e) {
+int listCallouts(const editedRoute_s& e) {
     int n = 0;
     for (uoManipulator_c* m : e.top->getSelectionMan()->manipulators()) {
         if (m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) {
@@ -133,7 +102,7 @@ int listCallouts(const edited_s& e) {
 
 // The nth route-error box of the top document (from 1, in the order the
 // callouts are listed) is picked: its error is handed to its handler.
-int handleError(const edited_s& e, int nth, std::string* why) {
+int handleError(const editedRoute_s& e, int nth, std::string* why) {
     int n = 0;
     for (uoManipulator_c* m : e.top->getSelectionMan()->manipulators()) {
         if (!m->IsKindOf(RUNTIME_CLASS(uoErrorBoxCalloutManipulator_c)) || ++n != nth) continue;
@@ -141,10 +110,10 @@ int handleError(const edited_s& e, int nth, std::string* why) {
         hostLogLine("error " + std::to_string(nth) + " handled answered " + std::to_string(answer));
         return 1;
     }
-    return fail(why, "no route-error box " + std::to_string(nth) + " is shown");
+    return scriptFail(why, "no route-error box " + std::to_string(nth) + " is shown");
 }
 
-int listSplices(const edited_s& e, long segmentId) {
+int listSplices(const editedRoute_s& e, long segmentId) {
     CComVariant out;
     int ok = e.routeDoc->GetSplicesOnRoute(segmentId, &out);
     const unsigned n = ok && out.vt == (VT_ARRAY | VT_BSTR) ? SafeArrayCount(out.parray) : 0;
@@ -159,12 +128,12 @@ int listSplices(const edited_s& e, long segmentId) {
     return 1;
 }
 
-int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why) {
+int dropComponent(const editedRoute_s& e, const hostScriptStep_s& s, std::string* why) {
     docData_s data;
     std::string readWhy;
-    if (!loadDocumentFile(fromUtf8(s.text), &data, &readWhy)) return fail(why, "part not read: " + readWhy);
+    if (!loadDocumentFile(fromUtf8(s.text), &data, &readWhy)) return scriptFail(why, "part not read: " + readWhy);
     std::unique_ptr<moModel_c> part(data.model);
-    if (part->kind() != moModel_c::kindPart) return fail(why, "only a part can be dropped on a route");
+    if (part->kind() != moModel_c::kindPart) return scriptFail(why, "only a part can be dropped on a route");
     const auto& rps = part->getRoutePoints();
     // The part turned so that its route points (or its +Z) run along the
     // direction, their middle at the position.
@@ -179,7 +148,7 @@ int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why
         }
     }
     const mgVector_c want(s.direction[0], s.direction[1], s.direction[2]);
-    if (want.isZero()) return fail(why, "drop-component needs a direction");
+    if (want.isZero()) return scriptFail(why, "drop-component needs a direction");
     mgXform_c x;
     const mgVector_c an = axis.normalised(), wn = want.normalised();
     mgVector_c turn = an.cross(wn);
@@ -196,7 +165,7 @@ int dropComponent(const edited_s& e, const hostScriptStep_s& s, std::string* why
                                                                  &ref, 0, 0, 0, 0, 0, 0);
     if (status != 0 || !ref) {
         delete undo;
-        return fail(why, "the component was not inserted");
+        return scriptFail(why, "the component was not inserted");
     }
     ref->setXform(x, 1, nullptr);
     undo->setDropped(ref);
@@ -220,13 +189,13 @@ void logPipeOnLine(moFabricatedRoute_c* route, const sgEntHandle& line) {
 
 // A route spline through the position as the kernel sees it: its smallest
 // radius, its ends and unit end tangents.
-int logSpline(const edited_s& e, const mgPoint_c& at, std::string* why) {
+int logSpline(const editedRoute_s& e, const mgPoint_c& at, std::string* why) {
     sgSegmentHandle seg;
     for (int i = 0; i < e.sketch->slotCount(sgEntHandle::typeSpline) && !seg.isValid(); ++i) {
         sgSegmentHandle s(e.sketch, i, sgEntHandle::typeSpline);
         if (s.isValid() && s.isPointOnEnt(at)) seg = s;
     }
-    if (!seg.isValid()) return fail(why, "no route spline there");
+    if (!seg.isValid()) return scriptFail(why, "no route spline there");
     std::unique_ptr<gcCurve_w> curve(sgSplineHandle(seg).getSplineCurve());
     double r = 0.0;
     if (!curve || !curve->findMinRadius(&r)) r = -1.0;
@@ -243,9 +212,9 @@ int logSpline(const edited_s& e, const mgPoint_c& at, std::string* why) {
 
 // Selects the contour of the route segment through the position: the
 // segments joined to it end to end.
-int selectContour(const edited_s& e, const mgPoint_c& at, std::string* why) {
+int selectContour(const editedRoute_s& e, const mgPoint_c& at, std::string* why) {
     sgSegmentHandle first = segmentThrough(e.sketch, at);
-    if (!first.isValid()) return fail(why, "no route segment there");
+    if (!first.isValid()) return scriptFail(why, "no route segment there");
     std::vector<sgEntHandle> contour{first};
     std::set<int> ends{first.getStartPointHandle().getIndex(), first.getEndPointHandle().getIndex()};
     for (bool grew = true; grew;) {
@@ -269,9 +238,9 @@ int selectContour(const edited_s& e, const mgPoint_c& at, std::string* why) {
 }
 
 // The one route line ending at the sketch point at the position.
-int penetrationStep(const edited_s& e, const hostScriptStep_s& s, const mgPoint_c& at, std::string* why) {
+int penetrationStep(const editedRoute_s& e, const hostScriptStep_s& s, const mgPoint_c& at, std::string* why) {
     int index = -1;
-    if (!e.sketch->pointExists(at, &index, 1e-6)) return fail(why, "no route sketch point there");
+    if (!e.sketch->pointExists(at, &index, 1e-6)) return scriptFail(why, "no route sketch point there");
     sgPointHandle point(e.sketch, index);
     sgEntHandle line;
     for (int i = 0; i < e.sketch->slotCount(sgEntHandle::typeLine); ++i) {
@@ -286,13 +255,13 @@ int penetrationStep(const edited_s& e, const hostScriptStep_s& s, const mgPoint_
         if (line.isValid()) logPipeOnLine(e.route, line);
         return 1;
     }
-    if (!line.isValid()) return fail(why, "no route line ends there");
+    if (!line.isValid()) return scriptFail(why, "no route line ends there");
     hostLogLine("penetration present " + std::to_string(e.routeDoc->isPenetrationPresent(&line, &point)));
     return 1;
 }
 // The pointer pressed or released at a model point for the running sketch
 // command, in the top document's active view.
-int pointerAt(const edited_s& e, const std::string& what, const mgPoint_c& at, std::string* why) {
+int pointerAt(const editedRoute_s& e, const std::string& what, const mgPoint_c& at, std::string* why) {
     uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
     if (!running || !running->IsKindOf(RUNTIME_CLASS(uiSketchCommand_c))) {
         *why = what + ": no sketch command is running";
@@ -323,11 +292,11 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     error->clear();
     std::istringstream in(rest);
     if (verb == "select-at" || verb == "select-contour") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = verb + " needs X Y Z";
+        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = verb + " needs X Y Z";
         return true;
     }
     if (verb == "press" || verb == "release") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = verb + " needs X Y Z";
+        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = verb + " needs X Y Z";
         return true;
     }
     if (verb == "select-clear") {
@@ -342,7 +311,7 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
             *error = "drop-component needs NAME X Y Z DX DY DZ PATH";
             return true;
         }
-        step->text = restOf(in);
+        step->text = restOfLine(in);
         if (step->text.empty()) *error = "drop-component needs a part path";
         if (fromUtf8(step->text).size() > hostScript_c::maxPathChars) *error = "path too long";
         step->text = name + "\n" + step->text;
@@ -352,9 +321,9 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     in >> op;
     step->name = "route-op " + op;
     if (op == "split" || op == "add-bends") {
-        if (!restOf(in).empty()) *error = "route-op " + op + " takes nothing more";
+        if (!restOfLine(in).empty()) *error = "route-op " + op + " takes nothing more";
     } else if (op == "list-splices") {
-        std::string w = restOf(in);
+        std::string w = restOfLine(in);
         step->value = -1;
         if (!w.empty()) {
             auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
@@ -363,50 +332,51 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     } else if (op == "add-splice") {
         std::string jp;
         in >> jp;
-        const std::string path = restOf(in);
+        const std::string path = restOfLine(in);
         step->text = jp + "\n" + path;
         if (jp.empty() || path.empty()) *error = "route-op add-splice needs JPNAME PATH";
         if (fromUtf8(path).size() > hostScript_c::maxPathChars) *error = "path too long";
     } else if (op == "remove-pipe" || op == "penetrate" || op == "penetration-present") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op " + op + " needs X Y Z";
+        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op " + op + " needs X Y Z";
     } else if (op == "spline") {
-        if (!readNumbers(in, step->point, 3) || !restOf(in).empty()) *error = "route-op spline needs X Y Z";
+        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op spline needs X Y Z";
     } else if (op == "repair") {
-        if (!restOf(in).empty()) *error = "route-op repair takes nothing more";
+        if (!restOfLine(in).empty()) *error = "route-op repair takes nothing more";
     } else if (op == "remove-penetration") {
-        if (!restOf(in).empty()) *error = "route-op remove-penetration takes nothing more";
+        if (!restOfLine(in).empty()) *error = "route-op remove-penetration takes nothing more";
     } else if (op == "realign") {
-        step->text = restOf(in);
+        step->text = restOfLine(in);
         if (step->text.empty()) *error = "route-op realign needs a component name";
     } else if (op == "move-fitting" || op == "backshell") {
-        step->text = restOf(in);
+        step->text = restOfLine(in);
         if (step->text.empty()) *error = "route-op " + op + " needs a component name";
     } else if (op == "cpoints") {
-        step->text = restOf(in);
+        step->text = restOfLine(in);
         if (step->text.empty()) *error = "route-op cpoints needs a component name";
     } else if (op == "fixed-length") {
-        const std::string w = restOf(in);
+        const std::string w = restOfLine(in);
         step->value = w == "clear" ? 1 : 0;
         if (!w.empty() && w != "clear") *error = "route-op fixed-length takes nothing or clear";
     } else if (op == "callouts") {
-        if (!restOf(in).empty()) *error = "route-op callouts takes nothing more";
+        if (!restOfLine(in).empty()) *error = "route-op callouts takes nothing more";
     } else if (op == "handle-error") {
-        const std::string w = restOf(in);
+        const std::string w = restOfLine(in);
         auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
         if (w.empty() || ec != std::errc() || p != w.data() + w.size() || step->value < 1)
             *error = "route-op handle-error needs the number of a listed error, from 1";
     } else {
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
-            "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, fixed-length, "
+            "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
+            "fixed-length, "
             "callouts or handle-error";
     }
     return true;
 }
 
 int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
-    edited_s e;
-    if (!editedRoute(&e, why)) return 0;
+    editedRoute_s e;
+    if (!findEditedRoute(&e, why)) return 0;
     const mgPoint_c at(s.point[0], s.point[1], s.point[2]);
     uiSelectionMan_c* sel = e.top->getSelectionMan();
     if (s.name == "select-clear") {
@@ -443,7 +413,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "route-op remove-pipe") {
         sgSegmentHandle seg = segmentThrough(e.sketch, at);
-        if (!seg.isValid()) return fail(why, "no route line there");
+        if (!seg.isValid()) return scriptFail(why, "no route line there");
         // The host takes the pipe out and keeps its length for the line.
         if (seg.getType() == sgEntHandle::typeLine)
             if (moFabRoutePipeRef_c* pipe = e.route->getPipe(&seg))
@@ -466,7 +436,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "route-op realign") {
         moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
-        if (!comp) return fail(why, "no component " + s.text + " in the edited route");
+        if (!comp) return scriptFail(why, "no component " + s.text + " in the edited route");
         e.routeDoc->doRealignFittings(comp);
         return 1;
     }
@@ -474,7 +444,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         // The host selects the component as a click on it does, then runs
         // the menu item.
         moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
-        if (!comp) return fail(why, "no component " + s.text + " in the edited route");
+        if (!comp) return scriptFail(why, "no component " + s.text + " in the edited route");
         sel->clear(1, 1, 1, 0, 0, 1);
         auto* item = new uoSelectedObj_c(uoSelType_component, comp);
         item->setComponents(comp);
@@ -485,7 +455,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "route-op cpoints") {
         moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
-        if (!comp || !comp->getModel(0)) return fail(why, "no component " + s.text + " in the edited route");
+        if (!comp || !comp->getModel(0)) return scriptFail(why, "no component " + s.text + " in the edited route");
         return logConnectionPoints(e, comp);
     }
     if (s.name == "route-op fixed-length") {
@@ -493,11 +463,11 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         sgEntHandle* seg = nullptr;
         for (uoSelectedObj_c* item : sel->items())
             if (item->getSelType() == uoSelType_sketchSegment) seg = item->getSketchEntity();
-        if (!seg) return fail(why, "no route segment selected");
+        if (!seg) return scriptFail(why, "no route segment selected");
         e.routeDoc->displayFixedLengthDlg(seg, nullptr, nullptr, s.value, 1);
         return 1;
     }
     if (s.name == "route-op callouts") return listCallouts(e);
     if (s.name == "route-op handle-error") return handleError(e, s.value, why);
-    return fail(why, "unknown route operation");
+    return scriptFail(why, "unknown route operation");
 }

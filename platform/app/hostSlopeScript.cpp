@@ -1,5 +1,6 @@
 #include "app/hostSlopeScript.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostScriptSupport.h"
 #include "app/hostSlopeOps.h"
 #include "log/hostLog.h"
 #include "model/moRefPlane.h"
@@ -28,35 +29,11 @@ bool number(const std::string& w, double* out) {
     return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
 }
 
-int fail(std::string* why, const std::string& text) {
-    *why = text;
-    return 0;
-}
-
 std::vector<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     return words;
-}
-
-struct edited_s {
-    uiAssemblyDoc_c* top = nullptr;
-    moFabricatedRoute_c* route = nullptr;
-    sgSketch* sketch = nullptr;
-};
-
-bool editedRoute(edited_s* e, std::string* why) {
-    e->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    uiAssemblyDoc_c* routeDoc = e->top ? e->top->getActiveRoute() : nullptr;
-    moModel_c* model = e->top ? e->top->getEditTargetModel() : nullptr;
-    e->route = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
-    e->sketch = e->route ? e->route->getRouteSketch() : nullptr;
-    if (!routeDoc || !e->sketch || !hostRouteHooks_c::isRouteDocument(routeDoc)) {
-        *why = "no route is being edited";
-        return false;
-    }
-    return true;
 }
 
 // The live route lines (not construction geometry) that end at the point.
@@ -74,11 +51,11 @@ std::vector<sgLineHandle> routeLinesAt(const sgPointHandle& p) {
 }
 
 int sketchLine(const hostScriptStep_s& s, std::string* why) {
-    edited_s e;
-    if (!editedRoute(&e, why)) return 0;
+    editedRoute_s e;
+    if (!findEditedRoute(&e, why)) return 0;
     sgSketch* sk = e.sketch;
     const mgPoint_c a(s.point[0], s.point[1], s.point[2]), b(s.toward[0], s.toward[1], s.toward[2]);
-    if (a.distance(b) <= kPointTolerance) return fail(why, "sketch-line needs two distinct points");
+    if (a.distance(b) <= kPointTolerance) return scriptFail(why, "sketch-line needs two distinct points");
     auto pointAt = [sk](const mgPoint_c& at) {
         int index = -1;
         if (sk->pointExists(at, &index, kPointTolerance)) return sgPointHandle(sk, index);
@@ -86,7 +63,7 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
     };
     const sgPointHandle p0 = pointAt(a), p1 = pointAt(b);
     const int line = sk->addLine(p0, p1);
-    if (line < 0) return fail(why, "the route sketch refused the line");
+    if (line < 0) return scriptFail(why, "the route sketch refused the line");
     // A route line: it takes the property of a route line it joins (same
     // route segment, size and spool), else the route's default.
     if (moPropertySketchMap_c* map = e.route->getPropertySketchMap()) {
@@ -103,14 +80,14 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
 }
 
 int weldGap(const hostScriptStep_s& s, std::string* why) {
-    edited_s e;
-    if (!editedRoute(&e, why)) return 0;
+    editedRoute_s e;
+    if (!findEditedRoute(&e, why)) return 0;
     int index = -1;
     if (!e.sketch->pointExists(mgPoint_c(s.point[0], s.point[1], s.point[2]), &index, kPointTolerance))
-        return fail(why, "no route sketch point there");
+        return scriptFail(why, "no route sketch point there");
     const sgPointHandle at(e.sketch, index);
     const std::vector<sgLineHandle> lines = routeLinesAt(at);
-    if (lines.size() != 1) return fail(why, "weld-gap needs the end of exactly one route line");
+    if (lines.size() != 1) return scriptFail(why, "weld-gap needs the end of exactly one route line");
     const sgLineHandle& l = lines.front();
     // The page keeps a gap for each end of the line, its start's first; the
     // gap set here replaces the one at the point.
@@ -141,9 +118,9 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
 int selectPlane(const hostScriptStep_s& s, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
-    if (!sel) return fail(why, "no assembly is open");
+    if (!sel) return scriptFail(why, "no assembly is open");
     moRefPlane_c* plane = moRefPlane_c::standardPlane(CString(fromUtf8(s.text)));
-    if (!plane) return fail(why, "no plane " + s.text + " (Front, Top or Right)");
+    if (!plane) return scriptFail(why, "no plane " + s.text + " (Front, Top or Right)");
     sel->submit(new uoSelectedObj_c(uoSelType_datumPlane, plane), 1, 0);
     hostLogLine("selected plane " + toUtf8(plane->getName().str()));
     return 1;
@@ -205,9 +182,9 @@ int runHostSlopeStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "weld-gap") return weldGap(s, why);
     if (s.name == "select-plane") return selectPlane(s, why);
     hostSlopeOps_c* ops = hostSlopeOps_c::installed();
-    if (!ops) return fail(why, "the routing library is not loaded");
+    if (!ops) return scriptFail(why, "the routing library is not loaded");
     if (s.name == "slope add") return ops->addSlope(s.text, s.value, why);
     if (s.name == "slope edit") return ops->editSlope(s.text, s.value, why);
     if (s.name == "slope remove") return ops->removeSlope(why);
-    return fail(why, "unknown slope line");
+    return scriptFail(why, "unknown slope line");
 }

@@ -5,6 +5,7 @@
 #include "app/hostCommandManager.h"
 #include "app/hostDocumentEvents.h"
 #include "app/hostGuards.h"
+#include "app/hostScriptSupport.h"
 #include "app/qmlHost.h"
 #include "app/uiToolBarManager.h"
 #include "log/hostLog.h"
@@ -33,12 +34,6 @@ bool toInt(const std::string& w, int* out) {
     return ec == std::errc() && p == w.data() + w.size();
 }
 
-std::string restOf(std::istringstream& in) {
-    std::string r;
-    std::getline(in >> std::ws, r);
-    return r;
-}
-
 const char* stateText(int s) {
     return s == 3 ? "checked" : s == 1 ? "enabled" : s == 0 ? "disabled" : "failed";
 }
@@ -61,10 +56,6 @@ std::string entryState(CMenu* menu, int pos) {
     return menu->stateAt(pos) ? "disabled" : "enabled";
 }
 
-int fail(std::string* why, const std::string& text) {
-    *why = text;
-    return 0;
-}
 }  // namespace
 
 bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
@@ -93,11 +84,11 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
         std::string w = word(in);
         if (w == "name" || w == "addin") {
             step->kind = w == "name" ? 1 : 2;
-            step->text = restOf(in);
+            step->text = restOfLine(in);
             if (step->text.empty()) *error = "page-up " + w + " needs a text";
         } else if (!toInt(w, &step->id) || step->id <= 0) {
             *error = "page-up needs a template id, name NAME or addin TITLE";
-        } else if (!restOf(in).empty()) {
+        } else if (!restOfLine(in).empty()) {
             *error = "unexpected text after page-up";
         }
     } else if (verb == "rename-component") {
@@ -105,10 +96,10 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
         step->name = verb + " " + word(in);
         if (step->text.empty() || step->name == verb + " ") *error = "rename-component needs a name and a new name";
     } else if (verb == "configuration") {
-        step->text = restOf(in);
+        step->text = restOfLine(in);
         if (step->text.empty()) *error = "configuration needs a name";
     }
-    if (error->empty() && verb != "menu" && verb != "page-up" && verb != "configuration" && !restOf(in).empty())
+    if (error->empty() && verb != "menu" && verb != "page-up" && verb != "configuration" && !restOfLine(in).empty())
         *error = "unexpected text after " + verb;
     return true;
 }
@@ -126,7 +117,7 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         hostCommandGroup_c* g = commandManager()->findGroup(s.id);
         uiToolBarManager_c* tb = app->mainFrame() ? app->mainFrame()->getToolBarManager() : nullptr;
         uiApiToolbar_s* t = tb ? tb->getToolBar(s.id) : nullptr;
-        if (!g || !t) return fail(why, "no toolbar " + std::to_string(s.id));
+        if (!g || !t) return scriptFail(why, "no toolbar " + std::to_string(s.id));
         hostLogLine("toolbar " + std::to_string(s.id) + " " + toUtf8(t->title) + (t->visible ? " shown" : " hidden") +
                     " at " + uiToolBarManager_c::placeText(*t));
         std::vector<itemState_s> states = g->poll();
@@ -145,7 +136,7 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
             if (p == std::wstring::npos) break;
             start = p + 1;
         }
-        if (!menu) return fail(why, "no menu " + s.text);
+        if (!menu) return scriptFail(why, "no menu " + s.text);
         for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
             CString text;
             menu->GetMenuStringW(static_cast<unsigned>(i), text, MF_BYPOSITION);
@@ -159,8 +150,8 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
     if (verb == "save-icons") {
         hostCommandGroup_c* g = commandManager()->findGroup(s.id);
         const std::string& out = qmlHost_c::get().options().outDir;
-        if (!g) return fail(why, "no command group " + std::to_string(s.id));
-        if (out.empty()) return fail(why, "save-icons needs an output folder (--out)");
+        if (!g) return scriptFail(why, "no command group " + std::to_string(s.id));
+        if (out.empty()) return scriptFail(why, "save-icons needs an output folder (--out)");
         std::filesystem::path dir = std::filesystem::path(out) / "icons";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
@@ -168,7 +159,7 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         for (const auto* list : {&g->mainIconFiles(), &g->toolbarIconFiles()})
             for (const std::wstring& f : *list) {
                 std::string bytes;
-                if (!readFileBytes(f, bytes)) return fail(why, "icon file missing " + toUtf8(f));
+                if (!readFileBytes(f, bytes)) return scriptFail(why, "icon file missing " + toUtf8(f));
                 std::wstring name = f.substr(f.rfind(L'\\') + 1);
                 std::ofstream(dir / toUtf8(name), std::ios::binary) << bytes;
                 ++n;
@@ -177,7 +168,7 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     if (verb == "page-up") {
-        if (!doc) return fail(why, "no active document for a page");
+        if (!doc) return scriptFail(why, "no active document for a page");
         auto* page = new uiDvePage_c(s.kind == 0 ? s.id : 0, CString(L"qmlroutingdve"), doc, nullptr);
         if (s.kind == 1) page->setTemplateName(CString(fromUtf8(s.text)));
         if (s.kind == 2) {
@@ -188,7 +179,7 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         uiModelFrame_c* frame = doc->activeFrame();
         if (!frame) {
             delete page;
-            return fail(why, "the document has no frame");
+            return scriptFail(why, "the document has no frame");
         }
         frame->showPage(page);
         hostLogLine("page up " + (s.kind == 0 ? std::to_string(s.id) : s.text));
@@ -196,7 +187,7 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (verb == "page-down") {
         uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
-        if (!page) return fail(why, "no page is up");
+        if (!page) return scriptFail(why, "no page is up");
         page->close(PAGE_IDCANCEL);
         return 1;
     }
@@ -205,5 +196,5 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
             doc, CString(fromUtf8(s.text)), CString(fromUtf8(s.name.substr(std::string("rename-component ").size()))),
             why);
     if (verb == "configuration") return hostDocumentEvents_c::setConfiguration(doc, CString(fromUtf8(s.text)), why);
-    return fail(why, "unknown step " + verb);
+    return scriptFail(why, "unknown step " + verb);
 }

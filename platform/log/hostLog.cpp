@@ -1,5 +1,5 @@
 #include "log/hostLog.h"
-#include "afx/CString.h"
+#include "log/utf8.h"
 
 #include <cstdio>
 

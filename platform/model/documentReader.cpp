@@ -561,7 +561,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (!j.is_object()) return fail(why, "not a JSON object");
     if (!j.contains("type") || !j["type"].is_string()) return fail(why, "missing \"type\"");
     std::string type = j["type"].get<std::string>();
-    int t = type == "part" ? 1 : type == "assembly" ? 2 : type == "drawing" ? 3 : 0;
+    int t = type == "part"       ? moModel_c::kindPart
+            : type == "assembly" ? moModel_c::kindAssembly
+            : type == "drawing"  ? moModel_c::kindDrawing
+                                 : 0;
     if (!t) return fail(why, "unknown type \"" + type.substr(0, 40) + "\"");
     int byExt = documentTypeOfPath(path);
     if (byExt && byExt != t) return fail(why, "type \"" + type + "\" does not match the file extension");
@@ -577,7 +580,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (!optBool(j, "editLDR", &d.editLDR, why) || !optBool(j, "ready", &ready, why) ||
         !optBool(j, "locked", &locked, why) || !optBool(j, "routeAssembly", &routeAssembly, why))
         return false;
-    if (routeAssembly && t != 2) return fail(why, "only an assembly can be a route assembly");
+    if (routeAssembly && t != moModel_c::kindAssembly) return fail(why, "only an assembly can be a route assembly");
     int routeType = 0;
     if (j.contains("routeType")) {
         if (!routeAssembly) return fail(why, "\"routeType\" without \"routeAssembly\"");
@@ -639,25 +642,25 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         }
     }
     if (j.contains("pnid")) {
-        if (t != 2) return fail(why, "only an assembly has \"pnid\"");
+        if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has \"pnid\"");
         auto pnid = std::make_shared<PnIDData_c>();
         if (!readPnIDDocumentData(j["pnid"], pnid.get(), why)) return false;
         d.pnid = pnid;
     }
     int flattenItemsState = 0;
     if (j.contains("flattenItemsState")) {
-        if (t != 3) return fail(why, "only a drawing has \"flattenItemsState\"");
+        if (t != moModel_c::kindDrawing) return fail(why, "only a drawing has \"flattenItemsState\"");
         const json& v = j["flattenItemsState"];
         if (!v.is_number_integer() || (v.get<int64_t>() != 0 && v.get<int64_t>() != 1 && v.get<int64_t>() != 3))
             return fail(why, "\"flattenItemsState\" must be 0, 1 or 3");
         flattenItemsState = static_cast<int>(v.get<int64_t>());
     }
     std::unique_ptr<moModel_c> model;
-    if (t == 3) {
+    if (t == moModel_c::kindDrawing) {
         auto* dm = new moDrawing_c();
         dm->getFlattenAnnotations()->setShowHideState(flattenItemsState);
         model.reset(dm);
-    } else if (t == 2) {
+    } else if (t == moModel_c::kindAssembly) {
         if (routeAssembly) {
             auto* ra = new moRouteAssembly_c();
             if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
@@ -687,21 +690,21 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
 
     if (j.contains("connectionPoints") || j.contains("routePoints")) {
-        if (t != 1) return fail(why, "only a part has connection points and route points");
+        if (t != moModel_c::kindPart) return fail(why, "only a part has connection points and route points");
         if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why))
             return false;
         if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
     }
     if (j.contains("referenceAxes")) {
-        if (t != 1) return fail(why, "only a part has reference axes");
+        if (t != moModel_c::kindPart) return fail(why, "only a part has reference axes");
         if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
     }
     if (j.contains("sketches")) {
-        if (t != 1) return fail(why, "only a part has sketch features");
+        if (t != moModel_c::kindPart) return fail(why, "only a part has sketch features");
         if (!readPartSketches(j["sketches"], model.get(), why)) return false;
     }
     if (j.contains("centreLine")) {
-        if (t != 1) return fail(why, "only a part has a centre line");
+        if (t != moModel_c::kindPart) return fail(why, "only a part has a centre line");
         if (!readCentreLine(j["centreLine"], model.get(), why)) return false;
     }
     if (j.contains("customProperties") && !readProperties(
@@ -712,13 +715,13 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                               why))
         return false;
     if (j.contains("profileFeatures")) {
-        if (t != 1) return fail(why, "only a part has profile features");
+        if (t != moModel_c::kindPart) return fail(why, "only a part has profile features");
         if (!readProfileFeatures(j["profileFeatures"], model.get(), why)) return false;
     }
     if (!readConfigurations(j, model.get(), why)) return false;
 
     if (j.contains("components")) {
-        if (t != 2) return fail(why, "only an assembly has components");
+        if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has components");
         const json& cs = j["components"];
         if (!cs.is_array()) return fail(why, "\"components\" must be a list");
         g_componentsInTree += cs.size();
@@ -824,7 +827,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
     // Mates name the tree's components too.
     if (j.contains("mates")) {
-        if (t != 2) return fail(why, "only an assembly has mates");
+        if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has mates");
         if (!matesFromJson(j["mates"], model.get(), why)) return false;
     }
     // Folders name the tree's components, so they come once those are read.

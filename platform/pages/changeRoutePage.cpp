@@ -5,6 +5,7 @@
 #include "editing/rtuiChangeRouteCmd.h"
 #include "log/hostLog.h"
 #include "pagedata/routeChangeClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kTemplate = 28501;
-
 rtuiChangeRouteCmd_c* changeRouteCommand() {
     for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
         if (c->IsKindOf(RUNTIME_CLASS(rtuiChangeRouteCmd_c))) return static_cast<rtuiChangeRouteCmd_c*>(c);
@@ -24,7 +23,7 @@ rtuiChangeRouteCmd_c* changeRouteCommand() {
 
 void changeRoutePage(uiDvePage_c& page) {
     auto* c = static_cast<routeChangeClosure_c*>(page.getClosure());
-    hostLogLine("page " + std::to_string(kTemplate) + " change route " +
+    hostLogLine("page " + std::to_string(kPageChangeRoute) + " change route " +
                 (c && c->m_routeDoc && c->m_route ? "of the route document" : "without a route"));
     page.onClose = [](uiDvePage_c&, int result) {
         rtuiChangeRouteCmd_c* cmd = changeRouteCommand();
@@ -38,5 +37,5 @@ void changeRoutePage(uiDvePage_c& page) {
 }  // namespace
 
 void registerChangeRoutePage(pageRegistry_c& reg) {
-    reg.registerBehaviour(kTemplate, changeRoutePage);
+    reg.registerBehaviour(kPageChangeRoute, changeRoutePage);
 }

@@ -8,6 +8,7 @@
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "pagedata/dveRouteExtendClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kTemplate = 52284;
 constexpr int kRunAnswer = 2001;
 
 std::string g(double v) {
@@ -38,7 +38,7 @@ std::string g(double v) {
 }
 
 void say(const std::string& text) {
-    hostLogLine("page " + std::to_string(kTemplate) + " " + text);
+    hostLogLine("page " + std::to_string(kPageClip) + " " + text);
 }
 
 struct clipPage_s {
@@ -216,7 +216,7 @@ void clipPage(uiDvePage_c& page) {
     if (!route || !route->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) {
         say("has no route to work on");
         pageAnswer_s a;
-        if (pageRegistry_c::get().takeAnswer(kTemplate, &a) && a.kind != pageAnswer_s::pick)
+        if (pageRegistry_c::get().takeAnswer(kPageClip, &a) && a.kind != pageAnswer_s::pick)
             pageRegistry_c::postAnswer(page, a);
         else page.close(PAGE_IDCANCEL);
         return;
@@ -238,7 +238,7 @@ void clipPage(uiDvePage_c& page) {
         else cmd->onEscape();
     };
     pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(kTemplate, &a)) {
+    if (!pageRegistry_c::get().takeAnswer(kPageClip, &a)) {
         page.close(PAGE_IDOK);
         return;
     }

@@ -9,6 +9,7 @@
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/fixedLengthRouteClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -30,10 +31,8 @@
 
 namespace {
 
-constexpr int kTemplate = 27005;
-
 void say(const std::string& text) {
-    hostLogLine("page " + std::to_string(kTemplate) + " " + text);
+    hostLogLine("page " + std::to_string(kPageFixedLength) + " " + text);
 }
 
 // What the person types on the page: "length L [kind K]".
@@ -133,7 +132,7 @@ void fixedLengthPage(uiDvePage_c& page) {
         active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(active) : nullptr;
     moFabricatedRoute_c* route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
     pageAnswer_s answer;
-    const bool answered = pageRegistry_c::get().takeAnswer(kTemplate, &answer);
+    const bool answered = pageRegistry_c::get().takeAnswer(kPageFixedLength, &answer);
     if (!route || mode < 0 || (answered && answer.kind != pageAnswer_s::ok && answer.kind != pageAnswer_s::pick)) {
         if (!route) say("has no route to work on");
         page.close(PAGE_IDCANCEL);
@@ -165,5 +164,5 @@ void fixedLengthPage(uiDvePage_c& page) {
 }  // namespace
 
 void registerFixedLengthPage(pageRegistry_c& reg) {
-    reg.registerBehaviour(kTemplate, fixedLengthPage);
+    reg.registerBehaviour(kPageFixedLength, fixedLengthPage);
 }

@@ -15,6 +15,7 @@
 #include "pagedata/createSimpleRouteClosure.h"
 #include "pagedata/dveRouteExtendClosure.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/routePageIds.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "pages/weldGapPage.h"
 #include "routedoc/uiRouteFab.h"
@@ -283,9 +284,9 @@ QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) {
         reg.registerBehaviour(9683, selectRoutePage);
         reg.registerBehaviour(43827, weldGapPage);
-        reg.registerBehaviour(14520, routePropertiesPage);
+        reg.registerBehaviour(kPageNewRoute, routePropertiesPage);
         reg.registerBehaviour(54808, simpleRoutePage);
-        for (int id : {7263, 22118}) reg.registerBehaviour(id, routeExtendPage);
+        for (int id : {kPageRouteExtend, 22118}) reg.registerBehaviour(id, routeExtendPage);
         reg.registerBehaviour(52284, clipPage);
         registerFlattenPage(reg);
         registerSpoolPage(reg);

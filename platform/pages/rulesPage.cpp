@@ -4,6 +4,7 @@
 // rules display, its Cancel aborts it.
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "log/hostLog.h"
+#include "pagedata/routePageIds.h"
 #include "ui/dlgLoader.h"
 #include "ui/suRulesLayoutArray.h"
 #include "ui/uiCommandManager.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kTemplate = 47216;
 
 routingXmlRulesDisplaycmd* rulesCommand() {
     for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
@@ -24,7 +23,7 @@ routingXmlRulesDisplaycmd* rulesCommand() {
 void logRows(const char* what, const suRulesLayoutArray_c& rows) {
     for (int i = 0; i < rows.GetSize(); ++i) {
         const suRulesLayoutArray_c::row_s* row = rows.GetAt(i);
-        std::string line = "page " + std::to_string(kTemplate) + " " + what + " row " + std::to_string(i) + ":";
+        std::string line = "page " + std::to_string(kPageRules) + " " + what + " row " + std::to_string(i) + ":";
         for (size_t c = 0; row && c < row->choices.size(); ++c)
             line += (c ? " | " : " ") + toUtf8(row->choices[c].str());
         if (row && !row->selected.IsEmpty()) line += "; selected " + toUtf8(row->selected.str());
@@ -38,11 +37,11 @@ void rulesPage(uiDvePage_c& page) {
     CString text;
     std::string why;
     if (!cmd) {
-        hostLogLine("page " + std::to_string(kTemplate) + " without a rules display");
+        hostLogLine("page " + std::to_string(kPageRules) + " without a rules display");
     } else if (!cmd->readDroppedRules(&rows, &text, &why)) {
-        hostLogLine("page " + std::to_string(kTemplate) + " shows no rules: " + why);
+        hostLogLine("page " + std::to_string(kPageRules) + " shows no rules: " + why);
     } else {
-        hostLogLine("page " + std::to_string(kTemplate) + " rules of " + toUtf8(text.str()));
+        hostLogLine("page " + std::to_string(kPageRules) + " rules of " + toUtf8(text.str()));
         logRows("shown", rows);
         cmd->setAbortable(1);
         cmd->ManipulateList(rows, text);
@@ -60,5 +59,5 @@ void rulesPage(uiDvePage_c& page) {
 }  // namespace
 
 void registerRulesPage(pageRegistry_c& reg) {
-    reg.registerBehaviour(kTemplate, rulesPage);
+    reg.registerBehaviour(kPageRules, rulesPage);
 }

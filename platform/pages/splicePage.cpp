@@ -10,6 +10,7 @@
 #include "editing/spliceDragDropCmd.h"
 #include "editing/spliceWithoutCompDropCmd.h"
 #include "log/hostLog.h"
+#include "pagedata/routePageIds.h"
 #include "routing/moJunction.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
@@ -25,13 +26,12 @@
 
 namespace {
 
-constexpr int kTemplate = 16986;
 constexpr int kRunAnswer = 2001;
 // The routing library of the stand-in host.
 constexpr const wchar_t* kLibrary = L"C:\\library\\";
 
 void say(const std::string& text) {
-    hostLogLine("page " + std::to_string(kTemplate) + " " + text);
+    hostLogLine("page " + std::to_string(kPageSplice) + " " + text);
 }
 
 struct splicePage_s {
@@ -139,7 +139,7 @@ void splicePage(uiDvePage_c& page) {
         else cmd->abort();
     };
     pageAnswer_s a;
-    if (!pageRegistry_c::get().takeAnswer(kTemplate, &a)) {
+    if (!pageRegistry_c::get().takeAnswer(kPageSplice, &a)) {
         page.close(PAGE_IDOK);
         return;
     }

@@ -13,6 +13,7 @@
 #include "model/moModel.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "pagedata/editSpoolClosure.h"
+#include "pagedata/routePageIds.h"
 #include "sketch/utStatus.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDvePage.h"
@@ -23,10 +24,8 @@
 
 namespace {
 
-constexpr int kTemplate = 55007;
-
 void say(const std::string& text) {
-    hostLogLine("page " + std::to_string(kTemplate) + " " + text);
+    hostLogLine("page " + std::to_string(kPageSpool) + " " + text);
 }
 
 // The component of that name in the top assembly or in the edited model.
@@ -47,7 +46,7 @@ void spoolPage(uiDvePage_c& page) {
     }
     auto* top = static_cast<uiAssemblyDoc_c*>(doc);
     pageAnswer_s answer;
-    const bool answered = pageRegistry_c::get().takeAnswer(kTemplate, &answer);
+    const bool answered = pageRegistry_c::get().takeAnswer(kPageSpool, &answer);
     if (answered && answer.kind != pageAnswer_s::pick) {
         pageRegistry_c::postAnswer(page, answer);
         return;
@@ -107,5 +106,5 @@ void spoolPage(uiDvePage_c& page) {
 }  // namespace
 
 void registerSpoolPage(pageRegistry_c& reg) {
-    reg.registerBehaviour(kTemplate, spoolPage);
+    reg.registerBehaviour(kPageSpool, spoolPage);
 }

@@ -1,6 +1,6 @@
 #include "routing/moFabRoutePipeRef.h"
-#include "model/moBaseConfiguration.h"
 #include "geom/mgXform.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"

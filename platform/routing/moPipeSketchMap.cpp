@@ -1,6 +1,6 @@
 #include "routing/moPipeSketchMap.h"
-#include "routing/moPipeSlopeMgr.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"

@@ -251,15 +251,6 @@ public:
     sgSketchSnapshot_c* takeSnapshot();
     // Number of changes in the journal (for tests of snapshot cost).
     size_t journalSize() const;
-    // A walk over many segments asks, a few segments ahead, for the records
-    // it is about to read, in stages (0 furthest ahead): the segment's
-    // record; its end points' and its relations'; the segments using those
-    // points and what the relations tie it to; the defining points of the
-    // splines at its ends and the components its related external entities
-    // came through. Each stage reads only what the one before asked for;
-    // nothing is changed.
-    void prefetchSegment(const sgEntHandle& h, int stage) const;
-    static constexpr int kPrefetchStages = 4;
 
     // The sketch's slot for one line lent to it while a pick is finished: a
     // construction line in the slot may be picked like any other (the

@@ -48,11 +48,16 @@ uint64_t impl::cellKey(int64_t x, int64_t y, int64_t z) {
 }
 
 void impl::gridAdd(int i, const mgPoint_c& p) {
-    grid.add(cellKeyOf(p), i);
+    grid[cellKeyOf(p)].push_back(i);
 }
 
 void impl::gridRemove(int i, const mgPoint_c& p) {
-    grid.remove(cellKeyOf(p), i);
+    auto it = grid.find(cellKeyOf(p));
+    if (it == grid.end()) return;
+    auto& v = it->second;
+    auto f = std::find(v.begin(), v.end(), i);
+    if (f != v.end()) v.erase(f);
+    if (v.empty()) grid.erase(it);
 }
 
 void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
@@ -73,7 +78,9 @@ void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
     for (int64_t x = lo[0]; x <= hi[0]; ++x)
         for (int64_t y = lo[1]; y <= hi[1]; ++y)
             for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                for (int i : grid.find(cellKey(x, y, z)))
+                auto it = grid.find(cellKey(x, y, z));
+                if (it == grid.end()) continue;
+                for (int i : it->second)
                     if (points[i].pos.distanceSquared(p) <= t2) out->push_back(i);
             }
     // Two cells may share a key: keep each point once, in index order.

@@ -2,7 +2,6 @@
 // The sketch's storage, shared by the sketch and its handles only.
 #include "sketch/sgDimension.h"
 #include "sketch/sgInlineList.h"
-#include "sketch/sgPointGrid.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -135,7 +134,7 @@ struct sgSketch::impl_s {
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;
-    sgPointGrid_c grid;
+    std::unordered_map<uint64_t, std::vector<int>> grid;
 
     // Journal of changes, kept while snapshots are alive; positions are
     // absolute (base + offset) so trimming the front keeps them stable. The

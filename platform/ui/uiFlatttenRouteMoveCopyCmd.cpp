@@ -1,5 +1,5 @@
 #include "ui/uiFlatttenRouteMoveCopyCmd.h"
-#include "pagedata/cmdMoveCopySketchClosure.h"
+#include "ui/cmdMoveCopySketchClosure.h"
 #include "ui/uiDveFlattenRouteMoveCopyDlg.h"
 
 IMPLEMENT_DYNAMIC(uiFlatttenRouteMoveCopyCmd_c, uiBaseCommand_c)

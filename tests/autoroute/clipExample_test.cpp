@@ -1,6 +1,8 @@
 // The clip-routing example run by the headless host: the wires it packs
 // through the clamp touch as the packing promises, overlap nowhere and stay
 // inside the clamp's opening.
+#include "support/runExample.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,27 +16,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct packedWire_s {
     double d, x, y, z;
 };
 }  // namespace
 
 TEST(clipExample, PackedWiresTouchWithoutOverlapInsideTheOpening) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "clip-routing" / "clip-routing.script";
     const fs::path out = fs::temp_directory_path() / ("qmlclips-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    const fs::path log = out.string() + ".log";
-    const std::string cmd = std::string("'") + QML_ROUTEHOST + "' '" + script.string() + "' --root '" + QML_SOURCE_DIR +
-                            "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(log);
-    std::istringstream text(readAll(log));
+    const hostRun_s run = runExample("clip-routing", "clip-routing.script", out);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    std::istringstream text(run.out);
     std::vector<packedWire_s> wires;
     bool packed = false;
     for (std::string line; std::getline(text, line);) {
@@ -46,7 +38,7 @@ TEST(clipExample, PackedWiresTouchWithoutOverlapInsideTheOpening) {
             wires.push_back(w);
     }
     fs::remove_all(out);
-    fs::remove(log);
+    for (const char* l : {".log.stdout", ".log.stderr"}) fs::remove(out.string() + l);
     ASSERT_EQ(wires.size(), 3u);
     // The thinnest lies on the axis; each other wire touches one or two
     // placed before it: centre distance the sum of the radii plus 1e-8.

@@ -1,5 +1,7 @@
 // Runs the routehost program as a user would: on every example script of the
 // repository, and on scripts and command lines that must fail.
+#include "support/runExample.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -27,16 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct runResult_s {
-    int exitCode = -1;  // -1: killed or did not end in time
-    std::string out, err;
-};
+using runResult_s = hostRun_s;
 
 std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return readWholeFile(p);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -63,44 +59,11 @@ protected:
         if (!std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_tmp, ec);
     }
 
-    // Runs routehost with the arguments; stdout and stderr go to files so a
-    // long log cannot fill a pipe. A run that outlives the limit is killed.
+    // Runs routehost with the arguments; its logs go under the test's
+    // temporary folder.
     runResult_s run(const std::vector<std::string>& args, int seconds = 120) {
         static int n = 0;
-        fs::path outFile = m_tmp / ("stdout" + std::to_string(n)), errFile = m_tmp / ("stderr" + std::to_string(n));
-        ++n;
-        std::vector<std::string> all{QML_ROUTEHOST};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0) _exit(127);
-            dup2(o, 1);
-            dup2(e, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        runResult_s r;
-        if (pid < 0) return r;
-        int status = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                status = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (status != -1 && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = readAll(outFile);
-        r.err = readAll(errFile);
-        return r;
+        return runRoutehost(args, m_tmp / ("run" + std::to_string(n++)), seconds);
     }
 
     // Writes a file under the temporary root; `rel` uses "/".
@@ -152,7 +115,7 @@ TEST_F(e2eTest, EveryExampleScriptRuns) {
     for (const fs::path& s : scripts) {
         SCOPED_TRACE(s.string());
         fs::path out = m_tmp / "out" / s.parent_path().filename();
-        runResult_s r = run({s.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+        runResult_s r = runExample(s.parent_path().filename().string(), s.filename().string(), out);
         EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
         EXPECT_TRUE(r.err.empty()) << r.err;
         auto lines = linesOf(r.out);
@@ -247,8 +210,7 @@ TEST_F(e2eTest, RoutingIconsAreBitmapsAndGoAtQuit) {
     for (const char* script : {"new-icons.script", "old-icons.script"}) {
         SCOPED_TRACE(script);
         fs::path out = m_tmp / "out" / script;
-        runResult_s r = run({(fs::path(QML_SOURCE_DIR) / "examples" / "routing-ui" / script).string(), "--root",
-                             QML_SOURCE_DIR, "--out", out.string()});
+        runResult_s r = runExample("routing-ui", script, out);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::vector<std::string> written, deleted;
         for (const std::string& l : linesOf(r.out)) {
@@ -589,8 +551,7 @@ std::string routeInvariantsHold(const entityDump_s& d, double radius) {
 // legs run along the axes and its bends are tangent at the bend radius; the
 // route's end at the dragged flange moved by the drag, the other stayed.
 TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "fitting-drag" / "drag-flange.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "drag").string()});
+    runResult_s r = runExample("fitting-drag", "drag-flange.script", (m_tmp / "drag"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     std::vector<entityDump_s> dumps = entityDumps(r.out);
     ASSERT_EQ(dumps.size(), 2u);
@@ -618,9 +579,8 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
 // carry one "Uniq ID" GUID text and open again; the page hears of each drop
 // with word 0 and sees the copy at its drop point.
 TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "reuse-pipe.script";
     const fs::path out = m_tmp / "reuse";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    runResult_s r = runExample("reuse-route", "reuse-pipe.script", out);
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     // The GUID text of the "Uniq ID" property: {8-4-4-4-12 upper-case hex}.
     auto uniqueId = [](const std::string& bytes) {
@@ -665,9 +625,8 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
 // under its own name, the saved copy's tubes naming those files, and the copy
 // opening again.
 TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "reuse-tube.script";
     const fs::path out = m_tmp / "reuse";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    runResult_s r = runExample("reuse-route", "reuse-tube.script", out);
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     const fs::path folder = out / "reuse-tube" / "examples" / "reuse-route";
     std::vector<std::string> parts;
@@ -695,8 +654,7 @@ TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
 // page's own cancel during it changes nothing); one cancelled from the page
 // ends without it.
 TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-route" / "move-flange.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "reuse").string()});
+    runResult_s r = runExample("reuse-route", "move-flange.script", (m_tmp / "reuse"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     const size_t escaped = r.out.find("page escaped 21774");
     ASSERT_NE(escaped, std::string::npos);
@@ -718,8 +676,7 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
 // orthogonal route: legs along the axes, bends tangent at the bend radius,
 // ending on both stubs, as it stands once Enter has ended the command.
 TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pnid-guidelines" / "pnid-guidelines.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pnid").string()});
+    runResult_s r = runExample("pnid-guidelines", "pnid-guidelines.script", (m_tmp / "pnid"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     EXPECT_TRUE(hasLine(r.out,
                         "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
@@ -762,8 +719,7 @@ std::vector<std::string> linesFrom(const std::string& log, const std::string& fr
 // recorded only for the made penetration, and once removed the penetration
 // is no longer present.
 TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "pipe-penetration" / "penetrate.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "pen").string()});
+    runResult_s r = runExample("pipe-penetration", "penetrate.script", (m_tmp / "pen"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     auto after = linesFrom(r.out, "penetration present 0");
     ASSERT_FALSE(after.empty());
@@ -810,8 +766,7 @@ std::vector<splineShape_s> splineShapes(const std::string& log) {
 // contour: afterwards it bends no tighter than allowed and keeps its ends
 // and end tangents.
 TEST_F(e2eTest, RepairedSplineKeepsItsEndsAndBendsNoTighterThanAllowed) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "bend-radius-repair" / "repair.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "repair").string()});
+    runResult_s r = runExample("bend-radius-repair", "repair.script", (m_tmp / "repair"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     const double allowed = 0.0762;
     auto shapes = splineShapes(r.out);
@@ -827,8 +782,7 @@ TEST_F(e2eTest, RepairedSplineKeepsItsEndsAndBendsNoTighterThanAllowed) {
 // one naming all three; the rebuild takes every one of them away, the proxy
 // after the last, and finds no segment off its fixed length.
 TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "valve-realign" / "realign.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "realign").string()});
+    runResult_s r = runExample("valve-realign", "realign.script", (m_tmp / "realign"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     std::vector<std::string> cpoints;
     for (const std::string& l : linesFrom(r.out, "realign orientation 1 of 2"))
@@ -860,9 +814,8 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
 // the rebuild, the pipes of the run fall 1 in 100 away from the flange (the
 // weld at its face) and are written in the run's spool.
 TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "drain-slope" / "drain.script";
     const fs::path out = m_tmp / "drain";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    runResult_s r = runExample("drain-slope", "drain.script", out);
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     EXPECT_TRUE(hasLine(r.out, "slope add answered 1: 1.00 unit : 100.00 units"));
     EXPECT_TRUE(hasLine(r.out, "slope add answered 0: 2.00 unit : 1.00 units"));
@@ -904,8 +857,7 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
 // flange line in the middle, the flange keeping the half at it as its
 // dimensioned stub, and its junction moves too.
 TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "reuse-bend" / "bend-branches.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "bend").string()});
+    runResult_s r = runExample("reuse-bend", "bend-branches.script", (m_tmp / "bend"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     size_t bends = 0;
     for (size_t at = r.out.find("page 21774 bend answered 1"); at != std::string::npos;
@@ -1005,8 +957,7 @@ int countPrefixed(const std::string& text, const std::string& prefix) {
 // wide and the other 1 wide, the view zooms only after the first preview
 // and after a problem step, and Enter applies both.
 TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "repair-steps" / "repair.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "steps").string()});
+    runResult_s r = runExample("repair-steps", "repair.script", (m_tmp / "steps"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countPrefixed(r.out, "view zoomed to box"), 2);
     EXPECT_EQ(countLines(r.out, "temporary graphic 2 width 3 colour 16"), 0);
@@ -1018,8 +969,7 @@ TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
 // The reducer kept turned round gets the rotated-reducer callout; realigned
 // the right way round, the callout goes.
 TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "realign-reducer" / "realign.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "realign").string()});
+    runResult_s r = runExample("realign-reducer", "realign.script", (m_tmp / "realign"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countLines(r.out, "command done uiRouteFabRealignCmd_c"), 2);
 }
@@ -1027,8 +977,7 @@ TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
 // Cancel on the change-route page closes it once and hands the end of the
 // edit back once.
 TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "change-route" / "change.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "change").string()});
+    runResult_s r = runExample("change-route", "change.script", (m_tmp / "change"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countPrefixed(r.out, "page closed 28501"), 1);
     EXPECT_EQ(countLines(r.out, "command posted 20601"), 1);
@@ -1037,8 +986,7 @@ TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
 // Unchecking the first flange changes the message; OK aligns the second
 // and releases the first, once each.
 TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "align-with-sketch" / "align.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "align").string()});
+    runResult_s r = runExample("align-with-sketch", "align.script", (m_tmp / "align"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeB"), 1);
     EXPECT_EQ(countLines(r.out, "component released from sketch FlangeA"), 1);
@@ -1049,8 +997,7 @@ TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
 // size of the configuration that fits the route, once, with the flange of
 // that size; the rules display ends with the page.
 TEST_F(e2eTest, RulesOfADroppedFlangeKeepTheSizeOfTheFittingConfiguration) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "rules-drop" / "rules.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "rules").string()});
+    runResult_s r = runExample("rules-drop", "rules.script", (m_tmp / "rules"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countLines(r.out, "page 47216 shown row 0: 2 | 3 | 4 | 6"), 1);
     EXPECT_EQ(countLines(r.out, "page 47216 narrowed row 0: 3; selected 3"), 1);
@@ -1065,9 +1012,8 @@ TEST_F(e2eTest, RulesOfADroppedFlangeKeepTheSizeOfTheFittingConfiguration) {
 // simple route, a repair issued again after its selection, the split, the
 // highlight and route errors switched off and on.
 TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "route-commands" / "route-commands.script";
     const fs::path out = m_tmp / "route-commands";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    runResult_s r = runExample("route-commands", "route-commands.script", out);
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     expectInOrder(r.out, {"task pane navigated C:\\library C:\\library\\piping", "quick tip mode 0x1000000",
                           "command posted 20626", "message box 12602 style 0x30",
@@ -1085,8 +1031,7 @@ TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
 // held at its length, its callouts shown and hidden, and its fixed length
 // taken off with record and callouts.
 TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "clamps.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "clamps").string()});
+    runResult_s r = runExample("harness-editing", "clamps.script", (m_tmp / "clamps"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     expectInOrder(
         r.out,
@@ -1123,8 +1068,7 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
 // first, the dropped splice part that alone takes its flags, the splices
 // listed, and a connector's driving state switched twice and undone.
 TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-editing" / "automation.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "automation").string()});
+    runResult_s r = runExample("harness-editing", "automation.script", (m_tmp / "automation"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     expectInOrder(
         r.out, {"api splice answered 1", "route change begin 10", "api splice answered 1", "api splice part answered 1",
@@ -1141,8 +1085,7 @@ TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
 // a clamp on a new branch, flattened again: the clamp highlighted with the
 // branch's flat tube, the branch's flat segment with its tube and the clamp.
 TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-commands" / "harness-commands.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "harness-commands").string()});
+    runResult_s r = runExample("harness-commands", "harness-commands.script", (m_tmp / "harness-commands"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     expectInOrder(
         r.out,
@@ -1180,8 +1123,7 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
 // sketch as Auto Route made it; the equal tee chosen is dropped there, kept
 // with Enter and joins the route with its stubs.
 TEST_F(e2eTest, PipingCommandsFittingAtPickedPoint) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "piping-commands" / "piping-commands.script";
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "piping-commands").string()});
+    runResult_s r = runExample("piping-commands", "piping-commands.script", (m_tmp / "piping-commands"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     expectInOrder(
         r.out,

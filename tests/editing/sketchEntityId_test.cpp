@@ -1,5 +1,5 @@
 // Sketch entity ids and the entity filter of route walks.
-#include "editing/sketchEntityId.h"
+#include "routeservices/sketchEntityId.h"
 #include "sketch/sgSketch.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the flattened route carries a length note with its 3D length on every
 // segment.
 #include "routing/segmentDataStream.h"
+#include "support/runExample.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,14 +32,11 @@ fs::path find(const fs::path& root, const std::string& name) {
 }  // namespace
 
 TEST(harnessExample, ListsValidateAndEverySegmentHasItsLengthNote) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness" / "harness.script";
     const fs::path out = fs::temp_directory_path() / ("qmlharness-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    const fs::path log = out.string() + ".log";
-    const std::string cmd = std::string("'") + QML_ROUTEHOST + "' '" + script.string() + "' --root '" + QML_SOURCE_DIR +
-                            "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(log);
-    const std::string text = readAll(log);
+    const hostRun_s run = runExample("harness", "harness.script", out);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const std::string text = run.out;
     const std::string xsd = std::string(QML_SOURCE_DIR) + "/platform/routing/electricalLists.xsd";
     for (const char* name : {"harness plant-fromToList.xml", "harness plant-segmentList.xml"}) {
         fs::path f = find(out, name);
@@ -60,5 +58,5 @@ TEST(harnessExample, ListsValidateAndEverySegmentHasItsLengthNote) {
         EXPECT_NEAR(std::stod(text.substr(at + head.size())), lengths[i], 1e-9) << head;
     }
     fs::remove_all(out);
-    fs::remove(log);
+    for (const char* l : {".log.stdout", ".log.stderr"}) fs::remove(out.string() + l);
 }

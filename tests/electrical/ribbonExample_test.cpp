@@ -3,6 +3,8 @@
 // every frame it logs is orthonormal and right-handed, the drag changes the
 // sketch, the refused arrow leaves it as it was, and undoing gives back the
 // sketch of before the drag.
+#include "support/runExample.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,14 +38,11 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want,
 }  // namespace
 
 TEST(ribbonExample, CableRoutedBetweenTheSocketsFramesRightHandedAndUndoGivesTheSketchBack) {
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "ribbon-cable" / "ribbon-cable.script";
     const fs::path out = fs::temp_directory_path() / ("qmlribbon-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    const fs::path log = out.string() + ".log";
-    const std::string cmd = std::string("'") + QML_ROUTEHOST + "' '" + script.string() + "' --root '" + QML_SOURCE_DIR +
-                            "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(log);
-    std::istringstream in(readAll(log));
+    const hostRun_s run = runExample("ribbon-cable", "ribbon-cable.script", out);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    std::istringstream in(run.out);
     std::vector<std::string> digests;
     int frames = 0;
     for (std::string line; std::getline(in, line);) {
@@ -123,5 +122,5 @@ TEST(ribbonExample, CableRoutedBetweenTheSocketsFramesRightHandedAndUndoGivesThe
     EXPECT_EQ(ribbon["frames"][0]["point"], through[0]);
     EXPECT_EQ(ribbon["frames"][1]["point"], through[1]);
     fs::remove_all(out);
-    fs::remove(log);
+    for (const char* l : {".log.stdout", ".log.stderr"}) fs::remove(out.string() + l);
 }

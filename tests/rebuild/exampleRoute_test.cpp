@@ -18,6 +18,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
+#include "support/runExample.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -34,19 +35,14 @@ namespace {
 class exampleRouteTest : public hostFixture {
 protected:
     // Runs the example into <root>/out; answers the event log.
-    std::string runExample() {
-        fs::path out = fs::path(root()) / "out", log = fs::path(root()) / "log.txt";
-        std::string cmd = std::string("\"") + QML_ROUTEHOST + "\" \"" + QML_SOURCE_DIR +
-                          "/examples/flange-auto-route/rebuild.script\" --root \"" + QML_SOURCE_DIR + "\" --out \"" +
-                          out.string() + "\" > \"" + log.string() + "\" 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        std::ifstream in(log);
-        std::stringstream s;
-        s << in.rdbuf();
+    std::string runRebuildExample() {
+        fs::path out = fs::path(root()) / "out";
+        const hostRun_s run = runExample("flange-auto-route", "rebuild.script", out);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
         // The saved documents next to the library, as the host sees them.
         fs::copy(fs::path(QML_SOURCE_DIR) / "library", fs::path(root()) / "library", fs::copy_options::recursive);
         fs::copy(out / "rebuild" / "examples", fs::path(root()) / "examples", fs::copy_options::recursive);
-        return s.str();
+        return run.out;
     }
 };
 
@@ -76,7 +72,7 @@ std::vector<std::string> between(const std::string& log, const std::string& from
 }  // namespace
 
 TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
-    std::string log = runExample();
+    std::string log = runRebuildExample();
     // The second rebuild adds, deletes and writes nothing.
     for (const std::string& l : between(log, "route rebuilt", 1, "route rebuilt")) {
         EXPECT_EQ(l.rfind("component ", 0), std::string::npos) << l;

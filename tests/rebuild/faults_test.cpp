@@ -1,14 +1,14 @@
 // Faults of the rebuild's helpers that lost or corrupted data, each with
 // the behaviour that keeps it.
 #include "afx/suObList.h"
-#include "commandmap/routeFileHelpers.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeFileHelpers.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"

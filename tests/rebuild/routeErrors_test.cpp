@@ -2,19 +2,19 @@
 // forced and suspended.
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
-#include "rebuild/ADisplayError.h"
 #include "rebuild/rebuildFixture.h"
-#include "rebuild/rtErrorManager.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/ADisplayError.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "sketch/sgLineHandle.h"
-#include "sketch/sgSketch.h"
-#include "model/moModel.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -157,8 +157,8 @@ TEST_F(routeErrorsTest, EachKindIsKeptInItsMapAndPipingOnlyKindsNeedAPipingRoute
          false},
         {"removed XYZ", &rtErrorManager::addRemovedXYZConstraintsError, RUNTIME_CLASS(RemovedXYZConstraintsError),
          24939, false, false},
-        {"stub direction", &rtErrorManager::addStubsWrongDirectionError, RUNTIME_CLASS(StubsWrongDirectionError),
-         24941, false, false},
+        {"stub direction", &rtErrorManager::addStubsWrongDirectionError, RUNTIME_CLASS(StubsWrongDirectionError), 24941,
+         false, false},
         {"penetration", &rtErrorManager::addPenetrationError, RUNTIME_CLASS(PenetrationError), 30336, false, true},
     };
     for (int type : {moRoutePiping, moRouteTubing}) {

@@ -2,11 +2,11 @@
 // the route sketch; a refused edit leaves the route controller as it was;
 // route lines tied to a driving fitting's axis are kept from flipping.
 #include "app/uiEnvironment.h"
-#include "commandmap/uiRouteDocCreator.h"
 #include "model/moAssembly.h"
 #include "model/moCompRefAxis.h"
 #include "model/moConfigurationMgr.h"
 #include "routedoc/rtuiSketchEditHelper.h"
+#include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "sketch/sgDimension.h"

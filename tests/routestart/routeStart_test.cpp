@@ -2,10 +2,10 @@
 // route-on-drop modes.
 #include "afx/suPtrArray.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/uiRouteDocCreator.h"
 #include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
+#include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgDimension.h"

@@ -2,7 +2,6 @@
 // pages of a selected component, and what holds a selected component.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "editing/uiRouteFabRealignCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -11,8 +10,11 @@
 #include "model/moReference.h"
 #include "pagedata/AlignFittingClosure.h"
 #include "pagedata/editRouteCpointsClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -35,7 +37,6 @@ using namespace repairIds;
 
 namespace {
 constexpr int kCpointPage = 16407;
-constexpr int kAlignFittingPage = 52600;
 const wchar_t kPageLibrary[] = L"qmlroutingdve";
 
 // The application's routing-update flag, raised for the life of the scope.
@@ -78,7 +79,7 @@ void uiRouteFab_c::doRealignFittings(moComponent_c* comp) {
         ui_MessageBoxId(kSeveralFittings, MB_ICONEXCLAMATION);
     } else if (!fitting) {
         // A component the route holds no fitting of cannot be realigned.
-        ui_MessageBoxId(kNoInLineFitting, MB_ICONSTOP);
+        ui_MessageBoxId(kMsgCannotRealign, MB_ICONSTOP);
     } else if (fitting->isInLineFitting()) {
         onRealignInLineFitting(comp, route);
     }
@@ -99,7 +100,7 @@ int uiRouteFab_c::onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_
         helper.updateFittingsWhichNeedUIUpdate(0, 0);
     }
     if (!toRealign) {
-        ui_MessageBoxId(kNoInLineFitting, MB_ICONSTOP);
+        ui_MessageBoxId(kMsgCannotRealign, MB_ICONSTOP);
         return 0;
     }
     auto* cmd = new uiRouteFabRealignCmd_c(top, toRealign, route);
@@ -198,7 +199,7 @@ void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c* sel) {
         if (ref->IsKindOf(RUNTIME_CLASS(moReference_c)))
             createMatedInlineFittingRef(model, nullptr, nullptr, static_cast<moReference_c*>(ref));
     } else if (moFabRouteInLineFittingRef_c* inLine = asInLine(fitting)) {
-        dlgLoader_c(kAlignFittingPage, kPageLibrary, top, new AlignFittingClosure_c(inLine));
+        dlgLoader_c(kPageAlignFitting, kPageLibrary, top, new AlignFittingClosure_c(inLine));
     }
 }
 

@@ -1,13 +1,10 @@
 // A connection point of a component already in the assembly made an in-line
 // fitting of the route: its sketch point, its fitting record, its stub.
-#include "afx/suPtrArray.h"
 #include "afx/CPoint.h"
-#include "ui/uiBaseView.h"
+#include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiDropObject.h"
-#include "commandmap/routeFileHelpers.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "geom/mgXform.h"
 #include "model/moChainComponent.h"
@@ -17,11 +14,15 @@
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeFileHelpers.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRoutingDropAligner.h"
@@ -38,12 +39,8 @@ constexpr double kNonZero = 1e-8;
 constexpr double kParallel = 1e-7;
 constexpr double kLeastStub = 0.01;
 
-constexpr int kFittingAtPoint = 12653;
 constexpr int kChooseFitting = 12676;
 constexpr int kOpenUnderOtherPath = 12824;
-constexpr int kPartExtension = 10616;
-constexpr unsigned kStop = 0x10;
-constexpr unsigned kExclamation = 0x30;
 constexpr unsigned kYesNo = 0x24;
 constexpr int kNo = 7;
 
@@ -200,7 +197,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     // 3. One fitting at a point.
     CString name;
     if (checkPointForInLineFitting(&point, &name) == 0) {
-        ui_MessageBox(ut_FormatString1(kFittingAtPoint, name), kStop);
+        ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONSTOP);
         return;
     }
     // 4. The part must offer a connection point for each route segment there.
@@ -217,7 +214,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     } else {
         routeFileDialogInfo_s info;
         info.path = lastFittingFile();
-        info.defaultExt = ut_LoadString(kPartExtension);
+        info.defaultExt = ut_LoadString(kStrPartExtension);
         info.openFlag = 1;
         int cloudPrompt = 0;
         path = info.doModal(&cloudPrompt, false);
@@ -276,7 +273,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     drop->closeDrop(1);
     drop->closeView(view);
     uiDropObject_c::release();
-    if (!message.IsEmpty()) ui_MessageBox(message, kExclamation);
+    if (!message.IsEmpty()) ui_MessageBox(message, MB_ICONEXCLAMATION);
     // What the taken-back drop raised is dealt with: the host must not
     // act on it later.
     if (uiAssemblyDoc_c* doc = topDocument()) {

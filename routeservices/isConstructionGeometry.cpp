@@ -1,4 +1,4 @@
-#include "editing/isConstructionGeometry.h"
+#include "routeservices/isConstructionGeometry.h"
 #include "sketch/sgEntHandle.h"
 
 int isConstructionGeometry(const sgEntHandle& entity, void*) {

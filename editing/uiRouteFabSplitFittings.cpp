@@ -6,6 +6,7 @@
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "pagedata/AlignFittingClosure.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routing/moFabRouteInLineMiddleFittingRef.h"
@@ -44,7 +45,7 @@ std::unique_ptr<moChainComponent_c> chainFor(uiRouteFab_c* doc, moComponent_c* r
 }
 
 void openAlignPage(uiAssemblyDoc_c* top, moFabRouteInLineFittingRef_c* fitting) {
-    dlgLoader_c(kAlignFittingPage, L"qmlroutingdve", top, new AlignFittingClosure_c(fitting));
+    dlgLoader_c(kPageAlignFitting, L"qmlroutingdve", top, new AlignFittingClosure_c(fitting));
 }
 }  // namespace
 
@@ -140,8 +141,8 @@ void uiRouteFab_c::dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints,
     route->addFitting(fitting);
 }
 
-void uiRouteFab_c::createMatedInlineFittingRef(void* first, void*, void*, moReference_c* ref) {
-    if (!first) return;
+void uiRouteFab_c::createMatedInlineFittingRef(void* model, void*, void*, moReference_c* ref) {
+    if (!model) return;
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     std::unique_ptr<moChainComponent_c> chain = chainFor(this, ref, top);

@@ -1,4 +1,4 @@
-#include "commandmap/routeEditScope.h"
+#include "routeservices/routeEditScope.h"
 #include "app/CAmApp.h"
 #include "model/moChainComponent.h"
 #include "model/moModel.h"

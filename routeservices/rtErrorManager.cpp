@@ -1,6 +1,6 @@
-#include "rebuild/rtErrorManager.h"
+#include "routeservices/rtErrorManager.h"
 #include "app/uiEnvironment.h"
-#include "rebuild/ADisplayError.h"
+#include "routeservices/ADisplayError.h"
 #include "routing/ABaseError.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"

@@ -1,7 +1,7 @@
-#include "commandmap/uiRouteDocCreator.h"
-#include "commandmap/uiStartRouteDlg.h"
+#include "routeservices/uiRouteDocCreator.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiStartRouteDlg.h"
 
 #include <new>
 

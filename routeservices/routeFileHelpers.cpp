@@ -1,4 +1,4 @@
-#include "commandmap/routeFileHelpers.h"
+#include "routeservices/routeFileHelpers.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
 #include "app/messageBox.h"
@@ -8,6 +8,8 @@
 #include "model/moChainComponent.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
+#include "routeservices/routeMessageIds.h"
+#include "routing/moRouteType.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/suFilterBrowseDialog.h"
 #include "ui/suFilterDialogPipeHelper.h"
@@ -19,6 +21,11 @@
 #include <vector>
 
 namespace {
+// The extensions and filter the route file dialog tells the kinds of file by.
+constexpr int kStrTemplateExtension = 13024;
+constexpr int kStrRouteDataExtension = 24311;
+constexpr int kStrRouteDataFilter = 24312;
+
 CString libraryFolder() {
     return uiEnvironment_c::get()->getRouteLibPath(0);
 }
@@ -51,7 +58,8 @@ CString joinFolder(const CString& folder, const CString& rest) {
 }
 
 bool electricalWithOwnDialog(int type, int subType) {
-    return type == 6 && (subType == 1 || subType == 30 || subType == 60);
+    return type == moRouteElectrical && (subType == moRouteSubTypePlain1 || subType == moRouteSubTypeRibbon ||
+                                         subType == moRouteSubTypeRibbonNoExtend);
 }
 }  // namespace
 
@@ -132,8 +140,8 @@ CString routeFileDialogInfo_s::showOnce(int* cloudPrompt, bool forceLocal, bool*
     }
 
     // Filters by the kind of file.
-    const CString partExt = ut_LoadString(10616), templateExt = ut_LoadString(13024),
-                  routeDataExt = ut_LoadString(24311);
+    const CString partExt = ut_LoadString(kStrPartExtension), templateExt = ut_LoadString(kStrTemplateExtension),
+                  routeDataExt = ut_LoadString(kStrRouteDataExtension);
     if (defaultExt.GetAt(0) != L'.') defaultExt = CString(L".") + defaultExt;
     const CString before = path;
     path = suFullPath_c(path).getName();
@@ -148,7 +156,7 @@ CString routeFileDialogInfo_s::showOnce(int* cloudPrompt, bool forceLocal, bool*
             second = L"Assembly Template (*.asmdot) |*.asmdot||";
         }
     } else if (defaultExt == routeDataExt) {
-        second = ut_LoadString(24312);
+        second = ut_LoadString(kStrRouteDataFilter);
         checkExtension = false;
     } else {
         first = L"Assembly Files  (*.qmlasm) |*.qmlasm||";
@@ -208,9 +216,9 @@ CString routeFileDialogInfo_s::showOnce(int* cloudPrompt, bool forceLocal, bool*
         }
         if (remember) {
             uiEnvironment_c* env = uiEnvironment_c::get();
-            if (routeType == 2) env->setRoutePipeName(chosen);
-            else if (routeType == 1) env->setRouteTubeName(chosen);
-            else if (routeType == 6) env->setRouteConduitName(chosen);
+            if (routeType == moRoutePiping) env->setRoutePipeName(chosen);
+            else if (routeType == moRouteTubing) env->setRouteTubeName(chosen);
+            else if (routeType == moRouteElectrical) env->setRouteConduitName(chosen);
         }
         result = chosen;
     }

@@ -4,7 +4,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/uiRouteOptionsDialog.h"
-#include "commandmap/uiStartRouteDlg.h"
+#include "routeservices/uiStartRouteDlg.h"
 #include "routing/moRouteOptions.h"
 #include "support/hostFixture.h"
 #include "ui/CFileDialogEx.h"

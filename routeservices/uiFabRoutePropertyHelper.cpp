@@ -1,15 +1,17 @@
-#include "commandmap/uiFabRoutePropertyHelper.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/routeFileHelpers.h"
-#include "commandmap/routeSelectionFlow.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
+#include "routeservices/pageMessageLoop.h"
+#include "routeservices/routeFileHelpers.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moDuctingRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -36,8 +38,6 @@
 #include <new>
 
 namespace {
-constexpr int kPageRouteProperties = 14520;
-constexpr int kTextWaitForPage = 12773;
 constexpr int kTextNominalSize = 13566;
 
 // Releases the call's reference of a closure.
@@ -347,10 +347,10 @@ void uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void
     closure->m_callerValue = callerValue;
     closure->m_route = m_route;
     closure->addRef();
-    dlgLoader_c page(kPageRouteProperties, L"qmlroutingdve", m_doc, closure);
-    if (firstLabel.CompareNoCase(ut_LoadString(kTextWaitForPage)) == 0) {
+    dlgLoader_c page(kPageNewRoute, L"qmlroutingdve", m_doc, closure);
+    if (firstLabel.CompareNoCase(ut_LoadString(kStrWaitForPage)) == 0) {
         int closed = 0;
-        runPageMessageLoop(m_doc, kPageRouteProperties, &closed);
+        runPageMessageLoop(m_doc, kPageNewRoute, &closed);
         if (closed) closure->m_cancelled = 1;
     }
     if (cancelled) *cancelled = closure->m_cancelled;
@@ -410,7 +410,7 @@ void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRe
     if (iInstanceCount != 1) return;
     moComponent_c* comp = fitting->getComponent();
     if (!comp) return;
-    const CString first = ut_LoadString(kTextWaitForPage), second = comp->name();
+    const CString first = ut_LoadString(kStrWaitForPage), second = comp->name();
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
     if (!map) return;
     int cancelled = 0;
@@ -446,7 +446,7 @@ void uiFabRoutePropertyHelper_c::setDefaultBranchPointProps(int highlightOn) {
         for (moConnectionPoint_c* cp : f->getBranchPoints()) {
             moBaseRouteProperty_c* p = f->getConnectionPointProperty(cp);
             if (!p || !p->isPending()) continue;
-            iDoDialog(p, cp, nullptr, ut_LoadString(kTextWaitForPage), comp ? comp->name() : CString(), highlightOn,
+            iDoDialog(p, cp, nullptr, ut_LoadString(kStrWaitForPage), comp ? comp->name() : CString(), highlightOn,
                       nullptr, 0);
             takeNewDefault(map, p);
         }
@@ -471,7 +471,7 @@ int uiFabRoutePropertyHelper_c::isSizeChanged(const moBaseRouteProperty_c* prope
     // Only while the user is choosing sizes: on the route-properties, the
     // change-route, the pipe-slope or the routing-options page, or with
     // guideline connections still to be routed.
-    static const int sizePages[] = {kPageRouteProperties, 28501, 6862, 2617};
+    static const int sizePages[] = {kPageNewRoute, 28501, 6862, 2617};
     uiDvePage_c* page = modelDocInterface_c::getDVEDialog(m_doc);
     const int id = page && page->isTemplateByNumber() ? page->getTemplateId() : -1;
     bool asking = m_doc->hasGuidelineData() != 0;

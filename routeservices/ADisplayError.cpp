@@ -1,9 +1,13 @@
-#include "rebuild/ADisplayError.h"
+#include "routeservices/ADisplayError.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
-#include "rebuild/rebuildIds.h"
-#include "rebuild/rtErrorManager.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
+#include "resources/stringTable.h"
+#include "routeservices/rtErrorManager.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
@@ -11,11 +15,8 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSelectedObj.h"
-#include "resources/stringTable.h"
-#include "routing/moBaseRouteProperty.h"
-#include "routing/moPropertySketchMap.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cmath>
 #include <cstdio>
@@ -112,7 +113,7 @@ void RotateAReducerError::doHandleErrorNoZoom() {
     uiAssemblyDoc_c* top = mgr ? mgr->topDocument() : nullptr;
     if (!top) return;
     // The change-route page is up: the user is on it already.
-    if (uiDvePage_c* page = top->activeDvePage(); page && page->getTemplateId() == rebuildIds::kPageChangeRoute) return;
+    if (uiDvePage_c* page = top->activeDvePage(); page && page->getTemplateId() == kPageChangeRoute) return;
     moFabricatedRoute_c* route = propertyMap()->route();
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     sgPointHandle at(sk, static_cast<int>(id()));
@@ -122,8 +123,7 @@ void RotateAReducerError::doHandleErrorNoZoom() {
     if (using_.count() == 0) return;
     // The second entity stands for the segment when the first is a
     // mismatch of sizes.
-    const sgEntHandle& ent =
-        using_.count() >= 2 && propertyMap()->isEntAMisMatch(&using_[1]) ? using_[1] : using_[0];
+    const sgEntHandle& ent = using_.count() >= 2 && propertyMap()->isEntAMisMatch(&using_[1]) ? using_[1] : using_[0];
     const auto entities = propertyMap()->getSketchEntitiesForRouteSegment(propertyMap()->getSegmentID(&ent), 0);
     if (!top->getSketchInProgress() || entities.empty()) return;
     uiSelectionMan_c* sel = top->getSelectionMan();
@@ -135,7 +135,7 @@ void RotateAReducerError::doHandleErrorNoZoom() {
             first = 0;
         }
     }
-    postCommandToMainWindow(rebuildIds::kCmdRealignFitting);
+    postCommandToMainWindow(kCmdRealignFitting);
 }
 
 void ADisplayError::setForced(int f) {

@@ -1,4 +1,4 @@
-#include "editing/sketchEntityId.h"
+#include "routeservices/sketchEntityId.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSplineHandle.h"

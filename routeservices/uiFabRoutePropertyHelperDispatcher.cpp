@@ -1,12 +1,14 @@
-#include "commandmap/uiFabRoutePropertyHelperDispatcher.h"
+#include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
-#include "commandmap/routeSelectionFlow.h"
-#include "commandmap/uiFabRoutePropertyHelper.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
+#include "routeservices/pageMessageLoop.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -24,8 +26,6 @@
 #include <vector>
 
 namespace {
-constexpr int kPageSimpleRoute = 54808;
-constexpr int kTextWaitForPage = 12773;
 constexpr int kMsgNoProperty = 12835;
 constexpr int kMsgMisMatch = 12834;
 constexpr int kMsgNoPointRef = 12832;
@@ -96,7 +96,7 @@ void uiFabRoutePropertyHelperDispatcher_c::displaySimpleRouteProperty(moSimpleRo
     closure->m_editedProperty = property;
     closure->m_editedSegment = segment;
     dlgLoader_c page(kPageSimpleRoute, L"qmlroutingdve", m_doc, closure);
-    if (ut_LoadString(kTextWaitForPage).IsEmpty()) {
+    if (ut_LoadString(kStrWaitForPage).IsEmpty()) {
         int closed = 0;
         runPageMessageLoop(m_doc, kPageSimpleRoute, &closed);
         if (closed) closure->m_cancelled = 1;

@@ -1,11 +1,11 @@
-#include "commandmap/uiStartRouteDlg.h"
+#include "routeservices/uiStartRouteDlg.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
-#include "commandmap/routeFileHelpers.h"
 #include "resources/stringTable.h"
+#include "routeservices/routeFileHelpers.h"
 #include "ui/uiDocManager.h"
 #include "win/files.h"
 

@@ -1,4 +1,4 @@
-#include "editing/isNotConstructionGeometry.h"
+#include "routeservices/isNotConstructionGeometry.h"
 #include "sketch/sgEntHandle.h"
 
 int isNotConstructionGeometry(const sgEntHandle& entity, void*) {

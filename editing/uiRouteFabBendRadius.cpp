@@ -4,6 +4,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuiRepairRouteCmd.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/selectedSketchEntities.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
@@ -28,7 +29,7 @@ namespace {
 // Pages that stay open when the repair starts: the wire data page, the
 // cable page and the repair's own message page.
 bool keepsPageOpen(int templateId) {
-    return templateId == 14539 || templateId == 26749 || templateId == 2617;
+    return templateId == kPageWireData || templateId == 26749 || templateId == 2617;
 }
 
 // A segment of fixed length: the switch on, a length above 0 and in force.

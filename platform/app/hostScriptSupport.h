@@ -1,0 +1,30 @@
+#pragma once
+#include <sstream>
+#include <string>
+
+class moFabricatedRoute_c;
+class moModel_c;
+class sgSketch;
+class uiAssemblyDoc_c;
+
+// Helpers the host's script readers and players share.
+
+// A step that cannot be read or played: *why (when given) says why; answers 0.
+int scriptFail(std::string* why, const std::string& text);
+
+// The rest of the script line after the words read so far, without the
+// blanks before it.
+std::string restOfLine(std::istringstream& in);
+
+// The route being edited in the top assembly: its route document, the
+// route assembly's model, the route and its sketch.
+struct editedRoute_s {
+    uiAssemblyDoc_c* top = nullptr;
+    uiAssemblyDoc_c* routeDoc = nullptr;
+    moModel_c* model = nullptr;
+    moFabricatedRoute_c* route = nullptr;
+    sgSketch* sketch = nullptr;
+};
+// False, with *why "no route is being edited", unless the top assembly's
+// active route document edits a route with a sketch.
+bool findEditedRoute(editedRoute_s* e, std::string* why);

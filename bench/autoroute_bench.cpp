@@ -6,6 +6,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/uiModelDoc.h"
@@ -13,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 int permanentPoint(sgSketch& sk, double x, double y, double z) {
@@ -25,6 +28,35 @@ int permanentLine(sgSketch& sk, int a, int b) {
     int i = sk.addLine(a, b);
     sgLineHandle(&sk, i).makeSelfPermanent();
     return i;
+}
+
+// Whether segments join point s to point e: before the attempt nothing
+// does (the rest of the geometry lies far off), so it is the route made,
+// with its bends, from one port to the other.
+bool joined(sgSketch& sk, int s, int e) {
+    std::vector<int> todo{s};
+    std::set<int> seen{s};
+    while (!todo.empty()) {
+        const int p = todo.back();
+        todo.pop_back();
+        if (p == e) return true;
+        suDynamicArray<sgEntHandle> users;
+        sgPointHandle(&sk, p).getEntitiesUsingPoint(-1, 0, nullptr, &users);
+        for (const sgEntHandle& u : users) {
+            if (u.getType() < sgEntHandle::typeLine || u.getType() > sgEntHandle::typeSpline) continue;
+            sgSegmentHandle seg(u);
+            for (int q : {seg.getStartPointHandle().getIndex(), seg.getEndPointHandle().getIndex()})
+                if (seen.insert(q).second) todo.push_back(q);
+        }
+    }
+    return false;
+}
+
+// The points of the sketch where they are now.
+std::vector<mgPoint_c> positions(const sgSketch& sk) {
+    std::vector<mgPoint_c> out;
+    for (int i = 0; i < sk.slotCount(sgEntHandle::typePoint); ++i) out.push_back(sgPointHandle(&sk, i).getPoint());
+    return out;
 }
 
 void BM_generateAndRollBack(benchmark::State& state) {
@@ -60,21 +92,43 @@ void BM_generateAndRollBack(benchmark::State& state) {
     }
     // The two ports: one ahead along +X, one above its end.
     int s = permanentPoint(sk, 0.3, 0, 0), e = permanentPoint(sk, 1.3, 0.6, 0.8);
-    permanentLine(sk, permanentPoint(sk, 0, 0, 0), s);
-    permanentLine(sk, permanentPoint(sk, 1.3, 0.6, 1.1), e);
+    // The ports' inner ends stay where they are; the bends the route makes
+    // at the ports may move the free ends off their corners.
+    const int sIn = permanentPoint(sk, 0, 0, 0), eIn = permanentPoint(sk, 1.3, 0.6, 1.1);
+    permanentLine(sk, sIn, s);
+    permanentLine(sk, eIn, e);
 
     uiAssemblyDoc_c assembly;
     assembly.setAnySketchAvailable(1);
     uiRouteFab_c routeDoc(route, &assembly);
 
+    // After each attempt (untimed): the route made joins the ports, and
+    // after the roll-back every entity is back as it was.
+    const int before = count();
+    const std::vector<mgPoint_c> placed = positions(sk);
+    if (joined(sk, sIn, eIn)) state.SkipWithError("the ports are joined before the attempt");
     for (auto _ : state) {
         std::unique_ptr<sgSketchSnapshot_c> snap(sk.takeSnapshot());
         uiOrthRouteXYZ g(&assembly, &routeDoc);
         sgPointHandle sp(&sk, s), ep(&sk, e);
-        if (!g.generate(&sp, &ep, true)) state.SkipWithError("the route was not made");
+        const int made = g.generate(&sp, &ep, true);
+        state.PauseTiming();
+        const bool routed = made && joined(sk, sIn, eIn);
+        state.ResumeTiming();
         snap->restore();
+        state.PauseTiming();
+        if (!routed) {
+            state.SkipWithError("the route made does not join the ports");
+            break;
+        }
+        if (count() != before || positions(sk) != placed) {
+            state.SkipWithError("the roll-back did not give the sketch back");
+            break;
+        }
+        state.ResumeTiming();
     }
-    state.counters["entities"] = count();
+    state.counters["checked"] = before;
+    state.counters["entities"] = before;
 }
 }  // namespace
 

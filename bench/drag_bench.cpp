@@ -6,7 +6,9 @@
 //    which rolls the step back;
 //  - sketchDragStepWithRollback: the sketch work alone (a snapshot, the
 //    drag of the end point, its status and the snapshot restored).
-// The time per entity should not grow with the sketch.
+// An iteration is one step: the time shown is the time per step, which
+// should not grow with the sketch. After each step (untimed) the end point
+// must have moved as asked and every point of the route be back in place.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
@@ -27,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +50,50 @@ int buildRoute(sgSketch& sk, int lines) {
         prev = next;
     }
     return prev;
+}
+
+// The points of a sketch where they are now.
+std::vector<mgPoint_c> positions(const sgSketch& sk) {
+    std::vector<mgPoint_c> out;
+    for (int i = 0; i < sk.slotCount(sgEntHandle::typePoint); ++i) out.push_back(sgPointHandle(&sk, i).getPoint());
+    return out;
+}
+
+// Why the step fails its check, or "" when it passes: the end point moved
+// as asked, and afterwards every point is back where it was.
+std::string check(const sgSketch& sk, const std::vector<mgPoint_c>& before, const mgPoint_c& moved,
+                  const mgPoint_c& wanted) {
+    if (!moved.isSame(wanted, 1e-12)) return "the step did not move the end point";
+    for (int i = 0; i < static_cast<int>(before.size()); ++i)
+        if (!sgPointHandle(&sk, i).getPoint().isSame(before[static_cast<size_t>(i)], 0.0))
+            return "the step was not rolled back";
+    return "";
+}
+
+// The timed steps, each a function of its own so that an instruction count
+// can take the step alone (callgrind --toggle-collect='*Step(*').
+// The step of the move tool and the release elsewhere; the release's answer.
+[[gnu::noinline]] int fittingStep(rouiFittingTranslationCustomisation_c& c, const mgXform_c& step,
+                                  const mgXform_c& elsewhere, const sgPointHandle& at, mgPoint_c* moved) {
+    mgXform_c proposed = step;
+    c.updateDragXform(proposed);
+    *moved = at.getPoint();
+    return c.applyFinalXform(elsewhere);
+}
+
+// The sketch's own step under a snapshot, restored after; the drag status.
+[[gnu::noinline]] int sketchStep(sgSketch& sk, const sgPointHandle& end, const mgPoint_c& target, mgPoint_c* moved) {
+    std::unique_ptr<sgSketchSnapshot_c> guard(sk.takeSnapshot());
+    suObList list(10);
+    list.AddTail(end.clone());
+    sk.setupDrag(&list, 0, 1);
+    sk.doDrag3dByRay(target, mgVector_c(0, 0, 1));
+    const int status = sk.cleanupDrag(1, 1, 0.0);
+    *moved = end.getPoint();
+    sk.endDrag();
+    list.deleteAll();
+    guard->restore();
+    return status;
 }
 
 struct dragHost_s : benchHost_s {
@@ -86,21 +134,20 @@ void fittingTranslationStepWithRollback(benchmark::State& state) {
         const mgXform_c elsewhere = mgXform_c::translation(mgVector_c(0.02, 0.02, 0.03));
         const sgPointHandle at(sk, end);
         const mgPoint_c start = at.getPoint();
-        int64_t taken = 0, rolledBack = 0;
+        const std::vector<mgPoint_c> before = positions(*sk);
         for (auto _ : state) {
-            mgXform_c proposed = step;
-            c.updateDragXform(proposed);
-            taken += at.getPoint().isSame(start, 1e-12) ? 0 : 1;
-            benchmark::DoNotOptimize(c.applyFinalXform(elsewhere));
-            rolledBack += at.getPoint().isSame(start, 1e-12) ? 1 : 0;
+            mgPoint_c moved;
+            const int released = fittingStep(c, step, elsewhere, at, &moved);
+            state.PauseTiming();
+            // Released elsewhere than the step handed back: rolled back.
+            std::string fault = released != 0 ? "the release kept the step" : check(*sk, before, moved, start * step);
+            if (!fault.empty()) {
+                state.SkipWithError(fault.c_str());
+                break;
+            }
+            state.ResumeTiming();
         }
-        // Both 1 when every step moved the flange's route point and was
-        // rolled back.
-        double runs = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-        state.counters["steps_taken"] = static_cast<double>(taken) / runs;
-        state.counters["rolled_back"] = static_cast<double>(rolledBack) / runs;
-        state.counters["per_entity"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["checked"] = n;
     }
     route->removeFitting(flange);
     delete flange;
@@ -111,19 +158,20 @@ void sketchDragStepWithRollback(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     sgSketch sk;
     sgPointHandle end(&sk, buildRoute(sk, n));
+    const std::vector<mgPoint_c> before = positions(sk);
+    const mgPoint_c target = end.getPoint() + mgVector_c(0.01, 0.02, 0.03);
     for (auto _ : state) {
-        std::unique_ptr<sgSketchSnapshot_c> guard(sk.takeSnapshot());
-        suObList list(10);
-        list.AddTail(end.clone());
-        sk.setupDrag(&list, 0, 1);
-        sk.doDrag3dByRay(end.getPoint() + mgVector_c(0.01, 0.02, 0.03), mgVector_c(0, 0, 1));
-        benchmark::DoNotOptimize(sk.cleanupDrag(1, 1, 0.0));
-        sk.endDrag();
-        list.deleteAll();
-        guard->restore();
+        mgPoint_c moved;
+        const int status = sketchStep(sk, end, target, &moved);
+        state.PauseTiming();
+        std::string fault = status != 0 ? "the step was refused" : check(sk, before, moved, target);
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        state.ResumeTiming();
     }
-    state.counters["per_entity"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["checked"] = n;
 }
 }  // namespace
 

@@ -5,8 +5,10 @@
 #include "routing/flatRouteMap.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,16 +47,29 @@ struct harness_s {
 void BM_flatMoveCopy(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     harness_s h(n);
-    size_t taken = 0;
+    // Every segment of the harness is connected: each is taken along with
+    // its line.
+    std::vector<int> lines;
+    for (int i = 0; i < h.sketch.slotCount(sgEntHandle::typeLine); ++i) lines.push_back(i);
     for (auto _ : state) {
         auto ents = h.map.getMoveCopyEntities(&h.sketch, static_cast<unsigned>(n / 2), false, nullptr);
-        taken = ents.size();
-        benchmark::DoNotOptimize(ents.data());
+        state.PauseTiming();
+        std::vector<int> taken;
+        for (const auto& e : ents)
+            if (e.getType() == sgEntHandle::typeLine) taken.push_back(e.getIndex());
+        std::sort(taken.begin(), taken.end());
+        taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+        if (taken != lines) {
+            state.SkipWithError("not every segment was taken along once");
+            break;
+        }
+        state.ResumeTiming();
     }
-    if (taken < static_cast<size_t>(n)) state.SkipWithError("not every segment was collected");
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_segment"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["checked"] = static_cast<double>(lines.size());
+    // Seconds per segment collected (shown with its prefix, as "550ns").
+    state.counters["s_per_segment"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_flatMoveCopy)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -23,29 +23,40 @@ std::string name(int i) {
     return buf;
 }
 
-// Makes a library of n folders under root/<tag>; answers its Windows path.
-std::wstring library(const std::string& root, int n, bool nested) {
+// A library of n folders under root/<tag>: its Windows path and that of
+// the wanted folder in it, as the search answers it.
+struct library_s {
+    std::wstring path, wanted;
+};
+
+std::wstring windowsPath(const fs::path& relative) {
+    std::wstring out = L"C:\\";
+    for (const fs::path& part : relative) out += part.wstring() + L"\\";
+    return out;
+}
+
+library_s library(const std::string& root, int n, bool nested) {
     const std::string tag = (nested ? "nested" : "flat") + std::to_string(n);
     fs::path base = fs::path(root) / tag;
-    if (!fs::exists(base)) {
-        fs::create_directories(base);
-        if (!nested) {
-            for (int i = 0; i + 1 < n; ++i) fs::create_directory(base / name(i));
-            fs::create_directory(base / "zwanted");
-        } else {
-            // Breadth first, ten to a level; the wanted folder is the last
-            // child of the last folder, so depth first reaches it last.
-            std::vector<fs::path> made{base};
-            size_t parent = 0;
-            for (int i = 0; i + 1 < n; ++i) {
-                if (i > 0 && i % 10 == 0) ++parent;
-                made.push_back(made[parent] / name(i));
-                fs::create_directory(made.back());
-            }
-            fs::create_directory(made.back() / "zwanted");
+    fs::path wanted = fs::path(tag) / "zwanted";
+    if (nested) {
+        // Breadth first, ten to a level; the wanted folder is the last
+        // child of the last folder, so depth first reaches it last.
+        std::vector<fs::path> made{base};
+        size_t parent = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            if (i > 0 && i % 10 == 0) ++parent;
+            made.push_back(made[parent] / name(i));
         }
+        wanted = fs::relative(made.back() / "zwanted", root);
+        if (!fs::exists(base))
+            for (const fs::path& p : made) fs::create_directories(p);
+    } else if (!fs::exists(base)) {
+        fs::create_directories(base);
+        for (int i = 0; i + 1 < n; ++i) fs::create_directory(base / name(i));
     }
-    return L"C:\\" + std::wstring(tag.begin(), tag.end()) + L"\\";
+    fs::create_directories(fs::path(root) / wanted);
+    return {windowsPath(tag), windowsPath(wanted)};
 }
 
 struct root_s {
@@ -68,16 +79,24 @@ root_s& root() {
 
 void search(benchmark::State& state, bool nested) {
     const int n = static_cast<int>(state.range(0));
-    const CString lib(library(root().path, n, nested));
+    const library_s lib = library(root().path, n, nested);
+    const CString folder(lib.path);
     for (auto _ : state) {
         CString wanted(L"ZWANTED");
-        int missing = qmlRoutingUIMap_c::findSubfolderByName(lib, &wanted);
-        if (missing) state.SkipWithError("the wanted folder was not found");
-        benchmark::DoNotOptimize(wanted);
+        int missing = qmlRoutingUIMap_c::findSubfolderByName(folder, &wanted);
+        state.PauseTiming();
+        // The one folder of that name, wherever the n folders put it.
+        if (missing || wanted.str() != lib.wanted) {
+            state.SkipWithError("the search did not answer the wanted folder");
+            break;
+        }
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["us_per_folder"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["checked"] = n;
+    // Seconds per folder searched (shown with its prefix, as "40us").
+    state.counters["s_per_folder"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FolderSearchFlat(benchmark::State& state) {

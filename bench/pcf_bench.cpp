@@ -20,10 +20,16 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -82,6 +88,90 @@ void buildRun(moRouteAssembly_c* routeAsm, int components) {
     }
 }
 
+// A component record read back from the file: its keyword and the
+// coordinates (and bore) of its end and centre points, in millimetres.
+struct record_s {
+    std::string kind;
+    std::vector<std::array<double, 4>> ends;
+    std::vector<std::array<double, 3>> centres;
+};
+
+std::vector<record_s> readBack(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<record_s> out;
+    std::string text;
+    bool body = false;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.empty()) break;  // the materials follow
+        std::istringstream words(text);
+        std::string key;
+        words >> key;
+        if (text[0] != ' ') {
+            if (key == "PIPELINE-REFERENCE") body = true;
+            else if (body) out.push_back({key, {}, {}});
+            continue;
+        }
+        if (out.empty()) continue;
+        std::array<double, 4> v{0, 0, 0, 0};
+        if (key == "END-POINT") {
+            words >> v[0] >> v[1] >> v[2] >> v[3];
+            out.back().ends.push_back(v);
+        } else if (key == "CENTRE-POINT") {
+            words >> v[0] >> v[1] >> v[2];
+            out.back().centres.push_back({v[0], v[1], v[2]});
+        }
+    }
+    return out;
+}
+
+bool at(const std::array<double, 4>& p, double x, double bore) {
+    return std::fabs(p[0] - x) < 1e-3 && std::fabs(p[1]) < 1e-3 && std::fabs(p[2]) < 1e-3 &&
+           std::fabs(p[3] - bore) < 1e-3;
+}
+
+// Why the file read back is not the run, or "": a record for every
+// component; each pipe from its line's start to its end, as long as its
+// part; each valve's ends at its two ports and its centre on its route
+// point; a flange, if any, at a valve's port.
+std::string check(const std::vector<record_s>& records, moFabricatedRoute_c* route, int components) {
+    if (static_cast<int>(records.size()) < components) return "records missing";
+    const double bore = 60.3;
+    std::map<long, double> pipeLength;  // by the start of its line, mm
+    for (moFabRoutePipeRef_c* p : route->getPipes())
+        pipeLength[std::lround(p->getLineHandle()->getLineStartPoint().x() * 1000)] = p->getLength() * 1000;
+    std::set<long> pipes, valves;
+    for (const record_s& r : records) {
+        if (r.kind == "PIPE") {
+            if (r.ends.size() != 2) return "a pipe without its two ends";
+            const long x = std::lround(r.ends[0][0]);
+            auto part = pipeLength.find(x);
+            if (part == pipeLength.end() || !pipes.insert(x).second) return "a pipe where no line starts";
+            if (!at(r.ends[0], x, bore) || !at(r.ends[1], x + 800.0, bore)) return "a pipe off its line";
+            if (std::fabs(r.ends[1][0] - r.ends[0][0] - part->second) > 1e-3) return "a pipe not as long as its part";
+        } else if (r.kind == "VALVE") {
+            // A port is written where a route line meets it: the last
+            // valve's far port has none.
+            if (r.ends.empty() || r.centres.size() != 1) return "a valve without its ends and centre";
+            const long x = std::lround(r.ends[0][0]) - 800;
+            if (x % 1000 != 0 || !valves.insert(x).second) return "a valve off the run";
+            const size_t ports = pipeLength.count(x + 1000) ? 2 : 1;
+            if (r.ends.size() != ports || !at(r.ends[0], x + 800.0, bore) ||
+                (ports == 2 && !at(r.ends[1], x + 1000.0, bore)))
+                return "a valve off its ports";
+            if (std::fabs(r.centres[0][0] - (x + 900.0)) > 1e-3) return "a valve's centre off its route point";
+        } else if (r.kind == "FLANGE") {
+            if (r.ends.size() != 2) return "a flange without its two ends";
+            for (const auto& e : r.ends)
+                if (std::lround(e[0]) % 1000 != 800 && std::lround(e[0]) % 1000 != 0) return "a flange off a port";
+        } else {
+            return "a record of an unknown kind: " + r.kind;
+        }
+    }
+    if (static_cast<int>(pipes.size() + valves.size()) != components) return "a component without its record";
+    return "";
+}
+
 void BM_writePcf(benchmark::State& state) {
     auto& h = host();
     const int components = static_cast<int>(state.range(0));
@@ -94,15 +184,22 @@ void BM_writePcf(benchmark::State& state) {
     source.routeAssembly = routeAsm;
     source.routeName = L"Route1";
     source.topPath = L"C:\\plant\\top.qmlasm";
+    const fs::path written = fs::path(h.root) / "plant" / "out" / "Route1.pcf";
     double bytes = 0.0;
     for (auto _ : state) {
         long status = -1;
         uiPcfWriter_c writer(source, L"C:\\plant\\out\\line.pcf", L"Millimeters", &status);
-        if (status != 0) state.SkipWithError("not written");
         state.PauseTiming();
-        bytes = static_cast<double>(fs::file_size(fs::path(h.root) / "plant" / "out" / "Route1.pcf"));
+        std::string fault = status != 0 ? "not written" : check(readBack(written), source.route, components);
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        bytes = static_cast<double>(fs::file_size(written));
+        fs::remove(written);
         state.ResumeTiming();
     }
+    state.counters["checked"] = components;
     state.counters["per_component"] = benchmark::Counter(
         static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);

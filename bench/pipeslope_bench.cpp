@@ -16,6 +16,7 @@
 #include "ui/uiUndoStack.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -78,14 +79,50 @@ void BM_addAndUndoSlope(benchmark::State& state) {
     h.top->setActiveRoute(r.doc.get());
     moPlaneRef_w top(L"Top", mgPlane_c(mgPoint_c(), mgVector_c(0, 1, 0)));
     sgSketch* sk = r.assembly->getRoute()->getRouteSketch();
+    // After each slope (untimed) every line of the run but the one the
+    // flange holds rises 1 in 100 off the plane, and that one stays; after
+    // the undo every point is back.
+    std::vector<mgPoint_c> placed;
+    for (int i = 0; i < sk->slotCount(sgEntHandle::typePoint); ++i) placed.push_back(sgPointHandle(sk, i).getPoint());
+    // The lines as the slope should leave them.
+    auto sloped = [&] {
+        int n = 0;
+        bool first = true;
+        for (POSITION pos = r.lines.GetHeadPosition(); pos; first = false) {
+            const auto* l = static_cast<sgLineHandle*>(r.lines.GetNext(pos));
+            const mgVector_c d = l->getLineEndPoint() - l->getLineStartPoint();
+            const double run = std::hypot(d.x(), d.z()), rise = first ? 0.0 : 0.01;
+            if (run > 0 && std::fabs(std::fabs(d.y() / run) - rise) <= 1e-9) ++n;
+        }
+        return n;
+    };
+    auto inPlace = [&] {
+        for (int i = 0; i < static_cast<int>(placed.size()); ++i)
+            if (!sgPointHandle(sk, i).getPoint().isSame(placed[static_cast<size_t>(i)], 1e-12)) return false;
+        return true;
+    };
     for (auto _ : state) {
         rtuiPipeSlopeCmd_c cmd(h.top);
         CString text(L"1:100");
         unsigned error = 0;
         sgPointHandle fixed(sk, r.fixedPoint);
-        if (!cmd.addSlope(r.lines, &top, fixed, text, 1, error)) state.SkipWithError("refused");
+        const int added = cmd.addSlope(r.lines, &top, fixed, text, 1, error);
+        state.PauseTiming();
+        const int rising = sloped();
+        state.ResumeTiming();
         h.top->getUndoStack()->pop();
+        state.PauseTiming();
+        if (!added || rising != count) {
+            state.SkipWithError("a line of the run was not sloped");
+            break;
+        }
+        if (!inPlace()) {
+            state.SkipWithError("the undo did not put the run back");
+            break;
+        }
+        state.ResumeTiming();
     }
+    state.counters["checked"] = count;
     h.top->setActiveRoute(nullptr);
     state.counters["per_line"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -95,10 +95,16 @@ void BM_fullRebuild(benchmark::State& state) {
     for (auto _ : state) {
         doc.updateFabRoute();
         state.PauseTiming();
-        if (route->getPipes().size() != static_cast<size_t>(segments / 2 + 1)) state.SkipWithError("pipes missing");
+        // A pipe on every line and an elbow on every bend.
+        const size_t pipes = route->getPipes().size(), elbows = static_cast<size_t>(route->getSkConArray().GetSize());
         clearParts(doc, route);
+        if (pipes != static_cast<size_t>(segments / 2 + 1) || pipes + elbows != static_cast<size_t>(segments)) {
+            state.SkipWithError("a line without its pipe or a bend without its elbow");
+            break;
+        }
         state.ResumeTiming();
     }
+    state.counters["checked"] = segments;
     state.counters["per_segment"] = benchmark::Counter(
         static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

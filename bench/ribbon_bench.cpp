@@ -6,6 +6,7 @@
 //    each found by its point and moved onto it.
 // The time per point should not grow with the route.
 #include "bench/benchHost.h"
+#include "electrical/uoRibbonCablePathManipulator.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -13,9 +14,11 @@
 #include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 struct ribbonHost_s : benchHost_s {
@@ -31,6 +34,7 @@ ribbonHost_s& host() {
 // an orientation line along Z with its frame.
 struct ribbonRoute_s {
     std::unique_ptr<uiRouteFab_c> doc;
+    std::vector<int> points;  // the ribbon points, in index order
     explicit ribbonRoute_s(int n) {
         moFabricatedRoute_c* r = host().routeAssembly(0)->getRoute();
         r->setRouteSubType(moRouteSubTypeRibbon);
@@ -51,37 +55,48 @@ struct ribbonRoute_s {
             f.second = mgUnitVector_c(0, -1, 0);  // third x first
             f.third = mgUnitVector_c(1, 0, 0);
             frames[p.getIndex()] = f;
+            points.push_back(p.getIndex());
             prev = p.getIndex();
         }
         mgr->replaceFrames(frames, {});
         doc = std::make_unique<uiRouteFab_c>(r, host().top);
     }
+    // The manipulators the last build left: one at each ribbon point, or
+    // false.
+    bool onePerPoint() const {
+        std::vector<int> at;
+        for (const uoRibbonCablePathManipulator_c* x : doc->ribbonCableManipulators()) at.push_back(x->pointIndex);
+        std::sort(at.begin(), at.end());
+        return at == points;
+    }
 };
 
-void buildManipulators(benchmark::State& state) {
+void run(benchmark::State& state, bool rebuild) {
     const int n = static_cast<int>(state.range(0));
     ribbonRoute_s route(n);
+    if (rebuild) route.doc->CreateRibbonCableManipulators(host().top);
     for (auto _ : state) {
         route.doc->CreateRibbonCableManipulators(host().top);
         state.PauseTiming();
-        route.doc->ClearRibbonCableManipulators(1);
+        const bool ok = route.onePerPoint();
+        if (!rebuild) route.doc->ClearRibbonCableManipulators(1);
         hostLog_c::get().clear();
+        if (!ok) {
+            state.SkipWithError("the manipulators built are not one at each ribbon point");
+            break;
+        }
         state.ResumeTiming();
     }
+    state.counters["checked"] = n;
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void buildManipulators(benchmark::State& state) {
+    run(state, false);
+}
+
 void rebuildManipulators(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    ribbonRoute_s route(n);
-    route.doc->CreateRibbonCableManipulators(host().top);
-    for (auto _ : state) {
-        route.doc->CreateRibbonCableManipulators(host().top);
-        state.PauseTiming();
-        hostLog_c::get().clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    run(state, true);
 }
 }  // namespace
 

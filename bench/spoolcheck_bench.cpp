@@ -85,8 +85,17 @@ void BM_isValidDataForSpool(benchmark::State& state) {
     cmd.setSpoolName(L"S-1");
     for (auto _ : state) {
         utStatus_c status;
-        if (!cmd.isValidDataForSpool(&status)) state.SkipWithError("refused");
+        const int valid = cmd.isValidDataForSpool(&status);
+        state.PauseTiming();
+        // The run of n segments, each joined to the next by a fitting of the
+        // spool, is a valid spool.
+        if (!valid) {
+            state.SkipWithError("refused");
+            break;
+        }
+        state.ResumeTiming();
     }
+    state.counters["checked"] = segments;
     state.counters["per_segment"] = benchmark::Counter(
         static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -1,5 +1,6 @@
 // One poll of every command state method, as the host makes it when it
-// refreshes its menus and toolbars, in assemblies of growing size with a
+// refreshes its menus and toolbars, in assemblies of growing size (the
+// host refuses the one of 10,000 routes, and the run says why) with a
 // route sketch in edit: a poll reads the route-type cache and the edited
 // route, never the whole assembly, so its cost must not grow with it.
 #include "addin/routingCallbackNames.h"
@@ -16,6 +17,7 @@
 #include "win/files.h"
 #include "win/messageQueue.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -43,11 +45,7 @@ struct pollHost_s {
         hostOptions_s o;
         o.root = root;
         qmlHost_c::get().start(o);
-        for (int n : {10, 100, 1000}) writePlant(n);
         qmlHost_c::get().loadAddin(L"qmlrtadd");
-        for (int n : {10, 100, 1000})
-            plants[n] =
-                am_GetApp()->openDocument(CString((L"C:\\plant\\plant" + std::to_wstring(n) + L".qmlasm").c_str()));
         messageQueue_c::get().pumpAll();
         for (const routingCallbackName_s& e : g_routingCallbackNames) {
             std::wstring names(e.names);
@@ -67,16 +65,33 @@ struct pollHost_s {
             f << (i ? "," : "") << R"({"name":"route)" << i << R"(","file":"route)" << kinds[i % 4] << R"(.qmlasm"})";
         f << "]}";
     }
+    // Opens the plant of n routes once; null with the reader's reason when
+    // the host refuses it.
+    uiModelDoc_c* plant(int n, std::string* why) {
+        auto known = plants.find(n);
+        if (known != plants.end()) return known->second;
+        writePlant(n);
+        const std::wstring path = L"C:\\plant\\plant" + std::to_wstring(n) + L".qmlasm";
+        const int from = static_cast<int>(hostLog_c::get().lines().size());
+        uiModelDoc_c* doc = am_GetApp()->openDocument(CString(path.c_str()));
+        messageQueue_c::get().pumpAll();
+        if (!doc) {
+            const std::vector<std::string>& log = hostLog_c::get().lines();
+            for (size_t i = static_cast<size_t>(from); i < log.size(); ++i)
+                if (log[i].rfind("document not opened", 0) == 0) *why = log[i];
+            if (why->empty()) *why = "the plant was not opened";
+            return nullptr;
+        }
+        return plants[n] = doc;
+    }
     // Makes the plant the active document with its first route's sketch in edit.
-    uiModelDoc_c* activate(int n) {
-        uiModelDoc_c* doc = plants[n];
+    void activate(uiModelDoc_c* doc) {
         am_GetApp()->activateDocument(doc);
         moComponent_c* comp = doc->getModel()->getComponents().front();
         auto* route = static_cast<moRouteAssembly_c*>(comp->getModel(1));
         doc->setEditTargetModel(route);
         doc->setSketchInProgress(new uoSketch(doc, comp, route->getRoute()->getRouteSketch()));
         messageQueue_c::get().pumpAll();
-        return doc;
     }
 };
 
@@ -85,26 +100,63 @@ pollHost_s& host() {
     return h;
 }
 
+// The route kinds of a plant's components, in order.
+std::vector<int> routeKinds(uiModelDoc_c* doc) {
+    std::vector<int> kinds;
+    for (moComponent_c* c : doc->getModel()->getComponents()) {
+        auto* ra = static_cast<moRouteAssembly_c*>(c->getModel(1));
+        kinds.push_back(ra && ra->getRoute() ? ra->getRoute()->getRouteType(0) : -1);
+    }
+    return kinds;
+}
+
 void BM_pollEveryStateMethod(benchmark::State& state) {
     pollHost_s& h = host();
-    h.activate(static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    std::string why;
+    uiModelDoc_c* doc = h.plant(n, &why);
+    if (!doc) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    h.activate(doc);
     hostApplication_c* app = am_GetApp()->hostApplication();
-    int enabled = 0;
+    // The first poll's answers: every later poll must give the same.
+    const std::vector<int> kinds = routeKinds(doc);
+    std::vector<long> first;
+    for (const std::wstring& m : h.stateMethods) {
+        CComVariant r;
+        app->callAddin(m.c_str(), &r);
+        first.push_back(r.vt == VT_I4 ? r.lVal : -1);
+    }
+    std::vector<long> answers(first.size());
     for (auto _ : state) {
-        for (const std::wstring& m : h.stateMethods) {
+        for (size_t i = 0; i < h.stateMethods.size(); ++i) {
             CComVariant r;
-            app->callAddin(m.c_str(), &r);
-            enabled += r.vt == VT_I4 && r.lVal ? 1 : 0;
+            app->callAddin(h.stateMethods[i].c_str(), &r);
+            answers[i] = r.vt == VT_I4 ? r.lVal : -1;
         }
         state.PauseTiming();
         hostLog_c::get().clear();
+        // A poll answers every method as before and leaves each of the n
+        // routes of the plant as it was.
+        if (answers != first) {
+            state.SkipWithError("a state method answered otherwise");
+            break;
+        }
+        if (routeKinds(doc) != kinds) {
+            state.SkipWithError("the poll changed a route of the plant");
+            break;
+        }
         state.ResumeTiming();
     }
-    if (enabled == 0) state.SkipWithError("no command was enabled");
-    state.counters["routes"] = static_cast<double>(state.range(0));
+    if (std::count_if(first.begin(), first.end(), [](long v) { return v > 0; }) == 0)
+        state.SkipWithError("no command was enabled");
+    state.counters["checked"] = static_cast<double>(kinds.size());
+    state.counters["routes"] = n;
     state.counters["methods"] = static_cast<double>(h.stateMethods.size());
 }
 }  // namespace
 
-BENCHMARK(BM_pollEveryStateMethod)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_pollEveryStateMethod)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -6,10 +6,13 @@
 //    answer 0: each line's gap closed by its splines, which merge into one);
 //  - flipEveryClipLine: each clip line 20 mm long with a spline arriving
 //    tangent at its near end; one pass moves every spline's end through
-//    its clip line, the next moves them back.
+//    its clip line, the next moves them back; after each pass every call
+//    answered 1 and every spline ends at the other end of its line, tangent
+//    to it, the wire going on in the direction it came.
 // The time per clip line should not grow with the harness (no walk of all
 // relations per clip).
 #include "bench/benchHost.h"
+#include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -19,6 +22,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -29,9 +33,14 @@ benchHost_s& host() {
     return h;
 }
 
-// The clip lines of n clips, 0.2 m apart along Y.
-std::vector<int> buildHarness(sgSketch& sk, int clips) {
-    std::vector<int> lines;
+// The clip lines of n clips, 0.2 m apart along Y, and the spline arriving
+// at each.
+struct harness_s {
+    std::vector<int> lines, splines;
+};
+
+harness_s buildHarness(sgSketch& sk, int clips) {
+    harness_s out;
     for (int i = 0; i < clips; ++i) {
         const double y = 0.2 * i;
         const int ps = sk.addNewPoint(mgPoint_c(0, y, 0)), pe = sk.addNewPoint(mgPoint_c(0.02, y, 0));
@@ -41,9 +50,10 @@ std::vector<int> buildHarness(sgSketch& sk, int clips) {
         h.addTangencyCondition(sgPointHandle(&sk, ps), mgVector_c(1, 0, 0));
         sgLineHandle lh(&sk, l);
         sk.addConstraint(sgConstraintTangent, &h, &lh);
-        lines.push_back(l);
+        out.lines.push_back(l);
+        out.splines.push_back(h.getIndex());
     }
-    return lines;
+    return out;
 }
 
 // n clamps 0.2 m apart along Y, each with its clip line on its axis and a
@@ -76,6 +86,20 @@ std::vector<sgEntHandle> buildClamps(sgSketch& sk, moRouteAssembly_c* assembly, 
     return lines;
 }
 
+// What No leaves: the clip lines gone, each clamp's two splines one that
+// keeps its inner points (Yes would leave none); the clamps whose gap is so
+// closed.
+int keptShapes(sgSketch* sk, int n) {
+    if (sk->count(sgEntHandle::typeSpline) != n || sk->count(sgEntHandle::typeLine) != n) return 0;
+    int kept = 0;
+    for (int i = 0; i < sk->slotCount(sgEntHandle::typeSpline); ++i) {
+        sgSplineHandle s(sk, i);
+        suDynamicArray<sgPointHandle> pts;
+        if (s.isValid() && s.getPointList(&pts) > 2) ++kept;
+    }
+    return kept;
+}
+
 void unhookEveryClipLine(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto& h = host();
@@ -91,23 +115,34 @@ void unhookEveryClipLine(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         built->restore();
+        // The unhook logs a line per clip line: the log is emptied, not
+        // left to grow over the run.
+        hostLog_c::get().clear();
         sel->clear(1, 1, 1, 0, 0, 1);
         for (const sgEntHandle& l : lines) sel->submit(new uoSelSketchSegment_c(l), 1, 0);
         state.ResumeTiming();
         doc.unrouteThroughClip(0, 1, 1);
+        state.PauseTiming();
+        if (keptShapes(sk, n) != n) {
+            state.SkipWithError("the unhook did not close each gap with one spline keeping its shape");
+            break;
+        }
+        state.ResumeTiming();
     }
-    // What No leaves: the clip lines gone, each clamp's two splines one
-    // that keeps its inner points (Yes would leave none).
-    bool keptShape = sk->count(sgEntHandle::typeSpline) == n && sk->count(sgEntHandle::typeLine) == n;
-    for (int i = 0; keptShape && i < sk->slotCount(sgEntHandle::typeSpline); ++i) {
-        sgSplineHandle s(sk, i);
-        suDynamicArray<sgPointHandle> pts;
-        if (s.isValid()) keptShape = s.getPointList(&pts) > 2;
-    }
-    if (!keptShape) state.SkipWithError("the unhook did not close each gap with one spline keeping its shape");
+    hostLog_c::get().clear();
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["checked"] = n;
     sel->clear(1, 1, 1, 0, 0, 1);
     empty->restore();
+}
+
+// Where a spline ends on its clip line, and the direction it arrives in.
+bool arrives(sgSketch* sk, int spline, const mgPoint_c& at, const mgVector_c& direction) {
+    sgSplineHandle s(sk, spline);
+    if (!s.isValid()) return false;
+    sgPointHandle end = s.getEndPointHandle();
+    mgVector_c d = s.getDirectionAtEnd(1);
+    return end.getPoint().isSame(at, 1e-12) && d.length() > 0 && (d / d.length() - direction).length() <= 1e-9;
 }
 
 void flipEveryClipLine(benchmark::State& state) {
@@ -116,15 +151,36 @@ void flipEveryClipLine(benchmark::State& state) {
     moFabricatedRoute_c* route = h.routeAssembly(0)->getRoute();
     sgSketch* sk = route->getRouteSketch();
     std::unique_ptr<sgSketchSnapshot_c> empty(sk->takeSnapshot());
-    const std::vector<int> lines = buildHarness(*sk, n);
+    const harness_s harness = buildHarness(*sk, n);
     uiRouteFab_c doc(route, h.top);
+    std::vector<int> answers(harness.lines.size());
+    int64_t pass = 0;
     for (auto _ : state) {
-        for (int l : lines) {
-            sgLineHandle lh(sk, l);
-            benchmark::DoNotOptimize(doc.iFlipSplineAtClip(&lh, false));
+        for (size_t i = 0; i < harness.lines.size(); ++i) {
+            sgLineHandle lh(sk, harness.lines[i]);
+            answers[i] = doc.iFlipSplineAtClip(&lh, false);
         }
+        state.PauseTiming();
+        // Each spline now ends at the other end of its clip line and the
+        // wire keeps the direction it arrived in (+X) through the clip: at
+        // the far end the spline, read from that end, leaves along +X, so
+        // it reaches it along -X; flipped back, it arrives along +X again.
+        ++pass;
+        bool ok = std::count(answers.begin(), answers.end(), 1) == n;
+        const mgVector_c arrival = pass % 2 ? mgVector_c(-1, 0, 0) : mgVector_c(1, 0, 0);
+        for (size_t i = 0; ok && i < harness.lines.size(); ++i) {
+            sgLineHandle lh(sk, harness.lines[i]);
+            const mgPoint_c at = pass % 2 ? lh.getLineEndPoint() : lh.getLineStartPoint();
+            ok = arrives(sk, harness.splines[i], at, arrival);
+        }
+        if (!ok) {
+            state.SkipWithError("a spline did not pass through its clip line");
+            break;
+        }
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["checked"] = n;
     empty->restore();
 }
 }  // namespace

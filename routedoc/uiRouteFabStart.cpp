@@ -10,6 +10,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteCompType.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "pagedata/routePageIds.h"
@@ -118,7 +119,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     auto* options = static_cast<moRouteOptions_c*>(routeOptions);
 
     const int kind = parentDoc->isRouteComp(comp);
-    if (kind != 2 && kind != 5 && !cpoints) return finishRouteStart(this, top, comp);
+    if (kind != moRouteCompPart && kind != moRouteCompAssembly && !cpoints) return finishRouteStart(this, top, comp);
 
     uiRouteAppCtrl_c* topCtrl = top ? top->getActiveRouteApp() : nullptr;
     if (topCtrl) topCtrl->setAmRouting(1);

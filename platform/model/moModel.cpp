@@ -1,3 +1,4 @@
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
@@ -5,13 +6,13 @@
 #include "model/moConnectionPoint.h"
 #include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
-#include "model/moModel.h"
 #include "model/moMateNGeoms.h"
+#include "model/moModel.h"
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moReference.h"
-#include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRouteCompType.h"
 #include "model/moRoutePoint.h"
 #include "model/moTubeBodyFeature.h"
 #include "routing/moFabricatedRoute.h"
@@ -94,10 +95,11 @@ int moModel_c::removeComponent(moComponent_c* c) {
 
 int moModel_c::getRouteCompType() const {
     if (m_routeCompType >= 0) return m_routeCompType;
-    if (!m_connectionPoints.empty()) return 2;
+    if (!m_connectionPoints.empty()) return moRouteCompPart;
     for (const moComponent_c* c : m_components)
-        if (const moModel_c* m = c->getModel(0); m && m->getRouteCompType() != 0) return 5;
-    return 0;
+        if (const moModel_c* m = c->getModel(0); m && m->getRouteCompType() != moRouteCompNone)
+            return moRouteCompAssembly;
+    return moRouteCompNone;
 }
 
 void moModel_c::addComponent(moComponent_c* c) {

@@ -434,14 +434,20 @@ int sgSketch::cleanupDrag(int, int, double) {
     if (m_dragStatus >= 0) return m_dragStatus;
     if (!m_drag) return 0;
     if (m_drag->outcome) return m_drag->outcome;
-    for (const sgRelation_s& r : m->relations) {
-        if (r.deleted) continue;
-        bool involved = false;
-        for (int k = 0; k < r.entCount && !involved; ++k) {
-            int t = r.ents[k].getType();
-            involved = t >= 0 && t <= 3 && m_drag->touched[t].count(r.ents[k].getIndex()) > 0;
+    // Only the relations of what the step moved can have broken; each record
+    // lists its own, so the check costs what the step touched, not the sketch.
+    std::vector<int> rels;
+    for (int t = 0; t <= 3; ++t)
+        for (int i : m_drag->touched[t]) {
+            if (t == 0 ? !m->pointAlive(i) : !m->entAlive(t, i)) continue;
+            const impl::refs_t& own = t == 0 ? m->points[i].rels : m->ents[t][i].rels;
+            rels.insert(rels.end(), own.begin(), own.end());
         }
-        if (involved && !relationHolds(*m, r)) { return 3; }
+    std::sort(rels.begin(), rels.end());
+    rels.erase(std::unique(rels.begin(), rels.end()), rels.end());
+    for (int ri : rels) {
+        const sgRelation_s& r = m->relations[ri];
+        if (!r.deleted && !relationHolds(*m, r)) return 3;
     }
     return 0;
 }

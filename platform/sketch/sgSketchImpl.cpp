@@ -4,6 +4,7 @@
 #include "sketch/sgSketchSnapshot.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 using impl = sgSketch::impl_s;
@@ -91,6 +92,9 @@ void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
 // ---- records ------------------------------------------------------------------
 
 void impl::setPoint(int i, pointRec_s r) {
+    // Callers check their handles first; an index out of range here would
+    // write past the store and corrupt the sketch.
+    assert(i >= 0 && static_cast<size_t>(i) < points.size());
     pointRec_s& cur = points[i];
     // Most changes leave the point where it is (its uses, relations): its
     // grid cell stays as it was.
@@ -119,6 +123,8 @@ int impl::appendPoint(const pointRec_s& r) {
 }
 
 void impl::setEnt(int type, int i, entRec_s r) {
+    assert(type >= sgEntHandle::typeLine && type <= sgEntHandle::typePlane);
+    assert(i >= 0 && static_cast<size_t>(i) < ents[type].size());
     entRec_s& cur = ents[type][i];
     if (cur.alive) indexWrappers(type, i, cur.wrappers, false);
     alive[type] += r.alive - cur.alive;
@@ -140,6 +146,7 @@ int impl::appendEnt(int type, const entRec_s& r) {
 }
 
 void impl::setRelation(int i, const sgRelation_s& r) {
+    assert(i >= 0 && static_cast<size_t>(i) < relations.size());
     if (journaling() && needsRecord(sRelation, i)) {
         journal.push_back(entry_s{sRelation, eFull, i});
         oldRelations.push_back(relations[i]);
@@ -155,6 +162,7 @@ int impl::appendRelation(const sgRelation_s& r) {
 }
 
 void impl::setDim(int i, const sgDimension_s& r) {
+    assert(i >= 0 && static_cast<size_t>(i) < dims.size());
     if (journaling() && needsRecord(sDim, i)) {
         journal.push_back(entry_s{sDim, eFull, i});
         oldDims.push_back(dims[i]);
@@ -228,6 +236,7 @@ int impl::setColor(const sgEntHandle& h, int color) {
 // ---- uses and references --------------------------------------------------------
 
 void impl::addUse(int point, const use_s& u) {
+    assert(point >= 0 && static_cast<size_t>(point) < points.size());
     auto& uses = points[point].uses;
     if (journaling()) recordEdit(sPoint, point, eUseAdded, static_cast<int>(uses.size()), u);
     uses.push_back(u);

@@ -573,6 +573,17 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_LT(dist(before[0], after[0]), 1e-12);
     std::array<double, 3> moved{before[1][0], before[1][1] + 0.05, before[1][2] + 0.02};
     EXPECT_LT(dist(after[1], moved), 1e-9);
+    // Dragged again, saved, opened and rebuilt (the script checks the
+    // sketch's digest): the same part files, of the same sizes.
+    std::vector<std::vector<std::string>> listings;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("files C:\\examples\\flange-auto-route\\plant\\*.qmlprt", 0) == 0) listings.emplace_back();
+        else if (!listings.empty() && line.rfind("file C:\\", 0) == 0) listings.back().push_back(line);
+    }
+    ASSERT_GE(listings.size(), 3u);
+    EXPECT_FALSE(listings.back().empty());
+    EXPECT_EQ(listings[listings.size() - 1], listings[listings.size() - 2]);
 }
 
 // A route re-used twice: both copies are written under the run's folder,

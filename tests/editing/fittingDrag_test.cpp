@@ -14,6 +14,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "support/routeFixture.h"
@@ -296,4 +297,181 @@ TEST_F(fittingDragTest, EachFittingWithoutRelationsBringsItsOwnGeometry) {
     c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2));
     EXPECT_TRUE(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12));
     EXPECT_TRUE(sgPointHandle(sketch(), bEnd).getPoint().isSame({-2, 1, 0}, 1e-12));
+}
+
+// A drag step that turns a line off the spline it is tangent to is refused:
+// the route sketch is as before the step and the host moves the component
+// as it proposed. A step along the line keeps the tangency and is kept.
+TEST_F(fittingDragTest, StepBreakingATangencyIsRolledBack) {
+    struct case_s {
+        mgVector_c step;
+        bool kept;
+    };
+    const case_s cases[] = {{{0, 0.1, 0}, false}, {{0, 0.05, 0.05}, false}, {{0.1, 0, 0}, true}};
+    for (const case_s& t : cases) {
+        SetUp();
+        // A valve in the middle of a run whose first line a spline leaves
+        // tangent at the run's start.
+        int a = point(0, 0, 0), m = point(1, 0, 0), b = point(2, 0, 0);
+        sgLineHandle first(sketch(), line(a, m));
+        line(m, b);
+        sgSplineHandle s(sketch(), spline(point(-1, -1, 0), point(-0.5, -0.2, 0), a));
+        s.addTangencyCondition(sgPointHandle(sketch(), a), mgVector_c(1, 0, 0));
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintTangent, &first, &s), 1);
+        moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+        rouiFittingTranslationCustomisation_c c(owner());
+        c.setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c.initForComponent(f->getComponent(), &id), 1);
+        const std::string before = digest();
+        const mgXform_c proposal = mgXform_c::translation(t.step);
+        mgXform_c handedBack = proposal;
+        c.updateDragXform(handedBack);
+        EXPECT_EQ(sgPointHandle(sketch(), m).getPoint().isSame(mgPoint_c(1, 0, 0) + t.step, 1e-12), t.kept);
+        if (!t.kept) {
+            EXPECT_EQ(digest(), before);
+            EXPECT_TRUE(handedBack.equals(proposal, -1.0));
+        }
+        EXPECT_EQ(c.applyFinalXform(handedBack), 1);
+        EXPECT_EQ(digest() == before, !t.kept);
+        TearDown();
+    }
+}
+
+namespace {
+// Outside route editing: a valve at (1,0,0) between the lines from (0,0,0)
+// and to (2,0,0), no stub attached, so a step drags its route point alone.
+class fittingTranslationTest : public fittingDragTest {
+protected:
+    void build() {
+        a = point(0, 0, 0);
+        m = point(1, 0, 0);
+        int b = point(2, 0, 0);
+        first = sgLineHandle(sketch(), line(a, m));
+        second = sgLineHandle(sketch(), line(m, b));
+        valve = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+        c = std::make_unique<rouiFittingTranslationCustomisation_c>(owner());
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(valve->getComponent(), &id), 1);
+    }
+    mgPoint_c at() { return sgPointHandle(sketch(), m).getPoint(); }
+    int a = -1, m = -1;
+    sgLineHandle first, second;
+    moFabRouteInLineFittingRef_c* valve = nullptr;
+    std::unique_ptr<rouiFittingTranslationCustomisation_c> c;
+};
+}  // namespace
+
+// One step: kept, the route point moved and the host told to move the
+// valve by as much; or refused, the sketch as before and the host's own
+// proposal handed back. A step past the far end of the valve's line is
+// refused unless a display dimension is on the valve's point; a stop
+// relation (collinear or parallel, in force, its flag set) on that line
+// refuses a step longer than what is left to its end.
+TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
+    enum stop_e { none, collinear, parallel, collinearUnflagged, collinearNotInForce };
+    struct case_s {
+        const char* name;
+        mgVector_c step;
+        stop_e stop;
+        bool dimension;
+        bool kept;
+    };
+    const case_s cases[] = {
+        {"along the line", {0.1, 0, 0}, none, false, true},
+        {"across the line", {0, 0.1, 0.05}, none, false, true},
+        {"past the far end", {-1.5, 0, 0}, none, false, false},
+        {"past the far end, dimensioned", {-1.5, 0, 0}, none, true, true},
+        {"within a collinear stop", {-0.3, 0, 0}, collinear, false, true},
+        {"beyond a collinear stop", {-0.6, 0, 0}, collinear, false, false},
+        {"beyond a parallel stop", {-0.6, 0, 0}, parallel, false, false},
+        {"beyond a relation without the stop flag", {-0.6, 0, 0}, collinearUnflagged, false, true},
+        {"beyond a stop not in force", {-0.6, 0, 0}, collinearNotInForce, false, true},
+    };
+    for (const case_s& t : cases) {
+        SCOPED_TRACE(t.name);
+        SetUp();
+        build();
+        if (t.stop != none) {
+            ASSERT_EQ(sketch()->addConstraint(t.stop == parallel ? sgConstraintParallel : sgConstraintCollinear, &first,
+                                              &second),
+                      1);
+            const int r = sketch()->relationCount() - 1;
+            sketch()->setRelationStopRoutingFlipping(r, t.stop != collinearUnflagged);
+            if (t.stop == collinearNotInForce) sketch()->setRelationState(r, 1);
+        }
+        if (t.dimension) {
+            sgPointHandle pa(sketch(), a), pm(sketch(), m);
+            sketch()->addDisplayDim(sgDimension_s::distance, &pa, &pm, 1.0, 0, mgPoint_c(0.5, 0.1, 0));
+        }
+        const std::string before = digest();
+        const mgXform_c proposal = mgXform_c::translation(t.step);
+        mgXform_c handedBack = proposal;
+        c->updateDragXform(handedBack);
+        if (t.kept) {
+            EXPECT_TRUE(at().isSame(mgPoint_c(1, 0, 0) + t.step, 1e-12));
+            EXPECT_TRUE(handedBack.equals(mgXform_c::translation(t.step), 1e-12));
+            EXPECT_EQ(c->applyFinalXform(handedBack), 1);
+            EXPECT_NE(digest(), before);
+        } else {
+            EXPECT_EQ(digest(), before);
+            EXPECT_TRUE(handedBack.equals(proposal, -1.0));
+        }
+        c.reset();
+        TearDown();
+    }
+}
+
+// A proposal without a translation, or a drag without a document, hands
+// back the identity and changes nothing; a drag bound to no fitting leaves
+// the proposal as it is.
+TEST_F(fittingTranslationTest, TurnNoDocumentOrUnboundFittingChangeNothing) {
+    build();
+    const std::string before = digest();
+    mgXform_c turn = mgXform_c::rotation({0, 0, 1}, 0.3);
+    c->updateDragXform(turn);
+    EXPECT_TRUE(turn.equals(mgXform_c(), -1.0));
+    EXPECT_EQ(digest(), before);
+
+    rouiFittingTranslationCustomisation_c noDocument(owner());
+    unsigned id = 0;
+    ASSERT_EQ(noDocument.initForComponent(valve->getComponent(), &id), 1);
+    mgXform_c step = mgXform_c::translation({0.1, 0, 0});
+    noDocument.updateDragXform(step);
+    EXPECT_TRUE(step.equals(mgXform_c(), -1.0));
+    EXPECT_EQ(digest(), before);
+
+    rouiFittingTranslationCustomisation_c unbound(owner());
+    step = mgXform_c::translation({0.1, 0, 0});
+    unbound.updateDragXform(step);
+    EXPECT_TRUE(step.equals(mgXform_c::translation({0.1, 0, 0}), -1.0));
+    EXPECT_EQ(digest(), before);
+}
+
+// The release keeps the steps when it ends on the transform last handed
+// back; elsewhere it rolls back the last kept step only. A release with no
+// step before runs one.
+TEST_F(fittingTranslationTest, ReleaseKeepsOrRollsBackTheLastStep) {
+    struct case_s {
+        int steps;
+        bool same;
+        double endsAt;  // x of the valve's route point afterwards
+    };
+    for (const case_s& t : {case_s{2, true, 1.2}, case_s{2, false, 1.1}, case_s{0, true, 1.1}}) {
+        SetUp();
+        build();
+        mgXform_c last;
+        for (int i = 0; i < t.steps; ++i) {
+            last = mgXform_c::translation({0.1, 0, 0});
+            c->updateDragXform(last);
+        }
+        const mgXform_c release = t.steps == 0 ? mgXform_c::translation({0.1, 0, 0})
+                                  : t.same     ? last
+                                               : mgXform_c::translation({0.3, 0, 0});
+        EXPECT_EQ(c->applyFinalXform(release), t.same ? 1 : 0) << t.steps << t.same;
+        EXPECT_TRUE(at().isSame(mgPoint_c(t.endsAt, 0, 0), 1e-12)) << t.steps << t.same;
+        c.reset();
+        TearDown();
+    }
 }

@@ -416,6 +416,70 @@ TEST_F(flipTest, ABundleFlipsOnceAndARefusedLineChangesNothing) {
     EXPECT_EQ(doc->iFlipSplineAtClip(nullptr, false), 0);
 }
 
+// The point that came next to the clip before the flip goes when it lies
+// nearer the new end than the spline's other end; the others stay.
+TEST_F(flipTest, InteriorPointNearTheNewEndGoes) {
+    struct case_s {
+        double y;  // of the clip line
+        mgPoint_c interior;
+        bool goes;
+    };
+    for (const case_s& c : {case_s{1, {-0.01, 1.002, 0}, true}, case_s{2, {-0.05, 2.01, 0}, false}}) {
+        const int near = point(0, c.y, 0);
+        sgLineHandle lh(sketch(), line(near, point(0.02, c.y, 0)));
+        sgSplineHandle h(sketch(), spline3(mgPoint_c(-0.1, c.y + 0.05, 0), c.interior, near));
+        h.addTangencyCondition(sgPointHandle(sketch(), near), mgVector_c(1, 0, 0));
+        ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
+        bool kept = false;
+        for (const mgPoint_c& p : h.getPoints()) kept = kept || p.isSame(c.interior, 1e-12);
+        EXPECT_EQ(kept, !c.goes) << c.y;
+        EXPECT_EQ(h.getPoints().size(), c.goes ? 2u : 3u) << c.y;
+        EXPECT_TRUE(h.getEndPoint().isSame(mgPoint_c(0.02, c.y, 0))) << c.y;
+    }
+}
+
+// A selected point flips the one route line it ends; a point two route
+// lines share flips nothing.
+TEST_F(flipTest, SelectedPointFlipsItsOnlyLine) {
+    for (bool shared : {false, true}) {
+        const double y = shared ? 2 : 1;
+        const int near = point(0, y, 0), far = point(0.02, y, 0);
+        sgLineHandle lh(sketch(), line(near, far));
+        sgSplineHandle h(sketch(), spline3(mgPoint_c(-0.1, y + 0.05, 0), mgPoint_c(-0.05, y + 0.01, 0), near));
+        h.addTangencyCondition(sgPointHandle(sketch(), near), mgVector_c(1, 0, 0));
+        if (shared) line(far, point(0.05, y, 0));
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        selectPoint(far);
+        doc->flipSplinePassingThroughClip();
+        EXPECT_EQ(h.getEndPoint().isSame(mgPoint_c(0.02, y, 0)), !shared) << shared;
+    }
+}
+
+// The flip command asks for the bend-radius repair of the splines it
+// flipped; a flip of one line alone can go without it.
+TEST_F(flipTest, CommandRepairsTheFlippedSplines) {
+    for (bool command : {false, true}) {
+        const double y = command ? 2 : 1;
+        const int near = point(0, y, 0);
+        sgLineHandle lh(sketch(), line(near, point(0.02, y, 0)));
+        sgSplineHandle h(sketch(), spline3(mgPoint_c(-0.1, y + 0.05, 0), mgPoint_c(-0.05, y + 0.01, 0), near));
+        h.addTangencyCondition(sgPointHandle(sketch(), near), mgVector_c(1, 0, 0));
+        auto* p = new moBaseRouteProperty_c();
+        p->setValue(moBaseRouteProperty_c::valBendRadius, 1.0);
+        p->setMinBendRadius(1.0);
+        route()->getPropertySketchMap()->setProperty(h, p);
+        log().clear();
+        if (command) {
+            top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+            selectSegment(lh);
+            doc->flipSplinePassingThroughClip();
+        } else {
+            ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
+        }
+        EXPECT_EQ(logCount("bend radius ") > 0, command) << command;
+    }
+}
+
 TEST_F(reRouteTest, TwoClampsAtOnceAndAMatedClipLeftShown) {
     // A second clamp further on, whose clip record is a mated in-line fitting.
     moComponent_c* clip2 = nullptr;

@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <string>
 
+// The fixture's long-running command is defined once for the whole program.
 IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
 
 namespace {

@@ -16,8 +16,6 @@
 
 #include <memory>
 
-IMPLEMENT_DYNAMIC(longRunningCmd_c, uiCommand_c)
-
 namespace {
 
 class routeStart : public commandMapFixture {

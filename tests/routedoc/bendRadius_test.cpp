@@ -1,3 +1,4 @@
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "editing/rtuiRepairRouteCmd.h"
 #include "model/moComponent.h"
@@ -12,8 +13,11 @@
 #include "sketch/sgSplineHandle.h"
 #include "support/routeFixture.h"
 #include "support/routeInvariants.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchContour.h"
 #include "ui/uoSelSketchSegment.h"
@@ -193,4 +197,46 @@ TEST_F(bendRadiusTest, ARepairStartedOutsideASketchEditAppliesNothing) {
     cmd->onKeyDown(VK_RETURN, 1, 0);
     EXPECT_EQ(minRadius(s), before);
     EXPECT_EQ(logCount("bend radius corrected"), 0);
+}
+
+// Starting the repair closes the property page in the way unless it is one
+// of the three that stay; a selected contour alone is enough to start it.
+// The wait cursor shows for the whole operation.
+TEST_F(bendRadiusTest, RepairClosesThePageInTheWayAndStartsFromAContourAlone) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    uiModelFrame_c* frame = top()->activeBrepView()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    struct case_s {
+        int page;
+        bool stays;
+    };
+    for (const case_s& c : {case_s{14539, true}, case_s{26749, true}, case_s{2617, true}, case_s{27005, false}}) {
+        sgSplineHandle s(sketch(), hump(0.3));
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        top()->getSelectionMan()->submit(new uoSelSketchContour_c({s}), 1, 0);
+        auto* page = new uiDvePage_c(c.page, CString(L"qmlroutingdve"), top(), nullptr);
+        frame->showPage(page);
+        log().clear();
+        doc->checkContoursForBendRadius();
+        EXPECT_EQ(logCount("command started rtuiRepairRouteCmd_c"), 1) << c.page;
+        EXPECT_EQ(logCount("page escaped " + std::to_string(c.page)), c.stays ? 0 : 1) << c.page;
+        EXPECT_EQ(log().find("wait cursor on"), 0) << c.page;
+        EXPECT_EQ(log().lines().back(), "wait cursor off") << c.page;
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        frame->resetDVE();
+    }
+}
+
+// The application's correction flag is 1 while the corrector runs, then 1
+// again when it was set before and 0 when it was not.
+TEST_F(bendRadiusTest, CorrectionFlagIsRestored) {
+    CAmApp* app = am_GetApp();
+    for (int before : {0, 3}) {
+        sgSplineHandle s(sketch(), hump(0.3));
+        std::vector<double> radii = {minRadius(s) * 2};
+        app->m_bendRadiusCorrection = before;
+        correct({s}, &radii);
+        EXPECT_EQ(app->m_bendRadiusCorrection, before ? 1 : 0);
+    }
+    app->m_bendRadiusCorrection = 0;
 }

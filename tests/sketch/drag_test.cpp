@@ -4,6 +4,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSplineHandle.h"
 #include "sketchSupport.h"
 #include "support/routeInvariants.h"
 
@@ -140,4 +141,42 @@ TEST(sketchDrag, SnapshotBeforeTheDragRestoresEverything) {
     EXPECT_NE(dumpSketch(r.sk), before);
     ASSERT_TRUE(snap->restore());
     EXPECT_EQ(dumpSketch(r.sk), before);
+}
+
+// A step is judged by the relations of what it moved: a line turned off a
+// spline it is tangent to answers 3, one kept along the tangent answers 0,
+// and a relation already broken elsewhere in the sketch does not fail it.
+// The snapshot taken before the step gives the sketch back.
+TEST(sketchDrag, BrokenRelationOfAMovedEntityFailsTheStep) {
+    struct case_s {
+        mgPoint_c target;
+        int status;
+    };
+    const case_s cases[] = {{{0, 0.5, 0}, 3}, {{0.2, -0.3, 0.1}, 3}, {{-0.5, 0, 0}, 0}};
+    for (const case_s& c : cases) {
+        sgSketch sk;
+        int a = sk.addNewPoint({0, 0, 0}), b = sk.addNewPoint({1, 0, 0}), m = sk.addNewPoint({2, 0.5, 0}),
+            d = sk.addNewPoint({3, 1, 0});
+        sgLineHandle l(&sk, sk.addLine(a, b));
+        sgSplineHandle s(&sk, sk.addSpline({b, m, d}));
+        s.addTangencyCondition(sgPointHandle(&sk, b), mgVector_c(1, 0, 0));
+        ASSERT_EQ(sk.addConstraint(sgConstraintTangent, &l, &s), 1);
+        // Two lines far off, held parallel though they are not.
+        sgLineHandle x(&sk, sk.addLine(sk.addNewPoint({0, 5, 0}), sk.addNewPoint({1, 5, 0})));
+        sgLineHandle y(&sk, sk.addLine(sk.addNewPoint({0, 6, 0}), sk.addNewPoint({0, 7, 0})));
+        ASSERT_EQ(sk.addConstraint(sgConstraintParallel, &x, &y), 1);
+
+        const std::string before = dumpSketch(sk);
+        std::unique_ptr<sgSketchSnapshot_c> guard(sk.takeSnapshot());
+        suObList list(10);
+        list.AddTail(new sgPointHandle(&sk, a));
+        ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
+        ASSERT_EQ(sk.doDrag3dByRay(c.target, mgVector_c(0, 0, 1)), 1);
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), c.status) << c.target.x() << " " << c.target.y();
+        sk.endDrag();
+        list.deleteAll();
+        EXPECT_TRUE(sgPointHandle(&sk, a).getPoint().isSame(c.target, 1e-12));
+        ASSERT_TRUE(guard->restore());
+        EXPECT_EQ(dumpSketch(sk), before);
+    }
 }

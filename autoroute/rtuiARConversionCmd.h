@@ -83,55 +83,55 @@ public:
     virtual int isIdle();                                                          // 2
     virtual int isEndSegmentAccepted(sgEntHandle* segment);                        // 3
     virtual sgPointHandle getClipLineStartPoint(sgPointHandle& out, sgSplineHandle* spline, sgLineHandle* line,
-                                                unsigned char flag);  // 4
-    virtual int checkRouteLineStatus(int strict);                     // 5
-    virtual int isClipAxisKnown();                                    // 6
-    virtual int constantQuery();                                      // 7
-    virtual int getPositionPrompt(CString& text);                     // 8
-    virtual void validatePlacement();                                 // 9
-    virtual void clearCandidatePlacements();                          // 10
-    virtual void resetClip();                                         // 11
-    virtual int getClipRelationState();                               // 12
-    virtual void setClipAxisFromSelection(moCompRefAxis_c* axis);     // 13
-    virtual void collectLinesOnClipAxis(moCompRefAxis_c* axis, suObList& out);  // 14
-    virtual int flipRouteLine();                                      // 15
+                                                unsigned char flag);                    // 4
+    virtual int checkRouteLineStatus(int strict);                                       // 5
+    virtual int isClipAxisKnown();                                                      // 6
+    virtual int constantQuery();                                                        // 7
+    virtual int getPositionPrompt(CString& text);                                       // 8
+    virtual void validatePlacement();                                                   // 9
+    virtual void clearCandidatePlacements();                                            // 10
+    virtual void resetClip();                                                           // 11
+    virtual int getClipRelationState();                                                 // 12
+    virtual void setClipAxisFromSelection(moCompRefAxis_c* axis);                       // 13
+    virtual void collectLinesOnClipAxis(moCompRefAxis_c* axis, suObList& out);          // 14
+    virtual int flipRouteLine();                                                        // 15
     virtual int dimensionRouteLineTo(moCompRefAxis_c* reference, sgEntHandle* entity);  // 16
-    virtual sgLineHandle getNewlyCreatedLine();                       // 17
-    virtual void getRelatedRoutes(suObList& out);                     // 18
-    virtual void setOtherOffsetValue(double value);                   // 19
+    virtual sgLineHandle getNewlyCreatedLine();                                         // 17
+    virtual void getRelatedRoutes(suObList& out);                                       // 18
+    virtual void setOtherOffsetValue(double value);                                     // 19
     // Point-to-surface distance: stores the value as the offset and drives
     // the distance dimension with it. 0 without a distance dimension.
-    virtual int setDimensionValue(double value);                                   // 20
-    virtual int setOtherDimensionValue(double value);                              // 21
-    virtual void setUseOffset(int use);                                            // 22
-    virtual void setNewLine(sgLineHandle& line);                                   // 23
-    virtual moCompRefAxis_c* getReferenceClipAxis();                               // 24
-    virtual double getOffsetValue() { return m_offsetValue; }                      // 25
-    virtual void convertToCoincidentConstraints();                                 // 26
-    virtual void convertToOffsetConstraints();                                     // 27
-    virtual int processCoincidentConstraintOnOk();                                 // 28
-    virtual void doPackagingofAllWiresRunningThrough(int sort);                    // 29
-    virtual void lineUpRelatedLines();                                             // 30
-    virtual mgVector_c getRowDirection();                                          // 31
-    virtual void setOffsetDirectionFromSelection(uoSelectedObj_c* selected);       // 32
-    virtual moDisplayDistanceDim_c* getOtherDimension();                           // 33
-    virtual void setDimension(moDisplayDistanceDim_c* dim) { m_dimension = dim; }  // 34
-    virtual void setOtherDimension(moDisplayDistanceDim_c* dim);                   // 35
-    virtual void onExtraSplineDeselected();                                        // 36
-    virtual int dimensionRelatedLinesToReference();                                // 37
-    virtual void setApplyOffsetToDimension(int apply);                             // 38
-    virtual void makeRelatedLinesCoincident();                                     // 39
-    virtual sgLineHandle* addRouteLineToRelated();                                 // 40
+    virtual int setDimensionValue(double value);                                             // 20
+    virtual int setOtherDimensionValue(double value);                                        // 21
+    virtual void setUseOffset(int use);                                                      // 22
+    virtual void setNewLine(sgLineHandle& line);                                             // 23
+    virtual moCompRefAxis_c* getReferenceClipAxis();                                         // 24
+    virtual double getOffsetValue() { return m_offsetValue; }                                // 25
+    virtual void convertToCoincidentConstraints();                                           // 26
+    virtual void convertToOffsetConstraints();                                               // 27
+    virtual int processCoincidentConstraintOnOk();                                           // 28
+    virtual void doPackagingofAllWiresRunningThrough(int sort);                              // 29
+    virtual void lineUpRelatedLines();                                                       // 30
+    virtual mgVector_c getRowDirection();                                                    // 31
+    virtual void setOffsetDirectionFromSelection(uoSelectedObj_c* selected);                 // 32
+    virtual moDisplayDistanceDim_c* getOtherDimension();                                     // 33
+    virtual void setDimension(moDisplayDistanceDim_c* dim) { m_dimension = dim; }            // 34
+    virtual void setOtherDimension(moDisplayDistanceDim_c* dim);                             // 35
+    virtual void onExtraSplineDeselected();                                                  // 36
+    virtual int dimensionRelatedLinesToReference();                                          // 37
+    virtual void setApplyOffsetToDimension(int apply);                                       // 38
+    virtual void makeRelatedLinesCoincident();                                               // 39
+    virtual sgLineHandle* addRouteLineToRelated();                                           // 40
     virtual moDisplayDistanceDim_c* createOffsetDimension(std::vector<sgEntHandle*>& pair);  // 41
-    virtual void removeCoincidentRelation();                                       // 42
-    virtual void deleteOtherDimension();                                           // 43
-    virtual void renameOffsetDimensions(int mode);                                 // 44
-    virtual int getOffsetDimensionMode();                                          // 45
-    virtual void relateRelatedLinesToAxis();                                       // 46
-    virtual sgLineHandle findRelatedLineByStringId(const CString& id);             // 47
-    virtual void addOffsetRelationToAxis();                                        // 48
-    virtual void forgetRouteLine();                                                // 49
-    virtual void setReplaceOnPacking(int replace);                                 // 50
+    virtual void removeCoincidentRelation();                                                 // 42
+    virtual void deleteOtherDimension();                                                     // 43
+    virtual void renameOffsetDimensions(int mode);                                           // 44
+    virtual int getOffsetDimensionMode();                                                    // 45
+    virtual void relateRelatedLinesToAxis();                                                 // 46
+    virtual sgLineHandle findRelatedLineByStringId(const CString& id);                       // 47
+    virtual void addOffsetRelationToAxis();                                                  // 48
+    virtual void forgetRouteLine();                                                          // 49
+    virtual void setReplaceOnPacking(int replace);                                           // 50
     // Accepts the shown result: hides the distance dimension and, unless
     // the command is driven from outside, ends the command.
     virtual void onOk();                                                    // 51

@@ -127,8 +127,7 @@ int rtuiARConversionCmd_c::joinToBundle() {
     sgEntHandle* picked = uoSelectedObj_c::sketchEntityOf(pickedItem);
     suObList list;
     for (sgEntHandle& g : guidelines) list.AddTail(new sgSplineHandle(g));
-    const int joined =
-        m_guidelines ? m_guidelines->joinToBundle(list, picked, sgPointHandle(*picked).getPoint()) : 0;
+    const int joined = m_guidelines ? m_guidelines->joinToBundle(list, picked, sgPointHandle(*picked).getPoint()) : 0;
     list.deleteAll();
     if (!joined) {
         undo->undo();

@@ -19,7 +19,8 @@ uiAutoRouteGenerator::uiAutoRouteGenerator(uiAssemblyDoc_c* assemblyDoc, uiRoute
     : assemblyDoc(assemblyDoc), routeDoc(routeDoc), modifiedSketch(1) {
     route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
     sketch = route ? route->getRouteSketch() : nullptr;
-    ribbonCableMgr = route && route->getPropertySketchMap() ? route->getPropertySketchMap()->getRibbonCableMgr() : nullptr;
+    ribbonCableMgr =
+        route && route->getPropertySketchMap() ? route->getPropertySketchMap()->getRibbonCableMgr() : nullptr;
 }
 
 uiAutoRouteGenerator::uiAutoRouteGenerator() = default;

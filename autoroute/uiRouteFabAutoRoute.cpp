@@ -266,7 +266,8 @@ int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& po
     std::vector<moMateNGeoms_c*> mates;
     suObList own;
     if (reference->getMates(&own, 0))
-        for (POSITION pos = own.GetHeadPosition(); pos;) mates.push_back(static_cast<moMateNGeoms_c*>(own.GetNext(pos)));
+        for (POSITION pos = own.GetHeadPosition(); pos;)
+            mates.push_back(static_cast<moMateNGeoms_c*>(own.GetNext(pos)));
     uiAssemblyDoc_c* top = topDocument();
     if (moModel_c* active = top ? top->getModel() : nullptr)
         for (moMateNGeoms_c* m : active->getMateList())

@@ -23,6 +23,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,52 @@ void BM_writePcf(benchmark::State& state) {
     state.counters["file_bytes"] = bytes;
 }
 BENCHMARK(BM_writePcf)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The anchor: the same file's lines written again with a plain formatted
+// write (one fprintf a line, CR LF line ends), into a file beside it. The
+// writer should keep at least half this speed.
+void BM_plainFormattedWrite(benchmark::State& state) {
+    auto& h = host();
+    const int components = static_cast<int>(state.range(0));
+    const size_t which = components <= 100 ? 0 : components <= 1000 ? 1 : 2;
+    moRouteAssembly_c* routeAsm = h.routes.at(which);
+    if (routeAsm->getRoute()->getPipes().empty()) buildRun(routeAsm, components);
+    const fs::path written = fs::path(h.root) / "plant" / "out" / "Route1.pcf";
+    {
+        pcfRouteSource_s source;
+        source.route = routeAsm->getRoute();
+        source.routeAssembly = routeAsm;
+        source.routeName = L"Route1";
+        source.topPath = L"C:\\plant\\top.qmlasm";
+        long status = -1;
+        uiPcfWriter_c writer(source, L"C:\\plant\\out\\line.pcf", L"Millimeters", &status);
+    }
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(written, std::ios::binary);
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines.push_back(l);
+        }
+    }
+    const fs::path plain = fs::path(h.root) / "plant" / "out" / "plain.pcf";
+    double bytes = 0.0;
+    for (auto _ : state) {
+        FILE* f = std::fopen(plain.c_str(), "wb");
+        if (!f) {
+            state.SkipWithError("not written");
+            break;
+        }
+        for (const std::string& l : lines) std::fprintf(f, "%s\r\n", l.c_str());
+        std::fclose(f);
+        state.PauseTiming();
+        bytes = static_cast<double>(fs::file_size(plain));
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_bytes"] = bytes;
+}
+BENCHMARK(BM_plainFormattedWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -58,7 +58,8 @@ bool flatContext(flatContext_s& c) {
 uoSelectedObj_c* newestRouteSegment(uiSelectionMan_c* sel) {
     const auto& items = sel->items();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if ((*it)->getSelType() == uoSelType_sketchSegment || (*it)->getSelType() == uoSelType_extSketchSegment) return *it;
+        if ((*it)->getSelType() == uoSelType_sketchSegment || (*it)->getSelType() == uoSelType_extSketchSegment)
+            return *it;
     return nullptr;
 }
 

@@ -111,6 +111,9 @@ void activateRouteOf(uiModelDoc_c* doc, moModel_c* model) {
         delete made;
         return;
     }
+    // Without its parent the new route document cannot reach the assembly,
+    // and a rebuild through it would find nothing to rebuild.
+    static_cast<uiRouteFab_c*>(made)->setParentDoc(doc);
     static_cast<uiRouteFab_c*>(made)->setMoFabricatedRoute(route);
     ctrl->setActiveRoute(static_cast<uiRouteFab_c*>(made), 1);
 }

@@ -9,10 +9,10 @@ class moRouteOptions_c;
 // host's kind-2 folder search rules end with the library folder once.
 class QMLAPI uiRouteOptionsDialog : public uiDialog_c {
 public:
-explicit uiRouteOptionsDialog(moRouteOptions_c* options);
-~uiRouteOptionsDialog() override;
-void setShowHelp(int show) { m_showHelp = show; }
-void OnCancel() override;
+    explicit uiRouteOptionsDialog(moRouteOptions_c* options);
+    ~uiRouteOptionsDialog() override;
+    void setShowHelp(int show) { m_showHelp = show; }
+    void OnCancel() override;
 
     static constexpr int kTemplate = 1891;
     static constexpr int kCheck4115 = 4115;

@@ -74,6 +74,16 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
     std::vector<sgPointHandle> stops;
     collectStopPoints(routeSketch, &stops);
     if (!routeSketch) return;
+    // The step is taken back whole when the solver cannot make it, when a
+    // fitting that does not move with the drag would leave its place, or
+    // when a line at the fitting turns round (past its far end or a stop
+    // point): the component then stays where it was.
+    std::unique_ptr<skUndoObject> guard(
+        getDocument() ? new skUndoObject(getDocument(), routeSketch, kRoutingInternalDrag, 0, nullptr, 1) : nullptr);
+    suObList moving(10);
+    rtInEditDrag::appendAll(&moving, m_edit.draggedFittings);
+    rtInEditDrag::appendAll(&moving, m_edit.detachedFittings);
+    const rtInEditDrag::stepWatch_s watch = rtInEditDrag::watchStep(route, moving, draggedFitting);
     suObList dragList(10);
     suDynamicArray<sgEntHandle> toFree;
     mgPoint_c P;
@@ -131,10 +141,13 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
             }
         }
     }
+    std::vector<std::pair<moComponent_c*, mgXform_c>> carried;
     for (POSITION pos = m_edit.detachedFittings.GetHeadPosition(); pos;) {
         auto* f = static_cast<moFabRouteCompFactory_c*>(m_edit.detachedFittings.GetNext(pos));
-        if (f != secondFitting && f != draggedFitting && f->getComponent())
+        if (f != secondFitting && f != draggedFitting && f->getComponent()) {
+            carried.emplace_back(f->getComponent(), f->getComponent()->getTransform());
             f->getComponent()->setTransform(f->getComponent()->getTransform() * m_edit.dragXform);
+        }
     }
     for (POSITION pos = m_edit.splitLines.GetHeadPosition(); pos;) {
         auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
@@ -145,12 +158,24 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
     restoreDetachedFittingConstraints();
     restoreDetachedConstraints();
     rtInEditDrag::pasteMarked(routeSketch);
-    rtInEditDrag::carryPasteCopies(routeSketch, m_edit.dragXform);
+    rtInEditDrag::carryPasteCopies(routeSketch, m_edit.dragXform, route, moving);
     routeSketch->cleanAfterPaste(0);
-    if (routeSketch->setupDrag(&dragList, 0, 1))
-        routeSketch->doDrag3dByRay(P * xf, m_edit.dragXform.getTranslation().anyUnitNormal(0));
+    int status = 0;
+    if (routeSketch->setupDrag(&dragList, 0, 1) &&
+        routeSketch->doDrag3dByRay(P * xf, m_edit.dragXform.getTranslation().anyUnitNormal(0)))
+        status = routeSketch->cleanupDrag(1, 1, 0.0);
     routeSketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     dragList.deleteAll();
+    if (guard && (status == 2 || status == 3 || !rtInEditDrag::stepKept(watch, routeSketch))) {
+        routeSketch->endDrag();
+        guard->undo();
+        guard.reset();
+        for (const auto& [comp, x] : carried) comp->setTransform(x);
+        rebindFittings();
+        proposed = mgXform_c();
+        m_edit.dragXform = proposed;
+        return;
+    }
     if (draggedFitting->isInLineFitting()) {
         draggedFitting->updateInLineFitting(1);
         draggedFitting->alignInLineFitting();

@@ -7,11 +7,14 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/rtFittingMoveHelper.h"
 #include "routing/rtmoCanMoveFitting.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uoAxisManipulator.h"
 
+#include <cmath>
 #include <memory>
 
 namespace rtInEditDrag {
@@ -120,6 +123,20 @@ void carryPasteCopies(sgSketch* sketch, const mgXform_c& x) {
         if (!p.isNotPermanent() && sketch->isPasteCopy(p)) p.set(p.getPoint() * x);
 }
 
+void carryPasteCopies(sgSketch* sketch, const mgXform_c& x, moFabricatedRoute_c* route, const suObList& moving) {
+    if (x.isIdentity()) return;
+    for (sgPointHandle p = sketch->pointBegin(); p != sketch->pointEnd(); sketch->nextHandle(p)) {
+        if (p.isNotPermanent() || !sketch->isPasteCopy(p)) continue;
+        moFabRouteFittingRef_c* f = route ? route->findFitting(&p, 1) : nullptr;
+        if (f && !contains(moving, f)) continue;
+        suDynamicArray<sgEntHandle> users;
+        p.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &users);
+        bool joined = false;
+        for (const sgEntHandle& u : users) joined = joined || !sketch->isPasteCopy(u);
+        if (!joined) p.set(p.getPoint() * x);
+    }
+}
+
 void placeMoveManipulator(uiModelDoc_c* doc, moFabRouteCompFactory_c* fitting) {
     uoAxisManipulator_c* m = doc ? uoAxisManipulator_c::getMoveManipulator(doc) : nullptr;
     mgPoint_c at;
@@ -147,5 +164,67 @@ bool containsEntity(const suObList& list, const sgEntHandle& e) {
     for (POSITION pos = l.GetHeadPosition(); pos;)
         if (*static_cast<sgEntHandle*>(l.GetNext(pos)) == e) return true;
     return false;
+}
+namespace {
+int arcsOffCircle(sgSketch* sk) {
+    int n = 0;
+    for (int i = 0; i < sk->slotCount(sgEntHandle::typeArc); ++i) {
+        sgArcHandle a(sk, i);
+        if (!a.isValid()) continue;
+        const mgPoint_c c = a.getCenter();
+        const double r0 = a.getStartPoint().distance(c), r1 = a.getEndPoint().distance(c);
+        if (std::fabs(r0 - r1) > 1e-9 * (1 + r0)) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabRouteCompFactory_c* dragged) {
+    stepWatch_s w;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return w;
+    w.brokenRelations = sk->validateAllConstraints();
+    w.arcsOffCircle = arcsOffCircle(sk);
+    suObArray& all = route->getSkConArray();
+    for (int i = 0; i < all.GetSize(); ++i) {
+        CObject* o = all.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c)) || contains(moving, o)) continue;
+        mgPoint_c at;
+        std::unique_ptr<sgPointHandle> p(static_cast<moFabRouteCompFactory_c*>(o)->getRoutePoint(&at));
+        if (p && p->isValid()) w.heldPoints.emplace_back(p->getIndex(), p->getPoint());
+    }
+    std::unique_ptr<sgPointHandle> p(dragged ? dragged->getRoutePoint() : nullptr);
+    if (!p || !p->isValid()) return w;
+    w.routePoint = p->getIndex();
+    suDynamicArray<sgEntHandle> lines;
+    p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &lines);
+    for (const sgEntHandle& e : lines) {
+        sgSegmentHandle seg(e);
+        sgPointHandle far =
+            seg.getStartPointHandle().getIndex() == p->getIndex() ? seg.getEndPointHandle() : seg.getStartPointHandle();
+        mgVector_c d = p->getPoint() - far.getPoint();
+        if (d.length() <= 1e-12) continue;
+        w.lines.push_back({far.getIndex(), d / d.length()});
+    }
+    return w;
+}
+
+int stepKept(const stepWatch_s& w, sgSketch* sk) {
+    if (!sk) return 1;
+    if (sk->validateAllConstraints() > w.brokenRelations || arcsOffCircle(sk) > w.arcsOffCircle) return 0;
+    for (const auto& [index, was] : w.heldPoints) {
+        sgPointHandle p(sk, index);
+        if (p.isValid() && !p.getPoint().isSame(was, 1e-9)) return 0;
+    }
+    sgPointHandle p(sk, w.routePoint);
+    if (!p.isValid()) return 1;
+    for (const stepWatch_s::line_s& l : w.lines) {
+        sgPointHandle far(sk, l.farEnd);
+        if (!far.isValid()) continue;
+        const mgVector_c d = p.getPoint() - far.getPoint();
+        // The fitting went past the far end, or onto it.
+        if (d.length() <= 1e-9 || d.dot(l.dir) <= 0) return 0;
+    }
+    return 1;
 }
 }  // namespace rtInEditDrag

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/suObList.h"
+#include "geom/mgVector.h"
 #include "geom/mgXform.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/suDynamicArray.h"
@@ -47,10 +48,34 @@ void release(moFabricatedRoute_c* route, const suDynamicArray<sgEntHandle>& ents
 // permanent paste-copy points by x.
 void pasteMarked(sgSketch* sketch);
 void carryPasteCopies(sgSketch* sketch, const mgXform_c& x);
+// The same where the copies must stay joined to the rest of the route: a
+// point that an entity outside the copies uses, or that carries a fitting
+// the drag does not move, stays for the solver's drag to settle.
+void carryPasteCopies(sgSketch* sketch, const mgXform_c& x, moFabricatedRoute_c* route, const suObList& moving);
 // The move manipulator placed again on the fitting's route point.
 void placeMoveManipulator(uiModelDoc_c* doc, moFabRouteCompFactory_c* fitting);
 bool contains(const suObList& list, const CObject* o);
 // Appends the elements of `from` (not copies).
 void appendAll(suObList* to, const suObList& from);
 bool containsEntity(const suObList& list, const sgEntHandle& e);
+
+// What one drag step must keep, read before it: where the route points of
+// the fittings that do not move with the drag are, and each line at the
+// dragged fitting's route point with its far end and direction.
+struct stepWatch_s {
+    std::vector<std::pair<int, mgPoint_c>> heldPoints;  // point index, position
+    struct line_s {
+        int farEnd;
+        mgVector_c dir;  // far end to the fitting, unit
+    };
+    std::vector<line_s> lines;
+    int routePoint = -1;
+    int brokenRelations = 0;  // relations that did not hold before
+    int arcsOffCircle = 0;    // arcs whose ends were not on their circle
+};
+stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabRouteCompFactory_c* dragged);
+// 1 when the step kept it: the held route points stayed, no line at the
+// fitting turned round or shrank to nothing (a stop point at its far end
+// was not overrun), no further relation broke and no arc lost its shape.
+int stepKept(const stepWatch_s& w, sgSketch* sketch);
 }  // namespace rtInEditDrag

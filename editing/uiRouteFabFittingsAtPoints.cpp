@@ -264,10 +264,8 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
         auto* cmd = new rtuiRouteFabFittingAdderCmd_c(topDocument(), drop, &picked);
         // A command that let the drop go already ended (committed at once
         // or given up): it never runs and is ours to free.
-        if (cmd->getDropObject())
-            cmd->run();
-        else
-            delete cmd;
+        if (cmd->getDropObject()) cmd->run();
+        else delete cmd;
         return;
     }
     drop->closeDrop(1);

@@ -105,10 +105,8 @@ int uiRouteFab_c::onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_
     }
     auto* cmd = new uiRouteFabRealignCmd_c(top, toRealign, route);
     // A refused fitting ended the command before it ran: it is still ours.
-    if (cmd->endedAtConstruction())
-        delete cmd;
-    else
-        cmd->run();
+    if (cmd->endedAtConstruction()) delete cmd;
+    else cmd->run();
     route->refresh(1, 1, 0);
     return 1;
 }
@@ -188,8 +186,7 @@ void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c* sel) {
         moComponent_c* target = nullptr;
         iProduceChainAndCompTarget(edit, nullptr, &chain, &target);
         // The page keeps the closure; the chain goes with the closure.
-        auto* closure =
-            new editRouteCpointsClosure_c(chain ? static_cast<moComponent_c*>(chain) : edit, route, empty);
+        auto* closure = new editRouteCpointsClosure_c(chain ? static_cast<moComponent_c*>(chain) : edit, route, empty);
         closure->adoptChain(chain);
         dlgLoader_c(kCpointPage, kPageLibrary, top, closure);
         return;

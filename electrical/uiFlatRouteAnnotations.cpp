@@ -83,15 +83,7 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
     for (unsigned id : m_ids) {
         double offset = 0.0;
         // The segment's first 3D entity gives its route property.
-        sgEntHandle first;
-        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !first.isValid(); ++type)
-            for (int i = 0; i < r->getRouteSketch()->slotCount(type); ++i) {
-                sgEntHandle h(r->getRouteSketch(), i, type);
-                if (h.isValid() && map->getSegmentID(&h) == id) {
-                    first = h;
-                    break;
-                }
-            }
+        const sgEntHandle first = map->getFirstEntityOfSegment(id);
         if (moBaseRouteProperty_c* p = first.isValid() ? map->getPropertyEx(&first) : nullptr) {
             if (moIsRibbonSubType(r->getRouteSubTypeForSketchEntity(&first))) {
                 double a = 0, b = 0, c = 0;
@@ -117,6 +109,8 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLongest2dSegMap() {
 
 void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     if (!m_flat) return;
+    // Every segment's length and first entity come from one graph.
+    moPropertySketchMap_c::segmentGraphHold_c graphHold(mapOf(m_flat));
     if (updateAnnotations(movedOnly)) return;
     uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     moModel_c* model = doc ? doc->getModel() : nullptr;
@@ -199,14 +193,18 @@ void placeOn(const sgEntHandle& entity, mgPoint_c* location, mgVector_c* directi
     *direction = s.getTangentAtLoc(*location);
 }
 
-// The flattened route's tube body along the entity, or null.
-moFabRouteTubeRef_c* tubeAlong(moFlattenedRoute_c* flat, const sgEntHandle& entity) {
-    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
-        for (const sgEntHandle& e : t->getTubeSegments())
-            if (e == entity) return t;
-    return nullptr;
-}
 }  // namespace
+
+int uiFlatRouteAnnotations_c::hasTubeAlong(const sgEntHandle& entity) {
+    // The entities along tube bodies, gathered once for all the notes of a pass.
+    if (!m_tubeEntitiesKnown) {
+        for (moFabRouteTubeRef_c* t : m_flat->getSmartTubeRefs())
+            for (const sgEntHandle& e : t->getTubeSegments())
+                if (e.getSketch() == m_flat->getFlatSketch()) m_tubeEntities.insert({e.getType(), e.getIndex()});
+        m_tubeEntitiesKnown = true;
+    }
+    return entity.getSketch() == m_flat->getFlatSketch() && m_tubeEntities.count({entity.getType(), entity.getIndex()});
+}
 
 int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text,
                                                double length, unsigned segmentId) {
@@ -219,7 +217,7 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     mgVector_c direction;
     placeOn(entity, &location, &direction);
     if (direction.isParallelTo(mgVector_c(0, 0, 1))) return 0;
-    if (tubeAlong(m_flat, entity)) {
+    if (hasTubeAlong(entity)) {
         if (isMoved(segmentId)) note->location = location;
         note->entity = {entity.getType(), entity.getIndex()};
         note->tag = noteTag(segmentId, length, 1);
@@ -255,10 +253,11 @@ void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
         ids.resize(static_cast<size_t>(n));
         map->getAllRouteSegmentIds(&n, ids.data(), 0);
     }
+    std::sort(ids.begin(), ids.end());
     // Only the notes whose segment is gone are deleted; the rest stay.
     const std::vector<moFlattenedRoute_c::note_s> notes = m_flat->getNotes();
     for (const auto& note : notes) {
-        if (!map || std::find(ids.begin(), ids.end(), note.segmentId) == ids.end()) {
+        if (!map || !std::binary_search(ids.begin(), ids.end(), note.segmentId)) {
             m_flat->removeNote(note.id);
             auto it = m_flat->getRouteSegmentIdToDisplayObjIdMap().find(note.segmentId);
             if (it != m_flat->getRouteSegmentIdToDisplayObjIdMap().end() && it->second == note.id)
@@ -269,5 +268,5 @@ void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
     }
     if (keepRouteNotes) return;
     for (const auto& note : m_flat->getNotes()) m_flat->eraseAnnotationID(note.segmentId);
-    while (!m_flat->getNotes().empty()) m_flat->removeNote(m_flat->getNotes().front().id);
+    while (!m_flat->getNotes().empty()) m_flat->removeNote(m_flat->getNotes().back().id);
 }

@@ -3,6 +3,8 @@
 #include "qmlexport.h"
 
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 class moFlattenedRoute_c;
@@ -55,5 +57,9 @@ private:
     std::map<unsigned, double> m_offsets;
     std::map<unsigned, unsigned> m_longest;
     double m_runningOffset = 0.0;
+    // 1 when a tube body of the flattened route runs along the 2D entity.
+    int hasTubeAlong(const sgEntHandle& entity);
+    std::set<std::pair<int, int>> m_tubeEntities;
+    bool m_tubeEntitiesKnown = false;
     const moLengthUnit_c* m_units = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
+#include "app/uiEnvironment.h"
+#include "model/moLengthUserUnits.h"
 #include "model/moModel.h"
 #include "model/moUnitsTable.h"
 #include "resources/stringTable.h"
@@ -532,7 +534,7 @@ int uiFormBoardEditToolsPopup::PreTranslateMessage(MSG* msg) {
 
 void uiFormBoardEditToolsPopup::commitFocusedField() {
     const field_s* f = fieldOf(GetFocusId());
-    if (!f) return;
+    if (!f || m_exchangeFailed.count(f->id)) return;
     if (f->id == 48231 || f->id == 48234 || f->id == 48237) checkSegmentBudget(f->id);
     double v = getEditValue(f->id);
     sendValue(f->tool, v);
@@ -590,11 +592,14 @@ void uiFormBoardEditToolsPopup::refreshEditFromPage(int tool, int field) {
 }
 
 void uiFormBoardEditToolsPopup::DoDataExchange(CDataExchange* dx) {
+    if (dx && dx->m_bSaveAndValidate) m_exchangeFailed.clear();
     for (int i = 0; i < 8; ++i) {
         const field_s& f = kFields[i];
         if (!ui_DDX_userUnits(dx, f.id, m_values[i], unitsOf(f.id), f.lowest, f.highest, 1, 0, 1, 0, 1, 1, nullptr,
-                              nullptr, 1, 1.0, 0, 0))
+                              nullptr, 1, 1.0, 0, 0)) {
             refreshEditFromPage(f.tool, f.id);
+            if (dx && dx->m_bSaveAndValidate) m_exchangeFailed.insert(f.id);
+        }
     }
 }
 
@@ -605,6 +610,8 @@ void uiFormBoardEditToolsPopup::leaveField(int field) {
         else setEditValue(field, 0.0);
     }
     UpdateData(1);
+    // A text the exchange refused has fallen back to the engine's value.
+    if (m_exchangeFailed.count(field)) return;
     if (field == 48231 || field == 48234 || field == 48237) checkSegmentBudget(field);
     double v = getEditValue(field);
     sendValue(f->tool, v);
@@ -615,8 +622,11 @@ void uiFormBoardEditToolsPopup::OnVScroll(int code, int, int spinId) {
     if (code != SB_LINEUP && code != SB_LINEDOWN) return;
     const field_s* f = fieldOf(spinId - 1);
     if (!f) return;
+    // A length moves by the host's length increment for the length unit the
+    // model shows (the units table hands out length units for lengths).
+    const int lengthUnit = m_length ? static_cast<moLengthUserUnits_c*>(m_length)->getUnitCode() : 0;
     double step = f->kind == kPercent  ? 1.0
-                  : f->kind == kLength ? (m_length ? m_length->defaultIncrement() : 0.001)
+                  : f->kind == kLength ? uiEnvironment_c::get()->getLengthIncrement(lengthUnit)
                                        : (m_angle ? m_angle->defaultIncrement() : kOneDegree);
     if (code == SB_LINEDOWN) step = -step;
     const double v = getEditValue(f->id) + step;

@@ -2,6 +2,7 @@
 #include "ui/su_CModelessDialog.h"
 
 #include <map>
+#include <set>
 
 class moFlattenedRoute_c;
 class moUserUnits_c;
@@ -94,4 +95,7 @@ private:
     std::map<int, int> m_toolTips;
     char m_wireFlags[3] = {0, 0, 0};
     double m_values[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    // Fields whose text the last saving exchange refused: they show the
+    // engine's value again and nothing of theirs is sent.
+    std::set<int> m_exchangeFailed;
 };

@@ -8,9 +8,11 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/SAXRoutingContentHandler.h"
+#include "routing/XMLFile.h"
 #include "routing/XMLStdioFile.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/fromToListStream.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/segmentDataStream.h"
@@ -26,6 +28,8 @@
 namespace {
 // Create and read-write: an existing file is written anew.
 constexpr unsigned kXmlFileFlags = 0x1002;
+// The electrical streams of a document's storage.
+constexpr int kSegmentStream = 4, kFromToStream = 8, kWireRouteStream = 16;
 
 // Folder and name (without extension) of the document's file.
 void folderAndName(uiBaseDoc_c* doc, CString* folder, CString* name) {
@@ -65,12 +69,29 @@ int uiRouteFab_c::outputFromToAndSegmentLists() {
     int written = fromToListStream_c(wires).Write(fromTo);
     segmentDataStream_c segments(nullptr);
     segments.populateFromPropMap(r->getPropertySketchMap());
+    for (const spliceOnRoute_s& splice : getSplicesOnRoute())
+        if (splice.segmentId != moBaseRouteProperty_c::kNoSegment) segments.addSplice(splice.segmentId, splice.name);
     {
         XMLStdioFile_c segmentFile((folder + L"\\" + name + L"-segmentList.xml").GetString(), kXmlFileFlags);
         written &= segments.Write(segmentFile);
         segmentFile.Close();
     }
     fromTo.Close();
+    // The same lists go into the parent document's storage as its
+    // electrical streams, saved with it and read again when it opens.
+    if (std::map<std::wstring, std::string>* store = storageOf(parent)) {
+        suFileStorage node(store);
+        XMLFile_c fromToStream, segmentStream;
+        fromToListStream_c(wires).Write(fromToStream);
+        segments.Write(segmentStream);
+        node.write(elecDataStreamManager_c::streamName(kFromToStream), fromToStream.bytes());
+        node.write(elecDataStreamManager_c::streamName(kSegmentStream), segmentStream.bytes());
+        if (r->getWireList()) {
+            XMLFile_c routesStream;
+            wireListStream_c(r->getWireList()).Write(routesStream);
+            node.write(elecDataStreamManager_c::streamName(kWireRouteStream), routesStream.bytes());
+        }
+    }
     return r->getWireList() && written ? 1 : 0;
 }
 
@@ -149,25 +170,25 @@ int uiRouteFab_c::updateRouteFromElectricalStore(int selector) {
     suFileStorage node(storageOf(parent));
     SAXRoutingContentHandler_c* handler = nullptr;
     if (wires) {
-        manager.updatePermanentStoreDataFromThirdPtyStore(8, &node, nullptr);
-        if (manager.loadFromNode(8, &node, nullptr, &handler, nullptr, 0, 0) && handler && r)
+        manager.updatePermanentStoreDataFromThirdPtyStore(kFromToStream, &node, nullptr);
+        if (manager.loadFromNode(kFromToStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r)
             r->setWireList(handler->takeWireList(), 1);
     }
     if (segments) {
-        manager.updatePermanentStoreDataFromThirdPtyStore(4, &node, nullptr);
-        if (manager.loadFromNode(4, &node, nullptr, &handler, nullptr, 0, 0) && handler && r &&
+        manager.updatePermanentStoreDataFromThirdPtyStore(kSegmentStream, &node, nullptr);
+        if (manager.loadFromNode(kSegmentStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r &&
             r->getPropertySketchMap()) {
             handler->writeToPropertyMap(r->getPropertySketchMap());
             afterSegmentData(r);
         }
     }
     if (routes) {
-        manager.updatePermanentStoreDataFromThirdPtyStore(16, &node, nullptr);
+        manager.updatePermanentStoreDataFromThirdPtyStore(kWireRouteStream, &node, nullptr);
         if (r && r->getWireList()) {
             // Read against a second array over the same entries; the route's
             // own list stays as it is.
             fromToWireList_t copy = *r->getWireList();
-            manager.loadFromNode(16, &node, nullptr, &handler, &copy, 0, 0);
+            manager.loadFromNode(kWireRouteStream, &node, nullptr, &handler, &copy, 0, 0);
         }
     }
     return 0;
@@ -180,7 +201,8 @@ void uiRouteFab_c::updateSegmentDataFromStore() {
     elecDataStreamManager_c manager;
     suFileStorage node(storageOf(parent));
     SAXRoutingContentHandler_c* handler = nullptr;
-    if (manager.loadFromNode(4, &node, nullptr, &handler, nullptr, 0, 0) && handler && r && r->getPropertySketchMap())
+    if (manager.loadFromNode(kSegmentStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r &&
+        r->getPropertySketchMap())
         handler->writeToPropertyMap(r->getPropertySketchMap());
     afterSegmentData(r);
 }

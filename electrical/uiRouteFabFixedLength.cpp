@@ -66,11 +66,24 @@ int uiRouteFab_c::isFlexibleRoute() {
     return flexible;
 }
 
-void uiRouteFab_c::updateAddedCableProps(const sgEntHandle* ent) {
-    addStandardCable(ent);
+int uiRouteFab_c::updateAddedCableProps(const sgEntHandle* ent) {
+    if (!ent) return 0;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return 1;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    uiAssemblyDoc_c* top = topDocument();
+    StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
+    if (!map || !cable) return 0;
+    map->update();
+    if (!map->updateAddedCableProps(ent, cable)) return 0;
+    return fitStandardCable(ent);
 }
 
 int uiRouteFab_c::addStandardCable(const sgEntHandle* ent) {
+    return updateAddedCableProps(ent);
+}
+
+int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
     if (!ent) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return 1;

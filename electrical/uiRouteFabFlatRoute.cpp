@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <map>
+#include <set>
 
 namespace {
 // Routing event logged when a route update starts.
@@ -162,26 +164,35 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     preferenceScope_c preference(prefFlatRouteUpdate);
     moPropertySketchMap_c* map = r->getPropertySketchMap();
     if (!map) return 0;
+    // The route sketch stays as it is while the bodies are rebuilt: its
+    // segments are read from one graph.
+    moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
     moPipeSketchMap_c pipeMap(r);
-    std::vector<moFabRouteTubeRef_c*> removal;
+    std::vector<moFabRouteTubeRef_c*> existing;
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
-        if (!t->isCovering()) removal.push_back(t);
-    const std::vector<unsigned> moved = flat->getMoveRotatedRouteSegXFormsInfo();
+        if (!t->isCovering()) existing.push_back(t);
+    // Each existing tube under the segment of its first tube segment (the
+    // first tube in list order wins); the first tube with a model gives the
+    // tube component.
+    std::map<unsigned, moFabRouteTubeRef_c*> bySegment;
     moComponent_c* tubeComp = nullptr;
+    for (moFabRouteTubeRef_c* t : existing) {
+        if (!tubeComp && t->getComponent() && t->getComponent()->getModel(0)) tubeComp = t->getComponent();
+        const auto& ts = t->getTubeSegments();
+        if (!ts.empty() && ts.front().isValid()) bySegment.emplace(flat->getRouteSegID(ts.front()), t);
+    }
+    std::set<moFabRouteTubeRef_c*> reused;
+    std::vector<moFabRouteTubeRef_c*> failed;
+    const std::vector<unsigned> movedList = flat->getMoveRotatedRouteSegXFormsInfo();
+    const std::set<unsigned> moved(movedList.begin(), movedList.end());
     for (unsigned id : segmentIds(map)) {
         const auto ents = flat->getSketchEntitiesForRouteSegment(id);
         moFabRouteTubeRef_c* found = nullptr;
-        for (moFabRouteTubeRef_c* t : removal) {
-            if (!tubeComp && t->getComponent() && t->getComponent()->getModel(0)) tubeComp = t->getComponent();
-            const auto& ts = t->getTubeSegments();
-            if (ts.empty()) continue;
-            if (ts.front().isValid() && flat->getRouteSegID(ts.front()) == id) {
-                found = t;
-                break;
-            }
+        if (auto it = bySegment.find(id); it != bySegment.end() && !reused.count(it->second)) {
+            found = it->second;
+            reused.insert(found);
         }
-        if (found) removal.erase(std::find(removal.begin(), removal.end(), found));
-        if (partial && !moved.empty() && std::find(moved.begin(), moved.end(), id) == moved.end()) continue;
+        if (partial && !moved.empty() && !moved.count(id)) continue;
         if (ents.empty() && !found) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (!tubeComp) tubeComp = flat->getTubeComponent();
@@ -207,7 +218,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         // The segment's route property goes by the segment's id here.
         tube->m_routePropertyId = list.empty() ? -1 : static_cast<int>(id);
         tube->m_flag = flat->m_regenFlag == 0 ? 1 : 0;
-        if (!tube->regenerate()) removal.push_back(tube);
+        if (!tube->regenerate()) failed.push_back(tube);
         if (!g_tubesChanged && lower(tube->getTubeName()) != lower(oldName)) g_tubesChanged = 1;
         const bool oldIdentity = oldXform.equals(mgXform_c::identity(), -1.0);
         if (!oldIdentity || oldLength > 0.0) {
@@ -219,6 +230,10 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         tube->m_routePropertyId = -1;
         tube->m_flag = 0;
     }
+    std::vector<moFabRouteTubeRef_c*> removal;
+    for (moFabRouteTubeRef_c* t : existing)
+        if (!reused.count(t)) removal.push_back(t);
+    removal.insert(removal.end(), failed.begin(), failed.end());
     if (tubeComp) useImportedTubeBodies(tubeComp, nullptr, &removal);
     if (!removal.empty()) g_tubesChanged = 1;
     deleteBodies(flat, removal);
@@ -284,28 +299,36 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     std::vector<moFabRouteTubeRef_c*> removal = coverings;
     queryImportedCoveringBodies(coverings, &removal);
     moComponent_c* coveringComp = coverings.empty() ? flat->getTubeComponent() : coverings.front()->getComponent();
-    const sgSketch* sketch3d = r->getRouteSketch();
+    // Coverings of earlier runs by segment and covering name (the last one
+    // listed wins), so a look-up does not walk the whole list.
+    std::map<std::pair<unsigned, std::wstring>, moFabRouteTubeRef_c*> byName;
+    for (moFabRouteTubeRef_c* c : removal)
+        if (!c->m_isOrphan) byName[{c->getRouteSegmentId(), c->getCoveringName().str()}] = c;
+    std::set<moFabRouteTubeRef_c*> reused;
+    std::vector<moFabRouteTubeRef_c*> failed;
+    moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
     for (unsigned id : segmentIds(map)) {
         // The segment's property: that of its first 3D entity.
-        moBaseRouteProperty_c* prop = nullptr;
-        for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !prop; ++type)
-            for (int i = 0; i < sketch3d->slotCount(type) && !prop; ++i)
-                if (sgEntHandle h(sketch3d, i, type); h.isValid() && map->getSegmentID(&h) == id)
-                    prop = map->getPropertyEx(&h);
-        if (!prop || prop->getCoverings().empty()) continue;
+        const sgEntHandle first = map->getFirstEntityOfSegment(id);
+        moBaseRouteProperty_c* prop = first.isValid() ? map->getPropertyEx(&first) : nullptr;
+        if (!prop || (prop->getCoverings().empty() && prop->getFixedLengthCoverings().empty())) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (list.empty()) continue;
         if (!coveringComp || !coveringComp->getModel(0)) {
             r->requestRebuild(1, 1);
             continue;
         }
-        for (const moCoveringData_s& covering : prop->getCoverings()) {
-            const CString& name = covering.name;
+        // Plain coverings first, then those cut to a fixed length.
+        std::vector<std::pair<const moCoveringData_s*, bool>> wanted;
+        for (const moCoveringData_s& c : prop->getCoverings()) wanted.emplace_back(&c, false);
+        for (const moCoveringData_s& c : prop->getFixedLengthCoverings()) wanted.emplace_back(&c, true);
+        for (const auto& [covering, fixed] : wanted) {
+            const CString& name = covering->name;
             moFabRouteTubeRef_c* found = nullptr;
-            for (moFabRouteTubeRef_c* c : removal)
-                if (!c->m_isOrphan && c->getRouteSegmentId() == id && c->getCoveringName() == name) found = c;
+            if (auto it = byName.find({id, name.str()}); it != byName.end() && !reused.count(it->second))
+                found = it->second;
             if (found) {
-                removal.erase(std::find(removal.begin(), removal.end(), found));
+                reused.insert(found);
                 found->setTubeSegments(list);
             } else {
                 found = new moFabRouteTubeRef_c(r, coveringComp, list);
@@ -314,14 +337,21 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
                 flat->addSmartTubeRef(found);
                 g_tubesChanged = 1;
             }
+            if (fixed) found->setFixedLengthCoveringData(*covering);
+            else found->setCoveringData(*covering);
             found->setCoveringData(name);
             found->m_updateField1 = 1;
             found->m_updateField2 = 1;
             found->m_routePropertyId = static_cast<int>(id);
-            if (!found->regenerate()) removal.push_back(found);
+            if (!found->regenerate()) failed.push_back(found);
             found->m_updateField2 = 0;
+            if (fixed) found->m_routePropertyId = -1;
         }
     }
+    removal.erase(
+        std::remove_if(removal.begin(), removal.end(), [&](moFabRouteTubeRef_c* c) { return reused.count(c) > 0; }),
+        removal.end());
+    removal.insert(removal.end(), failed.begin(), failed.end());
     if (!removal.empty()) g_tubesChanged = 1;
     deleteBodies(flat, removal);
     return 1;

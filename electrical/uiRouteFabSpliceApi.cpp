@@ -83,7 +83,7 @@ int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString& name, int addToBO
         sel->submit(new uoSelSketchPoint_c(pt), 1, 0);
     } else {
         std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_sketchPoint);
-        const sgEntHandle* e = points.empty() ? nullptr : points.back()->getSketchEntity();
+        const sgEntHandle* e = points.empty() ? nullptr : points.front()->getSketchEntity();
         if (!e || !e->isValid()) return 0;
         pt = sgPointHandle(*e);
     }

@@ -205,6 +205,40 @@ int pipeSlopeHelper_c::isJointOfTwoRouteLines(const sgPointHandle& point) {
     return d.size() == 2 && map && map->getPropertyEx(&d[0]) && map->getPropertyEx(&d[1]) ? 1 : 0;
 }
 
+void pipeSlopeHelper_c::keepSpool(const sgLineHandle& from, const sgEntHandle& piece) {
+    // A piece split off a spool's line stays in the spool: its pipe is
+    // filed there when the route is rebuilt.
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* had = map ? map->getPropertyEx(&from) : nullptr;
+    if (!had || had->getSpoolName().IsEmpty()) return;
+    moBaseRouteProperty_c* own = map->getProperty(&piece);
+    if (!own || own == had) {
+        if (own == had) return;
+        map->setProperty(piece, new moBaseRouteProperty_c(*had));
+        return;
+    }
+    if (!own->getSpoolName().IsEmpty()) return;
+    own->setSpoolName(had->getSpoolName());
+    own->setSpoolColor(had->getSpoolColor());
+}
+
+double pipeSlopeHelper_c::jointOffset(const sgPointHandle& end, const sgLineHandle& line, double clearance) const {
+    // A fitting at the end reaches along the line up to its joint (a
+    // welding neck's weld end): the slope starts past it, so that the run's
+    // pipe starts at the joint and not inside the fitting. A joint that
+    // leaves no room on the line is not used.
+    moFabRouteFittingRef_c* f = route ? route->findFitting(&end, 1) : nullptr;
+    if (!f || !line.isValid()) return 0.0;
+    const mgPoint_c at = end.getPoint();
+    const mgPoint_c other = same(line.getStartPointHandle(), end) ? line.getEndPoint() : line.getStartPoint();
+    const double length = (other - at).length();
+    if (length <= 0.0) return 0.0;
+    mgPoint_c joint;
+    if (!f->getJointOnLine(at, mgVector_c(mgUnitVector_c(other - at)), length, &joint)) return 0.0;
+    const double offset = (joint - at).length();
+    return offset + clearance < length ? offset : 0.0;
+}
+
 int pipeSlopeHelper_c::splitEnds() {
     if (!route) return 0;
     const mgPoint_c F = fixedPoint.getPoint(), M = moveablePoint.getPoint();
@@ -220,9 +254,10 @@ int pipeSlopeHelper_c::splitEnds() {
         if (!atStart && !same(fixedStubLine.getEndPointHandle(), fixedPoint)) return 0;
         const double c = getEndClearance(fixedStubLine, fixedPoint);
         if (c == 0.0) return 0;
-        const mgPoint_c S1 = F + mgVector_c(mgUnitVector_c(M - F)) * c;
+        const mgPoint_c S1 = F + mgVector_c(mgUnitVector_c(M - F)) * (jointOffset(fixedPoint, fixedStubLine, c) + c);
         std::unique_ptr<sgEntHandle> piece(fixedStubLine.makeSplit(S1, 0, 0));
         if (!piece || piece->getType() != sgEntHandle::typeLine) return 0;
+        keepSpool(fixedStubLine, *piece);
         if (atStart) {
             fixedRunLine = sgLineHandle(*piece);
             pivotPoint = fixedStubLine.getEndPointHandle();
@@ -245,9 +280,11 @@ int pipeSlopeHelper_c::splitEnds() {
         const sgLineHandle clearanceLine = one ? selectedFixedLine : atStart ? moveableStubLine : moveableRunLine;
         const double c = getEndClearance(clearanceLine, moveablePoint);
         if (c == 0.0) return 0;
-        const mgPoint_c S2 = M + mgVector_c(mgUnitVector_c(F - M)) * c;
+        const mgPoint_c S2 =
+            M + mgVector_c(mgUnitVector_c(F - M)) * (jointOffset(moveablePoint, moveableStubLine, c) + c);
         std::unique_ptr<sgEntHandle> piece(moveableStubLine.makeSplit(S2, 0, 0));
         if (!piece || piece->getType() != sgEntHandle::typeLine) return 0;
+        keepSpool(moveableStubLine, *piece);
         if (atStart) {
             moveableRunLine = sgLineHandle(*piece);
             moveableSplitPoint = moveableStubLine.getEndPointHandle();
@@ -685,6 +722,16 @@ void pipeSlopeHelper_c::restoreLineRelations() {
     };
     for (const moPipeSlopeRelation_s& k : slopeEntry->kept1)
         if (k.geoms.size() == 1) addBack(k);
+    // The run's own collinear ties go with the slope, before the ties moved
+    // onto a stub go back (a run tie would follow them onto the stub).
+    if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {
+        std::vector<sgLineHandle> shared;
+        slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
+        for (const sgLineHandle& l : shared)
+            for (const sgLineHandle& s : selectedLines) sk->removeConstraint(sgConstraintCollinear, &s, &l);
+    }
+    for (const sgLineHandle& s : selectedLines)
+        if (s.getIndex() != fixedRunLine.getIndex()) sk->removeConstraint(sgConstraintCollinear, &s, &fixedRunLine);
     // Relations moved onto a stub go back to the line that keeps the stub's
     // identity once merged.
     for (int i : relationsOf(sk, slopedLine, 2)) {
@@ -708,15 +755,6 @@ void pipeSlopeHelper_c::restoreLineRelations() {
     for (const moPipeSlopeRelation_s& k : slopeEntry->transferred3)
         if (k.type == sgConstraintSymmetric && k.relation >= 0)
             sk->substituteGeom(k.relation, moveableStubLine, fixedStubLine);
-    // The run's own collinear ties go with the slope.
-    if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {
-        std::vector<sgLineHandle> shared;
-        slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
-        for (const sgLineHandle& l : shared)
-            for (const sgLineHandle& s : selectedLines) sk->removeConstraint(sgConstraintCollinear, &s, &l);
-    }
-    for (const sgLineHandle& s : selectedLines)
-        if (s.getIndex() != fixedRunLine.getIndex()) sk->removeConstraint(sgConstraintCollinear, &s, &fixedRunLine);
     if (fixedEndFree != moveableEndFree) {
         const sgLineHandle& stub = moveableEndFree ? fixedStubLine : moveableStubLine;
         if (int a = axisRelationOf(stub)) sk->removeConstraint(a, &stub);
@@ -853,8 +891,18 @@ int pipeSlopeHelper_c::deleteReferenceLines() {
     if (!slopeEntry) return 0;
     holdFive();
     int result = 0;
+    // The aids' own points go with them (and so do the relations that tie
+    // them to the run); a point that a route line still uses stays.
+    std::vector<sgPointHandle> ends;
     for (sgLineHandle& l : slopeEntry->referenceLines)
-        if (l.isValid()) result = l.doDelete();
+        if (l.isValid()) {
+            ends.push_back(l.getStartPointHandle());
+            ends.push_back(l.getEndPointHandle());
+            result = l.doDelete();
+        }
+    if (sgSketch* sk = slopedLine.getSketch())
+        for (const sgPointHandle& p : ends)
+            if (p.isValid() && p.useCount() == 0) sk->deleteEntity(p);
     releaseFive();
     return result;
 }
@@ -1017,8 +1065,13 @@ int pipeSlopeHelper_c::mergeSplitLines() {
             suDynamicArray<sgEntHandle> ents;
             S.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
             if (ents.count() == 2) {
+                // The tie only serves the merge: it goes once the pieces are
+                // one line, or it would stay behind in the user's sketch.
+                const int tie = sk->relationCount();
                 sk->addConstraint(sgConstraintCollinear, &ents[0], &ents[1]);
-                if (S.canMergeBackAfterSplit(&e1, &e2)) return S.mergeSegmsBack(e1, e2) == 1;
+                const bool merged = S.canMergeBackAfterSplit(&e1, &e2) && S.mergeSegmsBack(e1, e2) == 1;
+                if (const sgRelation_s* r = sk->getRelation(tie); r && !r->deleted) removeRelation(sk, *r);
+                return merged;
             }
         }
         return false;

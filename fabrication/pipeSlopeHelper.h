@@ -54,6 +54,12 @@ public:
 
     // Steps (public for the undo entry and the tests of single steps).
     int splitEnds();
+    // How far along the line from its end the fitting there reaches (to its
+    // joint); 0 without a fitting or a joint, or when the clearance past it
+    // would leave the line.
+    double jointOffset(const sgPointHandle& end, const sgLineHandle& line, double clearance) const;
+    // The piece split off a line keeps the line's spool.
+    void keepSpool(const sgLineHandle& from, const sgEntHandle& piece);
     int computeRotation();
     void applyRotation();
     void rebuildLineList();

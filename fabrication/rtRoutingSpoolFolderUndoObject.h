@@ -22,6 +22,8 @@ public:
 
     int undo() override;
     int redo() override;
+    // Its undo leaves its own redo step.
+    int isRedoSupported() const override { return 1; }
 
 private:
     // The undo and redo: the inner step and the snapshot, then the tree.

@@ -1,9 +1,11 @@
 #include "fabrication/uiBendTableWriter.h"
+#include "afx/suObArray.h"
 #include "app/CAmApp.h"
 #include "app/hostServices.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
+#include "fabrication/reportIds.h"
 #include "geom/mgLineIntersection.h"
 #include "geom/mgUnitVector.h"
 #include "model/moComponent.h"
@@ -30,7 +32,6 @@
 
 namespace {
 constexpr int kMsgOldIndexPage = 17376;
-constexpr int kMsgFolderUnusable = 17377;
 constexpr int kMsgNoJpegLibrary = 17380;
 constexpr int kMsgSplineInTube = 17449;
 constexpr int kMsgTooFewSegments = 17450;
@@ -205,6 +206,24 @@ void uiBendTableWriter_c::writeTables(uiRouteFab_c* doc) {
 
     // Tubes with a spline get no table; the route's own list is left alone.
     std::vector<moFabRouteTubeRef_c*> tubes = route->getTubes();
+    // The route's length and the fitting at each sketch point, once for all
+    // tubes.
+    m_routeLength = 0.0;
+    for (moFabRouteTubeRef_c* t : tubes)
+        if (!t->getTubeSegments().empty()) {
+            m_routeLength = route->getRouteLength(&t->getTubeSegments().front());
+            break;
+        }
+    m_fittingAtPoint.clear();
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+        const sgEntHandle* h = f->getHandle();
+        // The first fitting on a point answers, as the route's own look-up does.
+        if (h && h->isValid() && h->isPoint()) m_fittingAtPoint.emplace(h->getIndex(), f);
+    }
     std::set<moFabRouteTubeRef_c*> skipped;
     for (moFabRouteTubeRef_c* t : tubes)
         for (const sgEntHandle& e : t->getTubeSegments()) {
@@ -257,7 +276,7 @@ void uiBendTableWriter_c::writeTube(uiRouteFab_c* doc, moFabRouteTubeRef_c* tube
             if (!main) continue;
             ++m_tubeFiles;
             double factor = m_units.unitsPerMetre();
-            double first = route->getTubeLength(seg) * factor, second = route->getRouteLength(seg) * factor;
+            double first = route->getTubeLength(tube) * factor, second = m_routeLength * factor;
             writePageHeader(main.get(), m_format, unitName, config, first, second, 0);
             if (text) writePageHeader(text.get(), 0, unitName, config, first, second, 0);
         }
@@ -274,8 +293,12 @@ void uiBendTableWriter_c::writeTube(uiRouteFab_c* doc, moFabRouteTubeRef_c* tube
         if (!firstLine) reversed = orientLine(s, e, prevEnd);
         prevEnd = e;
         sgPointHandle startPt = line.getStartPointHandle(), endPt = line.getEndPointHandle();
-        moFabRouteFittingRef_c* f1 = route->findFitting(&startPt, 1);
-        moFabRouteFittingRef_c* f2 = route->findFitting(&endPt, 1);
+        auto fittingAt = [this](const sgPointHandle& p) -> moFabRouteFittingRef_c* {
+            auto it = m_fittingAtPoint.find(p.getIndex());
+            return it == m_fittingAtPoint.end() ? nullptr : it->second;
+        };
+        moFabRouteFittingRef_c* f1 = fittingAt(startPt);
+        moFabRouteFittingRef_c* f2 = fittingAt(endPt);
         if (reversed) std::swap(f1, f2);
         mgUnitVector_c u;
         if (firstLine) {
@@ -346,7 +369,7 @@ int uiBendTableWriter_c::useFolder(const CString& folder) {
     if (!exists(folder)) CreateDirectoryW(folder);
     uint32_t attrs = GetFileAttributesW(folder);
     if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
-        ui_MessageBox(ut_FormatString1(kMsgFolderUnusable, folder), MB_ICONEXCLAMATION);
+        ui_MessageBox(ut_FormatString1(kMsgReportFolderUnusable, folder), MB_ICONEXCLAMATION);
         m_folderFailed = 1;
         return 0;
     }
@@ -357,7 +380,7 @@ int uiBendTableWriter_c::useFolder(const CString& folder) {
 uiBendTableWriter_c::file_t uiBendTableWriter_c::openIndexPage(const CString& config) {
     CString folder = m_dir + L"\\" + m_name + L"\\";
     if (!useFolder(folder)) return nullptr;
-    CString page = folder + safeNamePart(config) + L".html";
+    CString page = folder + indexPageName(config) + L".html";
     if (exists(page)) DeleteFileW(page);
     if (exists(page)) {
         ui_MessageBoxId(kMsgOldIndexPage, MB_ICONEXCLAMATION);
@@ -366,9 +389,22 @@ uiBendTableWriter_c::file_t uiBendTableWriter_c::openIndexPage(const CString& co
     auto f = std::make_unique<winTextFile_c>();
     if (!f->open(page.str())) return nullptr;
     m_fileList.push_back(page);
-    CString logo = ui_GetDataDir(1) + L"\\qm.gif";
-    if (exists(logo)) CopyFileW(logo, folder + suFullPath_c(logo).getNameWithExt(), 0);
+    bannerPicture();
     return f;
+}
+
+CString uiBendTableWriter_c::indexPageName(const CString& config) const {
+    const CString name = safeNamePart(config);
+    return name.IsEmpty() ? CString(L"index") : name;
+}
+
+int uiBendTableWriter_c::bannerPicture() {
+    if (m_banner >= 0) return m_banner;
+    const CString folder = m_dir + L"\\" + m_name;
+    const CString logo = ui_GetDataDir(1) + L"\\qm.gif", copy = folder + L"\\qm.gif";
+    if (exists(logo) && useFolder(folder)) CopyFileW(logo, copy, 0);
+    m_banner = exists(copy) ? 1 : 0;
+    return m_banner;
 }
 
 CString uiBendTableWriter_c::makeTubeBasePath(const CString& name, const CString& config) {
@@ -504,10 +540,14 @@ void uiBendTableWriter_c::writePageHeader(winTextFile_c* f, int format, const CS
     if (format != 1 && format != 2) return;
     put(f, L"<HTML>\n<HEAD>\n<TITLE>" + title.str() + L"</TITLE>\n</HEAD>\n<BODY BGCOLOR=#eeeeee>\n<CENTER>\n", format);
     if (format == 2) {
-        std::wstring home = linkTo(safeNamePart(config) + L".html");
+        std::wstring home = linkTo(indexPageName(config) + L".html");
         put(f, L"<TABLE WIDTH=100% BGCOLOR=#00639C border=0>\n<TR>\n", format);
-        put(f, L"<TD ALIGN=LEFT><a href=\"" + home + L"\"><IMG SRC=\"qm.gif\" BORDER=0 ALT=\"\"></a> </TD>\n", format);
-        put(f, L"<TD ALIGN=RIGHT><a href=\"" + home + L"\"><IMG SRC=\"qm.gif\" BORDER=0 ALT=\"\"></a> </TD>\n", format);
+        // Without the banner picture the cells stay empty: no link to a
+        // picture that is not there.
+        const std::wstring picture =
+            bannerPicture() ? L"<a href=\"" + home + L"\"><IMG SRC=\"qm.gif\" BORDER=0 ALT=\"\"></a>" : L"";
+        put(f, L"<TD ALIGN=LEFT>" + picture + L" </TD>\n", format);
+        put(f, L"<TD ALIGN=RIGHT>" + picture + L" </TD>\n", format);
         put(f, L"</TR>\n</TABLE>\n", format);
     } else {
         put(f, L"<FONT SIZE=4>\n" + ut_LoadString(kStrHeading).str() + L"</FONT>\n", format);

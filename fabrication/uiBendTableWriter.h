@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class moFabRouteFittingRef_c;
 class moFabRouteTubeRef_c;
 class uiRouteFab_c;
 class uiRouteOutputDlg_c;
@@ -44,6 +46,12 @@ private:
     void writeTables(uiRouteFab_c* doc);
     void writeTube(uiRouteFab_c* doc, moFabRouteTubeRef_c* tube, const CString& name, winTextFile_c* index);
     file_t openIndexPage(const CString& config);
+    // The index page's file name: the configuration's, "index" without one
+    // (a bare ".html" would be hidden).
+    CString indexPageName(const CString& config) const;
+    // 1 when the banner picture is in the pages' folder (copied there from
+    // the host's data folder once); pages link it only then.
+    int bannerPicture();
     CString makeTubeBasePath(const CString& name, const CString& config);
     file_t openTubeFile(const CString& name, const CString& config, int html, winTextFile_c* index);
     int useFolder(const CString& folder);
@@ -78,4 +86,8 @@ private:
     moLengthUnit_c m_units;
     int m_folderFailed = 0;
     int m_tubeFiles = 0;
+    int m_banner = -1;  // unknown until a page asks
+    // Looked up once per report, not once per tube or line end.
+    double m_routeLength = 0.0;
+    std::unordered_map<int, moFabRouteFittingRef_c*> m_fittingAtPoint;
 };

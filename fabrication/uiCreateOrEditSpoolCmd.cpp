@@ -2,7 +2,9 @@
 #include "afx/CString.h"
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
+#include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolIds.h"
+#include "fabrication/uoSelRoutingSpool.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -26,6 +28,7 @@
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -338,8 +341,12 @@ int uiCreateOrEditSpoolCmd_c::validRouteSegments(const spoolRouteView_c& view, c
         }
     }
     // Every listed segment must be reached, and no listed property may lie
-    // off the route.
-    if (!traced.empty() && traced.size() == ids.size() && ids.size() == routeSegments.size()) return 1;
+    // off the route. Several lines of one segment carry a property each:
+    // segments are counted, not properties.
+    const bool allOnRoute = std::all_of(routeSegments.begin(), routeSegments.end(), [&](moBaseRouteProperty_c* p) {
+        return view.segmentOfProperty(p) != moBaseRouteProperty_c::kNoSegment;
+    });
+    if (!traced.empty() && traced.size() == ids.size() && allOnRoute) return 1;
     if (status) status->setMsg(kMsgSegmentNotReached);
     return 0;
 }
@@ -571,6 +578,41 @@ void uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(const CString& spool, unsigned
 
 // ---- done ------------------------------------------------------------------------
 
+std::vector<moRoutingSpoolFolder_c*> uiCreateOrEditSpoolCmd_c::spoolsGivingUp() const {
+    std::vector<moRoutingSpoolFolder_c*> out;
+    moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;
+    if (!own) return out;
+    for (moFtrFolder_c* f : own->getFeatureFolders()) {
+        if (f == spoolFolder || !f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) continue;
+        if (f->getName().CompareNoCase(spoolName.GetString()) == 0) continue;  // this spool's own folder
+        auto* other = static_cast<moRoutingSpoolFolder_c*>(f);
+        const bool shares =
+            std::any_of(routeSegments.begin(), routeSegments.end(),
+                        [&](const moBaseRouteProperty_c* p) { return listed(other->getSegments(), p); }) ||
+            std::any_of(spoolComponents.begin(), spoolComponents.end(), [&](const moComponent_c* c) {
+                return listed(other->getSpoolComponents(), c) || listed(other->getIncludedComponents(), c);
+            });
+        if (shares) out.push_back(other);
+    }
+    return out;
+}
+
+void uiCreateOrEditSpoolCmd_c::releaseFromOtherSpools(const std::vector<moRoutingSpoolFolder_c*>& others) {
+    for (moRoutingSpoolFolder_c* other : others) {
+        std::vector<moBaseRouteProperty_c*> kept;
+        for (moBaseRouteProperty_c* p : other->getSegments())
+            if (!listed(routeSegments, p)) kept.push_back(p);
+        other->setSegments(kept);
+        for (moComponent_c* c : spoolComponents) other->removeComponent(c);
+        if (!other->getSegments().empty() || !other->getSpoolComponents().empty() ||
+            !other->getIncludedComponents().empty()) {
+            other->update();
+            continue;
+        }
+        uoSelRoutingSpool_c(getDocument(), other).dissolveSpoolFolder();
+    }
+}
+
 void uiCreateOrEditSpoolCmd_c::iDone() {
     setDoneResult(1);
     if (spoolFolder) {
@@ -579,6 +621,12 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
         spoolFolder->setAdjoiningComponents(adjoiningComponents);
     }
     if (!editTargetModel) return;
+    // Filing parts that another spool holds changes that spool too (it may
+    // be left empty and dissolve): one undo step takes both back.
+    const std::vector<moRoutingSpoolFolder_c*> others = spoolsGivingUp();
+    if (!others.empty() && getDocument())
+        getDocument()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(getDocument(), getDocument()->getModel(),
+                                                                               nullptr, ut_LoadString(kTextEditSpool)));
     const CString configuration = editTargetModel->getCurrentConfiguration();
     // Without a typed name the spool gets the default name; its members are
     // filed under that name too.
@@ -641,6 +689,7 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
             if (spoolFolder) spoolFolder->addSegment(seg);
         }
     }
+    releaseFromOtherSpools(others);
     visual->showRequest(configuration, spoolName, 1);
     visual->updateRequest(configuration, text, 1, 1, position, 1, 0);
     QmlGrModelRefresh(getDocument());

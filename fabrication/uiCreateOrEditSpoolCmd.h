@@ -113,6 +113,12 @@ private:
     // The folder the spool's members go to: the edited one, a folder of the
     // spool's name, or a new spool folder (when make is set).
     moRoutingSpoolFolder_c* folderFor(int make, moFtrFolder_c** plain);
+    // The other spool folders of the document that hold one of this spool's
+    // segments or components.
+    std::vector<moRoutingSpoolFolder_c*> spoolsGivingUp() const;
+    // What this spool took leaves those spools; one left with no component
+    // and no segment is dissolved.
+    void releaseFromOtherSpools(const std::vector<moRoutingSpoolFolder_c*>& others);
 
     int messageFromCmd = 0;
     int fromPage = 0;

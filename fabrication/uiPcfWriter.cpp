@@ -2,8 +2,10 @@
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
+#include "fabrication/reportIds.h"
 #include "geom/mgLine.h"
 #include "geom/mgLineIntersection.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -22,6 +24,7 @@
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgRefWrapper.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
@@ -52,12 +55,12 @@ constexpr int kMsgNoDocumentPath = 20313;
 constexpr int kProblemTitle = 18996;
 constexpr int kProblemTemplate = 850;
 constexpr int kProblemHiddenControl = 3001;
-constexpr int kMsgBadFolder = 17378;
 constexpr int kMsgGathered = 20414;
 constexpr int kMsgGatheredCheck = 20415;
 constexpr int kMsgOletWithoutRoute = 20416;
 constexpr int kMsgPenetratedNotPipe = 20417;
 constexpr int kMsgPenetratedNotFound = 22732;
+constexpr int kMsgNotWritten = 20419;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
 // route start point.
@@ -227,7 +230,7 @@ CString uiPcfWriter_c::getOutputBaseName() {
         if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) CreateDirectoryW(folder);
         uint32_t attributes = GetFileAttributesW(folder);
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            if (!m_automation) ui_MessageBox(ut_FormatString1(kMsgBadFolder, folder), MB_ICONEXCLAMATION);
+            if (!m_automation) ui_MessageBox(ut_FormatString1(kMsgReportFolderUnusable, folder), MB_ICONEXCLAMATION);
             return CString();
         }
         m_lastFolder = folder;
@@ -278,14 +281,26 @@ void uiPcfWriter_c::writeFile() {
         if (spools.empty()) spools.push_back({CString(), {}});
         for (size_t s = 0; s < spools.size(); ++s) {
             const auto& [spool, members] = spools[s];
+            bool named = false;
             for (size_t k = 0; k < members.size(); ++k) {
                 moFabRouteCompFactory_c* entry = m_entries[members[k]];
                 if (!entry) continue;
                 moComponent_c* comp = entry->getComponent();
                 const bool resolved = comp && comp->getModel(0);
+                const size_t before = m_text.size();
+                m_ignored = 0;
                 writeEntry(entry);
-                // The spool is named once, after its first part's record.
-                if (k == 0 && resolved && !spool.IsEmpty()) line(L"    SPOOL-IDENTIFIER " + spool);
+                // The spool is named once, after its first written record:
+                // alone it would join the record before, of another spool.
+                if (!named && resolved && m_text.size() != before && !spool.IsEmpty()) {
+                    line(L"    SPOOL-IDENTIFIER " + spool);
+                    named = true;
+                }
+                // A fitting of the route whose record wrote nothing is
+                // missing from the file: the report says so.
+                if (resolved && !m_ignored && m_text.size() == before &&
+                    entry->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+                    m_problems.push_back(ut_FormatString1(kMsgNotWritten, comp->name()));
             }
             // Each coupling once: they belong to the route, not to a spool.
             if (s + 1 == spools.size())
@@ -293,8 +308,9 @@ void uiPcfWriter_c::writeFile() {
                     for (sgPointHandle* pt : route->getStockLengthPoints())
                         if (pt)
                             if (moComponent_c* coupling = map->getCoupling(pt->getIndex())) writeCoupling(coupling);
-            writeWelds(spool);
+            writeWelds(spool, s + 1 == spools.size());
         }
+        writeExternalSupports();
     }
     writeMaterials();
 }
@@ -529,7 +545,10 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     m_gatherByName = 0;
     CString type;
     if (getComponentTypeFromSkey(getSkey(comp), &type) && !type.IsEmpty()) {
-        if (type == L"IGNORE") return;
+        if (type == L"IGNORE") {
+            m_ignored = 1;
+            return;
+        }
         writeComponentByType(comp, ref, type);
         m_eccentricFlag = 0;
         return;
@@ -1005,17 +1024,57 @@ void uiPcfWriter_c::writeItemDescription(const CString& text) {
     line(L"    ITEM-DESCRIPTION " + cleanValue(text));
 }
 
+namespace {
+constexpr int kAttributeCount = 99;
+
+// The index of a component attribute property ("isogenattribute7" gives 7),
+// -1 for any other name. Names are in lower case.
+int attributeIndex(const std::wstring& name) {
+    static const std::wstring prefix = L"isogenattribute";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0)
+        return -1;
+    int n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < L'0' || name[i] > L'9') return -1;
+        n = n * 10 + (name[i] - L'0');
+    }
+    // "IsogenAttribute%d" never has a leading zero.
+    if (name.size() == prefix.size() + 2 && name[prefix.size()] == L'0') return -1;
+    return n < kAttributeCount ? n : -1;
+}
+
+void collectAttributes(const std::map<std::wstring, std::wstring>& properties,
+                       std::array<const std::wstring*, kAttributeCount>& out) {
+    for (auto it = properties.lower_bound(L"isogenattribute"); it != properties.end(); ++it) {
+        if (it->first.compare(0, 15, L"isogenattribute") != 0) break;
+        if (const int i = attributeIndex(it->first); i >= 0) out[static_cast<size_t>(i)] = &it->second;
+    }
+}
+}  // namespace
+
 void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     CString v;
     if (getCustomProperty(model, L"PROJECT", &v)) line(L"    PROJECT-IDENTIFIER " + cleanValue(v));
     if (getCustomProperty(model, L"REVISION", &v)) line(L"    REVISION " + cleanValue(v));
-    for (int i = 0; i <= 98; ++i) {
-        CString name;
-        name.Format(L"IsogenAttribute%d", i);
-        if (!getCustomProperty(model, name, &v)) continue;
-        CString l;
-        l.Format(L"    COMPONENT-ATTRIBUTE%d %ls", i, cleanValue(v).GetString());
-        line(l);
+    if (!model) return;
+    // A part has few of the 99 attributes: one pass over its properties
+    // (names kept in lower case) finds them, instead of 99 look-ups by name.
+    // The part's own value wins; an empty one falls back to the active
+    // configuration's.
+    std::array<const std::wstring*, kAttributeCount> own{}, configured{};
+    collectAttributes(model->customProperties(), own);
+    if (moConfigurationMgr_c* configs = model->configurationMgr())
+        if (const auto* c = configs->getConfiguration(configs->getActiveIndex()))
+            collectAttributes(c->properties, configured);
+    for (int i = 0; i < kAttributeCount; ++i) {
+        const std::wstring* text = own[i] && !own[i]->empty() ? own[i] : configured[i];
+        if (!text) continue;
+        v = CString(*text);
+        v.Trim();
+        if (v.IsEmpty()) continue;
+        wchar_t head[40];
+        std::swprintf(head, 40, L"    COMPONENT-ATTRIBUTE%d ", i);
+        line(CString(head) + cleanValue(v));
     }
 }
 
@@ -1026,8 +1085,9 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
     if (getCustomProperty(model, L"IsogenWeight", &v, L"Weight")) {
         weight = std::wcstod(v.GetString(), nullptr);
     } else {
-        // The host keeps no mass properties of a part: one unit of weight.
-        weight = 1.0;
+        // The mass of the part's configuration; one unit of weight for a
+        // part without mass properties.
+        if (!model->getMassProperties(&weight)) weight = 1.0;
         if (m_imperial) weight *= 2.20462262185;
     }
     if (weight <= 0.0) return;
@@ -1087,6 +1147,17 @@ void uiPcfWriter_c::writeMaterials() {
 // ---- set-on branches, tubes, bends, supports, welds, branch fittings ---------------
 
 namespace {
+// The point dropped onto a penetrated line's axis (a point of an arc or
+// spline is taken as it is).
+mgPoint_c projectOnAxis(const sgEntHandle& h, const mgPoint_c& q) {
+    if (h.getType() != sgEntHandle::typeLine) return q;
+    sgLineHandle l(h);
+    const mgPoint_c a = l.getStartPoint();
+    const mgVector_c axis = l.getEndPoint() - a;
+    const double len2 = axis.dot(axis);
+    return len2 > 0.0 ? a + axis * ((q - a).dot(axis) / len2) : q;
+}
+
 CString lineDescription(const wchar_t* format, const sgEntHandle& h) {
     CString d;
     d.Format(format, static_cast<unsigned>(h.getId()));
@@ -1113,10 +1184,14 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     found = penetrated || (qh.isValid() && route->findFitting(&qh, 0));
     double d = penetrated ? lineDiameter(route, penetrated.get()) : 0.0;
     if (d <= 0.0) d = 0.01;
-    const bool atP2 = q.isSame(p2, 1e-6);
-    const mgPoint_c e = atP2 ? p2 : p1, g = atP2 ? p1 : p2;
-    // Half the penetrated part's diameter back from the end: where the
-    // pipe meets its surface.
+    // The branch's far end is the pipe end away from the penetration point.
+    const bool atP2 = q.distance(p2) <= q.distance(p1);
+    const mgPoint_c g = atP2 ? p1 : p2;
+    // The tee's centre is the penetration point on the penetrated part's
+    // axis; the branch meets its surface half its diameter back from there.
+    // The route may have cut the pipe there already: measured from the
+    // centre, not from the pipe's end, it is cut once.
+    const mgPoint_c e = penetrated ? projectOnAxis(*penetrated, q) : q;
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
     if (!found) {
         // The pipe stays in the file, shortened; the report says why it
@@ -1227,33 +1302,69 @@ int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
     return 0;
 }
 
-void uiPcfWriter_c::writeWelds(const CString& spool) {
+void uiPcfWriter_c::writeExternalSupports() {
+    sgSketch* sk = m_source.route ? m_source.route->getRouteSketch() : nullptr;
+    if (!sk) return;
+    // A support outside the route shows in the route sketch as the external
+    // line of its axis: its record stands where the axis starts.
+    std::vector<const moComponent_c*> own;
+    for (moFabRouteCompFactory_c* entry : m_entries)
+        if (entry && entry->getComponent()) own.push_back(entry->getComponent());
+    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        if (!h.isValid() || !h.isExternal()) continue;
+        for (const sgRefWrapper_s& w : h.getRefWrappers()) {
+            if (!w.component || !w.object || !w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)) ||
+                !w.object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)))
+                continue;
+            auto* comp = static_cast<moComponent_c*>(w.component);
+            const moRefAxis_c* axis = static_cast<moCompRefAxis_c*>(w.object)->getRefGeom();
+            if (!axis || std::find(own.begin(), own.end(), comp) != own.end()) continue;
+            writeSupport(comp, placed(axis->getStart(), comp));
+        }
+    }
+}
+
+void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
     moFabricatedRoute_c* route = m_source.route;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return;
     moPropertySketchMap_c* props = route->getPropertySketchMap();
-    for (const moWeldGap_s& g : route->getWeldGapMgr().getAllWeldGaps()) {
+    const std::vector<moWeldGap_s>& gaps = route->getWeldGapMgr().getAllWeldGaps();
+    if (m_weldWritten.size() != gaps.size()) m_weldWritten.assign(gaps.size(), 0);
+    for (size_t i = 0; i < gaps.size(); ++i) {
+        const moWeldGap_s& g = gaps[i];
+        if (m_weldWritten[i]) continue;
         sgLineHandle l(sk, g.lineIndex);
         if (!l.isValid()) continue;
-        // A weld on a line of another spool is written with that spool; a
-        // line without route property belongs to every spool.
-        if (moBaseRouteProperty_c* p = props ? props->getProperty(&l) : nullptr)
-            if (p->getSpoolName().CompareNoCase(spool.GetString()) != 0) continue;
         const sgPointHandle sp = l.getStartPointHandle(), ep = l.getEndPointHandle();
         mgVector_c u;
-        mgPoint_c w1;
+        mgPoint_c end;
         moFabRouteFittingRef_c* fitting = nullptr;
         if (g.pointIndex == sp.getIndex()) {
             u = mgVector_c(mgUnitVector_c(l.getEndPoint() - l.getStartPoint()));
-            w1 = l.getStartPoint() + u * g.offset;
+            end = l.getStartPoint();
             fitting = route->findFitting(&l, &sp);
         } else if (g.pointIndex == ep.getIndex()) {
             u = mgVector_c(mgUnitVector_c(l.getStartPoint() - l.getEndPoint()));
-            w1 = l.getEndPoint() + u * g.offset;
+            end = l.getEndPoint();
             fitting = route->findFitting(&l, &ep);
         } else {
             continue;
         }
+        // A weld is written once, with the spool of its line; a line
+        // without a spool of its own welds to the fitting at its end, so the
+        // weld goes with that fitting's spool. What no pass claimed goes
+        // with the last.
+        CString owner;
+        if (moBaseRouteProperty_c* p = props ? props->getProperty(&l) : nullptr) owner = p->getSpoolName();
+        if (owner.IsEmpty() && fitting && fitting->getComponent()) owner = fitting->getComponent()->getSpoolReference();
+        if (!last && owner.CompareNoCase(spool.GetString()) != 0) continue;
+        m_weldWritten[i] = 1;
+        // The weld starts where the pipe joins the fitting (its port on the
+        // line, not the line's end inside the fitting) and spans the gap.
+        mgPoint_c joint = end;
+        if (fitting) fitting->getJointOnLine(end, u, (l.getEndPoint() - l.getStartPoint()).length(), &joint);
+        const mgPoint_c w1 = joint + u * g.offset;
         // Without a fitting at the end there is nothing to weld to.
         const mgPoint_c w2 = fitting ? w1 + u * (g.gap * g.factor) : w1;
         if (w1.isSame(w2, -1.0)) continue;

@@ -129,7 +129,11 @@ private:
     int writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c* pipe, const mgPoint_c& p1, const mgPoint_c& p2,
                              double bore);
     // The welds of one spool (an empty name: of the parts in no spool).
-    void writeWelds(const CString& spool);
+    // SUPPORT records of the supports outside the route whose axes the
+    // route sketch references.
+    void writeExternalSupports();
+    // The welds of a spool; with last, also each weld no pass has written.
+    void writeWelds(const CString& spool, bool last = true);
     // The point lines of every entry whose component has the given display
     // name; those entries are written no more.
     std::vector<CString> collectPointLinesByName(const CString& name, const CString& type,
@@ -179,6 +183,8 @@ private:
     std::wstring m_text;
     mgPoint_c m_start;
     std::vector<CString> m_writtenAssemblies;
+    std::vector<char> m_weldWritten;
+    int m_ignored = 0;  // the last component's SKEY says it has no record
     // The route's entries in the order written; gathered entries are
     // emptied.
     std::vector<moFabRouteCompFactory_c*> m_entries;

@@ -13,4 +13,13 @@ constexpr int kMsgSaveHelpElectrical = 22925;
 constexpr int kStrSaveNewPartTitle = 12865;
 constexpr int kStrSaveNewPartNote = 12694;
 constexpr const wchar_t* kSaveHelpKey = L"IDS_NEW_ROUTE_PART_SAVE_HELP";
+// The custom property that names the kind of route a shared tube part
+// serves, and its texts.
+constexpr int kStrRouteKindProperty = 12739;
+constexpr int kStrRouteKindTubing = 12486;
+constexpr int kStrRouteKindHarness = 17658;
+constexpr int kStrRouteKindRibbon = 24408;
+constexpr int kStrRouteKindRibbon2 = 30069;
+// The identifier of the part the route's coverings share.
+constexpr int kStrCoveringPartName = 19454;
 }  // namespace rebuildIds

@@ -33,9 +33,8 @@ void uiRouteFab_c::deleteRouteAlignments(uoSelectedObj_c* sel) {
     }
     // A connector with a back shell mated to it: its segments and the back
     // shell's may be flattened again, and the layout takes the connector anew.
-    if (moFabRouteMatedInlineFittingRef* mated = fitting && fitting->isMultiPinComponent()
-                                                     ? route->GetMattedConnector(comp)
-                                                     : nullptr) {
+    if (moFabRouteMatedInlineFittingRef* mated =
+            fitting && fitting->isMultiPinComponent() ? route->GetMattedConnector(comp) : nullptr) {
         std::vector<unsigned> ids;
         route->GetConnectedRouteSegment(mated->getComponent(), &ids);
         route->GetConnectedRouteSegment(comp, &ids);
@@ -96,5 +95,6 @@ void uiRouteFab_c::deleteFittingAlignments(moComponent_c*, moFabRouteInLineSplit
 void uiRouteFab_c::AddReplacedComponentReferenceID(unsigned id, moModel_c* model) {
     if (!isRouteAssembly(model)) return;
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(model)->getRoute();
-    if (moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr) flat->AddReplacedComponentReferenceID(id);
+    if (moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr)
+        flat->AddReplacedComponentReferenceID(id);
 }

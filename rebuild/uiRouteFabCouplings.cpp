@@ -1,9 +1,13 @@
 // Couplings where a pipe run passes its stock length.
+#include "app/CAmApp.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -11,19 +15,34 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
+#include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiDocTemplate.h"
+#include "win/files.h"
 
 #include <cmath>
+#include <cwctype>
+#include <string>
 #include <vector>
 
 namespace {
+constexpr const wchar_t* kCouplingAxis = L"Coupling Axis";
+
+std::wstring lower(std::wstring s) {
+    for (auto& ch : s) ch = static_cast<wchar_t>(std::towlower(ch));
+    return s;
+}
+
 struct run_s {
     sgLineHandle line;
     moBaseRouteProperty_c* property = nullptr;
     double stock = 0.0;     // L
     double coupling = 0.0;  // c
+    double gap = 0.0;       // g
     CString file;           // coupling part, empty without one
+    CString config;         // the couplings' configuration, empty: the part's
+    CString spool;          // the spool the line belongs to
     mgPoint_c start, end;   // S, E
     mgVector_c dir;         // u
 };
@@ -33,14 +52,14 @@ bool before(const mgPoint_c& q, const run_s& r) {
     return toEnd.dot(r.end - r.start) > 1e-12;
 }
 
-// Break positions of a run: S + L·u, then every L + c further while the
-// previous position plus L + c lies before the end.
+// Break positions of a run: S + (g + L)·u, then every L + c further while
+// the previous position plus L + c lies before the end.
 std::vector<mgPoint_c> breaks(const run_s& r) {
     std::vector<mgPoint_c> out;
     double step = r.stock + r.coupling;
     mgPoint_c prev = r.start;
     for (int k = 0; k < 100000 && before(prev + r.dir * step, r); ++k) {
-        mgPoint_c p = k == 0 ? r.start + r.dir * r.stock : prev + r.dir * step;
+        mgPoint_c p = k == 0 ? r.start + r.dir * (r.gap + r.stock) : prev + r.dir * step;
         out.push_back(p);
         prev = p;
     }
@@ -49,6 +68,33 @@ std::vector<mgPoint_c> breaks(const run_s& r) {
 
 bool same(const mgPoint_c& a, const mgPoint_c& b) {
     return (a - b).length() <= 1e-9;
+}
+
+// The start gap of a line: with exactly two weld gaps, weld gaps in use
+// and the first gap switched on, that gap's size.
+double startGap(moFabricatedRoute_c* route, const sgLineHandle& line, const moBaseRouteProperty_c* p) {
+    const std::vector<moWeldGap_s> gaps = route->getWeldGapMgr().getWeldGapDetailsForSketchEntity(line.getIndex());
+    if (gaps.size() != 2 || p->weldGapSetting() != 1 || !gaps.front().applies) return 0.0;
+    return gaps.front().gap * gaps.front().factor;
+}
+
+// The coupling file of a line: the property's part file when it exists,
+// else that name in the route library.
+CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p) {
+    CString folder = route->changeFittingFileNameToFullPath(p->couplingFolder());
+    return moRouteLibrary_c::findPart(folder, p->diameter(), 0.0);
+}
+
+// The coupling's model shows the property's configuration (names compared
+// without regard to case); an unknown name changes nothing.
+void syncConfiguration(moFabricatedRoute_c* route, moComponent_c* c, const CString& wanted) {
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    moConfigurationMgr_c* mgr = m ? m->configurationMgr() : nullptr;
+    const CString shown = c->getReferencedConfiguration().IsEmpty() ? mgr ? mgr->getActiveName() : CString()
+                                                                    : c->getReferencedConfiguration();
+    if (!mgr || wanted.IsEmpty() || shown.CompareNoCase(wanted) == 0) return;
+    if (mgr->getConfigFromList(wanted) < 0) return;
+    route->changeCompConfig(c, wanted);
 }
 }  // namespace
 
@@ -70,12 +116,14 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
         if (!r.property) r.property = map->getDefaultProperty();
         if (!r.property || !r.property->usesStockLength() || !route->getStockLength(&h, &r.stock) || r.stock <= 0)
             continue;
-        double len = moFabRoutePipeRef_c::getRequiredLength(&h, &r.start, &r.dir);
+        double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
         r.end = r.start + r.dir * len;
-        CString folder = route->changeFittingFileNameToFullPath(r.property->couplingFolder());
-        r.file = moRouteLibrary_c::findPart(folder, r.property->diameter(), 0.0);
+        r.file = couplingFile(route, r.property);
         if (const moRouteLibrary_c::part_s* part = r.file.IsEmpty() ? nullptr : moRouteLibrary_c::part(r.file))
             moRouteLibrary_c::number(part->props, L"Coupling Length", &r.coupling);
+        r.gap = startGap(route, h, r.property);
+        r.config = r.property->couplingConfiguration();
+        r.spool = r.property->spoolName();
         runs.push_back(r);
     }
     // Checking pass: a point stays while it lies on a break and its
@@ -94,7 +142,15 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                     // addition pass puts a new one at this break.
                     break;
                 }
+                if (c->isLightWeightComponent(1)) {
+                    c->setLightWeight(0);
+                    hostLogLine("component resolved " + toUtf8(c->name().str()));
+                }
+                syncConfiguration(route, c, r.config);
                 AlignCouplingToPipe(c, r.end - r.start, p);
+                // A coupling filed elsewhere goes into the line's spool.
+                if (c->getSpoolReference() != r.spool)
+                    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(r.spool, r.property->getSpoolColor(), c);
                 stays = true;
                 break;
             }
@@ -107,7 +163,12 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
         deleteCouplings(&pt, map);
         route->removeStockLengthPoint(&pt);
     }
-    // Addition pass.
+    // Addition pass. While couplings are inserted, the part template finds
+    // an open coupling part without showing it and takes it as it is open;
+    // the switches are given back afterwards.
+    uiDocTemplate_c* parts = am_HasApp() ? am_GetApp()->partDocTemplate() : nullptr;
+    int switches[2] = {0, 0};
+    bool switched = false;
     for (const run_s& r : runs) {
         if (r.file.IsEmpty()) continue;
         for (const mgPoint_c& p : breaks(r)) {
@@ -117,20 +178,62 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             int index = sk->addNewPoint(p, 1, 0, nullptr);
             if (index < 0) continue;
             route->addStockLengthPoint(new sgPointHandle(sk, index));
-            moComponent_c* comp = addPartFileAsComponent(r.file, 0, CString(), 0, 0);
+            if (parts && !switched) {
+                switched = true;
+                for (int i = 0; i < 2; ++i) switches[i] = parts->getSwitch(i);
+                parts->setSwitch(1, 1);
+                parts->setSwitch(0, 0);
+            }
+            const std::wstring key = lower(winFiles_c::get().absolute(r.file.str()));
+            const int flag = m_newPartVirtualFlags.count(key) ? m_newPartVirtualFlags[key] : 0;
+            moComponent_c* comp = addPartFileAsComponent(r.file, 0, r.config, 0, flag);
+            m_newPartVirtualFlags[key] = flag;
             if (!comp) continue;
+            // The component shows the configuration, saved with the assembly.
+            moModel_c* m = comp->getModel(0);
+            if (!r.config.IsEmpty() && m && m->configurationMgr() &&
+                m->configurationMgr()->getConfigFromList(r.config) >= 0)
+                route->changeCompConfig(comp, r.config);
             AlignCouplingToPipe(comp, r.end - r.start, p);
             map->registerCoupling(index, comp);
         }
     }
+    if (switched)
+        for (int i = 0; i < 2; ++i) parts->setSwitch(i, switches[i]);
+}
+
+double uiRouteFab_c::getRequiredPipeLength(moFabricatedRoute_c* route, const sgLineHandle* line, mgPoint_c* start,
+                                           mgVector_c* dir) {
+    // The run the line's pipes cover: the breaks count from where the pipe
+    // starts (after a flange or an elbow), not from the line's end point.
+    if (route && line)
+        for (moFabRoutePipeRef_c* pipe : route->getPipes())
+            if (pipe->getLineHandle() && pipe->getLineHandle()->isValid() &&
+                pipe->getLineHandle()->getIndex() == line->getIndex())
+                return pipe->getRunLength(start, dir);
+    return moFabRoutePipeRef_c::getRequiredLength(line, start, dir);
 }
 
 void uiRouteFab_c::AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at) {
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    if (!m || m->getConnectionPoints().size() != 2 || pipe.isZero(1e-12)) return;
-    const moConnectionPoint_c* first = m->getConnectionPoints().front();
-    mgPoint_c origin = first->getPoint();
-    mgVector_c dir = -mgVector_c(first->getDirection().x(), first->getDirection().y(), first->getDirection().z());
+    if (!m || pipe.isZero(1e-12)) return;
+    // The part's "Coupling Axis" (the last of that name) gives its origin
+    // and direction; without one, the first of its two connection points.
+    const moRefAxis_c* axis = nullptr;
+    for (const moRefAxis_c* a : m->getRefAxes())
+        if (a && a->getName().CompareNoCase(kCouplingAxis) == 0) axis = a;
+    mgPoint_c origin;
+    mgVector_c dir;
+    if (axis) {
+        origin = axis->getStart();
+        dir = axis->getEnd() - axis->getStart();
+        if (dir.isZero(1e-12)) return;
+    } else {
+        if (m->getConnectionPoints().size() != 2) return;
+        const moConnectionPoint_c* first = m->getConnectionPoints().front();
+        origin = first->getPoint();
+        dir = -mgVector_c(first->getDirection().x(), first->getDirection().y(), first->getDirection().z());
+    }
     auto frameOf = [](const mgPoint_c& o, mgVector_c d) {
         d = d.normalised();
         mgVector_c a = std::fabs(d.x()) < 0.9 ? mgVector_c(1, 0, 0) : mgVector_c(0, 1, 0);

@@ -6,6 +6,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "rebuild/rebuildIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"

@@ -46,9 +46,10 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
     for (moModel_c* m : {owner, top ? top->getModel() : nullptr})
         if (m)
             for (moFtrFolder_c* f : m->getFeatureFolders()) f->removeComponent(comp);
-    if (rtuiDisplaySwitcher_c* sw = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr)
-        sw->forgetComponent(comp);
     hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    // A sketch edit that hid the component must not show it again.
+    if (m_sketchHelper)
+        if (rtuiDisplaySwitcher_c* switcher = m_sketchHelper->getDisplaySwitcher()) switcher->forgetComponent(comp);
     delete comp;
     return 1;
 }
@@ -120,7 +121,13 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
         auto* pipe = static_cast<moFabRoutePipeRef_c*>(o);
         if (moComponent_c* c = liveComponent(pipe)) deleted |= deleteComponentOfRoute(c);
         route->removeSmartPipeRef(pipe);
-        if (pipeMap && pipe->getLineHandle()) pipeMap->removePipe(pipe->getLineHandle());
+        // A line broken by couplings keeps its other pieces.
+        bool lineKeepsAPipe = false;
+        if (const sgLineHandle* line = pipe->getLineHandle())
+            for (moFabRoutePipeRef_c* other : route->getPipes())
+                lineKeepsAPipe = lineKeepsAPipe || (other->getLineHandle() && other->getLineHandle()->isValid() &&
+                                                    other->getLineHandle()->getIndex() == line->getIndex());
+        if (pipeMap && pipe->getLineHandle() && !lineKeepsAPipe) pipeMap->removePipe(pipe->getLineHandle());
         delete pipe;
     }
     if (deleted && pending) *pending = 0;

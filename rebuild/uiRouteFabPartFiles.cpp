@@ -15,6 +15,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -93,6 +94,11 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
     if (!getParentDoc() || !top || !routeAsm) return nullptr;
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
+    // A model cannot be a component of itself.
+    if (key == lower(winFiles_c::get().absolute(getParentDoc()->GetPathName().str()))) {
+        ui_MessageBoxId(kMsgIntoItself, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     docData_s d;
     std::string why;
     if (!loadDocumentFile(path.str(), &d, &why) || d.type != 1 || !d.model) {
@@ -102,9 +108,14 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     }
     m_openModels[key] = nullptr;
     moModel_c* model = d.model;
-    if (!config.IsEmpty() && !model->configurationMgr()->setCurConfig(config)) {
-        delete model;
-        return nullptr;
+    // The named configuration when the part has it; a part that cannot
+    // have one is refused.
+    if (!config.IsEmpty()) {
+        if (!model->configurationMgr()) {
+            delete model;
+            return nullptr;
+        }
+        if (model->configurationMgr()->getConfigFromList(config) >= 0) model->configurationMgr()->setCurConfig(config);
     }
     // The component is named after the part, numbered within the route assembly.
     if (!m_rebuildGuard || m_componentNames.empty()) {
@@ -134,44 +145,74 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     return comp;
 }
 
+namespace {
+// The route-kind text a shared tube part is marked with (0 for none).
+int routeKindText(int type, int sub) {
+    if (type == moRouteTubing) return kStrRouteKindTubing;
+    if (type != moRouteElectrical) return 0;
+    if (sub == moRouteSubTypePlain || sub == moRouteSubTypePlain1) return kStrRouteKindHarness;
+    if (sub == moRouteSubTypeRibbon) return kStrRouteKindRibbon;
+    if (sub == moRouteSubTypeRibbonNoExtend) return kStrRouteKindRibbon2;
+    return 0;
+}
+}  // namespace
+
+int uiRouteFab_c::isMultiBodyTube(const moBaseRouteProperty_c* property, int type, int sub) {
+    // The cables of a harness are bodies of one part the route's segments
+    // share, as are the segments of a property that says so.
+    return (property && property->isSharedPart()) ||
+                   (type == moRouteElectrical && (sub == moRouteSubTypePlain || sub == moRouteSubTypePlain1))
+               ? 1
+               : 0;
+}
+
 moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube) {
+    if (reused) *reused = 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !property) return nullptr;
-    // Tubing properties take their part as a tube file.
     int type = property->routeType() >= 0 ? property->routeType() : route->getRouteType(0);
-    bool tube = property->isFormBend() || forceTube || type == moRouteTubing;
-    if (tube && routeIsRibbonCable(route)) {
-        // Ribbon cables share one part: the first tube of the same route type.
+    int sub = property->subType() >= 0 ? property->subType() : route->getRouteSubType();
+    const bool multiBody = isMultiBodyTube(property, type, sub) != 0;
+    const bool tube = property->isFormBend() || forceTube || type == moRouteTubing || multiBody;
+    const bool ribbon = routeIsRibbonCable(route) != 0;
+    CString lib;
+    if (!multiBody && !ribbon) {
+        lib = route->changeFittingFileNameToFullPath(property->partFileName());
+        if (property->partFileName().IsEmpty() || !fileThere(lib.str())) {
+            ui_MessageBox(ut_FormatString1(kMsgPartFileMissing, lib), MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+    } else {
+        // A part to share: the first tube's of the same route type.
         for (moFabRouteTubeRef_c* t : route->getTubes()) {
             if (t->getTubeSegments().empty()) continue;
             const sgEntHandle& first = t->getTubeSegments().front();
-            if (getRouteTypeForSketchEntity(&first) != property->routeType() ||
-                !isRouteComponentAlive(t->getComponent()))
+            if (!first.isValid() || getRouteTypeForSketchEntity(&first) != type ||
+                !isRouteComponentAlive(t->getComponent()) || !t->getComponent()->getModel(0))
                 continue;
             if (reused) *reused = 1;
             return t->getComponent();
         }
-    }
-    CString lib = route->changeFittingFileNameToFullPath(property->partFileName());
-    if (property->partFileName().IsEmpty() || !fileThere(lib.str())) {
-        CString text;
-        text.Format(L"The part file %s cannot be found.", lib.GetString());
-        hostLogLine("message " + std::to_string(kMsgPartFileMissing));
-        ui_MessageBox(text, MB_ICONEXCLAMATION);
-        return nullptr;
+        // None yet: the property's part as it is named, else the part template.
+        lib = property->partFileName();
+        if (lib.IsEmpty() || !fileThere(lib.str()) || type == moRouteTubing) lib = partTemplatePath();
+        lib = route->changeFittingFileNameToFullPath(lib);
     }
     CString folder, path, config;
     calcNewPartFolder(&folder);
     int reuse = 0;
-    if (tube ? !getLocalTubeFile(lib, folder, property->componentId(), CString(), &path, &config, &reuse,
-                                 property->diameter(), property->routeType(), 0)
+    if (tube ? !getLocalTubeFile(lib, folder, property->componentId(), property->configurationName(), &path, &config,
+                                 &reuse, property->diameter(), type, multiBody ? 1 : 0)
              : !getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
     if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end()) virtualFlag = it->second;
-    if (reused) *reused = 0;
-    return addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+    moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+    if (comp && multiBody && comp->getModel(0))
+        if (int kind = routeKindText(type, sub))
+            comp->getModel(0)->setCustomProperty(ut_LoadString(kStrRouteKindProperty), ut_LoadString(kind));
+    return comp;
 }
 
 int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder, const CString& identifier,
@@ -363,6 +404,7 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         return 0;
     }
     DeleteFileW(tmp.c_str());
+    route->noteGeneratedPartFile(winFiles_c::get().absolute(path));
     if (!m_rebuildGuard) forgetRebuildCaches();
     return result;
 }
@@ -450,10 +492,12 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();
-    if (!getLocalTubeFile(templ, folder, ut_LoadString(19454), CString(), &path, &config, nullptr, 0.0, 1, 1))
+    if (!getLocalTubeFile(templ, folder, ut_LoadString(kStrCoveringPartName), CString(), &path, &config, nullptr, 0.0,
+                          1, 1))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
-    if (comp && comp->getModel(0)) comp->getModel(0)->setCustomProperty(ut_LoadString(12739), ut_LoadString(19454));
+    if (comp && comp->getModel(0))
+        comp->getModel(0)->setCustomProperty(ut_LoadString(kStrRouteKindProperty), ut_LoadString(kStrCoveringPartName));
     return comp;
 }

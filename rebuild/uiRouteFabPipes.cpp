@@ -3,6 +3,9 @@
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
@@ -18,7 +21,9 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -82,7 +87,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         moBaseRouteProperty_c* p = map->getProperty(&line);
         if (!p) p = map->getDefaultProperty();
         moFabRoutePipeRef_c probe(route, nullptr, &line);
-        const double cut = probe.getCutLength();
+        const double cut = probe.getRunLength();
         const double minimum = p ? p->value(moBaseRouteProperty_c::valMinLength) : 0.0;
         if (cut > 1e-9 && cut >= minimum) return false;
         if (errors) errors->addSegmentDeleteElbowError(segmentIdOf(map, line), line.evaluate(0.5));
@@ -100,6 +105,9 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     suObList stale;
     std::set<moFabRoutePipeRef_c*> lengthChanged;
     int anyChange = 0;
+    // Pieces of a run broken by couplings know where they run before they
+    // follow their lines.
+    cutPipesAtCouplings(pipeMap, 0, changed);
     // First pass: the pipes the route has.
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
@@ -154,36 +162,157 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         // Lines of other route kinds are tubes: the tube step takes them.
         if (route->getRouteTypeForSketchEntity(&line) != moRoutePiping) continue;
         if (tooShort(line)) continue;
-        moComponent_c* comp = getNewPipeOrTubeComp(p, nullptr, 0);
-        if (!comp) {
-            route->markNode(1, 1, 0);
-            continue;
+        if (moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, -1.0, -1.0, pipeMap)) {
+            if (pipe->getLength() > 0) {
+                lengthChanged.insert(pipe);
+                // A pipe made on a spool's line (a line split off a spool's
+                // line, say) is part of that spool.
+                if (moBaseRouteProperty_c* own = map->getPropertyEx(&line); own && !own->getSpoolName().IsEmpty())
+                    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(own->getSpoolName(), own->getSpoolColor(),
+                                                                 pipe->getComponent());
+            } else {
+                stale.AddTail(pipe);
+            }
+            *changed = 1;
         }
-        auto* pipe = new moFabRoutePipeRef_c(route, comp, &line);
-        CString lib = p->partFileName();
-        int slash = lib.ReverseFind(L'\\');
-        pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, p->componentId(), comp->file());
-        route->addSmartPipeRef(pipe);
-        // A pipe made on a spool's line joins the spool.
-        if (!p->getSpoolName().IsEmpty())
-            uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(p->getSpoolName(), p->getSpoolColor(), comp);
-        pipe->lockCustomConfig();
-        int out = 0;
-        if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) {
-            lengthChanged.insert(pipe);
-            // A new pipe exists only in the configuration it was made in.
-            suppressCompInConfigs(1, comp, route, routeAssemblyConfigurations(0));
-        } else {
-            stale.AddTail(pipe);
-        }
-        *changed = 1;
-        pipe->unlockCustomConfig();
     }
     deletePipes(&stale, pipeMap, &carry, changed, 0);
     if (carry) *changed = 1;
     // The pipes' parts carry their cut lengths.
     for (moFabRoutePipeRef_c* pipe : route->getPipes())
-        if (lengthChanged.count(pipe) && !pipe->getPathName().IsEmpty())
-            moLocalPartFile_c::setConfigValue(pipe->getPathName(), L"Length", lengthText(pipe->getLength()));
+        if (lengthChanged.count(pipe)) writePipeLength(pipe);
     return 1;
+}
+
+moFabRoutePipeRef_c* uiRouteFab_c::newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* p, double cutFrom,
+                                                 double cutTo, moPipeSketchMap_c* pipeMap) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moComponent_c* comp = route && p ? getNewPipeOrTubeComp(p, nullptr, 0) : nullptr;
+    if (!comp) return nullptr;
+    auto* pipe = new moFabRoutePipeRef_c(route, comp, &line);
+    CString lib = p->partFileName();
+    int slash = lib.ReverseFind(L'\\');
+    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, p->componentId(), comp->file());
+    pipe->setCut(cutFrom, cutTo);
+    route->addSmartPipeRef(pipe);
+    pipe->lockCustomConfig();
+    int out = 0;
+    // A pipe that cannot follow its line keeps length 0: the caller deletes it.
+    if (pipe->update(pipeMap, &out, 0, 0, 0, 0))
+        // A new pipe exists only in the configuration it was made in.
+        suppressCompInConfigs(1, comp, route, routeAssemblyConfigurations(0));
+    pipe->unlockCustomConfig();
+    return pipe;
+}
+
+namespace {
+// Where a coupling sits on a line: from its near to its far end, as
+// distances along the line from the line's start point.
+struct cut_s {
+    double from, to;
+};
+
+double along(const sgLineHandle& line, const mgPoint_c& p) {
+    const mgPoint_c a = line.getLineStartPoint();
+    const mgVector_c d = line.getLineEndPoint() - a;
+    const double len = d.length();
+    return len > 0 ? (p - a).dot(d) / len : 0.0;
+}
+}  // namespace
+
+void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int* changed) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!route || !map) return;
+    // The pipes of each line of the route sketch.
+    std::map<int, std::vector<moFabRoutePipeRef_c*>> byLine;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        sgLineHandle* line = pipe->getLineHandle();
+        if (line && line->isValid() && line->getSketch() == route->getRouteSketch() &&
+            isRouteComponentAlive(pipe->getComponent()))
+            byLine[line->getIndex()].push_back(pipe);
+    }
+    suObList extra;
+    std::set<moFabRoutePipeRef_c*> lengthChanged;
+    for (auto& [index, pipes] : byLine) {
+        const sgLineHandle line = *pipes.front()->getLineHandle();
+        const double len = line.getLength();
+        // The couplings on the line, in order along it.
+        std::vector<cut_s> cuts;
+        for (sgPointHandle* pt : route->getStockLengthPoints()) {
+            moComponent_c* c = map->getCoupling(pt->getIndex());
+            if (!c || !isRouteComponentAlive(c) || !pt->isValid()) continue;
+            const mgPoint_c at = pt->getPoint();
+            const double t = along(line, at);
+            if (t <= 1e-9 || t >= len - 1e-9 || !line.isPointOnEnt(at, 1e-6)) continue;
+            cut_s cut{t, t};
+            if (moModel_c* m = c->getModel(0))
+                for (moConnectionPoint_c* cp : m->getConnectionPoints()) {
+                    const double e = along(line, c->getTransform().transform(cp->getPoint()));
+                    cut.from = std::min(cut.from, e);
+                    cut.to = std::max(cut.to, e);
+                }
+            cuts.push_back(cut);
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const cut_s& a, const cut_s& b) { return a.from < b.from; });
+        // The pieces keep the order their pipes have along the line.
+        std::stable_sort(pipes.begin(), pipes.end(), [&](moFabRoutePipeRef_c* a, moFabRoutePipeRef_c* b) {
+            return along(line, a->getComponent()->getTransform().transform(mgPoint_c(0, 0, 0))) <
+                   along(line, b->getComponent()->getTransform().transform(mgPoint_c(0, 0, 0)));
+        });
+        const size_t pieces = cuts.size() + 1;
+        auto cutOf = [&](size_t k, double* from, double* to) {
+            *from = k == 0 ? -1.0 : cuts[k - 1].to;
+            *to = k + 1 == pieces ? -1.0 : cuts[k].from;
+        };
+        for (size_t k = 0; k < pipes.size(); ++k) {
+            double from = 0, to = 0;
+            if (k < pieces) cutOf(k, &from, &to);
+            else from = to = 0.0;  // a piece of no length: the pipe goes
+            moFabRoutePipeRef_c* pipe = pipes[k];
+            if (!make) {
+                pipe->setCut(from, to);
+                continue;
+            }
+            if (k >= pieces) {
+                extra.AddTail(pipe);
+                continue;
+            }
+            const double before = pipe->getLength();
+            pipe->setCut(from, to);
+            int out = 0;
+            if (!pipe->update(pipeMap, &out, 0, 0, 0, 0)) extra.AddTail(pipe);
+            else if (out || pipe->getLength() != before) lengthChanged.insert(pipe);
+        }
+        if (!make) continue;
+        moBaseRouteProperty_c* p = map->getProperty(&line);
+        if (!p) p = map->getDefaultProperty();
+        for (size_t k = pipes.size(); k < pieces && p; ++k) {
+            double from = 0, to = 0;
+            cutOf(k, &from, &to);
+            moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, from, to, pipeMap);
+            if (!pipe) continue;
+            if (pipe->getLength() > 0) lengthChanged.insert(pipe);
+            else extra.AddTail(pipe);
+            if (changed) *changed = 1;
+        }
+    }
+    if (!make) return;
+    int carry = 0;
+    deletePipes(&extra, pipeMap, &carry, changed, 0);
+    if (carry && changed) *changed = 1;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes())
+        if (lengthChanged.count(pipe)) writePipeLength(pipe);
+}
+
+void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
+    if (!pipe || pipe->getPathName().IsEmpty()) return;
+    const CString text = lengthText(pipe->getLength());
+    moLocalPartFile_c::setConfigValue(pipe->getPathName(), L"Length", text);
+    // The part open in the session reads the same length (its mass follows it).
+    moModel_c* model = pipe->getComponent() ? pipe->getComponent()->getModel(0) : nullptr;
+    if (moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr) {
+        if (configs->count()) configs->setConfigProperty(configs->getActiveName(), L"Length", text);
+        else model->setCustomProperty(L"Length", text);
+    }
 }

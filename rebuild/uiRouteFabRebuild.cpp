@@ -111,6 +111,8 @@ int uiRouteFab_c::updateFabRoute() {
         updateAndCreateNewElbows(&pipeMap, &changed);
         updateAndCreateNewPipes(&pipeMap, &changed);
         AddCouplingsAtStockLengths();
+        // The pipe step's modes: the pipes end at the couplings just placed.
+        if (m_updateMode == 0 || m_updateMode == 2) cutPipesAtCouplings(&pipeMap, 1, &changed);
         updateAndCreateNewTubes(&pipeMap, &changed);
         updateAllCoverings(&pipeMap, &changed);
         updateAllFittingCoverings(&pipeMap, &changed);

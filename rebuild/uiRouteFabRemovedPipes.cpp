@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -56,7 +57,13 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
     }
     if (length == 0.0 && map->getInlineFitting(S.getIndex()) && map->getInlineFitting(E.getIndex()))
         length = route->getDefaultLengthValue();
-    if (flag == 0 && !(length > kZeroLength)) length += route->getDefaultLengthValue();
+    if (flag == 0) {
+        // The segment's extra length goes on; a line left without length
+        // gets the route's default.
+        const moBaseRouteProperty_c* p = map->getProperty(&line);
+        if (p && p->extraLength() > kZeroLength) length += p->extraLength();
+        else if (!(length > kZeroLength)) length += route->getDefaultLengthValue();
+    }
 
     auto* undo = new skUndoObject(top, sk, L"Remove Pipe", 0, nullptr, 1);
     const mgPoint_c start = S.getPoint();

@@ -194,6 +194,9 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         }
         // The component is the route assembly's own: the tube refers to it.
         auto* tube = new moFabRouteTubeRef_c(route, comp, chain);
+        // A tube on a part the route's segments share is one of its bodies.
+        if (reused) tube->setSharedComponent(1);
+        if (reused || isMultiBodyTube(prop, type, sub)) tube->setMultiBody(1);
         route->addSmartTubeRef(tube);
         if (moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr()) {
             if (moPipeSlopeDetails_s* d = slopedLine(slopes, chain)) {

@@ -66,9 +66,7 @@ int rtuiDisplaySwitcher_c::switchToTempGraphics() {
 void rtuiDisplaySwitcher_c::forgetComponent(const moComponent_c* comp) {
     if (!comp) return;
     while (POSITION pos = m_hidden.Find(const_cast<moComponent_c*>(comp))) m_hidden.RemoveAt(pos);
-    m_before.erase(std::remove_if(m_before.begin(), m_before.end(),
-                                  [comp](const componentDisplay_s& d) { return d.comp == comp; }),
-                   m_before.end());
+    std::erase_if(m_before, [comp](const componentDisplay_s& d) { return d.comp == comp; });
 }
 
 void rtuiDisplaySwitcher_c::rememberComponent(moComponent_c* comp) {

@@ -2,42 +2,43 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteStatusBarUtils.h"
+#include "routing/moClipDiameterSpecification.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
-#include "routing/moRouteLibrary.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
-constexpr int kClipAtPoint = 9;
-constexpr int kClipOnLine = 32;
+constexpr int kClipAtPoint = sgConstraintCoincident;
+constexpr int kClipOnLine = sgConstraintOnAxis;
+constexpr int kMsgClipOwnerRefuses = 18622;
+constexpr int kStatusPane = 0, kStatusWidth = 70;
 
-// The clip component an external entity of the sketch stands for, or null.
-moComponent_c* clipOf(const sgSketch* sk, const sgEntHandle& e) {
+// The component an external entity of the sketch was brought in through
+// (its reference wrapper's, else the entity's own reference), or null.
+moComponent_c* componentOf(const sgSketch* sk, const sgEntHandle& e) {
     if (!e.isValid() || !e.isExternal(1)) return nullptr;
+    for (const sgRefWrapper_s& w : e.getRefWrappers())
+        if (w.component && w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)))
+            return static_cast<moComponent_c*>(w.component);
     auto* o = static_cast<const CObject*>(sk->getExternalReference(e));
     if (!o || !o->IsKindOf(RUNTIME_CLASS(moComponent_c))) return nullptr;
-    auto* comp = const_cast<moComponent_c*>(static_cast<const moComponent_c*>(o));
-    moModel_c* m = comp->getModel(0);
-    CString kind;
-    return m && m->getCustomProperty(L"RouteComponentType", &kind) && kind.CompareNoCase(L"Clip") == 0 ? comp : nullptr;
+    return const_cast<moComponent_c*>(static_cast<const moComponent_c*>(o));
 }
 
-// Configurations of the clip whose "Diameter" is the route's.
-std::vector<CString> matchingConfigs(moModel_c* m, double diameter) {
-    std::vector<CString> out;
-    moConfigurationMgr_c* mgr = m->configurationMgr();
-    for (int i = 0; i < mgr->count(); ++i) {
-        double d = 0.0;
-        if (moRouteLibrary_c::number(mgr->getConfiguration(i)->properties, L"Diameter", &d) &&
-            std::fabs(d - diameter) <= 1e-6)
-            out.push_back(mgr->getConfiguration(i)->name);
-    }
-    return out;
+// The clip may take another configuration in the model that files it: the
+// owner and the clip's part are there and neither is locked.
+bool ownerAllowsChange(const moComponent_c* clip) {
+    const moModel_c* owner = clip->parent();
+    const moModel_c* part = clip->getModel(0);
+    return owner && part && !owner->isLocked(0) && !part->isLocked(0) && part->configurationMgr();
 }
 }  // namespace
 
@@ -52,14 +53,14 @@ int uiFastenerUpdate_c::updateAllSegmentClips() {
     moPipeSketchMap_c map(route);
     std::vector<sgSegmentHandle> segments;
     map.getAllSegments(route, 1, &segments);
+    uiRouteStatusBarUtils_c status(kStatusPane, kStatusWidth);
     for (const sgSegmentHandle& seg : segments) {
         if (seg.getType() != sgEntHandle::typeLine) continue;
         double diameter = 0.0;
         route->getLineValue(&seg, 0, &diameter);
+        const moClipDiameterSpecification_c spec(diameter);
         // Clips at the line's first end, else clips on the line itself.
         std::vector<int> rels;
-        sgPointHandle end = seg.getStartPointHandle();
-        int kind = kClipAtPoint;
         auto collect = [&](const sgEntHandle& on, int k) {
             std::vector<int> all;
             sk->getConstraints(on, &all);
@@ -67,24 +68,29 @@ int uiFastenerUpdate_c::updateAllSegmentClips() {
                 if (const sgRelation_s* rel = sk->getRelation(r); rel && !rel->deleted && rel->kind == k)
                     rels.push_back(r);
         };
-        collect(end, kClipAtPoint);
-        if (rels.empty()) {
-            kind = kClipOnLine;
-            collect(seg, kClipOnLine);
-        }
-        (void)kind;
+        collect(seg.getStartPointHandle(), kClipAtPoint);
+        if (rels.empty()) collect(seg, kClipOnLine);
         for (int r : rels) {
             const sgRelation_s* rel = sk->getRelation(r);
             for (int i = 0; i < rel->entCount; ++i) {
-                moComponent_c* clip = clipOf(sk, rel->ents[i]);
-                if (!clip) continue;
-                moModel_c* m = clip->getModel(0);
-                std::vector<CString> fit = matchingConfigs(m, diameter);
-                if (fit.empty()) continue;
-                CString current = m->configurationMgr()->getActiveName();
-                if (fit.front().CompareNoCase(current) == 0) continue;
-                m->configurationMgr()->setCurConfig(fit.front());
-                m_changed = 1;
+                moComponent_c* clip = componentOf(sk, rel->ents[i]);
+                moModel_c* m = clip ? clip->getModel(0) : nullptr;
+                if (!m || !spec.iIsClipModel(m)) continue;
+                std::vector<CString> fit;
+                spec.getMatchingConfigs(m, m->configurationMgr(), &fit);
+                const CString current = m->configurationMgr() ? m->configurationMgr()->getActiveName() : CString();
+                if (fit.empty() || (fit.size() == 1 && fit.front().CompareNoCase(current) == 0)) continue;
+                if (!ownerAllowsChange(clip)) {
+                    // The clip keeps its configuration; the walk goes on.
+                    status.setPrompt(ut_LoadString(kMsgClipOwnerRefuses));
+                    continue;
+                }
+                const CString shown =
+                    clip->getReferencedConfiguration().IsEmpty() ? current : clip->getReferencedConfiguration();
+                if (fit.front().CompareNoCase(shown) == 0) continue;
+                // The component shows the configuration: the assembly keeps
+                // it when saved.
+                if (route->changeCompConfig(clip, fit.front())) m_changed = 1;
             }
         }
     }

@@ -187,7 +187,7 @@ public:
     virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
     void addFittingAtSketchPoint(uoSelectedObj_c* sel) override;
     virtual void updateSegmentDataFromStore();
-    virtual int updateRouteFromElectricalStore(int selector);
+    int updateRouteFromElectricalStore(int selector) override;
     virtual void openCableWireLibrary();
     virtual void openComponentLibrary();
     virtual int writeFromToAndWireRouteLists();
@@ -275,7 +275,9 @@ public:
     virtual void iApiAddWireData(VARIANT* a, VARIANT* b);
     // (removeActiveRoute: uiRouteBase_c)
     void CleanupRouteFabSketchHelper() override;
-    virtual void updateAddedCableProps(const sgEntHandle* ent);
+    // A standard cable was added on the entity's segment: 1 accepted (or
+    // nothing to do), 0 refused. The host learns it through addStandardCable.
+    virtual int updateAddedCableProps(const sgEntHandle* ent);
     virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
     virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
     virtual int getRouteProperty(const sgEntHandle* ent);
@@ -476,6 +478,17 @@ public:
     void unrouteThroughClip(int a, int b, int c) override;
     void iGetJunctionDescription(CString* out, moJunction_c* junction);
     void iGetSpliceComponentList(CStringArray* out);
+    // The splices of the route as the lists name them: a splice component
+    // by its reference name, a splice without component by its junction's
+    // name; each with the route segment it sits on (kNoSegment when none)
+    // and, for a component, its first connection point in assembly space.
+    struct spliceOnRoute_s {
+        CString name;
+        unsigned segmentId;
+        mgPoint_c location;
+        bool hasComponent;
+    };
+    std::vector<spliceOnRoute_s> getSplicesOnRoute();
     moComponent_c* addPartFileAsComponent(const CString& path, int open, const CString& config, int a, int b);
     void calcNewPartFolder(CString* folder);
     int createFixedLengthManipulators(rtFixedLengthData_c* data);
@@ -499,14 +512,32 @@ public:
     int updateAllCoverings(moPipeSketchMap_c* pipeMap, int* changed);
     int updateAllFittingCoverings(moPipeSketchMap_c* pipeMap, int* changed);
     void AddCouplingsAtStockLengths();
+    // Pipes end at the couplings: each line's run is one pipe per piece
+    // between its couplings, in order along the line (existing pipes keep
+    // their order). With make 0 the pieces are only told where they run
+    // (a pipe beyond the last piece is told a piece of no length); with
+    // make 1 missing pieces get new pipes and extra pipes are deleted.
+    void cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int* changed);
+    // A new pipe on the line from the property's part, registered with the
+    // route and brought to its line (null when no part could be made).
+    moFabRoutePipeRef_c* newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* property, double cutFrom,
+                                       double cutTo, moPipeSketchMap_c* pipeMap);
+    // The pipe's part file carries its cut length.
+    void writePipeLength(moFabRoutePipeRef_c* pipe);
     int deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map);
     void AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at);
+    // Start S, direction u and length D of the pipe run of a line.
+    static double getRequiredPipeLength(moFabricatedRoute_c* route, const sgLineHandle* line, mgPoint_c* start,
+                                        mgVector_c* dir);
     int delFitting(moFabRouteCompFactory_c* ref);
     int deleteFittings(suObList* list, int* pending, int* changed, int rebuildNow);
     int deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed, int rebuildNow);
     int deleteOldElbowSegments(moPipeSketchMap_c* pipeMap);
     int iFilterFittingForUpdate(moFabRouteCompFactory_c* ref);
     moComponent_c* getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube);
+    // 1 when the segments of the property (of that route type and sub-type)
+    // are bodies of one shared tube part.
+    static int isMultiBodyTube(const moBaseRouteProperty_c* property, int type, int sub);
     int getLocalPipeFile(const CString& libFile, const CString& folder, const CString& identifier, CString* outPath,
                          CString* outConfig, int* reused, double diameter);
     int iSpawnLocalPipeFile(const CString& libFile, const CString& folder, const CString& config,
@@ -628,9 +659,12 @@ public:
     // One clip line of the re-routing: the spline at it closes the gap,
     // keeping its shape or straightened.
     void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
+    // The host's call after it added a standard cable: the answer of
+    // updateAddedCableProps.
+    int addStandardCable(const sgEntHandle* ent) override;
     // The standard cable being added fitted to the entity's segment: 1
     // accepted or nothing to do, 0 refused (nothing changed).
-    int addStandardCable(const sgEntHandle* ent) override;
+    int fitStandardCable(const sgEntHandle* ent);
 
 protected:
     // Takes a component out of its assembly and frees it; logged.

@@ -14,7 +14,6 @@ void uiRouteFab_c::produceChainAndCompTarget(moComponent_c* comp, moComponent_c*
     iProduceChainAndCompTarget(comp, target, chain, outTarget);
 }
 
-
 void uiRouteFab_c::toggleRouteDisplayMode() {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (!r) return;
@@ -26,5 +25,3 @@ void uiRouteFab_c::toggleRouteDisplayMode() {
 void uiRouteFab_c::updateFasteners() {
     uiFastenerUpdate_c update(this);
 }
-
-

@@ -405,12 +405,25 @@ void uiRouteFab_c::addSpliceJunctionPtToFolder(moFeature_c* feature) {
     if (folder) folder->moveFeatureToEndTag(feature);
 }
 
-void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {
+namespace {
+// The route segment a splice at the point sits on: the first segment the
+// route sketch chains an entity at the point into.
+unsigned spliceSegmentAt(moPropertySketchMap_c* map, const sgPointHandle& pt) {
+    for (const sgEntHandle& seg : segmentsAt(pt))
+        if (const unsigned id = map->getSegmentID(&seg); id != moBaseRouteProperty_c::kNoSegment) return id;
+    return moBaseRouteProperty_c::kNoSegment;
+}
+}  // namespace
+
+std::vector<uiRouteFab_c::spliceOnRoute_s> uiRouteFab_c::getSplicesOnRoute() {
+    std::vector<spliceOnRoute_s> out;
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moModel_c* model = top ? top->getModel() : nullptr;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    if (!out || !model) return;
+    if (!model) return out;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    if (route) route->getAllFittings(&fittings);
     std::vector<std::pair<moComponent_c*, mgXform_c>> walk;
     for (moComponent_c* c : model->getComponents()) walk.emplace_back(c, c->getTransform());
     for (size_t i = 0; i < walk.size(); ++i) {
@@ -424,23 +437,37 @@ void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {
         if (moRouteCompUtils_c::GetComponentType(m) != moRouteCompUtils_c::kSpliceType ||
             m->getConnectionPoints().empty())
             continue;
-        const mgPoint_c p = walk[i].second.transform(m->getConnectionPoints().front()->getPoint());
-        unsigned segment = moBaseRouteProperty_c::kNoSegment;
-        if (route && map)
-            for (moFabRouteFittingRef_c* f : [&] {
-                     std::vector<moFabRouteFittingRef_c*> all;
-                     route->getAllFittings(&all);
-                     return all;
-                 }())
+        spliceOnRoute_s splice{c->getComponentReference().IsEmpty() ? c->name() : c->getComponentReference(),
+                               moBaseRouteProperty_c::kNoSegment,
+                               walk[i].second.transform(m->getConnectionPoints().front()->getPoint()), true};
+        if (map)
+            for (moFabRouteFittingRef_c* f : fittings)
                 if (f->getComponent() == c && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
                     if (const sgEntHandle* h = static_cast<moFabRouteInLineFittingRef_c*>(f)->getHandle();
                         h && h->isPoint())
-                        for (const sgEntHandle& seg : segmentsAt(sgPointHandle(*h)))
-                            if ((segment = map->getSegmentID(&seg)) != moBaseRouteProperty_c::kNoSegment) break;
-        const CString name = c->getComponentReference().IsEmpty() ? c->name() : c->getComponentReference();
+                        splice.segmentId = spliceSegmentAt(map, sgPointHandle(*h));
+        out.push_back(splice);
+    }
+    // Splices without component are junctions marked so.
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    for (int p = 0; sk && map && p < sk->slotCount(sgEntHandle::typePoint); ++p) {
+        moJunction_c* j = map->getJunction(p);
+        if (!j || !j->isSplicePoint() || !j->isSpliceWithoutComp()) continue;
+        const sgPointHandle pt(sk, p);
+        out.push_back(
+            {j->getJPName().IsEmpty() ? j->name() : j->getJPName(), spliceSegmentAt(map, pt), pt.getPoint(), false});
+    }
+    return out;
+}
+
+void uiRouteFab_c::iGetSpliceComponentList(CStringArray* out) {
+    if (!out) return;
+    for (const spliceOnRoute_s& splice : getSplicesOnRoute()) {
+        if (!splice.hasComponent) continue;
         char buf[128];
-        std::snprintf(buf, sizeof buf, " %.9f %.9f %.9f %d", p.x(), p.y(), p.z(), static_cast<int>(segment));
-        out->Add(CString(name.str() + fromUtf8(buf)));
+        std::snprintf(buf, sizeof buf, " %.9f %.9f %.9f %d", splice.location.x(), splice.location.y(),
+                      splice.location.z(), static_cast<int>(splice.segmentId));
+        out->Add(CString(splice.name.str() + fromUtf8(buf)));
     }
 }
 

@@ -179,6 +179,8 @@ void uiStartRouteDlg_c::OnOK() {
         ui_MessageBoxId(kMsgCannotWrite, MB_OK);
         return;
     }
+    // The empty file goes again unless a saved route takes its name.
+    if (!existed) winFiles_c::get().noteProbeFile(name.str());
     if (existed && ui_MessageBox(ut_FormatString1(kMsgFileExists, name), MB_YESNO) != IDYES) return;
     uiEnvironment_c::get()->setRouteAssyTemplateName(m_template);
     uiDialog_c::OnOK();

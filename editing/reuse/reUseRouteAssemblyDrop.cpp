@@ -15,6 +15,7 @@
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
+#include "model/moReferenceChain.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -54,13 +55,34 @@ CString insertConfiguration(moConfigurationMgr_c* mgr) {
     return name;
 }
 
+// The source as the assembly holds it, loaded on its own (not the dragged
+// document, which the preview shows).
+moModel_c* placedSource(const moModel_c* assembly, moModel_c* source) {
+    std::vector<moReferenceChain_c> chains;
+    moRefChainMgr_c::getRefChainsForModel(assembly, &chains, source, 1);
+    for (const moReferenceChain_c& chain : chains) {
+        moComponent_c* tail = chain.getTailRef();
+        moModel_c* m = tail ? tail->getModel(0) : nullptr;
+        if (m && m != source) return m;
+    }
+    return nullptr;
+}
+
 // The family identity of the source: kept when it has one, else a new GUID.
-CString familyIdentity(reUseRouteDragDropCmd_c& cmd, moModel_c* source) {
+// The dragged document is the source file opened on its own and becomes the
+// copy at the save, so the identity also goes to the source as the assembly
+// holds it: a second re-use finds it there, and the source keeps it when
+// the assembly is saved.
+CString familyIdentity(reUseRouteDragDropCmd_c& cmd, moModel_c* source, moModel_c* placed) {
     CString id = cmd.GetUniqIdFromCustomProperty(source);
-    if (!id.IsEmpty()) return id;
-    GUID g{};
-    if (CoCreateGuid(&g) == S_OK) id = CString(StringFromGUID(g));
-    cmd.SetUniqIdToCustomProperty(source, id);
+    if (id.IsEmpty() && placed) id = cmd.GetUniqIdFromCustomProperty(placed);
+    if (id.IsEmpty()) {
+        GUID g{};
+        if (CoCreateGuid(&g) == S_OK) id = CString(StringFromGUID(g));
+    }
+    if (cmd.GetUniqIdFromCustomProperty(source) != id) cmd.SetUniqIdToCustomProperty(source, id);
+    if (placed && placed != source && cmd.GetUniqIdFromCustomProperty(placed).IsEmpty())
+        cmd.SetUniqIdToCustomProperty(placed, id);
     return id;
 }
 }  // namespace
@@ -87,12 +109,19 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
 
     moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
     const CString configuration = insertConfiguration(sourceConfigs);
-    const CString identity = familyIdentity(*this, source);
+    const CString identity = familyIdentity(*this, source, placedSource(doc->getModel(), source));
 
     // The copy: the source saved under the new name, its virtual state kept.
+    // A copy that cannot be written is not inserted; the person is told why
+    // and can drop again.
     const int wasVirtual = source->isVirtualComp();
-    m_sourceDoc->iFileSaveAs(m_fileName, 4);
+    const int saved = m_sourceDoc->iFileSaveAs(m_fileName, 4);
     source->setVirtualComp(wasVirtual);
+    if (!saved) {
+        ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
+        m_abortable = 1;
+        return 0;
+    }
     int wasOpen = 0;
     uiModelDoc_c* copyDoc = am_GetApp()->startFileOpen(0, m_fileName, 0, &wasOpen);
     moModel_c* copy = copyDoc ? copyDoc->getModel() : nullptr;

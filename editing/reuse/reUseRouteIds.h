@@ -4,6 +4,8 @@
 enum reUseRouteIds_e : int {
     // "%1" folder of the copy does not exist.
     reUseMsgFolderMissing = 13769,
+    // "%1" the copy could not be saved under that name.
+    reUseMsgCopyNotSaved = 90005,
     // A route assembly dropped into a route assembly.
     reUseMsgRouteIntoRoute = 59999,
     // The name of a default configuration.

@@ -22,6 +22,7 @@
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/uiModelDoc.h"
@@ -241,27 +242,13 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
                 if (of && of != edge) related.push_back(sketchEntityId(other));
             }
             if (tubing && e.getType() == sgEntHandle::typeLine) symmetryPoints(sk, e, &heldPoints);
-            dropFromTubes(route, e);
-            sgEntHandle(e).doDelete();
-        }
-        if (tubing)
-            for (const sgEntHandle& e : plan.ends)
-                if (e.getType() == sgEntHandle::typeLine) symmetryPoints(sk, e, &heldPoints);
-        for (int p : heldPoints) {
-            sgPointHandle point(sk, p);
-            suDynamicArray<sgEntHandle> users;
-            if (point.isValid() && point.getEntitiesUsingPoint(-1, 8, nullptr, &users) == 0) point.doDelete();
         }
 
-        // Junction members that stood on what went are put on the spline.
-        std::vector<std::pair<moJunction_c*, size_t>> orphans;
-        for (const sgPointHandle& p : {plan.a, plan.b})
-            if (moJunction_c* j = map->getJunction(&p))
-                for (size_t i = 0; i < j->getComponentList().size(); ++i)
-                    if (!j->getComponentList()[i]->isValid() &&
-                        std::find(orphans.begin(), orphans.end(), std::pair{j, i}) == orphans.end())
-                        orphans.emplace_back(j, i);
-
+        // The spline is asked for with the middle gone (its ends then meet
+        // only the kept pieces); a refused one gets the middle back, so the
+        // segment stays in one piece.
+        std::unique_ptr<sgSketchSnapshot_c> middle = std::make_unique<sgSketchSnapshot_c>(sk);
+        for (const sgEntHandle& e : plan.interior) sgEntHandle(e).doDelete();
         suDynamicArray<sgEntHandle> atA, atB;
         const int usedA = plan.a.getEntitiesUsingPoint(-1, 1, nullptr, &atA);
         const int usedB = plan.b.getEntitiesUsingPoint(-1, 1, nullptr, &atB);
@@ -279,8 +266,32 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
             if (generator.generate(&from, &to, true) && generator.getCreatedSpline())
                 spline = std::make_unique<sgSplineHandle>(*generator.getCreatedSpline());
         }
-        // A refused spline takes no junction and no tangency.
-        if (!spline || !spline->isValid()) continue;
+        // A refused spline takes no junction and no tangency, and nothing of
+        // the segment goes.
+        if (!spline || !spline->isValid()) {
+            middle->restore();
+            continue;
+        }
+        middle.reset();
+
+        for (const sgEntHandle& e : plan.interior) dropFromTubes(route, e);
+        if (tubing)
+            for (const sgEntHandle& e : plan.ends)
+                if (e.getType() == sgEntHandle::typeLine) symmetryPoints(sk, e, &heldPoints);
+        for (int p : heldPoints) {
+            sgPointHandle point(sk, p);
+            suDynamicArray<sgEntHandle> users;
+            if (point.isValid() && point.getEntitiesUsingPoint(-1, 8, nullptr, &users) == 0) point.doDelete();
+        }
+
+        // Junction members that stood on what went are put on the spline.
+        std::vector<std::pair<moJunction_c*, size_t>> orphans;
+        for (const sgPointHandle& p : {plan.a, plan.b})
+            if (moJunction_c* j = map->getJunction(&p))
+                for (size_t i = 0; i < j->getComponentList().size(); ++i)
+                    if (!j->getComponentList()[i]->isValid() &&
+                        std::find(orphans.begin(), orphans.end(), std::pair{j, i}) == orphans.end())
+                        orphans.emplace_back(j, i);
         const sgPointHandle splineEnd = spline->getEndPointHandle();
         const moJunction_c* atEnd = map->getJunction(&splineEnd);
         for (auto [j, i] : orphans)

@@ -6,8 +6,12 @@
 #include "app/messageBox.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
+#include "routing/elecDataStreamManager.h"
+#include "routing/moFabricatedRoute.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
@@ -23,6 +27,14 @@ appRouteDocCreator_c::~appRouteDocCreator_c() = default;
 
 namespace {
 CAmApp* g_app = nullptr;
+
+// Messages of opening a document.
+constexpr int kMsgDocumentNotOpened = 90001;
+constexpr int kMsgComponentsNotRead = 90004;
+// The from-to stream of a document's storage, and the selector of every
+// electrical stream.
+constexpr int kFromToStream = 8;
+constexpr int kAllStreams = 0;
 
 std::wstring titleOf(const std::wstring& path) {
     size_t s = path.find_last_of(L"\\/");
@@ -95,6 +107,26 @@ uiModelDoc_c* CAmApp::getOpenDocument(const CString& name) const {
     return nullptr;
 }
 
+namespace {
+// The electrical routes of an assembly whose wires are not read from a
+// from-to list file of their own take them, with their segment data, from
+// the electrical streams the assembly's storage keeps.
+void loadElectricalStreams(uiModelDoc_c* doc) {
+    if (!CAmApp::routeDocCreator || !doc->getModel() ||
+        !doc->storages().count(elecDataStreamManager_c::streamName(kFromToStream)))
+        return;
+    for (moComponent_c* c : doc->getModel()->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        if (!route || !route->isElectricalRoute() || route->getWireList()) continue;
+        uiBaseDoc_c* routeDoc = CAmApp::routeDocCreator->newUiRouteFab_c(route, doc);
+        if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            static_cast<uiAssemblyDoc_c*>(routeDoc)->updateRouteFromElectricalStore(kAllStreams);
+        delete routeDoc;
+    }
+}
+}  // namespace
+
 uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     std::wstring abs = winFiles_c::get().absolute(path.str());
     if (uiModelDoc_c* d = findDocument(CString(abs))) {
@@ -107,7 +139,8 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
         hostLogLine("document not opened " + toUtf8(abs) + ": " + why);
         // A silent open (the part template's first switch held off) reports nothing.
         if (partDocTemplate()->getActivateOnMatch())
-            ui_MessageBox(ut_FormatString1(90001, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
+            ui_MessageBox(ut_FormatString1(kMsgDocumentNotOpened, CString(abs + L": " + fromUtf8(why))),
+                          MB_ICONEXCLAMATION);
         return nullptr;
     }
     uiModelDoc_c* doc = nullptr;
@@ -133,8 +166,20 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     doc->setComObject(new hostDocument_c(doc));
     m_docs.push_back(doc);
     hostLogLine("document opened " + toUtf8(abs));
+    // The document opened, but a component it names was not read: one
+    // message tells every such component and why, so a lost route sub-assembly
+    // is not found out only at the next rebuild.
+    if (!data.unresolved.empty() && partDocTemplate()->getActivateOnMatch()) {
+        std::string list;
+        for (const std::string& u : data.unresolved) list += (list.empty() ? "" : "; ") + u;
+        ui_MessageBox(ut_FormatString1(kMsgComponentsNotRead, CString(abs + L": " + fromUtf8(list))),
+                      MB_ICONEXCLAMATION);
+    }
     // With routing loaded an assembly gets its routing command map at once.
-    if (data.type == moModel_c::kindAssembly) static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
+    if (data.type == moModel_c::kindAssembly) {
+        static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
+        loadElectricalStreams(doc);
+    }
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});
     if (activate) activateDocument(doc);
     return doc;

@@ -2,14 +2,58 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+// The components below the model whose files were never written (missing,
+// or the empty file a name was proved with): those held in memory go to
+// unwritten, the others are lost.
+void neverWritten(moModel_c* m, std::vector<std::pair<moModel_c*, CString>>* unwritten,
+                  std::vector<std::string>* lost) {
+    for (moComponent_c* c : m->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        const CString file = sub && !sub->pathName().IsEmpty() ? sub->pathName() : c->file();
+        if (fileSizeOf(file.str()) <= 0) {
+            bool listed = false;
+            for (const auto& u : *unwritten) listed = listed || u.first == sub;
+            if (sub && !listed) unwritten->push_back({sub, file});
+            else if (!sub) lost->push_back(toUtf8(winFiles_c::get().absolute(file.str())));
+        }
+        if (sub) neverWritten(sub, unwritten, lost);
+    }
+}
+}  // namespace
 
 int hostDocSteps_c::save(const std::string& path, std::string* why) {
     uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
     if (!doc) {
         *why = "no active document to save";
         return 0;
+    }
+    if (!path.empty()) {
+        // A copy refers to its components by file: one that was never
+        // written (a new route assembly) is written first, else the copy
+        // would open without it.
+        std::vector<std::pair<moModel_c*, CString>> unwritten;
+        std::vector<std::string> lost;
+        if (doc->getModel()) neverWritten(doc->getModel(), &unwritten, &lost);
+        if (!lost.empty()) {
+            std::string names;
+            for (const std::string& n : lost) names += (names.empty() ? "" : ", ") + n;
+            *why = "document not saved: it refers to documents never written and not open: " + names;
+            return 0;
+        }
+        for (const auto& [model, file] : unwritten)
+            if (!uiModelDoc_c::DoSave(model, file)) {
+                *why = "document not saved: " + toUtf8(file.str()) + " could not be written";
+                return 0;
+            }
     }
     int ok = path.empty() ? doc->save() : doc->saveCopyAs(CString(fromUtf8(path)));
     if (!ok) *why = "document not saved";
@@ -27,10 +71,14 @@ int hostDocSteps_c::rebuild(std::string* why) {
         *why = "no route is being edited";
         return 0;
     }
-    // A refused rebuild (one already running, a route missing its parts)
-    // is no rebuilt route.
-    const int answered = route->updateFabRoute();
-    hostLogLine(answered ? "route rebuilt" : "route rebuild answered 0");
+    // The route document refuses a rebuild it cannot make (no parent, top or
+    // route sketch, or one already running): that is no rebuilt route.
+    if (!route->updateFabRoute()) {
+        hostLogLine("route rebuild answered 0");
+        *why = "the route was not rebuilt";
+        return 0;
+    }
+    hostLogLine("route rebuilt");
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
+#include "sketch/sgSplineRefusal.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSketch.h"
@@ -27,6 +28,12 @@ uiAssemblyDoc_c* shrinkWrapSubassembly() {
 int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::string* why) {
     if (name == "libFeatWnd") {
         uiEnvironment_c::get()->m_libFeatWnd = value ? 1 : 0;
+        return 1;
+    }
+    if (name == "refuseSplines") {
+        if (value < 0) return scriptFail(why, "refuseSplines needs a count of 0 or more");
+        sg_RefuseSplinesFrom(value);
+        hostLogLine("host state " + name + " = " + std::to_string(value));
         return 1;
     }
     if (!doc) return scriptFail(why, "no document for host state " + name);

@@ -2,18 +2,23 @@
 #include "afx/CString.h"
 #include "afx/CStringArray.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/CableDataListStream.h"
 #include "routing/StdCableData.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
@@ -23,6 +28,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -201,7 +207,8 @@ void giveRouteProperty(moFabricatedRoute_c* route, const sgEntHandle& made, cons
 
 // The clip line along axis AXIS of clamp NAME (a component of the edited
 // route, else of the top assembly): the axis brought into the route sketch,
-// a route line between its ends tied to it (collinear).
+// a route line between its ends tied to it on axis, as the clip update
+// reads a clip on a line.
 int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     const size_t blank = s.text.find(' ');
     const std::string name = s.text.substr(0, blank);
@@ -227,7 +234,7 @@ int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     const int index = sk->addLine(a, b);
     if (index < 0) return scriptFail(why, "the route sketch refused the line");
     const sgLineHandle line(sk, index);
-    sk->addConstraint(sgConstraintCollinear, &line, &ext);
+    sk->addConstraint(sgConstraintOnAxis, &line, &ext);
     giveRouteProperty(h.route, line, a, b);
     hostLogLine("clip line " + std::to_string(index) + " on " + name + " " + axisName + " from point " +
                 std::to_string(a.getIndex()) + " to point " + std::to_string(b.getIndex()));
@@ -264,13 +271,92 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
                 " to point " + std::to_string(points.back()));
     return 1;
 }
+// The host's automation flattens the edited route (kind, drawing, name).
+int flattenApi(const harness_s& h, const hostScriptStep_s& s) {
+    const int answer = h.routeDoc->iApiCreateFlattenRoute(s.kind, 1, 0.0, 0.0, 1, s.value, CString(), CString(),
+                                                          CString(), CString(fromUtf8(s.text)), 0);
+    hostLogLine("flatten api answered " + std::to_string(answer));
+    // The host brings the new flattened route up to date after the call.
+    if (moFlattenedRoute_c* flat = answer == 0 ? h.route->getFlattenedRoute() : nullptr)
+        hostRouteHooks_c::updateFlatRoute(flat, 0);
+    return 1;
+}
+
+// The configurations of the top assembly, the active one marked.
+int logConfigurations(std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moConfigurationMgr_c* mgr = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr;
+    if (!mgr) return scriptFail(why, "no assembly is open");
+    for (int i = 0; i < mgr->count(); ++i) {
+        const moConfigurationMgr_c::configuration_s* c = mgr->getConfiguration(i);
+        char flags[32];
+        std::snprintf(flags, sizeof flags, " flags 0x%X", static_cast<unsigned>(c->flags));
+        hostLogLine("configuration " + toUtf8(c->name.str()) + flags + (i == mgr->getActiveIndex() ? " active" : ""));
+    }
+    hostLogLine("configurations " + std::to_string(mgr->count()));
+    return 1;
+}
+
+// What a flattened route holds, as text: its flat sketch, its tube and
+// covering bodies (by segment and name) and its notes (by segment); equal
+// texts, equal flattened models.
+std::string describeFlatRoute(const moFlattenedRoute_c& flat) {
+    std::string out = "configuration " + toUtf8(flat.getConfigurationName().str()) + "\n";
+    if (flat.getFlatSketch()) out += hostRouting_c::describeSketch(*flat.getFlatSketch());
+    for (unsigned id : flat.getRouteSegmentIds()) {
+        out += "segment " + std::to_string(id);
+        for (const auto& [type, index] : flat.getSketchEntitiesForRouteSegment(id))
+            out += " " + std::to_string(type) + ":" + std::to_string(index);
+        out += "\n";
+    }
+    std::vector<std::string> bodies;
+    char line[256];
+    for (const moFabRouteTubeRef_c* t : flat.getSmartTubeRefs()) {
+        std::snprintf(line, sizeof line, "%s %u %s %.9f %d\n", t->isCovering() ? "covering" : "tube",
+                      t->getRouteSegmentId(), toUtf8(t->getTubeName().str()).c_str(), t->getLength(),
+                      t->getCoveringData().fixedLength);
+        bodies.push_back(line);
+    }
+    std::sort(bodies.begin(), bodies.end());
+    for (const std::string& b : bodies) out += b;
+    std::vector<std::string> notes;
+    for (const moFlattenedRoute_c::note_s& n : flat.getNotes())
+        notes.push_back("note " + std::to_string(n.segmentId) + " " + toUtf8(n.text.str()) + " " + toUtf8(n.tag.str()) +
+                        "\n");
+    std::sort(notes.begin(), notes.end());
+    for (const std::string& n : notes) out += n;
+    return out;
+}
+
+// The flattened copy of route NAME of the top assembly, counted and digested.
+int logFlatRoute(const std::string& name, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(name))) : nullptr;
+    moModel_c* m = comp ? comp->getModel(0) : top && name == "." ? top->getModel() : nullptr;
+    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    const moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
+    if (!flat) return scriptFail(why, "route " + name + " has no flattened route");
+    int tubes = 0, coverings = 0, fixed = 0;
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
+        if (!t->isCovering()) ++tubes;
+        else if (++coverings, t->getCoveringData().fixedLength) ++fixed;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "flattened route %s: %zu segments, %d tube bodies, %d coverings (%d fixed-length), %zu notes, "
+                  "configuration %s, digest %08x",
+                  name.c_str(), flat->getRouteSegmentIds().size(), tubes, coverings, fixed, flat->getNotes().size(),
+                  toUtf8(flat->getConfigurationName().str()).c_str(), hostRouting_c::digest(describeFlatRoute(*flat)));
+    hostLogLine(line);
+    return 1;
+}
 }  // namespace
 
 bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                           std::string* error) {
     if (verb != "unhook" && verb != "flip" && verb != "standard-cable" && verb != "fixed-lengths" &&
         verb != "driving" && verb != "api-splice" && verb != "api-splice-part" && verb != "clip-line" &&
-        verb != "sketch-spline")
+        verb != "sketch-spline" && verb != "flatten-api" && verb != "configurations" && verb != "flat-route")
         return false;
     step->verb = hostScriptVerb_e::harness;
     step->name = verb;
@@ -280,6 +366,23 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     for (std::string w; in >> w;) words.push_back(w);
     if (verb == "unhook" || verb == "flip" || verb == "fixed-lengths") {
         if (!words.empty()) *error = verb + " takes nothing more";
+        return true;
+    }
+    if (verb == "configurations") {
+        if (!words.empty()) *error = verb + " takes nothing more";
+        return true;
+    }
+    if (verb == "flat-route") {
+        if (words.size() != 1 || words[0].size() > 128) *error = "flat-route needs a route name";
+        else step->text = words[0];
+        return true;
+    }
+    if (verb == "flatten-api") {
+        // KIND and DRAWING are flags; the name is optional.
+        if (words.size() < 2 || words.size() > 3 || !toFlag(words[0], &step->kind) || !toFlag(words[1], &step->value) ||
+            (words.size() == 3 && words[2].size() > 128))
+            *error = "flatten-api needs KIND DRAWING [NAME] (KIND and DRAWING 0 or 1)";
+        else if (words.size() == 3) step->text = words[2];
         return true;
     }
     if (verb == "driving") {
@@ -358,8 +461,11 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
 }
 
 int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
+    if (s.name == "configurations") return logConfigurations(why);
+    if (s.name == "flat-route") return logFlatRoute(s.text, why);
     harness_s h;
     if (!editedHarness(&h, why)) return 0;
+    if (s.name == "flatten-api") return flattenApi(h, s);
     if (s.name == "unhook") {
         h.routeDoc->unrouteThroughClip(0, 0, 0);
         return 1;

@@ -28,6 +28,16 @@
 //   sketch-spline X Y Z X Y Z [X Y Z...]
 //                          a route spline through the positions (2 to 16);
 //                          logged as "sketch spline I from point P to point Q"
+//   flatten-api KIND DRAWING [NAME]
+//                          the host's automation flattens the edited route
+//                          into a new configuration; logged as "flatten api
+//                          answered N"
+//   configurations         logs "configuration NAME flags 0xHEX" (" active"
+//                          for the active one) for each configuration of the
+//                          top assembly, then "configurations N"
+//   flat-route ROUTE       logs "flattened route ROUTE: N segments, N tube
+//                          bodies, N coverings (N fixed-length), N notes,
+//                          configuration NAME, digest HEX"
 // Answers true when the verb is one of these; *error is set when the line is bad.
 QMLAPI bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                                  std::string* error);

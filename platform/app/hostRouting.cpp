@@ -24,6 +24,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
+#include "win/files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -120,10 +121,31 @@ int hostRouting_c::startRoute(uiAssemblyDoc_c* top, const CString& compName, dou
     return startRouteAt(top, comp, part->getConnectionPoints().front(), stubLength, bendRadius, templatePath, why);
 }
 
+namespace {
+// The files of the route assemblies the open documents hold: an empty
+// route file the start-route dialog made for one of them stays.
+std::vector<std::wstring> routeFilesInUse() {
+    std::vector<std::wstring> files;
+    for (uiModelDoc_c* d : am_GetApp()->documents()) {
+        if (isRouteAssembly(d->getModel())) files.push_back(d->GetPathName().str());
+        if (d->getModel())
+            for (moComponent_c* c : d->getModel()->getComponents())
+                if (isRouteAssembly(c->getModel(0)))
+                    files.push_back(c->getModel(0)->pathName().IsEmpty() ? c->file().str()
+                                                                         : c->getModel(0)->pathName().str());
+    }
+    return files;
+}
+}  // namespace
+
 int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
                                 double stubLength, double bendRadius, const CString& templatePath, std::string* why) {
     uiAssemblyDoc_c* routeDoc = cp ? prepareRouteStart(top, comp, templatePath, why) : nullptr;
-    if (!routeDoc) return 0;
+    if (!routeDoc) {
+        // A cancelled or refused start leaves no empty route file behind.
+        winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
+        return 0;
+    }
     moBaseRouteProperty_c property;
     property.setRouteType(cp->getRouteType());
     property.setSubType(cp->getRouteSubType());
@@ -141,7 +163,10 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
     hostLogLine("route start answered " + std::to_string(started));
     // The drop added a component to the assembly.
     hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
-    if (!started) *why = "the route start was refused";
+    if (!started) {
+        *why = "the route start was refused";
+        winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
+    }
     return started;
 }
 
@@ -283,6 +308,10 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
     return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
 }
 
+unsigned hostRouting_c::digest(const std::string& text) {
+    return fnv1a(text);
+}
+
 int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
@@ -299,7 +328,7 @@ int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std
     std::snprintf(line, sizeof line,
                   "route sketch %s: %d points, %d lines, %d arcs, %d splines, %d relations, %d dimensions, digest %08x",
                   utf8(comp->name()).c_str(), sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations, dims,
-                  fnv1a(describeSketch(*sk)));
+                  digest(describeSketch(*sk)));
     hostLogLine(line);
     return 1;
 }

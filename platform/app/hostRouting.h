@@ -1,6 +1,6 @@
 #pragma once
-#include "geom/mgPoint.h"
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
 
 #include <string>
 
@@ -55,6 +55,8 @@ public:
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
     static std::string describeSketch(const sgSketch& sk);
+    // The digest the log shows of such a text (FNV-1a, 32 bits).
+    static unsigned digest(const std::string& text);
     // Adds to the selection the item of the route sketch in edit at the
     // position: a point there (1e-6 m), else the line, arc or spline that
     // passes nearest within 0.02 m. Logged as "selected <point|line|arc|
@@ -67,6 +69,6 @@ public:
     static int editRouteSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
     // startRoute at a given connection point of a component of the top
     // assembly (the point gives the route's type and diameter).
-    static int startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
-                            double stubLength, double bendRadius, const CString& templatePath, std::string* why);
+    static int startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp, double stubLength,
+                            double bendRadius, const CString& templatePath, std::string* why);
 };

@@ -1,7 +1,5 @@
 // Selecting route sketch items at a position, as a click in the view does.
 #include "app/hostRouting.h"
-
-#include <vector>
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"

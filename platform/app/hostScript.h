@@ -120,31 +120,31 @@ enum class hostScriptVerb_e {
     addFitting,
     command,
     editSketch,
-    spool,  // pipe spools (hostSpoolScript.h); name holds the verb
-    dialog,  // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
-    reuse,  // route re-use and its drop (hostReuseScript.h); name holds the verb
-    slope,  // pipe slopes and their sketch set-up (hostSlopeScript.h); name holds the verb
-    ribbon,  // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
-    edit,   // the route document's editing tools started by the host (hostEditScript.h); name holds the op
-    select,  // connection points and components clicked (hostSelectScript.h); text holds the verb
+    spool,        // pipe spools (hostSpoolScript.h); name holds the verb
+    dialog,       // a dialog's answer or its rows (hostDialogScript.h); name holds the verb
+    reuse,        // route re-use and its drop (hostReuseScript.h); name holds the verb
+    slope,        // pipe slopes and their sketch set-up (hostSlopeScript.h); name holds the verb
+    ribbon,       // ribbon manipulators and the form board (hostRibbonScript.h); name holds the verb
+    edit,         // the route document's editing tools started by the host (hostEditScript.h); name holds the op
+    select,       // connection points and components clicked (hostSelectScript.h); text holds the verb
     routeDialog,  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
-    harness,  // harness editing (hostHarnessScript.h); name holds the verb
-    commands  // picks of the piping and flattened-route commands (hostCommandsScript.h); id holds the verb
+    harness,      // harness editing (hostHarnessScript.h); name holds the verb
+    commands      // picks of the piping and flattened-route commands (hostCommandsScript.h); id holds the verb
 };
 
 struct hostScriptStep_s {
     hostScriptVerb_e verb = hostScriptVerb_e::quit;
     int line = 0;
-    std::string text;                   // path, method name, string value or log text (UTF-8)
-    int id = 0;                         // preference id, page template id
-    int value = 0;                      // int value, on/off as 1/0, expected state, answer, page item
-    int kind = 0;                       // page answer kind (pageAnswer_s::kind_e)
-    std::string name;                   // component or route name
-    double stubLength = 0.0;            // of a route start, metres
-    double bendRadius = 0.0;            // of a route start, metres
-    double point[3] = {0.0, 0.0, 0.0};  // where a part is dropped, metres
+    std::string text;                       // path, method name, string value or log text (UTF-8)
+    int id = 0;                             // preference id, page template id
+    int value = 0;                          // int value, on/off as 1/0, expected state, answer, page item
+    int kind = 0;                           // page answer kind (pageAnswer_s::kind_e)
+    std::string name;                       // component or route name
+    double stubLength = 0.0;                // of a route start, metres
+    double bendRadius = 0.0;                // of a route start, metres
+    double point[3] = {0.0, 0.0, 0.0};      // where a part is dropped, metres
     double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
-    double toward[3] = {0.0, 0.0, 0.0};  // where a dropped elbow's other end points
+    double toward[3] = {0.0, 0.0, 0.0};     // where a dropped elbow's other end points
 };
 
 class QMLAPI hostScript_c {

@@ -2,20 +2,29 @@
 #include "app/hostRouteHooks.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostSlopeOps.h"
+#include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRefPlane.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/routingWeldGapUndoObject.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -61,9 +70,16 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
         if (sk->pointExists(at, &index, kPointTolerance)) return sgPointHandle(sk, index);
         return sk->addNewPointH(at);
     };
+    // The line is a step of its own: an undo takes it out, not what came before.
+    auto* undo = new skUndoObject(e.top, sk, CString(L"Sketch Line"), 0, nullptr, 1);
     const sgPointHandle p0 = pointAt(a), p1 = pointAt(b);
     const int line = sk->addLine(p0, p1);
-    if (line < 0) return scriptFail(why, "the route sketch refused the line");
+    if (line < 0) {
+        undo->undo();
+        delete undo;
+        return scriptFail(why, "the route sketch refused the line");
+    }
+    e.top->getUndoStack()->push(undo);
     // A route line: it takes the property of a route line it joins (same
     // route segment, size and spool), else the route's default.
     if (moPropertySketchMap_c* map = e.route->getPropertySketchMap()) {
@@ -107,11 +123,39 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
     }
     moWeldGapMgr_c::weldGapMap_t map = store.getWeldGapMap();
     map[l.getIndex()] = list;
+    e.top->getUndoStack()->push(new routingWeldGapUndoObject_c(e.top, e.route, CString(L"Weld Gap")));
     store.setWeldGapMap(map);
     char buf[128];
     std::snprintf(buf, sizeof buf, "weld gap of line %d at point %d: %.3f mm%s", l.getIndex(), at.getIndex(),
                   s.direction[0] * 1000.0, s.value ? " (off)" : "");
     hostLogLine(buf);
+    return 1;
+}
+
+// The component's reference axis, brought into the edited route sketch as
+// an external line (the route sub-assembly sits at the top's origin). The
+// axis objects live as long as the host: the sketch keeps them, not owns.
+int sketchAxis(const hostScriptStep_s& s, std::string* why) {
+    editedRoute_s e;
+    if (!findEditedRoute(&e, why)) return 0;
+    const size_t cut = s.text.find('\n');
+    const CString compName(fromUtf8(s.text.substr(0, cut))), axisName(fromUtf8(s.text.substr(cut + 1)));
+    moComponent_c* comp = e.top->findComponentByName(compName);
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (!model) return scriptFail(why, "no component " + toUtf8(compName.str()));
+    moRefAxis_c* axis = nullptr;
+    for (moRefAxis_c* a : model->getRefAxes())
+        if (a && a->getName().CompareNoCase(axisName.GetString()) == 0) axis = a;
+    if (!axis) return scriptFail(why, "no reference axis " + toUtf8(axisName.str()) + " in " + toUtf8(compName.str()));
+    static std::vector<std::unique_ptr<moCompRefAxis_c>> kept;
+    const mgXform_c x = comp->getTotalTransform();
+    kept.push_back(std::make_unique<moCompRefAxis_c>(axis->getName(), axis->getStart() * x, axis->getEnd() * x, comp));
+    kept.back()->setRefGeom(axis);
+    sgEntHandle made;
+    if (!kept.back()->addExternalEntity(e.sketch, mgXform_c(), &made))
+        return scriptFail(why, "the route sketch refused the axis");
+    hostLogLine("sketch axis " + toUtf8(compName.str()) + " " + toUtf8(axisName.str()) + ": external line " +
+                std::to_string(made.getIndex()));
     return 1;
 }
 
@@ -130,7 +174,7 @@ int selectPlane(const hostScriptStep_s& s, std::string* why) {
 bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     const std::vector<std::string> w = wordsOf(rest);
     const bool plane = verb == "select" && !w.empty() && w[0] == "plane";
-    if (verb != "sketch-line" && verb != "weld-gap" && verb != "slope" && !plane) return false;
+    if (verb != "sketch-line" && verb != "sketch-axis" && verb != "weld-gap" && verb != "slope" && !plane) return false;
     step->verb = hostScriptVerb_e::slope;
     error->clear();
     if (verb == "sketch-line") {
@@ -140,6 +184,12 @@ bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostSc
         bool ok = w.size() == 6;
         for (size_t i = 0; ok && i < 6; ++i) ok = number(w[i], c[i]);
         if (!ok) *error = "sketch-line needs X Y Z X Y Z (metres)";
+        return true;
+    }
+    if (verb == "sketch-axis") {
+        step->name = verb;
+        if (w.size() < 2) *error = "sketch-axis needs a component and an axis name";
+        for (size_t i = 0; i < w.size(); ++i) step->text += (i == 0 ? "" : i == 1 ? "\n" : " ") + w[i];
         return true;
     }
     if (verb == "weld-gap") {
@@ -180,6 +230,7 @@ bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostSc
 int runHostSlopeStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "sketch-line") return sketchLine(s, why);
     if (s.name == "weld-gap") return weldGap(s, why);
+    if (s.name == "sketch-axis") return sketchAxis(s, why);
     if (s.name == "select-plane") return selectPlane(s, why);
     hostSlopeOps_c* ops = hostSlopeOps_c::installed();
     if (!ops) return scriptFail(why, "the routing library is not loaded");

@@ -10,6 +10,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
@@ -184,8 +185,9 @@ int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
             *why = "nothing to redo";
             return 0;
         }
+        const std::string name = toUtf8(top->getRedoList()->top()->getName().str());
         if (top->getRedoList()->pop()) return 1;
-        *why = "the redo was refused";
+        *why = "the redo was refused: \"" + name + "\" cannot be made again";
         return 0;
     }
     hostSpoolOps_c* ops = hostSpoolOps_c::installed();

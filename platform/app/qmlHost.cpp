@@ -49,6 +49,8 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     CAmApp* app = am_GetApp();
     if (sendDestroyEvent) app->hostApplication()->events().fire(3);
     app->closeAllDocuments();
+    // A route file the start-route dialog made and no saved route took.
+    winFiles_c::get().removeEmptyProbeFiles({});
     messageQueue_c::get().clear();
     moduleLoader_c::get().detachAll();
     app->hostApplication()->releaseAddins();

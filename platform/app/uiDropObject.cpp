@@ -12,12 +12,12 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRoutingDropAligner.h"
-#include "sketch/sgSketch.h"
 
 #include <string>
 
@@ -91,7 +91,6 @@ void uiDropObject_c::drop(uiBaseView_c* view) {
 moModel_c* uiDropObject_c::getDroppedModel() const {
     return m_doc ? m_doc->getModel() : nullptr;
 }
-
 
 int uiDropObject_c::commit(uiAssemblyDoc_c* top, const sgPointHandle& point, const mgXform_c& placement) {
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;

@@ -1,7 +1,7 @@
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "ui/CQuickTipsHelper.h"
 #include "ui/uiDocManager.h"
-#include "log/hostLog.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "com/comBase.h"
-#include "com/guidSeed.h"
 #include "com/connectionPoint.h"
+#include "com/guidSeed.h"
 #include "com/variant.h"
 
 #include <cstdio>

@@ -10,11 +10,12 @@
 namespace {
 using jpegWrite_t = int (*)(const char*, int, int, const unsigned char*, int);
 
-// Isometric projection: x to the right and down, y to the left and down, z up.
+// The host's isometric view: y up (the Top plane's normal), x to the right
+// and down, z to the left and down.
 void project(const mgPoint_c& p, double* u, double* v) {
     const double c = std::cos(M_PI / 6.0), s = std::sin(M_PI / 6.0);
-    *u = (p.x() - p.y()) * c;
-    *v = p.z() + (p.x() + p.y()) * s;
+    *u = (p.x() - p.z()) * c;
+    *v = p.y() - (p.x() + p.z()) * s;
 }
 
 void dot(std::vector<unsigned char>& img, int x, int y, int r, const unsigned char colour[3]) {

@@ -1,4 +1,5 @@
 #include "model/documentReader.h"
+#include "afx/suObArray.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentFixedLengths.h"
@@ -6,28 +7,29 @@
 #include "model/documentMates.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
-#include "model/moProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDrawing.h"
+#include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
-#include "routing/electricalDocumentData.h"
 #include "routing/PnIDData.h"
-#include "routing/pipeSlopeDocumentData.h"
-#include "routing/ribbonDocumentData.h"
-#include "routing/pnidDocumentData.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/pipeSlopeDocumentData.h"
+#include "routing/pnidDocumentData.h"
+#include "routing/ribbonDocumentData.h"
+#include "routing/routePropertyDocumentData.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -303,11 +305,13 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
             if (c.contains("excludedFromBOM")) {
                 const json& ex = c["excludedFromBOM"];
                 if (!ex.is_array() || ex.size() > kMaxPoints)
-                    return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                    return fail(why,
+                                "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
                 const int index = mgr->getConfigFromList(cname);
                 for (const json& n : ex) {
                     if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
-                        return fail(why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                        return fail(why,
+                                    "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
                     mgr->setExcludeFromBOM(index, CString(fromUtf8(n.get<std::string>())), 1);
                 }
             }
@@ -319,13 +323,13 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                     },
                     why))
                 return false;
-            if (c.contains("parameters") &&
-                !readProperties(
-                    c["parameters"], "configuration " + inQuotes(name) + " \"parameters\"",
-                    [&](const std::string& k, const std::string& v) {
-                        mgr->setConfigParameter(cname, CString(fromUtf8(k)), CString(fromUtf8(v)));
-                    },
-                    why))
+            if (c.contains("parameters") && !readProperties(
+                                                c["parameters"], "configuration " + inQuotes(name) + " \"parameters\"",
+                                                [&](const std::string& k, const std::string& v) {
+                                                    mgr->setConfigParameter(cname, CString(fromUtf8(k)),
+                                                                            CString(fromUtf8(v)));
+                                                },
+                                                why))
                 return false;
             if (!readSuppression(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
         }
@@ -449,8 +453,10 @@ bool readRouteLibrary(const json& j, moFabricatedRoute_c* route, std::string* wh
             route->setCanCreateLocalFittings(v.get<bool>() ? 1 : 0);
             continue;
         }
-        if (k != "pipe" && k != "elbowFolder" && k != "couplingFolder") return fail(why, "unknown route library entry " + inQuotes(k));
-        if (!v.is_string() || v.get<std::string>().size() > kMaxName) return fail(why, "route library entry " + inQuotes(k) + " must be a short string");
+        if (k != "pipe" && k != "elbowFolder" && k != "couplingFolder")
+            return fail(why, "unknown route library entry " + inQuotes(k));
+        if (!v.is_string() || v.get<std::string>().size() > kMaxName)
+            return fail(why, "route library entry " + inQuotes(k) + " must be a short string");
         CString text(fromUtf8(v.get<std::string>()));
         if (k == "pipe") p->setPartFileName(text);
         else if (k == "elbowFolder") p->setElbowFolder(text);
@@ -477,6 +483,22 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (stock && p.contains("component") && !p["component"].is_string())
             return fail(why, "a stock-length point's \"component\" must be a name");
         std::string name = p.contains("component") ? p["component"].get<std::string>() : std::string();
+        if (p.contains("inParent")) {
+            // A fitting of the assembly above: kept by its reference until
+            // that assembly resolves it.
+            if (kind != "fitting" || !p["inParent"].is_boolean() || !p.contains("point") ||
+                !p["point"].is_number_integer())
+                return fail(why, "route part " + inQuotes(name) + ": only a fitting at a point is \"inParent\"");
+            const int64_t at = p["point"].get<int64_t>();
+            if (name.empty() || name.size() > kMaxName || at < 0 || at >= sk->slotCount(sgEntHandle::typePoint) ||
+                !sgEntHandle(sk, static_cast<int>(at), sgEntHandle::typePoint).isValid())
+                return fail(why, "route part " + inQuotes(name) + " on a missing point");
+            if (p["inParent"].get<bool>()) {
+                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at),
+                                           route->getSkConArray().GetSize());
+                continue;
+            }
+        }
         moComponent_c* comp = nullptr;
         for (moComponent_c* c : model->getComponents())
             if (c->name().CompareNoCase(CString(fromUtf8(name))) == 0) comp = c;
@@ -500,7 +522,10 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             route->addTube(tube);
             continue;
         }
-        const char* key = kind == "pipe" ? "line" : kind == "elbow" ? "arc" : stock || kind == "fitting" ? "point" : nullptr;
+        const char* key = kind == "pipe"               ? "line"
+                          : kind == "elbow"            ? "arc"
+                          : stock || kind == "fitting" ? "point"
+                                                       : nullptr;
         if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer())
             return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
@@ -668,6 +693,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
                 return false;
             if (j.contains("routeLibrary") && !readRouteLibrary(j["routeLibrary"], ra->getRoute(), why)) return false;
+            if (j.contains("routeProperty")) {
+                if (!ra->getRoute()) return fail(why, "\"routeProperty\" without \"routeType\"");
+                auto p = std::make_unique<moBaseRouteProperty_c>();
+                if (!routePropertyFromJson(j["routeProperty"], p.get(), why)) return false;
+                ra->getRoute()->getPropertySketchMap()->setDefaultProperty(p.release());
+            }
         } else {
             model = std::make_unique<moAssembly_c>();
         }
@@ -735,6 +766,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 return fail(why, "component name or file empty or too long");
             std::wstring wfile = fromUtf8(file);
             bool absolute = wfile.size() >= 2 && wfile[1] == L':';
+            // A drive path is saved in its full form ("C:name" as "C:\name"):
+            // refuse one whose full form would be too long to read back.
+            if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
+                return fail(why, "component name or file empty or too long");
             std::wstring full = absolute ? wfile : folderOf(path) + wfile;
             mgXform_c placement;
             if (c.contains("transform") &&
@@ -779,9 +814,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 return fail(why, "a route segment must be [line index, segment id]");
             sgEntHandle line(route->getRouteSketch(), e[0].get<int>(), sgEntHandle::typeLine);
             if (e[0].get<int64_t>() < 0 || !line.isValid()) return fail(why, "a route segment names no route line");
+            const unsigned id = static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu);
+            // A line with a property of its own (an electrical line's) keeps
+            // it, in the segment named.
+            if (moBaseRouteProperty_c* own = map->getProperty(&line)) {
+                own->setRouteSegmentId(id);
+                continue;
+            }
             auto* p = map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
                                                 : new moBaseRouteProperty_c();
-            p->setRouteSegmentId(static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu));
+            p->setRouteSegmentId(id);
             map->setProperty(line, p);
         }
     }
@@ -817,13 +859,45 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;
         std::string subWhy;
-        if (loadDocumentFile(comp->file().str(), &sub, &subWhy, depth + 1)) comp->setModel(sub.model);
+        const std::string compName = toUtf8(comp->name().str());
+        if (loadDocumentFile(comp->file().str(), &sub, &subWhy, depth + 1)) {
+            comp->setModel(sub.model);
+            for (const std::string& inner : sub.unresolved) d.unresolved.push_back(compName + "/" + inner);
+        }
         // A missing or bad component file leaves that component unresolved;
         // a tree that contains itself or is too big is no document at all.
         else if (endsWith(subWhy, kCycle))
             return fail(why, "component \"" + toUtf8(comp->name().str()) + "\" " + kCycle);
         else if (subWhy == kTooMany) return fail(why, kTooMany);
-        else hostLogLine("component unresolved " + toUtf8(comp->name().str()) + ": " + subWhy);
+        else {
+            hostLogLine("component unresolved " + compName + ": " + subWhy);
+            d.unresolved.push_back(compName + ": " + subWhy);
+        }
+    }
+    // Fittings of this assembly that its route sub-assemblies name.
+    for (moComponent_c* comp : model->getComponents()) {
+        moModel_c* sub = comp->getModel(0);
+        moFabricatedRoute_c* r = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        if (!r) continue;
+        for (const auto& ref : r->takeParentFittingRefs()) {
+            moComponent_c* fitting = model->findComponentByName(ref.component);
+            const sgPointHandle at(r->getRouteSketch(), ref.point);
+            if (!fitting || fitting == comp || !at.isValid()) {
+                const std::string lost = toUtf8(comp->name().str()) + ": fitting " + toUtf8(ref.component.str()) +
+                                         " is no component of the assembly";
+                hostLogLine("component unresolved " + lost);
+                d.unresolved.push_back(lost);
+                continue;
+            }
+            auto* f = new moFabRouteInLineFittingRef_c(r, fitting);
+            f->setHandle(new sgPointHandle(at));
+            f->setCompPointHandle(new sgPointHandle(at));
+            r->addFitting(f);
+            // Back in its place among the route's fittings (places ascend).
+            suObArray& all = r->getSkConArray();
+            all.remove(f, 0);
+            all.InsertAt(std::min(ref.place, static_cast<int>(all.GetSize())), f);
+        }
     }
     // Mates name the tree's components too.
     if (j.contains("mates")) {

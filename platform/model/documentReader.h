@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class moModel_c;
 class PnIDData_c;
@@ -21,6 +22,10 @@ struct docData_s {
     std::map<std::string, int> hostStates;
     // The P&ID data of an assembly ("pnid"), null when it has none.
     std::shared_ptr<PnIDData_c> pnid;
+    // Components whose file could not be read, as "<component>: <reason>"
+    // (those of nested documents as "<component>/<inner component>: ..."):
+    // each stays in the model by its reference, unresolved.
+    std::vector<std::string> unresolved;
 };
 
 // Type of a document path by its extension; 0 when it is none of the three

@@ -11,22 +11,25 @@
 #include "model/moProfileFeature.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
-#include "routing/moJunction.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/ribbonDocumentData.h"
-#include "routing/moPropertySketchMap.h"
+#include "routing/routePropertyDocumentData.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
@@ -81,27 +84,32 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                          {"component", utf8(p->getComponent()->name())},
                          {"line", p->getLineHandle()->getIndex()}});
     }
+    // Elbows at their arcs and in-line fittings at their sketch points, in
+    // the route's order. A fitting that is a component of the assembly the
+    // route sub-assembly sits in (a flange the route starts at) is named by
+    // its reference there; the assembly that opens the route resolves it.
     suObArray& fittings = route.getSkConArray();
     for (int i = 0; i < fittings.GetSize(); ++i) {
         CObject* o = fittings.GetAt(i);
-        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
-        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
-        if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
+        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+            auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+            if (!f->getComponent() || !f->getHandle() || !f->getHandle()->isPoint()) continue;
+            ordered_json e = {{"kind", "fitting"},
+                              {"component", utf8(f->getComponent()->name())},
+                              {"point", f->getHandle()->getIndex()}};
+            if (f->getComponent()->parent() != owner) e["inParent"] = true;
+            parts.push_back(std::move(e));
+        } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
+            auto* f = static_cast<moFabRouteFittingRef_c*>(o);
+            if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
+            parts.push_back({{"kind", "elbow"},
+                             {"component", utf8(f->getComponent()->name())},
+                             {"arc", f->getHandle()->getIndex()}});
+        }
+    }
+    for (const auto& ref : route.parentFittingRefs())
         parts.push_back(
-            {{"kind", "elbow"}, {"component", utf8(f->getComponent()->name())}, {"arc", f->getHandle()->getIndex()}});
-    }
-    // In-line fittings at their sketch points (those of the route assembly's
-    // own components; a fitting in the parent assembly is not the copy's).
-    for (int i = 0; i < fittings.GetSize(); ++i) {
-        CObject* o = fittings.GetAt(i);
-        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
-        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
-        if (!f->getComponent() || f->getComponent()->parent() != owner || !f->getHandle() || !f->getHandle()->isPoint())
-            continue;
-        parts.push_back({{"kind", "fitting"},
-                         {"component", utf8(f->getComponent()->name())},
-                         {"point", f->getHandle()->getIndex()}});
-    }
+            {{"kind", "fitting"}, {"component", utf8(ref.component)}, {"point", ref.point}, {"inParent", true}});
     // Tubes: the part and the route entities it runs over, in path order.
     for (moFabRouteTubeRef_c* t : route.getTubes()) {
         if (!t || !t->getComponent()) continue;
@@ -133,7 +141,8 @@ void putSuppression(const moConfigurationMgr_c::configuration_s& c, ordered_json
 }
 }  // namespace
 
-std::string documentBytes(const docData_s& doc, const std::wstring& path) {
+namespace {
+ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
     ordered_json j;
     j["type"] = doc.type == 1 ? "part" : doc.type == 2 ? "assembly" : "drawing";
     if (!doc.title.IsEmpty()) j["title"] = utf8(doc.title);
@@ -152,18 +161,13 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
             if (route) {
                 j["routeType"] = route->getRouteType(0);
                 if (route->getRouteSubType()) j["routeSubType"] = route->getRouteSubType();
-                j["routeValues"] = {{"stubLength", route->getStubLength(0)},
-                                    {"bendRadius", route->getBendRadius(0)},
-                                    {"pipeDiameter", route->getPipeDiameter(0)}};
-                // A route that makes custom elbows keeps its library parts
-                // with it, as it was opened with them.
+                // The default route property is the route's one record of
+                // its values, library parts and switches.
                 const moPropertySketchMap_c* map = route->getPropertySketchMap();
-                const moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr;
-                if (route->getCanCreateLocalFittings() && p)
-                    j["routeLibrary"] = {{"pipe", utf8(p->partFileName())},
-                                         {"elbowFolder", utf8(p->elbowFolder())},
-                                         {"couplingFolder", utf8(p->couplingFolder())},
-                                         {"localFittings", true}};
+                if (const moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr)
+                    j["routeProperty"] = routePropertyToJson(*p);
+                // A route that makes custom elbows keeps that with it.
+                if (route->getCanCreateLocalFittings()) j["routeLibrary"] = {{"localFittings", true}};
             }
         }
         if (!m->getConnectionPoints().empty()) {
@@ -236,7 +240,8 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                     ordered_json d = ordered_json::object();
                     for (const auto& [name, value] : dims) d[toUtf8(name)] = value;
                     if (config.empty()) o["dimensions"] = std::move(d);
-                    else if (mgr && mgr->getConfigFromList(CString(config)) >= 0) byConfig[toUtf8(config)] = std::move(d);
+                    else if (mgr && mgr->getConfigFromList(CString(config)) >= 0)
+                        byConfig[toUtf8(config)] = std::move(d);
                 }
                 if (!byConfig.empty()) o["configurationDimensions"] = std::move(byConfig);
                 list.push_back(std::move(o));
@@ -274,13 +279,14 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
                 for (const auto& [index, copy] : map->copyJunctions()) {
                     ordered_json members = ordered_json::array();
                     for (const auto& m : copy.getComponentList())
-                        members.push_back(ordered_json::array(
-                            {m->getBranchPointHandle()->getIndex(), m->getEntity().getType(), m->getEntity().getIndex()}));
+                        members.push_back(ordered_json::array({m->getBranchPointHandle()->getIndex(),
+                                                               m->getEntity().getType(), m->getEntity().getIndex()}));
                     junctions.push_back(ordered_json::array({index, std::move(members)}));
                 }
                 if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
+            if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
             pipeSlopeDocumentDataToJson(*route, j);
             ribbonDocumentDataToJson(*route, j);
         }
@@ -291,8 +297,31 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
         for (const auto& [k, v] : doc.storages) s[toUtf8(k)] = v;
         j["storages"] = std::move(s);
     }
+    return j;
+}
+
+std::string dumped(const ordered_json& j) {
     // Invalid UTF-8 in a storage becomes U+FFFD rather than failing the save.
     return j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+// The place of the first number that is not finite (JSON has none: it would
+// be written as null, and the reader refuses that), empty when there is none.
+std::string firstNonFinite(const ordered_json& j, const std::string& at) {
+    if (j.is_number_float()) return std::isfinite(j.get<double>()) ? std::string() : at.empty() ? "/" : at;
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            if (std::string f = firstNonFinite(j[i], at + "/" + std::to_string(i)); !f.empty()) return f;
+    } else if (j.is_object()) {
+        for (auto& item : j.items())
+            if (std::string f = firstNonFinite(item.value(), at + "/" + item.key()); !f.empty()) return f;
+    }
+    return std::string();
+}
+}  // namespace
+
+std::string documentBytes(const docData_s& doc, const std::wstring& path) {
+    return dumped(documentJson(doc, path));
 }
 
 bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::string* why) {
@@ -301,7 +330,14 @@ bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::strin
         if (why) *why = "not a document file name";
         return false;
     }
-    if (!writeFileAtomic(abs, documentBytes(doc, abs))) {
+    const ordered_json j = documentJson(doc, abs);
+    // A document that would not open again is not written: the file keeps
+    // what it held.
+    if (std::string at = firstNonFinite(j, std::string()); !at.empty()) {
+        if (why) *why = "the value at " + at + " is not a finite number";
+        return false;
+    }
+    if (!writeFileAtomic(abs, dumped(j))) {
         if (why) *why = "file not written";
         return false;
     }

@@ -41,6 +41,6 @@ private:
     CString m_name;
     mgPoint_c m_start;
     mgPoint_c m_end;
-    moComponent_c* m_comp;            // not owned
+    moComponent_c* m_comp;             // not owned
     moRefAxis_c* m_refGeom = nullptr;  // not owned
 };

@@ -31,7 +31,8 @@ void moDisplayDim_c::setName(const CString& name, int) {
 }
 
 moDisplayDim_c* moDisplayDim_c::clone(int, void*, int) const {
-    moDisplayDim_c* c = m_sketch ? new moDisplayDim_c(m_sketch, m_index, m_name) : new moDisplayDim_c(m_refModel, m_own);
+    moDisplayDim_c* c =
+        m_sketch ? new moDisplayDim_c(m_sketch, m_index, m_name) : new moDisplayDim_c(m_refModel, m_own);
     c->m_quadrant = m_quadrant;
     c->m_display = m_display;
     c->m_dispId = m_dispId;

@@ -56,7 +56,7 @@ int moLengthUnit_c::parseWithUnit(const CString& text, double* metres) const {
     static const struct {
         const char* name;
         double metres;
-    } kNames[] = {{"mm", 0.001}, {"cm", 0.01}, {"m", 1.0},     {"km", 1000.0},
+    } kNames[] = {{"mm", 0.001},  {"cm", 0.01},   {"m", 1.0},     {"km", 1000.0},
                   {"in", 0.0254}, {"\"", 0.0254}, {"ft", 0.3048}, {"'", 0.3048}};
     if (unit.empty()) {
         if (m_perMetre == 0.0) return 0;

@@ -155,8 +155,8 @@ moCompRefAxis_c* moComponent_c::getCompRefAxis(const CString& axisName) {
     for (moRefAxis_c* r : m_model->getRefAxes()) {
         if (r->getName().CompareNoCase(axisName) != 0) continue;
         const mgXform_c x = getTotalTransform();
-        auto a = std::make_unique<moCompRefAxis_c>(r->getName(), x.transform(r->getStart()), x.transform(r->getEnd()),
-                                                   this);
+        auto a =
+            std::make_unique<moCompRefAxis_c>(r->getName(), x.transform(r->getStart()), x.transform(r->getEnd()), this);
         a->setRefGeom(r);
         m_axes.push_back(std::move(a));
         return m_axes.back().get();

@@ -127,6 +127,12 @@ public:
     void setCustomProperty(const CString& name, const CString& value);
     // Name (lower case) -> text; the names as they were set, by lower-case name.
     const std::map<std::wstring, std::wstring>& customProperties() const { return m_properties; }
+    // The raw mass (kg) of the active configuration's mass properties: the
+    // part's "Mass" data (of the configuration, else of the part), else for
+    // a pipe or tube its wall section ("Outside Diameter", "Wall
+    // Thickness") times its "Length" times the material's "Density"
+    // (metres, kg/m3). 0 when the part has no such data, and for assemblies.
+    int getMassProperties(double* rawMass) const;
     // Centre line of a tube or pipe part (its path, in order); empty for
     // other models.
     const std::vector<mgPoint_c>& getCentreLine() const { return m_centreLine; }

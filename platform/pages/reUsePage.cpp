@@ -15,6 +15,7 @@
 // on the page cancels the command.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseRouteIds.h"
@@ -169,8 +170,16 @@ void reUsePage(uiDvePage_c& page) {
         if (state->fileMode) reportCopy(p.getDocument());
         if (state->fileMode && state->bend && state->wrapper && p.getDocument()) {
             // The dropped copy is bent into place as soon as it is in.
-            moFabricatedRoute_c* copy = routeOf(p.getDocument()->getEditTargetModel());
+            // The copy's sketch is logged as the drop left it and as the bend
+            // leaves it.
+            moModel_c* target = p.getDocument()->getEditTargetModel();
+            moFabricatedRoute_c* copy = routeOf(target);
+            const moComponent_c* owner = target ? target->getOwnerComponent() : nullptr;
+            auto* top = p.getDocument()->isAssemblyDoc() ? static_cast<uiAssemblyDoc_c*>(p.getDocument()) : nullptr;
+            std::string why;
+            if (owner) hostRouting_c::logSketch(top, owner->name(), &why);
             say("bend answered " + std::to_string(state->wrapper->repositionJunctionPointsAndAddTangents(copy)));
+            if (owner) hostRouting_c::logSketch(top, owner->name(), &why);
         }
         p.close(PAGE_IDOK);
     };

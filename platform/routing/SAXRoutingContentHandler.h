@@ -1,8 +1,7 @@
 #pragma once
+#include "afx/CString.h"
 #include "routing/fromToData.h"
 #include "routing/segmentDataStream.h"
-
-#include "afx/CString.h"
 
 #include <memory>
 #include <vector>

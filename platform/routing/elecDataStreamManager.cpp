@@ -8,9 +8,8 @@
 #include "routing/suFileStorage.h"
 #include "win/files.h"
 
-#include <libxml/tree.h>
-
 #include <cstdint>
+#include <libxml/tree.h>
 #include <nlohmann/json.hpp>
 
 elecDataStreamManager_c::elecDataStreamManager_c() = default;

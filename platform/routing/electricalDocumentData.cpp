@@ -5,6 +5,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgSketch.h"
 #include "win/files.h"
 
 #include <nlohmann/json.hpp>
@@ -74,7 +75,8 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
             p->setRouteSegmentId(static_cast<unsigned>(line) + 1);
             p->setValue(moBaseRouteProperty_c::valDiameter, e.value("diameter", 0.0));
             if (e.contains("routeString"))
-                p->setText(moBaseRouteProperty_c::txtRouteString, CString(fromUtf8(e["routeString"].get<std::string>())));
+                p->setText(moBaseRouteProperty_c::txtRouteString,
+                           CString(fromUtf8(e["routeString"].get<std::string>())));
             route->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, line, p);
         }
     }
@@ -93,6 +95,41 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
             return fail(why, "from-to list " + toUtf8(file) + " is not a from-to list");
         }
         route->setWireList(list, 1);
+        route->setFromToListFile(CString(fromUtf8(data["fromToList"].get<std::string>())));
     }
     return true;
+}
+
+nlohmann::ordered_json electricalRouteDataToJson(const moFabricatedRoute_c& route) {
+    using nlohmann::ordered_json;
+    ordered_json o = ordered_json::object();
+    if (!route.connectorPoints().empty()) {
+        ordered_json c = ordered_json::object();
+        for (const auto& [key, point] : route.connectorPoints()) c[toUtf8(route.connectorRef(key).str())] = point;
+        o["connectors"] = std::move(c);
+    }
+    if (const auto pins = route.pinPoints(); !pins.empty()) {
+        ordered_json byConnector = ordered_json::object();
+        for (const auto& [name, point] : pins) {
+            const size_t cut = name.find(L'\n');
+            byConnector[toUtf8(name.substr(0, cut))][toUtf8(name.substr(cut + 1))] = point;
+        }
+        o["pins"] = std::move(byConnector);
+    }
+    // Lines with a route string of their own carry it and their diameter.
+    if (const moPropertySketchMap_c* map = route.getPropertySketchMap(); map && route.getRouteSketch()) {
+        ordered_json lines = ordered_json::array();
+        sgSketch* sk = route.getRouteSketch();
+        for (int i = 0; i < sk->slotCount(sgEntHandle::typeLine); ++i) {
+            sgEntHandle line(sk, i, sgEntHandle::typeLine);
+            const moBaseRouteProperty_c* p = line.isValid() ? map->getProperty(&line) : nullptr;
+            if (!p || p->text(moBaseRouteProperty_c::txtRouteString).IsEmpty()) continue;
+            lines.push_back({{"line", i},
+                             {"diameter", p->diameter()},
+                             {"routeString", toUtf8(p->text(moBaseRouteProperty_c::txtRouteString).str())}});
+        }
+        if (!lines.empty()) o["lineProperties"] = std::move(lines);
+    }
+    if (!route.fromToListFile().IsEmpty()) o["fromToList"] = toUtf8(route.fromToListFile().str());
+    return o.empty() ? ordered_json() : o;
 }

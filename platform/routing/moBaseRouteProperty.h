@@ -5,7 +5,6 @@
 
 #include <set>
 #include <string>
-
 #include <vector>
 
 class moModel_c;
@@ -99,6 +98,11 @@ public:
     void setUsesStockLength(int on) { m_stockLength = on; }
     // Weld-gap setting (1: weld gaps are used) and the spool of the segment.
     int weldGapSetting() const { return m_weldGap; }
+    void setWeldGapSetting(int s) { m_weldGap = s; }
+    // The configuration couplings at stock lengths show (empty: the part's
+    // own).
+    const CString& couplingConfiguration() const { return m_couplingConfig; }
+    void setCouplingConfiguration(const CString& c) { m_couplingConfig = c; }
     const CString& spoolName() const { return m_spool; }
     // An existing elbow of the arc is replaced rather than updated.
     int replaceFlag() const { return m_replace; }
@@ -245,6 +249,7 @@ private:
     CString m_componentId;
     CString m_elbowFolder;
     CString m_couplingFolder;
+    CString m_couplingConfig;
     int m_stockLength = 0;
     int m_weldGap = 0;
     CString m_spool;

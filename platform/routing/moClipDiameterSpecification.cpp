@@ -41,3 +41,17 @@ int moClipDiameterSpecification_c::getMatchingConfigs(const moModel_c* model, co
     }
     return n;
 }
+
+int moClipDiameterSpecification_c::iIsClipModel(const moModel_c* model) const {
+    if (!model) return 0;
+    const moConfigurationMgr_c* mgr = model->configurationMgr();
+    const CString current = mgr ? mgr->getActiveName() : CString();
+    auto value = [&](const wchar_t* key) {
+        CString v;
+        if (mgr && !current.IsEmpty() && mgr->getConfigProperty(current, CString(key), &v) && !v.IsEmpty()) return v;
+        v = CString();
+        model->getCustomProperty(CString(key), &v);
+        return v;
+    };
+    return value(L"ComponentType").CompareNoCase(L"Clip") == 0 && clampDiameter(value(L"ClampDiameter")) > 0.0 ? 1 : 0;
+}

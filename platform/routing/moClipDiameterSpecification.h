@@ -16,6 +16,10 @@ public:
     // Appends the matching configuration names; their number. A part
     // without configurations is matched by its own property as "".
     int getMatchingConfigs(const moModel_c* model, const moConfigurationMgr_c* mgr, std::vector<CString>* out) const;
+    // The model is a clip ("ComponentType" "Clip", the current
+    // configuration's own property, else the part's) with a clamping
+    // diameter.
+    int iIsClipModel(const moModel_c* model) const;
 
 private:
     double m_diameter;

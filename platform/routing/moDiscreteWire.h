@@ -71,9 +71,8 @@ public:
     // Makes the bundle spline from trunk end a to trunk end b, leaving a
     // along dirA and arriving at b against dirB, and records the wires of
     // the pairs on it; each wire gets a spline from its from-end into a and
-    // one from b to its to-end, tangent to the stub lines and the bundle. Null when a trunk end is not a valid point or the
-    // sketch refuses the spline. The bundle stays recorded; the answer is a
-    // copy the caller frees.
+    // one from b to its to-end, tangent to the stub lines and the bundle. Null when a trunk end is not a valid point or
+    // the sketch refuses the spline. The bundle stays recorded; the answer is a copy the caller frees.
     bundle_s* createBundle(const sgPointHandle& a, const sgPointHandle& b, const mgVector_c& dirA,
                            const mgVector_c& dirB, const std::vector<std::pair<int, int>>& wires);
     const std::vector<bundle_s>& bundles() const { return m_bundles; }

@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routing/moElbowFittingSpecification.h"
 #include "routing/moPipeSketchMap.h"
@@ -47,6 +48,26 @@ int moFabRouteFittingRef_c::isElbow() const {
 sgArcHandle* moFabRouteFittingRef_c::getArc() const {
     if (!isElbow() || !m_handle->isValid()) return nullptr;
     return new sgArcHandle(*m_handle);
+}
+
+int moFabRouteFittingRef_c::getJointOnLine(const mgPoint_c& end, const mgVector_c& along, double length,
+                                           mgPoint_c* joint) const {
+    moComponent_c* comp = getComponent();
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (!model) return 0;
+    const mgXform_c x = comp->getTotalTransform();
+    double best = -1.0;
+    for (moConnectionPoint_c* cp : model->getConnectionPoints()) {
+        if (!cp || cp->isSuppressed()) continue;
+        const mgPoint_c at = cp->getPoint() * x;
+        const double t = (at - end).dot(along);
+        if (t < -1e-9 || t > length + 1e-9 || (end + along * t - at).length() > 1e-6) continue;
+        if (t > best) {
+            best = t;
+            if (joint) *joint = at;
+        }
+    }
+    return best >= 0.0 ? 1 : 0;
 }
 
 double moFabRouteFittingRef_c::getCentreToEnd() const {

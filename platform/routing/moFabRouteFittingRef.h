@@ -1,5 +1,7 @@
 #pragma once
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
 #include "routing/moFabRouteCompFactory.h"
 
 class moPipeSketchMap_c;
@@ -47,6 +49,11 @@ public:
     // What the elbow takes of each line at its ends: the part's
     // "Centre To End", or 0 without a model.
     double getCentreToEnd() const;
+    // The joint of the fitting on a route line that ends in it: its
+    // connection point lying on the segment from `end` along `along` (a unit
+    // vector) for `length`, the one farthest from `end`. 0 when none lies
+    // there (the fitting's joint is then the line's end).
+    int getJointOnLine(const mgPoint_c& end, const mgVector_c& along, double length, mgPoint_c* joint) const;
 
     // ---- custom and alternate elbows (moFabRouteFittingCustom.cpp) ----
     // The fitting's part file: its component's file; empty without one.

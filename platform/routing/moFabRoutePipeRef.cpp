@@ -11,6 +11,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -108,7 +109,7 @@ double moFabRoutePipeRef_c::getPenetrationTakeAt(const sgPointHandle&) const {
     return 0.0;
 }
 
-double moFabRoutePipeRef_c::getCutLength(mgPoint_c* start, mgVector_c* direction) const {
+double moFabRoutePipeRef_c::getRunLength(mgPoint_c* start, mgVector_c* direction) const {
     mgPoint_c s;
     mgVector_c d;
     double len = getRequiredLength(m_line, &s, &d);
@@ -127,7 +128,16 @@ double moFabRoutePipeRef_c::getCutLength(mgPoint_c* start, mgVector_c* direction
 int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
     mgPoint_c s;
     mgVector_c d;
-    const double len = getCutLength(&s, &d);
+    double len = getRunLength(&s, &d);
+    if (m_line && m_line->isValid() && (m_cutFrom >= 0.0 || m_cutTo >= 0.0)) {
+        // One piece of the run, between couplings.
+        const mgPoint_c lineStart = m_line->getLineStartPoint();
+        const double runFrom = (s - lineStart).dot(d), runTo = runFrom + len;
+        const double from = m_cutFrom >= 0.0 ? std::max(runFrom, m_cutFrom) : runFrom;
+        const double to = m_cutTo >= 0.0 ? std::min(runTo, m_cutTo) : runTo;
+        s = lineStart + d * from;
+        len = to - from;
+    }
     if (len <= 1e-9 || !getComponent()) return 0;
     mgVector_c x = normalTo(d);
     mgXform_c placed = mgXform_c::frame(s, x, d.cross(x), d);

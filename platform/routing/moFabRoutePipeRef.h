@@ -39,14 +39,10 @@ public:
     // Brings the pipe to its line: the component placed at the line's start
     // with its axis (+Z of the part) along the line, and the length set to
     // the line's less what the elbows at its ends take beyond their fillets and what the in-line fittings
-    // there take (getInLineTakeAt). *changed becomes 1 when the length or
+    // there take (getInLineTakeAt); a cut pipe (setCut) to its piece of that run. *changed becomes 1 when the length or
     // placement changed. Answers 0 (the pipe cannot be kept) without a line of positive length or without a component;
     // the line is registered in the map when kept.
     int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
-    // The length the update cuts the pipe to: the line's less what the
-    // elbows, in-line fittings and penetrations at its ends take; 0 or
-    // less when nothing is left. Known before any part is made.
-    double getCutLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr) const;
     // What an elbow at an end point of the line takes from the pipe beyond
     // the fillet's own trim (0 without an elbow there).
     double getElbowTakeAt(const sgPointHandle& end) const;
@@ -57,6 +53,20 @@ public:
     double getInLineTakeAt(const sgPointHandle& end) const;
     // The length of the line, its start and direction.
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
+    // The pipe run of the line: its start after what the fittings and
+    // elbows at the line's start take, its direction, and its length less
+    // what they take at both ends (0 or less when nothing is left). 0
+    // without a valid line. Known before any part is made.
+    double getRunLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr) const;
+    // A pipe broken by couplings is one piece of its line's run: it starts
+    // and ends where the couplings are, as distances along the line from
+    // its start point; a negative distance leaves that end at the run's end.
+    void setCut(double from, double to) {
+        m_cutFrom = from;
+        m_cutTo = to;
+    }
+    double getCutFrom() const { return m_cutFrom; }
+    double getCutTo() const { return m_cutTo; }
     // The pipe identifier a library pipe's configuration gives ("Pipe
     // Identifier", its own or the part's); 0 when it has none.
     static int getPipeIdentifierInConfig(const moBaseConfiguration_c& config, CString* identifier);
@@ -97,4 +107,6 @@ private:
     int m_locks = 0;
     int m_customConfigUses = 0;
     int m_penetration = -1;
+    double m_cutFrom = -1.0;
+    double m_cutTo = -1.0;
 };

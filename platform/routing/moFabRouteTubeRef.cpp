@@ -2,9 +2,12 @@
 #include "geom/mgUnitVector.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "model/moTubeBodyFeature.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
@@ -14,6 +17,10 @@
 
 #include <cmath>
 
+namespace {
+constexpr double kOnLine = 1e-6;
+}  // namespace
+
 IMPLEMENT_DYNAMIC(moFabRouteTubeRef_c, moFabRouteCompFactory_c)
 
 CString moFabRouteTubeRef_c::getPathName() const {
@@ -21,12 +28,42 @@ CString moFabRouteTubeRef_c::getPathName() const {
     return c ? c->file() : CString();
 }
 
-double moFabRouteTubeRef_c::getActualEndPoint(const moFabRouteCompFactory_c*, const moFabRouteCompFactory_c*,
-                                              const sgLineHandle* line, const mgPoint_c&, mgUnitVector_c* u) {
+double moFabRouteTubeRef_c::fittingTakeAt(const moFabRouteCompFactory_c* f, const sgLineHandle& line,
+                                          const mgPoint_c& at) {
+    moComponent_c* c = f ? f->getComponent() : nullptr;
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    if (!m || !line.isValid()) return 0.0;
+    const mgXform_c& x = c->getTransform();
+    bool routePointHere = false;
+    for (moRoutePoint_c* rp : m->getRoutePoints())
+        routePointHere = routePointHere || (rp && x.transform(rp->getPoint()).distance(at) <= kOnLine);
+    if (!routePointHere) return 0.0;
+    const mgPoint_c a = line.getLineStartPoint();
+    const mgVector_c d = line.getLineEndPoint() - a;
+    const double len = d.length();
+    if (len <= 0.0) return 0.0;
+    const mgVector_c u = d / len;
+    double take = 0.0;
+    for (moConnectionPoint_c* cp : m->getConnectionPoints()) {
+        if (!cp) continue;
+        const mgPoint_c w = x.transform(cp->getPoint());
+        const double along = (w - a).dot(u);
+        // Only a connection point on the line, short of its other end.
+        if ((a + u * along).distance(w) > kOnLine || along < -kOnLine || along > len + kOnLine) continue;
+        const double fromEnd = w.distance(at);
+        if (fromEnd < len - kOnLine && (take == 0.0 || fromEnd < take)) take = fromEnd;
+    }
+    return take;
+}
+
+double moFabRouteTubeRef_c::getActualEndPoint(const moFabRouteCompFactory_c* f1, const moFabRouteCompFactory_c* f2,
+                                              const sgLineHandle* line, const mgPoint_c& at, mgUnitVector_c* u) {
     if (!line || !line->isValid()) return 0.0;
     mgVector_c d = line->getLineEndPoint() - line->getLineStartPoint();
     if (u) *u = mgUnitVector_c(d);
-    return d.length();
+    double take = fittingTakeAt(f1, *line, at);
+    if (take == 0.0) take = fittingTakeAt(f2, *line, at);
+    return d.length() - take;
 }
 
 std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine() const {
@@ -50,6 +87,24 @@ std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine() const {
             double t = static_cast<double>(k) / steps;
             out.push_back(s.evaluate(reverse ? 1.0 - t : t));
         }
+    }
+    // The tube ends at the connection points of the fittings at its ends,
+    // not at their faces.
+    moFabricatedRoute_c* route = getRoute();
+    if (route && out.size() >= 2) {
+        auto trim = [&](const sgEntHandle& seg, mgPoint_c& end, const mgPoint_c& toward) {
+            if (seg.getType() != sgEntHandle::typeLine || !seg.isValid()) return;
+            sgLineHandle line(seg);
+            for (const sgPointHandle& pt : {line.getStartPointHandle(), line.getEndPointHandle()}) {
+                if (pt.getPoint().distance(end) > kOnLine) continue;
+                const double take = fittingTakeAt(route->findFitting(&pt, 1), line, end);
+                if (take > 0.0 && take < end.distance(toward))
+                    end = end + mgVector_c(mgUnitVector_c(toward - end)) * take;
+                return;
+            }
+        };
+        trim(m_segments.front(), out.front(), out[1]);
+        trim(m_segments.back(), out.back(), out[out.size() - 2]);
     }
     return out;
 }

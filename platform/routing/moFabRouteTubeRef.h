@@ -54,11 +54,15 @@ public:
 
     // Where the tube ends on the line at the given end point: the distance
     // from the line's other end to the tube end, and in *u the line's unit
-    // direction from its start to its end. The tube runs up to the
-    // connection point of a fitting there, which the route puts at the
-    // line's end, so the distance is the line's length.
+    // direction from its start to its end. The route puts a fitting's route
+    // point (a connector's face) at the line's end; the tube runs up to the
+    // fitting's connection point on the line (f1 and f2: the fittings at the
+    // line's ends, either may be null).
     static double getActualEndPoint(const moFabRouteCompFactory_c* f1, const moFabRouteCompFactory_c* f2,
                                     const sgLineHandle* line, const mgPoint_c& at, mgUnitVector_c* u);
+    // How far the connection point of the fitting whose route point is at
+    // the line's end point lies inside the line (0 without one).
+    static double fittingTakeAt(const moFabRouteCompFactory_c* f, const sgLineHandle& line, const mgPoint_c& at);
 
     // ---- what the rebuild uses ----
     // A penetrating tube (one that ends inside another part of the route).

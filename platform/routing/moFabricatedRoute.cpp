@@ -1,6 +1,4 @@
 #include "routing/moFabricatedRoute.h"
-#include "routing/rtFixedLengthData.h"
-#include "routing/moDiscreteWire.h"
 #include "afx/suObList.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -9,6 +7,7 @@
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -19,6 +18,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteOptions.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -43,8 +43,6 @@ moFabricatedRoute_c::moFabricatedRoute_c(CObject*, moComponent_c*, moConnectionP
     auto* map = new moPropertySketchMap_c(this);
     if (property) {
         m_subType = property->subType() >= 0 ? property->subType() : 0;
-        setRouteValues(property->value(moBaseRouteProperty_c::valStubLength), property->bendRadius(),
-                       property->diameter());
         map->setDefaultProperty(new moBaseRouteProperty_c(*property));
     }
     setPropertySketchMap(map);
@@ -104,10 +102,35 @@ int moFabricatedRoute_c::isDuctingForSketchEntity(const sgEntHandle* ent) const 
     return getRouteSubTypeForSketchEntity(ent) == moRouteSubTypeDucting ? 1 : 0;
 }
 
+namespace {
+double defaultValue(const moPropertySketchMap_c* map, int which) {
+    const moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr;
+    return p ? p->value(which) : 0.0;
+}
+}  // namespace
+
+double moFabricatedRoute_c::getStubLength(int) const {
+    return defaultValue(m_propMap, moBaseRouteProperty_c::valStubLength);
+}
+double moFabricatedRoute_c::getBendRadius(int) const {
+    return defaultValue(m_propMap, moBaseRouteProperty_c::valBendRadius);
+}
+double moFabricatedRoute_c::getPipeDiameter(int) const {
+    return defaultValue(m_propMap, moBaseRouteProperty_c::valDiameter);
+}
+
 void moFabricatedRoute_c::setRouteValues(double stubLength, double bendRadius, double pipeDiameter) {
-    m_stubLength = stubLength;
-    m_bendRadius = bendRadius;
-    m_pipeDiameter = pipeDiameter;
+    if (!m_propMap) setPropertySketchMap(new moPropertySketchMap_c(this));
+    moBaseRouteProperty_c* p = m_propMap->getDefaultProperty();
+    if (!p) {
+        p = new moBaseRouteProperty_c();
+        p->setRouteType(m_type);
+        p->setSubType(m_subType);
+        m_propMap->setDefaultProperty(p);
+    }
+    p->setValue(moBaseRouteProperty_c::valStubLength, stubLength);
+    p->setValue(moBaseRouteProperty_c::valBendRadius, bendRadius);
+    p->setValue(moBaseRouteProperty_c::valDiameter, pipeDiameter);
 }
 
 int moFabricatedRoute_c::getLineValue(const sgEntHandle* line, int which, double* out) const {
@@ -332,8 +355,9 @@ void moFabricatedRoute_c::setMismatchedProperty(const moConnectionPoint_c* cp, i
 }
 
 void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
+    // Only the current point is the route's to replace here: the
+    // stock-length points stay with their couplings.
     delete m_currentPoint;
-    for (auto* pt : m_stockPoints) delete pt;
     m_currentPoint = pt ? new sgPointHandle(*pt) : nullptr;
 }
 

@@ -3,9 +3,9 @@
 #include "afx/CString.h"
 #include "afx/suObArray.h"
 #include "routing/fromToData.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
-#include "routing/moDiscreteWire.h"
 #include "routing/moGuidelineFollowRoutingPath.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
@@ -86,10 +86,13 @@ public:
     int isDuctingForSketchEntity(const sgEntHandle* ent) const;
     void setDuctingValue(int v) { m_ducting = v; }
 
-    // Route values of index 0, in metres.
-    double getStubLength(int) const { return m_stubLength; }
-    double getBendRadius(int) const { return m_bendRadius; }
-    double getPipeDiameter(int) const { return m_pipeDiameter; }
+    // Route values of index 0, in metres. They live in the route's default
+    // property only, so a new default is what every reader sees and what a
+    // save keeps; 0 while the route has none. Setting them gives the route a
+    // default property when it has none yet.
+    double getStubLength(int) const;
+    double getBendRadius(int) const;
+    double getPipeDiameter(int) const;
     void setRouteValues(double stubLength, double bendRadius, double pipeDiameter);
 
     // Line values of a route line: from the line's property, else from the
@@ -178,6 +181,8 @@ public:
     // centre-line length and the route's whole centre-line length; 0 for a
     // segment of no tube (null asks about no segment).
     double getTubeLength(const sgEntHandle* seg) const;
+    // The length of the tube's own chain of segments.
+    double getTubeLength(const moFabRouteTubeRef_c* tube) const;
     double getRouteLength(const sgEntHandle* seg) const;
     // The tube whose chain holds the segment, or null.
     moFabRouteTubeRef_c* findTube(const sgEntHandle* seg) const;
@@ -334,6 +339,36 @@ public:
     // The point, or -1 (references match without regard to case).
     int getConnectorPoint(const CString& ref) const;
     const std::map<std::wstring, int>& connectorPoints() const { return m_connectors; }
+    // A connector's reference as it was given, from its lower-case key.
+    CString connectorRef(const std::wstring& key) const;
+    // The pins with points of their own: "ref\npin" as given -> point.
+    std::map<std::wstring, int> pinPoints() const;
+    // The from-to list file the route's wires were read from, as the route
+    // document names it (relative to it); empty when none.
+    const CString& fromToListFile() const { return m_fromToFile; }
+    // In-line fittings that are components of the assembly the route
+    // sub-assembly sits in, as a route document names them (component and
+    // route sketch point) until the assembly that opens it resolves them.
+    // Its place among the route's fittings is kept, so the route lists its
+    // fittings in the same order after the reopen.
+    struct parentFittingRef_s {
+        CString component;
+        int point = -1;
+        int place = 0;
+    };
+    void addParentFittingRef(const CString& component, int point, int place) {
+        m_parentFittings.push_back({component, point, place});
+    }
+    std::vector<parentFittingRef_s> takeParentFittingRefs() { return std::exchange(m_parentFittings, {}); }
+    // Part files the route made and named for itself (pipes cut to their
+    // length), absolute paths: those no document uses any more are removed
+    // when the route is saved.
+    void noteGeneratedPartFile(const std::wstring& path);
+    const std::vector<std::wstring>& generatedPartFiles() const { return m_generatedParts; }
+    void setGeneratedPartFiles(std::vector<std::wstring> files) { m_generatedParts = std::move(files); }
+    // Those still unresolved (the route document opened on its own).
+    const std::vector<parentFittingRef_s>& parentFittingRefs() const { return m_parentFittings; }
+    void setFromToListFile(const CString& f) { m_fromToFile = f; }
     // Routes the wires of the list (the route's own for null) along the
     // shortest way through the route segments between their connectors,
     // setting each wire's segments and length; a wire whose ends are not
@@ -637,9 +672,6 @@ private:
     int m_type;
     int m_subType = 0;
     int m_ducting = -1;
-    double m_stubLength = 0.0;
-    double m_bendRadius = 0.0;
-    double m_pipeDiameter = 0.0;
     sgSketch* m_sketch = nullptr;
     moPropertySketchMap_c* m_propMap = nullptr;
     suObArray m_conArray;
@@ -699,6 +731,11 @@ private:
     std::map<int, double> m_removedLengths;
     CString m_stdCable;
     std::map<std::wstring, int> m_pinPoints;  // "ref\npin", lower case -> point
+    // Connector references and pins as they were given, by lower-case key.
+    std::map<std::wstring, std::wstring> m_connectorRefs, m_pinNames;
+    CString m_fromToFile;
+    std::vector<parentFittingRef_s> m_parentFittings;
+    std::vector<std::wstring> m_generatedParts;
     std::unique_ptr<moDiscreteWire_c> m_discreteWire;
     std::unique_ptr<moGuidelineFollowRoutingPath_c> m_pathConverter;
     std::unique_ptr<pipeLineData_c> m_pnidPipe;

@@ -53,4 +53,3 @@ int moFabricatedRoute_c::getArcDuctSections(const sgEntHandle* arc, double* firs
 void moFabricatedRoute_c::refresh(int, int, int) {
     hostLogLine("route refreshed");
 }
-

@@ -45,7 +45,7 @@ void moFabricatedRoute_c::setTubePenetrationRefused(int lineIndex, int refused) 
 
 double moFabricatedRoute_c::getMinBendRadiusFromRouteValues(const sgEntHandle* ent) const {
     moBaseRouteProperty_c* p = m_propMap && ent ? m_propMap->getPropertyEx(ent) : nullptr;
-    return p && p->bendRadius() > 0 ? p->bendRadius() : m_bendRadius;
+    return p && p->bendRadius() > 0 ? p->bendRadius() : getBendRadius(0);
 }
 
 double moFabricatedRoute_c::getMinBendRadiusFromContents(const sgEntHandle* ent) const {
@@ -96,4 +96,3 @@ moFabRouteCompFactory_c* moFabricatedRoute_c::getFittingOfReference(const moComp
     }
     return nullptr;
 }
-

@@ -42,8 +42,18 @@ void moFabricatedRoute_c::setWireList(fromToWireList_t* list, int own) {
 }
 
 void moFabricatedRoute_c::setConnectorPoint(const CString& ref, int pointIndex) {
-    if (pointIndex < 0) m_connectors.erase(lowerKey(ref));
-    else m_connectors[lowerKey(ref)] = pointIndex;
+    if (pointIndex < 0) {
+        m_connectors.erase(lowerKey(ref));
+        m_connectorRefs.erase(lowerKey(ref));
+    } else {
+        m_connectors[lowerKey(ref)] = pointIndex;
+        m_connectorRefs[lowerKey(ref)] = ref.str();
+    }
+}
+
+CString moFabricatedRoute_c::connectorRef(const std::wstring& key) const {
+    auto it = m_connectorRefs.find(key);
+    return CString(it == m_connectorRefs.end() ? key : it->second);
 }
 
 int moFabricatedRoute_c::getConnectorPoint(const CString& ref) const {
@@ -115,7 +125,7 @@ int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) {
 }
 
 double moFabricatedRoute_c::getSegmentDiameter(const sgEntHandle* segment) const {
-    if (!segment) return m_pipeDiameter;
+    if (!segment) return getPipeDiameter(0);
     if (!segment->isSegment()) return 0.0;
     double area = 0.0;
     int wires = 0;
@@ -136,4 +146,10 @@ double moFabricatedRoute_c::getSegmentDiameter(const sgEntHandle* segment) const
 
 void moFabricatedRoute_c::setDiscreteWire(moDiscreteWire_c* data) {
     m_discreteWire.reset(data);
+}
+
+void moFabricatedRoute_c::noteGeneratedPartFile(const std::wstring& path) {
+    for (const std::wstring& p : m_generatedParts)
+        if (lowerW(p) == lowerW(path)) return;
+    m_generatedParts.push_back(path);
 }

@@ -5,8 +5,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
-#include "sketch/sgPointHandle.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgPointHandle.h"
 
 #include <algorithm>
 #include <string>

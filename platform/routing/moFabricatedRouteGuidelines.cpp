@@ -50,8 +50,22 @@ private:
 }  // namespace
 
 void moFabricatedRoute_c::setConnectorPinPoint(const CString& ref, const CString& pin, int pointIndex) {
-    if (pointIndex < 0) m_pinPoints.erase(pinKey(ref, pin));
-    else m_pinPoints[pinKey(ref, pin)] = pointIndex;
+    if (pointIndex < 0) {
+        m_pinPoints.erase(pinKey(ref, pin));
+        m_pinNames.erase(pinKey(ref, pin));
+    } else {
+        m_pinPoints[pinKey(ref, pin)] = pointIndex;
+        m_pinNames[pinKey(ref, pin)] = ref.str() + L"\n" + pin.str();
+    }
+}
+
+std::map<std::wstring, int> moFabricatedRoute_c::pinPoints() const {
+    std::map<std::wstring, int> out;
+    for (const auto& [key, point] : m_pinPoints) {
+        auto name = m_pinNames.find(key);
+        out[name == m_pinNames.end() ? key : name->second] = point;
+    }
+    return out;
 }
 
 int moFabricatedRoute_c::getConnectorPinPoint(const CString& ref, const CString& pin) const {

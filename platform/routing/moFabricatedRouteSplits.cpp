@@ -40,7 +40,7 @@ utStatus_c moFabricatedRoute_c::filletJunction(const sgPointHandle* point) {
     const mgVector_c a = lines[0].getEndPoint() - lines[0].getStartPoint();
     const mgVector_c b = lines[1].getEndPoint() - lines[1].getStartPoint();
     if (a.isZero() || b.isZero() || a.normalised().cross(b.normalised()).length() < 1e-9) return refused;
-    utStatus_c s = m_sketch->addFillet(lines[0], lines[1], m_bendRadius);
+    utStatus_c s = m_sketch->addFillet(lines[0], lines[1], getBendRadius(0));
     return s.isOk() ? s : refused;
 }
 

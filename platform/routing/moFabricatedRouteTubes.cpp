@@ -34,6 +34,10 @@ double moFabricatedRoute_c::getTubeLength(const sgEntHandle* seg) const {
     return chainLength(findTube(seg));
 }
 
+double moFabricatedRoute_c::getTubeLength(const moFabRouteTubeRef_c* tube) const {
+    return chainLength(tube);
+}
+
 double moFabricatedRoute_c::getRouteLength(const sgEntHandle* seg) const {
     if (!seg || !findTube(seg) || !m_sketch) return 0.0;
     double sum = 0.0;

@@ -1,8 +1,8 @@
 #include "routing/moFlattenedRoute.h"
-#include "routing/flatRouteMap.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moTubeBodyFeature.h"
+#include "routing/flatRouteMap.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgEntHandle.h"
@@ -34,6 +34,7 @@ void moFlattenedRoute_c::setFlatSketch(sgSketch* sketch) {
     m_sketch.reset(sketch);
     if (sketch) sketch->setOwner(this);
     m_segEntities.clear();
+    m_entitySegments.clear();
 }
 
 std::vector<std::pair<int, int>> moFlattenedRoute_c::getSketchEntitiesForRouteSegment(unsigned segmentId) const {
@@ -43,13 +44,20 @@ std::vector<std::pair<int, int>> moFlattenedRoute_c::getSketchEntitiesForRouteSe
 
 void moFlattenedRoute_c::setSketchEntitiesForRouteSegment(unsigned segmentId,
                                                           const std::vector<std::pair<int, int>>& entities) {
-    m_segEntities[segmentId] = entities;
+    auto& slot = m_segEntities[segmentId];
+    for (const auto& e : slot) {
+        auto it = m_entitySegments.find(e);
+        if (it == m_entitySegments.end()) continue;
+        it->second.erase(segmentId);
+        if (it->second.empty()) m_entitySegments.erase(it);
+    }
+    slot = entities;
+    for (const auto& e : entities) m_entitySegments[e].insert(segmentId);
 }
 
 unsigned moFlattenedRoute_c::getRouteSegID(const sgEntHandle& ent) const {
-    for (auto& [id, ents] : m_segEntities)
-        if (std::find(ents.begin(), ents.end(), std::make_pair(ent.getType(), ent.getIndex())) != ents.end()) return id;
-    return 0xFFFFFFFFu;
+    auto it = m_entitySegments.find({ent.getType(), ent.getIndex()});
+    return it == m_entitySegments.end() || it->second.empty() ? 0xFFFFFFFFu : *it->second.begin();
 }
 
 std::vector<unsigned> moFlattenedRoute_c::getRouteSegmentIds() const {
@@ -93,14 +101,14 @@ int moFlattenedRoute_c::addAnnotation(const note_s& note) {
 }
 
 moFlattenedRoute_c::note_s* moFlattenedRoute_c::findNote(int id) {
-    for (auto& n : m_notes)
-        if (n.id == id) return &n;
-    return nullptr;
+    auto it = std::lower_bound(m_notes.begin(), m_notes.end(), id, [](const note_s& n, int v) { return n.id < v; });
+    return it != m_notes.end() && it->id == id ? &*it : nullptr;
 }
 
 int moFlattenedRoute_c::removeNote(int id) {
-    auto it = std::find_if(m_notes.begin(), m_notes.end(), [&](const note_s& n) { return n.id == id; });
-    if (it == m_notes.end()) return 0;
+    note_s* n = findNote(id);
+    if (!n) return 0;
+    auto it = m_notes.begin() + (n - m_notes.data());
     m_notes.erase(it);
     return 1;
 }

@@ -107,7 +107,9 @@ public:
     int GetIsRouteNeedsToBeFlatten(unsigned segmentId) const { return m_needsFlatten.count(segmentId) ? 1 : 0; }
     void setRouteNeedsToBeFlatten(unsigned segmentId, int needs);
     // The segment belongs to a partial 3D orientation loop.
-    int IsPartially3DOrientationLoopSegment(unsigned segmentId) const { return m_loopSegments.count(segmentId) ? 1 : 0; }
+    int IsPartially3DOrientationLoopSegment(unsigned segmentId) const {
+        return m_loopSegments.count(segmentId) ? 1 : 0;
+    }
     void setPartially3DOrientationLoopSegment(unsigned segmentId, int inLoop);
     // 2D entities (type, index) that are fan-outs, with their fan-out id.
     std::map<std::pair<int, int>, long>& getSketchEntity2FanoutMap() { return m_fanouts; }
@@ -123,12 +125,15 @@ private:
     std::vector<moComponent_c*> m_coverings;
     std::unique_ptr<sgSketch> m_sketch;
     std::map<unsigned, std::vector<std::pair<int, int>>> m_segEntities;
+    // 2D entity -> the segments that list it, so a look-up does not walk
+    // every segment.
+    std::map<std::pair<int, int>, std::set<unsigned>> m_entitySegments;
     CString m_config;
     std::vector<unsigned> m_moved;
     std::vector<unsigned> m_edited;
     std::vector<moFabRouteTubeRef_c*> m_tubeRefs;
     std::unique_ptr<moComponent_c> m_tubeComp;
-    std::vector<note_s> m_notes;
+    std::vector<note_s> m_notes;  // by id, rising: ids are given in order
     std::map<unsigned, int> m_noteIds;
     int m_nextNoteId = 1;
     std::set<unsigned> m_needsFlatten, m_loopSegments;

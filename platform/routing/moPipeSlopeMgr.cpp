@@ -35,7 +35,8 @@ moPipeSlope_c& moPipeSlope_c::operator=(const moPipeSlope_c& o) {
     transferred2 = o.transferred2;
     transferred3 = o.transferred3;
     referenceLines = o.referenceLines;
-    visualProperties = o.visualProperties ? std::make_shared<moVisualProperties_c>(o.visualProperties->copy()) : nullptr;
+    visualProperties =
+        o.visualProperties ? std::make_shared<moVisualProperties_c>(o.visualProperties->copy()) : nullptr;
     return *this;
 }
 

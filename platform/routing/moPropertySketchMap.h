@@ -14,6 +14,8 @@ class moConnectionPoint_c;
 class moFabricatedRoute_c;
 class moFabRouteInLineFittingRef_c;
 class moJunction_c;
+class moRouteSegmentGraph_c;
+class StdCableData_c;
 class rtmoRibbonCableMgrBase_c;
 class sgEntHandle;
 class sgPointHandle;
@@ -143,6 +145,30 @@ public:
     // Length of a route segment along its entities as the route sketch
     // chains them (metres); 0 when unknown.
     double getRouteSegmentLength(unsigned segmentId) const;
+    // The map takes note of a standard cable added on the entity's segment:
+    // 0 when the entity has no route property to carry it.
+    int updateAddedCableProps(const sgEntHandle* ent, const StdCableData_c* cable) const {
+        return cable && getPropertyEx(ent) ? 1 : 0;
+    }
+    // The route segment's entity first in sketch order (an invalid handle
+    // for an unknown id): the entity whose property the segment shows.
+    sgEntHandle getFirstEntityOfSegment(unsigned segmentId) const;
+    // The route's segments as the sketch chains them now: while a hold is
+    // in force the one graph made when it began, else made anew.
+    std::shared_ptr<const moRouteSegmentGraph_c> segmentGraph() const;
+    // Keeps one segment graph for the readers of the map while it lives: an
+    // update that reads segment ids, lengths and entities many times while
+    // the route sketch stays as it is builds the graph once. Holds nest.
+    class QMLAPI segmentGraphHold_c {
+    public:
+        explicit segmentGraphHold_c(moPropertySketchMap_c* map);
+        ~segmentGraphHold_c();
+        segmentGraphHold_c(const segmentGraphHold_c&) = delete;
+        segmentGraphHold_c& operator=(const segmentGraphHold_c&) = delete;
+
+    private:
+        moPropertySketchMap_c* m_map;
+    };
     // 1 when a component of the route has an electrical connection point.
     int CheckMapForElectricalConnectionPoint() const;
     // Flattening: the host's check of the whole route, and the member that
@@ -192,4 +218,6 @@ private:
     std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
     std::set<std::pair<int, int>> m_misMatches;
     std::shared_ptr<rtmoRibbonCableMgrBase_c> m_ribbonMgr;
+    std::shared_ptr<const moRouteSegmentGraph_c> m_heldGraph;
+    int m_graphHolds = 0;
 };

@@ -13,8 +13,29 @@
 
 #include <set>
 
+std::shared_ptr<const moRouteSegmentGraph_c> moPropertySketchMap_c::segmentGraph() const {
+    if (m_heldGraph) return m_heldGraph;
+    return std::make_shared<const moRouteSegmentGraph_c>(moRouteSegmentGraph_c::ofRoute(m_route));
+}
+
+moPropertySketchMap_c::segmentGraphHold_c::segmentGraphHold_c(moPropertySketchMap_c* map) : m_map(map) {
+    if (!m_map) return;
+    if (m_map->m_graphHolds++ == 0) m_map->m_heldGraph = m_map->segmentGraph();
+}
+
+moPropertySketchMap_c::segmentGraphHold_c::~segmentGraphHold_c() {
+    if (m_map && --m_map->m_graphHolds == 0) m_map->m_heldGraph.reset();
+}
+
+sgEntHandle moPropertySketchMap_c::getFirstEntityOfSegment(unsigned segmentId) const {
+    const auto [type, index] = segmentGraph()->firstEntityInSketchOrder(segmentId);
+    if (!m_route || type < 0) return sgEntHandle();
+    return sgEntHandle(m_route->getRouteSketch(), index, type);
+}
+
 int moPropertySketchMap_c::getAllRouteSegmentIds(int* count, unsigned* ids, int mode) const {
-    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto graph = segmentGraph();
+    const moRouteSegmentGraph_c& g = *graph;
     int n = static_cast<int>(g.segments().size());
     if (mode == 0 && ids && count)
         for (int i = 0; i < n && i < *count; ++i) ids[i] = g.segments()[static_cast<size_t>(i)].id;
@@ -24,7 +45,8 @@ int moPropertySketchMap_c::getAllRouteSegmentIds(int* count, unsigned* ids, int 
 
 unsigned moPropertySketchMap_c::getSegmentID(const sgEntHandle* ent) const {
     if (!ent) return moBaseRouteProperty_c::kNoSegment;
-    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto graph = segmentGraph();
+    const moRouteSegmentGraph_c& g = *graph;
     const auto* s = g.findByEntity(ent->getType(), ent->getIndex());
     return s ? s->id : moBaseRouteProperty_c::kNoSegment;
 }
@@ -32,14 +54,16 @@ unsigned moPropertySketchMap_c::getSegmentID(const sgEntHandle* ent) const {
 void moPropertySketchMap_c::getEntitiesOnRouteSegment(const sgEntHandle& ent, suObList* out, const sgEntHandle*, int,
                                                       sgPointHandle*, sgPointHandle*) const {
     if (!out || !m_route) return;
-    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto graph = segmentGraph();
+    const moRouteSegmentGraph_c& g = *graph;
     const auto* s = g.findByEntity(ent.getType(), ent.getIndex());
     if (!s) return;
     for (auto& [t, i] : s->entities) out->AddTail(new sgSegmentHandle(m_route->getRouteSketch(), i, t));
 }
 
 double moPropertySketchMap_c::getRouteSegmentLength(unsigned segmentId) const {
-    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto graph = segmentGraph();
+    const moRouteSegmentGraph_c& g = *graph;
     const auto* s = g.find(segmentId);
     return s ? s->length : 0.0;
 }
@@ -72,7 +96,8 @@ int moPropertySketchMap_c::getNearestJunctions(const sgEntHandle* ent, moJunctio
     if (first) *first = nullptr;
     if (second) *second = nullptr;
     if (!ent || !m_route) return 0;
-    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(m_route);
+    const auto graph = segmentGraph();
+    const moRouteSegmentGraph_c& g = *graph;
     const auto* s = g.findByEntity(ent->getType(), ent->getIndex());
     if (!s) return 0;
     moJunction_c* a = getJunction(s->from);

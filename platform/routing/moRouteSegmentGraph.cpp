@@ -12,6 +12,9 @@
 #include <queue>
 
 namespace {
+unsigned long g_builds = 0;
+unsigned long g_examined = 0;
+
 struct edge_s {
     int type, index, a, b;
     double length;
@@ -20,6 +23,7 @@ struct edge_s {
 
 moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPropertySketchMap_c* map,
                                              const std::set<int>& breakPoints) {
+    ++g_builds;
     if (!sketch) return;
     std::vector<edge_s> edges;
     for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
@@ -105,14 +109,55 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
     for (size_t c = 0; c < chains.size(); ++c)
         if (!hasId[c]) chains[c].id = ++next;
     m_segments = std::move(chains);
-    for (size_t s = 0; s < m_segments.size(); ++s)
+    for (size_t s = 0; s < m_segments.size(); ++s) {
         for (auto& ent : m_segments[s].entities) m_byEntity[ent] = s;
+        m_byId.emplace(m_segments[s].id, s);
+        m_atPoint[m_segments[s].from].push_back(s);
+        if (m_segments[s].to != m_segments[s].from) m_atPoint[m_segments[s].to].push_back(s);
+    }
+}
+
+unsigned long moRouteSegmentGraph_c::builds() {
+    return g_builds;
+}
+
+unsigned long moRouteSegmentGraph_c::segmentsExamined() {
+    return g_examined;
+}
+
+std::pair<int, int> moRouteSegmentGraph_c::firstEntityInSketchOrder(unsigned id) const {
+    const segment_s* s = find(id);
+    if (!s || s->entities.empty()) return {-1, -1};
+    return *std::min_element(s->entities.begin(), s->entities.end());
+}
+
+void moRouteSegmentGraph_c::buildTree() const {
+    if (m_treeState) return;
+    m_treeState = hasLoop() ? 2 : 1;
+    if (m_treeState == 2) return;
+    // Breadth first from the lowest point of each connected part.
+    const size_t none = static_cast<size_t>(-1);
+    for (auto& [root, segs] : m_atPoint) {
+        if (m_parent.count(root)) continue;
+        m_parent[root] = {0, none};
+        std::vector<int> queue{root};
+        for (size_t k = 0; k < queue.size(); ++k) {
+            const int p = queue[k];
+            const int depth = m_parent[p].first;
+            for (size_t s : m_atPoint.at(p)) {
+                const segment_s& seg = m_segments[s];
+                const int q = seg.from == p ? seg.to : seg.from;
+                if (q == p || m_parent.count(q)) continue;
+                m_parent[q] = {depth + 1, s};
+                queue.push_back(q);
+            }
+        }
+    }
 }
 
 const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::find(unsigned id) const {
-    for (auto& s : m_segments)
-        if (s.id == id) return &s;
-    return nullptr;
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : &m_segments[it->second];
 }
 
 const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::findByEntity(int type, int index) const {
@@ -123,6 +168,36 @@ const moRouteSegmentGraph_c::segment_s* moRouteSegmentGraph_c::findByEntity(int 
 std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toPoint, double* length) const {
     if (length) *length = 0.0;
     if (fromPoint == toPoint) return {};
+    buildTree();
+    if (m_treeState == 1) {
+        // One way only: climb from the deeper end until both ends meet.
+        auto a = m_parent.find(fromPoint), b = m_parent.find(toPoint);
+        if (a == m_parent.end() || b == m_parent.end()) return {};
+        std::vector<unsigned> up, down;
+        double total = 0.0;
+        int p = fromPoint, q = toPoint;
+        auto climb = [&](int& point, std::vector<unsigned>& out) {
+            const auto& [depth, s] = m_parent.at(point);
+            if (depth == 0) return false;
+            ++g_examined;
+            const segment_s& seg = m_segments[s];
+            out.push_back(seg.id);
+            total += seg.length;
+            point = seg.from == point ? seg.to : seg.from;
+            return true;
+        };
+        while (p != q) {
+            const int dp = m_parent.at(p).first, dq = m_parent.at(q).first;
+            if (dp >= dq) {
+                if (!climb(p, up)) return {};
+            } else if (!climb(q, down)) {
+                return {};
+            }
+        }
+        up.insert(up.end(), down.rbegin(), down.rend());
+        if (length) *length = total;
+        return up;
+    }
     std::map<int, double> dist;
     std::map<int, std::pair<int, size_t>> via;  // point -> (previous point, segment)
     using item = std::pair<double, int>;
@@ -134,7 +209,10 @@ std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toP
         open.pop();
         if (d > dist[p]) continue;
         if (p == toPoint) break;
-        for (size_t s = 0; s < m_segments.size(); ++s) {
+        auto at = m_atPoint.find(p);
+        if (at == m_atPoint.end()) continue;
+        for (size_t s : at->second) {
+            ++g_examined;
             const segment_s& seg = m_segments[s];
             int q = seg.from == p ? seg.to : seg.to == p ? seg.from : -1;
             if (q < 0 || q == p) continue;

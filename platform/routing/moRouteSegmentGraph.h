@@ -41,12 +41,31 @@ public:
     // The segment that holds the entity, or null.
     const segment_s* findByEntity(int type, int index) const;
     // The segments, in order, of the shortest way between two sketch points;
-    // empty when the points are not joined (or are the same point).
+    // empty when the points are not joined (or are the same point). In a
+    // route without loops the way is walked up the route's tree, so a call
+    // costs the length of the way, not the size of the route.
     std::vector<unsigned> shortestPath(int fromPoint, int toPoint, double* length = nullptr) const;
     // 1 when the segments close a loop.
     int hasLoop() const;
+    // The segment's entity first in sketch order (lines, then arcs, then
+    // splines, each by index): the entity whose property the segment shows.
+    // (-1, -1) for an unknown id.
+    std::pair<int, int> firstEntityInSketchOrder(unsigned id) const;
+
+    // Work counters of this process: graphs built, and segments looked at
+    // by way searches. Callers that must not grow with the route check them.
+    static unsigned long builds();
+    static unsigned long segmentsExamined();
 
 private:
+    // Segment indexes at each end point; the tree (parent segment and depth
+    // of each point from a root per connected part) made on the first way
+    // search of a route without loops.
+    void buildTree() const;
     std::vector<segment_s> m_segments;
     std::map<std::pair<int, int>, size_t> m_byEntity;
+    std::map<unsigned, size_t> m_byId;
+    std::map<int, std::vector<size_t>> m_atPoint;
+    mutable int m_treeState = 0;                             // 0 not made, 1 made, 2 the route has a loop
+    mutable std::map<int, std::pair<int, size_t>> m_parent;  // point -> (depth, segment to its parent)
 };

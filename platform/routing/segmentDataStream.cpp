@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <libxml/tree.h>
+#include <map>
 #include <set>
 
 using namespace elecXml;
@@ -18,7 +19,17 @@ void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) 
     m_segments.clear();
     moFabricatedRoute_c* r = map ? map->route() : nullptr;
     if (!r) return;
-    moRouteSegmentGraph_c g = moRouteSegmentGraph_c::ofRoute(map ? map->route() : nullptr);
+    const auto graph = map->segmentGraph();
+    const moRouteSegmentGraph_c& g = *graph;
+    // The wires through each segment, gathered in one pass over the wires
+    // (in wire-list order, each wire once a segment).
+    std::map<unsigned, std::vector<CString>> wiresOf;
+    if (const fromToWireList_t* wires = r->getWireList())
+        for (const fromToData_c* w : *wires) {
+            if (!w) continue;
+            for (unsigned id : std::set<unsigned>(w->segments.begin(), w->segments.end()))
+                wiresOf[id].push_back(w->wireName);
+        }
     for (const auto& s : g.segments()) {
         segment_s out;
         out.id = s.id;
@@ -27,13 +38,18 @@ void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) 
             sgEntHandle h(r->getRouteSketch(), s.entities.front().second, s.entities.front().first);
             if (moBaseRouteProperty_c* p = map->getProperty(&h)) out.diameter = p->diameter();
         }
-        if (const fromToWireList_t* wires = r->getWireList())
-            for (const fromToData_c* w : *wires)
-                if (w && std::find(w->segments.begin(), w->segments.end(), s.id) != w->segments.end())
-                    out.wires.push_back(w->wireName);
+        if (auto it = wiresOf.find(s.id); it != wiresOf.end()) out.wires = it->second;
         m_segments.push_back(std::move(out));
     }
     std::sort(m_segments.begin(), m_segments.end(), [](const segment_s& a, const segment_s& b) { return a.id < b.id; });
+}
+
+int segmentDataStream_c::addSplice(unsigned segmentId, const CString& name) {
+    auto it = std::lower_bound(m_segments.begin(), m_segments.end(), segmentId,
+                               [](const segment_s& s, unsigned id) { return s.id < id; });
+    if (it == m_segments.end() || it->id != segmentId) return 0;
+    it->splices.push_back(name);
+    return 1;
 }
 
 int segmentDataStream_c::Write(XMLFile_c& file) const {
@@ -48,6 +64,11 @@ int segmentDataStream_c::Write(XMLFile_c& file) const {
         for (const CString& wire : s.wires) {
             open(w, "wire");
             attr(w, "id", text(wire));
+            close(w);
+        }
+        for (const CString& splice : s.splices) {
+            open(w, "splice");
+            attr(w, "name", text(splice));
             close(w);
         }
         close(w);
@@ -71,6 +92,8 @@ int segmentDataStream_c::Read(const std::string& bytes) {
             for (xmlNodePtr e = n->children; e; e = e->next)
                 if (e->type == XML_ELEMENT_NODE && xmlStrEqual(e->name, BAD_CAST "wire"))
                     s.wires.push_back(attrOf(e, "id"));
+                else if (e->type == XML_ELEMENT_NODE && xmlStrEqual(e->name, BAD_CAST "splice"))
+                    s.splices.push_back(attrOf(e, "name"));
             m_segments.push_back(std::move(s));
         }
     freeDoc(doc);

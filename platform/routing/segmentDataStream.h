@@ -9,7 +9,8 @@ class XMLFile_c;
 struct ISAXXMLReader;
 
 // The segment list of a route: each route segment with its length
-// (millimetres), its outside diameter when it has one, and the wires in it.
+// (millimetres), its outside diameter when it has one, the wires in it and
+// the splices that sit on it.
 // Layout: electricalLists.xsd, element segmentList.
 class QMLAPI segmentDataStream_c {
 public:
@@ -18,10 +19,13 @@ public:
         double length = 0.0;    // metres
         double diameter = 0.0;  // metres, 0 when unset
         std::vector<CString> wires;
+        std::vector<CString> splices;
     };
     explicit segmentDataStream_c(ISAXXMLReader* reader = nullptr) {}
     // Gathers the segments of the map's route and the routed wires in each.
     void populateFromPropMap(const moPropertySketchMap_c* map);
+    // Names a splice on a gathered segment; 0 when the list has no such segment.
+    int addSplice(unsigned segmentId, const CString& name);
     int Write(XMLFile_c& file) const;
     // Reads a segment list document; 1 when the bytes are one.
     int Read(const std::string& bytes);

@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSplineRefusal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,15 @@ int sgSketch::addArc(int s, int e, const mgPoint_c& centre, const mgVector_c& no
     return i;
 }
 
+namespace {
+// Splines every sketch may still make; -1 without a limit.
+int g_splinesLeft = -1;
+}  // namespace
+
+void sg_RefuseSplinesFrom(int n) {
+    g_splinesLeft = n > 0 ? n - 1 : -1;
+}
+
 int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
     if (pts.size() < 2) return -1;
     for (size_t k = 0; k < pts.size(); ++k) {
@@ -91,6 +101,8 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
             if (pts[j] == pts[k]) return -1;
     }
     if (m_refusedSpline > 0 && --m_refusedSpline == 0) return -1;
+    if (g_splinesLeft == 0) return -1;
+    if (g_splinesLeft > 0) --g_splinesLeft;
     impl::entRec_s r;
     r.alive = 1;
     r.flags = impl::fContour | (construction ? impl::fConstruction : 0);

@@ -4,8 +4,8 @@
 #include "log/hostLog.h"
 #include "resources/stringTable.h"
 #include "ui/CMenu.h"
-#include "ui/uiTaskPanes.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiTaskPanes.h"
 
 #include <iterator>
 #include <string>

@@ -30,4 +30,3 @@ void CQuickTipsHelper::setQuickTipMode(unsigned mode) {
     std::snprintf(buf, sizeof buf, "0x%X", mode);
     hostLogLine(std::string("quick tip mode ") + buf);
 }
-

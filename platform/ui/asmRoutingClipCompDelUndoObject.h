@@ -27,7 +27,7 @@ public:
 
 private:
     skUndoObject* m_sketchUndo = nullptr;
-    moModel_c* m_model = nullptr;    // not owned
+    moModel_c* m_model = nullptr;     // not owned
     moComponent_c* m_comp = nullptr;  // owned until undone
 };
 

@@ -9,12 +9,13 @@ suFileDialogWithPreview::suFileDialogWithPreview(int openDialog, const wchar_t* 
       m_moreFlags(moreFlags), m_title(title) {}
 suFileDialogWithPreview::suFileDialogWithPreview(int openDialog, const CString& fileName, unsigned flags,
                                                  const CString& filter, CWnd* parent)
-    : CFileDialogEx(openDialog, L"", fileName.str().c_str(), flags, filter.str().c_str(), parent), m_initial(fileName) {}
+    : CFileDialogEx(openDialog, L"", fileName.str().c_str(), flags, filter.str().c_str(), parent), m_initial(fileName) {
+}
 suFileDialogWithPreview::~suFileDialogWithPreview() = default;
 
 int suFileDialogWithPreview::DoModal() {
-    std::wstring what =
-        std::wstring(L"browse dialog ") + (isOpenDialog() ? L"open " : L"save ") + m_initialDir.str() + L" " + m_initial.str();
+    std::wstring what = std::wstring(L"browse dialog ") + (isOpenDialog() ? L"open " : L"save ") + m_initialDir.str() +
+                        L" " + m_initial.str();
     return CFileDialogEx::takeChoice(what, &m_chosen) ? 1 : 2;
 }
 

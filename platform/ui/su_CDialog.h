@@ -65,7 +65,6 @@ struct dialogAnswer_s {
     std::vector<dialogAction_s> actions;
 };
 
-
 // A modal dialog of the host's class library. The host shows no window: a
 // scripted answer queued for the dialog's template decides, and without one
 // the dialog is accepted as it opened. A dialog that stays open after an

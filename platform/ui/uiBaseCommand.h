@@ -45,8 +45,7 @@ public:
     // that ends itself inside is freed when the hook returns, so the hook
     // may go on after its own done(). Answers the hook's answer; 0 without
     // running it when the command has ended.
-    template <class F>
-    int runHook(F hook) {
+    template <class F> int runHook(F hook) {
         if (m_ended) return 0;
         ++m_hookDepth;
         const int r = hook();

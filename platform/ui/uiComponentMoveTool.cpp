@@ -56,6 +56,10 @@ int refused(const CString& message, std::string* why) {
 
 // Ends the drag: the undo step is kept when something moved.
 void finish(uiAssemblyDoc_c* top, std::unique_ptr<uiComponentMoveUndoObject_c>& undo) {
+    if (!undo->changedAnything()) {
+        hostLogLine("drag changed nothing");
+        return;
+    }
     top->getUndoStack()->push(undo.release());
 }
 }  // namespace

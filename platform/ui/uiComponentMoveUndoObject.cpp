@@ -1,6 +1,7 @@
 #include "ui/uiComponentMoveUndoObject.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "sketch/sgSketchSnapshot.h"
 #include "ui/skUndoObject.h"
 
 IMPLEMENT_DYNAMIC(uiComponentMoveUndoObject_c, uiUndoObject_c)
@@ -8,13 +9,26 @@ IMPLEMENT_DYNAMIC(uiComponentMoveUndoObject_c, uiUndoObject_c)
 uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch,
                                                          const std::vector<moModel_c*>& models)
     : uiUndoObject_c(L"Move Component"), m_models(models) {
-    if (sketch) m_sketch = new skUndoObject(doc, sketch, L"Move Component", 0, nullptr, 1);
+    if (sketch) {
+        m_sketch = new skUndoObject(doc, sketch, L"Move Component", 0, nullptr, 1);
+        m_watch = new sgSketchSnapshot_c(sketch);
+    }
     for (moModel_c* m : models)
         for (moComponent_c* c : m->getComponents()) m_placements.emplace_back(c, c->getTransform());
 }
 
 uiComponentMoveUndoObject_c::~uiComponentMoveUndoObject_c() {
+    delete m_watch;
     delete m_sketch;
+}
+
+int uiComponentMoveUndoObject_c::changedAnything() const {
+    if (m_watch && m_watch->changesSince() > 0) return 1;
+    for (moModel_c* m : m_models)
+        for (moComponent_c* c : m->getComponents())
+            for (const auto& [comp, x] : m_placements)
+                if (comp == c && !c->getTransform().equals(x, -1.0)) return 1;
+    return 0;
 }
 
 int uiComponentMoveUndoObject_c::undo() {

@@ -53,8 +53,7 @@ CString SearchRules_c::getFolders(int kind) {
     return uiEnvironment_c::get()->getRouteLibPath(0) + L";" + uiDocManager_c::templateFolder();
 }
 
-int uiDocManager_c::doSimpleFileDialog(CString* path, int titleId, unsigned flags, const CString& config,
-                                       int noteId) {
+int uiDocManager_c::doSimpleFileDialog(CString* path, int titleId, unsigned flags, const CString& config, int noteId) {
     wchar_t head[96];
     swprintf(head, 96, L"simple file dialog %d flags 0x%x note %d ", titleId, flags, noteId);
     std::wstring what = head + (path ? path->str() : std::wstring()) + L" (" + config.str() + L")";

@@ -2,6 +2,7 @@
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
+#include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "model/documentWriter.h"
@@ -9,6 +10,8 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
+#include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
@@ -27,7 +30,9 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(uiBaseDoc_c, CCmdTarget)
 IMPLEMENT_DYNAMIC(uiModelDoc_c, uiBaseDoc_c)
@@ -122,12 +127,18 @@ uiNotifyObject_c* uiModelDoc_c::getNotificationObject() {
 }
 
 uiRedoList_c* uiModelDoc_c::getRedoList() {
-    if (!m_redo) m_redo = new uiRedoList_c;
+    getUndoStack();
     return m_redo;
 }
 
 uiUndoStack_c* uiModelDoc_c::getUndoStack() {
-    if (!m_undo) m_undo = new uiUndoStack_c;
+    // The two lists come together: an undone step leaves its redo step (or
+    // its refusal) on the redo list, and a new step clears that list.
+    if (!m_undo) {
+        m_undo = new uiUndoStack_c;
+        m_redo = new uiRedoList_c;
+        m_undo->setRedoList(m_redo);
+    }
     return m_undo;
 }
 
@@ -294,6 +305,8 @@ moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
 }
 
 namespace {
+constexpr int kMsgDocumentNotSaved = 90003;
+
 int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
               bool editLDR, const CString& path) {
     if (path.IsEmpty()) return 0;
@@ -306,8 +319,10 @@ int saveModel(moModel_c* model, int type, const CString& title, const std::map<s
     std::string why;
     int ok = saveDocumentFile(path.str(), data, &why) ? 1 : 0;
     data.model = nullptr;
-    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(winFiles_c::get().absolute(path.str())) +
-                (ok ? std::string() : ": " + why));
+    const std::wstring abs = winFiles_c::get().absolute(path.str());
+    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why));
+    if (!ok)
+        ui_MessageBox(ut_FormatString1(kMsgDocumentNotSaved, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
     return ok;
 }
 }  // namespace
@@ -317,12 +332,37 @@ int uiModelDoc_c::saveCopyAs(const CString& path) {
     return saveModel(m_model, m_docType, GetTitle(), m_storages, ldr, path);
 }
 
+namespace {
+void filesInUse(const moModel_c* m, std::set<std::wstring>* files, int depth = 0) {
+    if (!m || depth > 32) return;
+    for (const moComponent_c* c : m->getComponents()) {
+        files->insert(lowerW(winFiles_c::get().absolute(c->file().str())));
+        filesInUse(c->getModel(0), files, depth + 1);
+    }
+}
+
+// The part files the route made that no open document uses any more go
+// (pipes a rebuild or a slope replaced): only those the route named itself.
+void removeUnusedGeneratedParts(moFabricatedRoute_c* route) {
+    if (!route || route->generatedPartFiles().empty()) return;
+    std::set<std::wstring> used;
+    for (uiModelDoc_c* d : am_GetApp()->documents()) filesInUse(d->getModel(), &used);
+    std::vector<std::wstring> kept;
+    for (const std::wstring& f : route->generatedPartFiles()) {
+        if (used.count(lowerW(winFiles_c::get().absolute(f)))) kept.push_back(f);
+        else if (fileSizeOf(f) >= 0) DeleteFileW(f.c_str());
+    }
+    route->setGeneratedPartFiles(std::move(kept));
+}
+}  // namespace
+
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty()) return 0;
     if (m_model)
         for (moComponent_c* c : m_model->getComponents()) {
             moModel_c* sub = c->getModel(0);
             if (!isRouteAssembly(sub)) continue;
+            removeUnusedGeneratedParts(static_cast<moRouteAssembly_c*>(sub)->getRoute());
             CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
             if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
         }
@@ -368,6 +408,11 @@ moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
         return nullptr;
     }
     data.model->setPathName(file);
+    // A route inserted elsewhere takes none of the fittings of the
+    // assembly it came from.
+    if (isRouteAssembly(data.model))
+        if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(data.model)->getRoute())
+            r->takeParentFittingRefs();
     return data.model;
 }
 

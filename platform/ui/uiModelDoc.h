@@ -267,6 +267,10 @@ public:
         return 0;
     }
     virtual int updateFabRoute() { return 0; }
+    // The route's electrical data brought in from the streams of its parent
+    // document's storage (0 all, 2 wires, 3 segments, 4 wire routes);
+    // answers 0 when done.
+    virtual int updateRouteFromElectricalStore(int selector) { return 1; }
     // Automation: the route's piping component file under path; status 0
     // written, 2 bad path or file, 3 not a piping route.
     virtual int doCreatePipeOutputs(const CString& path, const CString& unitName, long* status) { return 0; }

@@ -2,6 +2,19 @@
 #include "log/hostLog.h"
 #include "ui/uiUndoObject.h"
 
+namespace {
+// Stands for an undone step that cannot be redone.
+class redoRefusal_c : public uiUndoObject_c {
+public:
+    explicit redoRefusal_c(const CString& name) : uiUndoObject_c(name) {}
+    int redo() override { return 0; }
+};
+}  // namespace
+
+void uiRedoList_c::pushRefusal(const CString& stepName) {
+    push(new redoRefusal_c(stepName));
+}
+
 uiRedoList_c::~uiRedoList_c() {
     clear();
 }
@@ -16,7 +29,9 @@ int uiRedoList_c::pop() {
     if (m_steps.empty()) return 0;
     uiUndoObject_c* u = m_steps.back();
     m_steps.pop_back();
+    ++m_redoing;
     const int done = u->redo();
+    --m_redoing;
     delete u;
     hostLogLine("redo popped");
     return done;

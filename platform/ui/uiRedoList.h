@@ -1,4 +1,5 @@
 #pragma once
+#include "afx/CString.h"
 #include "qmlexport.h"
 
 #include <vector>
@@ -17,12 +18,21 @@ public:
 
     // Takes ownership.
     void push(uiUndoObject_c* u);
+    // The place of an undone step that cannot be made again: its redo
+    // refuses, changing nothing.
+    void pushRefusal(const CString& stepName);
+    // The newest step, or null.
+    const uiUndoObject_c* top() const { return m_steps.empty() ? nullptr : m_steps.back(); }
     // Redoes and frees the newest step; answers what its redo answered, 0
     // when there is none.
     int pop();
     int size() const { return static_cast<int>(m_steps.size()); }
     void clear();
+    // While a redo runs, the steps it pushes onto the undo stack keep the
+    // list (a new step of the user's clears it).
+    int isRedoing() const { return m_redoing; }
 
 private:
     std::vector<uiUndoObject_c*> m_steps;
+    int m_redoing = 0;
 };

@@ -1,7 +1,7 @@
 #include "ui/uiRoutingDropAligner.h"
+#include "log/hostLog.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
-#include "log/hostLog.h"
 #include "model/moRoutePoint.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"

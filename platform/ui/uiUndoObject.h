@@ -20,6 +20,10 @@ public:
     // Makes the step again after its undo; answers 1 when it did. Steps that
     // cannot be redone answer 0.
     virtual int redo() { return 0; }
+    // 1 when the step is made again after its undo by its own redo() (its
+    // undo leaves its redo step); 0 for a step whose undo ends what can be
+    // redone.
+    virtual int isRedoSupported() const { return 0; }
     // A mate undo hung on the step (taken): the stack undoes it right after
     // the step and frees it with the step.
     void setAttachedMateUndo(uiUndoObject_c* mateUndo) { m_attachedMateUndo.reset(mateUndo); }

@@ -1,5 +1,6 @@
 #include "ui/uiUndoStack.h"
 #include "log/hostLog.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiUndoObject.h"
 
 uiUndoStack_c::~uiUndoStack_c() {
@@ -15,16 +16,23 @@ void uiUndoStack_c::push(uiUndoObject_c* u) {
     }
     m_steps.push_back(u);
     hostLogLine("undo pushed " + toUtf8(u->getName().str()));
+    if (m_redo && !m_redo->isRedoing()) m_redo->clear();
 }
 
 int uiUndoStack_c::pop() {
     if (m_steps.empty()) return 0;
     uiUndoObject_c* u = m_steps.back();
     m_steps.pop_back();
+    // Steps undone before one that cannot be redone cannot be made again
+    // past it; its place on the redo list refuses with its name.
+    const int redoable = u->isRedoSupported();
+    if (!redoable && m_redo) m_redo->clear();
     u->undo();
     if (uiUndoObject_c* mates = u->getAttachedMateUndo()) mates->undo();
+    const CString name = u->getName();
     delete u;
     hostLogLine("undo popped");
+    if (!redoable && m_redo) m_redo->pushRefusal(name);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+class uiRedoList_c;
 class uiUndoObject_c;
 
 // A document's undo steps, newest last. Pushing and popping are logged as
@@ -14,10 +15,14 @@ public:
     uiUndoStack_c(const uiUndoStack_c&) = delete;
     uiUndoStack_c& operator=(const uiUndoStack_c&) = delete;
 
-    // Takes ownership.
+    // Takes ownership. A new step clears the document's redo list (a step
+    // pushed while a redo runs does not).
     void push(uiUndoObject_c* u);
-    // Undoes and frees the newest step; answers 0 when there is none.
+    // Undoes and frees the newest step; answers 0 when there is none. A step
+    // that redoes leaves its own redo step; any other leaves a refusal.
     int pop();
+    // The document's redo list that undone steps go to (not owned).
+    void setRedoList(uiRedoList_c* redo) { m_redo = redo; }
     // The newest step without undoing it, or null.
     uiUndoObject_c* top() const { return m_steps.empty() ? nullptr : m_steps.back(); }
     int size() const { return static_cast<int>(m_steps.size()); }
@@ -34,4 +39,5 @@ public:
 private:
     std::vector<uiUndoObject_c*> m_steps;
     int m_notSupported = 0;
+    uiRedoList_c* m_redo = nullptr;
 };

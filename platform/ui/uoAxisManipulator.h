@@ -1,8 +1,8 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CPoint.h"
 #include "geom/mgPoint.h"
 #include "geom/mgVector.h"
-#include "afx/CPoint.h"
 
 class uiModelDoc_c;
 class uoSelSketchPoint_c;

@@ -4,7 +4,6 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cstdio>
 #include <cwctype>
 #include <dirent.h>
@@ -14,6 +13,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -151,6 +151,10 @@ void forgetBelow(const std::string& dir) {
     touched(dir);
 }
 }  // namespace
+
+void winFiles_c::noteMade(const std::string& hostPath) const {
+    touched(hostPath);
+}
 
 std::string winFiles_c::resolve(const std::string& base, const std::wstring& p, const std::string* caseBase) const {
     std::string drive = p[0] != L'C' ? "/" + toUtf8(std::wstring(1, p[0])) : std::string();
@@ -516,4 +520,26 @@ bool writeTextFile(const std::wstring& winPath, const std::wstring& text) {
         crlf += c;
     }
     return writeFileBytes(winPath, crlf);
+}
+
+void winFiles_c::noteProbeFile(const std::wstring& winPath) {
+    const std::wstring abs = absolute(winPath);
+    for (const std::wstring& p : m_probes)
+        if (lowerW(p) == lowerW(abs)) return;
+    m_probes.push_back(abs);
+}
+
+int winFiles_c::removeEmptyProbeFiles(const std::vector<std::wstring>& keep) {
+    int removed = 0;
+    std::vector<std::wstring> still;
+    for (const std::wstring& p : m_probes) {
+        bool kept = false;
+        for (const std::wstring& k : keep) kept = kept || lowerW(absolute(k)) == lowerW(p);
+        // A file written since is a document now: it is no probe any more.
+        if (fileSizeOf(p) != 0) continue;
+        if (kept) still.push_back(p);
+        else if (DeleteFileW(p.c_str())) ++removed;
+    }
+    m_probes = std::move(still);
+    return removed;
 }

@@ -32,6 +32,10 @@ public:
     // The host path to write a Windows path to (under the output folder when
     // one is set); the folders above it are made.
     std::string hostPathForWrite(const std::wstring& winPath) const;
+    // A file just made at hostPath by a writer outside this layer: its
+    // folder's cached names take it, so the next look-up there needs no
+    // fresh read of the folder.
+    void noteMade(const std::string& hostPath) const;
     // The host path under the root alone.
     std::string hostPathInRoot(const std::wstring& winPath) const;
     // Writes land under dir from now on; empty: in the root again.
@@ -56,6 +60,12 @@ public:
     // Removes the instance's temporary folder with what it holds (host
     // shutdown); answers 1 when there was one.
     int removeTempFolder();
+    // Empty files made only to prove that a name can be written (the
+    // start-route dialog's): removeEmptyProbeFiles deletes each one that is
+    // still empty and not among keep (absolute paths, any case), and forgets
+    // those that are no longer empty. Answers how many it deleted.
+    void noteProbeFile(const std::wstring& winPath);
+    int removeEmptyProbeFiles(const std::vector<std::wstring>& keep);
 
 private:
     // Host path of an absolute Windows path under base, matching existing
@@ -65,6 +75,7 @@ private:
     std::string m_root = ".";
     std::string m_out;
     std::vector<std::wstring> m_deleted;  // lower-case absolute paths
+    std::vector<std::wstring> m_probes;   // absolute paths
     std::wstring m_cwd = L"C:\\";
     std::string m_instance = "0";
     std::wstring m_program = L"C:\\Program Files\\qmlhost";

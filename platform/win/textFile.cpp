@@ -9,8 +9,10 @@
 int winTextFile_c::open(const std::wstring& winPath) {
     close();
     auto& files = winFiles_c::get();
-    m_fd = ::open(files.hostPathForWrite(winPath).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const std::string hp = files.hostPathForWrite(winPath);
+    m_fd = ::open(hp.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0) return 0;
+    files.noteMade(hp);
     m_path = files.absolute(winPath);
     m_failed = false;
     return 1;

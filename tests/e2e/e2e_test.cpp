@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -400,7 +401,8 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
         // end rather than running on through its neck to the face.
         if (rec.ends.size() != 2) continue;
         for (const pcfRecord_s& other : records) {
-            if (&other == &rec) continue;
+            // A weld is no part: it spans the gap from a fitting's weld end.
+            if (&other == &rec || other.type == "WELD") continue;
             for (const auto& p : other.ends) {
                 const bool inside =
                     dist(rec.ends[0], p) > 1e-3 && dist(rec.ends[1], p) > 1e-3 &&
@@ -410,6 +412,30 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
         }
     }
     return n;
+}
+
+// Every item code a component record names is listed in MATERIALS (a weld
+// has no material entry), and every record weighs what its part weighs: no
+// record falls back to one unit of weight.
+void expectMaterialsAndWeights(const std::string& text) {
+    std::set<std::string> listed, named;
+    bool materials = false, weld = false;
+    for (std::string l : linesOf(text)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        EXPECT_NE(l, "    WEIGHT 1.000000");
+        if (l == "MATERIALS") {
+            materials = true;
+            continue;
+        }
+        if (materials) {
+            if (l.rfind("ITEM-CODE ", 0) == 0) listed.insert(l.substr(10));
+            continue;
+        }
+        if (!l.empty() && l[0] != ' ') weld = l == "WELD";
+        if (!weld && l.rfind("    ITEM-CODE ", 0) == 0) named.insert(l.substr(14));
+    }
+    EXPECT_FALSE(named.empty());
+    for (const std::string& code : named) EXPECT_EQ(listed.count(code), 1u) << code << " is not in MATERIALS";
 }
 
 // A script that writes a piping component file: the bytes of its golden
@@ -432,6 +458,7 @@ std::string expectPcfGolden(const fs::path& tmp, const fs::path& script, const s
         std::string bytes((std::istreambuf_iterator<char>(f)), {});
         EXPECT_EQ(bytes, want) << run_;
     }
+    expectMaterialsAndWeights(want);
     return want;
 }
 }  // namespace
@@ -481,6 +508,11 @@ TEST_F(e2eTest, PipeSpoolsPipingComponentFile) {
     EXPECT_EQ(n.elbows, 3);
     EXPECT_EQ(n.pipes, 5);
     EXPECT_NE(golden.find("\r\nVALVE\r\n"), std::string::npos);
+    // One weld at each flange, each written once.
+    size_t welds = 0;
+    for (size_t at = golden.find("\r\nWELD\r\n"); at != std::string::npos; at = golden.find("\r\nWELD\r\n", at + 1))
+        ++welds;
+    EXPECT_EQ(welds, 2u);
 }
 
 namespace {
@@ -586,6 +618,57 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_EQ(listings[listings.size() - 1], listings[listings.size() - 2]);
 }
 
+// A valve dragged while its route is edited: along its run it slides (the
+// route's start and the bends stay, the legs stay on the axes, the bends
+// tangent) and the piping component file is connected with one whole
+// valve; across its run and far past its run's end every step is taken
+// back, so the sketch stays as the slide left it.
+TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "fitting-drag" / "drag-valve-in-edit.script";
+    const fs::path out = m_tmp / "valve";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<entityDump_s> dumps = entityDumps(r.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    for (const entityDump_s& d : dumps) {
+        EXPECT_EQ(routeInvariantsHold(d, 0.0762), "");
+        for (const auto& [i, p] : d.points)
+            for (double x : p) EXPECT_TRUE(std::isfinite(x)) << i;
+    }
+    const entityDump_s &before = dumps[0], &slid = dumps[1], &last = dumps[2];
+    // The valve's point is the one that moved, by 50 mm along z.
+    int moved = 0;
+    for (const auto& [i, p] : before.points) {
+        const std::array<double, 3>& q = slid.points.at(i);
+        if (dist(p, q) < 1e-12) continue;
+        ++moved;
+        EXPECT_NEAR(q[2] - p[2], 0.05, 1e-12);
+        EXPECT_NEAR(dist(p, q), 0.05, 1e-12);
+    }
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(before.points.at(0), slid.points.at(0));  // the route's start on FlangeA
+    ASSERT_EQ(before.arcs.size(), slid.arcs.size());
+    for (size_t i = 0; i < before.arcs.size(); ++i) EXPECT_EQ(before.arcs[i].centre, slid.arcs[i].centre);
+    for (const auto& [i, p] : slid.points) EXPECT_EQ(last.points.at(i), p) << i;
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
+
+    const std::string pcf =
+        readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
+    const pcfCounts_s n = checkPcfGeometry(pcf);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 5);
+    EXPECT_EQ(n.freeEnds, 0);
+    int valves = 0;
+    for (const pcfRecord_s& rec : pcfRecords(pcf))
+        if (rec.type == "VALVE") {
+            ++valves;
+            ASSERT_EQ(rec.ends.size(), 2u);
+            EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), 178.0, 1e-6);  // its face to face, whole
+        }
+    EXPECT_EQ(valves, 1);
+}
+
 // A route re-used twice: both copies are written under the run's folder,
 // carry one "Uniq ID" GUID text and open again; the page hears of each drop
 // with word 0 and sees the copy at its drop point.
@@ -627,6 +710,15 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
           std::string("PipeRun-B.qmlasm Uniq ID ") + ids[0] + " configuration Default alternate PipeRun-A at 2 0 0"})
         EXPECT_NE(r.out.find(at), std::string::npos) << at;
     EXPECT_EQ(r.out.find("Route1.qmlasm Uniq ID"), std::string::npos);
+    // Route1 re-used a second time: its third copy and Route1 itself, saved
+    // with the plant, carry the same text.
+    const std::string copyC = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-C.qmlasm");
+    EXPECT_EQ(uniqueId(copyC), ids[0]);
+    const std::string source =
+        readAll(out / "reuse-pipe" / "examples" / "flange-auto-route" / "plant" / "Route1.qmlasm");
+    EXPECT_EQ(uniqueId(source), ids[0]);
+    // The copy that could not be saved left nothing behind.
+    EXPECT_FALSE(fs::exists(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-X"));
     const std::string copyB = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-B.qmlasm");
     EXPECT_NE(copyB.find(R"("activeConfiguration": "Default")"), std::string::npos);
     EXPECT_NE(copyB.find(R"("alternateName": "PipeRun-A")"), std::string::npos);
@@ -749,6 +841,99 @@ TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
         if (std::sscanf(l.c_str(), "pipe 2inSch40_1-Header1-1 length %lf on line 1 of %lf", &pipe, &line) == 2) break;
     EXPECT_NEAR(line - pipe, 60.3 / 2, 1e-3);
     EXPECT_NEAR(line, 500.0, 1e-3);
+    // In the piping component file the set-on tee's centre lies on the
+    // header's axis, its branch point on the header's outside where the
+    // branch pipe ends: the branch is cut once, to the length above.
+    std::string pcf;
+    for (const auto& [name, bytes] : treeOf(m_tmp / "pen"))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".pcf") pcf = bytes;
+    ASSERT_FALSE(pcf.empty());
+    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    const pcfRecord_s* tee = nullptr;
+    for (const pcfRecord_s& rec : records)
+        if (rec.type == "TEE-SET-ON") tee = &rec;
+    ASSERT_NE(tee, nullptr) << pcf;
+    ASSERT_EQ(tee->centres.size(), 1u);
+    ASSERT_EQ(tee->ends.size(), 1u);
+    const std::array<double, 3> centre = tee->centres[0], branch = tee->ends[0];
+    EXPECT_NEAR(std::hypot(centre[1], centre[2]), 0.0, 1e-3) << "centre on the header's axis (along X)";
+    EXPECT_NEAR(dist(centre, branch), 60.3 / 2, 1e-3);
+    bool branchPipe = false;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type != "PIPE" || rec.ends.size() != 2) continue;
+        if (dist(rec.ends[0], branch) > 1e-3 && dist(rec.ends[1], branch) > 1e-3) continue;
+        branchPipe = true;
+        EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), pipe, 1e-3);
+    }
+    EXPECT_TRUE(branchPipe) << pcf;
+}
+
+// The clamp sold in several sizes, on the 8 mm harness run: the rebuild
+// shows its 8 mm size on the component, the route assembly keeps it when
+// saved, and reopened and rebuilt nothing changes.
+TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "clip-sizes" / "clip-sizes.script";
+    const fs::path out = m_tmp / "clip";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
+    std::string saved;
+    for (const auto& [name, bytes] : treeOf(out))
+        if (name.ends_with("/Harness2.qmlasm")) saved = bytes;
+    EXPECT_NE(saved.find("\"configuration\": \"D8\""), std::string::npos) << saved;
+}
+
+// A bent route longer than its stock length: in the piping component file
+// no pipe is longer than the stock length and each coupling sits between
+// two pipe ends; every pipe part carries its own cut length.
+TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "stock-length-run" / "bent-run.script";
+    const fs::path out = m_tmp / "bent";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    std::string pcf;
+    std::map<std::string, std::string> parts;
+    for (const auto& [name, bytes] : treeOf(out)) {
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".pcf") pcf = bytes;
+        if (name.size() > 7 && name.substr(name.size() - 7) == ".qmlprt") parts[name] = bytes;
+    }
+    ASSERT_FALSE(pcf.empty()) << lastLines(r.out, 40);
+    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    int pipes = 0, couplings = 0;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type == "PIPE") {
+            ++pipes;
+            ASSERT_EQ(rec.ends.size(), 2u);
+            EXPECT_LE(dist(rec.ends[0], rec.ends[1]), 6096.0 + 1e-3);
+        }
+        if (rec.type != "COUPLING") continue;
+        ++couplings;
+        ASSERT_EQ(rec.ends.size(), 2u);
+        for (const auto& end : rec.ends) {
+            int met = 0;
+            for (const pcfRecord_s& pipe : records)
+                if (pipe.type == "PIPE")
+                    for (const auto& e : pipe.ends) met += dist(e, end) < 1e-3 ? 1 : 0;
+            EXPECT_EQ(met, 1) << "a coupling end meets one pipe end";
+        }
+    }
+    EXPECT_GE(couplings, 3);
+    EXPECT_GE(pipes, couplings + 3);
+    // Each pipe part's Length is the length of a PIPE record.
+    int lengths = 0;
+    for (const auto& [name, bytes] : parts) {
+        const size_t at = bytes.find("\"Length\"");
+        if (at == std::string::npos || name.find("Route1") == std::string::npos) continue;
+        const size_t quote = bytes.find('"', bytes.find(':', at) + 1);
+        const double len = std::stod(bytes.substr(quote + 1)) * 1000.0;
+        ++lengths;
+        bool found = false;
+        for (const pcfRecord_s& rec : records)
+            found = found || (rec.type == "PIPE" && std::fabs(dist(rec.ends[0], rec.ends[1]) - len) < 1e-3);
+        EXPECT_TRUE(found) << name << " " << len;
+    }
+    EXPECT_EQ(lengths, pipes);
 }
 
 namespace {
@@ -858,6 +1043,34 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         EXPECT_LT(farEnd[2], nearEnd[2]) << "it falls away from the flange";
     }
     EXPECT_GE(sloped, 1);
+
+    // The flange has its record, and the spool is named after it, not after
+    // the pipeline's reference. The flange's face is at Y -500, its weld end
+    // at -568: the weld starts there and spans the 3 mm gap, and every pipe
+    // of the run starts at or beyond the weld end, in the spool.
+    size_t flange = lines.size(), spool = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("FLANGE", 0) == 0 && flange == lines.size()) flange = i;
+        if (lines[i].rfind("    SPOOL-IDENTIFIER DR-1", 0) == 0 && spool == lines.size()) spool = i;
+    }
+    ASSERT_LT(flange, lines.size()) << "no FLANGE record";
+    ASSERT_LT(spool, lines.size());
+    EXPECT_GT(spool, flange);
+    EXPECT_NE(lines[spool - 1].rfind("PIPELINE-REFERENCE", 0), 0u);
+    EXPECT_NEAR(face[1], -568.0, 1e-3);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].rfind("WELD", 0) == 0) {
+            double b[4];
+            ASSERT_TRUE(endPoint(lines[i + 2], b));
+            EXPECT_NEAR(b[1], -571.0, 1e-3);
+        }
+        if (lines[i].rfind("PIPE", 0) != 0 || lines[i].rfind("PIPELINE", 0) == 0) continue;
+        double a[4], b[4];
+        ASSERT_TRUE(endPoint(lines[i + 1], a) && endPoint(lines[i + 2], b));
+        EXPECT_LE(std::max(a[1], b[1]), -568.0 + 1e-3) << "a pipe inside the flange";
+        EXPECT_GT(i, spool) << "a pipe outside the spool";
+    }
+    expectMaterialsAndWeights(readAll(pcf));
 }
 
 // A route with a junction and four branches dropped with change route sketch
@@ -874,7 +1087,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     for (size_t at = r.out.find("page 21774 bend answered 1"); at != std::string::npos;
          at = r.out.find("page 21774 bend answered 1", at + 1))
         ++bends;
-    EXPECT_EQ(bends, 2u);
+    EXPECT_EQ(bends, 3u);
     EXPECT_NE(r.out.find("route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_NE(r.out.find("route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_TRUE(hasLine(r.out, "route segment single split line 10 at point 10 new line 11"));
@@ -949,6 +1162,26 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(dims, 1);
     }
     EXPECT_EQ(stubs, 1);
+    // The copy made while every spline was refused keeps the source's eleven
+    // lines and no spline; every point is still joined to the rest.
+    const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));
+    const nlohmann::json& rs = refused["routeSketch"];
+    int lines = 0;
+    std::map<int, int> uses;
+    for (const nlohmann::json& l : rs["lines"]) {
+        if (l.is_null()) continue;
+        ++lines;
+        ++uses[l["from"].get<int>()];
+        ++uses[l["to"].get<int>()];
+    }
+    EXPECT_EQ(lines, 11);
+    int splines = 0;
+    if (rs.contains("splines"))
+        for (const nlohmann::json& sp : rs["splines"]) splines += sp.is_null() ? 0 : 1;
+    EXPECT_EQ(splines, 0);
+    // A tree of eleven lines on twelve points: four flange ends and the
+    // junction's branches, nothing loose.
+    EXPECT_EQ(uses.size(), 12u);
 }
 
 namespace {
@@ -975,6 +1208,18 @@ TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
     EXPECT_GE(countLines(r.out, "temporary graphic 1 width 3 colour 16"), 5);
     EXPECT_EQ(countLines(r.out, "page closed 2617 ok"), 1);
     EXPECT_EQ(countPrefixed(r.out, "bend radius corrected"), 2);
+    // The splines' smallest radii, logged before the repair and after Enter:
+    // below the allowed 76.2 mm before, at least that after.
+    std::vector<double> radii;
+    for (const std::string& l : linesOf(r.out)) {
+        double radius = 0;
+        int index = 0;
+        if (std::sscanf(l.c_str(), "spline %d min radius %lf", &index, &radius) == 2) radii.push_back(radius);
+    }
+    ASSERT_EQ(radii.size(), 4u) << lastLines(r.out, 40);
+    for (size_t i = 0; i < 2; ++i) EXPECT_LT(radii[i], 0.0762) << i;
+    for (size_t i = 2; i < 4; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
+    EXPECT_EQ(countPrefixed(r.out, "route sketch Jumper2:"), 2);
 }
 
 // The reducer kept turned round gets the rotated-reducer callout; realigned
@@ -1050,18 +1295,18 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
          "undo pushed Flip spline through clip",
          "undo popped",
          "undo popped",
-         "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest cdbea42f",
+         "route sketch Harness2: 11 points, 6 lines, 0 arcs, 1 splines, 1 relations, 0 dimensions, digest 9725f989",
          "component suppressed Clamp-1 in Default",
          "component hidden Clamp-1 in Default",
          "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 5e17937d",
          "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
          "entity spline 2 0 9 19",
          "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
          "undo discarded Remove route clips",
          "component resolved Clamp-2 in Default",
          "component shown Clamp-2 in Default",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest c48bb599",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 5e17937d",
          "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
          "standard cable SC-1.0-500 answered 0",
          "standard cable SC-1.0-600 answered 1",
@@ -1087,6 +1332,23 @@ TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
                 "splice junction SP-W8 bom 0 table 0", "splice SP-W7 0.200000000 0.000000000 0.000000000 1",
                 "undo pushed Make fitting driving", "driving J4 state 1", "undo pushed Make fitting driven",
                 "driving J4 state 0", "undo popped", "driving J4 state 1", "undo popped", "driving J4 state 0"});
+}
+
+// The harness flattened by the host's automation: a configuration of its
+// own, flagged and active, with a tube body per segment, both coverings
+// (one cut to length) and a note per segment.
+TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "harness-flatten" / "harness-flatten.script";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "harness-flatten").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    expectInOrder(r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3",
+                          "configurations 1", "configuration added Flat Route1 - Default", "flatten api answered 0",
+                          "configuration Default flags 0x0", "configuration Flat Route1 - Default flags 0x20000 active",
+                          "configurations 2"});
+    const std::string line =
+        "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
+        "3 notes, configuration Flat Route1 - Default, digest ";
+    EXPECT_NE(r.out.find(line), std::string::npos) << lastLines(r.out, 20);
 }
 
 // The harness commands in order: the bend at the picked corner, the splice
@@ -1144,4 +1406,204 @@ TEST_F(e2eTest, PipingCommandsFittingAtPickedPoint) {
          "component inserted equal tee NPS 2 BW", "fitting dropped answered 0",
          "stub drawn for equal tee NPS 2 BW CPoint2", "stub drawn for equal tee NPS 2 BW CPoint3",
          "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 4faa98ef"});
+}
+
+namespace {
+// Runs a script against the repository's examples and library; its files
+// land in <tmp>/<name>/. Answers the run with the folder.
+struct plantRun_s {
+    runResult_s r;
+    fs::path out;
+};
+}  // namespace
+
+// The flange pair with its route auto-routed from FlangeA to FlangeB.
+const std::string kFlangePairAutoRouted = R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+)";
+
+class plantRunTest : public e2eTest {
+protected:
+    plantRun_s runPlant(const std::string& name, const std::string& script) {
+        fs::path s = write(name + ".script", script);
+        plantRun_s p;
+        p.r = run({s.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / name).string()});
+        // The run's files go to a folder named after its script.
+        p.out = m_tmp / name / name;
+        return p;
+    }
+    int countLines(const std::string& out, const std::string& prefix) {
+        int n = 0;
+        for (const std::string& l : linesOf(out)) n += l.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+// The harness rebuilt with its wires, saved, closed, opened and rebuilt:
+// the wires are routed again and the lists come out as before.
+TEST_F(plantRunTest, HarnessWiresAndListsSurvive) {
+    plantRun_s p = runPlant("harness", R"(start
+open C:\examples\harness\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+rebuild
+expect-log wires routed 3 of 3 flags 0x7E
+save
+close
+open C:\examples\harness\plant\harness plant.qmlasm
+edit-route Harness1
+rebuild
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(countLines(p.r.out, "wires routed 3 of 3"), 2) << p.r.out;
+    EXPECT_FALSE(hasLine(p.r.out, "wires routed 0 of 0 flags 0x7E"));
+    const std::string list = readAll(p.out / "examples/harness/plant/harness plant-fromToList.xml");
+    EXPECT_NE(list.find("<wire "), std::string::npos) << list;
+    EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+}
+
+// Stock lengths on: the couplings the first rebuild made stay through save,
+// close, open and rebuild.
+TEST_F(plantRunTest, StockLengthCouplingsSurvive) {
+    plantRun_s p = runPlant("stock", R"(pref bool 752 on
+pref bool 1243 on
+start
+open C:\examples\stock-length-run\plant\long run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+expect-log component added socket weld coupling NPS 2 class 3000-2
+save
+close
+open C:\examples\stock-length-run\plant\long run.qmlasm
+edit-route Route1
+rebuild
+expect-log route rebuilt
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_FALSE(hasLine(p.r.out, "component deleted socket weld coupling NPS 2 class 3000-1")) << p.r.out;
+    EXPECT_FALSE(hasLine(p.r.out, "component deleted socket weld coupling NPS 2 class 3000-2")) << p.r.out;
+    const std::string route = readAll(p.out / "examples/stock-length-run/plant/Route1.qmlasm");
+    EXPECT_NE(route.find("\"stockLengths\": true"), std::string::npos) << route;
+}
+
+// The flange pair's PCF written, the plant saved, closed, opened and rebuilt:
+// the second PCF is the first, byte for byte (FlangeB, a component of the
+// plant, stays a fitting of the route).
+TEST_F(plantRunTest, FlangePairPcfIsTheSameAfterReopen) {
+    plantRun_s p = runPlant("pcf", kFlangePairAutoRouted + R"(rebuild
+pcf C:\examples\flange-auto-route\run.pcf
+expect-log pcf status 0
+save
+close
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+edit-route Route1
+rebuild
+pcf C:\examples\flange-auto-route\plant\run.pcf
+expect-log pcf status 0
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    // The file takes the route's name in the folder given.
+    const std::string first = readAll(p.out / "examples/flange-auto-route/Route1.pcf");
+    const std::string second = readAll(p.out / "examples/flange-auto-route/plant/Route1.pcf");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(second, first);
+    const std::string route = readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm");
+    EXPECT_NE(route.find("\"inParent\": true"), std::string::npos) << route;
+}
+
+// Saved before its first rebuild, the route still knows its pipe part and
+// elbow folder: after reopening, the rebuild makes pipes and elbows and asks
+// after no part file.
+TEST_F(plantRunTest, ARouteSavedBeforeItsFirstRebuildBuildsAfterReopen) {
+    plantRun_s p = runPlant("unbuilt", kFlangePairAutoRouted + R"(save
+close
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+edit-route Route1
+rebuild
+expect-log route rebuilt
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+    EXPECT_GE(countLines(p.r.out, "component added"), 4) << p.r.out;
+}
+
+// `save PATH` of a plant with a route never saved writes the route
+// assembly too: the copy opens with its route.
+TEST_F(plantRunTest, ACopyHoldsItsNewRoute) {
+    plantRun_s p = runPlant("copy", R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+save C:\examples\flange-auto-route\plant\flange pair copy.qmlasm
+close
+open C:\examples\flange-auto-route\plant\flange pair copy.qmlasm
+edit-route Route1
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_TRUE(hasLine(p.r.out, "document saved C:\\examples\\flange-auto-route\\plant\\Route1.qmlasm")) << p.r.out;
+    EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+}
+
+// The start-route dialog's empty route files go when no saved route took
+// their names; the plant that was saved keeps its own.
+TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "route-file-dialogs" / "route-files.script";
+    fs::path out = m_tmp / "dialogs";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    for (const auto& [rel, bytes] : treeOf(out)) {
+        if (fs::path(rel).extension() == ".qmlasm" || fs::path(rel).extension() == ".qmlprt") {
+            EXPECT_FALSE(bytes.empty()) << rel << " is left empty";
+        }
+    }
+    EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Route1.qmlasm")) << r.out;
+    EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Flanges.qmlasm")) << r.out;
+}
+
+// Each model-changing verb is an undo step of its own: undoing the weld gap
+// and the line leaves the route start. A sketch step is not made again: the
+// redo says so and changes nothing; an undone spool step redoes (the spool
+// example), and a new step leaves nothing to redo.
+TEST_F(plantRunTest, EachVerbUndoesOnItsOwn) {
+    plantRun_s p = runPlant("steps", R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+sketch Route1
+sketch-line 0 1 0.7712 0 1 6.5
+expect-log undo pushed Sketch Line
+sketch Route1
+weld-gap 0 1 0.5 0.003
+expect-log undo pushed Weld Gap
+undo
+undo
+sketch Route1
+redo
+)");
+    EXPECT_EQ(p.r.exitCode, 1);
+    EXPECT_EQ(p.r.err, "routehost: line 14: the redo was refused: \"Sketch Line\" cannot be made again\n")
+        << lastLines(p.r.out, 30);
+    std::vector<std::string> sketches;
+    for (const std::string& l : linesOf(p.r.out))
+        if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
+    ASSERT_EQ(sketches.size(), 3u) << p.r.out;
+    EXPECT_NE(sketches[1], sketches[0]);
+    EXPECT_EQ(sketches[2], sketches[0]) << "the route start stays";
+    EXPECT_FALSE(hasLine(p.r.out, "route removed Route1"));
 }

@@ -22,6 +22,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
+#include "sketch/sgSplineRefusal.h"
 #include "sketch/suDynamicArray.h"
 #include "support/routeFixture.h"
 #include "support/routeInvariants.h"
@@ -71,6 +72,7 @@ protected:
         }
         return out;
     }
+    void refusedSplinesCase(int allowed, int splines);
     // Runs the spline pass of a plain re-use command with the wrapper.
     void rebuild(reUseRouteAssemblyWrapperCmd_c& w) {
         reUseRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
@@ -169,8 +171,8 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
 TEST_F(reUseBendTest, RefusedSplineTakesNoJunction) {
     const int f = point(0, 0, 0), a = point(0.2, 0, 0), b = point(0.8, 0.3, 0), j = point(1, 0.3, 0),
               o1 = point(1, 1, 0), o2 = point(2, 0.3, 0);
-    line(f, a);
-    line(a, b);
+    const int first = line(f, a);
+    const int middle = line(a, b);
     const int last = line(b, j);
     line(j, o1);
     line(j, o2);
@@ -185,6 +187,52 @@ TEST_F(reUseBendTest, RefusedSplineTakesNoJunction) {
     EXPECT_TRUE(splinesBetween({a, b, j}).empty());
     ASSERT_EQ(junction->getComponentList().size(), 1u);
     EXPECT_EQ(junction->getComponentList()[0]->getEntity().getType(), sgEntHandle::typeLine);
+    // The segment keeps its middle: still one piece from the fitting to the
+    // junction.
+    for (int l : {first, middle, last}) EXPECT_TRUE(sgLineHandle(sketch(), l).isValid()) << l;
+    EXPECT_TRUE(at(a).isSame(sgLineHandle(sketch(), middle).getLineStartPoint()));
+    EXPECT_TRUE(at(b).isSame(sgLineHandle(sketch(), middle).getLineEndPoint()));
+}
+
+// Two segments of three lines between fittings, rebuilt while the sketch
+// makes only allowed - 1 splines: a segment whose spline is refused keeps
+// its middle line, joined to its outer ones; nothing is lost.
+void reUseBendTest::refusedSplinesCase(int allowed, int splines) {
+    std::vector<std::vector<int>> pts, lines;
+    for (double y : {0.0, 1.0}) {
+        pts.push_back({point(0, y, 0), point(0.2, y, 0), point(0.8, y + 0.3, 0), point(1, y + 0.3, 0)});
+        const std::vector<int>& p = pts.back();
+        lines.push_back({line(p[0], p[1]), line(p[1], p[2]), line(p[2], p[3])});
+        fittingAt(p[0]);
+        fittingAt(p[3]);
+    }
+    sg_RefuseSplinesFrom(allowed);
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    rebuild(w);
+    sg_RefuseSplinesFrom(0);
+    int made = 0;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        const std::vector<sgSplineHandle> s = splinesBetween(pts[k]);
+        made += static_cast<int>(s.size());
+        const sgLineHandle middle(sketch(), lines[k][1]);
+        EXPECT_NE(middle.isValid(), !s.empty()) << k;
+        EXPECT_TRUE(sgLineHandle(sketch(), lines[k][0]).isValid()) << k;
+        EXPECT_TRUE(sgLineHandle(sketch(), lines[k][2]).isValid()) << k;
+        if (middle.isValid()) {
+            EXPECT_EQ(middle.getStartPointHandle().getIndex(), pts[k][1]);
+            EXPECT_EQ(middle.getEndPointHandle().getIndex(), pts[k][2]);
+        }
+    }
+    EXPECT_EQ(made, splines);
+    EXPECT_EQ(checkRecordedRelations(*sketch()), "");
+}
+
+TEST_F(reUseBendTest, EveryRefusedSplineLeavesItsSegmentWhole) {
+    refusedSplinesCase(1, 0);
+}
+
+TEST_F(reUseBendTest, ARefusedSecondSplineLeavesOnlyItsSegmentWhole) {
+    refusedSplinesCase(2, 1);
 }
 
 // With a route document a junction member that stood on a removed line is

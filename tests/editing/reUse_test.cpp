@@ -26,6 +26,7 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
@@ -290,9 +291,9 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
         cmd->onDragEnter(view, 0, pt);
         copy = view->getDragComponent();
         if (!copy) return 0;
-        mate = routeAssembly()->addMate(moMateNGeoms_c::create(
-            moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
-            new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
+        mate = routeAssembly()->addMate(
+            moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
+                                   new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
         return cmd->onDrop(view, 0, pt);
     });
     ASSERT_TRUE(copy && mate);
@@ -383,6 +384,83 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     EXPECT_EQ(config.getName(), CString(L"Plant-A"));
     EXPECT_EQ(config.getAlternateName(), CString(L"Run 1"));
     EXPECT_EQ(config.getFlags() & (0x1 | 0x40), 0x1);
+}
+
+namespace {
+// The route assembly dragged in from its file, as the re-use page opens it,
+// and dropped as a copy under the given name.
+struct reUseDrop_s {
+    uiModelDoc_c* source = nullptr;
+    reUseRouteDragDropCmd_c* cmd = nullptr;
+    int answer = 0;
+};
+
+reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file) {
+    reUseDrop_s d;
+    int wasOpen = 0;
+    d.source = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    if (!d.source) return d;
+    top->setEditTargetModel(nullptr);
+    d.cmd = new reUseRouteDragDropCmd_c(top, CString(file), nullptr);
+    d.cmd->SetChangeRouteSketch(0);
+    if (!d.cmd->run()) return d;
+    uiBaseView_c* view = top->activeBrepView();
+    const mgPoint_c at(2, 0, 0);
+    view->setCursorHit(&at);
+    d.answer = d.cmd->runHook([&] {
+        d.cmd->createDataSource(d.source);
+        d.cmd->onDragEnter(view, 0, CPoint());
+        return d.cmd->onDrop(view, 0, view->modelToScreenPt(at));
+    });
+    view->setCursorHit(nullptr);
+    return d;
+}
+
+bool running(const uiBaseCommand_c* cmd) {
+    for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
+        if (c == cmd) return true;
+    return false;
+}
+}  // namespace
+
+// A copy that cannot be saved (a name the host will not write) is not
+// inserted: the person is told why, the assembly and the dragged document
+// stay as they were, and the command keeps running for another drop.
+TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
+    const size_t before = top()->getModel()->getComponents().size();
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Copy");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(logged("message box 90005 style 0x30 answered 1: The document could not be saved as C:\\plant\\Copy."))
+        << log().text();
+    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(running(d.cmd));
+    // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// Re-using one source twice gives both copies one family identity. The
+// source as the assembly holds it gets the identity too, so it keeps it
+// when the assembly is saved and a later re-use from the file finds it.
+TEST_F(reUseTest, ReUsingOneSourceTwiceKeepsOneFamilyIdentity) {
+    reUseDrop_s a = dropCopy(top(), L"C:\\plant\\CopyA.qmlasm");
+    ASSERT_EQ(a.answer, 1) << log().text();
+    moModel_c* copyA = top()->getEditTargetModel();
+    reUseDrop_s b = dropCopy(top(), L"C:\\plant\\CopyB.qmlasm");
+    ASSERT_EQ(b.answer, 1) << log().text();
+    moModel_c* copyB = top()->getEditTargetModel();
+    ASSERT_NE(copyA, copyB);
+    const CString id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(copyA);
+    EXPECT_EQ(id.GetLength(), 38);
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(copyB), id);
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeAssembly()), id);
+    ASSERT_EQ(top()->save(), 1);
+    reUseDrop_s c = dropCopy(top(), L"C:\\plant\\CopyC.qmlasm");
+    ASSERT_EQ(c.answer, 1) << log().text();
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(top()->getEditTargetModel()), id);
 }
 
 // The script lines of re-use: a drop at a model point (or over empty

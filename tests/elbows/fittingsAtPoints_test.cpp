@@ -182,9 +182,11 @@ TEST_F(addFittingAtPoint, partThatDoesNotFitIsTakenBackWithItsNotificationsHandl
     line(mid, point(0, 0.5, 0));
     uiNotifyObject_c* notes = top->getNotificationObject();
     const struct {
-        int raised;  // pending before the pick, -1 none
+        int raised;       // pending before the pick, -1 none
         const char* log;  // what the pick marked handled
-    } cases[] = {{-1, "notifications handled 1"}, {uiNotifyRebuildPending, "notifications handled 1 10"}, {3, "notifications handled 1"}};
+    } cases[] = {{-1, "notifications handled 1"},
+                 {uiNotifyRebuildPending, "notifications handled 1 10"},
+                 {3, "notifications handled 1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raised);
         hostLog_c::get().clear();

@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
+#include "app/uiEnvironment.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "model/moLengthUnit.h"
 #include "model/moModel.h"
@@ -234,6 +235,47 @@ TEST_F(formBoardTest, TypedLengthLeftSendsTheValueThatFits) {
     log().clear();
     popup->leaveControl(48234);
     EXPECT_TRUE(logged("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE 14 0"));
+}
+
+// A text the data exchange refuses (not a number, out of range, not
+// finite) falls back to the engine's value, left or committed with Return,
+// and nothing is sent.
+TEST_F(formBoardTest, ARefusedTextFallsBackAndSendsNothing) {
+    pick(1, lineEnt);
+    make();
+    popup->clickControl(48220);
+    struct case_s {
+        int field;
+        const wchar_t* typed;
+    };
+    for (const case_s& c :
+         {case_s{48234, L"abc"}, case_s{48231, L"1e999"}, case_s{48237, L"nan"}, case_s{48234, L"-5"}}) {
+        for (bool viaReturn : {false, true}) {
+            popup->SetDlgItemText(c.field, CString(c.typed));
+            log().clear();
+            if (viaReturn) EXPECT_EQ(popup->keyDown(c.field, VK_RETURN), 1);
+            else popup->leaveControl(c.field);
+            EXPECT_EQ(logCount("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE"), 0)
+                << toUtf8(c.typed) << " " << viaReturn << "\n"
+                << log().text();
+            EXPECT_NE(text(c.field), toUtf8(c.typed));
+        }
+    }
+}
+
+// A spin step of the length field moves by the host's length increment.
+TEST_F(formBoardTest, LengthSpinStepsByTheHostsLengthIncrement) {
+    pick(1, lineEnt);
+    make();
+    popup->clickControl(48220);
+    uiEnvironment_c::get()->setLengthIncrement(0.005);
+    popup->setEditValue(48231, 0);
+    popup->setEditValue(48237, 0);
+    popup->setEditValue(48234, 0.1);
+    log().clear();
+    popup->spinControl(48235, SB_LINEUP);
+    uiEnvironment_c::get()->setLengthIncrement(0.001);
+    EXPECT_TRUE(logged("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE 14 0.105")) << log().text();
 }
 
 TEST_F(formBoardTest, NoEntityLeavingBreaksSpinsDoNot) {

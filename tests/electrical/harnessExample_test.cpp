@@ -37,6 +37,11 @@ TEST(harnessExample, ListsValidateAndEverySegmentHasItsLengthNote) {
     const hostRun_s run = runExample("harness", "harness.script", out);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     const std::string text = run.out;
+    // The rebuild gives the harness's segments one multi-body part made
+    // from the part template, without a message.
+    EXPECT_EQ(text.find("message box"), std::string::npos) << text;
+    EXPECT_NE(text.find("component added Cable^Harness1-1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("component added Cable^Harness1-2"), std::string::npos) << text;
     const std::string xsd = std::string(QML_SOURCE_DIR) + "/platform/routing/electricalLists.xsd";
     for (const char* name : {"harness plant-fromToList.xml", "harness plant-segmentList.xml"}) {
         fs::path f = find(out, name);

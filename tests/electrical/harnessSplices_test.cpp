@@ -14,7 +14,10 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
 #include "routing/rtFixedLengthData.h"
+#include "routing/segmentDataStream.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiBaseView.h"
@@ -25,8 +28,10 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+#include "win/files.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -92,6 +97,24 @@ TEST_F(harnessSplicesTest, SpliceWithoutPartNearAPointAndFarFromIt) {
     EXPECT_EQ(description, CString(L"SP-W7 1.000000000 0.000000000 0.000000000"));
 }
 
+// Away from every point, the first selected point the selection hands out
+// (the latest pick) takes the splice.
+TEST_F(harnessSplicesTest, SpliceWithoutPartAtTheFirstSelectedPoint) {
+    int a = point(0, 0, 0), j1 = point(1, 0, 0), j2 = point(2, 0, 0), c = point(3, 0, 0);
+    line(a, j1);
+    line(j1, j2);
+    line(j2, c);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    for (int j : {j1, j2}) ASSERT_NE(map->insertPermanentJunction(j, CString(L"JP" + std::to_wstring(j))), nullptr);
+    editRouteSketch();
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), j1)), 1, 0);
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), j2)), 1, 0);
+    CStringArray names, values;
+    ASSERT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-F"), 1, 1, 5, 5, 5, &names, &values), 1);
+    EXPECT_EQ(map->getJunction(j2)->isSpliceWithoutComp(), 1);
+    EXPECT_EQ(map->getJunction(j1)->isSpliceWithoutComp(), 0);
+}
+
 TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {
     int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
     line(a, j);
@@ -145,6 +168,50 @@ TEST_F(harnessSplicesTest, ApiSpliceFlagsOnlyTheDroppedSpliceAndARefusedDropTouc
     EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
     EXPECT_EQ(second->getaddToBomFlag(), 0);
     EXPECT_EQ(map->getJunction(c), nullptr);
+}
+
+// The segment list names each splice on the segment it sits on: a splice
+// part by its reference name (on its stub's segment), a splice without part
+// by its junction's name.
+TEST_F(harnessSplicesTest, TheSegmentListNamesEachSpliceOnItsSegment) {
+    writeFile(L"C:\\parts\\splice.qmlprt",
+              R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[0,0,1],)"
+              R"("diameter":0.004,"routeType":6,"stubLength":0.015}],"customProperties":{"ComponentType":"Splice"}})");
+    int a = point(0, 0, 0), j1 = point(0.1, 0, 0), j2 = point(0.2, 0, 0), c = point(0.3, 0.1, 0);
+    line(a, j1);
+    line(j1, j2);
+    line(j2, c);
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), j1)), 1, 0);
+    ASSERT_EQ(doc->OnAddSplice(L"SP1", L"C:\\parts\\splice.qmlprt", L"", 1, 1, nullptr, L"", nullptr, 1), 1);
+    editRouteSketch();
+    CStringArray names, values;
+    ASSERT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-W7"), 0, 1, 0.2, 0, 0, &names, &values), 1);
+    ASSERT_EQ(doc->outputFromToAndSegmentLists(), 0);  // no wire list yet: 0, but both lists are written
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(L"C:\\plant\\top-segmentList.xml", bytes));
+    segmentDataStream_c list;
+    ASSERT_EQ(list.Read(bytes), 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    std::map<std::wstring, unsigned> named;
+    for (const auto& seg : list.segments())
+        for (const CString& n : seg.splices) EXPECT_TRUE(named.emplace(n.str(), seg.id).second) << toUtf8(n.str());
+    ASSERT_EQ(named.size(), 2u);
+    ASSERT_EQ(named.count(L"SP1"), 1u);
+    ASSERT_EQ(named.count(L"SP-W7"), 1u);
+    // Each on a segment that reaches its point.
+    const auto graph = map->segmentGraph();
+    auto touches = [&](unsigned id, int pointIndex) {
+        const moRouteSegmentGraph_c::segment_s* s = graph->find(id);
+        if (!s) return false;
+        for (auto [type, index] : s->entities) {
+            sgSegmentHandle e(sketch(), index, type);
+            if (e.getStartPointHandle().getIndex() == pointIndex || e.getEndPointHandle().getIndex() == pointIndex)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(touches(named[L"SP1"], j1));
+    EXPECT_TRUE(touches(named[L"SP-W7"], j2));
 }
 
 // ---- driving state ---------------------------------------------------------------------
@@ -297,6 +364,29 @@ TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
         EXPECT_EQ(route()->getStandardCableData(), CString(L"ISO6722-T 0.5"));
         EXPECT_FALSE(callouts().empty());
     }
+}
+
+TEST_F(standardCableTest, TheHostLearnsWhetherTheAddedCableWasTaken) {
+    // The host's hook after it added a cable gives the route document's answer.
+    uiAssemblyDoc_c* host = doc.get();
+    cable.m_length = 0.5;
+    EXPECT_EQ(host->addStandardCable(&seg), 0);
+    struct case_s {
+        double length;
+        int answer;
+        int records;
+    };
+    for (const case_s& c : {case_s{0.5, 0, 0}, case_s{0.6, 1, 1}}) {
+        cable.m_length = c.length;
+        EXPECT_EQ(doc->updateAddedCableProps(&seg), c.answer) << c.length;
+        EXPECT_EQ(static_cast<int>(route()->getFixedLengthData().size()), c.records) << c.length;
+        EXPECT_EQ(prop->isFixedLengthOn(), c.answer) << c.length;
+    }
+    // No cable being added, or no entity: refused.
+    top()->setAddingStandardCable(nullptr);
+    EXPECT_EQ(doc->updateAddedCableProps(&seg), 0);
+    top()->setAddingStandardCable(&cable);
+    EXPECT_EQ(doc->updateAddedCableProps(nullptr), 0);
 }
 
 TEST_F(standardCableTest, ExactLengthAcceptedAndRecordsGetTheirOwnIds) {

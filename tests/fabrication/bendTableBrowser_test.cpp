@@ -52,11 +52,10 @@ TEST_F(bendTableBrowser, TheIndexLinksTheTubePageWhichShowsItsTableAndPicture) {
     uiRouteOutputDlg_c page(top());
     page.setSettings(0, 1, 1, 2, 1, CString());
     doc()->createBendTablesFromDlg(&page);
-    // Banner and table; a row of the index for the tube.
-    EXPECT_EQ(probe(L"C:\\plant\\top", "Default.html"),
-              "tables=2 rows=2 qm.gif=0x0 qm.gif=0x0 link=Default.html link=Default.html link=Tube1-Default.html");
+    // Banner and table; a row of the index for the tube. The host has no
+    // banner picture here: no broken picture is linked.
+    EXPECT_EQ(probe(L"C:\\plant\\top", "Default.html"), "tables=2 rows=2 link=Tube1-Default.html");
     // Banner, table with its heading and four bend rows, the picture at its size.
     EXPECT_EQ(probe(L"C:\\plant\\top", "Tube1-Default.html"),
-              "tables=2 rows=6 qm.gif=0x0 qm.gif=0x0 Tube1-Default.jpg=480x360 link=Default.html link=Default.html "
-              "link=Tube1-Default.vprt");
+              "tables=2 rows=6 Tube1-Default.jpg=480x360 link=Tube1-Default.vprt");
 }

@@ -2,6 +2,8 @@
 // and pictures of the tubes.
 #include "app/hostServices.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moRouteAssembly.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "tubeRouteFixture.h"
 #include "ui/uiDveSheet.h"
@@ -139,4 +141,36 @@ TEST_F(bendTableHtml, TheOutputPageListsTheFilesWritten) {
     ASSERT_EQ(page.getFileList().size(), 3u);
     EXPECT_EQ(page.getFileList()[0], CString(L"C:\\plant\\top\\Default.html"));
     EXPECT_FALSE(fileExists(L"C:\\plant\\top\\Tube1-Default.jpg"));
+}
+
+TEST_F(bendTableHtml, TheBannerLinksItsPictureOnlyWhenItIsThere) {
+    // Without the host's banner picture the pages link none; with it, it is
+    // copied beside them and linked.
+    runPage(0);
+    std::string page = fileText(L"C:\\plant\\top\\Tube1-Default.html");
+    EXPECT_EQ(page.find("qm.gif"), std::string::npos) << page;
+    EXPECT_FALSE(fileExists(L"C:\\plant\\top\\qm.gif"));
+
+    setDataDir(L"C:\\data");
+    writeFile(L"C:\\data\\qm.gif", "GIF89a");
+    runPage(0);
+    page = fileText(L"C:\\plant\\top\\Tube1-Default.html");
+    EXPECT_NE(page.find("<a href=\"Default.html\"><IMG SRC=\"qm.gif\" BORDER=0 ALT=\"\"></a>"), std::string::npos);
+    EXPECT_EQ(fileText(L"C:\\plant\\top\\qm.gif"), "GIF89a");
+}
+
+TEST_F(bendTableHtml, AnIndexWithoutConfigurationNameHasAVisibleName) {
+    ASSERT_EQ(routeAssembly()->configurationMgr()->removeConfig(L"Default"), 1);
+    ASSERT_TRUE(routeAssembly()->getCurrentConfiguration().IsEmpty());
+    setDataDir(L"C:\\data");
+    writeFile(L"C:\\data\\qm.gif", "GIF89a");
+    uiRouteOutputDlg_c page = runPage(0);
+    EXPECT_TRUE(fileExists(L"C:\\plant\\top\\index.html"));
+    EXPECT_FALSE(fileExists(L"C:\\plant\\top\\.html"));
+    ASSERT_FALSE(page.getFileList().empty());
+    EXPECT_EQ(page.getFileList()[0], CString(L"C:\\plant\\top\\index.html"));
+    // "Home" on a tube's page leads to it.
+    std::string tube = fileText(L"C:\\plant\\top\\Tube1-.html");
+    EXPECT_NE(tube.find("<a href=\"index.html\">"), std::string::npos) << tube;
+    EXPECT_EQ(tube.find("href=\".html\""), std::string::npos);
 }

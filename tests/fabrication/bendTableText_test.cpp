@@ -2,12 +2,20 @@
 #include "afx/suObList.h"
 #include "app/hostScript.h"
 #include "fabrication/uiBendTableWriter.h"
+#include "geom/mgUnitVector.h"
+#include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "tubeRouteFixture.h"
 #include "win/files.h"
@@ -135,7 +143,7 @@ TEST_F(bendTableText, RefusalsAndFailuresGiveTheirStatus) {
     EXPECT_EQ(writeTables(L"C:\\missing\\tubes.txt", 1), 2);
     EXPECT_TRUE(
         logged("message box 17377 style 0x30 answered 1: The folder C:\\missing\\tubes cannot be used for the "
-               "bend tables."));
+               "report."));
     route()->setRouteType(moRoutePiping);
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 3);
     EXPECT_FALSE(fileExists(L"C:\\out\\tubes"));
@@ -235,4 +243,34 @@ TEST_F(bendTableText, AScriptLineWritesTheTablesOfARouteByName) {
     EXPECT_EQ(error, "line 1: bend-tables row kind must be 0 (points) or 1 (bends)");
     EXPECT_FALSE(bad.read("bend-tables-page Route1 2 1 x\n", &error));
     EXPECT_EQ(error, "line 1: bend-tables-page options are letters r, i and p, or -");
+}
+
+// A connector at each end (face on the line's end point, connection point
+// 28 mm inside): the tube and its table start and end at the connection
+// points, not at the faces.
+TEST_F(bendTableText, TheTubeRunsBetweenTheConnectorsConnectionPoints) {
+    auto connector = [&](const wchar_t* name, int at, const mgPoint_c& face, const mgVector_c& inward) {
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+        part->addConnectionPoint(
+            new moConnectionPoint_c(L"CPoint1", mgPoint_c(0, 0, 0) + inward * 0.028, mgUnitVector_c(inward), 0.012, 1));
+        auto* c = new moComponent_c(name, CString(L"C:\\parts\\") + name + L".qmlprt");
+        c->setModel(part);
+        c->setTransform(mgXform_c::translation(face.asVector()));
+        routeAssembly()->addComponent(c);
+        auto* f = new moFabRouteFittingRef_c(route(), c);
+        f->setHandle(new sgPointHandle(sketch(), at));
+        route()->addFitting(f);
+    };
+    sgLineHandle first(sketch(), m_line0), last(sketch(), m_line2);
+    connector(L"ConnectorA", first.getStartPointHandle().getIndex(), mgPoint_c(0, 0, 0), mgVector_c(1, 0, 0));
+    connector(L"ConnectorB", last.getEndPointHandle().getIndex(), mgPoint_c(0.6, 0.45, 0), mgVector_c(-1, 0, 0));
+    const std::vector<mgPoint_c> path = m_tube->centreLine();
+    EXPECT_LT(path.front().distance(mgPoint_c(0.028, 0, 0)), 1e-12);
+    EXPECT_LT(path.back().distance(mgPoint_c(0.572, 0.45, 0)), 1e-12);
+    EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 0), 0);
+    std::string text = fileText(L"C:\\out\\tubes\\Tube1-Default.txt");
+    std::string rows = text.substr(text.find("\r\n") + 2);
+    EXPECT_EQ(rows.substr(0, rows.find("\r\n")), "         28.0000\t          0.0000\t          0.0000") << text;
+    EXPECT_NE(rows.find("        572.0000\t        450.0000\t          0.0000\r\n\r\n\r\n"), std::string::npos) << text;
 }

@@ -156,6 +156,29 @@ TEST_F(pipeSlopeOperation, AddThenRemovePutsPointsBackAndMergesTheLines) {
     EXPECT_NEAR(gaps[0].gap, 0.003, 1e-12);
 }
 
+TEST_F(pipeSlopeOperation, AddAndRemoveTwiceLeaveTheSketchAsItWas) {
+    // The slope's aids (construction lines, their points, the relation that
+    // ties one to the run) go with the removal: nothing piles up.
+    buildRun(2, 3.0);
+    const std::string before = digest();
+    const int points = sketch()->count(0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        selectLines(lines);
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        EXPECT_GT(sketch()->count(0), points);
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({entry()->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+        EXPECT_EQ(sketch()->count(0), points);
+        // Turned back, a zero may come back as -0.
+        std::string after = digest();
+        for (size_t at = after.find(" -0.000000000"); at != std::string::npos; at = after.find(" -0.000000000"))
+            after.erase(at + 1, 1);
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(pipeSlopeOperation, RefusalsChangeNothing) {
     buildRun(2, 3.0);
     const std::string original = digest();

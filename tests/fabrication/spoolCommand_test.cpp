@@ -8,6 +8,7 @@
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -129,6 +130,21 @@ TEST_F(spoolWalk, FittingsBackToBackAreWalkedAcross) {
     EXPECT_EQ(status.getMsgId(), 0);
 }
 
+TEST_F(spoolWalk, LinesOfOneSegmentCountAsOneSegment) {
+    // A stub and a run meeting at a bare point are one route segment, each
+    // line with a route property of its own: picking one line or both is
+    // the same spool.
+    const int a = point(0, 0, 0), b = point(0.1, 0, 0), c = point(6, 0, 0);
+    moBaseRouteProperty_c* stub = run(a, b);
+    moBaseRouteProperty_c* rest = run(b, c);
+    moComponent_c* flange = fittingAt(a, L"FlangeT");
+    for (const auto& picked : {std::vector<moBaseRouteProperty_c*>{stub, rest}, {rest}, {stub}}) {
+        utStatus_c status;
+        EXPECT_EQ(command(picked, {flange}, {})->isValidDataForSpool(&status), 1) << picked.size();
+        EXPECT_EQ(status.getMsgId(), 0);
+    }
+}
+
 TEST_F(spoolWalk, AnOletLoopEnds) {
     // O1 sits on the header and on the second branch, which starts at O2 on
     // the first branch: each olet leads to the other.
@@ -178,6 +194,43 @@ TEST_F(spoolRun, DoneAsksTheVisualStateForTheFolderAndTellsTheTree) {
     ASSERT_EQ(edit->done(), 1);
     EXPECT_TRUE(logged("visual state " + c + " rename P-1 to P-9"));
     EXPECT_EQ(QmlSession_c::get()->QmlVisualState()->items(config), std::vector<CString>{L"P-9"});
+}
+
+TEST_F(spoolRun, WhatIsFiledElsewhereLeavesItsSpoolAndAnEmptiedSpoolDissolves) {
+    // The same segment and flange filed in SP-E, then in SP-F: SP-E keeps
+    // nothing and goes, in the one undo step of the filing.
+    auto first = command(segs({0}), comps({L"F0"}), comps({L"V1"}));
+    first->setSpoolName(L"SP-E");
+    ASSERT_EQ(first->done(), 1);
+    // A spool that gives up only part of what it holds stays.
+    auto keep = command(segs({1}), comps({L"V1"}), comps({L"V2"}));
+    keep->setSpoolName(L"SP-K");
+    ASSERT_EQ(keep->done(), 1);
+    const int steps = top()->getUndoStack()->size();
+
+    auto second = command(segs({0}), comps({L"F0"}), comps({L"V1"}));
+    second->setSpoolName(L"SP-F");
+    ASSERT_EQ(second->done(), 1);
+    EXPECT_EQ(spoolFolder(L"SP-E"), nullptr);
+    ASSERT_NE(spoolFolder(L"SP-F"), nullptr);
+    EXPECT_EQ(spoolFolder(L"SP-F")->getSegments(), segs({0}));
+    EXPECT_EQ(comp[L"F0"]->getSpoolReference(), CString(L"SP-F"));
+    EXPECT_TRUE(logged("folder dissolved SP-E"));
+    ASSERT_NE(spoolFolder(L"SP-K"), nullptr);
+    EXPECT_EQ(spoolFolder(L"SP-K")->getSegments(), segs({1}));
+    EXPECT_EQ(top()->getUndoStack()->size(), steps + 1);
+
+    // Moving the valve out of SP-K leaves it its segment: it stays.
+    auto third = command({}, comps({L"V1"}), {});
+    third->setSpoolName(L"SP-F");
+    ASSERT_EQ(third->done(), 1);
+    ASSERT_NE(spoolFolder(L"SP-K"), nullptr);
+    EXPECT_TRUE(spoolFolder(L"SP-K")->getSpoolComponents().empty());
+
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    ASSERT_NE(spoolFolder(L"SP-E"), nullptr);
+    EXPECT_EQ(spoolFolder(L"SP-E")->getIncludedComponents(), comps({L"F0"}));
 }
 
 TEST_F(spoolRun, ARefusedFolderRequestFilesNothingAndDoneAnswersZero) {

@@ -1,11 +1,15 @@
 // The piping component file of a route grouped into spools: spool by spool
 // in the order the route reaches them, each named once after its first
 // record, its parts written as erection work and its own welds after it.
+#include "model/moCompRefAxis.h"
+#include "model/moRefAxis.h"
 #include "pcfFixture.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +71,78 @@ TEST_F(pcfSpools, PartsOfNoSpoolAreOneGroupWithoutIdentifier) {
     file({L"Elbow1"}, L"S-1");
     const std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(bytes, golden("spoolsPartly", bytes));
+}
+
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(pcfSpools, EachWeldOnceWithTheSpoolOfItsFitting) {
+    lRoute();
+    // Two spools and a part of none: three passes. The weld gaps' lines
+    // belong to no spool of their own; each weld goes with the flange it
+    // joins.
+    file({L"FlangeA", L"Pipe1"}, L"P-101-1");
+    file({L"FlangeB", L"Pipe2"}, L"P-101-2");
+    welds(L"", L"");
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(countOf(bytes, "\r\nWELD\r\n"), 2) << bytes;
+    const size_t second = bytes.find("SPOOL-IDENTIFIER P-101-2");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(bytes.find("WELD\r\n    END-POINT     0.0000"), second);
+    EXPECT_GT(bytes.find("WELD\r\n    END-POINT  1000.0000"), second);
+}
+
+TEST_F(pcfSpools, AWeldStartsAtTheJointAndSpansTheGap) {
+    // A welding neck flange whose route point is the line's start and
+    // whose port, where the pipe is welded on, lies 68 mm along the line.
+    const int a = point(0, 0, 0), b = point(1, 0, 0);
+    const int l = line(a, b);
+    lineProperty(l, 1, 0.0889, 0.1);
+    moComponent_c* neck = part(L"FlangeT", {{{0.068, 0, 0}, {1, 0, 0}}}, {{L"IsogenSkey", L"FLWN"}});
+    neck->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+    fitting(neck)->setHandle(new sgPointHandle(sketch(), a));
+    route()->getWeldGapMgr().addWeldGap({l, a, 0.0, 0.003, 1});
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("WELD\r\n"
+                         "    END-POINT    68.0000     0.0000     0.0000    88.9000 \r\n"
+                         "    END-POINT    71.0000     0.0000     0.0000    88.9000 \r\n"),
+              std::string::npos)
+        << bytes;
+}
+
+TEST_F(pcfSpools, ASupportOutsideTheRouteIsWrittenWhereItsAxisStarts) {
+    // A hanger of the top assembly, its rod axis brought into the route
+    // sketch: a SUPPORT record at the axis's start (on the pipe), with the
+    // hanger's own lines. The route's own parts and plain external lines
+    // write none.
+    lRoute();
+    auto* hanger = new moComponent_c(L"Hanger1", L"hanger.qmlprt");
+    auto* model = new moModel_c(moModel_c::kindPart);
+    model->setPathName(L"C:\\plant\\hanger.qmlprt");
+    model->setCustomProperty(L"IsogenSkey", L"HANG");
+    model->setCustomProperty(L"IsogenBom", L"HGR-CLV-T1-3");
+    auto* rod = new moRefAxis_c(L"Rod Axis", mgPoint_c(0, 0, 0), mgPoint_c(0, 0.2, 0));
+    model->addRefAxis(rod);
+    hanger->setModel(model);
+    hanger->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+    top()->getModel()->addComponent(hanger);
+    moCompRefAxis_c axis(L"Rod Axis", mgPoint_c(0.5, 0, 0), mgPoint_c(0.5, 0.2, 0), hanger);
+    axis.setRefGeom(rod);
+    sgEntHandle made;
+    ASSERT_EQ(axis.addExternalEntity(sketch(), mgXform_c(), &made), 1);
+    sketch()->addExternalLine(mgPoint_c(0, 1, 0), mgPoint_c(0, 2, 0));
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(countOf(bytes, "\r\nSUPPORT\r\n"), 1) << bytes;
+    EXPECT_NE(bytes.find("SUPPORT\r\n"
+                         "    CO-ORDS   500.0000     0.0000     0.0000  \r\n"
+                         "    SKEY HANG\r\n"
+                         "    ITEM-CODE HGR-CLV-T1-3\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("    SUPPORT-DIRECTION  UP\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "pcfFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -17,8 +18,6 @@
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
-
-#include "pcfFixture.h"
 
 TEST_F(pcfWriter, HeaderAndPipelineBlockFromRouteProperties) {
     routeAssembly()->setCustomProperty(L"IsogenPipingSpec", L"CS150");
@@ -201,34 +200,33 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
     route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
     route()->getPropertySketchMap()->registerCoupling(s, coupling);
     const std::string tail = "    CATEGORY FABRICATION\n";
-    EXPECT_EQ(write(L"C:\\out\\line1.pcf"),
-              crlf(std::string(kHeader) +
-                   "VALVE\n"
-                   "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
-                   "    END-POINT  1100.0000     0.0000     0.0000    88.9000 \n"
-                   "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
-                   "    SKEY VBBW\n"
-                   "    ITEM-CODE GATE-3\n" +
-                   tail +
-                   "    ITEM-DESCRIPTION Valve1\n"
-                   "    WEIGHT 1.000000\n"
-                   // The coupling is written as the coupling its symbol key
-                   // names, not as the valve its in-line ports would make it.
-                   "COUPLING\n"
-                   "    END-POINT   500.0000     0.0000     0.0000    88.9000 \n"
-                   "    END-POINT   516.0000     0.0000     0.0000    88.9000 \n"
-                   "    CENTRE-POINT   508.0000     0.0000     0.0000  \n"
-                   "    SKEY COSW\n"
-                   "    ITEM-CODE CPLG-3\n" +
-                   tail +
-                   "    ITEM-DESCRIPTION Coupling1\n"
-                   "    WEIGHT 1.000000\n"
-                   "\n"
-                   "MATERIALS\n"
-                   "ITEM-CODE GATE-3\n"
-                   "    DESCRIPTION VALVE , GATE VALVE\n"
-                   "ITEM-CODE CPLG-3\n"
-                   "    DESCRIPTION COUPLING , CPLG-3\n"));
+    EXPECT_EQ(write(L"C:\\out\\line1.pcf"), crlf(std::string(kHeader) +
+                                                 "VALVE\n"
+                                                 "    END-POINT   900.0000     0.0000     0.0000    88.9000 \n"
+                                                 "    END-POINT  1100.0000     0.0000     0.0000    88.9000 \n"
+                                                 "    CENTRE-POINT  1000.0000     0.0000     0.0000  \n"
+                                                 "    SKEY VBBW\n"
+                                                 "    ITEM-CODE GATE-3\n" +
+                                                 tail +
+                                                 "    ITEM-DESCRIPTION Valve1\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 // The coupling is written as the coupling its symbol key
+                                                 // names, not as the valve its in-line ports would make it.
+                                                 "COUPLING\n"
+                                                 "    END-POINT   500.0000     0.0000     0.0000    88.9000 \n"
+                                                 "    END-POINT   516.0000     0.0000     0.0000    88.9000 \n"
+                                                 "    CENTRE-POINT   508.0000     0.0000     0.0000  \n"
+                                                 "    SKEY COSW\n"
+                                                 "    ITEM-CODE CPLG-3\n" +
+                                                 tail +
+                                                 "    ITEM-DESCRIPTION Coupling1\n"
+                                                 "    WEIGHT 1.000000\n"
+                                                 "\n"
+                                                 "MATERIALS\n"
+                                                 "ITEM-CODE GATE-3\n"
+                                                 "    DESCRIPTION VALVE , GATE VALVE\n"
+                                                 "ITEM-CODE CPLG-3\n"
+                                                 "    DESCRIPTION COUPLING , CPLG-3\n"));
 }
 
 // An unresolved fitting is named in the problem report and left out; the

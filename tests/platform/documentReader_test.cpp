@@ -139,8 +139,8 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
          {{L"C:\\bad\\loopb.qmlasm", assemblyOf("LoopA.qmlasm", 1)}}},
         {"feature folders not a list", L"C:\\bad\\folders.qmlasm", R"({"type":"assembly","featureFolders":{}})",
          "\"featureFolders\" must be a list"},
-        {"folder without name", L"C:\\bad\\foldername.qmlasm", R"({"type":"assembly","featureFolders":[{"members":[]}]})",
-         "a folder needs a \"name\""},
+        {"folder without name", L"C:\\bad\\foldername.qmlasm",
+         R"({"type":"assembly","featureFolders":[{"members":[]}]})", "a folder needs a \"name\""},
         {"folder members not names", L"C:\\bad\\foldermembers.qmlasm",
          R"({"type":"assembly","featureFolders":[{"name":"S","members":[1]}]})",
          "a folder's \"members\" must be a list of names"},
@@ -191,7 +191,9 @@ TEST_F(hostFixture, AssemblyOpensWithAMissingComponentUnresolved) {
     uiModelDoc_c* doc = open(L"c:\\plant\\TOP.qmlasm");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), L"Plant top");
-    EXPECT_EQ(logCount("message box"), 0);
+    // The one missing component is told in one message, and logged.
+    EXPECT_EQ(logCount("message box "), 1);
+    EXPECT_EQ(logCount("message box 90004 style 0x30"), 1);
     EXPECT_TRUE(logged("component unresolved Gone-1: file not found"));
     const auto& comps = doc->getModel()->getComponents();
     ASSERT_EQ(comps.size(), 3u);

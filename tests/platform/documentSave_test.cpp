@@ -6,8 +6,8 @@
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
-#include "model/moFtrFolder.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
@@ -368,8 +368,7 @@ TEST_F(hostFixture, SpoolFoldersSurviveSaveCloseAndOpen) {
     EXPECT_EQ(back->getName(), CString(L"P-101-2"));
     EXPECT_EQ(back->getIncludedComponents(), std::vector<moComponent_c*>{pipe2});
     EXPECT_EQ(back->getSpoolComponents(), std::vector<moComponent_c*>{pipe2});
-    EXPECT_EQ(back->getAdjoiningComponents(),
-              std::vector<moComponent_c*>{top->findComponentByName(CString(L"V1"))});
+    EXPECT_EQ(back->getAdjoiningComponents(), std::vector<moComponent_c*>{top->findComponentByName(CString(L"V1"))});
     sgEntHandle line(routeAsm->getRoute()->getRouteSketch(), l1, sgEntHandle::typeLine);
     EXPECT_EQ(back->getSegments(),
               std::vector<moBaseRouteProperty_c*>{routeAsm->getRoute()->getPropertySketchMap()->getProperty(&line)});

@@ -46,9 +46,8 @@ TEST_F(hostFixture, ExcludeFromBOMIsSavedPerConfiguration) {
 TEST_F(hostFixture, AComponentsConfigurationIsSavedWithTheAssembly) {
     writeFile(L"C:\\plant\\two sizes.qmlprt",
               R"({"type":"part","configurations":[{"name":"Small"},{"name":"Large"}],"activeConfiguration":"Small"})");
-    writeFile(L"C:\\plant\\a.qmlasm",
-              R"({"type":"assembly","components":[{"name":"S-1","file":"two sizes.qmlprt"},)"
-              R"({"name":"S-2","file":"two sizes.qmlprt"}]})");
+    writeFile(L"C:\\plant\\a.qmlasm", R"({"type":"assembly","components":[{"name":"S-1","file":"two sizes.qmlprt"},)"
+                                      R"({"name":"S-2","file":"two sizes.qmlprt"}]})");
     docData_s data;
     std::string why;
     ASSERT_TRUE(loadDocumentFile(L"C:\\plant\\a.qmlasm", &data, &why, 0)) << why;

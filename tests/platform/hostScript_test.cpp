@@ -387,6 +387,23 @@ TEST_F(hostScriptPlayer, SaveAndRebuildNeedSomethingToWorkOn) {
     EXPECT_EQ(play("rebuild\n"), "line 1: no top assembly");
 }
 
+// A route document that refuses its rebuild fails the step: no "route
+// rebuilt" for a route that was not.
+TEST_F(hostScriptPlayer, ARefusedRebuildFailsTheStep) {
+    writeAssembly(L"C:\\plant\\top.qmlasm", {});
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    startHost();
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    auto* other = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\other.qmlasm"));
+    ASSERT_TRUE(top && other);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    // A plain assembly document has no route to rebuild: it answers 0.
+    top->setActiveRoute(other);
+    EXPECT_EQ(play("rebuild\n"), "line 1: the route was not rebuilt");
+    EXPECT_FALSE(logged("route rebuilt"));
+    top->setActiveRoute(nullptr);
+}
+
 TEST_F(hostScriptPlayer, ExpectationsAndQuit) {
     EXPECT_EQ(play("expect-log host started\nexpect-no-log host started\n"),
               "line 2: the log holds the line \"host started\"");

@@ -1,17 +1,31 @@
 // Couplings where a pipe run passes its stock length.
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace fs = std::filesystem;
 
 namespace {
 class couplingsTest : public rebuildFixture {
@@ -19,6 +33,39 @@ protected:
     static constexpr double kStock = 6.096, kCoupling = 0.0125;
     moBaseRouteProperty_c* props() { return route()->getPropertySketchMap()->getDefaultProperty(); }
     std::vector<moComponent_c*> couplings() { return components(L"socket weld coupling NPS 2"); }
+    // Where a coupling starts along X (its first connection point).
+    static double startOf(moComponent_c* c) {
+        return c->getTransform().transform(c->getModel(0)->getConnectionPoints()[0]->getPoint()).x();
+    }
+    // The Length its part file carries.
+    static double fileLength(const CString& path) {
+        docData_s d;
+        std::string why;
+        if (!loadDocumentFile(path.str(), &d, &why) || !d.model) return -1;
+        std::unique_ptr<moModel_c> m(d.model);
+        CString v;
+        if (!m->configurationMgr()->getConfigProperty(CString(), L"Length", &v)) return -1;
+        return std::wcstod(v.GetString(), nullptr);
+    }
+    // A coupling part of the test's own library folder "piping\\test
+    // couplings": NPS 2, 12.5 mm long, in two configurations, optionally
+    // with a "Coupling Axis" running the other way than its first
+    // connection point would give.
+    void couplingPart(bool withAxis) {
+        fs::create_directories(fs::path(root()) / "library" / "piping" / "test couplings");
+        std::ofstream f(fs::path(root()) / "library" / "piping" / "test couplings" / "coupling NPS 2.qmlprt");
+        f << R"({"type":"part","title":"coupling","customProperties":{"RouteComponentType":"Coupling",)"
+             R"("Outside Diameter":"0.0603","Coupling Length":"0.0125"},)"
+             R"("connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[0,0,-1],"diameter":0.0603,"routeType":2},)"
+             R"({"name":"CPoint2","position":[0,0,0.0125],"direction":[0,0,1],"diameter":0.0603,"routeType":2}],)";
+        if (withAxis)
+            f << R"("referenceAxes":[{"name":"Axis1","start":[0,0,0],"end":[0,0,1]},)"
+                 R"({"name":"coupling axis","start":[0,0,0.0125],"end":[0,0,0]}],)";
+        f << R"("configurations":[{"name":"Class 3000","customProperties":{}},{"name":"Class 6000","customProperties":{}}],)"
+             R"("activeConfiguration":"Class 3000"})";
+        f.close();
+        props()->setCouplingFolder(L"piping\\test couplings");
+    }
 };
 }  // namespace
 
@@ -75,4 +122,153 @@ TEST_F(couplingsTest, ARunShorterThanStockLengthAndCouplingGetsNone) {
     polyline({{0, 0, 0}, {kStock + kCoupling - 1e-3, 0, 0}});
     rebuild();
     EXPECT_TRUE(couplings().empty());
+}
+
+// Moving the current routing point (as a drop with route on drop does) must
+// leave the route's stock-length points alone: the next rebuild finds every
+// coupling at its break and adds or deletes nothing.
+TEST_F(couplingsTest, SettingTheCurrentRoutingPointKeepsTheStockLengthPoints) {
+    props()->setUsesStockLength(1);
+    int first = polyline({{0, 0, 0}, {14, 0, 0}});
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    std::vector<int> before;
+    for (sgPointHandle* pt : route()->getStockLengthPoints()) before.push_back(pt->getIndex());
+    sgPointHandle current(sketch(), first);
+    doc()->setCurrentRoutingPointEnt(&current);
+    doc()->setCurrentRoutingPointEnt(nullptr);
+    std::vector<int> after;
+    for (sgPointHandle* pt : route()->getStockLengthPoints()) after.push_back(pt->getIndex());
+    EXPECT_EQ(after, before);
+    size_t lines = log().lines().size();
+    rebuild();
+    EXPECT_EQ(couplings().size(), 2u);
+    for (size_t i = lines; i < log().lines().size(); ++i) {
+        EXPECT_EQ(log().lines()[i].rfind("component added", 0), std::string::npos) << log().lines()[i];
+        EXPECT_EQ(log().lines()[i].rfind("component deleted", 0), std::string::npos) << log().lines()[i];
+    }
+}
+
+// Where the breaks fall on a straight run from x = 0: the first a stock
+// length (plus the start gap) from the start, the next L + c further; a
+// break is made only while the previous one plus L + c lies before the end,
+// and gets a coupling only when the coupling ends before the end.
+TEST_F(couplingsTest, BreakPositionsByRunLengthStartGapAndCouplingLength) {
+    struct case_s {
+        const char* name;
+        double length, gap;
+        int weldGaps;  // 1: weld gaps in use, the first switched on
+        std::vector<double> at;
+    };
+    const double L = kStock, c = kCoupling;
+    for (const case_s& k : {
+             case_s{"two breaks", 15, 0, 0, {L, 2 * L + c}},
+             case_s{"a start gap moves every break", 15, 0.003, 1, {0.003 + L, 0.003 + 2 * L + c}},
+             case_s{"gaps not in use", 15, 0.003, 0, {L, 2 * L + c}},
+             case_s{"shorter than L + c", L + c - 1e-3, 0, 0, {}},
+             case_s{"a break without room for its coupling", L + c + 1e-3, 0.003, 1, {}},
+             case_s{"one break short of the second", 2 * (L + c) - 1e-3, 0, 0, {L}},
+         }) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        props()->setUsesStockLength(1);
+        polyline({{0, 0, 0}, {k.length, 0, 0}});
+        sgLineHandle line = sketch()->lineBegin();
+        if (k.gap > 0) {
+            const int a = line.getStartPointHandle().getIndex(), b = line.getEndPointHandle().getIndex();
+            route()->getWeldGapMgr().addWeldGap({line.getIndex(), a, 0.0, k.gap, 1, 1});
+            route()->getWeldGapMgr().addWeldGap({line.getIndex(), b, 0.0, k.gap, 1, 1});
+            props()->setWeldGapSetting(k.weldGaps);
+        }
+        rebuild();
+        std::vector<double> got;
+        for (moComponent_c* cp : couplings()) got.push_back(startOf(cp));
+        ASSERT_EQ(got.size(), k.at.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], k.at[i], 1e-9) << i;
+    }
+}
+
+// The run is cut at the couplings: a pipe part per piece, no longer than the
+// stock length, each ending at a coupling's end and carrying its cut length
+// in its own part file; rebuilt again, nothing is added or deleted.
+TEST_F(couplingsTest, PipesEndAtTheCouplingsEachWithItsCutLength) {
+    props()->setUsesStockLength(1);
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    std::vector<std::pair<double, double>> pieces;
+    std::set<std::wstring> files;
+    for (moFabRoutePipeRef_c* p : route()->getPipes()) {
+        const double from = p->getComponent()->getTransform().transform(mgPoint_c(0, 0, 0)).x();
+        pieces.push_back({from, from + p->getLength()});
+        EXPECT_LE(p->getLength(), kStock + 1e-9);
+        EXPECT_NEAR(fileLength(p->getPathName()), p->getLength(), 1e-9) << toUtf8(p->getPathName().str());
+        files.insert(p->getPathName().str());
+    }
+    std::sort(pieces.begin(), pieces.end());
+    const std::vector<std::pair<double, double>> want = {
+        {0, kStock}, {kStock + kCoupling, 2 * kStock + kCoupling}, {2 * (kStock + kCoupling), 15}};
+    ASSERT_EQ(pieces.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(pieces[i].first, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(pieces[i].second, want[i].second, 1e-9) << i;
+    }
+    EXPECT_EQ(files.size(), 3u) << "each piece its own part";
+    size_t lines = log().lines().size();
+    rebuild();
+    EXPECT_EQ(route()->getPipes().size(), 3u);
+    for (size_t i = lines; i < log().lines().size(); ++i) {
+        EXPECT_EQ(log().lines()[i].rfind("component added", 0), std::string::npos) << log().lines()[i];
+        EXPECT_EQ(log().lines()[i].rfind("component deleted", 0), std::string::npos) << log().lines()[i];
+    }
+    // Stock lengths off: one pipe over the run again.
+    props()->setUsesStockLength(0);
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    EXPECT_NEAR(route()->getPipes().front()->getLength(), 15, 1e-9);
+}
+
+// The couplings show the property's configuration, named in any case; the
+// component keeps it (the assembly saves it). A name the part lacks changes
+// nothing.
+TEST_F(couplingsTest, CouplingsTakeTheConfigurationNamedInAnyCase) {
+    couplingPart(false);
+    props()->setUsesStockLength(1);
+    props()->setCouplingConfiguration(L"CLASS 6000");
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    std::vector<moComponent_c*> made = components(L"coupling NPS 2");
+    ASSERT_EQ(made.size(), 2u);
+    for (moComponent_c* c : made) {
+        EXPECT_EQ(c->getModel(0)->configurationMgr()->getActiveName(), CString(L"Class 6000"));
+        EXPECT_EQ(c->getReferencedConfiguration(), CString(L"Class 6000"));
+    }
+    // Changed on the property: the next rebuild brings the couplings along.
+    props()->setCouplingConfiguration(L"class 3000");
+    rebuild();
+    for (moComponent_c* c : components(L"coupling NPS 2"))
+        EXPECT_EQ(c->getReferencedConfiguration(), CString(L"Class 3000"));
+    props()->setCouplingConfiguration(L"Class 9000");
+    rebuild();
+    for (moComponent_c* c : components(L"coupling NPS 2"))
+        EXPECT_EQ(c->getReferencedConfiguration(), CString(L"Class 3000"));
+}
+
+// A part with a "Coupling Axis" (the last of that name, in any case) is
+// placed by it: its root at the break, its direction along the pipe.
+TEST_F(couplingsTest, TheCouplingAxisPlacesTheCoupling) {
+    couplingPart(true);
+    props()->setUsesStockLength(1);
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    std::vector<moComponent_c*> made = components(L"coupling NPS 2");
+    ASSERT_EQ(made.size(), 2u);
+    moComponent_c* c = made.front();
+    // The axis runs from CPoint2 to CPoint1: CPoint2 sits on the break and
+    // CPoint1 a coupling length further along the pipe.
+    const auto& cps = c->getModel(0)->getConnectionPoints();
+    EXPECT_NEAR((c->getTransform().transform(cps[1]->getPoint()) - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
+    EXPECT_NEAR((c->getTransform().transform(cps[0]->getPoint()) - mgPoint_c(kStock + kCoupling, 0, 0)).length(), 0,
+                1e-9);
 }

@@ -1,6 +1,7 @@
 // Faults of the rebuild's helpers that lost or corrupted data, each with
 // the behaviour that keeps it.
 #include "afx/suObList.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -9,10 +10,12 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
@@ -202,4 +205,26 @@ TEST_F(faultsTest, CoveringsAndTubesGetLocalPartsOfTheirOwn) {
     EXPECT_EQ(config, CString(L"T12"));
     EXPECT_EQ(path, CString(L"C:\\plant\\T12-route1.qmlprt"));
     EXPECT_EQ(fileBytes(path.str()).find("T10"), std::string::npos);
+}
+
+// A pipe whose library part is missing: message 13769 names the full path,
+// once for the line, and the line gets no pipe.
+TEST_F(faultsTest, AMissingPipePartIsNamedWithItsFullPath) {
+    route()->getPropertySketchMap()->getDefaultProperty()->setPartFileName(L"piping\\pipes\\no such pipe.qmlprt");
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    EXPECT_TRUE(route()->getPipes().empty());
+    EXPECT_EQ(logCount("message box 13769 style 0x30 answered 1: " +
+                       toUtf8(ut_FormatString1(13769, L"C:\\library\\piping\\pipes\\no such pipe.qmlprt").str())),
+              1);
+    EXPECT_EQ(logCount("message box 0 "), 0);
+}
+
+// The document's own model offered as a part of its route: refused with
+// message 10027, nothing added.
+TEST_F(faultsTest, TheParentModelIsNotInsertedIntoItsOwnRoute) {
+    const size_t before = routeAssembly()->getComponents().size();
+    EXPECT_EQ(doc()->addPartFileAsComponent(top()->GetPathName(), 0, CString(), 0, 0), nullptr);
+    EXPECT_EQ(logCount("message box 10027 style 0x30"), 1);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
 }

@@ -3,6 +3,7 @@
 #include "commandmap/commandMapFixture.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -11,6 +12,7 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelExtFlatRouteSketchSegment.h"
@@ -205,6 +207,22 @@ TEST_F(flatRouteCommands, MoveCopyTakesTheConnectedSegments) {
     log().clear();
     post(31065);
     EXPECT_EQ(logCount("move/copy"), 0) << log().text();
+}
+
+// Without an active route document the command makes one; it must know
+// its assembly, or a later rebuild through it finds nothing to rebuild.
+TEST_F(flatRouteCommands, MoveCopyMakesARouteDocumentWithItsParent) {
+    uiRouteAppCtrl_c* app = doc->getActiveRouteApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->getActiveRoute(), nullptr);
+    selectLine(lines[0]);
+    post(31065);
+    uiAssemblyDoc_c* active = app->getActiveRoute();
+    ASSERT_NE(active, nullptr) << log().text();
+    ASSERT_TRUE(active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)));
+    auto* made = static_cast<uiRouteFab_c*>(active);
+    EXPECT_EQ(made->getParentDoc(), doc);
+    EXPECT_EQ(made->getMoFabricatedRoute(), r);
 }
 
 // A move asked for through the automation interface is applied once: the

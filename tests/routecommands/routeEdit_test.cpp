@@ -43,8 +43,8 @@ protected:
     }
     void selectPoint(uiAssemblyDoc_c* doc) {
         sgEntHandle point(route(doc, "Pipe")->getRouteSketch(), m_point, sgEntHandle::typePoint);
-        doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchPoint, own(point.clone()), doc->activeBrepView()),
-                                       1, 0);
+        doc->getSelectionMan()->submit(
+            new uoSelectedObj_c(uoSelType_sketchPoint, own(point.clone()), doc->activeBrepView()), 1, 0);
     }
     int m_line = -1;
     int m_point = -1;

@@ -157,8 +157,8 @@ TEST_F(routeStart, PropertiesOfASelectionInARoute) {
     sgEntHandle seg(route(doc, "Tube")->getRouteSketch(), 0, sgEntHandle::typeLine);
     // The selection names the segment; the test keeps it.
     std::unique_ptr<sgEntHandle> picked(seg.clone());
-    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, picked.get(), doc->activeBrepView()),
-                                   1, 0);
+    doc->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, picked.get(), doc->activeBrepView()), 1,
+                                   0);
     log().clear();
     post(20571);
     EXPECT_FALSE(logged("view command 497")) << log().text();

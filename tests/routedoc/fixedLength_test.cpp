@@ -8,8 +8,8 @@
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgLineHandle.h"
 #include "support/routeFixture.h"
-#include "ui/uiModelDoc.h"
 #include "ui/dlgLoader.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "win/moduleLoader.h"
@@ -81,7 +81,8 @@ TEST_F(fixedLengthTest, CalloutsByKindOverOneAndThreeSegments) {
                 // The record's callout names its segments; they read back.
                 std::vector<int> expected;
                 // (read from the right)
-                for (int i = k.segments - 1; i >= 0; --i) expected.push_back(static_cast<int>(ids[static_cast<size_t>(i)]));
+                for (int i = k.segments - 1; i >= 0; --i)
+                    expected.push_back(static_cast<int>(ids[static_cast<size_t>(i)]));
                 EXPECT_EQ(m->labelSegmentIds(), expected);
                 EXPECT_EQ(m->getValue(), top()->getModel()->getDefaultLengthUnit().format(2.5));
             } else {
@@ -169,7 +170,8 @@ TEST_F(fixedLengthTest, ThePageMakesOneRecordOfTheSelectedSegments) {
         EXPECT_EQ(props[1]->isFixedLengthOn(), 0);
     }
     pageRegistry_c::get().queueAnswer(
-        27005, pageAnswer_s(pageAnswer_s::pick, 0, {CString(L"length"), CString(L"5.0"), CString(L"kind"), CString(L"2")}));
+        27005,
+        pageAnswer_s(pageAnswer_s::pick, 0, {CString(L"length"), CString(L"5.0"), CString(L"kind"), CString(L"2")}));
     doc->displayFixedLengthDlg(lines[0].get(), nullptr, nullptr, 0, 1);
     ASSERT_EQ(route()->getFixedLengthData().size(), before + 1);
     const rtFixedLengthData_c* made = route()->getFixedLengthData().back();

@@ -77,9 +77,7 @@ TEST(sketchInlineList, RandomEditsCopiesAndMovesMatchAVector) {
             }
             }
             ASSERT_EQ(asVector(list), model) << "round " << round << " step " << step;
-            if (!model.empty()) {
-                ASSERT_TRUE(list.front() == model.front() && list.back() == model.back());
-            }
+            if (!model.empty()) { ASSERT_TRUE(list.front() == model.front() && list.back() == model.back()); }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/qmlHost.h"
+#include "sketch/sgSplineRefusal.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
 
@@ -23,6 +24,8 @@ void hostFixture::SetUp() {
 
 void hostFixture::TearDown() {
     stopHost();
+    // A test that made the sketches refuse splines leaves none refused.
+    sg_RefuseSplinesFrom(0);
     std::error_code ec;
     if (!m_root.empty() && !std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_root, ec);
 }

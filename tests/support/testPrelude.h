@@ -3,21 +3,6 @@
 // headers and the host headers nearly every test includes. Parsing these
 // once per program instead of once per test source is most of a test
 // build's time. Each test still includes what it uses.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
@@ -31,3 +16,17 @@
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>

@@ -1,0 +1,117 @@
+// The clip update: a library clamp sold in several clamping diameters, held
+// by a route line on its axis, shows on its component the first size that
+// holds the run; a clamp whose owner refuses keeps its size and says so in
+// the status bar.
+#include "geom/mgPoint.h"
+#include "log/hostLog.h"
+#include "model/documentReader.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
+#include "routedoc/uiFastenerUpdate.h"
+#include "routedoc/uiRouteFab.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+class clipUpdateTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly(moRouteElectrical);
+        doc = std::make_unique<uiRouteFab_c>(route(), top());
+    }
+    void TearDown() override {
+        doc.reset();
+        routeFixture::TearDown();
+    }
+    // The several-size DIN 3016 clamp of the library, in the route assembly.
+    moComponent_c* clamp() {
+        std::ifstream in(std::filesystem::path(QML_SOURCE_DIR) / "library" / "electrical" / "clips" /
+                             "cushioned loop clamp DIN 3016.qmlprt",
+                         std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        docData_s d;
+        std::string why;
+        if (!readDocument(bytes.str(), L"C:\\library\\electrical\\clips\\cushioned loop clamp DIN 3016.qmlprt", &d,
+                          &why))
+            return nullptr;
+        auto* c =
+            new moComponent_c(L"Clamp-1", L"C:\\library\\electrical\\clips\\cushioned loop clamp DIN 3016.qmlprt");
+        c->setModel(d.model);
+        routeAssembly()->addComponent(c);
+        return c;
+    }
+    // A route line of the run's diameter tied to the clamp's axis (brought
+    // into the sketch through the clamp) by the given relation kind.
+    void clipLine(moComponent_c* c, double diameter, int kind) {
+        int a = point(0, 0, 0), b = point(0.012, 0, 0);
+        int l = line(a, b);
+        lineProperty(l, 1, diameter, 0.03);
+        sgLineHandle run(sketch(), l);
+        sgLineHandle axis(sketch(), sketch()->addExternalLine(mgPoint_c(0, 0, 0), mgPoint_c(0.012, 0, 0)));
+        sketch()->addRefWrapper(axis, c, nullptr);
+        sketch()->addConstraint(kind, &run, &axis);
+    }
+    std::unique_ptr<uiRouteFab_c> doc;
+};
+}  // namespace
+
+TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
+    struct case_s {
+        const char* name;
+        double run;
+        int kind;
+        bool ownerLocked;
+        const wchar_t* shown;  // the configuration the component shows after
+        int changed;
+        int prompts;  // message 18622 in the status bar
+    };
+    for (const case_s& k : {
+             case_s{"an 8 mm run", 0.008, sgConstraintOnAxis, false, L"D8", 1, 0},
+             case_s{"a 9.5 mm run", 0.0095, sgConstraintOnAxis, false, L"D10", 1, 0},
+             case_s{"the shown size is the only one that holds", 0.016, sgConstraintOnAxis, false, L"", 0, 0},
+             case_s{"no size holds", 0.02, sgConstraintOnAxis, false, L"", 0, 0},
+             case_s{"a clamp tied otherwise is not the update's", 0.008, sgConstraintCollinear, false, L"", 0, 0},
+             case_s{"the owner refuses", 0.008, sgConstraintOnAxis, true, L"", 0, 1},
+         }) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        moComponent_c* c = clamp();
+        ASSERT_NE(c, nullptr);
+        clipLine(c, k.run, k.kind);
+        routeAssembly()->setLocked(k.ownerLocked);
+        uiFastenerUpdate_c update(doc.get());
+        EXPECT_EQ(update.getChanged(), k.changed);
+        EXPECT_EQ(c->getReferencedConfiguration(), CString(k.shown));
+        EXPECT_EQ(c->getModel(0)->configurationMgr()->getActiveName(), CString(*k.shown ? k.shown : L"D16"));
+        EXPECT_EQ(logCount("status prompt " + toUtf8(ut_LoadString(18622).str())), k.prompts);
+        routeAssembly()->setLocked(false);
+    }
+}
+
+// Shown once, the size is kept: the next update changes nothing, even with
+// the name written in another case.
+TEST_F(clipUpdateTest, ASizeShownIsKept) {
+    moComponent_c* c = clamp();
+    ASSERT_NE(c, nullptr);
+    clipLine(c, 0.008, sgConstraintOnAxis);
+    EXPECT_EQ(uiFastenerUpdate_c(doc.get()).getChanged(), 1);
+    c->setReferencedConfiguration(L"d8");
+    EXPECT_EQ(uiFastenerUpdate_c(doc.get()).getChanged(), 0);
+    EXPECT_EQ(logCount("component Clamp-1 configuration"), 1);
+}

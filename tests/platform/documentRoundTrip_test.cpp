@@ -1,0 +1,135 @@
+// What a route assembly holds comes back whole after save, close and open;
+// what would not come back is not written.
+#include "app/CAmApp.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "support/hostFixture.h"
+#include "ui/uiModelDoc.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+class routeRoundTrip : public hostFixture {
+protected:
+    void SetUp() override {
+        hostFixture::SetUp();
+        writeFile(L"C:\\plant\\top.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+        writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+            "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603}})");
+    }
+    uiAssemblyDoc_c* openTop() {
+        return static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
+    }
+    static moFabricatedRoute_c* routeOf(uiAssemblyDoc_c* top) {
+        moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
+        moModel_c* m = c ? c->getModel(0) : nullptr;
+        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    }
+    std::string bytesOf(const std::string& rel) {
+        std::ifstream in(root() + rel, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+}  // namespace
+
+// A new default property (as the route-properties page hands one in) is the
+// route's values at once and after a reopen, with its library parts and
+// stock-length switch.
+TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    auto* next = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    next->setValue(moBaseRouteProperty_c::valDiameter, 0.1016);
+    next->setValue(moBaseRouteProperty_c::valStubLength, 0.0889);
+    next->setValue(moBaseRouteProperty_c::valBendRadius, 0.1143);
+    next->setValue(moBaseRouteProperty_c::valWallThickness, 0.00574);
+    next->setPartFileName(CString(L"Piping\\Pipes\\pipe.qmlprt"));
+    next->setComponentId(CString(L"3.5in Sch40"));
+    next->setConfigurationName(CString(L"3.5in Sch40"));
+    next->setElbowFolder(CString(L"Piping\\Elbows"));
+    next->setCouplingFolder(CString(L"Piping\\Couplings"));
+    next->setUsesStockLength(1);
+    map->setDefaultProperty(next);
+    // Every reader of the route's values sees the new default.
+    EXPECT_EQ(route->getStubLength(0), 0.0889);
+    EXPECT_EQ(route->getBendRadius(0), 0.1143);
+    EXPECT_EQ(route->getPipeDiameter(0), 0.1016);
+
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    const moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(route->getStubLength(0), 0.0889);
+    EXPECT_EQ(route->getBendRadius(0), 0.1143);
+    EXPECT_EQ(route->getPipeDiameter(0), 0.1016);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valWallThickness), 0.00574);
+    EXPECT_EQ(p->partFileName(), CString(L"Piping\\Pipes\\pipe.qmlprt"));
+    EXPECT_EQ(p->componentId(), CString(L"3.5in Sch40"));
+    EXPECT_EQ(p->configurationName(), CString(L"3.5in Sch40"));
+    EXPECT_EQ(p->elbowFolder(), CString(L"Piping\\Elbows"));
+    EXPECT_EQ(p->couplingFolder(), CString(L"Piping\\Couplings"));
+    EXPECT_EQ(p->usesStockLength(), 1);
+    EXPECT_EQ(p->routeType(), 2);
+    // Saved again unchanged, the same bytes.
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
+// A value JSON cannot hold (a NaN reaching a route value) is refused:
+// nothing is written, the file keeps the route it held, and a message says
+// why.
+TEST_F(routeRoundTrip, ANonFiniteValueIsNotSaved) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    const std::string before = bytesOf("/plant/Route1.qmlasm");
+    route->setRouteValues(std::numeric_limits<double>::quiet_NaN(), 0.0762, 0.0603);
+    EXPECT_EQ(top->save(), 0);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+    EXPECT_TRUE(
+        logged("document not saved C:\\plant\\Route1.qmlasm: the value at /routeProperty/values/stubLength "
+               "is not a finite number"))
+        << log().text();
+    EXPECT_EQ(logCount("message box 90003 style 0x30"), 1);
+    EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << "the top is not saved over a lost route";
+}
+
+// A route sub-assembly that is no document: the plant opens, one message
+// names the component and why, and the reference stays for the next save.
+TEST_F(routeRoundTrip, AnUnreadSubAssemblyIsToldAndKept) {
+    writeFile(L"C:\\plant\\Route1.qmlasm", "");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[
+        {"name":"Route1","file":"Route1.qmlasm"},{"name":"Pump","file":"pump.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(logCount("message box 90004 style 0x30"), 1);
+    EXPECT_EQ(logCount("message box "), 1);
+    EXPECT_NE(log().text().find("C:\\plant\\top.qmlasm: Route1: not a JSON document; Pump: file not found"),
+              std::string::npos)
+        << log().text();
+    moComponent_c* c = top->findComponentByName(CString(L"Route1"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->getModel(0), nullptr);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_NE(bytesOf("/plant/top.qmlasm").find("\"file\": \"Route1.qmlasm\""), std::string::npos);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), "") << "an unread document is not written over";
+}

@@ -9,13 +9,30 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
 
+#include <utility>
+
 namespace Quellmarin::Routing::Errors {
 
 IMPLEMENT_DYNAMIC(rtErrorManager, baseRouteErrorManager)
 
 rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* topDoc)
     : baseRouteErrorManager(from ? from->route() : nullptr), m_top(topDoc) {
-    if (from) takeRecordsFrom(*from);
+    if (!from) return;
+    takeRecordsFrom(*from);
+    if (!from->IsKindOf(RUNTIME_CLASS(rtErrorManager))) return;
+    // A manager made in place of another keeps its errors as plain copies:
+    // the old manager goes with its errors and their callouts, and the
+    // copies show theirs once this manager's callouts are shown. A
+    // fixed-length error stays one, as its text needs the lengths.
+    const auto& old = *static_cast<rtErrorManager*>(from);
+    for (auto [mine, theirs] : {std::pair{&m_points, &old.m_points}, std::pair{&m_segments, &old.m_segments}})
+        for (const auto& [id, v] : *theirs)
+            for (const ADisplayError* e : v)
+                (*mine)[id].push_back(
+                    e->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError))
+                        ? new fixedLengthRouteError(e->propertyMap(), e->point(), e->id())
+                        : new ADisplayError(e->mainTextId(), e->fixTextId(), e->propertyMap(), e->point(), e->id()));
+    if (old.isErrorSystemSuspended()) m_suspended = 1;
 }
 
 rtErrorManager::~rtErrorManager() {

@@ -239,3 +239,43 @@ TEST_F(routeErrorsTest, AHandledReducerErrorPostsTheRealignCommandUnlessTheChang
         EXPECT_EQ(top()->getSelectionMan()->items().empty(), !c.posted);
     }
 }
+
+// A route document registered without a top document puts a new manager in
+// place of the route's: the errors found so far go over as copies, hidden
+// until the callouts are shown, then each with its callout; a fixed-length
+// error keeps its lengths in its text, and a suspended manager's copy stays
+// suspended.
+TEST_F(routeErrorsTest, ErrorsCopiedToANewManagerShowTheirCallouts) {
+    int l = line(point(0, 0, 0), point(1, 0, 0));
+    lineProperty(l, 7, kOD, kBend)->setFixedLength(2.0, 1);
+    errors()->addDeleteElbowError(5, mgPoint_c(1, 2, 3));
+    errors()->addRotateAReducerError(6, mgPoint_c(1, 0, 0));
+    errors()->addFixedLengthRouteError(7, mgPoint_c(0.5, 0, 0));
+    ASSERT_EQ(all().size(), 3u);
+    errors()->suspendErrorProcessing(1);
+    rtErrorManager* old = errors();
+    const int shown = logCount("callout shown Route Error");
+
+    doc()->RegisterRouteErrorManagerAndObserver(route(), nullptr);
+    ASSERT_NE(errors(), nullptr);
+    ASSERT_NE(errors(), old);
+    ASSERT_EQ(all().size(), 3u);
+    EXPECT_EQ(errors()->isErrorSystemSuspended(), 1);
+    for (ADisplayError* e : all()) EXPECT_EQ(e->getCallout(), nullptr);
+
+    errors()->suspendErrorProcessing(0);
+    errors()->setCalloutsHidden(0);
+    struct case_s {
+        unsigned id;
+        int mainText;
+    } const cases[] = {{5, 24933}, {6, 24935}, {7, 21864}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(all()[i]->id(), cases[i].id);
+        EXPECT_EQ(all()[i]->mainTextId(), cases[i].mainText);
+        EXPECT_NE(all()[i]->getCallout(), nullptr);
+    }
+    EXPECT_EQ(logCount("callout shown Route Error") - shown, 3);
+    EXPECT_EQ(toUtf8(all()[2]->getMainErrorText().str()),
+              "The fixed length 2.000000m of this segment differs from its length 1.000000m");
+}

@@ -1,5 +1,6 @@
 #include "routeservices/ADisplayError.h"
 #include "app/uiEnvironment.h"
+#include "model/moComponent.h"
 #include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
@@ -55,7 +56,11 @@ void ADisplayError::showCallout(uiModelDoc_c* doc) {
         return;
     }
     if (!doc) return;
-    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), m_point, 5, 1, 1, 10, getMainErrorText(),
+    // The error's point is in the route's own model; the callout stands in
+    // the document, where the route is the component edited in place.
+    mgPoint_c at = m_point;
+    if (moComponent_c* target = doc->getEditTargetComponent()) at = target->getTotalTransform().transform(m_point);
+    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), at, 5, 1, 1, 10, getMainErrorText(),
                                                    ut_LoadString(24932), ut_LoadString(m_fixId), 0xFFFFFFFF, 0, 0,
                                                    CString(), 1, 0, 56, 1);
     m_callout->setForced(m_forced);

@@ -1,6 +1,7 @@
 // Route errors the rebuild finds, shown as callouts that can be hidden,
 // forced and suspended.
 #include "app/uiEnvironment.h"
+#include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -278,4 +279,26 @@ TEST_F(routeErrorsTest, ErrorsCopiedToANewManagerShowTheirCallouts) {
     EXPECT_EQ(logCount("callout shown Route Error") - shown, 3);
     EXPECT_EQ(toUtf8(all()[2]->getMainErrorText().str()),
               "The fixed length 2.000000m of this segment differs from its length 1.000000m");
+}
+
+// The callout stands at the error's point as the document shows it: moved
+// with the route's component while the route is edited in place.
+TEST_F(routeErrorsTest, TheCalloutStandsWhereTheEditedRouteShowsTheError) {
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    routeComp->setTransform(mgXform_c::translation(mgVector_c(1, 2, 3)));
+    struct case_s {
+        bool editedInPlace;
+        mgPoint_c at;
+    } const cases[] = {{false, {0.5, 0, 0}}, {true, {1.5, 2, 3}}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.editedInPlace);
+        top()->setEditTarget(c.editedInPlace ? routeComp : nullptr);
+        errors()->resetErrorList();
+        errors()->addStubsWrongDirectionError(4, mgPoint_c(0.5, 0, 0));
+        ASSERT_EQ(all().size(), 1u);
+        ASSERT_NE(all()[0]->getCallout(), nullptr);
+        EXPECT_LE((all()[0]->getCallout()->getPoint() - c.at).length(), 1e-12);
+        EXPECT_LE((all()[0]->point() - mgPoint_c(0.5, 0, 0)).length(), 1e-12);
+    }
+    top()->setEditTarget(nullptr);
 }

@@ -19,6 +19,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSuppressionStateSetter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,8 +237,11 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 }
 
 void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
+    uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
+    moModel_c* assembly = top ? top->getModel() : nullptr;
     moComponent_c* comp = ref ? ref->getComponent() : nullptr;
-    if (!comp || !comp->isLightWeightComponent(1)) return;
-    comp->setLightWeight(0);
-    hostLogLine("component resolved " + toUtf8(comp->name().str()));
+    if (!assembly || !comp || !comp->isLightWeightComponent(1)) return;
+    // Resolved by the top assembly, as the host resolves any component.
+    std::vector<moComponent_c*> one{comp};
+    uoSuppressionStateSetter_c::doAutoResolve(assembly, one, 0, 2, 0, 1, 0, 0, nullptr);
 }

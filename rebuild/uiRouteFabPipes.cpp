@@ -6,6 +6,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "rebuild/partLength.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
@@ -306,11 +307,15 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
 }
 
 void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
-    if (!pipe || pipe->getPathName().IsEmpty()) return;
-    const CString text = lengthText(pipe->getLength());
-    moLocalPartFile_c::setConfigValue(pipe->getPathName(), L"Length", text);
+    if (pipe) writePartLength(pipe->getPathName(), pipe->getComponent(), pipe->getLength());
+}
+
+void writePartLength(const CString& pathName, moComponent_c* comp, double length) {
+    if (pathName.IsEmpty()) return;
+    const CString text = lengthText(length);
+    moLocalPartFile_c::setConfigValue(pathName, L"Length", text);
     // The part open in the session reads the same length (its mass follows it).
-    moModel_c* model = pipe->getComponent() ? pipe->getComponent()->getModel(0) : nullptr;
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
     if (moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr) {
         if (configs->count()) configs->setConfigProperty(configs->getActiveName(), L"Length", text);
         else model->setCustomProperty(L"Length", text);

@@ -6,6 +6,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "rebuild/partLength.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
@@ -221,8 +222,21 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         }
         tube->setRegenerate(1);
         int partChanged = 0;
-        if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) addOnce(changedDocs, partDocument(tube));
-        else addOnce(doomed, tube);
+        if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) {
+            addOnce(changedDocs, partDocument(tube));
+            // A sloped pipe is a pipe part: it is cut to its run's length.
+            if (tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c))) {
+                double length = 0.0;
+                for (const sgEntHandle& h : tube->getTubeSegments())
+                    if (h.getType() == sgEntHandle::typeLine) {
+                        sgLineHandle line(h);
+                        length += (line.getLineEndPoint() - line.getLineStartPoint()).length();
+                    }
+                writePartLength(tube->getPathName(), tube->getComponent(), length);
+            }
+        } else {
+            addOnce(doomed, tube);
+        }
         if (!tube->getSpoolName().IsEmpty())
             uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(tube->getSpoolName(), prop->getSpoolColor(),
                                                          tube->getComponent());

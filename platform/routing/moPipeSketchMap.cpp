@@ -52,8 +52,9 @@ void moPipeSketchMap_c::removeTube(const sgEntHandle* seg) {
 int moPipeSketchMap_c::isSlopedLine(const moFabricatedRoute_c* route, const sgEntHandle& h) {
     moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
     if (!slopes || h.getType() != sgEntHandle::typeLine) return 0;
+    // The stubs a slope splits off stay level: they keep plain pipes.
     sgLineHandle line(h);
-    return slopes->hasSlope(&line) || slopes->isSlopeSplitLine(&line) ? 1 : 0;
+    return slopes->hasSlope(&line);
 }
 
 int moPipeSketchMap_c::getUnusedPipeLines(moFabricatedRoute_c* route, std::vector<sgLineHandle>* out, int,

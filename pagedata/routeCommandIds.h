@@ -3,6 +3,9 @@
 // Command ids posted to the host's main window and handled by the command map,
 // each declared once for the commands that several files post or handle.
 
+// Realigns the fitting of the selected route segment (a handled reducer
+// error posts it).
+constexpr unsigned kCmdRealignFitting = 17659;
 // Adds bends at the selected points.
 constexpr unsigned kCmdAddBendsAtPoints = 19535;
 // The host's from-to import.

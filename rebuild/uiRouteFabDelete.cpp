@@ -140,7 +140,8 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
 void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (route) route->suspendUpdate(0, 0);
-    hostLogLine("top document rebuilt");
+    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0))
+        top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     if (route) route->suspendUpdate(4, 0);
     if (pending) *pending = 0;
     if (changed) *changed = 0;

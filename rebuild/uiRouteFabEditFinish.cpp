@@ -97,8 +97,16 @@ void uiRouteFab_c::onFinishRouteChanges() {
     }
     if (!top || !top->getSketchInProgress()) return;
     if (sgSketch* sk = top->getSketchInProgress()->getSketch()) sk->update();
-    hostLogLine("top document reconfigured");
+    top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     updateFabRoute();
+    // The top document and the one that holds the route take in the edit.
+    top->EditRebuild(0, 0, 0, 0, 1);
+    uiBaseDoc_c* holder = getParentDoc();
+    if (holder && holder != top && holder->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+        auto* parent = static_cast<uiAssemblyDoc_c*>(holder);
+        parent->EditRebuild(0, 0, 0, 0, 1);
+        parent->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+    }
     // Leaving the sketch edit ends the route edit without a second rebuild.
     top->endSketchEdit(0);
     if (uiUndoStack_c* undo = top->getUndoStack(); undo && undo->top()) undo->pop();

@@ -1,12 +1,17 @@
 // The rebuild's elbow step: library elbows at the route's arcs.
 #include "afx/suObList.h"
 #include "app/messageBox.h"
+#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "rebuild/exsitingElbow.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
+#include "resources/stringTable.h"
+#include "routedoc/rtuiDisplaySwitcher.h"
+#include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
@@ -81,7 +86,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     }
     const int firstPassCount = stale.GetCount();
     int scratch = 0;
-    deleteFittings(&stale, &scratch, changed, 0);
+    // The top document is brought up to date at once when a kept elbow
+    // changed.
+    deleteFittings(&stale, &scratch, changed, anyChange);
     // Fittings left without their properties are asked for them now.
     if (firstPassCount > 0 || !map->getFittingsWhichNeedUIupdate().empty()) {
         uiFabRoutePropertyHelper_c helper(route, topDocument());
@@ -103,9 +110,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         }
         CString name;
         if (findInLineFittingAtPoint(&arc, &name) == 0) {
-            CString text;
-            text.Format(L"The fitting %s sits at an end of the arc; no elbow is placed.", name.GetString());
-            ui_MessageBox(text, MB_ICONEXCLAMATION);
+            ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONEXCLAMATION);
             continue;
         }
         CString file, config;
@@ -124,6 +129,10 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         auto* elbow = new moFabRouteFittingRef_c(route, comp);
         elbow->setHandle(new sgArcHandle(arc));
         route->addFitting(elbow);
+        // While the route sketch is edited the new elbow stays hidden with
+        // the route's other parts.
+        if (rtuiDisplaySwitcher_c* sw = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr)
+            sw->hideComponent(1, comp);
         int out = 0;
         const int askedFor = p && p->bendKind() == 2;
         int placed = !askedFor && elbow->update(pipeMap, &out, 0, 0);
@@ -146,6 +155,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         }
         if (placed) {
             if (errors) errors->removePointErrors(id);
+            // An elbow made on a spool's arc joins the spool.
+            if (p && !p->getSpoolName().IsEmpty())
+                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(p->getSpoolName(), p->getSpoolColor(), comp);
             // A new elbow exists only in the configuration it was made in.
             suppressCompInConfigs(1, elbow->getComponent(), route, routeAssemblyConfigurations(0));
         } else if (treatment == uiRouteCustElbowMaker_c::treatFormedBend) {
@@ -160,7 +172,6 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         }
     }
     remembered.deleteAll();
-    deleteFittings(&stale, &scratch, changed, 0);
-    (void)anyChange;
+    deleteFittings(&stale, &scratch, changed, anyChange);
     return 1;
 }

@@ -425,13 +425,17 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     if (!route || libFile.IsEmpty() || folder.IsEmpty()) return 0;
     const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
     if (!part) return 0;
+    // A sloped pipe is made as a tube from the route's pipe part, whose
+    // configurations carry pipe identifiers.
+    auto identifierOf = [](const moRouteLibrary_c::config_s& c) {
+        CString id = moRouteLibrary_c::text(c.props, L"Tube Identifier");
+        return id.IsEmpty() ? moRouteLibrary_c::text(c.props, L"Pipe Identifier") : id;
+    };
     bool ribbon = routeIsRibbonCable(route) != 0;
     if (identifier.IsEmpty() && !ribbon && !multiBody) {
         std::vector<CString> ids;
         for (const auto& c : part->configs)
-            if (CString id = moRouteLibrary_c::text(c.props, L"Tube Identifier");
-                fitsDiameter(c, diameter) && !id.IsEmpty())
-                ids.push_back(id);
+            if (CString id = identifierOf(c); fitsDiameter(c, diameter) && !id.IsEmpty()) ids.push_back(id);
         if (!ids.empty())
             return getLocalTubeFile(libFile, folder, ids.front(), config, outPath, outConfig, reused, diameter, 1, 0);
     }
@@ -440,7 +444,7 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
         if (!part->configs.empty()) chosen = &part->configs.front();
     } else {
         for (const auto& c : part->configs)
-            if (!identifier.IsEmpty() && moRouteLibrary_c::text(c.props, L"Tube Identifier") == identifier) {
+            if (!identifier.IsEmpty() && identifierOf(c) == identifier) {
                 chosen = &c;
                 break;
             }

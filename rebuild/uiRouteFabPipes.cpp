@@ -6,16 +6,21 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "rebuild/partLength.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +28,8 @@
 #include <set>
 #include <vector>
 
+using Quellmarin::Routing::Errors::DeleteElbowError;
+using Quellmarin::Routing::Errors::PenetrationError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
@@ -30,11 +37,34 @@ rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
     auto* m = route ? route->getRouteErrorManager() : nullptr;
     return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
 }
+// The route segment of a line as its route property names it (the one the
+// fixed-length records and segment errors use); a line without one is a
+// segment of its own.
 unsigned segmentIdOf(moPropertySketchMap_c* map, const sgLineHandle& line) {
     moBaseRouteProperty_c* p = map ? map->getProperty(&line) : nullptr;
     if (p && p->routeSegmentId() != moBaseRouteProperty_c::kNoSegment) return p->routeSegmentId();
     return static_cast<unsigned>(line.getIndex() * 3 + line.getType() - 1);
 }
+
+// Penetrating pipes whose penetration no longer meets a part of the route
+// lose their cut and show the error at the penetration point; a valid one
+// loses an error it had.
+void validatePipePenetrations(moFabricatedRoute_c* route, rtErrorManager* errors) {
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        if (!pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) continue;
+        auto* p = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe);
+        const sgPointHandle& at = p->getPenetrationPoint();
+        if (p->isPenetrationRemoved() || !at.isValid()) continue;
+        const unsigned id = static_cast<unsigned>(at.getIndex());
+        if (rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(at, route)) {
+            if (errors) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(PenetrationError));
+            continue;
+        }
+        p->setCut(0.0);
+        if (errors) errors->addPenetrationError(id, at.getPoint());
+    }
+}
+
 // The length written into the pipe's part, in metres.
 CString lengthText(double len) {
     char buf[64];
@@ -49,6 +79,30 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     if (!route || !map) return 1;
     rtErrorManager* errors = errorsOf(route);
+    validatePipePenetrations(route, errors);
+    moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
+    // A leg is too short when what is left of it once the fittings at its
+    // ends took theirs is under the route's minimum. Known before any part
+    // is made, so a too-short leg gets its error and no part in either pass.
+    auto tooShort = [&](const sgLineHandle& line) {
+        moBaseRouteProperty_c* p = map->getProperty(&line);
+        if (!p) p = map->getDefaultProperty();
+        moFabRoutePipeRef_c probe(route, nullptr, &line);
+        const double cut = probe.getRunLength();
+        const double minimum = p ? p->value(moBaseRouteProperty_c::valMinLength) : 0.0;
+        if (cut > 1e-9 && cut >= minimum) return false;
+        if (errors) errors->addSegmentDeleteElbowError(segmentIdOf(map, line), line.evaluate(0.5));
+        return true;
+    };
+    // The too-short errors of every piping segment go once, before either
+    // pass: each line of a segment can only add to them.
+    if (errors) {
+        std::set<unsigned> piping;
+        sgSketch* sk = route->getRouteSketch();
+        for (sgLineHandle h = sk ? sk->lineBegin() : sgLineHandle(); sk && h != sk->lineEnd(); sk->nextHandle(h))
+            if (route->getRouteTypeForSketchEntity(&h) == moRoutePiping) piping.insert(segmentIdOf(map, h));
+        for (unsigned seg : piping) errors->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(DeleteElbowError));
+    }
     suObList stale;
     std::set<moFabRoutePipeRef_c*> lengthChanged;
     int anyChange = 0;
@@ -58,21 +112,36 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // First pass: the pipes the route has.
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
-        if (line && line->isValid() && line->getSketch() != route->getRouteSketch()) {
+        const bool valid = line && line->isValid();
+        if (valid && line->getSketch() != route->getRouteSketch()) {
             // A line of another sketch: the pipe stays out of this
             // configuration and is otherwise left alone.
             suppressCompInConfigs(1, pipe->getComponent(), route, routeAssemblyConfigurations(1));
             continue;
         }
-        if (!line || !line->isValid() || pipeMap->isFormBendSegment(line) ||
-            !isRouteComponentAlive(pipe->getComponent())) {
+        // A sloped line's pipe is made again over its chain by the tube
+        // step, as a sloped pipe.
+        if (valid && slopes && moPipeSketchMap_c::isSlopedLine(route, *line)) {
+            // The sloped pipe made over the line keeps the plain pipe's spool.
+            moComponent_c* comp = pipe->getComponent();
+            if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(line, 0);
+                d && comp && isRouteComponentAlive(comp) && !comp->getSpoolReference().IsEmpty())
+                d->spool = comp->getSpoolReference();
+            stale.AddTail(pipe);
+            continue;
+        }
+        if (!valid || pipeMap->isFormBendSegment(line) || !isRouteComponentAlive(pipe->getComponent())) {
+            stale.AddTail(pipe);
+            continue;
+        }
+        if (tooShort(*line)) {
             stale.AddTail(pipe);
             continue;
         }
         resolveLightweightComp(pipe);
         pipe->setUpdateStarted(1);
         int out = 0;
-        if (!pipe->update(pipeMap, &out, 0, 0, 0, 0)) {
+        if (!pipe->update(pipeMap, &out, 0, pipe->isPenetrating() ? 2 : 0, 0, 0)) {
             stale.AddTail(pipe);
             continue;
         }
@@ -93,14 +162,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         if (!p) continue;
         // Lines of other route kinds are tubes: the tube step takes them.
         if (route->getRouteTypeForSketchEntity(&line) != moRoutePiping) continue;
-        unsigned seg = segmentIdOf(map, line);
-        double minimum = p->value(moBaseRouteProperty_c::valMinLength);
-        if (line.getLength() <= 1e-9 || line.getLength() < minimum) {
-            // The elbows at the segment's ends leave no pipe between them.
-            if (errors) errors->addSegmentDeleteElbowError(seg, line.evaluate(0.5));
-            continue;
-        }
-        if (errors) errors->removeSegmentErrors(seg);
+        if (tooShort(line)) continue;
         if (moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, -1.0, -1.0, pipeMap)) {
             if (pipe->getLength() > 0) {
                 lengthChanged.insert(pipe);
@@ -245,11 +307,15 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
 }
 
 void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
-    if (!pipe || pipe->getPathName().IsEmpty()) return;
-    const CString text = lengthText(pipe->getLength());
-    moLocalPartFile_c::setConfigValue(pipe->getPathName(), L"Length", text);
+    if (pipe) writePartLength(pipe->getPathName(), pipe->getComponent(), pipe->getLength());
+}
+
+void writePartLength(const CString& pathName, moComponent_c* comp, double length) {
+    if (pathName.IsEmpty()) return;
+    const CString text = lengthText(length);
+    moLocalPartFile_c::setConfigValue(pathName, L"Length", text);
     // The part open in the session reads the same length (its mass follows it).
-    moModel_c* model = pipe->getComponent() ? pipe->getComponent()->getModel(0) : nullptr;
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
     if (moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr) {
         if (configs->count()) configs->setConfigProperty(configs->getActiveName(), L"Length", text);
         else model->setCustomProperty(L"Length", text);

@@ -6,6 +6,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "rebuild/partLength.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
@@ -19,6 +20,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSuppressionStateSetter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,12 +216,27 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                     route->replaceTubeRef(tube, replacement);
                     tube = replacement;
                 }
+                // The plain pipe it replaces was filed in a spool.
+                if (tube->getSpoolName().IsEmpty() && !d->spool.IsEmpty()) tube->setSpoolName(d->spool);
             }
         }
         tube->setRegenerate(1);
         int partChanged = 0;
-        if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) addOnce(changedDocs, partDocument(tube));
-        else addOnce(doomed, tube);
+        if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) {
+            addOnce(changedDocs, partDocument(tube));
+            // A sloped pipe is a pipe part: it is cut to its run's length.
+            if (tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c))) {
+                double length = 0.0;
+                for (const sgEntHandle& h : tube->getTubeSegments())
+                    if (h.getType() == sgEntHandle::typeLine) {
+                        sgLineHandle line(h);
+                        length += (line.getLineEndPoint() - line.getLineStartPoint()).length();
+                    }
+                writePartLength(tube->getPathName(), tube->getComponent(), length);
+            }
+        } else {
+            addOnce(doomed, tube);
+        }
         if (!tube->getSpoolName().IsEmpty())
             uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(tube->getSpoolName(), prop->getSpoolColor(),
                                                          tube->getComponent());
@@ -234,8 +251,11 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 }
 
 void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
+    uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
+    moModel_c* assembly = top ? top->getModel() : nullptr;
     moComponent_c* comp = ref ? ref->getComponent() : nullptr;
-    if (!comp || !comp->isLightWeightComponent(1)) return;
-    comp->setLightWeight(0);
-    hostLogLine("component resolved " + toUtf8(comp->name().str()));
+    if (!assembly || !comp || !comp->isLightWeightComponent(1)) return;
+    // Resolved by the top assembly, as the host resolves any component.
+    std::vector<moComponent_c*> one{comp};
+    uoSuppressionStateSetter_c::doAutoResolve(assembly, one, 0, 2, 0, 1, 0, 0, nullptr);
 }

@@ -7,6 +7,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseView.h"
 
+#include <algorithm>
+
 rtuiDisplaySwitcher_c::rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, bool routeGiven,
                                              moFabricatedRoute_c* segmentRoute, moComponent_c* comp,
                                              moSolidSegmentInfo_c* info, unsigned long tubeColour)

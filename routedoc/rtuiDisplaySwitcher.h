@@ -30,9 +30,10 @@ public:
     virtual void hideComponent(int hide, moComponent_c* comp) = 0;
     moSolidSegmentInfo_c* getSolidSegmentInfo() { return m_info; }
     virtual int isComponentHidden(moComponent_c* comp) = 0;
-    int isShowingComponents() const { return m_showingComponents; }
-    // A component deleted while the switch holds it is not shown again.
+    // A component deleted while hidden is not shown again when the edit
+    // ends.
     void forgetComponent(const moComponent_c* comp);
+    int isShowingComponents() const { return m_showingComponents; }
 
 protected:
     // The component is copied; segment information, when given, is shared.

@@ -191,10 +191,15 @@ void uiRouteFab_c::registerRouteErrorManager(moFabricatedRoute_c* route, uiAssem
         makeManager = route->getRouteErrorManager() == nullptr;
     }
     if (makeManager) {
-        // The records of the manager being replaced go over to the new one.
-        baseRouteErrorManager temp(route);
-        if (baseRouteErrorManager* old = route->getRouteErrorManager()) temp.takeRecordsFrom(*old);
-        auto* mgr = new rtErrorManager(&temp, topDoc);
+        // The records and errors of the manager being replaced go over to
+        // the new one.
+        baseRouteErrorManager records(route);
+        baseRouteErrorManager* old = route->getRouteErrorManager();
+        if (old && old->route() != route) {
+            records.takeRecordsFrom(*old);
+            old = nullptr;
+        }
+        auto* mgr = new rtErrorManager(old ? old : &records, topDoc);
         route->Register(mgr);
         current = mgr;
     }

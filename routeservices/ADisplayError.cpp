@@ -1,8 +1,23 @@
 #include "routeservices/ADisplayError.h"
+#include "app/uiEnvironment.h"
+#include "model/moComponent.h"
+#include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
+#include "routeservices/rtErrorManager.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/CMainFrame.h"
+#include "ui/uiDocDrawMan.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +29,10 @@ IMPLEMENT_DYNAMIC(ADisplayError, ABaseError)
 IMPLEMENT_DYNAMIC(DeleteElbowError, ADisplayError)
 IMPLEMENT_DYNAMIC(fixedLengthRouteError, ADisplayError)
 IMPLEMENT_DYNAMIC(RotateAReducerError, ADisplayError)
+IMPLEMENT_DYNAMIC(MinBendRadiusSplineError, ADisplayError)
+IMPLEMENT_DYNAMIC(RemovedXYZConstraintsError, ADisplayError)
+IMPLEMENT_DYNAMIC(StubsWrongDirectionError, ADisplayError)
+IMPLEMENT_DYNAMIC(PenetrationError, ADisplayError)
 
 ADisplayError::ADisplayError(int mainId, int fixId, moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
     : ABaseError(mainId, ut_LoadString(mainId)), m_fixId(fixId), m_map(map), m_point(at), m_id(id) {}
@@ -37,16 +56,91 @@ void ADisplayError::showCallout(uiModelDoc_c* doc) {
         return;
     }
     if (!doc) return;
-    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), m_point, 5, 1, 1, 10, getMainErrorText(),
+    // The error's point is in the route's own model; the callout stands in
+    // the document, where the route is the component edited in place.
+    mgPoint_c at = m_point;
+    if (moComponent_c* target = doc->getEditTargetComponent()) at = target->getTotalTransform().transform(m_point);
+    m_callout = new uoErrorBoxCalloutManipulator_c(doc, this, 0, mgPoint_c(), at, 5, 1, 1, 10, getMainErrorText(),
                                                    ut_LoadString(24932), ut_LoadString(m_fixId), 0xFFFFFFFF, 0, 0,
                                                    CString(), 1, 0, 56, 1);
     m_callout->setForced(m_forced);
+    m_callout->setError(this);
+    m_callout->setActionFlag(actionFlag());
     m_callout->setDisplayState(4);
 }
 
 void ADisplayError::removeCallout() {
     delete m_callout;
     m_callout = nullptr;
+}
+
+rtErrorManager* ADisplayError::manager() const {
+    moFabricatedRoute_c* route = m_map ? m_map->route() : nullptr;
+    auto* m = route ? route->getRouteErrorManager() : nullptr;
+    return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
+}
+
+void ADisplayError::zoomToError() {
+    rtErrorManager* mgr = manager();
+    uiAssemblyDoc_c* doc = mgr ? mgr->topDocument() : nullptr;
+    moFabricatedRoute_c* route = m_map ? m_map->route() : nullptr;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!doc || !sk) return;
+    // The point stays in the sketch: the zoom is to a selected entity.
+    sgPointHandle at;
+    sk->addNewPoint(m_point, 1, 0, &at);
+    uiSelectionMan_c* sel = doc->getSelectionMan();
+    sel->clear(1, 1, 1, 0, 0, 1);
+    uoSelectedObj_c* item = uiFabRoutePropertyHelper_c(route, doc).createSelectedEntity(&at);
+    if (item) sel->submit(item, 1, 0);
+    uiDocDrawMan_c::of(doc)->zoomToBox(m_point, m_point);
+    if (item) sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+int ADisplayError::doHandleError() {
+    zoomToError();
+    if (uiEnvironment_c::get()->getBOOL(prefRouteErrorCallouts)) setForced(1);
+    if (rtErrorManager* mgr = manager()) {
+        mgr->showErrorCallout(this);
+        mgr->refreshErrorDisplay();
+    }
+    return 1;
+}
+
+int RotateAReducerError::doHandleError() {
+    ADisplayError::doHandleError();
+    doHandleErrorNoZoom();
+    return 1;
+}
+
+void RotateAReducerError::doHandleErrorNoZoom() {
+    rtErrorManager* mgr = manager();
+    uiAssemblyDoc_c* top = mgr ? mgr->topDocument() : nullptr;
+    if (!top) return;
+    // The change-route page is up: the user is on it already.
+    if (uiDvePage_c* page = top->activeDvePage(); page && page->getTemplateId() == kPageChangeRoute) return;
+    moFabricatedRoute_c* route = propertyMap()->route();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    sgPointHandle at(sk, static_cast<int>(id()));
+    if (!sk || !at.isValid()) return;
+    suDynamicArray<sgEntHandle> using_;
+    at.getEntitiesUsingPoint(-1, 1, nullptr, &using_);
+    if (using_.count() == 0) return;
+    // The second entity stands for the segment when the first is a
+    // mismatch of sizes.
+    const sgEntHandle& ent = using_.count() >= 2 && propertyMap()->isEntAMisMatch(&using_[1]) ? using_[1] : using_[0];
+    const auto entities = propertyMap()->getSketchEntitiesForRouteSegment(propertyMap()->getSegmentID(&ent), 0);
+    if (!top->getSketchInProgress() || entities.empty()) return;
+    uiSelectionMan_c* sel = top->getSelectionMan();
+    int first = 1;
+    for (const auto& [type, index] : entities) {
+        sgEntHandle h(sk, index, type);
+        if (uoSelectedObj_c* item = uiFabRoutePropertyHelper_c(route, top).createSelectedEntity(&h)) {
+            sel->submit(item, first ? 0 : 1, 0);
+            first = 0;
+        }
+    }
+    postCommandToMainWindow(kCmdRealignFitting);
 }
 
 void ADisplayError::setForced(int f) {

@@ -34,6 +34,19 @@ public:
     int isForced() const { return m_forced; }
     void setForced(int f);
 
+    // A pick of the callout: the view zooms to the error, which is forced
+    // while route error callouts are on, and its callout is shown.
+    int doHandleError() override;
+    // Copied into the callout: 1 when the error can be acted on from it.
+    virtual int actionFlag() const { return 0; }
+    // What handling does beyond the zoom (nothing for most kinds).
+    virtual void doHandleErrorNoZoom() {}
+    // The view of the manager's document zooms to the error's point, added
+    // to the route sketch and selected for the zoom.
+    void zoomToError();
+    // The manager of the route the error belongs to, or null.
+    class rtErrorManager* manager() const;
+
 private:
     int m_fixId;
     moPropertySketchMap_c* m_map;
@@ -72,6 +85,40 @@ class QMLAPI RotateAReducerError : public ADisplayError {
 public:
     RotateAReducerError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
         : ADisplayError(24935, 24936, map, at, id) {}
+    int actionFlag() const override { return 1; }
+    int doHandleError() override;
+    // While the route sketch is edited and the change-route page is not up,
+    // the reducer's route segment is selected and the realign command
+    // posted.
+    void doHandleErrorNoZoom() override;
+};
+
+class QMLAPI MinBendRadiusSplineError : public ADisplayError {
+    DECLARE_DYNAMIC(MinBendRadiusSplineError)
+public:
+    MinBendRadiusSplineError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(24937, 24938, map, at, id) {}
+};
+
+class QMLAPI RemovedXYZConstraintsError : public ADisplayError {
+    DECLARE_DYNAMIC(RemovedXYZConstraintsError)
+public:
+    RemovedXYZConstraintsError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(24939, 24940, map, at, id) {}
+};
+
+class QMLAPI StubsWrongDirectionError : public ADisplayError {
+    DECLARE_DYNAMIC(StubsWrongDirectionError)
+public:
+    StubsWrongDirectionError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(24941, 24942, map, at, id) {}
+};
+
+class QMLAPI PenetrationError : public ADisplayError {
+    DECLARE_DYNAMIC(PenetrationError)
+public:
+    PenetrationError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(30336, 30337, map, at, id) {}
 };
 
 }  // namespace Quellmarin::Routing::Errors

@@ -9,13 +9,30 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
 
+#include <utility>
+
 namespace Quellmarin::Routing::Errors {
 
 IMPLEMENT_DYNAMIC(rtErrorManager, baseRouteErrorManager)
 
 rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* topDoc)
     : baseRouteErrorManager(from ? from->route() : nullptr), m_top(topDoc) {
-    if (from) takeRecordsFrom(*from);
+    if (!from) return;
+    takeRecordsFrom(*from);
+    if (!from->IsKindOf(RUNTIME_CLASS(rtErrorManager))) return;
+    // A manager made in place of another keeps its errors as plain copies:
+    // the old manager goes with its errors and their callouts, and the
+    // copies show theirs once this manager's callouts are shown. A
+    // fixed-length error stays one, as its text needs the lengths.
+    const auto& old = *static_cast<rtErrorManager*>(from);
+    for (auto [mine, theirs] : {std::pair{&m_points, &old.m_points}, std::pair{&m_segments, &old.m_segments}})
+        for (const auto& [id, v] : *theirs)
+            for (const ADisplayError* e : v)
+                (*mine)[id].push_back(
+                    e->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError))
+                        ? new fixedLengthRouteError(e->propertyMap(), e->point(), e->id())
+                        : new ADisplayError(e->mainTextId(), e->fixTextId(), e->propertyMap(), e->point(), e->id()));
+    if (old.isErrorSystemSuspended()) m_suspended = 1;
 }
 
 rtErrorManager::~rtErrorManager() {
@@ -29,7 +46,7 @@ void rtErrorManager::setCalloutsHidden(int hidden) {
     getAllErrors(&all);
     for (ADisplayError* e : all)
         if (m_hidden) e->removeCallout();
-        else if (canShowCallout(e)) e->showCallout(m_top);
+        else showErrorCallout(e);
     if (m_hidden && m_top && m_top->getSelectionMan()) m_top->getSelectionMan()->clearManipulators();
 }
 
@@ -56,7 +73,7 @@ ADisplayError* rtErrorManager::addTo(std::map<unsigned, std::vector<ADisplayErro
             return kept;
         }
     v.push_back(e);
-    if (canShowCallout(e)) e->showCallout(m_top);
+    showErrorCallout(e);
     return e;
 }
 
@@ -91,6 +108,50 @@ void rtErrorManager::addRotateAReducerError(unsigned id, const mgPoint_c& at) {
     addTo(m_points, id, new RotateAReducerError(map, at, id));
 }
 
+void rtErrorManager::addMinBendRadiusSplineError(unsigned segmentId, const mgPoint_c& at) {
+    if (moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr)
+        addTo(m_segments, segmentId, new MinBendRadiusSplineError(map, at, segmentId));
+}
+
+void rtErrorManager::addRemovedXYZConstraintsError(unsigned id, const mgPoint_c& at) {
+    if (moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr)
+        addTo(m_points, id, new RemovedXYZConstraintsError(map, at, id));
+}
+
+void rtErrorManager::addStubsWrongDirectionError(unsigned id, const mgPoint_c& at) {
+    if (moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr)
+        addTo(m_points, id, new StubsWrongDirectionError(map, at, id));
+}
+
+void rtErrorManager::addPenetrationError(unsigned id, const mgPoint_c& at) {
+    moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr;
+    if (!map || route()->getRouteType(0) != moRoutePiping) return;
+    addTo(m_points, id, new PenetrationError(map, at, id));
+}
+
+void rtErrorManager::removeKindFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id,
+                                    CRuntimeClass* kind) {
+    auto it = m.find(id);
+    if (it == m.end()) return;
+    std::vector<ADisplayError*>& v = it->second;
+    for (auto e = v.begin(); e != v.end();)
+        if ((*e)->GetRuntimeClass() == kind) {
+            delete *e;
+            e = v.erase(e);
+        } else {
+            ++e;
+        }
+    if (v.empty()) m.erase(it);
+}
+
+void rtErrorManager::removeSegmentErrorsOfKind(unsigned segmentId, CRuntimeClass* kind) {
+    removeKindFrom(m_segments, segmentId, kind);
+}
+
+void rtErrorManager::removePointErrorsOfKind(unsigned id, CRuntimeClass* kind) {
+    removeKindFrom(m_points, id, kind);
+}
+
 void rtErrorManager::removePointErrors(unsigned id) {
     removeFrom(m_points, id);
 }
@@ -121,9 +182,20 @@ int rtErrorManager::getErrorCount() const {
 }
 
 void rtErrorManager::handleError(ADisplayError* e) {
-    if (!e) return;
-    if (uiEnvironment_c::get()->getBOOL(prefRouteErrorCallouts)) e->setForced(1);
-    if (canShowCallout(e)) e->showCallout(m_top);
+    if (e) e->doHandleError();
+}
+
+void rtErrorManager::showErrorCallout(ADisplayError* e) {
+    if (e && canShowCallout(e)) e->showCallout(m_top);
+}
+
+void rtErrorManager::refreshErrorDisplay() {
+    updateErrorGraph();
+}
+
+void rtErrorManager::updateErrorGraphAfterMapUpdate() {
+    if (moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr) map->update();
+    updateErrorGraph();
 }
 
 }  // namespace Quellmarin::Routing::Errors

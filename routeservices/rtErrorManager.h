@@ -35,16 +35,35 @@ public:
     // A reducer realigned the wrong way round at sketch point id (piping
     // routes only).
     void addRotateAReducerError(unsigned id, const mgPoint_c& at);
+    // A spline of the segment bends tighter than the route allows.
+    void addMinBendRadiusSplineError(unsigned segmentId, const mgPoint_c& at);
+    // Relations that held a point along the axes were taken off.
+    void addRemovedXYZConstraintsError(unsigned id, const mgPoint_c& at);
+    // A stub points away from the route it starts.
+    void addStubsWrongDirectionError(unsigned id, const mgPoint_c& at);
+    // A penetration that no longer meets its part (piping routes only).
+    void addPenetrationError(unsigned id, const mgPoint_c& at);
     void removePointErrors(unsigned id);
     void removeSegmentErrors(unsigned segmentId);
+    // Only the errors of one kind go: the checks that find different kinds
+    // on one segment run at different times of a rebuild.
+    void removeSegmentErrorsOfKind(unsigned segmentId, CRuntimeClass* kind);
+    void removePointErrorsOfKind(unsigned id, CRuntimeClass* kind);
     void resetErrorList();
     // Point map first, then segment map, each by ascending id.
     void getAllErrors(std::vector<ADisplayError*>* out) const;
     int getErrorCount() const;
     // Handling an error while route error callouts are on forces its
-    // callout to show whatever the hidden flag and automatic callouts say.
+    // callout to show whatever the hidden flag and automatic callouts say
+    // (the error's own handler, as a pick of its callout).
     void handleError(ADisplayError* e);
     bool canShowCallout(const ADisplayError* e) const;
+    // Shows the error's callout when the display rule allows.
+    void showErrorCallout(ADisplayError* e);
+    // The error display is brought up to date and the view redrawn.
+    void refreshErrorDisplay();
+    // The route's property map is updated first.
+    void updateErrorGraphAfterMapUpdate();
     // While suspended the callouts are neither drawn nor updated.
     void suspendErrorProcessing(int suspend);
     int isErrorSystemSuspended() const { return m_suspended; }
@@ -52,6 +71,7 @@ public:
 private:
     ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
     void removeFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id);
+    void removeKindFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, CRuntimeClass* kind);
     std::map<unsigned, std::vector<ADisplayError*>> m_points;
     std::map<unsigned, std::vector<ADisplayError*>> m_segments;
 

@@ -74,6 +74,7 @@ int hostDocSteps_c::rebuild(std::string* why) {
     // The route document refuses a rebuild it cannot make (no parent, top or
     // route sketch, or one already running): that is no rebuilt route.
     if (!route->updateFabRoute()) {
+        hostLogLine("route rebuild answered 0");
         *why = "the route was not rebuilt";
         return 0;
     }

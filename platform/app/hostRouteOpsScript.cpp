@@ -25,6 +25,7 @@
 #include "ui/uiSketchCommand.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoCalloutManipulator.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "ui/uoSelSketchContour.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
@@ -62,18 +63,39 @@ int logConnectionPoints(const editedRoute_s& e, moComponent_c* comp) {
     return 1;
 }
 
-// The callouts shown in the top document, oldest first.
+// The callouts shown in the top document, oldest first: value callouts
+// and route-error boxes.
 int listCallouts(const editedRoute_s& e) {
     int n = 0;
     for (uoManipulator_c* m : e.top->getSelectionMan()->manipulators()) {
-        if (!m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) continue;
-        auto* c = static_cast<uoCalloutManipulator_c*>(m);
-        hostLogLine("callout " + toUtf8(c->getLabel().str()) + " = " + toUtf8(c->getValue().str()) +
-                    (c->isVisible() ? "" : " (hidden)"));
+        if (m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) {
+            auto* c = static_cast<uoCalloutManipulator_c*>(m);
+            hostLogLine("callout " + toUtf8(c->getLabel().str()) + " = " + toUtf8(c->getValue().str()) +
+                        (c->isVisible() ? "" : " (hidden)"));
+        } else if (m->IsKindOf(RUNTIME_CLASS(uoErrorBoxCalloutManipulator_c))) {
+            auto* c = static_cast<uoErrorBoxCalloutManipulator_c*>(m);
+            hostLogLine("callout " + toUtf8(c->getTitle().str()) + " = " + toUtf8(c->getMainText().str()) +
+                        (c->isShown() ? "" : " (hidden)"));
+        } else {
+            continue;
+        }
         ++n;
     }
     hostLogLine("callouts " + std::to_string(n));
     return 1;
+}
+
+// The nth route-error box of the top document (from 1, in the order the
+// callouts are listed) is picked: its error is handed to its handler.
+int handleError(const editedRoute_s& e, int nth, std::string* why) {
+    int n = 0;
+    for (uoManipulator_c* m : e.top->getSelectionMan()->manipulators()) {
+        if (!m->IsKindOf(RUNTIME_CLASS(uoErrorBoxCalloutManipulator_c)) || ++n != nth) continue;
+        const int answer = static_cast<uoErrorBoxCalloutManipulator_c*>(m)->handlePick();
+        hostLogLine("error " + std::to_string(nth) + " handled answered " + std::to_string(answer));
+        return 1;
+    }
+    return scriptFail(why, "no route-error box " + std::to_string(nth) + " is shown");
 }
 
 int listSplices(const editedRoute_s& e, long segmentId) {
@@ -323,11 +345,17 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         if (!w.empty() && w != "clear") *error = "route-op fixed-length takes nothing or clear";
     } else if (op == "callouts") {
         if (!restOfLine(in).empty()) *error = "route-op callouts takes nothing more";
+    } else if (op == "handle-error") {
+        const std::string w = restOfLine(in);
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
+        if (w.empty() || ec != std::errc() || p != w.data() + w.size() || step->value < 1)
+            *error = "route-op handle-error needs the number of a listed error, from 1";
     } else {
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
             "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
-            "fixed-length or callouts";
+            "fixed-length, "
+            "callouts or handle-error";
     }
     return true;
 }
@@ -426,5 +454,6 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     if (s.name == "route-op callouts") return listCallouts(e);
+    if (s.name == "route-op handle-error") return handleError(e, s.value, why);
     return scriptFail(why, "unknown route operation");
 }

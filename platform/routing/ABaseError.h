@@ -10,6 +10,12 @@ class QMLAPI ABaseError : public CObject {
     DECLARE_DYNAMIC(ABaseError)
 public:
     ABaseError(int messageId, const CString& text) : m_messageId(messageId), m_text(text) {}
+    ~ABaseError() override = default;
+
+    // A pick of the error's callout hands the error to its handler: the
+    // routing library's errors zoom to themselves and show their callout.
+    // The host's own records have no handler (0).
+    virtual int doHandleError() { return 0; }
 
     // Route errors switched on in the host (default on).
     static int isEnabled();

@@ -55,8 +55,9 @@ public:
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
     // The pipe run of the line: its start after what the fittings and
     // elbows at the line's start take, its direction, and its length less
-    // what they take at both ends. 0 without a valid line.
-    double getRunLength(mgPoint_c* start, mgVector_c* direction) const;
+    // what they take at both ends (0 or less when nothing is left). 0
+    // without a valid line. Known before any part is made.
+    double getRunLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr) const;
     // A pipe broken by couplings is one piece of its line's run: it starts
     // and ends where the couplings are, as distances along the line from
     // its start point; a negative distance leaves that end at the run's end.

@@ -1,5 +1,6 @@
 #include "routing/moPipeSketchMap.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
@@ -48,13 +49,21 @@ void moPipeSketchMap_c::removeTube(const sgEntHandle* seg) {
     if (seg) m_tubeSegments.erase({seg->getType(), seg->getIndex()});
 }
 
+int moPipeSketchMap_c::isSlopedLine(const moFabricatedRoute_c* route, const sgEntHandle& h) {
+    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!slopes || h.getType() != sgEntHandle::typeLine) return 0;
+    // The stubs a slope splits off stay level: they keep plain pipes.
+    sgLineHandle line(h);
+    return slopes->hasSlope(&line);
+}
+
 int moPipeSketchMap_c::getUnusedPipeLines(moFabricatedRoute_c* route, std::vector<sgLineHandle>* out, int,
                                           double) const {
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk || !out) return 0;
     int n = 0;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h))
-        if (isRouteSegment(h) && !m_pipes.count(h.getIndex())) {
+        if (isRouteSegment(h) && !m_pipes.count(h.getIndex()) && !isSlopedLine(route, h)) {
             out->push_back(h);
             ++n;
         }

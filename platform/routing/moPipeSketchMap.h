@@ -33,8 +33,11 @@ public:
     int isUnknownBendTreatment(const sgEntHandle* arc) const;
     void removeTube(const sgEntHandle* seg);
 
+    // A route line with a slope, or split off a sloped one: its pipe is a
+    // sloped pipe over a chain, made as tubes are.
+    static int isSlopedLine(const moFabricatedRoute_c* route, const sgEntHandle& h);
     // Route lines of the sketch (permanent, valid, neither external nor
-    // construction) that have no pipe, in sketch order. The int and the
+    // construction, not sloped) that have no pipe, in sketch order. The int and the
     // double are the route's settings, handed on and not used.
     int getUnusedPipeLines(moFabricatedRoute_c* route, std::vector<sgLineHandle>* out, int = 0, double = 0.0) const;
     // Route arcs that have neither an elbow nor a formed bend, in sketch order.

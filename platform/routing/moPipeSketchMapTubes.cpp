@@ -19,7 +19,8 @@ std::pair<int, int> key(const sgEntHandle& h) {
 // Segments a tube runs over: route geometry of every kind but piping.
 bool isTubeSegment(moFabricatedRoute_c* route, const sgEntHandle& h) {
     if (!h.isSegment() || h.isConstructionGeom() || h.isExternal(1)) return false;
-    return route->getRouteTypeForSketchEntity(&h) != moRoutePiping;
+    // Sloped pipes are made over chains like tubes.
+    return route->getRouteTypeForSketchEntity(&h) != moRoutePiping || moPipeSketchMap_c::isSlopedLine(route, h);
 }
 }  // namespace
 

@@ -17,6 +17,9 @@ struct moPipeSlopeDetails_s {
     double slope = 0.0;  // rise over run
     std::unique_ptr<sgPointHandle> penetration;
     moComponent_c* penetrated = nullptr;
+    // The spool the plain pipe of the line was filed in, for the sloped
+    // pipe made over the line in its place (kept for one rebuild).
+    CString spool;
     void deletePenetrationPoint() {
         penetration.reset();
         penetrated = nullptr;

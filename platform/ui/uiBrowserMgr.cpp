@@ -1,9 +1,37 @@
 #include "ui/uiBrowserMgr.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moFtrFolder.h"
+#include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 
+#include <map>
+
+namespace {
+std::map<const uiModelDoc_c*, std::vector<std::wstring>>& trees() {
+    static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
+    return t;
+}
+}  // namespace
+
+std::vector<std::wstring> uiBrowserMgr_c::treeOf(const uiModelDoc_c* doc) {
+    auto it = trees().find(doc);
+    return it == trees().end() ? std::vector<std::wstring>() : it->second;
+}
+
+void uiBrowserMgr_c::forget(const uiModelDoc_c* doc) {
+    trees().erase(doc);
+}
+
 void uiBrowserMgr_c::buildTree(uiModelDoc_c* doc, void*, int, int, bool) {
-    if (doc) hostLogLine("feature tree rebuilt " + toUtf8(doc->GetTitle().str()));
+    if (!doc) return;
+    std::vector<std::wstring> tree;
+    if (moModel_c* m = doc->getModel()) {
+        for (moFtrFolder_c* f : m->getFeatureFolders()) tree.push_back(f->getName().str());
+        for (moComponent_c* c : m->getComponents()) tree.push_back(c->name().str());
+    }
+    trees()[doc] = std::move(tree);
+    hostLogLine("feature tree rebuilt " + toUtf8(doc->GetTitle().str()));
 }
 
 void QmlGrModelRefresh(uiModelDoc_c* doc) {

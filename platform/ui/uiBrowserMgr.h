@@ -1,15 +1,24 @@
 #pragma once
 #include "qmlexport.h"
 
+#include <string>
+#include <vector>
+
 class uiModelDoc_c;
 
-// The feature tree of a document. The stand-in draws no tree: a rebuild is
+// The feature tree of a document: what it lists as last built. A rebuild is
 // logged as "feature tree rebuilt <document title>".
 class QMLAPI uiBrowserMgr_c {
 public:
     // The two pointers and the ints are the host's; the document is the one
     // whose tree is rebuilt (null: nothing happens).
     static void buildTree(uiModelDoc_c* doc, void*, int, int, bool);
+    // The tree of the document as last built: the names of its model's
+    // folders, then of its components, in model order; empty before the
+    // first build.
+    static std::vector<std::wstring> treeOf(const uiModelDoc_c* doc);
+    // The host forgets the tree of a document that closes.
+    static void forget(const uiModelDoc_c* doc);
 };
 
 // The graphics of a model handed to the session after a change; logged as

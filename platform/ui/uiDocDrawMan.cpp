@@ -60,6 +60,13 @@ int uiDocDrawMan_c::getTempGraphicColour(int id) const {
 
 void uiDocDrawMan_c::zoomToBox(const mgPoint_c& low, const mgPoint_c& high, int, int, double) {
     ++m_zooms;
+    // The view's pan/zoom now centres the box and scales its diagonal to
+    // the unit view.
+    const double size = (high - low).length();
+    const double k = size > 1e-12 ? 1.0 / size : 1.0;
+    const mgPoint_c mid((low.x() + high.x()) / 2, (low.y() + high.y()) / 2, (low.z() + high.z()) / 2);
+    m_panZoom = mgXform_c(mgVector_c(k, 0, 0), mgVector_c(0, k, 0), mgVector_c(0, 0, k),
+                          mgVector_c(-mid.x() * k, -mid.y() * k, -mid.z() * k));
     char b[160];
     std::snprintf(b, sizeof b, "view zoomed to box %.4g %.4g %.4g %.4g %.4g %.4g", low.x(), low.y(), low.z(), high.x(),
                   high.y(), high.z());

@@ -14,6 +14,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiEditScope.h"
@@ -47,6 +48,7 @@ uiModelDoc_c::uiModelDoc_c(int docType) : m_docType(docType) {}
 uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
+    uiBrowserMgr_c::forget(this);
     delete m_ownedMoveManipulator;
     delete m_notify;
     delete m_model;

@@ -25,6 +25,10 @@ public:
     // The given bits are pending no more. Logged as "notifications handled
     // <bits>" (the pending ones among them, ascending) when any was pending.
     void handled(const bits_t& bits);
+    // The document handles every pending notification now (its
+    // rawHandlePendingNotification): each is processed and pending no more.
+    // Logged as "notifications processed <bits>" when any was pending.
+    void processPending();
 
 private:
     bits_t m_pending;

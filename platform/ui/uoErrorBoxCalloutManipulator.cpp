@@ -1,5 +1,6 @@
 #include "ui/uoErrorBoxCalloutManipulator.h"
 #include "log/hostLog.h"
+#include "routing/ABaseError.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 
@@ -27,6 +28,12 @@ uoErrorBoxCalloutManipulator_c::~uoErrorBoxCalloutManipulator_c() {
 
 void uoErrorBoxCalloutManipulator_c::logMark(const char* what) const {
     hostLogLine(std::string("callout ") + what + " " + toUtf8(m_main.str()));
+}
+
+int uoErrorBoxCalloutManipulator_c::handlePick() {
+    logMark("picked");
+    // The handler may replace the callout: nothing of it is read after.
+    return m_error ? m_error->doHandleError() : 0;
 }
 
 void uoErrorBoxCalloutManipulator_c::setHidden(int hidden) {

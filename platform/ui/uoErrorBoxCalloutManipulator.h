@@ -6,6 +6,9 @@
 
 class uiModelDoc_c;
 class uiSelectionMan_c;
+namespace Quellmarin::Routing::Errors {
+class ABaseError;
+}
 
 // An error box shown in the model at a point: a title, what is wrong and
 // how to fix it, with a leader to the point. Whoever made it owns it (a
@@ -59,6 +62,14 @@ public:
     int getDisplayState() const { return m_displayState; }
     void setDisplayState(int s) { m_displayState = s; }
 
+    // The route error the callout shows (its owner when it is one): a pick
+    // of the callout hands it to its handler (handlePick). Null for none.
+    Quellmarin::Routing::Errors::ABaseError* getError() const { return m_error; }
+    void setError(Quellmarin::Routing::Errors::ABaseError* e) { m_error = e; }
+    // The callout is picked: its error is handled. Logged as "callout
+    // picked <main text>"; answers what the handler answered (0 without).
+    int handlePick();
+
     int getManipulatorType() const override { return uoManipulatorErrorCallout; }
     // The selection manager let it go (cleared, or the document went).
     void detachFromSelection() override { m_selection = nullptr; }
@@ -78,4 +89,5 @@ private:
     int m_suspended = 0;
     int m_action = 0;
     int m_displayState = 0;
+    Quellmarin::Routing::Errors::ABaseError* m_error = nullptr;
 };

@@ -12,8 +12,12 @@ int uoSuppressionStateSetter_c::doAutoResolve(moModel_c*, std::vector<moComponen
         hostLogLine("components not resolved " + n);
         return 0;
     }
-    for (moComponent_c* c : components)
-        if (moModel_c* m = c ? c->getModel(1) : nullptr) m->setUnresolvedComponent(0);
+    for (moComponent_c* c : components) {
+        if (!c) continue;
+        // A resolved component is loaded whole: no longer lightweight.
+        c->setLightWeight(0);
+        if (moModel_c* m = c->getModel(1)) m->setUnresolvedComponent(0);
+    }
     hostLogLine("components resolved " + n);
     return 1;
 }

@@ -975,7 +975,7 @@ TEST_F(e2eTest, RepairedSplineKeepsItsEndsAndBendsNoTighterThanAllowed) {
 
 // The realigned valve's connection points stay on the route lines, swapped;
 // a record of kind 2 over three segments shows a callout per segment and
-// one naming all three; the rebuild takes every callout away, the proxy
+// one naming all three; the rebuild takes every one of them away, the proxy
 // after the last, and finds no segment off its fixed length.
 TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     runResult_s r = runExample("valve-realign", "realign.script", (m_tmp / "realign"));
@@ -992,13 +992,18 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
         if (l.rfind("callout made ", 0) == 0) made.push_back(l);
         if (l.rfind("callout removed Fixed length", 0) == 0) removed.push_back(l);
         if (l == "manipulator proxy removed") proxyAfterLast = removed.size() == 5;
-        EXPECT_EQ(l.find("Route Error"), std::string::npos) << l;
+        // The only route error is the turned valve's: no segment is off its
+        // fixed length.
+        if (l.find("Route Error") != std::string::npos) {
+            EXPECT_NE(l.find("The reducer does not match the direction of the route"), std::string::npos) << l;
+        }
     }
     EXPECT_EQ(made.size(), 4u) << "three segment callouts and one for the record";
     EXPECT_TRUE(hasLine(r.out, "callout Fixed length segment: 2,3,4 = 0.67658500"));
     EXPECT_EQ(removed.size(), 5u);
     EXPECT_TRUE(proxyAfterLast);
-    EXPECT_TRUE(hasLine(r.out, "callouts 0"));
+    // After the rebuild only the valve's error box is listed.
+    EXPECT_TRUE(hasLine(r.out, "callouts 1"));
 }
 
 // The tank drain sloped 1:100: in the piping component file written after

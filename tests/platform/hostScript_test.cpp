@@ -142,7 +142,9 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-op",
          "line 1: route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
          "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, "
-         "cpoints, fixed-length or callouts"},
+         "cpoints, fixed-length, callouts or handle-error"},
+        {"route-op handle-error", "line 1: route-op handle-error needs the number of a listed error, from 1"},
+        {"route-op handle-error 0", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op split now", "line 1: route-op split takes nothing more"},
         {"route-op add-bends now", "line 1: route-op add-bends takes nothing more"},
         {"route-op add-splice JP1", "line 1: route-op add-splice needs JPNAME PATH"},

@@ -7,6 +7,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "ui/uoSuppressionStateSetter.h"
 
 namespace {
 class configurationsTest : public rebuildFixture {};
@@ -33,13 +34,25 @@ TEST_F(configurationsTest, NewPartsAreSuppressedInTheOtherConfigurations) {
         for (int i = 0; i < configs->count(); ++i)
             EXPECT_EQ(configs->isSuppressed(i, c->name()), i == shortIndex ? 0 : 1) << toUtf8(c->name().str()) << i;
 
-    // A kept pipe whose component is lightweight is resolved, not remade.
+    // A kept pipe whose component is lightweight is resolved by the top
+    // assembly, not remade; a refused resolve leaves it lightweight.
     moFabRoutePipeRef_c* pipe = route()->getPipes().front();
     moComponent_c* comp = pipe->getComponent();
-    comp->setLightWeight(1);
-    log().clear();
-    ASSERT_EQ(rebuild(), 1);
-    EXPECT_EQ(comp->isLightWeightComponent(1), 0);
-    EXPECT_TRUE(logged("component resolved " + toUtf8(comp->name().str())));
-    EXPECT_EQ(logCount("component added"), 0);
+    struct case_s {
+        int refused;
+        const char* logLine;
+        int lightweight;
+    } const cases[] = {{0, "components resolved 1", 0}, {1, "components not resolved 1", 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        comp->setLightWeight(1);
+        uoSuppressionStateSetter_c::s_fail = c.refused;
+        log().clear();
+        const int rebuilt = rebuild();
+        uoSuppressionStateSetter_c::s_fail = 0;
+        ASSERT_EQ(rebuilt, 1);
+        EXPECT_EQ(comp->isLightWeightComponent(1), c.lightweight);
+        EXPECT_TRUE(logged(c.logLine));
+        EXPECT_EQ(logCount("component added"), 0);
+    }
 }

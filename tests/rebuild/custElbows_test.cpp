@@ -28,6 +28,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/su_CDialog.h"
+#include "ui/uiDocDrawMan.h"
 #include "win/files.h"
 
 #include <cmath>
@@ -425,7 +426,8 @@ TEST_F(custElbowTest, AfterTheFlowTheArcAndSegmentLookAsBefore) {
     feature->displayTempSegments(0, 0.0, nullptr);
     EXPECT_TRUE(logged("arc " + std::to_string(arc.getIndex()) + " drawn lit; views updated"));
     EXPECT_EQ(arc.getColor(), 5);
-    EXPECT_TRUE(logged("view zoomed to the lines of arc " + std::to_string(arc.getIndex())));
+    // Whatever the flow zoomed to, the user's view is back.
+    EXPECT_TRUE(uiDocDrawMan_c::of(top())->getPanZoomXform().isIdentity());
 }
 
 TEST_F(custElbowTest, TheSegmentsBendsAndElbowsTableAnswersWithoutADialog) {

@@ -17,22 +17,7 @@
 #include <vector>
 
 namespace {
-class pipeEndsTest : public rebuildFixture {
-protected:
-    // The library's NPS 2 weld-neck flange (face to weld end 62 mm) with its
-    // face on the route point, its weld end towards +X or -X.
-    void flangeAt(int pointIndex, const mgPoint_c& at, double facing) {
-        moFabRouteInLineFittingRef_c* f = inLineFitting(pointIndex, L"flange.qmlprt");
-        docData_s d;
-        std::string why;
-        ASSERT_TRUE(
-            loadDocumentFile(L"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt", &d, &why))
-            << why;
-        f->getComponent()->setModel(d.model);
-        f->getComponent()->setTransform(
-            mgXform_c::frame(at, mgVector_c(0, facing, 0), mgVector_c(0, 0, 1), mgVector_c(facing, 0, 0)));
-    }
-};
+class pipeEndsTest : public rebuildFixture {};
 }  // namespace
 
 TEST_F(pipeEndsTest, PipeStartsAtTheWeldEndOfAnEndFlange) {

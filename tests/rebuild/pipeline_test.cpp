@@ -1,3 +1,4 @@
+#include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -10,7 +11,14 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiDocDrawMan.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiNotifyObject.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,4 +125,83 @@ TEST_F(pipelineTest, ARebuildDuringARebuildIsRefused) {
     EXPECT_EQ(twice.inner, 0);
     EXPECT_EQ(logCount("routing event 59460"), 1);
     EXPECT_EQ(route()->getPipes().size(), 1u);
+}
+
+TEST_F(pipelineTest, TheRebuildBringsTheTopDocumentUpToDate) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 0);
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component), 1, 0);
+    EXPECT_TRUE(uiBrowserMgr_c::treeOf(top()).empty());
+    const int configured = logCount("document configured"), trees = logCount("feature tree rebuilt");
+    EXPECT_EQ(rebuild(), 1);
+    // Parts were made: the top document is configured once and its tree
+    // lists the route.
+    EXPECT_EQ(logCount("document configured"), configured + 1);
+    EXPECT_EQ(logCount("feature tree rebuilt"), trees + 1);
+    const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), L"Route1"), tree.end());
+    EXPECT_TRUE(top()->getSelectionMan()->items().empty());
+    EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefRouteRebuilt), 1);
+    // Nothing changed: no configuring and no new tree.
+    rebuild();
+    EXPECT_EQ(logCount("document configured"), configured + 1);
+    EXPECT_EQ(logCount("feature tree rebuilt"), trees + 1);
+}
+
+TEST_F(pipelineTest, PendingNotificationsAreProcessedByAFullRebuildOnly) {
+    struct case_s {
+        int mode;
+        const char* logged;
+        bool otherStillPending;
+    } const cases[] = {
+        {0, "notifications processed 1 3 10", false},
+        {1, "notifications handled 1 10", true},
+        {2, "notifications handled 1 10", true},
+        {3, "notifications handled 1 10", true},
+    };
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    uiNotifyObject_c* n = top()->getNotificationObject();
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.mode);
+        n->processPending();
+        for (int bit : {1, 3, 10}) n->raise(bit);
+        doc()->setUpdateModeOfRebuild(c.mode);
+        rebuild();
+        EXPECT_TRUE(logged(c.logged));
+        EXPECT_FALSE(n->isPending(1) || n->isPending(10));
+        EXPECT_EQ(n->isPending(3) == 1, c.otherStillPending);
+        hostLog_c::get().clear();
+    }
+    // Neither bit pending: the others wait, whatever the mode.
+    doc()->setUpdateModeOfRebuild(0);
+    n->processPending();
+    n->raise(3);
+    rebuild();
+    EXPECT_TRUE(n->isPending(3));
+}
+
+TEST_F(pipelineTest, TheViewAStepMovedIsPutBack) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    route()->setRouteType(moRouteElectrical);
+    // A step that zooms the view (here the wire routing of an electrical
+    // route).
+    struct zooming_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        int updateWireRouting(int, int, unsigned) override {
+            uiDocDrawMan_c::of(getOrSetTop(nullptr, nullptr, 0))->zoomToBox(mgPoint_c(0, 0, 0), mgPoint_c(1, 1, 1));
+            return 1;
+        }
+    } zooming(route(), top());
+    uiDocDrawMan_c* view = uiDocDrawMan_c::of(top());
+    const mgXform_c before = mgXform_c::translation(mgVector_c(0.5, 0, 0));
+    view->setPanZoomXform(before);
+    const int restored = logCount("view pan zoom restored");
+    EXPECT_EQ(zooming.updateFabRoute(), 1);
+    EXPECT_EQ(view->zoomCount(), 1);
+    EXPECT_TRUE(view->getPanZoomXform().equals(before));
+    EXPECT_EQ(logCount("view pan zoom restored"), restored + 1);
+    // No step zoomed: nothing to put back.
+    route()->setRouteType(moRoutePiping);
+    rebuild();
+    EXPECT_EQ(logCount("view pan zoom restored"), restored + 1);
 }

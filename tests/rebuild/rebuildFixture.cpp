@@ -1,10 +1,13 @@
 #include "rebuild/rebuildFixture.h"
 #include "app/uiEnvironment.h"
+#include "geom/mgXform.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
@@ -63,6 +66,18 @@ int rebuildFixture::polyline(const std::vector<mgPoint_c>& c, double bend) {
     int last = point(c.back().x(), c.back().y(), c.back().z());
     line(prev, last);
     return first;
+}
+
+void rebuildFixture::flangeAt(int pointIndex, const mgPoint_c& at, double facing) {
+    moFabRouteInLineFittingRef_c* f = inLineFitting(pointIndex, L"flange.qmlprt");
+    docData_s d;
+    std::string why;
+    ASSERT_TRUE(
+        loadDocumentFile(L"C:\\library\\piping\\flanges\\welding neck flange NPS 2 class 150 RF.qmlprt", &d, &why))
+        << why;
+    f->getComponent()->setModel(d.model);
+    f->getComponent()->setTransform(
+        mgXform_c::frame(at, mgVector_c(0, facing, 0), mgVector_c(0, 0, 1), mgVector_c(facing, 0, 0)));
 }
 
 std::vector<moComponent_c*> rebuildFixture::components(const std::wstring& prefix) const {

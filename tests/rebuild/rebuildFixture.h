@@ -25,6 +25,10 @@ protected:
     // A filleted polyline through the corners (bend radius kBend): its
     // points, lines and arcs are made; answers the first point index.
     int polyline(const std::vector<mgPoint_c>& corners, double bend = kBend);
+    // The library's NPS 2 weld-neck flange (face to weld end 62 mm) as an
+    // in-line fitting at the sketch point, its face on the point and its
+    // weld end towards +X (facing 1) or -X (facing -1).
+    void flangeAt(int pointIndex, const mgPoint_c& at, double facing);
     // Components of the route assembly whose name starts with the prefix.
     std::vector<moComponent_c*> components(const std::wstring& prefix) const;
     std::vector<std::wstring> partFiles(const std::wstring& folder = L"C:\\plant") const;

@@ -1,7 +1,9 @@
 // Route errors the rebuild finds, shown as callouts that can be hidden,
 // forced and suspended.
 #include "app/uiEnvironment.h"
+#include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
@@ -10,8 +12,15 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiDocDrawMan.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
 
 #include <cmath>
@@ -33,6 +42,8 @@ protected:
     void SetUp() override {
         rebuildFixture::SetUp();
         ASSERT_NE(errors(), nullptr);
+        uiEnvironment_c::get()->setBOOL(prefAutoRouteErrorCallouts, 1);
+        uiEnvironment_c::get()->setBOOL(prefRouteErrorCallouts, 1);
         errors()->setCalloutsHidden(0);
     }
 };
@@ -125,4 +136,169 @@ TEST_F(routeErrorsTest, CalloutsCanBeHiddenForcedAndSuspended) {
     errors()->setCalloutsHidden(0);
     EXPECT_NE(first->getCallout(), nullptr);
     EXPECT_EQ(all()[1]->getCallout(), nullptr);
+}
+
+TEST_F(routeErrorsTest, EachKindIsKeptInItsMapAndPipingOnlyKindsNeedAPipingRoute) {
+    struct case_s {
+        const char* what;
+        void (rtErrorManager::*add)(unsigned, const mgPoint_c&);
+        CRuntimeClass* kind;
+        int mainText;
+        bool segmentMap;
+        bool pipingOnly;
+    } const cases[] = {
+        {"delete elbow", &rtErrorManager::addDeleteElbowError, RUNTIME_CLASS(DeleteElbowError), 24933, false, true},
+        {"segment delete elbow", &rtErrorManager::addSegmentDeleteElbowError, RUNTIME_CLASS(DeleteElbowError), 24933,
+         true, true},
+        {"rotate reducer", &rtErrorManager::addRotateAReducerError, RUNTIME_CLASS(RotateAReducerError), 24935, false,
+         true},
+        {"spline radius", &rtErrorManager::addMinBendRadiusSplineError, RUNTIME_CLASS(MinBendRadiusSplineError), 24937,
+         true, false},
+        {"fixed length", &rtErrorManager::addFixedLengthRouteError, RUNTIME_CLASS(fixedLengthRouteError), 21864, true,
+         false},
+        {"removed XYZ", &rtErrorManager::addRemovedXYZConstraintsError, RUNTIME_CLASS(RemovedXYZConstraintsError),
+         24939, false, false},
+        {"stub direction", &rtErrorManager::addStubsWrongDirectionError, RUNTIME_CLASS(StubsWrongDirectionError), 24941,
+         false, false},
+        {"penetration", &rtErrorManager::addPenetrationError, RUNTIME_CLASS(PenetrationError), 30336, false, true},
+    };
+    for (int type : {moRoutePiping, moRouteTubing}) {
+        route()->setRouteType(type);
+        for (const case_s& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (type == moRoutePiping ? " piping" : " tubing"));
+            errors()->resetErrorList();
+            (errors()->*c.add)(11, mgPoint_c(0.5, 0, 0));
+            if (type != moRoutePiping && c.pipingOnly) {
+                EXPECT_TRUE(all().empty());
+                continue;
+            }
+            ASSERT_EQ(all().size(), 1u);
+            EXPECT_EQ(all()[0]->GetRuntimeClass(), c.kind);
+            EXPECT_EQ(all()[0]->mainTextId(), c.mainText);
+            ASSERT_NE(all()[0]->getCallout(), nullptr);
+            EXPECT_EQ(all()[0]->getCallout()->getActionFlag(), c.kind == RUNTIME_CLASS(RotateAReducerError) ? 1 : 0);
+            // Each kind goes from its own map only.
+            (c.segmentMap ? errors()->removePointErrors(11) : errors()->removeSegmentErrors(11));
+            EXPECT_EQ(all().size(), 1u);
+            (c.segmentMap ? errors()->removeSegmentErrors(11) : errors()->removePointErrors(11));
+            EXPECT_TRUE(all().empty());
+        }
+    }
+}
+
+TEST_F(routeErrorsTest, ASplineTighterThanTheBendRadiusIsAnErrorUntilItIsEased) {
+    int a = point(0, 0, 0), m = point(0.05, 0.05, 0), b = point(0.1, 0, 0);
+    spline(a, m, b);
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(MinBendRadiusSplineError)));
+    // The middle point pulled flat: the spline bends less than the route
+    // allows, and the error goes at the next rebuild.
+    sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.001, 0));
+    rebuild();
+    EXPECT_TRUE(all().empty());
+}
+
+TEST_F(routeErrorsTest, APickOfTheCalloutZoomsToTheErrorAndForcesItsCallout) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    errors()->addSegmentDeleteElbowError(3, mgPoint_c(0.5, 0, 0));
+    ADisplayError* e = all()[0];
+    uiDocDrawMan_c* view = uiDocDrawMan_c::of(top());
+    const int zooms = view->zoomCount();
+    const int points = sketch()->slotCount(0);
+    ASSERT_NE(e->getCallout(), nullptr);
+    EXPECT_EQ(e->getCallout()->getError(), e);
+    EXPECT_EQ(e->getCallout()->handlePick(), 1);
+    EXPECT_EQ(view->zoomCount(), zooms + 1);
+    EXPECT_EQ(sketch()->slotCount(0), points + 1);  // the error's point stays in the sketch
+    EXPECT_TRUE(e->isForced());
+    EXPECT_TRUE(top()->getSelectionMan()->items().empty());
+}
+
+TEST_F(routeErrorsTest, AHandledReducerErrorPostsTheRealignCommandUnlessTheChangeRoutePageIsUp) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    // The reducer's run is route segment 5.
+    lineProperty(0, 5, kOD, kBend);
+    ASSERT_EQ(top()->iDoEditSketch(top()->getModel()->getComponents()[0], sketch(), 1, 0), 1);
+    struct case_s {
+        bool pageUp;
+        int posted;
+    } const cases[] = {{false, 1}, {true, 0}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.pageUp);
+        if (c.pageUp) {
+            top()->activeBrepView();
+            ASSERT_NE(top()->activeFrame(), nullptr);
+            top()->activeFrame()->showPage(new uiDvePage_c(28501, CString(L"qmlroutingdve"), top(), nullptr));
+        }
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        errors()->resetErrorList();
+        errors()->addRotateAReducerError(1, sgPointHandle(sketch(), 1).getPoint());
+        const int before = logCount("command posted 17659");
+        errors()->handleError(all()[0]);
+        EXPECT_EQ(logCount("command posted 17659") - before, c.posted);
+        EXPECT_EQ(top()->getSelectionMan()->items().empty(), !c.posted);
+    }
+}
+
+// A route document registered without a top document puts a new manager in
+// place of the route's: the errors found so far go over as copies, hidden
+// until the callouts are shown, then each with its callout; a fixed-length
+// error keeps its lengths in its text, and a suspended manager's copy stays
+// suspended.
+TEST_F(routeErrorsTest, ErrorsCopiedToANewManagerShowTheirCallouts) {
+    int l = line(point(0, 0, 0), point(1, 0, 0));
+    lineProperty(l, 7, kOD, kBend)->setFixedLength(2.0, 1);
+    errors()->addDeleteElbowError(5, mgPoint_c(1, 2, 3));
+    errors()->addRotateAReducerError(6, mgPoint_c(1, 0, 0));
+    errors()->addFixedLengthRouteError(7, mgPoint_c(0.5, 0, 0));
+    ASSERT_EQ(all().size(), 3u);
+    errors()->suspendErrorProcessing(1);
+    rtErrorManager* old = errors();
+    const int shown = logCount("callout shown Route Error");
+
+    doc()->RegisterRouteErrorManagerAndObserver(route(), nullptr);
+    ASSERT_NE(errors(), nullptr);
+    ASSERT_NE(errors(), old);
+    ASSERT_EQ(all().size(), 3u);
+    EXPECT_EQ(errors()->isErrorSystemSuspended(), 1);
+    for (ADisplayError* e : all()) EXPECT_EQ(e->getCallout(), nullptr);
+
+    errors()->suspendErrorProcessing(0);
+    errors()->setCalloutsHidden(0);
+    struct case_s {
+        unsigned id;
+        int mainText;
+    } const cases[] = {{5, 24933}, {6, 24935}, {7, 21864}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(all()[i]->id(), cases[i].id);
+        EXPECT_EQ(all()[i]->mainTextId(), cases[i].mainText);
+        EXPECT_NE(all()[i]->getCallout(), nullptr);
+    }
+    EXPECT_EQ(logCount("callout shown Route Error") - shown, 3);
+    EXPECT_EQ(toUtf8(all()[2]->getMainErrorText().str()),
+              "The fixed length 2.000000m of this segment differs from its length 1.000000m");
+}
+
+// The callout stands at the error's point as the document shows it: moved
+// with the route's component while the route is edited in place.
+TEST_F(routeErrorsTest, TheCalloutStandsWhereTheEditedRouteShowsTheError) {
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    routeComp->setTransform(mgXform_c::translation(mgVector_c(1, 2, 3)));
+    struct case_s {
+        bool editedInPlace;
+        mgPoint_c at;
+    } const cases[] = {{false, {0.5, 0, 0}}, {true, {1.5, 2, 3}}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.editedInPlace);
+        top()->setEditTarget(c.editedInPlace ? routeComp : nullptr);
+        errors()->resetErrorList();
+        errors()->addStubsWrongDirectionError(4, mgPoint_c(0.5, 0, 0));
+        ASSERT_EQ(all().size(), 1u);
+        ASSERT_NE(all()[0]->getCallout(), nullptr);
+        EXPECT_LE((all()[0]->getCallout()->getPoint() - c.at).length(), 1e-12);
+        EXPECT_LE((all()[0]->point() - mgPoint_c(0.5, 0, 0)).length(), 1e-12);
+    }
+    top()->setEditTarget(nullptr);
 }

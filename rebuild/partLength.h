@@ -1,0 +1,8 @@
+#pragma once
+#include "afx/CString.h"
+
+class moComponent_c;
+
+// Writes a pipe's cut length into its part file and into the part open in
+// the session, whose mass follows it.
+void writePartLength(const CString& pathName, moComponent_c* comp, double length);

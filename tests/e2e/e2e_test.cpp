@@ -1104,6 +1104,10 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     const size_t reopened = r.out.rfind("document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
     ASSERT_NE(reopened, std::string::npos);
     EXPECT_EQ(times(r.out.substr(reopened), kept), 2);
+    // Its segments hold their splines, so the rebuild finds every fixed
+    // length as it was set.
+    EXPECT_EQ(r.out.find("message box 29560", reopened), std::string::npos);
+    EXPECT_NE(r.out.find("route rebuilt", reopened), std::string::npos);
 
     const fs::path folder = m_tmp / "bend" / "bend-branches" / "examples" / "reuse-bend";
     const nlohmann::json copy = nlohmann::json::parse(readAll(folder / "BranchRun-A.qmlasm"));
@@ -1151,7 +1155,9 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(fixed[0]["segments"][0][0].get<int>(), 1);
         if (doc == &copy) EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
         else EXPECT_EQ(fixed[0]["segments"][0][1].get<double>(), 0.0);
-        EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1]]"));
+        // The Flange1 branch: its stub line 2 and the spline that took the
+        // place of its middle, both in segment 1.
+        EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1], [0, 1, 3]]"));
     }
     // The tube copy: Flange4 (point 11) keeps the half of its line next to
     // it, from (0.025, -0.55) on, with a length dimension of that half.

@@ -90,6 +90,13 @@ public:
 
     // ---- discrete wires ----
     bool mergeGuidelinesAsWires(suObList& guidelines);
+    // The route lines at the fittings that the stub lines of an end group
+    // lead to (new line handles into lines), and their ends away from the
+    // fittings (new point handles, each once, into points).
+    void collectFittingSegments(suObList& guidelines, const std::vector<sgPointHandle*>& group,
+                                std::vector<sgPointHandle*>& points, suObList& lines);
+    // An entity at one of the points belongs to a discrete bundle.
+    bool touchesDiscreteBundle(const std::vector<sgPointHandle*>& points) const;
     // Pairs of heap point handles (start, end) of guidelines.
     using pointPairs_t = std::vector<pair_t>;
     // The later stubs of cables with more than two ends routed to the

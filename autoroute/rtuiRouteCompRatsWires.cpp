@@ -4,10 +4,13 @@
 #include "autoroute/rtuiRouteCompRats.h"
 #include "autoroute/rtuiRouteCompRatsIds.h"
 #include "routeservices/sketchEntityId.h"
+#include "routing/moConnectedRouteSegments.h"
 #include "routing/moDiscreteWire.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "ui/uiModelDoc.h"
@@ -111,25 +114,45 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
             go = false;
         }
         if (go && !z.empty() && !y.empty()) {
+            // What lies beyond each end: the fitting segments its stub lines
+            // lead to, and whether those touch a bundle of discrete wires.
+            suObList startLines, endLines;
+            std::vector<sgPointHandle*> zf, yf;
+            collectFittingSegments(list, z, zf, startLines);
+            collectFittingSegments(list, y, yf, endLines);
+            bool spliceZ = touchesDiscreteBundle(zf), spliceY = touchesDiscreteBundle(yf);
+            if ((spliceZ || spliceY) && ui_MessageBoxId(kMsgTouchesBundle, MB_YESNO) == IDNO) spliceZ = spliceY = false;
+            // A side routed from its fitting segments heads for the other
+            // side's fitting segments, or its stubs when it has none.
+            std::vector<sgPointHandle*>& towardY = yf.empty() ? y : yf;
+            std::vector<sgPointHandle*>& towardZ = zf.empty() ? z : zf;
             sgPointHandle sZ, sY;
             sgLineHandle unused;
-            const bool madeZ = createBundleTrunk(z, y, sZ, trunkA, unused, nullptr) != 0;
-            const bool madeY = createBundleTrunk(y, z, sY, trunkB, unused, nullptr) != 0;
+            const bool madeZ =
+                createBundleTrunk(spliceZ ? zf : z, spliceZ ? towardY : y, sZ, trunkA, unused, nullptr) != 0;
+            const bool madeY =
+                createBundleTrunk(spliceY ? yf : y, spliceY ? towardZ : z, sY, trunkB, unused, nullptr) != 0;
             if (!madeZ) trunkA = *z[0];
             if (!madeY) trunkB = *y[0];
             const mgVector_c dirA = madeZ ? trunkA.getPoint() - sZ.getPoint() : mgVector_c();
             const mgVector_c dirB = madeY ? trunkB.getPoint() - sY.getPoint() : mgVector_c();
             if (madeZ) sZ.doDelete();
             if (madeY) sY.doDelete();
-            // Pairs that start on the end side are turned round.
+            // Pairs that start on the end side, at its stubs or beyond its
+            // fittings, are turned round.
             for (auto& p : first)
-                for (auto* q : y)
-                    if (p.first->isSame(*q)) std::swap(p.first, p.second);
-            suObList startLines, endLines;
+                for (const std::vector<sgPointHandle*>* side : {&y, &yf})
+                    for (auto* q : *side)
+                        if (p.first->isSame(*q)) std::swap(p.first, p.second);
             std::vector<sgPointHandle*> ends{&trunkA, &trunkB};
-            std::unique_ptr<moDiscreteWire_c::bundle_s> bundle(routeModel->createDiscreteWires(
-                routeModel, &startLines, &endLines, first, ends, {dirA, dirB},
-                {static_cast<int>(z.size()), static_cast<int>(y.size())}, {0, 0}, 1, allSplice));
+            std::unique_ptr<moDiscreteWire_c::bundle_s> bundle(
+                routeModel->createDiscreteWires(routeModel, &startLines, &endLines, first, ends, {dirA, dirB},
+                                                {static_cast<int>(z.size()), static_cast<int>(y.size())},
+                                                {spliceZ ? 1 : 0, spliceY ? 1 : 0}, 1, allSplice));
+            startLines.deleteAll();
+            endLines.deleteAll();
+            for (auto* p : zf) delete p;
+            for (auto* p : yf) delete p;
         }
         for (auto* p : z) delete p;
         for (auto* p : y) delete p;
@@ -149,6 +172,76 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
     for (auto* p : multiStub) delete p;
     list.deleteAll();
     return true;
+}
+
+void rtuiRouteCompRats_c::collectFittingSegments(suObList& guidelines, const std::vector<sgPointHandle*>& group,
+                                                 std::vector<sgPointHandle*>& points, suObList& lines) {
+    if (!routeModel) return;
+    moDiscreteWire_c* wires = routeModel->getDiscreteWire();
+    // The fittings at the far ends of the group's lines, each once.
+    std::vector<std::pair<moFabRouteFittingRef_c*, sgPointHandle>> fittings;
+    bool spliceSeen = false;
+    for (const sgPointHandle* p : group) {
+        if (!p || !p->isValid()) continue;
+        suDynamicArray<sgEntHandle> at;
+        p->getEntitiesUsingPoint(-1, 0, nullptr, &at);
+        for (const sgEntHandle& e : at) {
+            if (!e.isValid() || e.getType() != sgEntHandle::typeLine) continue;
+            const sgLineHandle line(e);
+            const sgPointHandle other =
+                line.getStartPointHandle().isSame(*p) ? line.getEndPointHandle() : line.getStartPointHandle();
+            if (moFabRouteFittingRef_c* f = routeModel->findFitting(&other, 1))
+                if (std::none_of(fittings.begin(), fittings.end(), [f](const auto& x) { return x.first == f; }))
+                    fittings.emplace_back(f, other);
+            if (wires && wires->checkIfSpliceFittingExistAtpoint(&other)) spliceSeen = true;
+        }
+    }
+    const bool allSplice = spliceSeen && wires && wires->allSelectedSegmentsAreConnectedToSplice(guidelines);
+    auto sharesEndWithGuideline = [&guidelines](const sgLineHandle& line) {
+        for (POSITION pos = guidelines.GetHeadPosition(); pos;) {
+            CObject* o = guidelines.GetNext(pos);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) continue;
+            const sgSegmentHandle g(*static_cast<sgEntHandle*>(o));
+            if (!g.isValid()) continue;
+            for (const sgPointHandle& a : {g.getStartPointHandle(), g.getEndPointHandle()})
+                if (a.isSame(line.getStartPointHandle()) || a.isSame(line.getEndPointHandle())) return true;
+        }
+        return false;
+    };
+    std::vector<int> kept;
+    for (auto& [fitting, reached] : fittings) {
+        if (!fitting->getComponent()) continue;
+        for (int id : GetConnectedRouteSegmentFromDefaultConfig(routeModel, &reached, fitting)) {
+            const sgPointHandle point(routeSketch, id);
+            if (!point.isValid()) continue;
+            suDynamicArray<sgEntHandle> at;
+            point.getEntitiesUsingPoint(-1, 0, nullptr, &at);
+            for (const sgEntHandle& e : at) {
+                if (!e.isValid() || e.getType() != sgEntHandle::typeLine) continue;
+                const sgLineHandle line(e);
+                if (allSplice && !sharesEndWithGuideline(line)) continue;
+                lines.AddTail(new sgLineHandle(line));
+                const sgPointHandle other =
+                    line.getStartPointHandle().isSame(point) ? line.getEndPointHandle() : line.getStartPointHandle();
+                if (std::find(kept.begin(), kept.end(), other.getIndex()) == kept.end()) {
+                    kept.push_back(other.getIndex());
+                    points.push_back(new sgPointHandle(other));
+                }
+            }
+        }
+    }
+}
+
+bool rtuiRouteCompRats_c::touchesDiscreteBundle(const std::vector<sgPointHandle*>& points) const {
+    if (!routeModel) return false;
+    for (const sgPointHandle* p : points) {
+        if (!p || !p->isValid()) continue;
+        suDynamicArray<sgEntHandle> at;
+        p->getEntitiesUsingPoint(-1, 0, nullptr, &at);
+        for (const sgEntHandle& e : at)
+            if (e.isValid() && routeModel->isEntityInDiscreteBundle(&e)) return true;
+    }
+    return false;
 }
 
 void rtuiRouteCompRats_c::rerouteCableStubs(moDiscreteWire_c* wires, const sgPointHandle& trunkA,

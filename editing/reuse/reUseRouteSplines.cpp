@@ -12,6 +12,7 @@
 #include "routeservices/sketchEntityId.h"
 #include "routeservices/uiRouteDocCreator.h"
 #include "routing/RTGraph.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moBranchPointRef.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -227,7 +228,13 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
         std::vector<unsigned> related;
         double removed = 0.0;
         std::vector<int> heldPoints;
+        // The segment's property, which the spline carries on: without it
+        // the spline would belong to no segment, and the segment's length
+        // would be its kept ends alone.
+        std::unique_ptr<moBaseRouteProperty_c> segmentProperty;
         for (const sgEntHandle& e : plan.interior) {
+            if (const moBaseRouteProperty_c* had = segmentProperty ? nullptr : map->getProperty(&e))
+                segmentProperty = std::make_unique<moBaseRouteProperty_c>(*had);
             removed += entityCurveLength(&e);
             std::vector<int> rels;
             sk->getConstraints(e, &rels);
@@ -273,6 +280,7 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
             continue;
         }
         middle.reset();
+        if (segmentProperty && !map->getProperty(spline.get())) map->setProperty(*spline, segmentProperty.release());
 
         for (const sgEntHandle& e : plan.interior) dropFromTubes(route, e);
         if (tubing)

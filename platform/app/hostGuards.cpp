@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
+#include "sketch/sgSolveStatusDefault.h"
 #include "sketch/sgSplineRefusal.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -33,6 +34,12 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
     if (name == "refuseSplines") {
         if (value < 0) return scriptFail(why, "refuseSplines needs a count of 0 or more");
         sg_RefuseSplinesFrom(value);
+        hostLogLine("host state " + name + " = " + std::to_string(value));
+        return 1;
+    }
+    if (name == "solveStatus") {
+        if (value < 0 || value > 3) return scriptFail(why, "solveStatus needs 0, 1, 2 or 3");
+        sg_SolveStatusFrom(value);
         hostLogLine("host state " + name + " = " + std::to_string(value));
         return 1;
     }

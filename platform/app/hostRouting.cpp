@@ -342,18 +342,23 @@ int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
     moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
-    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    if (!sk) {
+    if (!logRouteSketch(route, comp ? comp->name() : routeName)) {
         *why = "no route sketch in " + utf8(routeName);
         return 0;
     }
+    return 1;
+}
+
+int hostRouting_c::logRouteSketch(moFabricatedRoute_c* route, const CString& name) {
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk) return 0;
     int relations = 0, dims = 0;
     for (int i = 0; i < sk->relationCount(); ++i) relations += sk->getRelation(i)->deleted ? 0 : 1;
     for (int i = 0; i < sk->displayDimCount(); ++i) dims += sk->getDisplayDim(i)->deleted ? 0 : 1;
     char line[256];
     std::snprintf(line, sizeof line,
                   "route sketch %s: %d points, %d lines, %d arcs, %d splines, %d relations, %d dimensions, digest %08x",
-                  utf8(comp->name()).c_str(), sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations, dims,
+                  utf8(name).c_str(), sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations, dims,
                   digest(describeSketch(*sk)));
     hostLogLine(line);
     return 1;

@@ -6,6 +6,7 @@
 
 class moComponent_c;
 class moConnectionPoint_c;
+class moFabricatedRoute_c;
 class sgSketch;
 class uiAssemblyDoc_c;
 
@@ -53,6 +54,9 @@ public:
     // route, parts and properties; the top's components and placements;
     // "route none" while the top has no component of that name).
     static int logRecords(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // The same line for a route's sketch under a name of the caller's
+    // (a route assembly not placed anywhere yet); 0 without a sketch.
+    static int logRouteSketch(moFabricatedRoute_c* route, const CString& name);
     // The person opens route sub-assembly NAME for editing in place: it
     // becomes the edit target with its route as the active route (a route
     // document from the creator) and its route sketch goes into edit.

@@ -804,15 +804,20 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         map->getDefaultProperty()->setPartFileName(CString(fromUtf8(j["pipePart"].get<std::string>())));
     }
     if (j.contains("routeSegments")) {
-        // [line index, segment id] pairs: the line gets the route's default
+        // [line index, segment id] pairs, or [index, segment id, entity
+        // type] of an arc or a spline: the entity gets the route's default
         // property in that route segment.
         const json& segs = j["routeSegments"];
         moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
         if (!map || !segs.is_array() || segs.size() > kMaxPoints) return fail(why, "bad \"routeSegments\"");
         for (const json& e : segs) {
-            if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_unsigned())
+            if (!e.is_array() || (e.size() != 2 && e.size() != 3) || !e[0].is_number_integer() ||
+                !e[1].is_number_unsigned() || (e.size() == 3 && !e[2].is_number_integer()))
                 return fail(why, "a route segment must be [line index, segment id]");
-            sgEntHandle line(route->getRouteSketch(), e[0].get<int>(), sgEntHandle::typeLine);
+            const int64_t type = e.size() == 3 ? e[2].get<int64_t>() : int64_t{sgEntHandle::typeLine};
+            if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline)
+                return fail(why, "a route segment names no route line, arc or spline");
+            sgEntHandle line(route->getRouteSketch(), e[0].get<int>(), static_cast<int>(type));
             if (e[0].get<int64_t>() < 0 || !line.isValid()) return fail(why, "a route segment names no route line");
             const unsigned id = static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu);
             // A line with a property of its own (an electrical line's) keeps

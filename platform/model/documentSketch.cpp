@@ -162,7 +162,8 @@ json sketchToJson(const sgSketch& sk) {
         dims.push_back(std::move(o));
     }
     j["dimensions"] = std::move(dims);
-    if (m.solveStatus) j["status"] = m.solveStatus;
+    // A status no one set is the solver's of the time and not kept.
+    if (m.solveStatus > 0) j["status"] = m.solveStatus;
     return j;
 }
 
@@ -312,7 +313,7 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
         if (!d.deleted)
             for (int k = 0; k < d.entCount; ++k) m.addDimRef(d.ents[k], di, true);
     }
-    int status = 0;
+    int status = -1;
     if (!readInt(j, "status", 0, 3, &status, "sketch", why)) return false;
     m.solveStatus = status;
     return true;

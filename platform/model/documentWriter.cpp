@@ -273,15 +273,21 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
-            // The route segment of each route line that has a property of its own.
+            // The route segment of each route line that has a property of its
+            // own: [line, segment]; of an arc or a spline: [index, segment,
+            // entity type].
             if (moPropertySketchMap_c* map = route->getPropertySketchMap()) {
                 ordered_json segs = ordered_json::array();
                 sgSketch* sk = route->getRouteSketch();
-                for (int i = 0; i < sk->slotCount(sgEntHandle::typeLine); ++i) {
-                    sgEntHandle line(sk, i, sgEntHandle::typeLine);
-                    if (moBaseRouteProperty_c* p = line.isValid() ? map->getProperty(&line) : nullptr)
-                        segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
-                }
+                for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+                    for (int i = 0; i < sk->slotCount(type); ++i) {
+                        sgEntHandle ent(sk, i, type);
+                        moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
+                        if (!p) continue;
+                        if (type == sgEntHandle::typeLine)
+                            segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
+                        else segs.push_back(ordered_json::array({i, p->routeSegmentId(), type}));
+                    }
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
                 // Junctions: [point index, [[branch point, entity type, entity index], ...]].
                 ordered_json junctions = ordered_json::array();

@@ -6,7 +6,9 @@
 //                       named NAME; "bend" rebuilds the dropped route's
 //                       segments and then bends it into place (junctions
 //                       moved, lengths dimensioned), "fixed" lets that keep
-//                       length dimensions and fixed lengths
+//                       length dimensions and fixed lengths; the page
+//                       logs the dragged route's sketch as the copy
+//                       starts out
 //   connector NAME      component NAME of the route being edited moved
 //   tubing ...          the same with the tubing command
 // The page makes the command and its wrapper, sets them up, runs the
@@ -103,6 +105,9 @@ int startDrag(uiDvePage_c& page, reUsePage_s& state, std::vector<CString> words)
             return 0;
         }
         state.fileMode = 1;
+        // The route as the copy starts out, before the drop remakes it.
+        if (hostRouting_c::logRouteSketch(routeOf(source->getModel()), source->GetTitle()) == 0)
+            say("finds no route sketch in " + toUtf8(words[1].str()));
         state.cmd = tubing ? new reUseTubingRouteDragDropCmd_c(doc, words[2], &page)
                            : new reUseRouteDragDropCmd_c(doc, words[2], &page);
         int bend = 0, fixed = 0;

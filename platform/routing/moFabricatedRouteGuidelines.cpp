@@ -2,9 +2,12 @@
 // pin points of connectors, the pairs still to be routed and the
 // discrete-wire data.
 #include "afx/suObList.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "routing/filteredGuideline.h"
+#include "routing/moConnectedRouteSegments.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
@@ -80,15 +83,47 @@ moDiscreteWire_c* moFabricatedRoute_c::getDiscreteWire() {
 }
 
 moDiscreteWire_c::bundle_s* moFabricatedRoute_c::createDiscreteWires(
-    moFabricatedRoute_c* route, suObList*, suObList*,
+    moFabricatedRoute_c* route, suObList* startLines, suObList* endLines,
     const std::vector<std::pair<sgPointHandle*, sgPointHandle*>>& pairs, const std::vector<sgPointHandle*>& trunkEnds,
-    const std::vector<mgVector_c>& directions, const std::vector<int>&, const std::vector<int>&, int, int) {
+    const std::vector<mgVector_c>& directions, const std::vector<int>&, const std::vector<int>& spliceFlags, int, int) {
     moDiscreteWire_c* data = route ? route->getDiscreteWire() : nullptr;
     if (!data || trunkEnds.size() != 2 || directions.size() != 2 || !trunkEnds[0] || !trunkEnds[1]) return nullptr;
     std::vector<std::pair<int, int>> wires;
     for (const auto& p : pairs)
         if (p.first && p.second) wires.emplace_back(p.first->getIndex(), p.second->getIndex());
-    return data->createBundle(*trunkEnds[0], *trunkEnds[1], directions[0], directions[1], wires);
+    moDiscreteWire_c::bundle_s* made =
+        data->createBundle(*trunkEnds[0], *trunkEnds[1], directions[0], directions[1], wires);
+    if (!made) return nullptr;
+    // The host lays the bundle's ends out along the fitting lines of each
+    // side; the stand-in tells what it was given.
+    auto lineIndexes = [](suObList* lines) {
+        std::string out;
+        if (lines)
+            for (POSITION pos = lines->GetHeadPosition(); pos;)
+                if (CObject* o = lines->GetNext(pos); o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)))
+                    out += (out.empty() ? "" : ",") + std::to_string(static_cast<sgEntHandle*>(o)->getIndex());
+        return out.empty() ? std::string("none") : out;
+    };
+    const int spliceStart = spliceFlags.size() > 0 ? spliceFlags[0] : 0;
+    const int spliceEnd = spliceFlags.size() > 1 ? spliceFlags[1] : 0;
+    hostLogLine("discrete wire ends on spline " + std::to_string(made->spline) + ": fitting lines " +
+                lineIndexes(startLines) + " | " + lineIndexes(endLines) + ", splice " + std::to_string(spliceStart) +
+                " " + std::to_string(spliceEnd));
+    return made;
+}
+
+std::vector<int> GetConnectedRouteSegmentFromDefaultConfig(moFabricatedRoute_c* route, const sgPointHandle* connection,
+                                                           moFabRouteCompFactory_c* reference) {
+    // The route segments a fitting joins meet at the point it sits on.
+    std::vector<int> out;
+    if (!route || !reference || !reference->getComponent()) return out;
+    auto* fitting = reference->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))
+                        ? static_cast<moFabRouteFittingRef_c*>(reference)
+                        : nullptr;
+    const sgEntHandle* at = fitting ? fitting->getHandle() : nullptr;
+    if (at && at->isValid() && at->isPoint()) out.push_back(at->getIndex());
+    else if (connection && connection->isValid()) out.push_back(connection->getIndex());
+    return out;
 }
 
 int moFabricatedRoute_c::isEntityInDiscreteBundle(const sgEntHandle* entity) {

@@ -115,7 +115,7 @@ int sgEntHandle::getConstraintStatus() const {
     } else {
         return 0;
     }
-    return s >= 0 ? s : m.solveStatus;
+    return s >= 0 ? s : m.status();
 }
 
 int sgEntHandle::doDelete() {

@@ -737,12 +737,13 @@ void sgSketch::applyAxisDistanceDim(int i) {
 
 int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, double) {
     if (x) applyXform(*x);
-    if (status) *status = m->solveStatus;
-    return m->solveStatus == 3 ? 0 : 1;
+    const int answer = m->status();
+    if (status) *status = answer;
+    return answer == 3 ? 0 : 1;
 }
 
 int sgSketch::getConstrainedStatus() const {
-    return m->solveStatus;
+    return m->status();
 }
 
 void sgSketch::setSolveStatus(int status) {

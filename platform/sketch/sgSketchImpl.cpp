@@ -2,6 +2,7 @@
 // snapshots restore from.
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSolveStatusDefault.h"
 
 #include <algorithm>
 #include <cassert>
@@ -175,6 +176,19 @@ int impl::appendDim(const sgDimension_s& r) {
     if (journaling()) recordAppended(sDim, i);
     dims.push_back(r);
     return i;
+}
+
+namespace {
+// What a solve of a sketch nobody set a status for answers.
+int g_defaultSolveStatus = 0;
+}  // namespace
+
+void sg_SolveStatusFrom(int status) {
+    g_defaultSolveStatus = status;
+}
+
+int impl::status() const {
+    return solveStatus >= 0 ? solveStatus : g_defaultSolveStatus;
 }
 
 void impl::setStatus(int s) {

@@ -133,7 +133,8 @@ struct sgSketch::impl_s {
     std::vector<sgRelation_s> relations;
     std::vector<sgDimension_s> dims;
     int alive[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    int solveStatus = 0;
+    int solveStatus = -1;  // -1 until set: the process's (sg_SolveStatusFrom)
+    int status() const;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

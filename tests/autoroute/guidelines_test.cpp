@@ -10,6 +10,7 @@
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgConstraintType.h"
@@ -21,6 +22,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiRouteAppCtrl.h"
 
+#include <algorithm>
 #include <set>
 #include <type_traits>
 
@@ -601,6 +603,60 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     // group points.
     expectAt(pt(bundle.trunkEnd[0]).getPoint(), {0.01, 0.02 + 0.048, 0}, "trunk end A");
     expectAt(pt(bundle.trunkEnd[1]).getPoint(), {0.01, 1 - 0.02 - 0.048, 0}, "trunk end B");
+}
+
+// The wire merge looks beyond each end: the far stubs lead to a clip whose
+// other line is a line of a bundle of discrete wires. The lines at the clip
+// reach the route model with the bundle, and 48684 asks whether that side
+// is routed from them: Yes marks the side, No leaves both sides plain.
+TEST_F(bundleTest, WireMergeLooksBeyondTheFittingsAtItsEnds) {
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        build(tiedNone);
+        auto* list = new fromToWireList_t;
+        for (int i = 0; i < 2; ++i) {
+            auto* w = new fromToData_c;
+            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+            w->fromRef = L"J1", w->toRef = L"J2";
+            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
+            list->Add(w);
+        }
+        route()->setWireList(list, 1);
+        for (int i = 0; i < 2; ++i) {
+            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+        }
+        // The clip at the connection end of b[0]'s stub, a bundle line beyond.
+        const sgLineHandle stub0(sketch(), stubLine[b[0]]);
+        const int clipPoint = stub0.getStartPointHandle().isSame(pt(b[0])) ? stub0.getEndPointHandle().getIndex()
+                                                                           : stub0.getStartPointHandle().getIndex();
+        auto* clipComp = new moComponent_c(CString(L"Clip1"), CString(L"C:\\library\\clip.qmlprt"));
+        owned.emplace_back(clipComp);
+        auto* clip = new moFabRouteFittingRef_c(route(), clipComp);
+        clip->setHandle(new sgEntHandle(sketch(), clipPoint, sgEntHandle::typePoint));
+        route()->addFitting(clip);
+        const int beyond = line(clipPoint, point(0, 1.3, 0));
+        route()->getDiscreteWire()->addLineBundle({beyond});
+
+        messageBoxResponder_c::get().queueAnswer(answer);
+        const int asked = logCount("message box 48684");
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        EXPECT_EQ(logCount("message box 48684") - asked, 1);
+        ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
+        const auto& bundle = route()->getDiscreteWire()->bundles().front();
+        EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
+        // Nothing beyond the start side; the clip's two lines at the end side,
+        // the stub's first as the clip's lines come.
+        const int first = std::min(stubLine[b[0]], beyond), second = std::max(stubLine[b[0]], beyond);
+        EXPECT_TRUE(logged("discrete wire ends on spline " + std::to_string(bundle.spline) + ": fitting lines none | " +
+                           std::to_string(first) + "," + std::to_string(second) + ", splice 0 " +
+                           (answer == IDYES ? "1" : "0")));
+        startAfresh();
+    }
 }
 
 // A cable with three stub ends: its first guideline goes into the bundle,

@@ -1077,9 +1077,10 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
 // on: each branch keeps its stub at the flange and gets one spline, tangent
 // to the stub where they meet; the junction leaves its place, its members
 // now on the splines; picked with "fixed", the branch with a fixed length
-// keeps its record and callout. The tube variant cuts the short branch's
-// flange line in the middle, the flange keeping the half at it as its
-// dimensioned stub, and its junction moves too.
+// keeps its record and callout, and solved fully defined each spline keeps
+// its driving length dimension through save and reopen. The tube variant
+// cuts the short branch's flange line in the middle, the flange keeping the
+// half at it as its dimensioned stub, and its junction moves too.
 TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     runResult_s r = runExample("reuse-bend", "bend-branches.script", (m_tmp / "bend"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
@@ -1092,6 +1093,26 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     EXPECT_NE(r.out.find("route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_TRUE(hasLine(r.out, "route segment single split line 10 at point 10 new line 11"));
     EXPECT_TRUE(hasLine(r.out, "callout Fixed length segment: 1 = 0.97583718"));
+    auto times = [](const std::string& text, const std::string& line) {
+        const auto lines = linesOf(text);
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    // The sketch as the copies start out, before any spline.
+    EXPECT_EQ(times(r.out,
+                    "route sketch Branch Run: 12 points, 11 lines, 0 arcs, 0 splines, 0 relations, "
+                    "0 dimensions, digest ff261df5"),
+              3);
+    // Reopened, before and after the rebuild: the pipe copy's four length
+    // dimensions are still there.
+    const std::string kept =
+        "route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines, 4 relations, 4 dimensions, digest 58f85249";
+    const size_t reopened = r.out.rfind("document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
+    ASSERT_NE(reopened, std::string::npos);
+    EXPECT_EQ(times(r.out.substr(reopened), kept), 2);
+    // Its segments hold their splines, so the rebuild finds every fixed
+    // length as it was set.
+    EXPECT_EQ(r.out.find("message box 29560", reopened), std::string::npos);
+    EXPECT_NE(r.out.find("route rebuilt", reopened), std::string::npos);
 
     const fs::path folder = m_tmp / "bend" / "bend-branches" / "examples" / "reuse-bend";
     const nlohmann::json copy = nlohmann::json::parse(readAll(folder / "BranchRun-A.qmlasm"));
@@ -1139,7 +1160,9 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(fixed[0]["segments"][0][0].get<int>(), 1);
         if (doc == &copy) EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
         else EXPECT_EQ(fixed[0]["segments"][0][1].get<double>(), 0.0);
-        EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1]]"));
+        // The Flange1 branch: its stub line 2 and the spline that took the
+        // place of its middle, both in segment 1.
+        EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1], [0, 1, 3]]"));
     }
     // The tube copy: Flange4 (point 11) keeps the half of its line next to
     // it, from (0.025, -0.55) on, with a length dimension of that half.
@@ -1162,6 +1185,21 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(dims, 1);
     }
     EXPECT_EQ(stubs, 1);
+    // Each spline's live length dimensions: one driving in the pipe copy,
+    // none in the tube copy (without "fixed" they are released again).
+    auto splineLengthDims = [](const nlohmann::json& doc, size_t spline) {
+        int n = 0;
+        for (const nlohmann::json& d : doc["routeSketch"]["dimensions"])
+            if (!d.contains("deleted") && d["kind"].get<int>() == 2 && d["driving"].get<int>() == 1 &&
+                d["entities"] == nlohmann::json::parse("[[3, " + std::to_string(spline) + "]]"))
+                ++n;
+        return n;
+    };
+    for (size_t i = 0; i < copy["routeSketch"]["splines"].size(); ++i) {
+        if (copy["routeSketch"]["splines"][i].is_null()) continue;
+        EXPECT_EQ(splineLengthDims(copy, i), 1) << "pipe spline " << i;
+    }
+    for (size_t i = 0; i < tube["routeSketch"]["splines"].size(); ++i) EXPECT_EQ(splineLengthDims(tube, i), 0);
     // The copy made while every spline was refused keeps the source's eleven
     // lines and no spline; every point is still joined to the rest.
     const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));

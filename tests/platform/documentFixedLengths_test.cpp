@@ -9,6 +9,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
+#include "sketch/sgEntHandle.h"
 #include "support/hostFixture.h"
 #include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
@@ -85,6 +86,57 @@ TEST_F(hostFixture, FixedLengthsSurviveSaveCloseAndOpen) {
         EXPECT_EQ(p->fixedLengthRecordId(), e.record) << e.segment;
     }
     EXPECT_EQ(route->unusedFixedLengthId(), 3);
+}
+
+// A spline that took a segment's middle belongs to the segment after a
+// reopen: the segment's length counts it, and a fixed length set to that
+// length still holds.
+TEST_F(hostFixture, SplineKeepsItsRouteSegmentThroughSaveAndOpen) {
+    writeFile(L"C:\\plant\\top.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm",
+              R"({"type":"assembly","routeAssembly":true,"routeType":2,
+      "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+      "routeSketch":{"points":[{"at":[0,0,0]},{"at":[1,0,0]},{"at":[1,1,0]}],
+                     "lines":[{"from":0,"to":1}],
+                     "splines":[{"points":[1,2]}]},
+      "routeSegments":[[0,4],[0,4,3]]})");
+    auto* top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    const double whole = route->getPropertySketchMap()->getRouteSegmentLength(4, 0.0);
+    EXPECT_GT(whole, 1.0 + 1.0 - 1e-9) << "the line and the spline";
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_DOUBLE_EQ(route->getPropertySketchMap()->getRouteSegmentLength(4, 0.0), whole);
+    const sgEntHandle spline(route->getRouteSketch(), 0, sgEntHandle::typeSpline);
+    moBaseRouteProperty_c* p = route->getPropertySketchMap()->getProperty(&spline);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->routeSegmentId(), 4u);
+
+    // An entry naming no line, arc or spline refuses the file.
+    struct case_s {
+        const char* segments;
+        const char* why;
+    } const bad[] = {
+        {"[[0,4,2]]", "a route segment names no route line"},
+        {"[[0,4,5]]", "a route segment names no route line, arc or spline"},
+        {"[[0,4,\"x\"]]", "a route segment must be [line index, segment id]"},
+    };
+    for (const case_s& c : bad) {
+        writeFile(L"C:\\plant\\bad.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+      "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+      "routeSketch":{"points":[{"at":[0,0,0]},{"at":[1,0,0]}],"lines":[{"from":0,"to":1}]},
+      "routeSegments":)" + std::string(c.segments) +
+                                                "}");
+        docData_s out;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\bad.qmlasm", &out, &why)) << c.segments;
+        EXPECT_EQ(why, c.why) << c.segments;
+    }
 }
 
 TEST_F(hostFixture, MalformedFixedLengthsRefuseTheFile) {

@@ -3,6 +3,7 @@
 // joining points.
 #include "geom/mgXform.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSolveStatusDefault.h"
 #include "sketchSupport.h"
 
 #include <algorithm>
@@ -389,4 +390,26 @@ TEST(sketch, ASolveWithATransformMovesTheWholeSketch) {
     int index = -1;
     EXPECT_EQ(c.sk.pointExists({0, 1, 2}, &index), 1);
     EXPECT_EQ(index, c.p1);
+}
+
+// The solver's answer for the whole process: a sketch whose status no one
+// set answers it, one whose status was set keeps its own.
+TEST(sketch, ProcessSolveStatusAnswersForSketchesWithoutTheirOwn) {
+    sgSketch free, held;
+    held.setSolveStatus(2);
+    const sgPointHandle p(&free, permanentPoint(free, 0, 0, 0));
+    struct case_s {
+        int process, freeAnswer, heldAnswer;
+    } cases[] = {{0, 0, 2}, {1, 1, 2}, {3, 3, 2}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.process);
+        sg_SolveStatusFrom(c.process);
+        int status = -1;
+        EXPECT_EQ(free.update(nullptr, &status), c.freeAnswer == 3 ? 0 : 1);
+        EXPECT_EQ(status, c.freeAnswer);
+        EXPECT_EQ(free.getConstrainedStatus(), c.freeAnswer);
+        EXPECT_EQ(p.getConstraintStatus(), c.freeAnswer);
+        EXPECT_EQ(held.getConstrainedStatus(), c.heldAnswer);
+    }
+    sg_SolveStatusFrom(0);
 }

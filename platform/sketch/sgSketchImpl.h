@@ -131,6 +131,9 @@ struct sgSketch::impl_s {
     std::vector<sgDimension_s> dims;
     int alive[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int solveStatus = 0;
+    // The bend radius each lightweight routing spline was made with, by
+    // spline index; a slot made again as a plain spline drops its entry.
+    std::unordered_map<int, double> lwsBendRadius;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

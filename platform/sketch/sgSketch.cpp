@@ -111,13 +111,14 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
     r.end = pts.back();
     r.pts = pts;
     int i = m->appendEnt(sgEntHandle::typeSpline, r);
+    m->lwsBendRadius.erase(i);
     for (size_t k = 0; k < pts.size(); ++k)
         m->addUse(pts[k], {sgEntHandle::typeSpline, i, k == 0 || k + 1 == pts.size() ? 0 : 1});
     return i;
 }
 
 int sgSketch::addLightWeightSpline(const std::vector<mgPoint_c>& positions, const std::vector<mgVector_c>& tangents,
-                                   double, double, int* splineIndex) {
+                                   double, double bendRadius, int* splineIndex) {
     if (positions.size() < 2) return 0;
     for (const auto& p : positions)
         if (!finite(p)) return 0;
@@ -132,6 +133,7 @@ int sgSketch::addLightWeightSpline(const std::vector<mgPoint_c>& positions, cons
     sgSplineHandle sp(this, i);
     sp.makeSelfPermanent();
     m->setFlag(sp, impl::fLwsRouting, true);
+    m->lwsBendRadius[i] = bendRadius;
     if (tangents.size() > 0 && !tangents[0].isZero())
         sp.addTangencyCondition(sgPointHandle(this, pts.front()), tangents[0]);
     if (tangents.size() > 1 && !tangents[1].isZero())

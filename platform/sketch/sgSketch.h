@@ -71,8 +71,9 @@ public:
     // the sketch cannot make; 0 refuses none.
     void setRefusedSpline(int nth) { m_refusedSpline = nth; }
     // A spline through new points at the given positions, with optional end
-    // tangents (tangents[0] start, tangents[1] end; zero for none). The two
-    // numbers are the host's and not used. 1 done, *splineIndex set.
+    // tangents (tangents[0] start, tangents[1] end; zero for none). The first
+    // number is the host's and not used; the spline keeps the bend radius.
+    // 1 done, *splineIndex set.
     int addLightWeightSpline(const std::vector<mgPoint_c>& points, const std::vector<mgVector_c>& tangents, double,
                              double, int* splineIndex);
     // Rounds the corner between two lines that share an end point: both lines

@@ -135,6 +135,9 @@ struct sgSketch::impl_s {
     int alive[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int solveStatus = -1;  // -1 until set: the process's (sg_SolveStatusFrom)
     int status() const;
+    // The bend radius each lightweight routing spline was made with, by
+    // spline index; a slot made again as a plain spline drops its entry.
+    std::unordered_map<int, double> lwsBendRadius;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

@@ -73,4 +73,7 @@ public:
     // itself, as at a junction).
     int getIsLWSRoutingSpline() const;
     int setIsLWSRoutingSpline(int on);
+    // The bend radius a lightweight routing spline was made with; 0.0 for
+    // any other spline.
+    double getLWSBendRadius() const;
 };

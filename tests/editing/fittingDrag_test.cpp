@@ -13,6 +13,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
@@ -350,6 +351,7 @@ protected:
         first = sgLineHandle(sketch(), line(a, m));
         second = sgLineHandle(sketch(), line(m, b));
         valve = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+        valveComponent = valve->getComponent();
         c = std::make_unique<rouiFittingTranslationCustomisation_c>(owner());
         c->setDocument(top());
         unsigned id = 0;
@@ -359,6 +361,7 @@ protected:
     int a = -1, m = -1;
     sgLineHandle first, second;
     moFabRouteInLineFittingRef_c* valve = nullptr;
+    moComponent_c* valveComponent = nullptr;
     std::unique_ptr<rouiFittingTranslationCustomisation_c> c;
 };
 }  // namespace
@@ -368,15 +371,26 @@ protected:
 // proposal handed back. A step past the far end of the valve's line is
 // refused unless a display dimension is on the valve's point; a stop
 // relation (collinear or parallel, in force, its flag set) on that line
-// refuses a step longer than what is left to its end.
+// refuses a step longer than what is left to its end; a relation whose
+// first entity is external holds its second. A driving valve is driving
+// again after its step, kept or refused.
 TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
-    enum stop_e { none, collinear, parallel, collinearUnflagged, collinearNotInForce };
+    enum stop_e {
+        none,
+        collinear,
+        parallel,
+        collinearUnflagged,
+        collinearNotInForce,
+        externalThenFirst,
+        externalThenSecond
+    };
     struct case_s {
         const char* name;
         mgVector_c step;
         stop_e stop;
         bool dimension;
         bool kept;
+        bool driving = false;
     };
     const case_s cases[] = {
         {"along the line", {0.1, 0, 0}, none, false, true},
@@ -388,12 +402,24 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
         {"beyond a parallel stop", {-0.6, 0, 0}, parallel, false, false},
         {"beyond a relation without the stop flag", {-0.6, 0, 0}, collinearUnflagged, false, true},
         {"beyond a stop not in force", {-0.6, 0, 0}, collinearNotInForce, false, true},
+        {"beyond a stop from an external line", {-0.6, 0, 0}, externalThenFirst, false, false},
+        {"a stop from an external line on the other line", {-0.6, 0, 0}, externalThenSecond, false, true},
+        {"along the line, driving", {0.1, 0, 0}, none, false, true, true},
+        {"past the far end, driving", {-1.5, 0, 0}, none, false, false, true},
+        {"beyond a collinear stop, driving", {-0.6, 0, 0}, collinear, false, false, true},
     };
     for (const case_s& t : cases) {
         SCOPED_TRACE(t.name);
         SetUp();
         build();
-        if (t.stop != none) {
+        if (t.stop == externalThenFirst || t.stop == externalThenSecond) {
+            // The clamp's axis on the run, before the run's start.
+            sgLineHandle axis(sketch(), sketch()->addExternalLine(mgPoint_c(-3, 0, 0), mgPoint_c(-2, 0, 0)));
+            ASSERT_EQ(
+                sketch()->addConstraint(sgConstraintCollinear, &axis, t.stop == externalThenFirst ? &first : &second),
+                1);
+            sketch()->setRelationStopRoutingFlipping(sketch()->relationCount() - 1, true);
+        } else if (t.stop != none) {
             ASSERT_EQ(sketch()->addConstraint(t.stop == parallel ? sgConstraintParallel : sgConstraintCollinear, &first,
                                               &second),
                       1);
@@ -405,10 +431,15 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
             sgPointHandle pa(sketch(), a), pm(sketch(), m);
             sketch()->addDisplayDim(sgDimension_s::distance, &pa, &pm, 1.0, 0, mgPoint_c(0.5, 0.1, 0));
         }
+        if (t.driving) valve->makeDriving();
         const std::string before = digest();
         const mgXform_c proposal = mgXform_c::translation(t.step);
         mgXform_c handedBack = proposal;
         c->updateDragXform(handedBack);
+        // A refused step puts copies of the route's fittings back.
+        moFabRouteCompFactory_c* now = route()->getFittingOfReference(valveComponent);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->isDrivingFitting(), t.driving ? 1 : 0);
         if (t.kept) {
             EXPECT_TRUE(at().isSame(mgPoint_c(1, 0, 0) + t.step, 1e-12));
             EXPECT_TRUE(handedBack.equals(mgXform_c::translation(t.step), 1e-12));
@@ -447,6 +478,18 @@ TEST_F(fittingTranslationTest, TurnNoDocumentOrUnboundFittingChangeNothing) {
     unbound.updateDragXform(step);
     EXPECT_TRUE(step.equals(mgXform_c::translation({0.1, 0, 0}), -1.0));
     EXPECT_EQ(digest(), before);
+    // Released unbound, there is nothing to roll back: the host's transform
+    // stands.
+    EXPECT_EQ(unbound.applyFinalXform(step), 1);
+    EXPECT_EQ(unbound.isSketchChanged(), 0);
+    EXPECT_EQ(digest(), before);
+
+    // A valve that has lost its route point stays where it is.
+    valve->setHandle(nullptr);
+    step = mgXform_c::translation({0.1, 0, 0});
+    c->updateDragXform(step);
+    EXPECT_TRUE(step.equals(mgXform_c(), -1.0));
+    EXPECT_EQ(digest(), before);
 }
 
 // The release keeps the steps when it ends on the transform last handed
@@ -470,7 +513,37 @@ TEST_F(fittingTranslationTest, ReleaseKeepsOrRollsBackTheLastStep) {
                                   : t.same     ? last
                                                : mgXform_c::translation({0.3, 0, 0});
         EXPECT_EQ(c->applyFinalXform(release), t.same ? 1 : 0) << t.steps << t.same;
+        // Kept steps leave the route to be updated at the drag's end.
+        EXPECT_EQ(c->isSketchChanged(), t.same ? 1 : 0) << t.steps << t.same;
         EXPECT_TRUE(at().isSame(mgPoint_c(t.endsAt, 0, 0), 1e-12)) << t.steps << t.same;
+        c.reset();
+        TearDown();
+    }
+}
+
+// A kept step moves the valve's route point to where the proposal carries
+// it and marks the tubes at that point for regeneration. The host is told
+// to move the valve by as much as its route point moved, or, for a fitting
+// that does not go with its route point, by its own proposal (here with a
+// turn in it).
+TEST_F(fittingTranslationTest, HostMovesTheValveByItsRoutePointOrByItsOwnProposal) {
+    for (int moves : {1, 0}) {
+        SCOPED_TRACE(moves);
+        SetUp();
+        build();
+        auto* tube = new moFabRouteTubeRef_c(route(), nullptr, {first});
+        route()->addTube(tube);
+        valve->setMovesWithRoutePoint(moves);
+        const mgXform_c proposal = mgXform_c::rotation({0, 0, 1}, 0.1) * mgXform_c::translation({0.1, 0.05, 0});
+        const mgPoint_c target = mgPoint_c(1, 0, 0) * proposal;
+        mgXform_c handedBack = proposal;
+        c->updateDragXform(handedBack);
+        EXPECT_TRUE(at().isSame(target, 1e-12));
+        EXPECT_EQ(tube->getRegenerate(), 1);
+        EXPECT_TRUE(handedBack.equals(moves ? mgXform_c::translation(target - mgPoint_c(1, 0, 0)) : proposal, 1e-12));
+        EXPECT_EQ(c->applyFinalXform(handedBack), 1);
+        EXPECT_EQ(c->isSketchChanged(), 1);
+        EXPECT_TRUE(at().isSame(target, 1e-12));
         c.reset();
         TearDown();
     }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A harness route: clamps whose axes the route sketch holds as external
@@ -390,6 +391,10 @@ TEST_F(flipTest, CollinearSplineGainsAPointSideways) {
 }
 
 TEST_F(flipTest, LightweightSplineIsReplaced) {
+    // The new spline bends no tighter than the clip line allows.
+    auto* p = new moBaseRouteProperty_c();
+    p->setMinBendRadius(0.015);
+    route()->getPropertySketchMap()->setProperty(sgLineHandle(sketch(), L), p);
     int made = -1;
     ASSERT_TRUE(sketch()->addLightWeightSpline({mgPoint_c(-0.1, 0.05, 0), mgPoint_c(0, 0, 0)}, {}, 0, 0, &made));
     sgSplineHandle lw(sketch(), made);
@@ -401,6 +406,7 @@ TEST_F(flipTest, LightweightSplineIsReplaced) {
     sgSplineHandle fresh = sketch()->splineBegin();
     EXPECT_TRUE(fresh.getIsLWSRoutingSpline());
     EXPECT_TRUE(fresh.getStartPoint().isSame(mgPoint_c(0.02, 0, 0)));
+    EXPECT_EQ(fresh.getLWSBendRadius(), 0.015);
 }
 
 TEST_F(flipTest, ABundleFlipsOnceAndARefusedLineChangesNothing) {
@@ -414,6 +420,80 @@ TEST_F(flipTest, ABundleFlipsOnceAndARefusedLineChangesNothing) {
     sgLineHandle bad(sketch(), 999);
     EXPECT_EQ(doc->iFlipSplineAtClip(&bad, false), 0);
     EXPECT_EQ(doc->iFlipSplineAtClip(nullptr, false), 0);
+}
+
+// The flip command pushes its one undo step first, also when nothing is
+// then flipped; undoing it changes nothing.
+TEST_F(flipTest, CommandPushesItsUndoStepAlsoWhenNothingFlips) {
+    arriving(false);
+    for (bool selected : {false, true}) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        // A construction line selected is passed over.
+        if (selected) selectSegment(sgLineHandle(sketch(), line(point(0, 1, 0), point(0.02, 1, 0), 1)));
+        const std::string shown = digest();
+        const int steps = top()->getUndoStack()->size();
+        doc->flipSplinePassingThroughClip();
+        EXPECT_EQ(top()->getUndoStack()->size(), steps + 1) << selected;
+        EXPECT_EQ(digest(), shown) << selected;
+        ASSERT_TRUE(top()->getUndoStack()->pop());
+        EXPECT_EQ(digest(), shown) << selected;
+    }
+}
+
+// A clip line that is missing, not in a sketch or construction geometry is
+// refused and the spline at it stays as it was.
+TEST_F(flipTest, RefusedClipLinesChangeNothing) {
+    const int c0 = point(0, 0.5, 0);
+    const sgLineHandle construction(sketch(), line(c0, point(0.02, 0.5, 0), 1));
+    spline3(mgPoint_c(-0.1, 0.55, 0), mgPoint_c(-0.05, 0.51, 0), c0);
+    const std::string before = digest();
+    const sgLineHandle missing(sketch(), 999), outside;
+    for (const sgLineHandle* l : {static_cast<const sgLineHandle*>(nullptr), &missing, &outside, &construction}) {
+        EXPECT_EQ(doc->iFlipSplineAtClip(l, true), 0);
+        EXPECT_EQ(digest(), before);
+    }
+}
+
+// Flipping a bundle flips the spline at each of its lines once, without the
+// bend-radius repair, lists each line as done, and finishes the bundle's
+// wire data.
+TEST_F(flipTest, ABundleFlipsEachLineOnceWithoutRepair) {
+    const int q0 = point(0, 0.01, 0);
+    const int L2 = line(q0, point(0.02, 0.01, 0));
+    route()->getDiscreteWire()->addLineBundle({L, L2});
+    std::vector<sgSplineHandle> splines;
+    for (auto [near, y] : {std::pair{ps, 0.0}, std::pair{q0, 0.01}}) {
+        sgSplineHandle h(sketch(), spline3(mgPoint_c(-0.1, y + 0.05, 0), mgPoint_c(-0.05, y + 0.01, 0), near));
+        h.addTangencyCondition(sgPointHandle(sketch(), near), mgVector_c(1, 0, 0));
+        // A spline the repair would reshape.
+        auto* p = new moBaseRouteProperty_c();
+        p->setValue(moBaseRouteProperty_c::valBendRadius, 1.0);
+        p->setMinBendRadius(1.0);
+        route()->getPropertySketchMap()->setProperty(h, p);
+        splines.push_back(h);
+    }
+    for (bool command : {true, false}) {
+        SCOPED_TRACE(command);
+        log().clear();
+        std::vector<int> done;
+        if (command) {
+            top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+            selectSegment(sgLineHandle(sketch(), L));
+            selectSegment(sgLineHandle(sketch(), L2));
+            doc->flipSplinePassingThroughClip();
+        } else {
+            const sgLineHandle lh(sketch(), L2);
+            doc->prepareWireDataThroughClip(&lh, &done);
+            EXPECT_EQ(done, (std::vector<int>{L2, L}));
+        }
+        // Flipped once from the lines' starts: at their ends; a second time: back.
+        const double x = command ? 0.02 : 0.0;
+        EXPECT_TRUE(splines[0].getEndPoint().isSame(mgPoint_c(x, 0, 0)));
+        EXPECT_TRUE(splines[1].getEndPoint().isSame(mgPoint_c(x, 0.01, 0)));
+        EXPECT_EQ(logCount("discrete wire data prepared lines 2"), 1);
+        EXPECT_EQ(logCount("discrete wire data finished"), 1);
+        EXPECT_EQ(logCount("bend radius "), 0);
+    }
 }
 
 // The point that came next to the clip before the flip goes when it lies
@@ -439,19 +519,27 @@ TEST_F(flipTest, InteriorPointNearTheNewEndGoes) {
 }
 
 // A selected point flips the one route line it ends; a point two route
-// lines share flips nothing.
+// lines share flips nothing; a clamp's external axis at the point is not a
+// route line.
 TEST_F(flipTest, SelectedPointFlipsItsOnlyLine) {
-    for (bool shared : {false, true}) {
-        const double y = shared ? 2 : 1;
-        const int near = point(0, y, 0), far = point(0.02, y, 0);
+    enum other_e { alone, routeLine, externalAxis };
+    for (other_e other : {alone, routeLine, externalAxis}) {
+        const double y = 1 + other;
+        const int near = point(0, y, 0);
+        // The far end is the clamp axis's end when the axis is there.
+        const int far = other == externalAxis
+                            ? sgLineHandle(sketch(), clamp(L"Clamp", mgPoint_c(0.02, y, 0), mgPoint_c(0.05, y, 0)))
+                                  .getStartPointHandle()
+                                  .getIndex()
+                            : point(0.02, y, 0);
         sgLineHandle lh(sketch(), line(near, far));
         sgSplineHandle h(sketch(), spline3(mgPoint_c(-0.1, y + 0.05, 0), mgPoint_c(-0.05, y + 0.01, 0), near));
         h.addTangencyCondition(sgPointHandle(sketch(), near), mgVector_c(1, 0, 0));
-        if (shared) line(far, point(0.05, y, 0));
+        if (other == routeLine) line(far, point(0.05, y, 0));
         top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
         selectPoint(far);
         doc->flipSplinePassingThroughClip();
-        EXPECT_EQ(h.getEndPoint().isSame(mgPoint_c(0.02, y, 0)), !shared) << shared;
+        EXPECT_EQ(h.getEndPoint().isSame(mgPoint_c(0.02, y, 0)), other != routeLine) << other;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
+#include "app/uiEnvironment.h"
 #include "editing/rtuiRepairRouteCmd.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -26,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Route splines tighter than the route allows: checked and repaired.
@@ -104,25 +106,45 @@ TEST_F(bendRadiusTest, WithoutRadiiTheLargerOfHalfTheDiameterAndTheRouteMinimumD
     // one below is not. Half the diameter and the route's minimum bend
     // radius (here the segment's bend radius) make the threshold together,
     // as 40 mm and 15 mm make 20 mm.
+    // With the environment's check set to the route contents, the route's
+    // minimum is the contents' (the segment's minimum bend radius) instead.
     struct case_s {
         double halfDiameter, routeMinimum;  // times r
         bool fault;
+        int contentsCheck = 0;
+        double contentsMinimum = 1.2;  // times r
     };
-    for (const case_s& k :
-         {case_s{1.1, 0.75, true}, case_s{0.75, 1.1, true}, case_s{0.75, 0.9, false}, case_s{1.0, 0.5, true}}) {
+    for (const case_s& k : {case_s{1.1, 0.75, true}, case_s{0.75, 1.1, true}, case_s{0.75, 0.9, false},
+                            case_s{1.0, 0.5, true}, case_s{0.75, 0.9, true, 1}, case_s{0.75, 1.1, false, 1, 0.9}}) {
+        uiEnvironment_c::get()->setRouteMBRadCheckStatus(k.contentsCheck);
         sgSplineHandle s(sketch(), hump(0.3));
         const double r = minRadius(s);
         auto* p = new moBaseRouteProperty_c();
         p->setValue(moBaseRouteProperty_c::valDiameter, 2 * k.halfDiameter * r);
         p->setValue(moBaseRouteProperty_c::valBendRadius, k.routeMinimum * r);
-        // A fault is corrected to the segment's allowed radius: above r.
-        p->setMinBendRadius(1.2 * r);
+        // A fault is corrected to the segment's allowed radius, the larger
+        // of the two minimums: above r.
+        p->setMinBendRadius(k.contentsMinimum * r);
         route()->getPropertySketchMap()->setProperty(s, p);
         std::vector<double> none;
         const auto before = points(s);
         correct({s}, &none);
-        EXPECT_EQ(points(s) != before, k.fault) << k.halfDiameter << " " << k.routeMinimum;
+        EXPECT_EQ(points(s) != before, k.fault) << k.halfDiameter << " " << k.routeMinimum << " " << k.contentsCheck;
     }
+    uiEnvironment_c::get()->setRouteMBRadCheckStatus(0);
+}
+
+// A route document without a route model corrects nothing and answers 0.
+TEST_F(bendRadiusTest, WithoutARouteModelNothingIsCorrected) {
+    sgSplineHandle s(sketch(), hump(0.3));
+    const auto before = points(s);
+    uiRouteFab_c unbound(nullptr, top());
+    suObList list;
+    list.AddTail(&s);
+    std::vector<double> radii = {minRadius(s) * 2};
+    EXPECT_EQ(unbound.correctMinBendRadiusFaultsForGivenEntities(&list, &radii), 0);
+    EXPECT_EQ(points(s), before);
+    EXPECT_EQ(logCount("bend radius"), 0);
 }
 
 TEST_F(bendRadiusTest, NothingSelectedIsTold) {
@@ -225,6 +247,28 @@ TEST_F(bendRadiusTest, RepairClosesThePageInTheWayAndStartsFromAContourAlone) {
         uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
         frame->resetDVE();
     }
+}
+
+// The repair command takes the selected segments the last selected first,
+// each with its own allowed radius.
+TEST_F(bendRadiusTest, RepairTakesTheLastSelectedFirst) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgSplineHandle first(sketch(), hump(0.3)),
+        second(sketch(), spline(point(0, 2, 0), point(0.5, 2.3, 0), point(1, 2, 0)));
+    const double r = minRadius(first);
+    for (auto [s, factor] : {std::pair{first, 2.0}, std::pair{second, 3.0}}) {
+        auto* p = new moBaseRouteProperty_c();
+        p->setMinBendRadius(factor * r);
+        route()->getPropertySketchMap()->setProperty(s, p);
+        top()->getSelectionMan()->submit(new uoSelSketchSegment_c(s), 1, 0);
+    }
+    doc->checkContoursForBendRadius();
+    uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_TRUE(cmd->IsKindOf(RUNTIME_CLASS(rtuiRepairRouteCmd_c)));
+    const std::vector<double> want = {route()->allowedBendRadius(&second, 0), route()->allowedBendRadius(&first, 0)};
+    EXPECT_EQ(static_cast<rtuiRepairRouteCmd_c*>(cmd)->getAllowedRadii(), want);
+    EXPECT_NE(want[0], want[1]);
 }
 
 // The application's correction flag is 1 while the corrector runs, then 1

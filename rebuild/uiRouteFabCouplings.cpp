@@ -2,7 +2,6 @@
 #include "app/CAmApp.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "geom/mgXform.h"
-#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -19,6 +18,8 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiDocTemplate.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSuppressionStateSetter.h"
 #include "win/files.h"
 
 #include <cmath>
@@ -103,6 +104,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!route || !map || !sk) return;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     // The runs that take couplings.
     std::vector<run_s> runs;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
@@ -142,10 +144,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                     // addition pass puts a new one at this break.
                     break;
                 }
-                if (c->isLightWeightComponent(1)) {
-                    c->setLightWeight(0);
-                    hostLogLine("component resolved " + toUtf8(c->name().str()));
-                }
+                uoSuppressionStateSetter_c::autoResolveLightWeight(top ? top->getModel() : nullptr, c);
                 syncConfiguration(route, c, r.config);
                 AlignCouplingToPipe(c, r.end - r.start, p);
                 // A coupling filed elsewhere goes into the line's spool.

@@ -3,7 +3,6 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
-#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -19,6 +18,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSuppressionStateSetter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,8 +234,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 }
 
 void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
-    moComponent_c* comp = ref ? ref->getComponent() : nullptr;
-    if (!comp || !comp->isLightWeightComponent(1)) return;
-    comp->setLightWeight(0);
-    hostLogLine("component resolved " + toUtf8(comp->name().str()));
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uoSuppressionStateSetter_c::autoResolveLightWeight(top ? top->getModel() : nullptr,
+                                                       ref ? ref->getComponent() : nullptr);
 }

@@ -8,11 +8,11 @@
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeFileHelpers.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
@@ -79,11 +79,14 @@ double startGap(moFabricatedRoute_c* route, const sgLineHandle& line, const moBa
     return gaps.front().gap * gaps.front().factor;
 }
 
-// The coupling file of a line: the property's part file when it exists,
-// else that name in the route library.
+// The coupling file of a line: the property's coupling part when that file
+// exists, else that name in the route library folder; empty when neither.
 CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p) {
-    CString folder = route->changeFittingFileNameToFullPath(p->couplingFolder());
-    return moRouteLibrary_c::findPart(folder, p->diameter(), 0.0);
+    const CString& name = p->couplingPartFileName();
+    if (name.IsEmpty()) return CString();
+    if (fileExists(name)) return name;
+    const CString inLibrary = route->changeFittingFileNameToFullPath(name);
+    return fileExists(inLibrary) ? inLibrary : CString();
 }
 
 // The coupling's model shows the property's configuration (names compared
@@ -121,8 +124,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
         double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
         r.end = r.start + r.dir * len;
         r.file = couplingFile(route, r.property);
-        if (const moRouteLibrary_c::part_s* part = r.file.IsEmpty() ? nullptr : moRouteLibrary_c::part(r.file))
-            moRouteLibrary_c::number(part->props, L"Coupling Length", &r.coupling);
+        r.coupling = r.property->couplingLength();
         r.gap = startGap(route, h, r.property);
         r.config = r.property->couplingConfiguration();
         r.spool = r.property->spoolName();

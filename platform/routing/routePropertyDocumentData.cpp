@@ -29,6 +29,9 @@ const textField_s kTexts[] = {
     {"configuration", &moBaseRouteProperty_c::configurationName, &moBaseRouteProperty_c::setConfigurationName},
     {"elbowFolder", &moBaseRouteProperty_c::elbowFolder, &moBaseRouteProperty_c::setElbowFolder},
     {"couplingFolder", &moBaseRouteProperty_c::couplingFolder, &moBaseRouteProperty_c::setCouplingFolder},
+    {"couplingPart", &moBaseRouteProperty_c::couplingPartFileName, &moBaseRouteProperty_c::setCouplingPartFileName},
+    {"couplingConfiguration", &moBaseRouteProperty_c::couplingConfiguration,
+     &moBaseRouteProperty_c::setCouplingConfiguration},
     {"bendPart", &moBaseRouteProperty_c::bendPartFileName, &moBaseRouteProperty_c::setBendPartFileName},
     {"bendConfiguration", &moBaseRouteProperty_c::bendConfiguration, &moBaseRouteProperty_c::setBendConfiguration},
     {"secondPart", &moBaseRouteProperty_c::secondPartFileName, &moBaseRouteProperty_c::setSecondPartFileName},
@@ -60,6 +63,7 @@ const lengthField_s kLengths[] = {
     {"nominalSize", &moBaseRouteProperty_c::nominalSize, &moBaseRouteProperty_c::setNominalSize},
     {"innerDiameter", &moBaseRouteProperty_c::innerDiameter, &moBaseRouteProperty_c::setInnerDiameter},
     {"minBendRadius", &moBaseRouteProperty_c::minBendRadius, &moBaseRouteProperty_c::setMinBendRadius},
+    {"couplingLength", &moBaseRouteProperty_c::couplingLength, &moBaseRouteProperty_c::setCouplingLength},
 };
 
 bool fail(std::string* why, const std::string& w) {

@@ -7,6 +7,7 @@
 //                                "stubLength": R, "minLength": R, "maxLength": R, "weight": R},
 //                     "spec": T, "routeString": T, "pipe": T, "componentId": T, "configuration": T,
 //                     "elbowFolder": T, "couplingFolder": T, "stockLengths": B,
+//                     "couplingPart": T, "couplingConfiguration": T, "couplingLength": R,
 //                     "bendPart": T, "bendConfiguration": T, "bendKind": N, "bendRadiusNominal": B,
 //                     "nominalSize": R, "innerDiameter": R, "minBendRadius": R,
 //                     "secondPart": T, "useSecondPart": B, "secondConfiguration": T,

@@ -62,6 +62,9 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     next->setElbowFolder(CString(L"Piping\\Elbows"));
     next->setCouplingFolder(CString(L"Piping\\Couplings"));
     next->setUsesStockLength(1);
+    next->setCouplingPartFileName(CString(L"Piping\\Couplings\\coupling NPS 3.qmlprt"));
+    next->setCouplingConfiguration(CString(L"Class 3000"));
+    next->setCouplingLength(0.016);
     map->setDefaultProperty(next);
     // Every reader of the route's values sees the new default.
     EXPECT_EQ(route->getStubLength(0), 0.0889);
@@ -86,6 +89,9 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     EXPECT_EQ(p->elbowFolder(), CString(L"Piping\\Elbows"));
     EXPECT_EQ(p->couplingFolder(), CString(L"Piping\\Couplings"));
     EXPECT_EQ(p->usesStockLength(), 1);
+    EXPECT_EQ(p->couplingPartFileName(), CString(L"Piping\\Couplings\\coupling NPS 3.qmlprt"));
+    EXPECT_EQ(p->couplingConfiguration(), CString(L"Class 3000"));
+    EXPECT_EQ(p->couplingLength(), 0.016);
     EXPECT_EQ(p->routeType(), 2);
     // Saved again unchanged, the same bytes.
     ASSERT_EQ(top->save(), 1);

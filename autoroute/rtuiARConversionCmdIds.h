@@ -23,6 +23,3 @@ constexpr int kPointToSurfaceShown = 45633;
 constexpr int kStateOneLeft = 3;
 constexpr int kStatePointToSurface = 5;
 constexpr int kStatePageTab = 6;
-// The guideline page: while it is up, P&ID guidelines are drawn again
-// after a route was made.
-constexpr int kGuidelinePage = 6862;

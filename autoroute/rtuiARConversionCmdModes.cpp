@@ -18,6 +18,7 @@
 #include "autoroute/uiOrthRouteZYX.h"
 #include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
@@ -99,7 +100,7 @@ int rtuiARConversionCmd_c::generateRoute(std::vector<converionModeType_e>& modes
         uiBaseView_c* view = m_assemblyDoc->activeBrepView();
         uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
         uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
-        if (page && page->getTemplateId() == kGuidelinePage) showGuidelines();
+        if (page && page->getTemplateId() == kPageAutoRoute) showGuidelines();
     }
     m_state = 0;
     setCommandState(0);

@@ -9,6 +9,7 @@
 #include "fabrication/rtuiWeldGapsCmd.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr int kMsgWeldGapsNotNow = 58920;
-constexpr int kPipeSlopePage = 6862;
 
 constexpr int kMsgResolveBeforeDrawing = 58507;
 constexpr int kMsgRouteOpenElsewhere = 58511;
@@ -71,7 +71,7 @@ void qmlRoutingUIMap_c::OnWeldGap() {
     uoSketch* sketch = doc ? doc->getSketchInProgress() : nullptr;
     if (!sketch || sketch->isBeingEditedInAssemContext()) return;
     // The pipe-slope page (or a message page) must be finished first.
-    if (uiDvePage_c* page = doc->activeDvePage(); page && page->getTemplateId() == kPipeSlopePage) {
+    if (uiDvePage_c* page = doc->activeDvePage(); page && page->getTemplateId() == kPageAutoRoute) {
         ui_MessageBoxId(kMsgWeldGapsNotNow, MB_ICONEXCLAMATION);
         return;
     }

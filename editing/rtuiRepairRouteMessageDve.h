@@ -1,4 +1,5 @@
 #pragma once
+#include "pagedata/routePageIds.h"
 #include "ui/uiDvePage.h"
 
 class rtuiRepairRouteCmd_c;
@@ -9,7 +10,7 @@ class rtuiRepairRouteCmd_c;
 // two candidates in all. Logged as "page 2617 next and back enabled 1|0".
 class QMLAPI rtuiRepairRouteMessageDve_c : public uiDvePage_c {
 public:
-    static constexpr int kTemplate = 2617;
+    static constexpr int kTemplate = kPageRepairMessage;
     static constexpr unsigned kNextButton = 5725;
     static constexpr unsigned kBackButton = 5726;
 

@@ -41,7 +41,6 @@ constexpr double kLeastStub = 0.01;
 
 constexpr int kChooseFitting = 12676;
 constexpr int kOpenUnderOtherPath = 12824;
-constexpr unsigned kYesNo = 0x24;
 constexpr int kNo = 7;
 
 // The route's in-line fitting record of a component, or null.
@@ -246,7 +245,7 @@ void uiRouteFab_c::addFittingAtSketchPoint(uoSelectedObj_c* sel) {
     if (CString(files.absolute(lastFittingFile().str())).CompareNoCase(CString(files.absolute(path.str()))) != 0) {
         CString text = ut_FormatString1(kOpenUnderOtherPath, path);
         text.Replace(L"%2", lastFittingFile());
-        if (ui_MessageBox(text, kYesNo) == kNo) return;
+        if (ui_MessageBox(text, MB_ICONQUESTION | MB_YESNO) == kNo) return;
     }
     // 7. Dropped into the view at the picked point.
     uiBaseView_c* view = sel->getView();

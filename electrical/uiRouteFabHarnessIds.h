@@ -20,8 +20,6 @@ constexpr int kStrDrivingOnUndo = 58220;
 constexpr int kMsgCableTooShort = 20068;
 constexpr int kMsgWireTooShort = 19829;
 
-// A Yes/No question (MB_YESNO with the question icon).
-constexpr unsigned kYesNoQuestionStyle = 0x24;
 // Point type of a spline's defining point.
 constexpr int kSplinePointType = 4;
 // The sketch undo handed to a clip deletion's undo step.

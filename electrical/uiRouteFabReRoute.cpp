@@ -101,7 +101,7 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
     int yes = presetAnswer;
     if (!noQuestion)
         yes = ui_MessageBoxId(sketchEdit ? kMsgStraightenAtSketchEdit : kMsgStraightenAfterUnhook,
-                              kYesNoQuestionStyle) == IDYES
+                              MB_ICONQUESTION | MB_YESNO) == IDYES
                   ? 1
                   : 0;
 

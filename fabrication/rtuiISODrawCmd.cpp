@@ -30,7 +30,7 @@ int rtuiISODrawCmd_c::iRun() {
     if (isRouteAssembly(model)) {
         if (doc->getSketchInProgress()) {
             // The route sketch is being edited: no drawing now.
-            ui_MessageBoxId(kMsgSketchInProgress, 0x30);
+            ui_MessageBoxId(kMsgSketchInProgress, MB_ICONEXCLAMATION);
             uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
             if (running && running->IsKindOf(RUNTIME_CLASS(rtuiISODrawCmd_c))) {
                 running->abort();

@@ -5,6 +5,8 @@
 
 // The align-fitting page.
 constexpr int kPageAlignFitting = 52600;
+// The auto-route page (guidelines are shown while it is up).
+constexpr int kPageAutoRoute = 6862;
 // The change-route page.
 constexpr int kPageChangeRoute = 28501;
 // The route-through-clip page.
@@ -17,6 +19,8 @@ constexpr int kPageElecLibraryWizard = 9687;
 constexpr int kPageFixedLength = 27005;
 // The new-route (route properties) page.
 constexpr int kPageNewRoute = 14520;
+// The repair command's message page.
+constexpr int kPageRepairMessage = 2617;
 // The route-extend page.
 constexpr int kPageRouteExtend = 7263;
 // The routing-rules page.

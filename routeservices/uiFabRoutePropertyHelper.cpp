@@ -471,7 +471,7 @@ int uiFabRoutePropertyHelper_c::isSizeChanged(const moBaseRouteProperty_c* prope
     // Only while the user is choosing sizes: on the route-properties, the
     // change-route, the pipe-slope or the routing-options page, or with
     // guideline connections still to be routed.
-    static const int sizePages[] = {kPageNewRoute, 28501, 6862, 2617};
+    static const int sizePages[] = {kPageNewRoute, kPageChangeRoute, kPageAutoRoute, kPageRepairMessage};
     uiDvePage_c* page = modelDocInterface_c::getDVEDialog(m_doc);
     const int id = page && page->isTemplateByNumber() ? page->getTemplateId() : -1;
     bool asking = m_doc->hasGuidelineData() != 0;

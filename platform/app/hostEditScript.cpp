@@ -1,6 +1,7 @@
 #include "app/hostEditScript.h"
 #include "afx/CStringArray.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostScriptSupport.h"
 #include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -22,14 +23,6 @@
 #include <cmath>
 #include <sstream>
 
-namespace {
-bool readNumbers(std::istringstream& in, double* out, int n) {
-    for (int i = 0; i < n; ++i)
-        if (!(in >> out[i])) return false;
-    return true;
-}
-}  // namespace
-
 bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     if (verb != "route-hook") return false;
     step->verb = hostScriptVerb_e::edit;
@@ -42,12 +35,12 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
     if (op == "change-route" || op == "align-with-sketch") {
         if (in >> more) *error = "route-hook " + op + " takes nothing more";
     } else if (op == "rules") {
-        if (!readNumbers(in, step->point, 3)) *error = "route-hook rules needs X Y Z [NAME...]";
+        if (!readScriptNumbers(in, step->point, 3)) *error = "route-hook rules needs X Y Z [NAME...]";
         std::string w;
         while (in >> w) step->text += (step->text.empty() ? "" : "\n") + w;
     } else if (op == "drag-over") {
         std::string path;
-        if (readNumbers(in, step->point, 3)) std::getline(in >> std::ws, path);
+        if (readScriptNumbers(in, step->point, 3)) std::getline(in >> std::ws, path);
         if (path.empty() || path.size() > hostScript_c::maxPathChars)
             *error = "route-hook drag-over needs X Y Z and a part's PATH";
         step->text = path;

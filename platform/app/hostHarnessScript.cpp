@@ -40,12 +40,6 @@ namespace {
 // Where the host finds its standard cables.
 constexpr const wchar_t* kCableLibrary = L"C:\\library\\electrical\\cables.xml";
 
-bool toDouble(const std::string& w, double* out) {
-    if (w.empty() || w.size() > 32) return false;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) < 1e6;
-}
-
 bool toFlag(const std::string& w, int* out) {
     if (w != "0" && w != "1") return false;
     *out = w == "1" ? 1 : 0;
@@ -250,7 +244,7 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
     std::vector<double> v;
     for (std::string w; in >> w;) {
         double d = 0.0;
-        if (!toDouble(w, &d)) return scriptFail(why, "sketch-spline has a bad number");
+        if (!scriptNumber(w, &d)) return scriptFail(why, "sketch-spline has a bad number");
         v.push_back(d);
     }
     std::vector<int> points;
@@ -413,7 +407,7 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     if (verb == "sketch-spline") {
         bool ok = words.size() >= 6 && words.size() % 3 == 0 && words.size() <= 3 * kMostSplinePoints;
         std::vector<double> v(words.size(), 0.0);
-        for (size_t i = 0; ok && i < words.size(); ++i) ok = toDouble(words[i], &v[i]);
+        for (size_t i = 0; ok && i < words.size(); ++i) ok = scriptNumber(words[i], &v[i]);
         // Neighbouring positions must differ.
         for (size_t i = 3; ok && i + 2 < v.size(); i += 3)
             ok = std::fabs(v[i] - v[i - 3]) + std::fabs(v[i + 1] - v[i - 2]) + std::fabs(v[i + 2] - v[i - 1]) >
@@ -427,8 +421,8 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     }
     const bool part = verb == "api-splice-part";
     if (words.size() < (part ? 7u : 6u) || !toFlag(words[1], &step->value) || !toFlag(words[2], &step->kind) ||
-        !toDouble(words[3], &step->point[0]) || !toDouble(words[4], &step->point[1]) ||
-        !toDouble(words[5], &step->point[2])) {
+        !scriptNumber(words[3], &step->point[0]) || !scriptNumber(words[4], &step->point[1]) ||
+        !scriptNumber(words[5], &step->point[2])) {
         *error = part ? "api-splice-part needs NAME BOM TABLE X Y Z PATH (flags 0 or 1, metres)"
                       : "api-splice needs NAME BOM TABLE X Y Z (flags 0 or 1, metres) and maybe ATTR=VALUE...";
         return true;

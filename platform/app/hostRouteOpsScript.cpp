@@ -39,21 +39,6 @@
 #include <sstream>
 
 namespace {
-bool toDouble(const std::string& w, double* out) {
-    if (w.empty() || w.size() > 32) return false;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) < 1e6;
-}
-
-bool readNumbers(std::istringstream& in, double* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        std::string w;
-        in >> w;
-        if (!toDouble(w, &out[i])) return false;
-    }
-    return true;
-}
-
 // The live route segment (line first, then arc, then spline) through a position.
 sgSegmentHandle segmentThrough(sgSketch* sk, const mgPoint_c& at) {
     for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
@@ -270,11 +255,11 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     error->clear();
     std::istringstream in(rest);
     if (verb == "select-at" || verb == "select-contour") {
-        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = verb + " needs X Y Z";
+        if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = verb + " needs X Y Z";
         return true;
     }
     if (verb == "press" || verb == "release") {
-        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = verb + " needs X Y Z";
+        if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = verb + " needs X Y Z";
         return true;
     }
     if (verb == "select-clear") {
@@ -285,7 +270,7 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         in >> step->text;
         step->name = "drop-component";
         std::string name = step->text;
-        if (name.empty() || !readNumbers(in, step->point, 3) || !readNumbers(in, step->direction, 3)) {
+        if (name.empty() || !readScriptNumbers(in, step->point, 3) || !readScriptNumbers(in, step->direction, 3)) {
             *error = "drop-component needs NAME X Y Z DX DY DZ PATH";
             return true;
         }
@@ -315,9 +300,10 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         if (jp.empty() || path.empty()) *error = "route-op add-splice needs JPNAME PATH";
         if (fromUtf8(path).size() > hostScript_c::maxPathChars) *error = "path too long";
     } else if (op == "remove-pipe" || op == "penetrate" || op == "penetration-present") {
-        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op " + op + " needs X Y Z";
+        if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty())
+            *error = "route-op " + op + " needs X Y Z";
     } else if (op == "spline") {
-        if (!readNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op spline needs X Y Z";
+        if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op spline needs X Y Z";
     } else if (op == "repair") {
         if (!restOfLine(in).empty()) *error = "route-op repair takes nothing more";
     } else if (op == "remove-penetration") {

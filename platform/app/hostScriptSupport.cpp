@@ -5,6 +5,9 @@
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiModelDoc.h"
 
+#include <charconv>
+#include <cmath>
+
 int scriptFail(std::string* why, const std::string& text) {
     if (why) *why = text;
     return 0;
@@ -14,6 +17,21 @@ std::string restOfLine(std::istringstream& in) {
     std::string r;
     std::getline(in >> std::ws, r);
     return r;
+}
+
+bool scriptNumber(const std::string& w, double* out) {
+    if (w.empty() || w.size() > 32) return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) < 1e6;
+}
+
+bool readScriptNumbers(std::istringstream& in, double* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        std::string w;
+        in >> w;
+        if (!scriptNumber(w, &out[i])) return false;
+    }
+    return true;
 }
 
 bool findEditedRoute(editedRoute_s* e, std::string* why) {

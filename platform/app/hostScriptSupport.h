@@ -16,6 +16,12 @@ int scriptFail(std::string* why, const std::string& text);
 // blanks before it.
 std::string restOfLine(std::istringstream& in);
 
+// A number of a script line: the whole word, finite and under 1e6 in size
+// (a script's lengths and coordinates are metres).
+bool scriptNumber(const std::string& word, double* out);
+// The next n words of the line, each a number as scriptNumber reads it.
+bool readScriptNumbers(std::istringstream& in, double* out, int n);
+
 // The route being edited in the top assembly: its route document, the
 // route assembly's model, the route and its sketch.
 struct editedRoute_s {

@@ -48,7 +48,7 @@ dragSetup_s setUp(uiAssemblyDoc_c* top, moComponent_c* comp) {
 }
 
 int refused(const CString& message, std::string* why) {
-    if (!message.IsEmpty()) ui_MessageBox(message, 0x30);
+    if (!message.IsEmpty()) ui_MessageBox(message, MB_ICONEXCLAMATION);
     hostLogLine("drag refused");
     *why = "the drag was refused";
     return 0;

@@ -14,4 +14,11 @@ public:
     // segment, in the special colour (-1 none). Non-zero when the document
     // has a selection manager.
     static int highlightPropertySection(int segmentId, uiAssemblyDoc_c* document, int colour);
+    // The callouts that use it, whichever route document made them; the
+    // last one that goes frees it.
+    void addUser() { ++m_users; }
+    int removeUser() { return --m_users; }
+
+private:
+    int m_users = 0;
 };

@@ -1,5 +1,6 @@
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "app/CAmApp.h"
+#include "editing/uiRtFixedLengthCallouts.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -43,6 +44,12 @@ uoRouteFixedLengthManipulator_c::uoRouteFixedLengthManipulator_c(uiModelDoc_c* t
     setVisualState(kVisualState);
     if (property && property->routeSegmentId() != moBaseRouteProperty_c::kNoSegment)
         m_segmentId = static_cast<int>(property->routeSegmentId());
+}
+
+void uoRouteFixedLengthManipulator_c::selectionClosing() {
+    m_selection = nullptr;
+    // The owner frees the callout: nothing of it is read after this.
+    if (m_owner) m_owner->selectionClosing(this);
 }
 
 int uoRouteFixedLengthManipulator_c::getALocationToCache(mgPoint_c* out) const {

@@ -6,6 +6,8 @@
 class moBaseRouteProperty_c;
 class moFabricatedRoute_c;
 class uiAssemblyDoc_c;
+class uiRtFixedLengthCallouts_c;
+class uiSelectionMan_c;
 
 // A callout of a fixed length titled "Route segment length": one route
 // segment (labelled with its number, showing its length) or a whole
@@ -43,8 +45,20 @@ public:
     // document; null without one.
     static moFabricatedRoute_c* routeOfTop(uiAssemblyDoc_c* top);
 
+    // The set of the route document that made it (it frees the callout),
+    // and the selection showing it (null once let go).
+    void setOwner(uiRtFixedLengthCallouts_c* owner) { m_owner = owner; }
+    uiRtFixedLengthCallouts_c* getOwner() const { return m_owner; }
+    void setSelection(uiSelectionMan_c* selection) { m_selection = selection; }
+    uiSelectionMan_c* getSelection() const { return m_selection; }
+    void detachFromSelection() override { m_selection = nullptr; }
+    // The callout refers to the document closing: it goes with it.
+    void selectionClosing() override;
+
 private:
     int m_segmentId;
     int m_recordId;
-    moBaseRouteProperty_c* m_property;  // not owned
+    moBaseRouteProperty_c* m_property;             // not owned
+    uiRtFixedLengthCallouts_c* m_owner = nullptr;  // owns the callout
+    uiSelectionMan_c* m_selection = nullptr;
 };

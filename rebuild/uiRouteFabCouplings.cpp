@@ -2,23 +2,24 @@
 #include "app/CAmApp.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "geom/mgXform.h"
-#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeFileHelpers.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiDocTemplate.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSuppressionStateSetter.h"
 #include "win/files.h"
 
 #include <cmath>
@@ -78,11 +79,14 @@ double startGap(moFabricatedRoute_c* route, const sgLineHandle& line, const moBa
     return gaps.front().gap * gaps.front().factor;
 }
 
-// The coupling file of a line: the property's part file when it exists,
-// else that name in the route library.
+// The coupling file of a line: the property's coupling part when that file
+// exists, else that name in the route library folder; empty when neither.
 CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p) {
-    CString folder = route->changeFittingFileNameToFullPath(p->couplingFolder());
-    return moRouteLibrary_c::findPart(folder, p->diameter(), 0.0);
+    const CString& name = p->couplingPartFileName();
+    if (name.IsEmpty()) return CString();
+    if (fileExists(name)) return name;
+    const CString inLibrary = route->changeFittingFileNameToFullPath(name);
+    return fileExists(inLibrary) ? inLibrary : CString();
 }
 
 // The coupling's model shows the property's configuration (names compared
@@ -103,6 +107,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!route || !map || !sk) return;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     // The runs that take couplings.
     std::vector<run_s> runs;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
@@ -119,8 +124,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
         double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
         r.end = r.start + r.dir * len;
         r.file = couplingFile(route, r.property);
-        if (const moRouteLibrary_c::part_s* part = r.file.IsEmpty() ? nullptr : moRouteLibrary_c::part(r.file))
-            moRouteLibrary_c::number(part->props, L"Coupling Length", &r.coupling);
+        r.coupling = r.property->couplingLength();
         r.gap = startGap(route, h, r.property);
         r.config = r.property->couplingConfiguration();
         r.spool = r.property->spoolName();
@@ -142,10 +146,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                     // addition pass puts a new one at this break.
                     break;
                 }
-                if (c->isLightWeightComponent(1)) {
-                    c->setLightWeight(0);
-                    hostLogLine("component resolved " + toUtf8(c->name().str()));
-                }
+                uoSuppressionStateSetter_c::autoResolveLightWeight(top ? top->getModel() : nullptr, c);
                 syncConfiguration(route, c, r.config);
                 AlignCouplingToPipe(c, r.end - r.start, p);
                 // A coupling filed elsewhere goes into the line's spool.

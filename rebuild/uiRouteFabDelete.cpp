@@ -18,6 +18,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
 
 #include <algorithm>
@@ -148,9 +149,31 @@ void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
     m_configRefresh = 0;
 }
 
-int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int docs,
+namespace {
+// The document a deleted component's part is open in leaves the list of
+// documents to save and is not saved: its file is about to go.
+void dropDocumentOf(const moComponent_c* c, suObList* docs) {
+    uiModelDoc_c* doc = nullptr;
+    if (docs)
+        for (POSITION pos = docs->GetHeadPosition(); pos && !doc;) {
+            POSITION at = pos;
+            CObject* o = docs->GetNext(pos);
+            auto* d = o && o->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(o) : nullptr;
+            if (!d || (d->getModel() != c->getModel(0) && d->GetPathName().CompareNoCase(c->file()) != 0)) continue;
+            doc = d;
+            docs->RemoveAt(at);
+        }
+    if (!doc && am_HasApp()) {
+        const std::wstring& f = c->file().str();
+        const size_t slash = f.find_last_of(L"\\/");
+        doc = am_GetApp()->getOpenDocument(CString(slash == std::wstring::npos ? f : f.substr(slash + 1)), 2);
+    }
+    if (doc) doc->setSaveOption(2);
+}
+}  // namespace
+
+int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int,
                                           int deleteComponents) {
-    (void)docs;
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
@@ -189,7 +212,14 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     return reached;
 }
 
-int uiRouteFab_c::deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList*) {
+int uiRouteFab_c::deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* docs) {
+    // Every listed part goes: their documents leave the caller's list first.
+    if (tubes && getParentDoc() && uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0))
+        for (POSITION pos = tubes->GetHeadPosition(); pos;) {
+            CObject* o = tubes->GetNext(pos);
+            if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c)))
+                if (moComponent_c* c = liveComponent(static_cast<moFabRouteTubeRef_c*>(o))) dropDocumentOf(c, docs);
+        }
     int pending = 0;
     return deleteTubesAndCoverings(tubes, pipeMap, &pending, 0, 1);
 }
@@ -222,7 +252,7 @@ int uiRouteFab_c::iFilterFittingForUpdate(moFabRouteCompFactory_c* ref) {
     switch (m_updateMode) {
     case 0: return 1;
     case 1: return ref->isInLineFitting();
-    case 2: return ref->isInLineFitting() ? 0 : 1;
+    case 2: return ref->isInLineFitting() || ref->isSecondKind() ? 0 : 1;
     case 3: return 0;
     default: return 1;
     }

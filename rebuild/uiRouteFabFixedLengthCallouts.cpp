@@ -1,7 +1,7 @@
 // Fixed-length callouts of the route and the page that sets or clears a
 // segment's fixed length.
 #include "app/uiEnvironment.h"
-#include "editing/uiRtLengthManipulatorProxy.h"
+#include "editing/uiRtFixedLengthCallouts.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "model/moModel.h"
 #include "pagedata/fixedLengthRouteClosure.h"
@@ -74,23 +74,19 @@ int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
 
     const moLengthUnit_c& unit = parentModel->getDefaultLengthUnit();
     uiSelectionMan_c* selection = top->getSelectionMan();
+    // Callouts of the record already shown (by this document or another one
+    // of the route) are updated rather than made again.
     std::vector<uoRouteFixedLengthManipulator_c*> collected;
-    uoManipulatorProxy_c* proxy = nullptr;
-    for (uoRouteFixedLengthManipulator_c* m : fixedLengthManipulators(selection)) {
-        if (!proxy) proxy = m->getProxy();
-        if (!data) break;
-        if (m->getRecordId() == data->getId()) collected.push_back(m);
-    }
-    if (!proxy) proxy = new uiRtLengthManipulatorProxy_c();
+    if (data)
+        for (uoRouteFixedLengthManipulator_c* m : fixedLengthManipulators(selection))
+            if (m->getRecordId() == data->getId()) collected.push_back(m);
+    uiRtFixedLengthCallouts_c* own = uiRtFixedLengthCallouts_c::of(this, true);
     auto findCollected = [&](int segmentId) -> uoRouteFixedLengthManipulator_c* {
         for (uoRouteFixedLengthManipulator_c* m : collected)
             if (m->getRouteSegmentId() == segmentId) return m;
         return nullptr;
     };
-    auto show = [&](uoRouteFixedLengthManipulator_c* m) {
-        m->setProxy(proxy);
-        selection->addManipulator(m);
-    };
+    auto show = [&](uoRouteFixedLengthManipulator_c* m) { own->show(m, selection); };
 
     for (rtFixedLengthData_c* record : route->getFixedLengthData()) {
         if (data && record != data) continue;
@@ -131,17 +127,19 @@ int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
 
 int uiRouteFab_c::deleteFixedLengthManipulators(int recordId) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    if (!getParentDoc() || !top) return 0;
-    uiSelectionMan_c* selection = top->getSelectionMan();
-    std::vector<uoRouteFixedLengthManipulator_c*> all = fixedLengthManipulators(selection);
-    uoManipulatorProxy_c* proxy = all.empty() ? nullptr : all.front()->getProxy();
-    for (uoRouteFixedLengthManipulator_c* m : all) {
-        if (recordId != -1 && m->getRecordId() != recordId) continue;
-        selection->removeManipulator(m);
-        delete m;
+    uiRtFixedLengthCallouts_c* own = uiRtFixedLengthCallouts_c::of(this, false);
+    // A record that goes takes its callouts with it, whichever document of
+    // the route made them.
+    if (recordId != -1 && top)
+        for (uoRouteFixedLengthManipulator_c* m : fixedLengthManipulators(top->getSelectionMan()))
+            if (m->getRecordId() == recordId && m->getOwner() && m->getOwner() != own) m->getOwner()->remove(m);
+    // Otherwise only the callouts this document made; freed also when the
+    // top document has gone before it.
+    if (own) {
+        own->remove(recordId);
+        if (own->callouts().empty()) uiRtFixedLengthCallouts_c::forget(this);
     }
-    if (fixedLengthManipulators(selection).empty()) delete proxy;
-    return 1;
+    return getParentDoc() && top ? 1 : 0;
 }
 
 void uiRouteFab_c::displayFixedLengthDlg(sgEntHandle* ent, moFabricatedRoute_c* route, void* handedOn, int clear,

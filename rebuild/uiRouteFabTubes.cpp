@@ -3,7 +3,6 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
-#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
@@ -251,11 +250,9 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 }
 
 void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
+    // Resolved by the top assembly, as the host resolves any component, and
+    // only while the route document has its parent.
     uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
-    moModel_c* assembly = top ? top->getModel() : nullptr;
-    moComponent_c* comp = ref ? ref->getComponent() : nullptr;
-    if (!assembly || !comp || !comp->isLightWeightComponent(1)) return;
-    // Resolved by the top assembly, as the host resolves any component.
-    std::vector<moComponent_c*> one{comp};
-    uoSuppressionStateSetter_c::doAutoResolve(assembly, one, 0, 2, 0, 1, 0, 0, nullptr);
+    uoSuppressionStateSetter_c::autoResolveLightWeight(top ? top->getModel() : nullptr,
+                                                       ref ? ref->getComponent() : nullptr);
 }

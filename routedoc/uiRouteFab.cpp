@@ -126,8 +126,10 @@ uiRouteFab_c::uiRouteFab_c(uoSelFabRoute_c* sel, int activate) {
 
 uiRouteFab_c::~uiRouteFab_c() {
     ClearRibbonCableManipulators(1);
-    // The fixed-length callouts are the document's own: the selection shows
-    // them but does not free them.
+    // The fixed-length callouts this document made are its own: the
+    // selection shows them but does not free them. Callouts of another
+    // document of the same route (a short-lived one of an output or a
+    // re-use goes while the edited route's stay) are left to it.
     deleteFixedLengthManipulators(-1);
     closeFilteredGuidelinesDlg();
 

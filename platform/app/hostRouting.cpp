@@ -15,6 +15,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteLibrary.h"
 #include "routing/moRouteOptions.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
@@ -159,6 +160,16 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
     property.setElbowFolder(env->getString(prefRouteElbowPath));
     property.setCouplingFolder(env->getString(prefRouteCouplingPath));
     property.setUsesStockLength(env->getBOOL(prefRouteStockLengths));
+    // The coupling at stock lengths, as the route's page proposes it: the
+    // coupling folder's part of the route's diameter, with its laying length.
+    const CString couplings = env->getRouteLibPath(0) + L"\\" + env->getString(prefRouteCouplingPath);
+    const CString coupling = moRouteLibrary_c::findPart(couplings, cp->getDiameter(), 0.0);
+    if (const moRouteLibrary_c::part_s* part = coupling.IsEmpty() ? nullptr : moRouteLibrary_c::part(coupling)) {
+        double length = 0.0;
+        moRouteLibrary_c::number(part->props, L"Coupling Length", &length);
+        property.setCouplingPartFileName(coupling);
+        property.setCouplingLength(length);
+    }
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));

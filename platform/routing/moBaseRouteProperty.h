@@ -103,13 +103,13 @@ public:
     // own).
     const CString& couplingConfiguration() const { return m_couplingConfig; }
     void setCouplingConfiguration(const CString& c) { m_couplingConfig = c; }
-    // The coupling part at stock lengths (empty: the one the coupling
-    // folder holds for the diameter), and the length of run one coupling
-    // takes between two stock pieces (metres, 0: the part's own).
-    const CString& couplingPartFileName() const { return m_couplingPart; }
-    void setCouplingPartFileName(const CString& f) { m_couplingPart = f; }
+    // The coupling part set at stock lengths (a path, or a name in the route
+    // library; empty: no couplings) and the length of run one coupling
+    // takes between two stock pieces, in metres.
+    const CString& couplingPartFileName() const { return m_couplingFile; }
+    void setCouplingPartFileName(const CString& f) { m_couplingFile = f; }
     double couplingLength() const { return m_couplingLength; }
-    void setCouplingLength(double len) { m_couplingLength = len; }
+    void setCouplingLength(double c) { m_couplingLength = c; }
     const CString& spoolName() const { return m_spool; }
     // An existing elbow of the arc is replaced rather than updated.
     int replaceFlag() const { return m_replace; }
@@ -257,7 +257,7 @@ private:
     CString m_elbowFolder;
     CString m_couplingFolder;
     CString m_couplingConfig;
-    CString m_couplingPart;
+    CString m_couplingFile;
     double m_couplingLength = 0.0;
     int m_stockLength = 0;
     int m_weldGap = 0;

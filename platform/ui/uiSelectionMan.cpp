@@ -15,10 +15,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 uiSelectionMan_c::~uiSelectionMan_c() {
     for (auto* i : m_items) delete i;
-    for (auto* m : m_manipulators) m->detachFromSelection();
+    // A manipulator may free itself here: the list is not read after it.
+    const std::vector<uoManipulator_c*> gone = std::move(m_manipulators);
+    m_manipulators.clear();
+    for (auto* m : gone) m->selectionClosing();
 }
 
 void uiSelectionMan_c::addManipulator(uoManipulator_c* m) {

@@ -30,6 +30,9 @@ public:
     virtual int getManipulatorType() const = 0;
     // The selection manager let it go (taken out, cleared, or the document went).
     virtual void detachFromSelection() {}
+    // The selection manager goes with its document's user interface: a
+    // manipulator that refers to the document may go now too.
+    virtual void selectionClosing() { detachFromSelection(); }
     // The shared proxy (not owned), or null.
     void setProxy(uoManipulatorProxy_c* proxy) { m_proxy = proxy; }
     uoManipulatorProxy_c* getProxy() const { return m_proxy; }

@@ -886,7 +886,8 @@ TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
 
 // A bent route longer than its stock length: in the piping component file
 // no pipe is longer than the stock length and each coupling sits between
-// two pipe ends; every pipe part carries its own cut length.
+// two pipe ends; every pipe part carries its own cut length. Reopened and
+// rebuilt, the route is the same.
 TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "stock-length-run" / "bent-run.script";
     const fs::path out = m_tmp / "bent";
@@ -899,6 +900,28 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
         if (name.size() > 7 && name.substr(name.size() - 7) == ".qmlprt") parts[name] = bytes;
     }
     ASSERT_FALSE(pcf.empty()) << lastLines(r.out, 40);
+    // Saved, closed, opened and rebuilt: nothing added or deleted and the
+    // same part files; the piping component file checked below is the one
+    // written after the reopened route's rebuild.
+    const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\bent run.qmlasm",
+                                       r.out.find("document closed Bent Run"));
+    ASSERT_NE(reopened, std::string::npos) << lastLines(r.out, 40);
+    const std::string after = r.out.substr(reopened);
+    EXPECT_EQ(after.find("component added"), std::string::npos) << after.substr(0, 4000);
+    EXPECT_EQ(after.find("component deleted"), std::string::npos) << after.substr(0, 4000);
+    std::vector<std::vector<std::string>> listings;
+    bool partList = false;
+    for (const std::string& line : linesOf(r.out)) {
+        if (line.rfind("files ", 0) == 0) {
+            partList = line.rfind("files C:\\examples\\stock-length-run\\plant\\*.qmlprt", 0) == 0;
+            if (partList) listings.emplace_back();
+        } else if (partList && line.rfind("file C:\\", 0) == 0) {
+            listings.back().push_back(line);
+        }
+    }
+    ASSERT_EQ(listings.size(), 2u);
+    EXPECT_FALSE(listings.back().empty());
+    EXPECT_EQ(listings[0], listings[1]);
     std::vector<pcfRecord_s> records = pcfRecords(pcf);
     int pipes = 0, couplings = 0;
     for (const pcfRecord_s& rec : records) {

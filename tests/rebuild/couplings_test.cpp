@@ -7,6 +7,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -64,7 +65,7 @@ protected:
         f << R"("configurations":[{"name":"Class 3000","customProperties":{}},{"name":"Class 6000","customProperties":{}}],)"
              R"("activeConfiguration":"Class 3000"})";
         f.close();
-        props()->setCouplingFolder(L"piping\\test couplings");
+        props()->setCouplingPartFileName(L"piping\\test couplings\\coupling NPS 2.qmlprt");
     }
 };
 }  // namespace
@@ -108,7 +109,7 @@ TEST_F(couplingsTest, ARunPastItsStockLengthIsBrokenByCouplingsOnceAndForAll) {
 
 TEST_F(couplingsTest, NoCouplingPartMeansNoStockLengthPoint) {
     props()->setUsesStockLength(1);
-    props()->setCouplingFolder(L"piping\\no such folder");
+    props()->setCouplingPartFileName(L"piping\\no such folder\\coupling NPS 2.qmlprt");
     polyline({{0, 0, 0}, {15, 0, 0}});
     int points = sketch()->count(0);
     rebuild();
@@ -159,6 +160,7 @@ TEST_F(couplingsTest, BreakPositionsByRunLengthStartGapAndCouplingLength) {
         double length, gap;
         int weldGaps;  // 1: weld gaps in use, the first switched on
         std::vector<double> at;
+        double coupling = kCoupling;  // the property's coupling length
     };
     const double L = kStock, c = kCoupling;
     for (const case_s& k : {
@@ -168,11 +170,15 @@ TEST_F(couplingsTest, BreakPositionsByRunLengthStartGapAndCouplingLength) {
              case_s{"shorter than L + c", L + c - 1e-3, 0, 0, {}},
              case_s{"a break without room for its coupling", L + c + 1e-3, 0.003, 1, {}},
              case_s{"one break short of the second", 2 * (L + c) - 1e-3, 0, 0, {L}},
+             // The property's length, not the part's 12.5 mm, spaces the breaks.
+             case_s{"the property's coupling length", 15, 0, 0, {L, 2 * L + 0.5}, 0.5},
+             case_s{"a long coupling leaves no room for the second", 2 * L + 0.5, 0, 0, {L}, 0.5},
          }) {
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
         props()->setUsesStockLength(1);
+        props()->setCouplingLength(k.coupling);
         polyline({{0, 0, 0}, {k.length, 0, 0}});
         sgLineHandle line = sketch()->lineBegin();
         if (k.gap > 0) {
@@ -255,6 +261,37 @@ TEST_F(couplingsTest, CouplingsTakeTheConfigurationNamedInAnyCase) {
         EXPECT_EQ(c->getReferencedConfiguration(), CString(L"Class 3000"));
 }
 
+// The couplings are the part the route's property names, found as a path or
+// by that name in the route library; the coupling folder plays no part, and
+// without a coupling part a run gets no couplings.
+TEST_F(couplingsTest, TheCouplingPartComesFromTheRoutesProperty) {
+    struct case_s {
+        const char* name;
+        const wchar_t* part;
+        size_t couplings;
+        const wchar_t* component;
+    };
+    for (const case_s& k : {
+             case_s{"a name in the library", L"piping\\test couplings\\coupling NPS 2.qmlprt", 2, L"coupling NPS 2"},
+             case_s{"a full path", L"C:\\library\\piping\\couplings\\socket weld coupling NPS 2 class 3000.qmlprt", 2,
+                    L"socket weld coupling NPS 2"},
+             case_s{"none", L"", 0, L"coupling"},
+             case_s{"a part that is not there", L"piping\\couplings\\coupling NPS 2 class 9000.qmlprt", 0, L"coupling"},
+         }) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        couplingPart(false);
+        props()->setCouplingFolder(L"piping\\test couplings");
+        props()->setCouplingPartFileName(k.part);
+        props()->setUsesStockLength(1);
+        polyline({{0, 0, 0}, {15, 0, 0}});
+        rebuild();
+        EXPECT_EQ(route()->getStockLengthPoints().size(), k.couplings);
+        EXPECT_EQ(components(k.component).size(), k.couplings);
+    }
+}
+
 // A part with a "Coupling Axis" (the last of that name, in any case) is
 // placed by it: its root at the break, its direction along the pipe.
 TEST_F(couplingsTest, TheCouplingAxisPlacesTheCoupling) {
@@ -271,4 +308,21 @@ TEST_F(couplingsTest, TheCouplingAxisPlacesTheCoupling) {
     EXPECT_NEAR((c->getTransform().transform(cps[1]->getPoint()) - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
     EXPECT_NEAR((c->getTransform().transform(cps[0]->getPoint()) - mgPoint_c(kStock + kCoupling, 0, 0)).length(), 0,
                 1e-9);
+}
+
+// A coupling is filed in its line's spool folder by the rebuild that finds
+// it at its break, and stays there.
+TEST_F(couplingsTest, CouplingsAreFiledInTheLinesSpool) {
+    top()->getModel()->addFeatureFolder(new moRoutingSpoolFolder_c(CString(L"Spool-1")));
+    props()->setUsesStockLength(1);
+    props()->setSpoolName(L"Spool-1");
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
+    const int updates = logCount("spool folder Spool-1 updated");
+    rebuild();
+    EXPECT_EQ(logCount("spool folder Spool-1 updated"), updates);
+    for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
 }

@@ -13,6 +13,7 @@
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -20,6 +21,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
 #include "win/files.h"
 
 #include <memory>
@@ -83,6 +85,58 @@ TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
     EXPECT_TRUE(route()->getTubes().empty());
     EXPECT_EQ(routeAssembly()->findComponentByName(L"Tube"), nullptr);
     EXPECT_EQ(tubeDoc->getSaveOption(), uiBaseDoc_c::kSaveOptionDrop);
+}
+
+// Which fittings a rebuild updates in each update mode: all (0), only in-line
+// ones while one is dropped (1), neither in-line ones nor those of the second
+// kind while a custom pipe configuration is applied (2), none (3).
+TEST_F(faultsTest, TheUpdateModeFilterPicksFittingsByKind) {
+    moFabRouteFittingRef_c plain(route(), nullptr);
+    moFabRouteInLineFittingRef_c inLine(route(), nullptr);
+    // The host's second kind of fitting record.
+    struct secondKind_s : moFabRouteFittingRef_c {
+        using moFabRouteFittingRef_c::moFabRouteFittingRef_c;
+        int isSecondKind() const override { return 1; }
+    } second(route(), nullptr);
+    struct case_s {
+        int mode, plain, inLine, second;
+    };
+    for (const case_s& k :
+         {case_s{0, 1, 1, 1}, case_s{1, 0, 1, 0}, case_s{2, 1, 0, 0}, case_s{3, 0, 0, 0}, case_s{7, 1, 1, 1}}) {
+        doc()->setUpdateModeOfRebuild(k.mode);
+        EXPECT_EQ(doc()->iFilterFittingForUpdate(&plain), k.plain) << k.mode;
+        EXPECT_EQ(doc()->iFilterFittingForUpdate(&inLine), k.inLine) << k.mode;
+        EXPECT_EQ(doc()->iFilterFittingForUpdate(&second), k.second) << k.mode;
+    }
+    EXPECT_EQ(doc()->iFilterFittingForUpdate(nullptr), 0);
+    doc()->setUpdateModeOfRebuild(0);
+}
+
+// A tube part that goes leaves the caller's list of documents to save, and
+// its open document is not saved (save option 2); a document of a part that
+// stays is left as it was.
+TEST_F(faultsTest, DeletedTubePartsLeaveTheDocumentListUnsaved) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    sgLineHandle line = sketch()->lineBegin();
+    moComponent_c* gone = part(L"Gone");
+    moComponent_c* kept = part(L"Kept");
+    auto* tube = new moFabRouteTubeRef_c(route(), gone);
+    tube->addTubeSegment(line);
+    route()->addTube(tube);
+    uiAssemblyDoc_c goneDoc, keptDoc;
+    goneDoc.SetPathName(gone->file());
+    keptDoc.SetPathName(kept->file());
+    suObList docs;
+    docs.AddTail(&keptDoc);
+    docs.AddTail(&goneDoc);
+    suObList list;
+    list.AddTail(tube);
+    EXPECT_EQ(doc()->deleteTubes2(&list, nullptr, &docs), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(L"Gone"), nullptr);
+    ASSERT_EQ(docs.GetCount(), 1);
+    EXPECT_EQ(docs.GetHead(), &keptDoc);
+    EXPECT_EQ(goneDoc.getSaveOption(), 2);
+    EXPECT_EQ(keptDoc.getSaveOption(), 0);
 }
 
 TEST_F(faultsTest, TraceSplitSegmentFollowsALineDrawnTowardsTheSplitPointAndStopsAtACycle) {

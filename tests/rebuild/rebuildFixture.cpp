@@ -33,6 +33,8 @@ void rebuildFixture::SetUp() {
     p->setPartFileName(L"piping\\pipes\\pipe ASME B36.10M.qmlprt");
     p->setElbowFolder(L"piping\\elbows");
     p->setCouplingFolder(L"piping\\couplings");
+    p->setCouplingPartFileName(L"piping\\couplings\\socket weld coupling NPS 2 class 3000.qmlprt");
+    p->setCouplingLength(0.0125);
     route()->setLibraryPath(L"C:\\library");
     m_doc = std::make_unique<uiRouteFab_c>(route(), top());
     m_doc->setMoFabricatedRoute(route());

@@ -112,6 +112,67 @@ TEST_F(fixedLengthTest, TheProxyStaysWhileCalloutsRemainAndTheRebuildRemovesThem
     EXPECT_EQ(logCount("callout removed"), 5);
 }
 
+// A short-lived document of the same route (an output, a re-use) goes
+// without the callouts of the edited route; the callouts it made go with it,
+// and a record that goes takes its callouts whoever made them.
+TEST_F(fixedLengthTest, ADocumentGoingAwayRemovesOnlyTheCalloutsItMade) {
+    record(1, 1, 1);
+    rtFixedLengthData_c* later = record(2, 2, 3);
+    ASSERT_EQ(doc->createFixedLengthManipulators(nullptr), 1);
+    ASSERT_EQ(callouts().size(), 5u);
+    {
+        uiRouteFab_c passing(route(), top());
+        passing.setMoFabricatedRoute(route());
+    }
+    EXPECT_EQ(callouts().size(), 5u);
+    EXPECT_EQ(logCount("callout removed"), 0);
+    EXPECT_EQ(logCount("manipulator proxy removed"), 0);
+
+    doc->deleteFixedLengthManipulators(later->getId());
+    ASSERT_EQ(callouts().size(), 1u);
+    {
+        uiRouteFab_c passing(route(), top());
+        passing.setMoFabricatedRoute(route());
+        ASSERT_EQ(passing.createFixedLengthManipulators(later), 1);
+        EXPECT_EQ(callouts().size(), 5u);
+    }
+    ASSERT_EQ(callouts().size(), 1u);
+    EXPECT_EQ(callouts().front()->getRecordId(), 1);
+    // One proxy for the top document's callouts, whoever made them.
+    EXPECT_EQ(logCount("manipulator proxy made"), 1);
+    EXPECT_EQ(logCount("manipulator proxy removed"), 0);
+
+    {
+        uiRouteFab_c passing(route(), top());
+        passing.setMoFabricatedRoute(route());
+        ASSERT_EQ(passing.createFixedLengthManipulators(later), 1);
+        ASSERT_EQ(callouts().size(), 5u);
+        // The edited route's document removes the record the passing one showed.
+        doc->deleteFixedLengthManipulators(later->getId());
+        EXPECT_EQ(callouts().size(), 1u);
+    }
+    ASSERT_EQ(callouts().size(), 1u);
+    EXPECT_EQ(callouts().front()->getRecordId(), 1);
+}
+
+// The top document closing frees the callouts shown in it, also when the
+// route document that made them stays a while longer; that one then frees
+// nothing twice.
+TEST_F(fixedLengthTest, CalloutsGoWithTheTopDocumentBeforeTheirRouteDocument) {
+    record(1, 1, 1);
+    record(2, 2, 3);
+    ASSERT_EQ(doc->createFixedLengthManipulators(nullptr), 1);
+    ASSERT_EQ(callouts().size(), 5u);
+    top()->closeUserInterface();
+    EXPECT_EQ(logCount("callout removed"), 5);
+    EXPECT_EQ(logCount("manipulator proxy removed"), 1);
+    EXPECT_TRUE(callouts().empty());
+    top()->setActiveRoute(nullptr);
+    doc.reset();
+    EXPECT_EQ(logCount("callout removed"), 5);
+    EXPECT_EQ(logCount("manipulator proxy removed"), 1);
+}
+
 TEST_F(fixedLengthTest, OldDocumentsGetRecordsFromTheirProperties) {
     top()->setVersionNumber(7000);
     moPropertySketchMap_c* map = route()->getPropertySketchMap();

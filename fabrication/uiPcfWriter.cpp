@@ -17,6 +17,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -46,6 +47,7 @@ namespace {
 // Problem texts of the report.
 constexpr int kMsgNoItemCode = 20305;
 constexpr int kMsgNoModel = 20306;  // also: a material without description
+constexpr int kMsgNoFlatDirection = 20307;
 constexpr int kMsgNoSkey = 20310;
 constexpr int kMsgSkeyFromName = 20311;
 constexpr int kMsgNoElbowLines = 20312;
@@ -853,6 +855,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
     }
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT"));
+    writeFlatDirection(comp, ref);
     attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
     return 1;
 }
@@ -918,6 +921,7 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
         double bore = 0.0;
         if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
     }
+    if (m_eccentricFlag) writeFlatDirection(comp, ref);
     attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
     return 1;
 }
@@ -1083,6 +1087,7 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     writeItemCode(comp);
     writeItemDescription(comp->name());
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    writeInsulation(arc.get());
     return 1;
 }
 
@@ -1127,6 +1132,7 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     description.Format(L"Pipe %u", static_cast<unsigned>(lineH->getId()));
     writeItemDescription(description);
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    writeInsulation(lineH);
     return 1;
 }
 
@@ -1248,6 +1254,32 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
     line(std::string(text, r.ec == std::errc() ? r.ptr : text + 11));
 }
 
+int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!comp || !ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) return 0;
+    const mgVector_c v = static_cast<moFabRouteInLineFittingRef_c*>(ref)->iFindRotationConstrainmentVector();
+    if (v.dot(v) < 1e-10) return 0;
+    const mgVector_c u(mgUnitVector_c(v * comp->getTotalTransform()));
+    // The file's compass: the host's X east, Y up, Z south.
+    const char* direction = nullptr;
+    if (u.isAlmostParallelTo(mgVector_c(1, 0, 0))) direction = u.x() > 0.9 ? "EAST" : "WEST";
+    else if (u.isAlmostParallelTo(mgVector_c(0, 1, 0))) direction = u.y() > 0.9 ? "UP" : "DOWN";
+    else if (u.isAlmostParallelTo(mgVector_c(0, 0, 1))) direction = u.z() > 0.9 ? "SOUTH" : "NORTH";
+    if (!direction) {
+        m_problems.push_back(ut_FormatString1(kMsgNoFlatDirection, comp->name()));
+        return 0;
+    }
+    line("    FLAT-DIRECTION " + std::string(direction));
+    return 1;
+}
+
+void uiPcfWriter_c::writeInsulation(const sgEntHandle* segment) {
+    moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* p = map && segment ? map->getPropertyEx(segment) : nullptr;
+    moCoveringData_s covering;
+    if (p && p->getCoveringData(&covering) && !covering.insulationSpec.IsEmpty())
+        lineWith("    INSULATION-SPEC ", covering.insulationSpec);
+}
+
 void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& descriptionFormat) {
     writeSkey(comp);
     writeItemCode(comp);
@@ -1365,6 +1397,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    writeInsulation(pipe->getLineHandle());
     return 1;
 }
 
@@ -1389,6 +1422,7 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    writeInsulation(&tubeLine);
     return 1;
 }
 
@@ -1429,6 +1463,7 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     writeItemCode(comp);
     writeItemDescription(comp->name());
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION BEND, %s\n");
+    writeInsulation(&arc);
     return 1;
 }
 

@@ -171,6 +171,11 @@ private:
     void writeItemDescription(const CString& text);
     void writeComponentAttributes(moModel_c* model);
     void writeWeight(moModel_c* model);
+    // FLAT-DIRECTION of a fitting whose turn about its run is held: 1 when
+    // a line was written.
+    int writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    // INSULATION-SPEC of the covering on a route segment, if it has one.
+    void writeInsulation(const sgEntHandle* segment);
     void attributeTail(moComponent_c* comp, const CString& descriptionFormat);
     bool addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat);
     void writeMaterials();

@@ -34,10 +34,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -846,7 +846,8 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
                 continue;
             }
             // Its own ports with route lines are written above already.
-            std::vector<std::string> gathered = collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
+            std::vector<std::string> gathered =
+                collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
             if (gathered.empty()) continue;
             typeLine();
             for (const std::string& l : gathered) line(l);

@@ -30,9 +30,9 @@ TEST(pcfFormats, NumbersArePaddedCutAndRightAligned) {
 // Co-ordinates are written by the writer's own 4-decimal formatter: it must
 // give what "%.4f" gives, ties and values just beside them included.
 TEST(pcfFormats, FourDecimalsAsPrintfHasThem) {
-    std::vector<double> values = {0.0,       -0.0,          0.00005,   -0.00005, 0.00015,    0.00025,    1.23445,
-                                  -1.23445,  2.5e-5,        0.49995,   9.99995,  -568.00005, 1234.56785, 123456.78905,
-                                  3.9999e11, 4.0000001e11,  5e15,      1e300,    -1e300,     60.3,       -503.0};
+    std::vector<double> values = {0.0,       -0.0,         0.00005, -0.00005, 0.00015,    0.00025,    1.23445,
+                                  -1.23445,  2.5e-5,       0.49995, 9.99995,  -568.00005, 1234.56785, 123456.78905,
+                                  3.9999e11, 4.0000001e11, 5e15,    1e300,    -1e300,     60.3,       -503.0};
     std::mt19937_64 random(44);
     std::uniform_real_distribution<double> span(-20000.0, 20000.0);
     for (int i = 0; i < 20000; ++i) {

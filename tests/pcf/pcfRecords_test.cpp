@@ -511,8 +511,8 @@ TEST_F(pcfRecords, FlatDirectionIsTheRotationReferenceAsPlaced) {
         moModel_c* model = comp->getModel(0);
         model->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
         if (c.reference.length() > 0.0)
-            model->addRefAxis(new moRefAxis_c(L"rotation reference", mgPoint_c(0.5, 0, 0),
-                                              mgPoint_c(0.5, 0, 0) + c.reference));
+            model->addRefAxis(
+                new moRefAxis_c(L"rotation reference", mgPoint_c(0.5, 0, 0), mgPoint_c(0.5, 0, 0) + c.reference));
         // The placement turns the part about its route point.
         comp->setTransform(mgXform_c::translation(mgVector_c(-0.5, 0, 0)) * c.placement *
                            mgXform_c::translation(mgVector_c(0.5, 0, 0)));
@@ -524,9 +524,7 @@ TEST_F(pcfRecords, FlatDirectionIsTheRotationReferenceAsPlaced) {
         readFileBytes(writer.fileNames().front().str(), bytes);
         EXPECT_EQ(countOf(bytes, "FLAT-DIRECTION"), c.line ? 1 : 0) << bytes;
         // Before the attribute tail of the record.
-        if (c.line) {
-            EXPECT_NE(bytes.find(std::string(c.line) + "    SKEY "), std::string::npos) << bytes;
-        }
+        if (c.line) { EXPECT_NE(bytes.find(std::string(c.line) + "    SKEY "), std::string::npos) << bytes; }
         bool named = false;
         for (const CString& p : writer.problems())
             named = named || (p.Find(L"Valve1") >= 0 && p.Find(L"flat direction") >= 0);

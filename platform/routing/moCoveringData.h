@@ -14,5 +14,5 @@ struct moCoveringData_s {
     double outerDiameter = 0.0;
     // The insulation specification of the covering's material, when it has
     // one (a piping component file names it).
-    CString insulationSpec;
+    CString insulationSpec = CString();
 };

@@ -1013,7 +1013,8 @@ TEST_F(e2eTest, InsulatedLineNamesFlatSideInsulationAndHanger) {
     const auto lines = linesOf(readAll(pcf));
     // Each record: its type line and the lines under it.
     std::vector<std::vector<std::string>> records;
-    for (const std::string& l : lines) {
+    for (std::string l : lines) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
         if (l.empty()) break;  // the materials follow
         if (l[0] != ' ') records.push_back({l});
         else if (!records.empty()) records.back().push_back(l);

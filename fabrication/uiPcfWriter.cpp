@@ -17,6 +17,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -45,6 +47,7 @@ namespace {
 // Problem texts of the report.
 constexpr int kMsgNoItemCode = 20305;
 constexpr int kMsgNoModel = 20306;  // also: a material without description
+constexpr int kMsgNoFlatDirection = 20307;
 constexpr int kMsgNoSkey = 20310;
 constexpr int kMsgSkeyFromName = 20311;
 constexpr int kMsgNoElbowLines = 20312;
@@ -123,34 +126,137 @@ CString uiPcfWriter_c::trimFolder(const CString& folder) {
     return CString(s);
 }
 
+void uiPcfWriter_c::lineWith(const char* head, const CString& value) {
+    m_text += head;
+    // The value made safe for one line, as cleanValue has it.
+    bool plain = true;
+    for (wchar_t c : value.str()) plain = plain && c >= 0x20 && c < 0x7F;
+    if (plain) {
+        for (wchar_t c : value.str()) m_text += static_cast<char>(c);
+    } else {
+        m_text += toAnsi(cleanValue(value).str());
+    }
+    m_text += "\r\n";
+    flushIfFull();
+}
+
+void uiPcfWriter_c::appendText(const std::wstring& text) {
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find(L'\n', from);
+        const bool ended = to != std::wstring::npos;
+        if (!ended) to = text.size();
+        // Plain ASCII goes straight on; anything else takes the code page.
+        bool ascii = true;
+        for (size_t i = from; i < to && ascii; ++i) ascii = static_cast<uint32_t>(text[i]) < 0x80;
+        if (ascii) {
+            for (size_t i = from; i < to; ++i) m_text += static_cast<char>(text[i]);
+        } else {
+            m_text += toAnsi(text.substr(from, to - from));
+        }
+        if (ended) m_text += "\r\n";
+        from = to + 1;
+    }
+}
+
+namespace {
+// Bytes gathered before they go to the file: the writer's memory stays the
+// same however long the route.
+constexpr size_t kFlushBytes = 1 << 16;
+}  // namespace
+
+void uiPcfWriter_c::flushIfFull() {
+    if (m_text.size() < kFlushBytes) return;
+    m_file.write(m_text.data(), m_text.size());
+    m_flushed += m_text.size();
+    m_text.clear();
+}
+
+bool uiPcfWriter_c::finishFile() {
+    m_file.write(m_text.data(), m_text.size());
+    m_flushed += m_text.size();
+    m_text.clear();
+    return m_file.close();
+}
+
 void uiPcfWriter_c::line(const CString& text) {
-    m_text += text.str();
-    m_text += L'\n';
+    appendText(text.str());
+    m_text += "\r\n";
+    flushIfFull();
+}
+
+void uiPcfWriter_c::line(const std::string& bytes) {
+    m_text += bytes;
+    m_text += "\r\n";
+    flushIfFull();
 }
 
 void uiPcfWriter_c::lineF(const wchar_t* format, const CString& value) {
     line(formatted(format, value));
 }
 
-CString uiPcfWriter_c::lengthText(double metres) const {
+namespace {
+// The text of v with exactly 4 decimals, rounded from v's exact binary value
+// to the nearest, ties to even, as printf's "%.4f" has it; the characters
+// are written backwards from end, and the first is answered. 0 when v is
+// too large for whole ten-thousandths in a double (or not finite).
+char* fixed4(double v, char* end) {
+    const double a = std::fabs(v);
+    if (!(a < 4.0e11)) return nullptr;
+    const double y = a * 10000.0;
+    // y is the product rounded; err what the rounding took off, exactly.
+    const double err = std::fma(a, 10000.0, -y);
+    double whole = std::floor(y);
+    const double part = y - whole;
+    if (part > 0.5 || (part == 0.5 && (err > 0.0 || (err == 0.0 && std::fmod(whole, 2.0) != 0.0)))) whole += 1.0;
+    auto n = static_cast<unsigned long long>(whole);
+    char* p = end;
+    for (int i = 0; i < 4; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (std::signbit(v)) *--p = '-';
+    return p;
+}
+}  // namespace
+
+void uiPcfWriter_c::appendLength(std::string& out, double metres) const {
     double shown = metres * m_lengthUnit.unitsPerMetre();
     // No "-0.0000": a value that shows as zero is written as zero.
-    if (std::fabs(shown) < 0.5e-4) metres = 0.0;
-    CString s = m_lengthUnit.format(metres);
-    formatNumber(s, m_lengthUnit.decimals());
-    return s;
+    if (std::fabs(shown) < 0.5e-4) shown = 0.0;
+    // The unit's text of the value with its 4 decimals, right-aligned in a
+    // field of 10; a longer text stays whole.
+    const size_t start = out.size();
+    appendFixed4(out, shown);
+    const size_t n = out.size() - start;
+    if (n < 10) out.insert(start, 10 - n, ' ');
 }
 
-CString uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const CString& keyword) const {
+void uiPcfWriter_c::appendFixed4(std::string& out, double v) {
+    char text[400];
+    if (const char* from = fixed4(v, text + sizeof text)) {
+        out.append(from, static_cast<size_t>(text + sizeof text - from));
+        return;
+    }
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+    if (r.ec == std::errc()) out.append(text, r.ptr);
+}
+
+std::string uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const char* keyword) const {
     mgPoint_c q = p;
     if (m_relativeToRouteStart) q = mgPoint_c(p.x() - m_start.x(), p.y() - m_start.y(), p.z() - m_start.z());
     const double v[6] = {q.x(), -q.x(), q.y(), -q.y(), q.z(), -q.z()};
-    CString out = L"    ";
-    out += keyword.IsEmpty() ? CString(L"END-POINT") : keyword;
-    for (int axis : m_axisOrder) out += L" " + lengthText(v[axis]);
-    out += L" ";
-    if (bore > 0.0) out += lengthText(bore);
-    out += L" ";  // the text column, empty in every record written here
+    std::string out = "    ";
+    out += keyword && *keyword ? keyword : "END-POINT";
+    for (int axis : m_axisOrder) {
+        out += ' ';
+        appendLength(out, v[axis]);
+    }
+    out += ' ';
+    if (bore > 0.0) appendLength(out, bore);
+    out += ' ';  // the text column, empty in every record written here
     return out;
 }
 
@@ -178,8 +284,9 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path
         *status = 2;
         return;
     }
+    m_file.open(m_fullName.str());
     writeFile();
-    if (!writeTextFile(m_fullName.str(), m_text)) *status = 2;
+    if (!finishFile()) *status = 2;
 }
 
 uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c* page) : m_source(source) {
@@ -197,9 +304,10 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c*
         return;
     }
     if (!openOutputFile()) return;
+    m_file.open(m_fullName.str());
     writeFile();
     // A file that could not be written is not listed as written.
-    if (!writeTextFile(m_fullName.str(), m_text)) m_fileNames.clear();
+    if (!finishFile()) m_fileNames.clear();
     page->setFileList(m_fileNames);
     showProblems();
 }
@@ -287,18 +395,18 @@ void uiPcfWriter_c::writeFile() {
                 if (!entry) continue;
                 moComponent_c* comp = entry->getComponent();
                 const bool resolved = comp && comp->getModel(0);
-                const size_t before = m_text.size();
+                const size_t before = writtenBytes();
                 m_ignored = 0;
                 writeEntry(entry);
                 // The spool is named once, after its first written record:
                 // alone it would join the record before, of another spool.
-                if (!named && resolved && m_text.size() != before && !spool.IsEmpty()) {
+                if (!named && resolved && writtenBytes() != before && !spool.IsEmpty()) {
                     line(L"    SPOOL-IDENTIFIER " + spool);
                     named = true;
                 }
                 // A fitting of the route whose record wrote nothing is
                 // missing from the file: the report says so.
-                if (resolved && !m_ignored && m_text.size() == before &&
+                if (resolved && !m_ignored && writtenBytes() == before &&
                     entry->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
                     m_problems.push_back(ut_FormatString1(kMsgNotWritten, comp->name()));
             }
@@ -402,30 +510,74 @@ mgPoint_c uiPcfWriter_c::getRouteStartPoint() const {
     return {};
 }
 
+namespace {
+// A property name as the models keep it (lower case), into a buffer that
+// is reused from one look-up to the next.
+void lowerInto(std::wstring& out, const wchar_t* name) {
+    out.clear();
+    for (; *name; ++name) {
+        const wchar_t c = *name;
+        out += c < 0x80 ? (c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c)
+                        : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+}
+
+const std::wstring* findProperty(const std::map<std::wstring, std::wstring>& properties, const std::wstring& key) {
+    auto it = properties.find(key);
+    return it == properties.end() ? nullptr : &it->second;
+}
+}  // namespace
+
 bool uiPcfWriter_c::getCustomProperty(moModel_c* model, const CString& name, CString* value,
                                       const wchar_t* second) const {
     if (!model || !value) return false;
-    CString v;
-    if (!model->getCustomProperty(name, &v) && second) model->getCustomProperty(CString(second), &v);
-    if (v.IsEmpty() && model->configurationMgr()) {
+    // The model's own property, else its second name; an empty one falls
+    // back to the active configuration's, by either name.
+    lowerInto(m_key, name.GetString());
+    if (second) lowerInto(m_key2, second);
+    const std::wstring* v = findProperty(model->customProperties(), m_key);
+    if (!v && second) v = findProperty(model->customProperties(), m_key2);
+    if ((!v || v->empty()) && model->configurationMgr()) {
         moConfigurationMgr_c* configs = model->configurationMgr();
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
-            for (const CString& n : {name, CString(second ? second : L"")}) {
-                if (n.IsEmpty() || !v.IsEmpty()) continue;
-                auto it = c->properties.find(lowerW(n.str()));
-                if (it != c->properties.end()) v = CString(it->second);
-            }
+            if (!m_key.empty())
+                if (const std::wstring* f = findProperty(c->properties, m_key)) v = f;
+            if ((!v || v->empty()) && second && *second)
+                if (const std::wstring* f = findProperty(c->properties, m_key2)) v = f;
         }
     }
-    v.Trim();
-    *value = v;
-    return !v.IsEmpty();
+    if (!v) {
+        value->Empty();
+        return false;
+    }
+    const size_t b = v->find_first_not_of(L" \t\r\n");
+    if (b == std::wstring::npos) {
+        value->Empty();
+        return false;
+    }
+    *value = CString(v->substr(b, v->find_last_not_of(L" \t\r\n") - b + 1));
+    return true;
 }
 
 CString uiPcfWriter_c::getSkey(moComponent_c* comp) const {
+    // A record asks for its component's key several times.
+    if (comp && comp == m_skeyOf) return m_skey;
     CString skey;
     if (comp) getCustomProperty(comp->getModel(0), L"IsogenSkey", &skey);
+    m_skeyOf = comp;
+    m_skey = skey;
     return skey;
+}
+
+bool uiPcfWriter_c::componentTypeOfSkey(const CString& skey, CString* type) {
+    auto it = m_skeyTypes.find(skey.str());
+    if (it == m_skeyTypes.end()) {
+        std::pair<bool, CString> answer;
+        answer.first = getComponentTypeFromSkey(skey, &answer.second);
+        it = m_skeyTypes.emplace(skey.str(), answer).first;
+    }
+    *type = it->second.second;
+    return it->second.first;
 }
 
 // ---- records -----------------------------------------------------------------------
@@ -544,7 +696,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     }
     m_gatherByName = 0;
     CString type;
-    if (getComponentTypeFromSkey(getSkey(comp), &type) && !type.IsEmpty()) {
+    if (componentTypeOfSkey(getSkey(comp), &type) && !type.IsEmpty()) {
         if (type == L"IGNORE") {
             m_ignored = 1;
             return;
@@ -565,7 +717,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
-    const size_t before = m_text.size();
+    const size_t before = writtenBytes();
     if (n == 1) writeFlangeRecord(comp, ref, L"");
     else if (n == 2) {
         if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
@@ -573,7 +725,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     else if (n == 0 && p.routePoints.size() == 2) writeSupportFitting(comp, ref);
     else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) writeTubeRecords(comp, ref);
     else writePipeRecord(comp, ref);
-    if (m_text.size() != before) {
+    if (writtenBytes() != before) {
         writeComponentAttributes(model);
         writeWeight(model);
     }
@@ -582,7 +734,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
     auto begins = [&](const wchar_t* prefix) { return type.Find(prefix) == 0; };
-    const size_t before = m_text.size();
+    const size_t before = writtenBytes();
     int done = 1;
     if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
     else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
@@ -613,7 +765,7 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
     }
     // Attribute lines only follow a record that was written: alone they
     // would join the record before.
-    if (done && m_text.size() != before) {
+    if (done && writtenBytes() != before) {
         writeComponentAttributes(comp->getModel(0));
         writeWeight(comp->getModel(0));
     }
@@ -653,11 +805,11 @@ CString uiPcfWriter_c::getTypeFromConnectionPoints(moComponent_c* comp, moFabRou
 }
 
 // Ports 1 and 3 of a tee or cross are its branches.
-static CString genericKeyword(const CString& type, size_t port) {
+static const char* genericKeyword(const CString& type, size_t port) {
     const bool branched = type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
-    if (branched && port == 1) return L"BRANCH1-POINT";
-    if (branched && port == 3) return L"BRANCH2-POINT";
-    return L"END-POINT";
+    if (branched && port == 1) return "BRANCH1-POINT";
+    if (branched && port == 3) return "BRANCH2-POINT";
+    return "END-POINT";
 }
 
 int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
@@ -672,14 +824,14 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         // Parts whose ports cannot be tied to the route gather the points
         // of every entry of the same name.
         m_gatherByName = 0;
-        std::vector<CString> gathered = collectPointLinesByName(comp->name(), y);
+        std::vector<std::string> gathered = collectPointLinesByName(comp->name(), y);
         if (gathered.empty()) return 1;
         typeLine();
-        for (const CString& l : gathered) line(l);
+        for (const std::string& l : gathered) line(l);
         if (y == L"ELBOW" && p.ports.size() >= 2) {
             mgPoint_c corner;
             if (portCornerPoint(p.ports[0], p.ports[1], &corner))
-                line(pointLine(placed(corner, comp), 0.0, L"CENTRE-POINT"));
+                line(pointLine(placed(corner, comp), 0.0, "CENTRE-POINT"));
         }
         if (y != L"REDUCER-ECCENTRIC")
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
@@ -694,22 +846,24 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
                 continue;
             }
             // Its own ports with route lines are written above already.
-            std::vector<CString> gathered = collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
+            std::vector<std::string> gathered =
+                collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
             if (gathered.empty()) continue;
             typeLine();
-            for (const CString& l : gathered) line(l);
+            for (const std::string& l : gathered) line(l);
         }
         if (!written) return 1;
     }
     if (y != L"REDUCER-CONCENTRIC")
-        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT"));
+    writeFlatDirection(comp, ref);
     attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
     return 1;
 }
 
-std::vector<CString> uiPcfWriter_c::collectPointLinesByName(const CString& name, const CString& type,
-                                                            moComponent_c* except) {
-    std::vector<CString> lines;
+std::vector<std::string> uiPcfWriter_c::collectPointLinesByName(const CString& name, const CString& type,
+                                                                moComponent_c* except) {
+    std::vector<std::string> lines;
     for (const CString& done : m_writtenAssemblies)
         if (done == name) return lines;
     m_writtenAssemblies.push_back(name);
@@ -752,9 +906,9 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
         double bore = 0.0;
         if (!portBore(comp, p.ports[i], &bore)) continue;
         line(pointLine(placed(p.ports[i]->getPoint(), comp), bore,
-                       static_cast<int>(i) == branch ? L"BRANCH1-POINT" : L"END-POINT\t"));
+                       static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t"));
     }
-    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
     attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
     return 1;
 }
@@ -766,8 +920,9 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
     line(type);
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, L""));
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
     }
+    if (m_eccentricFlag) writeFlatDirection(comp, ref);
     attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
     return 1;
 }
@@ -779,7 +934,7 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
     line(L"UNION");
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, L""));
+        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
     }
     attributeTail(comp, L"    DESCRIPTION UNION, %s\n");
     return 1;
@@ -804,12 +959,12 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placemen
     }
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
-    const size_t before = m_text.size();
+    const size_t before = writtenBytes();
     if (n == 1) writeCouplingFlangeRecord(comp, placement);
     else if (n == 2) {
         if (!writeCouplingElbowRecord(comp, placement)) writeCouplingGenericRecord(comp, placement);
     } else if (n == 3 || n == 4) writeCouplingGenericRecord(comp, placement);
-    if (m_text.size() == before) return;
+    if (writtenBytes() == before) return;
     writeComponentAttributes(model);
     writeWeight(model);
 }
@@ -833,8 +988,8 @@ int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(L"FLANGE");
-        line(pointLine(couplingPoint(q, comp, placement), port->getDiameter(), L""));
-        line(pointLine(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), L""));
+        line(pointLine(couplingPoint(q, comp, placement), port->getDiameter(), ""));
+        line(pointLine(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), ""));
     }
     if (accepted) attributeTail(comp, L"    DESCRIPTION FLANGE, %s\n");
     return 1;
@@ -850,8 +1005,8 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
     line(L"ELBOW");
     for (int i = 0; i < 2; ++i)
-        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), L""));
-    line(pointLine(couplingPoint(corner, comp, placement), 0.0, L"CENTRE-POINT"));
+        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), ""));
+    line(pointLine(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT"));
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
@@ -869,7 +1024,7 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     // A coupling keyed by its symbol key is written as that type: the
     // shape of its ports alone would make a straight coupling a valve.
     CString y;
-    if (!getComponentTypeFromSkey(getSkey(comp), &y) || y == L"IGNORE") y.Empty();
+    if (!componentTypeOfSkey(getSkey(comp), &y) || y == L"IGNORE") y.Empty();
     if (y.IsEmpty()) y = getTypeFromConnectionPoints(comp, nullptr);
     m_eccentricFlag = 0;
     m_gatherByName = 0;
@@ -881,7 +1036,7 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
                        genericKeyword(y, i)));
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
-            line(pointLine(couplingPoint(rp->getPoint(), comp, placement), 0.0, L"CENTRE-POINT"));
+            line(pointLine(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT"));
     attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
     return 1;
 }
@@ -904,8 +1059,8 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(recordType);
-        if (!onePerPort) line(pointLine(placed(q, comp), bore, L""));
-        line(pointLine(placed(port->getPoint(), comp), bore, L""));
+        if (!onePerPort) line(pointLine(placed(q, comp), bore, ""));
+        line(pointLine(placed(port->getPoint(), comp), bore, ""));
     }
     if (!accepted) return 1;
     // Without a type of its own the record's type names the material.
@@ -927,12 +1082,13 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     if (!lineCornerPoint(*arc, &corner)) return 1;
     if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
     line(L"ELBOW");
-    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), L""));
-    line(pointLine(corner, 0.0, L"CENTRE-POINT"));
+    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), ""));
+    line(pointLine(corner, 0.0, "CENTRE-POINT"));
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    writeInsulation(arc.get());
     return 1;
 }
 
@@ -969,14 +1125,15 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     if (bore <= 0.0) bore = 0.01;
     if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
     line(L"PIPE");
-    line(pointLine(p1, bore, L""));
-    line(pointLine(p2, bore, L""));
+    line(pointLine(p1, bore, ""));
+    line(pointLine(p2, bore, ""));
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     CString description;
     description.Format(L"Pipe %u", static_cast<unsigned>(lineH->getId()));
     writeItemDescription(description);
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    writeInsulation(lineH);
     return 1;
 }
 
@@ -1004,24 +1161,25 @@ void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
         if (skey.IsEmpty()) m_problems.push_back(ut_FormatString1(kMsgNoSkey, model->pathName()));
         m_problems.push_back(ut_FormatString1(kMsgSkeyFromName, model->pathName()));
     }
-    if (!skey.IsEmpty()) line(L"    SKEY " + cleanValue(skey));
+    if (!skey.IsEmpty()) lineWith("    SKEY ", skey);
 }
 
 int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
     CString code;
     if (!comp || !getCustomProperty(comp->getModel(0), L"IsogenBom", &code, L"QMBomPartno")) return 0;
-    line(L"    ITEM-CODE " + cleanValue(code));
+    lineWith("    ITEM-CODE ", code);
     return 1;
 }
 
 // A component filed in a spool is written as erection work, any other as
 // shop work.
 void uiPcfWriter_c::writeCategory(moComponent_c* comp) {
-    line(comp && !comp->getSpoolReference().IsEmpty() ? L"    CATEGORY ERECTION" : L"    CATEGORY FABRICATION");
+    line(std::string(comp && !comp->getSpoolReference().IsEmpty() ? "    CATEGORY ERECTION"
+                                                                  : "    CATEGORY FABRICATION"));
 }
 
 void uiPcfWriter_c::writeItemDescription(const CString& text) {
-    line(L"    ITEM-DESCRIPTION " + cleanValue(text));
+    lineWith("    ITEM-DESCRIPTION ", text);
 }
 
 namespace {
@@ -1054,8 +1212,8 @@ void collectAttributes(const std::map<std::wstring, std::wstring>& properties,
 
 void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     CString v;
-    if (getCustomProperty(model, L"PROJECT", &v)) line(L"    PROJECT-IDENTIFIER " + cleanValue(v));
-    if (getCustomProperty(model, L"REVISION", &v)) line(L"    REVISION " + cleanValue(v));
+    if (getCustomProperty(model, L"PROJECT", &v)) lineWith("    PROJECT-IDENTIFIER ", v);
+    if (getCustomProperty(model, L"REVISION", &v)) lineWith("    REVISION ", v);
     if (!model) return;
     // A part has few of the 99 attributes: one pass over its properties
     // (names kept in lower case) finds them, instead of 99 look-ups by name.
@@ -1072,9 +1230,9 @@ void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
         v = CString(*text);
         v.Trim();
         if (v.IsEmpty()) continue;
-        wchar_t head[40];
-        std::swprintf(head, 40, L"    COMPONENT-ATTRIBUTE%d ", i);
-        line(CString(head) + cleanValue(v));
+        char head[40];
+        std::snprintf(head, sizeof head, "    COMPONENT-ATTRIBUTE%d ", i);
+        lineWith(head, v);
     }
 }
 
@@ -1091,9 +1249,36 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
         if (m_imperial) weight *= 2.20462262185;
     }
     if (weight <= 0.0) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "    WEIGHT %f", weight);
-    line(CString(fromUtf8(text)));
+    // "%f": six decimals.
+    char text[400] = "    WEIGHT ";
+    const auto r = std::to_chars(text + 11, text + sizeof text, weight, std::chars_format::fixed, 6);
+    line(std::string(text, r.ec == std::errc() ? r.ptr : text + 11));
+}
+
+int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+    if (!comp || !ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) return 0;
+    const mgVector_c v = static_cast<moFabRouteInLineFittingRef_c*>(ref)->iFindRotationConstrainmentVector();
+    if (v.dot(v) < 1e-10) return 0;
+    const mgVector_c u(mgUnitVector_c(v * comp->getTotalTransform()));
+    // The file's compass: the host's X east, Y up, Z south.
+    const char* direction = nullptr;
+    if (u.isAlmostParallelTo(mgVector_c(1, 0, 0))) direction = u.x() > 0.9 ? "EAST" : "WEST";
+    else if (u.isAlmostParallelTo(mgVector_c(0, 1, 0))) direction = u.y() > 0.9 ? "UP" : "DOWN";
+    else if (u.isAlmostParallelTo(mgVector_c(0, 0, 1))) direction = u.z() > 0.9 ? "SOUTH" : "NORTH";
+    if (!direction) {
+        m_problems.push_back(ut_FormatString1(kMsgNoFlatDirection, comp->name()));
+        return 0;
+    }
+    line("    FLAT-DIRECTION " + std::string(direction));
+    return 1;
+}
+
+void uiPcfWriter_c::writeInsulation(const sgEntHandle* segment) {
+    moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* p = map && segment ? map->getPropertyEx(segment) : nullptr;
+    moCoveringData_s covering;
+    if (p && p->getCoveringData(&covering) && !covering.insulationSpec.IsEmpty())
+        lineWith("    INSULATION-SPEC ", covering.insulationSpec);
 }
 
 void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& descriptionFormat) {
@@ -1107,27 +1292,26 @@ void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& descriptio
 bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat) {
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
     CString codeValue, descValue, code, description;
-    if (getCustomProperty(model, L"IsogenBom", &codeValue, L"QMBomPartno"))
-        code = formatted(L"ITEM-CODE %s\n", cleanValue(codeValue));
-    if (getCustomProperty(model, L"IsogenDescription", &descValue))
-        description = formatted(descriptionFormat.GetString(), cleanValue(descValue));
+    if (getCustomProperty(model, L"IsogenBom", &codeValue, L"QMBomPartno")) code = cleanValue(codeValue);
+    CString config;
     if (m_configNameFallback && model) {
-        CString config = cleanValue(model->getCurrentConfiguration());
-        if (!config.IsEmpty()) {
-            if (code.IsEmpty()) {
-                codeValue = config;
-                code = formatted(L"ITEM-CODE %s\n", config);
-            }
-            if (description.IsEmpty()) description = formatted(descriptionFormat.GetString(), config);
+        config = cleanValue(model->getCurrentConfiguration());
+        if (code.IsEmpty() && !config.IsEmpty()) {
+            codeValue = config;
+            code = config;
         }
     }
-    const CString name = comp ? comp->name() : CString();
     if (code.IsEmpty()) {
-        m_problems.push_back(ut_FormatString1(kMsgNoItemCode, name));
+        m_problems.push_back(ut_FormatString1(kMsgNoItemCode, comp ? comp->name() : CString()));
         return false;
     }
-    for (const CString& listed : m_materialLines)
-        if (listed == code) return false;
+    // Each item code once; most components repeat one listed already.
+    if (!m_materialCodes.insert(code.str()).second) return false;
+    const CString name = comp ? comp->name() : CString();
+    code = formatted(L"ITEM-CODE %s\n", code);
+    if (getCustomProperty(model, L"IsogenDescription", &descValue))
+        description = formatted(descriptionFormat.GetString(), cleanValue(descValue));
+    if (description.IsEmpty() && !config.IsEmpty()) description = formatted(descriptionFormat.GetString(), config);
     m_materialLines.push_back(code);
     if (description.IsEmpty()) {
         description = formatted(descriptionFormat.GetString(), cleanValue(codeValue));
@@ -1141,7 +1325,7 @@ void uiPcfWriter_c::writeMaterials() {
     if (!m_withMaterials) return;
     line(L"\nMATERIALS");
     // Each entry ends in its own line end.
-    for (const CString& l : m_materialLines) m_text += l.str();
+    for (const CString& l : m_materialLines) appendText(l.str());
 }
 
 // ---- set-on branches, tubes, bends, supports, welds, branch fittings ---------------
@@ -1199,8 +1383,8 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
     } else {
         line(L"TEE-SET-ON");
-        line(pointLine(b, bore, L"BRANCH1-POINT"));
-        line(pointLine(e, 0.0, L"CENTRE-POINT"));
+        line(pointLine(b, bore, "BRANCH1-POINT"));
+        line(pointLine(e, 0.0, "CENTRE-POINT"));
         line(L"    SKEY TESO");
         if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
         writeCategory(comp);
@@ -1208,12 +1392,13 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
     }
     line(L"PIPE");
-    line(pointLine(g, bore, L""));
-    line(pointLine(b, bore, L""));
+    line(pointLine(g, bore, ""));
+    line(pointLine(b, bore, ""));
     line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    writeInsulation(pipe->getLineHandle());
     return 1;
 }
 
@@ -1232,12 +1417,13 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     // line's ends, which the route puts at the line's end points.
     const double bore = lineDiameter(m_source.route, &tubeLine);
     line(L"PIPE");
-    line(pointLine(tubeLine.getStartPoint(), bore, L""));
-    line(pointLine(tubeLine.getEndPoint(), bore, L""));
+    line(pointLine(tubeLine.getStartPoint(), bore, ""));
+    line(pointLine(tubeLine.getEndPoint(), bore, ""));
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    writeInsulation(&tubeLine);
     return 1;
 }
 
@@ -1265,9 +1451,9 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     }
     const double bore = lineDiameter(m_source.route, &arc);
     line(L"BEND");
-    line(pointLine(s, bore, L""));
-    line(pointLine(e, bore, L""));
-    for (const mgPoint_c& c : corners) line(pointLine(c, 0.0, L"CENTRE-POINT"));
+    line(pointLine(s, bore, ""));
+    line(pointLine(e, bore, ""));
+    for (const mgPoint_c& c : corners) line(pointLine(c, 0.0, "CENTRE-POINT"));
     line(uBend ? L"    SKEY BU0D" : L"    SKEY PB0D");
     // Five decimals, no digit before the point below 1.
     char text[64];
@@ -1278,6 +1464,7 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     writeItemCode(comp);
     writeItemDescription(comp->name());
     if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION BEND, %s\n");
+    writeInsulation(&arc);
     return 1;
 }
 
@@ -1293,7 +1480,7 @@ int uiPcfWriter_c::writeSupportFitting(moComponent_c* comp, moFabRouteCompFactor
 int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
     line(L"SUPPORT");
     // A support sits on no route line: no bore.
-    line(pointLine(at, 0.0, L"CO-ORDS"));
+    line(pointLine(at, 0.0, "CO-ORDS"));
     writeSkey(comp);
     writeItemCode(comp);
     writeCategory(comp);
@@ -1370,8 +1557,8 @@ void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
         if (w1.isSame(w2, -1.0)) continue;
         const double bore = lineDiameter(route, &l);
         line(L"WELD");
-        line(pointLine(w1, bore, L""));
-        line(pointLine(w2, bore, L""));
+        line(pointLine(w1, bore, ""));
+        line(pointLine(w2, bore, ""));
         line(L"    SKEY WW");
         line(L"    ITEM-CODE WELD");
         writeCategory(nullptr);
@@ -1402,8 +1589,8 @@ int uiPcfWriter_c::writeOletRecord(moComponent_c* comp, moFabRouteCompFactory_c*
         q = axis->getStart() + u * (pt - axis->getStart()).dot(u);
     }
     line(type);
-    line(pointLine(placed(q, comp), bore, L"CENTRE-POINT"));
-    line(pointLine(placed(pt, comp), bore, L"BRANCH1-POINT"));
+    line(pointLine(placed(q, comp), bore, "CENTRE-POINT"));
+    line(pointLine(placed(pt, comp), bore, "BRANCH1-POINT"));
     attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
     return 1;
 }
@@ -1435,14 +1622,14 @@ int uiPcfWriter_c::writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c
     }
     // Without a straight run the record would name one port three times.
     if (order[0] < 0) return 0;
-    static const wchar_t* const keywords[4] = {L"END-POINT", L"END-POINT", L"BRANCH1-POINT", L"BRANCH2-POINT"};
+    static const char* const keywords[4] = {"END-POINT", "END-POINT", "BRANCH1-POINT", "BRANCH2-POINT"};
     line(type);
     for (size_t j = 0; j < 4; ++j) {
         moConnectionPoint_c* port = p.ports[static_cast<size_t>(order[j])];
         double bore = 0.0;
         if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, keywords[j]));
     }
-    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, L"CENTRE-POINT"));
+    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
     attributeTail(comp, L"    DESCRIPTION CROSS, %s\n");
     return 1;
 }

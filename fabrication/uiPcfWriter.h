@@ -5,11 +5,14 @@
 #include "model/moLengthUnit.h"
 #include "qmlexport.h"
 #include "sketch/sgLineHandle.h"
+#include "win/files.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class moComponent_c;
@@ -54,6 +57,9 @@ public:
     // Pads or cuts the digits after the point to the given count and
     // right-aligns the text in a field of 10.
     static void formatNumber(CString& text, int decimals);
+    // A number with exactly 4 decimals, as "%.4f" writes it (rounded from
+    // its exact value, ties to even), appended to out.
+    static void appendFixed4(std::string& out, double v);
     // A custom-property value made safe for one line: control characters
     // become blanks, so a value cannot start a line of its own.
     static CString cleanValue(const CString& value);
@@ -75,14 +81,24 @@ private:
     void writeFile();
     void writeHeader(const CString& unitText);
     void writePipelineAttributes(moModel_c* model);
+    // One line of the file: its single-byte form and a line end (a long
+    // value is written whole). Point lines come single-byte already.
     void line(const CString& text);
+    void line(const std::string& bytes);
+    // A line of a head and a property value made safe for one line.
+    void lineWith(const char* head, const CString& value);
     void lineF(const wchar_t* format, const CString& value);
-    CString lengthText(double metres) const;
-    CString pointLine(const mgPoint_c& p, double bore, const CString& keyword) const;
+    // Wide text onto the file: single-byte, "\n" as CR LF.
+    void appendText(const std::wstring& text);
+    // A length in the output unit, 4 decimals, right-aligned in 10.
+    void appendLength(std::string& out, double metres) const;
+    std::string pointLine(const mgPoint_c& p, double bore, const char* keyword) const;
     mgPoint_c getRouteStartPoint() const;
     bool getCustomProperty(moModel_c* model, const CString& name, CString* value,
                            const wchar_t* second = nullptr) const;
     CString getSkey(moComponent_c* comp) const;
+    // The type of a symbol key, asked of the table once per key and run.
+    bool componentTypeOfSkey(const CString& skey, CString* type);
 
     // One entry of the route's list: skipped with a problem when unresolved.
     void writeEntry(moFabRouteCompFactory_c* ref);
@@ -136,8 +152,8 @@ private:
     void writeWelds(const CString& spool, bool last = true);
     // The point lines of every entry whose component has the given display
     // name; those entries are written no more.
-    std::vector<CString> collectPointLinesByName(const CString& name, const CString& type,
-                                                 moComponent_c* except = nullptr);
+    std::vector<std::string> collectPointLinesByName(const CString& name, const CString& type,
+                                                     moComponent_c* except = nullptr);
     // Where the lines through two ports along their directions meet (in
     // the part's model): 1 with the point, 0 when they do not meet.
     static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);
@@ -155,6 +171,11 @@ private:
     void writeItemDescription(const CString& text);
     void writeComponentAttributes(moModel_c* model);
     void writeWeight(moModel_c* model);
+    // FLAT-DIRECTION of a fitting whose turn about its run is held: 1 when
+    // a line was written.
+    int writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    // INSULATION-SPEC of the covering on a route segment, if it has one.
+    void writeInsulation(const sgEntHandle* segment);
     void attributeTail(moComponent_c* comp, const CString& descriptionFormat);
     bool addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat);
     void writeMaterials();
@@ -169,6 +190,7 @@ private:
     pcfRouteSource_s m_source;
     moLengthUnit_c m_lengthUnit;
     std::vector<CString> m_materialLines;
+    std::unordered_set<std::wstring> m_materialCodes;
     int m_withMaterials = 1;
     int m_configNameFallback = 1;
     int m_automation = 1;
@@ -180,7 +202,19 @@ private:
     int m_eccentricFlag = 0;
     int m_gatherByName = 0;
     CString m_fullName;
-    std::wstring m_text;
+    // The file, and its bytes not yet handed to it; a record wrote
+    // something when the count of bytes grew.
+    winFileWriter_c m_file;
+    std::string m_text;
+    size_t m_flushed = 0;
+    size_t writtenBytes() const { return m_flushed + m_text.size(); }
+    void flushIfFull();
+    // The rest of the bytes into the file, closed: false when it failed.
+    bool finishFile();
+    std::unordered_map<std::wstring, std::pair<bool, CString>> m_skeyTypes;
+    mutable const moComponent_c* m_skeyOf = nullptr;
+    mutable CString m_skey;
+    mutable std::wstring m_key, m_key2;  // property names being looked up
     mgPoint_c m_start;
     std::vector<CString> m_writtenAssemblies;
     std::vector<char> m_weldWritten;

@@ -1,6 +1,8 @@
 #include "app/hostCommandsScript.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePartFtrFolder.h"
@@ -22,6 +24,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cwchar>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -38,6 +42,7 @@ constexpr usage_s kUsages[] = {
     {"select-flat-line", 1, "select-flat-line needs a route segment id"},
     {"select-route-component", 1, "select-route-component needs a component name"},
     {"move-copy", 2, "move-copy needs DX DY (metres)"},
+    {"covering-part", 0, "covering-part needs the path of a covering part"},
 };
 
 uiAssemblyDoc_c* top() {
@@ -120,7 +125,8 @@ int selectRouteParts(const hostScriptStep_s& s, std::string* why) {
     return 0;
 }
 
-int coveringData(const hostScriptStep_s& s, std::string* why) {
+// The covering c on the last selected route segment of the edited route.
+int addCovering(moCoveringData_s c, std::string* why) {
     uiAssemblyDoc_c* doc = top();
     moFabricatedRoute_c* r = editedRoute(doc, why);
     if (!r) return 0;
@@ -146,14 +152,50 @@ int coveringData(const hostScriptStep_s& s, std::string* why) {
         prop->setRouteSegmentId(static_cast<unsigned>(seg->getIndex()));
         map->setProperty(*seg, prop);
     }
+    c.count = 1;
+    prop->addCovering(c);
+    hostLogLine(std::string(c.fixedLength ? "fixed-length" : "plain") + " covering " + toUtf8(c.name.str()) +
+                " on segment " + std::to_string(prop->routeSegmentId()) +
+                (c.insulationSpec.IsEmpty() ? std::string() : " insulation " + toUtf8(c.insulationSpec.str())));
+    return 1;
+}
+
+int coveringData(const hostScriptStep_s& s, std::string* why) {
     moCoveringData_s c;
     c.name = CString(fromUtf8(s.text));
-    c.count = 1;
     c.fixedLength = s.value;
-    prop->addCovering(c);
-    hostLogLine(std::string(s.value ? "fixed-length" : "plain") + " covering " + s.text + " on segment " +
-                std::to_string(prop->routeSegmentId()));
-    return 1;
+    return addCovering(c, why);
+}
+
+// A covering part of the library in its active configuration: named by
+// its title and configuration, with its wall and insulation specification.
+int coveringPart(const hostScriptStep_s& s, std::string* why) {
+    docData_s data;
+    if (!loadDocumentFile(fromUtf8(s.text), &data, why)) return 0;
+    std::unique_ptr<moModel_c> model(data.model);
+    CString kind, spec, thickness;
+    auto value = [&](const wchar_t* name, CString* out) {
+        const std::wstring key = lowerW(name);
+        moConfigurationMgr_c* configs = model->configurationMgr();
+        if (const auto* c = configs ? configs->getConfiguration(configs->getActiveIndex()) : nullptr)
+            if (auto it = c->properties.find(key); it != c->properties.end() && !it->second.empty()) {
+                *out = CString(it->second);
+                return;
+            }
+        model->getCustomProperty(CString(name), out);
+    };
+    value(L"RouteComponentType", &kind);
+    if (kind.CompareNoCase(L"Covering") != 0) {
+        *why = s.text + " is no covering part";
+        return 0;
+    }
+    moCoveringData_s c;
+    c.name = data.title;
+    if (!model->getCurrentConfiguration().IsEmpty()) c.name += L" " + model->getCurrentConfiguration();
+    value(L"Covering Thickness", &thickness);
+    c.thickness = std::wcstod(thickness.GetString(), nullptr);
+    value(L"IsogenInsulationSpec", &c.insulationSpec);
+    return addCovering(c, why);
 }
 
 int selectFlatLine(const hostScriptStep_s& s, std::string* why) {
@@ -201,6 +243,13 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
     for (std::string w; in >> w;) words.push_back(w);
     step->verb = hostScriptVerb_e::commands;
     step->id = static_cast<int>(u - kUsages);
+    if (verb == "covering-part") {
+        // The path is the rest of the line and may hold blanks.
+        const size_t b = rest.find_first_not_of(" \t"), e = rest.find_last_not_of(" \t");
+        if (b == std::string::npos) *error = u->usage;
+        else step->text = rest.substr(b, e - b + 1);
+        return true;
+    }
     if (words.size() != u->words) {
         *error = u->usage;
         return true;
@@ -248,6 +297,7 @@ int runHostCommandsStep(const hostScriptStep_s& s, std::string* why) {
     case 3: return selectFlatLine(s, why);
     case 4: return selectRouteComponent(s, why);
     case 5: uiDveFlattenRouteMoveCopyDlg_c::queueMove(s.point[0], s.point[1]); return 1;
+    case 6: return coveringPart(s, why);
     default: *why = "unknown commands line"; return 0;
     }
 }

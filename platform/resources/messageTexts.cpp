@@ -172,6 +172,7 @@ const messageText_s* messageTexts() {
         {11767, L"Millimeters"},
         {20305, L"No item code for %1: it is left out of the materials."},
         {20306, L"No description for %1."},
+        {20307, L"The flat direction of %1 is along no axis: it is left out."},
         {20310, L"No SKEY for %1."},
         {20311, L"The SKEY of %1 was taken from its file name."},
         {20312, L"An elbow's straight runs were not found."},

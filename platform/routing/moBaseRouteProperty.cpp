@@ -23,6 +23,15 @@ void moBaseRouteProperty_c::refuseConfiguration(const CString& config) {
     m_refusedConfigs.insert(key.str());
 }
 
+int moBaseRouteProperty_c::getCoveringData(moCoveringData_s* out) const {
+    if (m_coverings.empty()) return 0;
+    if (out) {
+        *out = m_coverings.front();
+        out->count = static_cast<int>(m_coverings.size());
+    }
+    return 1;
+}
+
 int moBaseRouteProperty_c::setCoveringData(int index, double inner, double outer) {
     if (index < 0 || index >= static_cast<int>(m_coverings.size())) return 0;
     m_coverings[index].innerDiameter = inner;

@@ -229,6 +229,9 @@ public:
     // Inner and outer diameter of the covering at the index (plain
     // coverings in order); 0 when there is none.
     int setCoveringData(int index, double inner, double outer);
+    // The segment's first plain covering, with the count of them: 0 when it
+    // has none.
+    int getCoveringData(moCoveringData_s* out) const;
     // Both covering lists emptied at once.
     void removeCoverings() { clearCoverings(); }
 

@@ -2,6 +2,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -139,4 +140,13 @@ int moFabRouteInLineFittingRef_c::usesLine(int lineIndex) const {
     for (const auto& s : m_stubs)
         if (s.second == lineIndex) return 1;
     return 0;
+}
+
+mgVector_c moFabRouteInLineFittingRef_c::iFindRotationConstrainmentVector() const {
+    moComponent_c* comp = getComponent();
+    moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (!model) return mgVector_c(0, 0, 0);
+    for (moRefAxis_c* axis : model->getRefAxes())
+        if (axis && axis->getName().CompareNoCase(L"Rotation Reference") == 0) return axis->getEnd() - axis->getStart();
+    return mgVector_c(0, 0, 0);
 }

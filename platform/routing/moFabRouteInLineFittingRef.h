@@ -122,6 +122,11 @@ public:
     // Where the component's route point (else its constraining connection
     // point, else its origin) is, in the route's coordinates.
     mgPoint_c getCompAnchor() const;
+    // The direction, in the part's own space, that holds the fitting's turn
+    // about its run: the part's reference axis named "Rotation Reference"
+    // (an eccentric reducer's flat side, a valve's stem). Zero when the part
+    // has none: the fitting may turn freely.
+    mgVector_c iFindRotationConstrainmentVector() const;
 
     // The alignment line of a fitting dropped on a route (invalid: none).
     const sgLineHandle& getAlignmentLine() const { return m_alignmentLine; }

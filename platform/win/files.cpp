@@ -455,26 +455,50 @@ bool readFileBytes(const std::wstring& winPath, std::string& out) {
 }
 
 bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {
+    winFileWriter_c file;
+    if (!file.open(winPath)) return false;
+    file.write(bytes.data(), bytes.size());
+    return file.close();
+}
+
+winFileWriter_c::~winFileWriter_c() {
+    if (m_file) close();
+}
+
+bool winFileWriter_c::open(const std::wstring& winPath) {
+    if (m_file) close();
     auto& f = winFiles_c::get();
+    m_path = winPath;
     if (isReadOnly(winPath)) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)) + ": read-only");
         return false;
     }
     std::string hp = f.hostPathForWrite(winPath);
-    std::ofstream o(hp, std::ios::binary | std::ios::trunc);
+    m_file = std::fopen(hp.c_str(), "wb");
     touched(hp);
-    if (!o) {
+    if (!m_file) {
         hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
         return false;
     }
-    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    o.close();
-    if (!o) {
-        hostLogLine("file not written " + toUtf8(f.absolute(winPath)));
+    m_ok = true;
+    return true;
+}
+
+void winFileWriter_c::write(const char* data, size_t size) {
+    if (m_file && size && std::fwrite(data, 1, size, m_file) != size) m_ok = false;
+}
+
+bool winFileWriter_c::close() {
+    if (!m_file) return false;
+    if (std::fclose(m_file) != 0) m_ok = false;
+    m_file = nullptr;
+    auto& f = winFiles_c::get();
+    if (!m_ok) {
+        hostLogLine("file not written " + toUtf8(f.absolute(m_path)));
         return false;
     }
-    f.markDeleted(winPath, false);
-    hostLogLine("file written " + toUtf8(f.absolute(winPath)));
+    f.markDeleted(m_path, false);
+    hostLogLine("file written " + toUtf8(f.absolute(m_path)));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "qmlexport.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,27 @@ QMLAPI std::vector<std::wstring> findFiles(const std::wstring& folder, const std
 QMLAPI bool readFileBytes(const std::wstring& winPath, std::string& out);
 // Writes bytes as they are; logs "file written <path>".
 QMLAPI bool writeFileBytes(const std::wstring& winPath, const std::string& bytes);
+// A file written piece by piece, its bytes as they are, for a writer that
+// should not hold a whole large file. close() logs "file written <path>",
+// or "file not written <path>" when a piece or the file failed.
+class QMLAPI winFileWriter_c {
+public:
+    winFileWriter_c() = default;
+    ~winFileWriter_c();
+    winFileWriter_c(const winFileWriter_c&) = delete;
+    winFileWriter_c& operator=(const winFileWriter_c&) = delete;
+    // Creates or empties the file; false (and logged) when it cannot be.
+    bool open(const std::wstring& winPath);
+    bool isOpen() const { return m_file != nullptr; }
+    void write(const char* data, size_t size);
+    // True when every piece reached the file.
+    bool close();
+
+private:
+    std::wstring m_path;
+    std::FILE* m_file = nullptr;
+    bool m_ok = false;
+};
 // Writes bytes beside the path first and renames them over it, so the path
 // holds either its old bytes or all the new ones; logs "file written
 // <path>". A failure leaves the old file as it was and removes the copy.

@@ -1029,6 +1029,61 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     EXPECT_TRUE(hasLine(r.out, "callouts 1"));
 }
 
+// An insulated line with an eccentric reducer and a hanger outside the
+// route: its piping component file names the reducer's flat side, the
+// insulation of the covered pipe only, and the hanger on that pipe's axis.
+TEST_F(e2eTest, InsulatedLineNamesFlatSideInsulationAndHanger) {
+    const fs::path out = m_tmp / "insulated";
+    runResult_s r = runExample("insulated-line-pcf", "insulated-line.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const fs::path pcf = out / "insulated-line" / "examples" / "insulated-line-pcf" / "plant" / "Route1.pcf";
+    ASSERT_TRUE(fs::exists(pcf)) << pcf;
+    const auto lines = linesOf(readAll(pcf));
+    // Each record: its type line and the lines under it.
+    std::vector<std::vector<std::string>> records;
+    for (std::string l : lines) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l.empty()) break;  // the materials follow
+        if (l[0] != ' ') records.push_back({l});
+        else if (!records.empty()) records.back().push_back(l);
+    }
+    auto has = [](const std::vector<std::string>& rec, const std::string& l) {
+        return std::find(rec.begin(), rec.end(), l) != rec.end();
+    };
+    int reducers = 0, insulated = 0, supports = 0;
+    double from = 0, to = 0, at[3] = {0, 0, 0};
+    for (const auto& rec : records) {
+        if (rec[0] == "REDUCER-ECCENTRIC") {
+            ++reducers;
+            EXPECT_TRUE(has(rec, "    FLAT-DIRECTION DOWN"));
+        }
+        for (const std::string& l : rec)
+            if (l.rfind("    INSULATION-SPEC", 0) == 0) {
+                ++insulated;
+                EXPECT_EQ(rec[0], "PIPE");
+                EXPECT_EQ(l, "    INSULATION-SPEC EF09");
+                double a[4], b[4];
+                ASSERT_EQ(std::sscanf(rec[1].c_str(), "    END-POINT %lf %lf %lf %lf", &a[0], &a[1], &a[2], &a[3]), 4);
+                ASSERT_EQ(std::sscanf(rec[2].c_str(), "    END-POINT %lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]), 4);
+                from = a[1];
+                to = b[1];
+            }
+        if (rec[0] == "SUPPORT") {
+            ++supports;
+            ASSERT_EQ(std::sscanf(rec[1].c_str(), "    CO-ORDS %lf %lf %lf", &at[0], &at[1], &at[2]), 3);
+            EXPECT_TRUE(has(rec, "    SUPPORT-DIRECTION  UP"));
+        }
+    }
+    EXPECT_EQ(reducers, 1);
+    EXPECT_EQ(insulated, 1);
+    ASSERT_EQ(supports, 1);
+    // The hanger's rod starts on the insulated pipe's axis, between its ends.
+    EXPECT_NEAR(at[0], 0.0, 1e-6);
+    EXPECT_NEAR(at[2], 1000.0, 1e-6);
+    EXPECT_LT(std::min(from, to), at[1]);
+    EXPECT_GT(std::max(from, to), at[1]);
+}
+
 // The tank drain sloped 1:100: in the piping component file written after
 // the rebuild, the pipes of the run fall 1 in 100 away from the flange (the
 // weld at its face) and are written in the run's spool.

@@ -1,7 +1,12 @@
 // Number formats, safe names and symbol keys of piping component files.
 #include "fabrication/uiPcfWriter.h"
 
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(pcfFormats, NumbersArePaddedCutAndRightAligned) {
     struct {
@@ -19,6 +24,30 @@ TEST(pcfFormats, NumbersArePaddedCutAndRightAligned) {
         CString s = c.in;
         uiPcfWriter_c::formatNumber(s, 4);
         EXPECT_EQ(s.str(), std::wstring(c.out)) << c.in;
+    }
+}
+
+// Co-ordinates are written by the writer's own 4-decimal formatter: it must
+// give what "%.4f" gives, ties and values just beside them included.
+TEST(pcfFormats, FourDecimalsAsPrintfHasThem) {
+    std::vector<double> values = {0.0,       -0.0,         0.00005, -0.00005, 0.00015,    0.00025,    1.23445,
+                                  -1.23445,  2.5e-5,       0.49995, 9.99995,  -568.00005, 1234.56785, 123456.78905,
+                                  3.9999e11, 4.0000001e11, 5e15,    1e300,    -1e300,     60.3,       -503.0};
+    std::mt19937_64 random(44);
+    std::uniform_real_distribution<double> span(-20000.0, 20000.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = span(random);
+        values.push_back(v);
+        // Halfway between two ten-thousandths, and the doubles beside it.
+        const double half = (std::floor(v * 10000.0) + 0.5) / 10000.0;
+        for (double h : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)}) values.push_back(h);
+    }
+    for (double v : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.4f", v);
+        std::string got;
+        uiPcfWriter_c::appendFixed4(got, v);
+        ASSERT_EQ(got, expected) << std::hexfloat << v;
     }
 }
 

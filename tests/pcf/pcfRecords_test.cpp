@@ -5,6 +5,8 @@
 #include "pcfFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moCoveringData.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
@@ -470,4 +472,88 @@ TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
     EXPECT_EQ(logCount("message box 20313 "), 1);
     EXPECT_TRUE(unsaved.getFileList().empty());
     top()->SetPathName(path);
+}
+
+// FLAT-DIRECTION: a fitting whose turn about its run is held by its part's
+// rotation reference names where that reference points once the part is
+// placed; one held along no axis is left out and named in the report, one
+// free to turn has no line.
+TEST_F(pcfRecords, FlatDirectionIsTheRotationReferenceAsPlaced) {
+    const mgXform_c turnedAboutX = mgXform_c::rotation(mgVector_c(1, 0, 0), 1.5707963267948966);
+    struct case_s {
+        const char* name;
+        const wchar_t* skey;
+        mgVector_c reference;  // in the part; zero: none
+        mgXform_c placement;
+        const char* line;  // the FLAT-DIRECTION line, or null for none
+        bool problem;
+    };
+    const case_s cases[] = {
+        {"valve stem up", L"VTFL", {0, 1, 0}, {}, "    FLAT-DIRECTION UP\r\n", false},
+        {"valve stem down", L"VTFL", {0, -0.2, 0}, {}, "    FLAT-DIRECTION DOWN\r\n", false},
+        {"east", L"VTFL", {1, 0, 0}, {}, "    FLAT-DIRECTION EAST\r\n", false},
+        {"west", L"VTFL", {-1, 0, 0}, {}, "    FLAT-DIRECTION WEST\r\n", false},
+        {"south", L"VTFL", {0, 0, 1}, {}, "    FLAT-DIRECTION SOUTH\r\n", false},
+        {"north", L"VTFL", {0, 0, -1}, {}, "    FLAT-DIRECTION NORTH\r\n", false},
+        // The part's up turned a quarter about the run (x) points along +z.
+        {"placed turned", L"VTFL", {0, 1, 0}, turnedAboutX, "    FLAT-DIRECTION SOUTH\r\n", false},
+        {"eccentric reducer flat side down", L"REBW", {0, -1, 0}, {}, "    FLAT-DIRECTION DOWN\r\n", false},
+        {"along no axis", L"VTFL", {0, 1, 1}, {}, nullptr, true},
+        {"free to turn", L"VTFL", {0, 0, 0}, {}, nullptr, false},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        header({0.45, 0.55});
+        moComponent_c* comp = part(L"Valve1", {{{0.45, 0, 0}, {-1, 0, 0}}, {{0.55, 0, 0}, {1, 0, 0}}},
+                                   {{L"IsogenSkey", c.skey}, {L"IsogenBom", L"V"}});
+        moModel_c* model = comp->getModel(0);
+        model->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+        if (c.reference.length() > 0.0)
+            model->addRefAxis(
+                new moRefAxis_c(L"rotation reference", mgPoint_c(0.5, 0, 0), mgPoint_c(0.5, 0, 0) + c.reference));
+        // The placement turns the part about its route point.
+        comp->setTransform(mgXform_c::translation(mgVector_c(-0.5, 0, 0)) * c.placement *
+                           mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+        route()->addFitting(new moFabRouteInLineFittingRef_c(route(), comp));
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        ASSERT_EQ(writer.fileNames().size(), 1u);
+        std::string bytes;
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        EXPECT_EQ(countOf(bytes, "FLAT-DIRECTION"), c.line ? 1 : 0) << bytes;
+        // Before the attribute tail of the record.
+        if (c.line) { EXPECT_NE(bytes.find(std::string(c.line) + "    SKEY "), std::string::npos) << bytes; }
+        bool named = false;
+        for (const CString& p : writer.problems())
+            named = named || (p.Find(L"Valve1") >= 0 && p.Find(L"flat direction") >= 0);
+        EXPECT_EQ(named, c.problem);
+    }
+}
+
+// INSULATION-SPEC: a pipe on a segment with an insulated covering names the
+// insulation after its record and material; a bare one and one under a
+// covering without a specification do not.
+TEST_F(pcfRecords, InsulatedPipeNamesItsInsulationSpecification) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0), d = point(3, 0, 0);
+    int bare = line(a, b), insulated = line(b, c), sleeved = line(c, d);
+    lineProperty(bare, 1, 0.0889, 0.1);
+    moCoveringData_s foam;
+    foam.name = L"Flexible elastomeric foam insulation EN 14304 9 mm";
+    foam.insulationSpec = L"EF09";
+    lineProperty(insulated, 2, 0.0889, 0.1)->addCovering(foam);
+    moCoveringData_s sleeve;
+    sleeve.name = L"Sleeve";
+    lineProperty(sleeved, 3, 0.0889, 0.1)->addCovering(sleeve);
+    for (auto [idx, name] : {std::pair{bare, L"Pipe1"}, std::pair{insulated, L"Pipe2"}, std::pair{sleeved, L"Pipe3"}})
+        pipeOn(idx, name);
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(countOf(bytes, "INSULATION-SPEC"), 1) << bytes;
+    const size_t spec = bytes.find("    INSULATION-SPEC EF09\r\n");
+    ASSERT_NE(spec, std::string::npos) << bytes;
+    // It closes the second pipe's record: after its description, before the
+    // third PIPE.
+    EXPECT_LT(bytes.find("ITEM-DESCRIPTION Pipe " + std::to_string(sgLineHandle(sketch(), insulated).getId())), spec);
+    EXPECT_GT(bytes.find("PIPE\r\n", spec), spec);
 }

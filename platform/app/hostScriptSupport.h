@@ -1,6 +1,7 @@
 #pragma once
 #include <sstream>
 #include <string>
+#include <vector>
 
 class moFabricatedRoute_c;
 class moModel_c;
@@ -15,6 +16,13 @@ int scriptFail(std::string* why, const std::string& text);
 // The rest of the script line after the words read so far, without the
 // blanks before it.
 std::string restOfLine(std::istringstream& in);
+
+// The next word of a script line, empty at its end. A word in double quotes
+// holds blanks (component names do); the quotes are not part of it. The
+// reader refuses a line whose quotes are unpaired before any word is read.
+std::string scriptWord(std::istringstream& in);
+// Every word left on the line, read as scriptWord reads them.
+std::vector<std::string> scriptWords(std::istringstream& in);
 
 // The route being edited in the top assembly: its route document, the
 // route assembly's model, the route and its sketch.

@@ -11,6 +11,7 @@
 #include "ui/skUndoObject.h"
 
 #include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(rouiFittingTranslationCustomisation_c, rouiFittingMoveCustomisation_c)
 
@@ -43,24 +44,38 @@ sgPointHandle* rouiFittingTranslationCustomisation_c::findLineFarEnd(const sgEnt
     return nullptr;
 }
 
-void rouiFittingTranslationCustomisation_c::collectStopPoints(sgSketch* sketch, std::vector<sgPointHandle>* out) {
-    if (!sketch || !out) return;
-    for (int i = 0; i < sketch->relationCount(); ++i) {
-        const sgRelation_s* r = sketch->getRelation(i);
-        if (r->deleted || !r->stopRoutingFlipping || r->state != 0) continue;
-        if (r->kind != sgConstraintCollinear && r->kind != sgConstraintParallel) continue;
-        const sgEntHandle& e = r->entCount > 1 && r->ents[0].isExternal(1) ? r->ents[1] : r->ents[0];
-        if (e.getType() < sgEntHandle::typeLine || !e.isValid()) continue;
-        sgSegmentHandle seg(e);
-        out->push_back(seg.getStartPointHandle());
-        out->push_back(seg.getEndPointHandle());
+namespace {
+// The line a stop relation holds: its first entity, or its second when the
+// first is external. Null for any other relation.
+const sgEntHandle* stopLineOf(const sgRelation_s* r) {
+    if (!r || r->deleted || !r->stopRoutingFlipping || r->state != 0) return nullptr;
+    if (r->kind != sgConstraintCollinear && r->kind != sgConstraintParallel) return nullptr;
+    const sgEntHandle& e = r->entCount > 1 && r->ents[0].isExternal(1) ? r->ents[1] : r->ents[0];
+    return e.getType() >= sgEntHandle::typeLine && e.isValid() ? &e : nullptr;
+}
+}  // namespace
+
+bool rouiFittingTranslationCustomisation_c::isStopPoint(sgSketch* sketch, const sgPointHandle& point) {
+    if (!sketch || !point.isValid()) return false;
+    suDynamicArray<sgEntHandle> at;
+    point.getEntitiesUsingPoint(-1, 0, nullptr, &at);
+    std::vector<int> relations;
+    for (const sgEntHandle& e : at) {
+        if (e.getType() < sgEntHandle::typeLine) continue;
+        relations.clear();
+        sketch->getConstraints(e, &relations);
+        for (int i : relations) {
+            const sgEntHandle* held = stopLineOf(sketch->getRelation(i));
+            if (!held || !(*held == e)) continue;
+            sgSegmentHandle seg(*held);
+            if (seg.getStartPointHandle() == point || seg.getEndPointHandle() == point) return true;
+        }
     }
+    return false;
 }
 
 void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed) {
     if (!draggedFitting) return;
-    std::vector<sgPointHandle> stops;
-    collectStopPoints(routeSketch, &stops);
     int wasDriving = draggedFitting->isDrivingFitting();
     rouiFittingDrivingStateSuppressor_c suppress(draggedFitting);
     mgXform_c saved = proposed;
@@ -110,9 +125,7 @@ void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed)
         // fitting went past the far end.
         if (d1.dot(d0) < 0) ok = false;
         else {
-            bool stop = false;
-            for (const sgPointHandle& s : stops) stop = stop || s == *f;
-            if (stop) {
+            if (isStopPoint(routeSketch, *f)) {
                 mgVector_c step = (pp.getPoint() * saved) - pp.getPoint();
                 if (step.length() > pp.getPoint().distance(f->getPoint())) ok = false;
             }

@@ -23,8 +23,11 @@ public:
 
     // The far end of the first route line at the point (a new handle), or null.
     static sgPointHandle* findLineFarEnd(const sgEntHandle* point);
-    // Both end points of the lines held by stop relations (kind 27 or 7).
-    static void collectStopPoints(sgSketch* sketch, std::vector<sgPointHandle>* out);
+    // Whether the point is an end point of a line held by a live stop
+    // relation (kind 27 or 7) of the sketch. Found through the relations of
+    // the entities at the point, so a drag step costs the same however many
+    // relations the sketch holds.
+    static bool isStopPoint(sgSketch* sketch, const sgPointHandle& point);
 
 protected:
     skUndoObject* stepUndoGuard = nullptr;

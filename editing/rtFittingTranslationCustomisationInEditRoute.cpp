@@ -71,8 +71,6 @@ int rtFittingTranslationCustomisationInEditRoute_c::applyFinalXform(const mgXfor
 void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& proposed) {
     m_edit.dragXform = proposed;
     if (!draggedFitting || proposed.getTranslation().isZero()) return;
-    std::vector<sgPointHandle> stops;
-    collectStopPoints(routeSketch, &stops);
     if (!routeSketch) return;
     // The step is taken back whole when the solver cannot make it, when a
     // fitting that does not move with the drag would leave its place, or

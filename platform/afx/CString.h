@@ -1,4 +1,5 @@
 #pragma once
+#include "log/utf8.h"
 #include "qmlexport.h"
 
 #include <string>
@@ -58,9 +59,6 @@ private:
     std::wstring m_s;
 };
 
-// Conversions used at the edges of the host (file names, logs, JSON).
-QMLAPI std::string toUtf8(const std::wstring& w);
-QMLAPI std::wstring fromUtf8(const std::string& s);
 // Single-byte text in the ANSI code page (Windows-1252); characters outside it
 // become "?".
 QMLAPI std::string toAnsi(const std::wstring& w);

@@ -1,5 +1,4 @@
 #include "app/hostCommandsScript.h"
-#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
@@ -240,7 +239,8 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
     if (!u) return false;
     error->clear();
     std::istringstream in(rest);
-    std::vector<std::string> words = scriptWords(in);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
     step->verb = hostScriptVerb_e::commands;
     step->id = static_cast<int>(u - kUsages);
     if (verb == "covering-part") {

@@ -1,6 +1,5 @@
 #include "app/hostDragScript.h"
 #include "afx/CString.h"
-#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -23,7 +22,8 @@
 namespace {
 std::vector<std::string> words(const std::string& rest) {
     std::istringstream in(rest);
-    std::vector<std::string> w = scriptWords(in);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
     return w;
 }
 

@@ -1,5 +1,4 @@
 #include "app/hostSelectScript.h"
-#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -15,7 +14,8 @@
 bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     if (verb != "select-cpoint" && verb != "select-add" && verb != "select-none") return false;
     std::istringstream in(rest);
-    std::vector<std::string> words = scriptWords(in);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
     step->verb = hostScriptVerb_e::select;
     step->text = verb;
     step->value = 1;

@@ -40,7 +40,8 @@ bool number(const std::string& w, double* out) {
 
 std::vector<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
-    std::vector<std::string> words = scriptWords(in);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
     return words;
 }
 

@@ -1,6 +1,5 @@
 #include "app/hostSpoolScript.h"
 #include "afx/CString.h"
-#include "app/hostScriptSupport.h"
 #include "app/hostSpoolOps.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -55,14 +54,16 @@ int selectFolder(const std::string& name, std::string* why) {
 
 std::string parseHostSpoolWords(const std::string& rest, hostSpoolWords_s* out, const std::string& verb) {
     std::istringstream in(rest);
-    out->name = scriptWord(in);
+    in >> out->name;
     out->colour = 0xffffff;
     if (out->name.empty()) return verb + " needs a name";
     const std::string usage = verb + " NAME [colour C] [adjoining NAME...]";
+    std::string w;
     bool adjoining = false;
-    for (std::string w = scriptWord(in); !w.empty(); w = scriptWord(in)) {
+    while (in >> w) {
         if (!adjoining && w == "colour") {
-            std::string c = scriptWord(in);
+            std::string c;
+            in >> c;
             unsigned long v = 0;
             size_t used = 0;
             try {

@@ -168,7 +168,7 @@ int coveringData(const hostScriptStep_s& s, std::string* why) {
 }
 
 // A covering part of the library in its active configuration: named by
-// its title and configuration, with its wall and insulation specification.
+// its title and configuration, with its wall and insulation code.
 int coveringPart(const hostScriptStep_s& s, std::string* why) {
     docData_s data;
     if (!loadDocumentFile(fromUtf8(s.text), &data, why)) return 0;

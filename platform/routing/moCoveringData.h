@@ -12,7 +12,7 @@ struct moCoveringData_s {
     double thickness = 0.0;
     double innerDiameter = 0.0;
     double outerDiameter = 0.0;
-    // The insulation specification of the covering's material, when it has
+    // The insulation code of the covering's material, when it has
     // one (a piping component file names it).
     CString insulationSpec = CString();
 };

@@ -53,7 +53,7 @@ TEST(clipClamps, DinLoopClampsHoldTheirAxisAndTheirOpeningAtTheClampingDiameter)
 }
 
 // The clamp sold in several clamping diameters: a clip by the library's
-// keys, one configuration per size; the diameter specification picks, in
+// keys, one configuration per size; the clamp-diameter rule picks, in
 // order, the configurations that hold a run of a given diameter.
 TEST(clipClamps, TheDinClampInSeveralSizesOffersTheSizesThatHoldARun) {
     std::ifstream in(std::filesystem::path(QML_SOURCE_DIR) / "library" / "electrical" / "clips" /

@@ -534,8 +534,8 @@ TEST_F(pcfRecords, FlatDirectionIsTheRotationReferenceAsPlaced) {
 
 // INSULATION-SPEC: a pipe on a segment with an insulated covering names the
 // insulation after its record and material; a bare one and one under a
-// covering without a specification do not.
-TEST_F(pcfRecords, InsulatedPipeNamesItsInsulationSpecification) {
+// covering without an insulation code do not.
+TEST_F(pcfRecords, InsulatedPipeNamesItsInsulationCode) {
     int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0), d = point(3, 0, 0);
     int bare = line(a, b), insulated = line(b, c), sleeved = line(c, d);
     lineProperty(bare, 1, 0.0889, 0.1);

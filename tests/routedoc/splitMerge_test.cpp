@@ -268,6 +268,13 @@ TEST_F(splitMergeTest, RemovedPipeLengthIsHeldByADrivingDimension) {
     ASSERT_EQ(sketch()->getDisplayDims(sgPointHandle(sketch(), a), &dims), 1);
     EXPECT_DOUBLE_EQ(sketch()->getDisplayDim(dims[0])->value, 0.4);
     EXPECT_EQ(sketch()->getDisplayDim(dims[0])->driving, 1);
+    // Made by the dimension creator: a reference dimension of the route
+    // assembly, named as its parameter; the sketch put in edit for it is
+    // closed again.
+    EXPECT_EQ(logCount("reference dimension made"), 1);
+    EXPECT_FALSE(sketch()->getDisplayDim(dims[0])->name.empty());
+    EXPECT_EQ(logCount("sketch dimension made " + toUtf8(sketch()->getDisplayDim(dims[0])->name)), 1);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     // With flag 0 and no length, the route's default length is taken.
     route()->setDefaultLengthValue(0.25);
     int c = point(0, 1, 0), d = point(0, 2, 0);

@@ -493,7 +493,8 @@ public:
     void calcNewPartFolder(CString* folder);
     int createFixedLengthManipulators(rtFixedLengthData_c* data);
     int deleteFixedLengthManipulators(int recordId);
-    int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
+    int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, suObList* docs,
+                                int deleteComponents);
     int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
                          const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,
                          int routeType, int multiBody);

@@ -98,6 +98,8 @@ public:
     // need rebuild".
     void setNeedsRebuildAll(moModel_c* model, int, int, int);
     int needsRebuildAll() const { return m_needsRebuildAll; }
+    // The configurations were rebuilt (the document's configuration update).
+    void clearNeedsRebuildAll() { m_needsRebuildAll = 0; }
     // A configurable parameter of the named configuration ("name@feature");
     // the getter matches the name in any case. 0 when there is no such
     // configuration (or parameter) or the name is empty.

@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
@@ -14,6 +15,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -21,6 +23,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -66,6 +69,98 @@ TEST_F(faultsTest, DeleteFittingsKeepsSharedComponentsFreesEveryListedReferenceA
     EXPECT_EQ(changed, 1);
     // Nothing listed: nothing done.
     EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 0);
+}
+
+// One fitting deleted from outside: its component and its reference go.
+TEST_F(faultsTest, DeletingOneFittingTakesItsComponentAndItsReference) {
+    moFabRouteFittingRef_c* f = fitting(part(L"Valve"));
+    EXPECT_EQ(doc()->delFitting(f), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(L"Valve"), nullptr);
+    EXPECT_EQ(route()->getSkConArray().GetSize(), 0);
+}
+
+// Deleting the pipes of a rebuilt run: their components and references go,
+// the lines lose their pipes in the pipe map, the list is emptied, and the
+// pending configuration update is answered as cleared.
+TEST_F(faultsTest, DeletingPipesTakesTheirComponentsAndFreesTheLines) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 2u);
+    moPipeSketchMap_c map(route());
+    std::vector<std::wstring> names;
+    suObList list;
+    for (moFabRoutePipeRef_c* p : route()->getPipes()) {
+        names.push_back(p->getComponent()->name().str());
+        map.registerPipe(p->getLineHandle());
+        list.AddTail(p);
+    }
+    int pending = 1, changed = 0;
+    EXPECT_EQ(doc()->deletePipes(&list, &map, &pending, &changed, 0), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(route()->getPipes().empty());
+    for (const std::wstring& n : names) EXPECT_EQ(routeAssembly()->findComponentByName(CString(n)), nullptr);
+    for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+        EXPECT_EQ(map.isPipeRegistered(&l), 0);
+}
+
+// A deletion that rebuilds the top document at once: its configurations
+// are rebuilt (none left waiting), its feature tree is built again without
+// the deleted part's folder entry, both flags are cleared, and a route that
+// was updating before is not left suspended.
+TEST_F(faultsTest, DeletingWithRebuildNowRebuildsTheTopDocument) {
+    moComponent_c* alone = part(L"Alone");
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    ASSERT_TRUE(configs);
+    configs->setNeedsRebuildAll(top()->getModel(), 1, 0, 0);
+    route()->suspendUpdate(0, 0);
+    suObList list;
+    list.AddTail(fitting(alone));
+    int pending = 1, changed = 0;
+    const int trees = logCount("feature tree rebuilt");
+    EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 1), 1);
+    EXPECT_EQ(configs->needsRebuildAll(), 0);
+    EXPECT_EQ(logCount("feature tree rebuilt"), trees + 1);
+    EXPECT_FALSE(uiBrowserMgr_c::treeOf(top()).empty());
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(route()->updateSuspendKind(), 0);
+    // Inside a rebuild (parts being added) the suspension is kept.
+    route()->suspendUpdate(4, 0);
+    list.AddTail(fitting(part(L"Other")));
+    EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 1), 1);
+    EXPECT_EQ(route()->updateSuspendKind(), 4);
+}
+
+// A shared tube part stays while it keeps a body: its document stays in the
+// caller's list of documents to save; the deletion that empties it takes the
+// document off the list and marks it not to be saved.
+TEST_F(faultsTest, ASharedTubePartsDocumentLeavesTheListWithItsLastBody) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    moComponent_c* shared = part(L"Shared");
+    uiAssemblyDoc_c sharedDoc;
+    sharedDoc.SetPathName(shared->file());
+    std::vector<moFabRouteTubeRef_c*> bodies;
+    for (int left : {2, 1}) {
+        auto* t = new moFabRouteTubeRef_c(route(), shared);
+        t->setMultiBody(1);
+        t->setBodyCount(left);  // the part's bodies before this one goes
+        t->addTubeSegment(sketch()->lineBegin());
+        route()->addTube(t);
+        bodies.push_back(t);
+    }
+    suObList docs;
+    docs.AddTail(&sharedDoc);
+    int pending = 1;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        suObList list;
+        list.AddTail(bodies[i]);
+        EXPECT_EQ(doc()->deleteTubesAndCoverings(&list, nullptr, &pending, &docs, 0), 1);
+        const bool last = i == 1;
+        EXPECT_EQ(routeAssembly()->findComponentByName(L"Shared") == nullptr, last);
+        EXPECT_EQ(docs.GetCount(), last ? 0 : 1);
+        EXPECT_EQ(sharedDoc.getSaveOption(), last ? uiBaseDoc_c::kSaveOptionDrop : 0);
+    }
 }
 
 // The tube's part document is not saved again once its component went.

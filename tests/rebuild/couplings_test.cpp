@@ -1,4 +1,5 @@
 // Couplings where a pipe run passes its stock length.
+#include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
@@ -20,6 +21,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiDocTemplate.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -372,4 +374,26 @@ TEST_F(couplingsTest, ACouplingGoesIntoTheSpoolOfItsLinesExactName) {
     props()->setSpoolName(L"spool-1");
     rebuild();
     for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
+}
+
+// A coupling kept at its break that is lightweight is resolved in full by the
+// top assembly, not replaced; the part template's insertion switches are
+// given back as they were after the couplings went in.
+TEST_F(couplingsTest, AKeptLightweightCouplingIsResolvedAndTheTemplateSwitchesAreGivenBack) {
+    uiDocTemplate_c* parts = am_GetApp()->partDocTemplate();
+    parts->setSwitch(0, 1);
+    parts->setSwitch(1, 0);
+    props()->setUsesStockLength(1);
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    EXPECT_EQ(parts->getSwitch(0), 1);
+    EXPECT_EQ(parts->getSwitch(1), 0);
+    moComponent_c* c = couplings()[0];
+    c->setLightWeight(1);
+    log().clear();
+    rebuild();
+    EXPECT_EQ(c->isLightWeightComponent(1), 0);
+    EXPECT_TRUE(logged("components resolved 1"));
+    EXPECT_EQ(logCount("component added"), 0);
 }

@@ -12,6 +12,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -228,19 +229,30 @@ int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     if (!map) return 0;
-    // Tubes of a piping route that run over an arc which is now an elbow.
+    // Tubes of a piping route that run over an arc which is now an elbow;
+    // the other arcs of such a tube that are not formed bends are recorded
+    // in its property to be given elbows. A property whose arcs are formed
+    // bends keeps its tubes.
     suObList stale;
     for (moFabRouteTubeRef_c* t : route->getTubes()) {
         if (t->getTubeSegments().empty()) continue;
         const sgEntHandle& first = t->getTubeSegments().front();
         moBaseRouteProperty_c* p = map->getPropertyEx(&first);
         if (!p) p = map->getDefaultProperty();
-        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping) continue;
-        for (const sgEntHandle& h : t->getTubeSegments())
-            if (h.getType() == sgEntHandle::typeArc && pipeMap && pipeMap->isElbowRegistered(&h)) {
-                stale.AddTail(t);
-                break;
+        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping || p->isFormBend()) continue;
+        auto* fab = p->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c)) ? static_cast<moFabRouteProperty_c*>(p) : nullptr;
+        bool listed = false;
+        for (const sgEntHandle& h : t->getTubeSegments()) {
+            if (h.getType() != sgEntHandle::typeArc) continue;
+            if (pipeMap && pipeMap->isElbowRegistered(&h)) {
+                if (!listed) stale.AddTail(t);
+                listed = true;
+            } else if (fab && !fab->isFormBendSegment(&h)) {
+                BendsAndElbowsSpec spec;
+                spec.treatment = 1;  // the kind the host records such an arc with
+                fab->addArcToArcHandleToElbowsMap({spec, sgArcHandle(h)});
             }
+        }
     }
     int pending = 0;
     // Answers whether a tube went, so that the caller marks the route changed.

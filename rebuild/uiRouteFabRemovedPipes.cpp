@@ -137,6 +137,9 @@ int uiRouteFab_c::doRemovePipe(const sgEntHandle* ent, int flag) {
         removeSplitPoint(&line);
     }
     if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) QmlGrModelRefresh(top);
+    // The route's profile feature (its sketch) is rebuilt after the merge.
+    if (moFabricatedRoute_c* route = getMoFabricatedRoute())
+        if (sgSketch* sk = route->getRouteSketch()) sk->update();
     return code;
 }
 

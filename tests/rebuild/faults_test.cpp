@@ -16,6 +16,7 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -180,6 +181,35 @@ TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
     EXPECT_TRUE(route()->getTubes().empty());
     EXPECT_EQ(routeAssembly()->findComponentByName(L"Tube"), nullptr);
     EXPECT_EQ(tubeDoc->getSaveOption(), uiBaseDoc_c::kSaveOptionDrop);
+}
+
+// A tube over arcs of a piping segment whose arcs are neither elbows nor
+// formed bends: each arc is recorded once in the segment's property to be
+// given elbows and the tube stays; with formed bends nothing is recorded;
+// once an arc is an elbow the tube goes.
+TEST_F(faultsTest, ArcsOfATubeThatAreNoElbowsYetAreRecordedForElbows) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}});
+    std::vector<sgArcHandle> arcs;
+    for (sgArcHandle a = sketch()->arcBegin(); a != sketch()->arcEnd(); sketch()->nextHandle(a)) arcs.push_back(a);
+    ASSERT_EQ(arcs.size(), 2u);
+    auto* fab = new moFabRouteProperty_c();
+    fab->setBendKind(1);  // formed bends
+    route()->getPropertySketchMap()->setProperty(arcs[0], fab);
+    auto* tube = new moFabRouteTubeRef_c(route(), part(L"Tube"));
+    for (const sgArcHandle& a : arcs) tube->addTubeSegment(a);
+    route()->addTube(tube);
+    moPipeSketchMap_c map(route());
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
+    EXPECT_TRUE(fab->getArcToElbows().empty());
+    fab->setBendKind(0);
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
+    ASSERT_EQ(fab->getArcToElbows().size(), 2u);
+    EXPECT_EQ(fab->getArcToElbows()[0].arc.getIndex(), arcs[0].getIndex());
+    EXPECT_EQ(fab->getArcToElbows()[1].arc.getIndex(), arcs[1].getIndex());
+    EXPECT_EQ(route()->getTubes().size(), 1u);
+    map.registerElbow(&arcs[1]);
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 1);
+    EXPECT_TRUE(route()->getTubes().empty());
 }
 
 // Which fittings a rebuild updates in each update mode: all (0), only in-line

@@ -23,6 +23,7 @@
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -84,9 +85,9 @@ bool samePoint(const sgPointHandle& a, const sgPointHandle& b) {
     return a.getIndex() == b.getIndex();
 }
 
-// The model's text for its part name (code 53): its file name without the
-// folder and the extension.
-CString partNameText(const moModel_c* m) {
+}  // namespace
+
+CString uiRouteFab_c::partNameText(const moModel_c* m) {
     std::wstring p = m->pathName().str();
     size_t slash = p.find_last_of(L"\\/");
     if (slash != std::wstring::npos) p = p.substr(slash + 1);
@@ -94,7 +95,6 @@ CString partNameText(const moModel_c* m) {
     if (dot != std::wstring::npos && dot > 0) p = p.substr(0, dot);
     return CString(p);
 }
-}  // namespace
 
 // ---- point and segment queries ----------------------------------------------------
 
@@ -316,16 +316,22 @@ int uiRouteFab_c::checkPointForInLineFitting(const sgPointHandle* pt, CString* n
     if (!r) return 1;
     suObArray& con = r->getSkConArray();
 
-    // Fittings that lost their point or their component's point are stale.
+    // Fittings whose point or component is gone are stale. Only those: a
+    // split, middle, olet or at-point fitting has no connection-point handle,
+    // and a mated one no point at all, and each is as live as any other.
+    auto gone = [](moFabRouteInLineFittingRef_c* f) {
+        moComponent_c* comp = f->getComponent();
+        const sgEntHandle* h = f->getHandle();
+        const sgPointHandle* cp = f->getCompPointHandle();
+        if (!comp->getModel(0) || (h && !h->isValid()) || (cp && !cp->isValid())) return true;
+        return !h && !f->IsKindOf(RUNTIME_CLASS(moFabRouteMatedInlineFittingRef));
+    };
     bool removed = false;
     for (int i = 0; i < con.GetSize();) {
         CObject* o = con.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
             auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
-            moComponent_c* comp = f->getComponent();
-            if (f->isInLineFitting() && comp &&
-                (!f->getHandle() || !comp->getModel(0) || !f->getCompPointHandle() ||
-                 !f->getCompPointHandle()->isValid())) {
+            if (f->isInLineFitting() && f->getComponent() && gone(f)) {
                 con.remove(o, 0);
                 moFabRouteCompFactory_c::Release(f);
                 removed = true;

@@ -33,6 +33,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -54,8 +55,14 @@ sv trim(sv s) {
 }
 
 // Takes the next word off the front of `rest`; `rest` keeps what follows,
-// without leading blanks.
+// without leading blanks. A word in double quotes holds blanks.
 sv nextWord(sv& rest) {
+    if (!rest.empty() && rest.front() == '"') {
+        const size_t close = rest.find('"', 1);
+        sv w = rest.substr(1, close == sv::npos ? sv::npos : close - 1);
+        rest = close == sv::npos ? sv() : trim(rest.substr(close + 1));
+        return w;
+    }
     size_t n = 0;
     while (n < rest.size() && !isBlank(rest[n])) ++n;
     sv w = rest.substr(0, n);
@@ -485,6 +492,7 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         if (!validUtf8(line)) return fail(lineNo, "not UTF-8 text");
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) return fail(lineNo, "unpaired quote");
 
         hostScriptStep_s s;
         s.line = lineNo;

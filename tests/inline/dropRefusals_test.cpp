@@ -4,6 +4,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,7 +26,7 @@ TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
     openRoute();
     const int a = point(0, 0, 0), b = point(1, 0, 0), free = point(0, 1, 0);
     line(a, b);
-    line(b, point(1, 1, 0));
+    line(b, point(2, 0, 0));
     const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
     ASSERT_EQ(drop("V1", valve, 1, 0, 0), 1) << lastWhy;
     writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0.1],)"
@@ -65,6 +66,60 @@ TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
         EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
         EXPECT_EQ(fittingCount(), fittings) << c.what;
         EXPECT_FALSE(route->getSuppressPMapUpdate()) << c.what;
+    }
+}
+
+// A valve (178 mm face to face) dropped where a run is too short to hold
+// it is refused naming the part, and the host's drop leaves the sketch, the
+// assembly and the undo list as they were; where the run holds it, both its
+// connection points lie on the route.
+TEST_F(inlineFixture, ValveLongerThanItsLegIsRefused) {
+    openRoute();
+    // A leg of 147.6 mm between two bends' worth of corners, and a leg of
+    // 47.6 mm.
+    const int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1, 0.1476, 0), p3 = point(2, 0.1476, 0),
+              p4 = point(2, 0.1476, 0.0476), p5 = point(3, 0.1476, 0.0476);
+    line(p0, p1);
+    line(p1, p2);
+    line(p2, p3);
+    line(p3, p4);
+    line(p4, p5);
+    const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
+    const struct {
+        const char* what;
+        mgPoint_c at;
+        bool taken;
+    } cases[] = {
+        {"mid-way on the 147.6 mm leg", mgPoint_c(1, 0.0738, 0), false},
+        {"24 mm before a corner", mgPoint_c(0.976, 0, 0), false},
+        {"on the 47.6 mm leg", mgPoint_c(2, 0.1476, 0.0238), false},
+        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        const std::string before = sketchText();
+        const size_t comps = routeAsm->getComponents().size();
+        const int steps = top->getUndoStack()->size();
+        log().clear();
+        EXPECT_EQ(drop("V1", valve, c.at.x(), c.at.y(), c.at.z()), c.taken ? 1 : 0) << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(log().count("message box 12654 style 0x30 answered 1: The fitting gate valve NPS 2 class 150 "
+                                  "RF is too long for the route here"),
+                      1)
+                << c.what;
+            EXPECT_EQ(sketchText(), before) << c.what;
+            EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
+            EXPECT_EQ(top->getUndoStack()->size(), steps) << c.what;
+            continue;
+        }
+        moComponent_c* v = comp("V1");
+        ASSERT_NE(v, nullptr);
+        for (moConnectionPoint_c* cp : v->getModel(0)->getConnectionPoints()) {
+            const mgPoint_c p = v->getTransform().transform(cp->getPoint());
+            bool on = false;
+            for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
+                on = on || sgSegmentHandle(l).isPointOnEnt(p);
+            EXPECT_TRUE(on) << c.what << ": " << toUtf8(cp->getName().str());
+        }
     }
 }
 

@@ -2,10 +2,12 @@
 // axis dropped on route lines.
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "inline/inlineFixture.h"
+#include "resources/stringTable.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 
 #include <cmath>
 
@@ -110,6 +112,32 @@ TEST_F(inlineFixture, SplitFittingOnAPointOfTwoLinesKeepsEveryPiece) {
     for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
         meeting += l.getStartPoint().distance(Q.getPoint()) < 1e-12 || l.getEndPoint().distance(Q.getPoint()) < 1e-12;
     EXPECT_EQ(meeting, 4);
+}
+
+// A drop point tied to a line it does not lie on: the split finds no point
+// at the drop position. The drop is refused and nothing is changed.
+TEST_F(inlineFixture, SplitWithoutAPointAtTheSplitPositionIsRefused) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    const int dropPoint = point(0.5, 0.2, 0);
+    sgPointHandle P(sketch, dropPoint);
+    sgLineHandle la(sketch, a);
+    sketch->addConstraint(sgConstraintCoincident, &P, &la);
+    const std::string before = sketchText();
+    const size_t components = routeAsm->getComponents().size();
+    const int undoSteps = top->getUndoStack()->size();
+    std::unique_ptr<moModel_c> plate = partModel(libraryPart("inline/orifice plate NPS 2 class 150.qmlprt"));
+    moReference_c* ref = nullptr;
+    mgXform_c at;
+    at.setTranslation(mgVector_c(0.5, 0.2, 0));
+    EXPECT_EQ(doc->dropInLineFitting(plate.get(), nullptr, CString(L"OP1"), P, at, &ref), 23373);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(fittingCount(), 0);
+    EXPECT_EQ(routeAsm->getComponents().size(), components);
+    EXPECT_EQ(top->getUndoStack()->size(), undoSteps);
+    EXPECT_EQ(logCount("page opened 52600 qmlroutingdve"), 0);
+    EXPECT_TRUE(logged("message box 23373 style 0x30 answered 1: " + toUtf8(ut_LoadString(23373).str())));
 }
 
 TEST_F(inlineFixture, MatedFittingNeedsItsFirstArgumentAndAComponent) {

@@ -483,6 +483,18 @@ TEST_F(routeDocTest, DestructionRestoresUserFavoursAndClearsErrors) {
     EXPECT_TRUE(route()->getRouteErrorManager()->errors().empty());
 }
 
+// A short-lived document made over the route being edited (outputs, re-use)
+// goes without touching the live route's errors.
+TEST_F(routeDocTest, ShortLivedSecondDocumentLeavesTheLiveRoutesErrors) {
+    uiRouteFab_c live(route(), top());
+    live.setMoFabricatedRoute(route());
+    top()->setActiveRoute(&live);
+    route()->getRouteErrorManager()->addError(new ABaseError(3, CString(L"e")));
+    delete creator.newUiRouteFab_c(route(), top());
+    EXPECT_EQ(route()->getRouteErrorManager()->errors().size(), 1u);
+    top()->setActiveRoute(nullptr);
+}
+
 TEST_F(routeDocTest, PipeConfigLockLocksOnlyAPipeOnALine) {
     moFabRoutePipeRef_c onLine(route(), nullptr), noLine(route(), nullptr);
     onLine.setLineHandle(new sgLineHandle(sketch(), line(point(0, 0, 0), point(1, 0, 0))));

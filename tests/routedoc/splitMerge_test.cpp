@@ -231,6 +231,33 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
+// Undoing a drop puts the routing point back: a point drawn after the undo
+// takes the freed index, and the next drop must not start from it.
+TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    const sgPointHandle B(sketch(), b);
+    route()->setCurrentRoutingPointEnt(&B);
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+    comp->setModel(part);
+    comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
+    routeAssembly()->addComponent(comp);
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_NE(route()->getCurrentRoutingPoint()->getIndex(), b);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    ASSERT_TRUE(route()->getCurrentRoutingPoint());
+    EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+
+    // With no routing point before, none after.
+    route()->setCurrentRoutingPointEnt(nullptr);
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(route()->getCurrentRoutingPoint(), nullptr);
+}
+
 TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {
     int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
     int l1 = line(a, b);

@@ -33,6 +33,7 @@
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiSelectionMan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -101,10 +102,27 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
     // Only an inner point of the route, with a run on each side, holds both
     // ends of the part.
     if (lines.size() < 2 || cps.size() < 2) return 1;
+    // An eccentric reducer's ends lie off each other's axis by up to half
+    // the difference of their diameters; along the line they must still
+    // fall within it.
+    double dMin = cps[0]->getDiameter(), dMax = dMin;
+    for (const moConnectionPoint_c* cp : cps) {
+        dMin = std::min(dMin, cp->getDiameter());
+        dMax = std::max(dMax, cp->getDiameter());
+    }
+    const double offset = 0.5 * (dMax - dMin) + 1e-8;
     for (size_t k = 0; k < 2; ++k) {
         const mgPoint_c p = placement.transform(cps[k]->getPoint());
         bool on = false;
-        for (const sgSegmentHandle& l : lines) on = on || l.isPointOnEnt(p);
+        for (const sgSegmentHandle& l : lines) {
+            const mgPoint_c a = l.getStartPoint();
+            const mgVector_c ab = l.getEndPoint() - a, ap = p - a;
+            const double len = ab.length();
+            if (len <= 0.0) continue;
+            const double t = ap.dot(ab) / len;
+            const double off = (ap - ab * (t / len)).length();
+            on = on || (t >= -1e-8 && t <= len + 1e-8 && off <= offset);
+        }
         if (!on) return 0;
     }
     return 1;

@@ -6,6 +6,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -286,4 +287,49 @@ TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {
     EXPECT_EQ(toUtf8(name.str()), "unchanged");
     EXPECT_EQ(doc->findInLineFittingAtPoint(&runLine, &name), 0);
     EXPECT_EQ(toUtf8(name.str()), "gate valve NPS 2 class 150 RF");
+}
+
+// An eccentric reducer's small end lies off its large end's axis by half
+// the difference of their diameters (14.3 mm for NPS 3 x 2): it still fits
+// a run that holds its length, and is refused where an end falls past the
+// run's end.
+TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
+    openRoute();
+    const int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1, 1, 0);
+    line(p0, p1);
+    line(p1, p2);
+    const std::wstring reducer = libraryPart("reducers/eccentric reducer NPS 3 x 2 BW.qmlprt");
+    const struct {
+        const char* what;
+        mgPoint_c at;
+        bool taken;
+    } cases[] = {
+        {"20 mm before a corner", mgPoint_c(0.98, 0, 0), false},
+        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        const std::string before = sketchText();
+        const size_t comps = routeAsm->getComponents().size();
+        log().clear();
+        EXPECT_EQ(drop("R1", reducer, c.at.x(), c.at.y(), c.at.z()), c.taken ? 1 : 0) << c.what << ": " << lastWhy;
+        if (!c.taken) {
+            EXPECT_EQ(log().count("message box 12654 style 0x30"), 1) << c.what;
+            EXPECT_EQ(sketchText(), before) << c.what;
+            EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
+            continue;
+        }
+        moComponent_c* r = comp("R1");
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(log().count("message box 12654"), 0) << c.what;
+        // Both ends stand within the run's length, the small one 14.3 mm
+        // off the line.
+        double off = 0;
+        for (moConnectionPoint_c* cp : r->getModel(0)->getConnectionPoints()) {
+            const mgPoint_c p = r->getTransform().transform(cp->getPoint());
+            EXPECT_GT(p.x(), 0.0) << c.what;
+            EXPECT_LT(p.x(), 1.0) << c.what;
+            off = std::max(off, std::hypot(p.y(), p.z()));
+        }
+        EXPECT_NEAR(off, 0.0143, 1e-6) << c.what;
+    }
 }

@@ -717,9 +717,14 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
             return hostDrop_c::dropElbow(top, name, CString(fromUtf8(s.text)),
                                          mgPoint_c(s.point[0], s.point[1], s.point[2]),
                                          mgVector_c(s.toward[0], s.toward[1], s.toward[2]), why);
-        if (s.verb == v::drop)
+        if (s.verb == v::drop) {
+            // A refusal the route showed in its message box is the person's
+            // to read; the script goes on after it as the person would.
+            bool told = false;
             return hostDrop_c::dropPart(top, name, CString(fromUtf8(s.text)),
-                                        mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
+                                        mgPoint_c(s.point[0], s.point[1], s.point[2]), why, &told) ||
+                   told;
+        }
         return hostRouting_c::undo(top, why);
     }
     }

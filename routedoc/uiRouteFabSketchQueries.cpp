@@ -37,6 +37,7 @@
 #include "ui/modelDocSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -408,7 +409,7 @@ int uiRouteFab_c::findPenetrationAtPoint(const sgPointHandle* pt, moFabRouteComp
     return found ? 1 : 0;
 }
 
-int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, const sgPointHandle* pt,
+int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c* doc, moModel_c* model, const sgPointHandle* pt,
                                            sgLineHandle* out) {
     // Only a part with an alignment axis is lined up with a construction
     // line of the route at the point.
@@ -420,8 +421,25 @@ int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, cons
     suDynamicArray<sgEntHandle> construction;
     pt->getEntitiesUsingPoint(-1, 1, s_isConstruction, &construction);
     if (construction.count() == 0) return 0;
-    // The stand-in host has no selection of center lines: the one
-    // construction line at the point is the alignment line.
+    // The centre lines the person selected through the point decide; one
+    // of them, not several.
+    int selected = 0;
+    uiSelectionMan_c* selection = doc ? doc->getSelectionMan() : nullptr;
+    for (uoSelectedObj_c* item :
+         selection ? selection->getSelectedObjects(uoSelType_sketchSegment) : std::vector<uoSelectedObj_c*>()) {
+        const sgEntHandle* e = item->getSketchEntity();
+        if (!e || !e->isValid() || e->getType() != sgEntHandle::typeLine || !e->isConstructionGeom()) continue;
+        if (!sgSegmentHandle(*e).isPointOnEnt(pt->getPoint())) continue;
+        if (out) out->assign(*e);
+        ++selected;
+    }
+    if (selected == 1) return 0;
+    if (selected > 1) {
+        ui_MessageBoxId(kNoAlignmentLine, MB_ICONEXCLAMATION);
+        return -1;
+    }
+    // Without one, the one construction line at the point is the alignment
+    // line.
     if (construction.count() == 1 && construction[0].getType() == sgEntHandle::typeLine) {
         if (out) out->assign(construction[0]);
         return 0;

@@ -4,6 +4,8 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uiUndoStack.h"
 
 #include <algorithm>
@@ -266,7 +268,7 @@ TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
 
     // Two: no way to tell, the drop is refused and nothing changes.
     clearFittings();
-    sketch->addLine(P, point(0, -1, 1), 1);
+    const int c2 = sketch->addLine(P, point(0, -1, 1), 1);
     const std::string before = sketchText();
     const size_t comps = routeAsm->getComponents().size();
     EXPECT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A2"), at, mgXform_c(), &ref), -1);
@@ -274,6 +276,23 @@ TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
     EXPECT_EQ(sketchText(), before);
     EXPECT_EQ(routeAsm->getComponents().size(), comps);
     EXPECT_EQ(fittingCount(), 0);
+
+    // The person's selected centre line through the point tells them apart;
+    // two selected are as ambiguous as none.
+    sgEntHandle first(sketch, c1, sgEntHandle::typeLine), second(sketch, c2, sgEntHandle::typeLine);
+    uiSelectionMan_c* selection = top->getSelectionMan();
+    selection->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &second), 0, 0);
+    ASSERT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A3"), at, mgXform_c(), &ref), 0);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getAlignmentLine().getIndex(), c2);
+
+    clearFittings();
+    selection->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &first), 1, 0);
+    log().clear();
+    EXPECT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A4"), at, mgXform_c(), &ref), -1);
+    EXPECT_EQ(logCount("message box 15612 style 0x30"), 1);
+    EXPECT_EQ(fittingCount(), 0);
+    selection->clear(1, 1, 1, 0, 0, 1);
 }
 
 TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {

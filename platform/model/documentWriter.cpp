@@ -15,6 +15,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineMiddleFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -109,6 +110,10 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                               {"component", utf8(f->getComponent()->name())},
                               {"point", f->getHandle()->getIndex()}};
             if (f->getComponent()->parent() != owner) e["inParent"] = true;
+            // A part on a reference axis splits the route at its point or
+            // sits in a segment's middle; reopened, it is the same kind.
+            if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c))) e["middle"] = true;
+            else if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c))) e["split"] = true;
             parts.push_back(std::move(e));
         } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
             auto* f = static_cast<moFabRouteFittingRef_c*>(o);

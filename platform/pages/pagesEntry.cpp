@@ -23,6 +23,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -106,18 +107,28 @@ constexpr int kRouteBetweenPicks = 1001;
 constexpr int kOrthogonalOnlyCheckBox = 7345;
 
 // The free end of the stub at the component's connection point: the end of
-// the route line there that is away from the connection point.
+// the route line there that is away from the connection point. A component
+// on the route (a tee on a run) has lines at several connection points; the
+// one whose far end nothing else holds is the stub to route from.
 sgPointHandle stubEndOf(uiRouteFab_c* routeDoc, sgSketch* sketch, moComponent_c* comp) {
     moModel_c* part = comp ? comp->getModel(0) : nullptr;
     if (!part) return sgPointHandle();
+    sgPointHandle first;
     for (moConnectionPoint_c* cp : part->getConnectionPoints()) {
         sgLineHandle stub;
         if (!routeDoc->sketchLineAtConnectionPoint(comp, cp, sketch, &stub)) continue;
         const mgPoint_c at = comp->getTransform().transform(cp->getPoint());
         sgPointHandle s = stub.getStartPointHandle(), e = stub.getEndPointHandle();
-        return (s.getPoint() - at).length() > (e.getPoint() - at).length() ? s : e;
+        const bool startIsFar = (s.getPoint() - at).length() > (e.getPoint() - at).length();
+        sgPointHandle far = startIsFar ? s : e;
+        suDynamicArray<sgEntHandle> users;
+        far.getEntitiesUsingPoint(-1, 1, nullptr, &users);
+        int segments = 0;
+        for (int i = 0; i < users.count(); ++i) segments += users[i].isConstructionGeom() ? 0 : 1;
+        if (segments == 1) return far;
+        if (!first.isValid()) first = far;
     }
-    return sgPointHandle();
+    return first;
 }
 
 struct autoRoutePage_s {

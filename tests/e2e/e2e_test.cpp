@@ -493,6 +493,36 @@ TEST_F(e2eTest, ValveAndTeeRoutePipingComponentFile) {
     EXPECT_NE(golden.find("    BRANCH1-POINT"), std::string::npos);
 }
 
+// A valve refused where its run is too short and dropped where it fits: the
+// piping file holds one whole VALVE, a pipe on each side of it, and no pipe
+// end left free.
+TEST_F(e2eTest, ValveThatFitsHasPipesOnBothSides) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "inline-valve" / "valve-fit.script";
+    const fs::path out = m_tmp / "valve-fit";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::ifstream f(out / script.stem() / "examples" / "flange-auto-route" / "plant" / "Route1.pcf", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    pcfCounts_s n = checkPcfGeometry(text);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 5);
+    EXPECT_EQ(n.freeEnds, 0);
+    // One VALVE record, with both its ends.
+    int valves = 0, valveEnds = 0;
+    bool inValve = false;
+    for (std::string l : linesOf(text)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l[0] != ' ') {
+            inValve = l == "VALVE";
+            valves += inValve ? 1 : 0;
+        } else if (inValve && l.rfind("    END-POINT ", 0) == 0) {
+            ++valveEnds;
+        }
+    }
+    EXPECT_EQ(valves, 1);
+    EXPECT_EQ(valveEnds, 2);
+}
+
 // The valve route grouped into two spools that meet at the valve: the file
 // written spool by spool, in route order, each with its identifier.
 TEST_F(e2eTest, PipeSpoolsPipingComponentFile) {

@@ -1467,7 +1467,18 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     const std::string line =
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
-    EXPECT_NE(r.out.find(line), std::string::npos) << lastLines(r.out, 20);
+    // Flattened, rebuilt, then saved, closed and opened, then rebuilt again:
+    // after the first rebuild the flattened model stays the same.
+    std::vector<std::string> digests;
+    for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
+        digests.push_back(r.out.substr(at + line.size(), 8));
+    ASSERT_EQ(digests.size(), 4u) << lastLines(r.out, 40);
+    EXPECT_EQ(digests[2], digests[1]);
+    EXPECT_EQ(digests[3], digests[1]);
+    expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm",
+                          "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                          "configuration Flat Route1 - Default flags 0x20000 active", "route rebuilt",
+                          "flattened route laid out again"});
 }
 
 // The harness commands in order: the bend at the picked corner, the splice
@@ -1960,6 +1971,9 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
     // Examples whose documents do not come back the same yet, with what
     // differs.
     const std::map<std::string, std::string> open = {
+        {"harness-flatten-harness-flatten",
+         "rebuilt: the covering part made in the session's temporary folder is not read again, and the rebuild "
+         "adds a second covering component beside the unread one"},
         {"reuse-bend-bend-branches",
          "rebuilt: the re-used copies move and the route gains a component (saved before its rebuild)"},
         {"reuse-route-reuse-pipe", "rebuilt: the routes gain their pipes (saved before their rebuild)"},

@@ -1971,9 +1971,6 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
     // Examples whose documents do not come back the same yet, with what
     // differs.
     const std::map<std::string, std::string> open = {
-        {"harness-flatten-harness-flatten",
-         "rebuilt: the covering part made in the session's temporary folder is not read again, and the rebuild "
-         "adds a second covering component beside the unread one"},
         {"reuse-bend-bend-branches",
          "rebuilt: the re-used copies move and the route gains a component (saved before its rebuild)"},
         {"reuse-route-reuse-pipe", "rebuilt: the routes gain their pipes (saved before their rebuild)"},

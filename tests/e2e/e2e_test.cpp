@@ -1461,12 +1461,20 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     expectInOrder(
         r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3", "configurations 1",
                 "configuration added Flat Route1 - Default", "component suppressed Flat Route1 in Default",
-                "component suppressed Flat Route1 Sketch in Default", "active route set none",
-                "view normal to flattened route, fitted", "flatten api answered 0", "configuration Default flags 0x0",
-                "configuration Flat Route1 - Default flags 0x20000 active", "configurations 2"});
+                "component suppressed Flat Route1 Sketch in Default", "sketch edit ended",
+                "edit target set C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                "active route set none", "view normal to flattened route, fitted", "flatten api answered 0",
+                "configuration Default flags 0x0", "configuration Flat Route1 - Default flags 0x20000 active",
+                "configurations 2"});
     const std::string line =
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
+    // With the route's edit ended, the flattened route is brought up to
+    // date after the call without a refusal.
+    const size_t answered = r.out.find("flatten api answered 0");
+    ASSERT_NE(answered, std::string::npos);
+    EXPECT_EQ(r.out.substr(answered, r.out.find(line, answered) - answered).find("message box 10146"),
+              std::string::npos);
     // Flattened, rebuilt, then saved, closed and opened, then rebuilt again:
     // after the first rebuild the flattened model stays the same.
     std::vector<std::string> digests;

@@ -8,6 +8,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "win/files.h"
 
 #include <utility>
@@ -86,7 +87,12 @@ int hostDocSteps_c::rebuild(std::string* why) {
     // it does after any change of the 3D route.
     moModel_c* model = top->getEditTargetModel();
     moFabricatedRoute_c* fab = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
-    if (fab && fab->getFlattenedRoute()) hostRouteHooks_c::flattenedRouteChanged(fab);
+    if (fab && fab->getFlattenedRoute()) {
+        // The route's edit ends first, as on leaving the route: the update
+        // edits the route again and would meet its sketch still open.
+        if (uiRouteAppCtrl_c* app = top->getActiveRouteApp()) app->setActiveRoute(nullptr, 0);
+        hostRouteHooks_c::flattenedRouteChanged(fab);
+    }
     return 1;
 }
 

@@ -1470,11 +1470,9 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
     // With the route's edit ended, the flattened route is brought up to
-    // date after the call without a refusal.
-    const size_t answered = r.out.find("flatten api answered 0");
-    ASSERT_NE(answered, std::string::npos);
-    EXPECT_EQ(r.out.substr(answered, r.out.find(line, answered) - answered).find("message box 10146"),
-              std::string::npos);
+    // date after the call and after each rebuild without a refusal.
+    EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 3);
     // Flattened, rebuilt, then saved, closed and opened, then rebuilt again:
     // after the first rebuild the flattened model stays the same.
     std::vector<std::string> digests;

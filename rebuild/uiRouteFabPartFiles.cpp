@@ -133,6 +133,20 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
         }
         if (model->configurationMgr()->getConfigFromList(config) >= 0) model->configurationMgr()->setCurConfig(config);
     }
+    // A component left unresolved when its document was opened (a part made
+    // in an earlier session's temporary folder) takes the part made again at
+    // its file: a second component beside it would stay in the document.
+    for (moComponent_c* c : routeAsm->getComponents()) {
+        if (c->getModel(0) || lower(winFiles_c::get().absolute(c->file().str())) != key) continue;
+        model->setPathName(path);
+        c->setModel(model);
+        m_newPartVirtualFlags[key] = virtualFlag;
+        if (refresh) m_configRefresh = 1;
+        m_componentsChanged = 1;
+        if (!m_rebuildGuard) forgetRebuildCaches();
+        hostLogLine("component resolved " + toUtf8(c->name().str()));
+        return c;
+    }
     // The component is named after the part, numbered within the route assembly.
     if (!m_rebuildGuard || m_componentNames.empty()) {
         m_componentNames.clear();

@@ -12,6 +12,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/electricalDocumentData.h"
+#include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -309,6 +310,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
             pipeSlopeDocumentDataToJson(*route, j);
             ribbonDocumentDataToJson(*route, j);
+            segmentCoveringsToJson(*route, j);
+            flattenedRouteDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }

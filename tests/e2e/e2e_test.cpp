@@ -1491,13 +1491,30 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     expectInOrder(
         r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3", "configurations 1",
                 "configuration added Flat Route1 - Default", "component suppressed Flat Route1 in Default",
-                "component suppressed Flat Route1 Sketch in Default", "active route set none",
-                "view normal to flattened route, fitted", "flatten api answered 0", "configuration Default flags 0x0",
-                "configuration Flat Route1 - Default flags 0x20000 active", "configurations 2"});
+                "component suppressed Flat Route1 Sketch in Default", "sketch edit ended",
+                "edit target set C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                "active route set none", "view normal to flattened route, fitted", "flatten api answered 0",
+                "configuration Default flags 0x0", "configuration Flat Route1 - Default flags 0x20000 active",
+                "configurations 2"});
     const std::string line =
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
-    EXPECT_NE(r.out.find(line), std::string::npos) << lastLines(r.out, 20);
+    // With the route's edit ended, the flattened route is brought up to
+    // date after the call and after each rebuild without a refusal.
+    EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 3);
+    // Flattened, rebuilt, then saved, closed and opened, then rebuilt again:
+    // after the first rebuild the flattened model stays the same.
+    std::vector<std::string> digests;
+    for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
+        digests.push_back(r.out.substr(at + line.size(), 8));
+    ASSERT_EQ(digests.size(), 4u) << lastLines(r.out, 40);
+    EXPECT_EQ(digests[2], digests[1]);
+    EXPECT_EQ(digests[3], digests[1]);
+    expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm",
+                          "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                          "configuration Flat Route1 - Default flags 0x20000 active", "route rebuilt",
+                          "flattened route laid out again"});
 }
 
 // The harness commands in order: the bend at the picked corner, the splice

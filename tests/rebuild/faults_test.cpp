@@ -392,6 +392,27 @@ TEST_F(faultsTest, CoveringsAndTubesGetLocalPartsOfTheirOwn) {
     EXPECT_EQ(fileBytes(path.str()).find("T10"), std::string::npos);
 }
 
+// A covering part whose file was not found when the document was opened
+// (made in an earlier session's temporary folder): made again, it resolves
+// that component; no second covering component joins the route.
+TEST_F(faultsTest, AnUnreadCoveringPartIsMadeAgainInPlace) {
+    moComponent_c* covering = doc()->getNewCoveringComp();
+    ASSERT_NE(covering, nullptr);
+    const CString name = covering->name(), file = covering->file();
+    covering->setModel(nullptr);
+    ASSERT_TRUE(DeleteFileW(file.GetString()));
+    const size_t before = routeAssembly()->getComponents().size();
+    moComponent_c* again = doc()->getNewCoveringComp();
+    ASSERT_EQ(again, covering);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
+    EXPECT_EQ(again->name(), name);
+    EXPECT_EQ(again->file(), file);
+    ASSERT_NE(again->getModel(0), nullptr);
+    CString kind;
+    EXPECT_TRUE(again->getModel(0)->getCustomProperty(ut_LoadString(12739), &kind));
+    EXPECT_EQ(logCount("component resolved " + toUtf8(name.str())), 1);
+}
+
 // A pipe whose library part is missing: message 13769 names the full path,
 // once for the line, and the line gets no pipe.
 TEST_F(faultsTest, AMissingPipePartIsNamedWithItsFullPath) {

@@ -1153,12 +1153,12 @@ sgPointHandle rtuiHandleClipCmd_c::getClipLineStartPoint(sgPointHandle& out, sgS
 // ---- OK ---------------------------------------------------------------------------------
 
 void rtuiHandleClipCmd_c::onOk() {
-    if (!m_routeLine) return;
     if (m_pendingPlacement) {
         setDimensionValue(m_offsetValue);
         m_pendingPlacement = 0;
         refreshPage();
-    } else if (!m_routeLine->isValid()) {
+    } else if (!m_routeLine || !m_routeLine->isValid()) {
+        // Nothing is left to accept: the next pick starts on a clean clip.
         resetClip();
     }
 }

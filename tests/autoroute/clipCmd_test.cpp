@@ -420,6 +420,24 @@ TEST_F(clipCmd, ANewRouteLineCopyDeletesThePreviousAndResetForgetsTheClip) {
     EXPECT_EQ(cmd->getReferenceClipAxis(), nullptr);
 }
 
+// OK with no placement pending keeps the clip while the route line is there,
+// and starts the clip over when there is none or it went.
+TEST_F(clipCmd, OkWithoutAUsableRouteLineStartsTheClipOver) {
+    enum lineState_e { kept, none, deleted };
+    for (lineState_e state : {kept, none, deleted}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        cmd->setClipAxisFromSelection(clip());
+        sgLineHandle l = wire(0.001, 0, 0.002);
+        relate(l);
+        if (state == none) cmd->forgetRouteLine();
+        if (state == deleted) sketch()->deleteEntity(l);
+        cmd->onOk();
+        EXPECT_EQ(cmd->getReferenceClipAxis() != nullptr, state == kept);
+        EXPECT_EQ(related().size(), state == kept ? 1u : 0u);
+    }
+}
+
 }  // namespace
 
 namespace {

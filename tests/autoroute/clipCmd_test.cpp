@@ -12,6 +12,7 @@
 #include "resources/stringTable.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
@@ -358,6 +359,48 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     expectNear(l.getLineStartPoint(), e, "flipped start", 1e-9);
     cmd->flipRouteLine();
     expectNear(l.getLineStartPoint(), s, "flipped back", 1e-9);
+}
+
+// The first offset is measured from the reference axis picked last; with
+// none picked, from the clip's axis.
+TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
+    for (bool picked : {false, true}) {
+        SCOPED_TRACE(picked);
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        moCompRefAxis_c* clipAxis = clip();
+        moComponent_c* clipClamp = top()->getModel()->getComponents().back();
+        moCompRefAxis_c* other = clip();
+        moComponent_c* otherClamp = top()->getModel()->getComponents().back();
+        otherClamp->setTransform(mgXform_c::translation(mgVector_c(0.05, 0, 0)));
+        cmd->setClipAxisFromSelection(clipAxis);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        if (picked) {
+            // Picked for the first offset (the page's mark 1).
+            auto* item = new uoSelectedObj_c(uoSelType_datumAxis, other);
+            item->setMark(1);
+            top()->getSelectionMan()->submit(item, 1, 0);
+        }
+        cmd->setRouteLine(wire(0.003, 0, 0.002));
+        ASSERT_EQ(cmd->setDimensionValue(0.004), 1);
+        ASSERT_NE(cmd->getDimension(), nullptr);
+        const sgDimension_s* d = sketch()->getDisplayDim(cmd->getDimension()->getIndex());
+        ASSERT_TRUE(d && d->entCount == 2);
+        const std::vector<sgRefWrapper_s> from = d->ents[1].getRefWrappers();
+        ASSERT_EQ(from.size(), 1u);
+        EXPECT_EQ(from[0].component, static_cast<CObject*>(picked ? otherClamp : clipClamp));
+        // A new value leaves the dimension's drive state as it was, and the
+        // sketch's relations are checked: one that does not hold says so.
+        const int index = cmd->getDimension()->getIndex();
+        cmd->getDimension()->setDriveState(1);
+        sgLineHandle across(sketch(), line(point(0.1, 0, 0), point(0.2, 0, 0)));
+        sgLineHandle along = wire(0.03, 0, 0.002);
+        sketch()->addConstraint(sgConstraintParallel, &across, &along);
+        const int parallel = sketch()->relationCount() - 1;
+        ASSERT_EQ(cmd->setDimensionValue(0.005), 1);
+        EXPECT_EQ(cmd->getDimension()->getIndex(), index);
+        EXPECT_EQ(cmd->getDimension()->isDriving(), 0);
+        EXPECT_EQ(sketch()->getRelation(parallel)->state, 2);
+    }
 }
 
 TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {

@@ -1778,7 +1778,6 @@ struct undoCase_s {
     std::string step;
     const char* route;
     bool redoes;
-    const char* open = nullptr;  // why the step does not hold yet
 };
 
 void PrintTo(const undoCase_s& c, std::ostream* os) {
@@ -1813,26 +1812,24 @@ std::vector<undoCase_s> undoCases() {
          true},
         {"drag", kFlangePairAutoRouted + "rebuild\nhost-state routing 0\n", "drag FlangeB 0 0.05 0.02 5\n", "Route1",
          true},
-        {"rotate", valveDropped + "host-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true,
-         "its undo leaves the route records of after the turn"},
+        // As with the drag, the route is built before the turn: the rebuild
+        // that ends a turn makes no new parts then.
+        {"rotate", valveDropped + "rebuild\nhost-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true},
         {"split", kFlangePairAutoRouted + "select-clear\nselect-at 0 0 0.7253\n", "route-op split\n", "Route1", true},
         {"connectionPoints", kFlangePairStarted, "add-cpoints FlangeB\n", "Route1", true},
         {"autoRoute", kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\n",
          "invoke OnAutoRoute\nkey enter\n", "Route1", true},
         {"routeStart", kFlangePairOpen, "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n", "Route1",
-         true, "the route start's undo cannot be made again: its redo refuses"},
+         true},
         {"sketchLine", kDrainStarted, "sketch-line 0 1 0.7712 0 1 6.5\n", "Route1", true},
         {"weldGap", kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\n", "weld-gap 0 1 0.5 0.003\n", "Route1", true},
         {"fixedLength", valveDropped + "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\n",
          "route-op fixed-length\n", "Route1", true},
-        {"realign", valveDropped, "route-op realign V1\nkey tab\nkey enter\n", "Route1", true,
-         "the realign pushes no undo step of its own: undo takes the drop back"},
+        {"realign", valveDropped, "route-op realign V1\nkey tab\nkey enter\n", "Route1", true},
         {"splice", kHarnessRouted + "command 40828\npress 0.35 0.001 0\nrelease 0.35 0.001 0\n",
-         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true,
-         "the splice's component step cannot be made again"},
+         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
-         "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true,
-         "create-spool pushes no undo step of its own: undo takes the drop back"},
+         "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",
@@ -1844,17 +1841,18 @@ class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<
 }  // namespace
 
 // Every undoable step: its undo gives back the route sketch and the records
-// a save would write from before it, its redo those from after it (a slope's
-// undo cannot be made again: its redo refuses and changes nothing).
+// a save would write from before it, its redo those from after it, and an
+// undo of the redone step those from before it again (a slope's undo cannot
+// be made again: its redo refuses and changes nothing).
 TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
     const undoCase_s& c = GetParam();
-    if (c.open) GTEST_SKIP() << c.open;
     const std::string route = c.route;
     const std::string look = "records " + route + "\nsketch " + route + "\n";
     // Before its route start there is no route sketch to look at.
     const std::string before = std::string(c.name) == "routeStart" ? "records " + route + "\n" : look;
+    const std::string again = c.redoes ? "undo\n" + before : std::string();
     plantRun_s p = runPlant(std::string("undo-") + c.name,
-                            c.setup + before + c.step + look + "undo\n" + before + "redo\n" + look + "quit\n");
+                            c.setup + before + c.step + look + "undo\n" + before + "redo\n" + look + again + "quit\n");
     std::vector<std::string> seen;
     for (const std::string& l : linesOf(p.r.out))
         if (l.rfind("records " + route + ":", 0) == 0 || l.rfind("route sketch " + route + ":", 0) == 0)
@@ -1866,9 +1864,11 @@ TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
         ASSERT_EQ(seen.size(), 2 * n + 2) << p.r.out;
     } else {
         ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 40);
-        ASSERT_EQ(seen.size(), 2 * n + 4) << p.r.out;
+        ASSERT_EQ(seen.size(), 3 * n + 4) << p.r.out;
         // Redone: what the step made.
         for (size_t i = 0; i < 2; ++i) EXPECT_EQ(seen[n + 2 + n + i], seen[n + i]) << "redo of " << c.name;
+        // Undone again: what was there before.
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(seen[2 * n + 4 + i], seen[i]) << "undo of the redone " << c.name;
     }
     EXPECT_NE(seen[n], seen[0]) << c.name << " changed nothing";
     // Undone: what was there before.

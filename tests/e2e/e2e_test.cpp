@@ -1957,20 +1957,10 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
             for (const auto& f : fs::directory_iterator(dir.path()))
                 if (f.path().extension() == ".script") scripts.push_back(f.path());
     std::sort(scripts.begin(), scripts.end());
-    // Examples whose documents do not come back the same yet, with what
-    // differs.
-    const std::map<std::string, std::string> open = {
-        {"reuse-bend-bend-branches",
-         "rebuilt: the re-used copies move and the route gains a component (saved before its rebuild)"},
-        {"reuse-route-reuse-pipe", "rebuilt: the routes gain their pipes (saved before their rebuild)"},
-        {"reuse-route-reuse-tube", "the tube's route part names another component after a reopen"},
-        {"ribbon-cable-ribbon-cable", "rebuilt: the top assembly gains custom properties"},
-    };
     int checked = 0;
     for (const fs::path& s : scripts) {
         SCOPED_TRACE(s.string());
         const std::string name = s.parent_path().filename().string() + "-" + s.stem().string();
-        if (open.count(name)) continue;
         const fs::path first = m_tmp / "first" / name;
         runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;

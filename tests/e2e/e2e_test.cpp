@@ -1716,6 +1716,39 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The spools example: its plant, with a spool dissolved, undone and redone,
+// saved, closed, opened and rebuilt: the same spool, route records and
+// sketch, no part added or taken away, and its piping component file the
+// same, byte for byte (the weld at the flange of the dissolved spool goes
+// with the parts of no spool both times).
+TEST_F(e2eTest, ASpoolFolderIsTheSameAfterReopenAndRebuild) {
+    const fs::path out = m_tmp / "spools";
+    runResult_s r = runExample("pipe-spools", "spools.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<std::string> records, sketches;
+    for (const std::string& l : linesOf(r.out)) {
+        if (l.rfind("records Route1:", 0) == 0) records.push_back(l);
+        if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
+    }
+    ASSERT_EQ(records.size(), 2u) << r.out;
+    EXPECT_EQ(records[1], records[0]);
+    ASSERT_GE(sketches.size(), 2u) << r.out;
+    EXPECT_EQ(sketches.back(), sketches[sketches.size() - 2]);
+    // After the plant is opened again.
+    int opened = 0;
+    for (const std::string& l : linesOf(r.out)) {
+        opened += l == "document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm" ? 1 : 0;
+        if (opened == 2) {
+            EXPECT_TRUE(l.rfind("component added", 0) != 0 && l.rfind("component deleted", 0) != 0) << l;
+        }
+    }
+    EXPECT_EQ(opened, 2);
+    const std::string saved = readAll(out / "spools" / "examples" / "pipe-spools" / "Route1.pcf");
+    const std::string again = readAll(out / "spools" / "examples" / "flange-auto-route" / "Route1.pcf");
+    ASSERT_NE(saved.find("SPOOL-IDENTIFIER P-101-2"), std::string::npos) << saved;
+    EXPECT_EQ(again, saved);
+}
+
 // The start-route dialog's empty route files go when no saved route took
 // their names; the plant that was saved keeps its own.
 TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {

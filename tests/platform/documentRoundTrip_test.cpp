@@ -158,3 +158,31 @@ TEST_F(routeRoundTrip, AnUnreadSubAssemblyIsToldAndKept) {
     EXPECT_NE(bytesOf("/plant/top.qmlasm").find("\"file\": \"Route1.qmlasm\""), std::string::npos);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), "") << "an unread document is not written over";
 }
+
+// A route document of the older form, its values in "routeValues": the
+// values are the route's default property when read, and a save writes them
+// there ("routeProperty"), not in the old form; read back, they are the same.
+TEST_F(routeRoundTrip, TheOlderRouteValuesFormIsReadAndWrittenTheNewWay) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    const moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valStubLength), 0.1);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valBendRadius), 0.0762);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valDiameter), 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    EXPECT_EQ(saved.find("routeValues"), std::string::npos) << saved;
+    ASSERT_NE(saved.find("\"routeProperty\""), std::string::npos) << saved;
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->getStubLength(0), 0.1);
+    EXPECT_EQ(route->getBendRadius(0), 0.0762);
+    EXPECT_EQ(route->getPipeDiameter(0), 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}

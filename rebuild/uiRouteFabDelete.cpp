@@ -168,7 +168,7 @@ void dropDocumentOf(const moComponent_c* c, suObList* docs) {
         const size_t slash = f.find_last_of(L"\\/");
         doc = am_GetApp()->getOpenDocument(CString(slash == std::wstring::npos ? f : f.substr(slash + 1)), 2);
     }
-    if (doc) doc->setSaveOption(2);
+    if (doc) doc->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
 }
 }  // namespace
 

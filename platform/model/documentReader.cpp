@@ -496,8 +496,12 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 !sgEntHandle(sk, static_cast<int>(at), sgEntHandle::typePoint).isValid())
                 return fail(why, "route part " + inQuotes(name) + " on a missing point");
             if (p["inParent"].get<bool>()) {
-                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at),
-                                           route->getSkConArray().GetSize());
+                // Its place counts the fittings before it, those of the
+                // assembly above included: resolved in turn, each goes back
+                // where it was.
+                const int place =
+                    route->getSkConArray().GetSize() + static_cast<int>(route->parentFittingRefs().size());
+                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place);
                 continue;
             }
         }

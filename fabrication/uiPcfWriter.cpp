@@ -614,7 +614,8 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
     if (!model) return m;
     // One pass over the model's properties and its active configuration's
     // picks every name a record asks for.
-    auto pass = [](const std::map<std::wstring, std::wstring>& properties, std::array<const std::wstring*, kPropCount>& out,
+    auto pass = [](const std::map<std::wstring, std::wstring>& properties,
+                   std::array<const std::wstring*, kPropCount>& out,
                    std::vector<std::pair<int, const std::wstring*>>& attributes) {
         for (const auto& [name, value] : properties) {
             if (const int a = attributeIndex(name); a >= 0) {
@@ -727,7 +728,6 @@ ports_s listPorts(moModel_c* model) {
 
 // A point of a component's model in the route's space: components outside
 // the route assembly (the flanges a route starts at) sit in the top one.
-
 
 // The route line a port sits on (a route line runs from a fitting's route
 // point through its port), or an invalid handle.
@@ -1411,11 +1411,10 @@ bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& type, c
     if (m_materialCodes.count(code.str())) return false;
     m_materialCodes.insert(code.str());
     if (configFallback && config.IsEmpty()) config = cleanValue(model->getCurrentConfiguration());
-    auto description = [&](const CString& text) {
-        return L"    DESCRIPTION " + type + separator + text + L"\n";
-    };
+    auto description = [&](const CString& text) { return L"    DESCRIPTION " + type + separator + text + L"\n"; };
     m_materialLines.push_back(L"ITEM-CODE " + code + L"\n");
-    if (findProperty(model, kPropDescription, &descValue)) m_materialLines.push_back(description(cleanValue(descValue)));
+    if (findProperty(model, kPropDescription, &descValue))
+        m_materialLines.push_back(description(cleanValue(descValue)));
     else if (!config.IsEmpty()) m_materialLines.push_back(description(config));
     else {
         m_materialLines.push_back(description(cleanValue(codeValue)));

@@ -260,6 +260,7 @@ private:
     // The route's entries in the order written; gathered entries are
     // emptied.
     std::vector<moFabRouteCompFactory_c*> m_entries;
+
 public:
     // A point rounded to whole steps of 10 micrometres.
     struct endKey_s {

@@ -53,8 +53,8 @@ TEST(pcfFormats, FourDecimalsAsPrintfHasThem) {
 
 // WEIGHT is written with "%f"'s six decimals by the same formatter.
 TEST(pcfFormats, SixDecimalsAsPrintfHasThem) {
-    std::vector<double> values = {0.0,        1.0,      2.2046226218, 0.0000005, 0.0000015, 0.0000025,
-                                  14.9e3,     3.9999e9, 4.0000001e9,  5e15,      1e300,     0.1234565};
+    std::vector<double> values = {0.0,    1.0,      2.2046226218, 0.0000005, 0.0000015, 0.0000025,
+                                  14.9e3, 3.9999e9, 4.0000001e9,  5e15,      1e300,     0.1234565};
     std::mt19937_64 random(45);
     std::uniform_real_distribution<double> span(0.0, 5000.0);
     for (int i = 0; i < 20000; ++i) {

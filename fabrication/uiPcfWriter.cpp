@@ -5,6 +5,7 @@
 #include "fabrication/reportIds.h"
 #include "geom/mgLine.h"
 #include "geom/mgLineIntersection.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -1216,7 +1217,15 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     if (!lineCornerPoint(*arc, &corner)) return 1;
     if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
     line(L"ELBOW");
-    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), ""));
+    // Each port's bore is its diameter dimension as the active configuration
+    // gives it ("Diameter@CPoint1"); a configuration that does not give it
+    // leaves the port's own diameter.
+    const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
+    for (int i = 0; i < 2; ++i) {
+        double bore = p.ports[i]->getDiameter();
+        if (config.isValid()) config.getValueOfDimension(L"Diameter@" + p.ports[i]->getName(), &bore);
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, ""));
+    }
     line(pointLine(corner, 0.0, "CENTRE-POINT"));
     writeSkey(comp);
     writeItemCode(comp);

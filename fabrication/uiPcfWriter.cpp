@@ -28,6 +28,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgSketch.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
 #include "ui/uiTextDialog.h"
@@ -64,6 +65,8 @@ constexpr int kMsgGatheredCheck = 20415;
 constexpr int kMsgOletWithoutRoute = 20416;
 constexpr int kMsgPenetratedNotPipe = 20417;
 constexpr int kMsgPenetratedNotFound = 22732;
+// The don't-ask-again answer of that question.
+const wchar_t* const kBadPenetrationKey = L"MSG_PCINT_BAD_PENETRATION";
 constexpr int kMsgNotWritten = 20419;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
@@ -1490,8 +1493,14 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
     if (!found) {
         // The pipe stays in the file, shortened; the report says why it
-        // has no set-on branch.
+        // has no set-on branch. From the output page the person is asked
+        // too, until they tick the box not to be asked again.
         m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
+        if (!m_automation && mfcutAdvancedMessageBox_c::storedAnswer(kBadPenetrationKey) == -1) {
+            mfcutAdvancedMessageBox_c box(kBadPenetrationKey, kMsgPenetratedNotFound, MB_ICONQUESTION | MB_YESNO);
+            const int answer = box.DoModal();
+            if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kBadPenetrationKey, answer);
+        }
     } else {
         line(L"TEE-SET-ON");
         line(pointLine(b, bore, "BRANCH1-POINT"));

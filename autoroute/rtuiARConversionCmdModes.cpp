@@ -24,7 +24,6 @@
 #include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moDiscreteWire.h"
-#include "routing/moDiscreteWireSplit.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgDimension.h"
@@ -320,7 +319,7 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
         const mgPoint_c at = item && item->hasPickPoint() ? item->getPickPoint() : mgPoint_c();
         // The wire data is taken before the route sketch changes, unless the
         // bundle was cut at a junction there: the pieces carry their wires.
-        if (wires && !splitAllEntitiesInBundleAtJunctionPoint(wires, &picked, at)) {
+        if (wires && !wires->splitAllEntitiesInBundleAtJunctionPoint(&picked, at)) {
             bundleEntities.add(picked);
             wireIds = wires->createDiscreteWireDataForRouteThroughClip(bundleEntities, &extra, &wirePoints, &wireOfLine,
                                                                        true);

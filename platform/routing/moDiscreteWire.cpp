@@ -1,7 +1,6 @@
 #include "routing/moDiscreteWire.h"
 #include "afx/suObList.h"
 #include "log/hostLog.h"
-#include "routing/moDiscreteWireSplit.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -215,11 +214,11 @@ int moDiscreteWire_c::getAllTheLinesPassingThroughClipInBundle(const sgEntHandle
     return n;
 }
 
-int splitAllEntitiesInBundleAtJunctionPoint(moDiscreteWire_c* wires, const sgEntHandle* entity, const mgPoint_c&) {
+int moDiscreteWire_c::splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c&) const {
     // The bundles of this host run from trunk end to trunk end with no
     // junction inside them, so there is nothing to split them at: the
     // caller takes the wire data instead.
-    if (!wires || !entity || !wires->isSplineInBundle(entity)) return 0;
+    if (!entity || !isSplineInBundle(entity)) return 0;
     hostLogLine("discrete bundle " + std::to_string(entity->getIndex()) + " has no junction to split at");
     return 0;
 }

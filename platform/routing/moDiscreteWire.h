@@ -86,6 +86,12 @@ public:
     // The lines of the line's bundle that pass through the clip with it
     // (the line itself first); their number, 0 outside any bundle.
     int getAllTheLinesPassingThroughClipInBundle(const sgEntHandle* line, suDynamicArray<sgEntHandle>* out) const;
+    // Splits the bundle the entity belongs to at the junction at the
+    // position, so that each piece carries the bundle's wires; 1 when it was
+    // split, 0 when nothing changed (the caller then takes the wire data for
+    // routing through a clip). Logged for a bundle spline as "discrete
+    // bundle <index> has no junction to split at".
+    int splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c& position) const;
     // Before the lines move: notes each line's end points (point index ->
     // position) and its wire (line index -> wire id); answers the wire ids
     // of the lines, in their order. The extra array and the flag are the

@@ -123,6 +123,7 @@ void uiRouteFab_c::onFinishRouteChanges() {
         parent->EditRebuild(0, 0, 0, 0, 1);
         parent->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     }
+    uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // Leaving the sketch edit ends the route edit without a second rebuild.
     top->endSketchEdit(0);
     if (uiUndoStack_c* undo = top->getUndoStack(); undo && undo->top()) undo->pop();

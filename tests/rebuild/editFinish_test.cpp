@@ -89,3 +89,17 @@ TEST_F(editFinishTest, ACustomPipeConfigurationLeavesNothingSelected) {
     quiet.useCustomPipeConfig(route()->getPipes().front()->getComponent(), 1);
     EXPECT_TRUE(top()->getSelectionMan()->items().empty());
 }
+
+TEST_F(editFinishTest, AFinishedChangeRouteEditRebuildsTopAndLeavesTheSketch) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    ASSERT_EQ(top()->iDoEditSketch(comp, sketch(), 0, 0), 1);
+    const int configured = logCount("document configured"), editRebuilds = logCount("edit rebuild");
+    const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
+    doc()->onFinishRouteChanges();
+    EXPECT_EQ(route()->getPipes().size(), 2u);
+    EXPECT_GT(logCount("document configured"), configured);
+    EXPECT_GT(logCount("edit rebuild"), editRebuilds);
+    EXPECT_GT(uiDocDrawMan_c::of(top())->viewRedraws(), redraws);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
@@ -330,4 +331,19 @@ TEST_F(pipelineTest, AnElectricalRouteNotifiesItsParentAndShowsItsSplicesInAFull
         EXPECT_EQ(route()->getSpliceSpheres()[0].colour, 0xFF00);
     }
     EXPECT_TRUE(logged("splice spheres 1 radius 0.03015 colour 0xFF00"));
+}
+
+TEST_F(pipelineTest, AConfigurationListIsMadeFromTheModelsConfigurations) {
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    configs->addConfiguration(CString(L"Default"));
+    configs->addConfiguration(CString(L"Flat"));
+    EXPECT_TRUE(uiBrowserMgr_c::configurationListOf(top()).empty());
+    uiBrowserMgr_c::buildConfigurationList(top());
+    std::vector<std::wstring> expected;
+    std::vector<CString> names;
+    configs->getConfigurationsList(0, 0, &names);
+    for (const CString& n : names) expected.push_back(n.str());
+    EXPECT_EQ(uiBrowserMgr_c::configurationListOf(top()), expected);
+    EXPECT_GE(expected.size(), 2u);
 }

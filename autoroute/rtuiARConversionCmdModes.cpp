@@ -23,10 +23,13 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moDiscreteWire.h"
+#include "routing/moDiscreteWireSplit.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
@@ -36,6 +39,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
@@ -288,16 +292,39 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
     collectSegmentsAtSplineEnds(&atSplineEnds);
 
     // Only the most recently selected segment is routed, and only when it
-    // is a spline (a guideline). The route model keeps no discrete wire
-    // bundles, so a flexible route never runs through a clip's bundle here.
+    // is a spline (a guideline or a bundle of discrete wires).
     std::vector<uoSelectedObj_c*> segments =
         m_assemblyDoc->getSelectionMan()->getSelectedObjects(uoSelType_sketchSegment);
+    moDiscreteWire_c* wires = route->getDiscreteWire();
     std::vector<sgEntHandle> guidelines;
+    bool bundleMode = false;
+    suDynamicArray<sgEntHandle> bundleEntities, keptLines, extra;
+    std::multimap<int, mgPoint_c> wirePoints;
+    std::map<int, int> wireOfLine;
+    std::vector<int> wireIds;
     if (!segments.empty()) {
         CObject* o = segments.front()->getObject();
         if (o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) &&
-            static_cast<sgEntHandle*>(o)->getType() == sgEntHandle::typeSpline)
-            guidelines.push_back(*static_cast<sgEntHandle*>(o));
+            static_cast<sgEntHandle*>(o)->getType() == sgEntHandle::typeSpline) {
+            const sgEntHandle& picked = *static_cast<sgEntHandle*>(o);
+            guidelines.push_back(picked);
+            bundleMode = route->isEntityInDiscreteBundle(&picked) != 0;
+        }
+    }
+    if (bundleMode) {
+        const sgEntHandle& picked = guidelines.front();
+        if (!segments.front()->getObject()->IsKindOf(RUNTIME_CLASS(sgSplineHandle))) return 0;
+        auto* item = segments.front()->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))
+                         ? static_cast<uoSelSketchSegment_c*>(segments.front())
+                         : nullptr;
+        const mgPoint_c at = item && item->hasPickPoint() ? item->getPickPoint() : mgPoint_c();
+        // The wire data is taken before the route sketch changes, unless the
+        // bundle was cut at a junction there: the pieces carry their wires.
+        if (wires && !splitAllEntitiesInBundleAtJunctionPoint(wires, &picked, at)) {
+            bundleEntities.add(picked);
+            wireIds = wires->createDiscreteWireDataForRouteThroughClip(bundleEntities, &extra, &wirePoints, &wireOfLine,
+                                                                       true);
+        }
     }
     {
         rtuiRouteUpdateGuard_c guard(m_routeDoc);
@@ -306,12 +333,19 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
             sgPointHandle start, end;
             sgSplineHandle spline;
             std::vector<sgEntHandle*> targets;
-            if (!getStartAndEndPoints(start, end, spline, targets, nullptr, &guideline, true)) {
+            if (!getStartAndEndPoints(start, end, spline, targets, nullptr, &guideline, !bundleMode)) {
                 freeEndTargetPair(targets);
+                // The segments held for the route are let go again: nothing
+                // was routed, and the sketch keeps no mark of the attempt.
+                for (sgEntHandle& seg : atSplineEnds) markSegmentForClipRouting(&seg, 0);
                 return 0;
             }
             freeEndTargetPair(targets);
-            const int made = m_flexRoute && m_flexRoute->generate(&end, &start, true);
+            const int made = m_flexRoute && m_flexRoute->generate(&end, &start, !bundleMode);
+            if (bundleMode) {
+                std::unique_ptr<sgLineHandle> line(addRouteLineToRelated());
+                if (line && line->isValid()) keptLines.add(*line);
+            }
             for (sgEntHandle& seg : atSplineEnds) markSegmentForClipRouting(&seg, 0);
             if (!made) {
                 undo->undo();
@@ -324,6 +358,11 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
             route->removeConnectionForFittingRotation(start, end);
         }
     }
+    // The wires' places after the route are what the packing through the
+    // clip puts them back to.
+    if (!segments.empty() && bundleMode && wires)
+        m_rememberedLineEnds =
+            wires->postProcessDiscreteWireDataForRouteThroughClip(keptLines, wirePoints, wireOfLine, wireIds, true);
     m_assemblyDoc->getUndoStack()->push(undo.release());
     updateSketchGraphics();
     return 1;

@@ -923,6 +923,20 @@ int rtuiHandleClipCmd_c::dimensionRelatedLinesToReference() {
     return made;
 }
 
+namespace {
+// The offset is measured from the reference axis picked last, when one is
+// picked; else (null) from the clip's axis.
+moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
+    uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
+    if (!sel) return nullptr;
+    for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_datumAxis)) {
+        CObject* axis = o->getObject();
+        if (axis && axis->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return static_cast<moCompRefAxis_c*>(axis);
+    }
+    return nullptr;
+}
+}  // namespace
+
 int rtuiHandleClipCmd_c::setDimensionValue(double value) {
     const mgPoint_c oldStart = m_routeLine ? m_routeLine->getLineStartPoint() : mgPoint_c();
     const mgPoint_c oldEnd = m_routeLine ? m_routeLine->getLineEndPoint() : mgPoint_c();
@@ -930,11 +944,11 @@ int rtuiHandleClipCmd_c::setDimensionValue(double value) {
     m_offsetValue = value;
     if (value != previous) placeRouteLineAtAxis();
     int result = 0;
-    if (m_useOffset && dimensionRouteLineTo(nullptr, nullptr) && m_dimension && m_useOffset) {
+    if (m_useOffset && dimensionRouteLineTo(lastPickedAxis(m_assemblyDoc), nullptr) && m_dimension && m_useOffset) {
         sgSketch* sk = m_dimension->getSketch();
         if (m_offsetValueGiven && sk) sk->setDimValue(m_dimension->getIndex(), value);
-        m_dimension->setDriveState(0);
         updateRouteSketch();
+        if (sgSketch* route = routeSketch()) route->validateAllConstraints();
         updateSketchGraphics();
         validatePlacement();
         result = 1;
@@ -954,6 +968,7 @@ int rtuiHandleClipCmd_c::setOtherDimensionValue(double value) {
             m_otherDimension->setDriveState(0);
         updateRouteSketch();
         updateRouteSketch();
+        if (sgSketch* route = routeSketch()) route->validateAllConstraints();
         updateSketchGraphics();
         validatePlacement();
         result = 1;
@@ -1153,12 +1168,12 @@ sgPointHandle rtuiHandleClipCmd_c::getClipLineStartPoint(sgPointHandle& out, sgS
 // ---- OK ---------------------------------------------------------------------------------
 
 void rtuiHandleClipCmd_c::onOk() {
-    if (!m_routeLine) return;
     if (m_pendingPlacement) {
         setDimensionValue(m_offsetValue);
         m_pendingPlacement = 0;
         refreshPage();
-    } else if (!m_routeLine->isValid()) {
+    } else if (!m_routeLine || !m_routeLine->isValid()) {
+        // Nothing is left to accept: the next pick starts on a clean clip.
         resetClip();
     }
 }

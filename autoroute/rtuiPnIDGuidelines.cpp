@@ -35,7 +35,15 @@ int rtuiPnIDGuidelines_c::shouldReshowGuidelines() {
 void rtuiPnIDGuidelines_c::generatePnIDGuidelines() {
     CAmApp* app = am_GetApp();
     if (!app || !app->activeRecipeDoc() || !assemblyDoc || !routeDoc) return;
-    if (!assemblyDoc->getEditTargetModel()) return;
+    moModel_c* target = assemblyDoc->getEditTargetModel();
+    if (!target) return;
+    // The route document rebuilds in the document that holds the edited
+    // model: one of its own when it is open as one, else the assembly it is
+    // edited in.
+    uiModelDoc_c* holder = assemblyDoc;
+    for (uiModelDoc_c* d : app->documents())
+        if (d && d->getModel() == target) holder = d;
+    routeDoc->setParentDoc(holder);
     // The components named by the P&ID lines are those of the active
     // assembly; the host hands over none unless its reference names changed.
     suObList comps;

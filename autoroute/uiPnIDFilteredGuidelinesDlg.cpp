@@ -1,14 +1,24 @@
 #include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "autoroute/rtuiARConversionCmd.h"
 #include "pagedata/routeCommandIds.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routing/filteredGuideline.h"
 #include "ui/CMainFrame.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "win/messageQueue.h"
 
 namespace {
 constexpr int kTemplate = 11287;
+// The auto-route page's command that starts it over.
+constexpr unsigned kPageAutoRouteRestart = 43924;
 constexpr int kUnmatchedTipHead = 25813;
 constexpr int kUnmatchedTipTail = 25814;
 
@@ -78,6 +88,16 @@ void uiPnIDFilteredGuidelinesDlg::OnItemChanged(int row) {
     m_selectedRow = row;
     uiEnvironment_c::get()->m_guidelinesShown = 1;
     if (CMainFrame* frame = ui_GetMainFrame()) SendMessageW(frame, WM_COMMAND, kCmdShowGuidelines, 0);
+    // The auto-route page starts over on the newly chosen line: a route it
+    // was making is abandoned first.
+    uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
+    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
+    uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+    uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
+    if (!page || page->getTemplateId() != kPageAutoRoute) return;
+    uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+    if (running && running->IsKindOf(RUNTIME_CLASS(rtuiARConversionCmd_c))) running->abort();
+    SendMessageW(page, WM_COMMAND, kPageAutoRouteRestart, 0);
 }
 
 CString uiPnIDFilteredGuidelinesDlg::getRowLine(int row) const {

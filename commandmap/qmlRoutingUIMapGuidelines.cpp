@@ -6,6 +6,7 @@
 #include "autoroute/rtuiARConversionCmd.h"
 #include "commandmap/qmlRoutingUIMap.h"
 #include "commandmap/routingExports.h"
+#include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
@@ -37,6 +38,8 @@ uiRouteFab_c* routeDocOf(uiRouteAppCtrl_c* app) {
 }  // namespace
 
 rtuiARConversionCmd_c* qmlRoutingUIMap_c::runGuidelinesCommand(int forceNew) {
+    // A route operation under way keeps the guidelines as they are.
+    if (am_GetApp()->m_routeOperation == 1) return nullptr;
     uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
     if (!doc || !modelDocState_c::isAssemblyDoc(doc)) return nullptr;
     auto* assembly = static_cast<uiAssemblyDoc_c*>(doc);
@@ -111,15 +114,15 @@ void qmlRoutingUIMap_c::runBundleOperation(int commandId, int (*operation)(rtuiA
 }
 
 void qmlRoutingUIMap_c::OnConvertToRoute() {
-    runBundleOperation(37991, [](rtuiARConversionCmd_c* c) { return c->convertToRoute(); });
+    runBundleOperation(kCmdConvertToRoute, [](rtuiARConversionCmd_c* c) { return c->convertToRoute(); });
 }
 
 void qmlRoutingUIMap_c::OnMergeToBundle() {
-    runBundleOperation(37992, [](rtuiARConversionCmd_c* c) { return c->mergeToBundle(true); });
+    runBundleOperation(kCmdMergeToBundle, [](rtuiARConversionCmd_c* c) { return c->mergeToBundle(true); });
 }
 
 void qmlRoutingUIMap_c::OnJoinToBundle() {
-    runBundleOperation(37993, [](rtuiARConversionCmd_c* c) { return c->joinToBundle(); });
+    runBundleOperation(kCmdJoinToBundle, [](rtuiARConversionCmd_c* c) { return c->joinToBundle(); });
 }
 
 void qmlRoutingUIMap_c::OnCloseFilteredGuidelinesDlg() {

@@ -155,6 +155,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         // 6.1 A new in-line record takes the point and joins the route.
         if (newInLine) {
             ref->setHandle(point, edited->getSelfComponent());
+            ref->setCompPointHandle(new sgPointHandle(point));
             route->addFitting(ref);
         }
         // 6.2-6.3
@@ -344,6 +345,7 @@ void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moC
         // 6.1, 6.5
         if (newInLine) {
             ref->setHandle(point, top->getEditTargetModel()->getSelfComponent());
+            ref->setCompPointHandle(new sgPointHandle(point));
             route->addFitting(ref);
             if (routePoint) ref->setSketchConstrainingRoutePoint(routePoint);
             ref->setSketchConstrainingPoint(cp);
@@ -425,9 +427,11 @@ void uiRouteFab_c::addInLineFittingOnDuctLine(moComponent_c* comp, moConnectionP
         } else if (makeRef) {
             ref = new moFabRouteInLineFittingRef_c(route, comp, cp);
             ref->setHandle(point, edited->getSelfComponent());
+            ref->setCompPointHandle(new sgPointHandle(point));
             route->addFitting(ref);
         } else if (ref) {
             ref->setHandle(point, edited->getSelfComponent());
+            ref->setCompPointHandle(new sgPointHandle(point));
         }
         if (ref) ref->setSketchConstrainingPoint(cp);
         if (update) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);

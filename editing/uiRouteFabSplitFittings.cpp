@@ -16,6 +16,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 
@@ -49,18 +50,21 @@ void openAlignPage(uiAssemblyDoc_c* top, moFabRouteInLineFittingRef_c* fitting) 
 }
 }  // namespace
 
-void uiRouteFab_c::dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match,
-                                            const sgPointHandle& drop, uiAssemblyDoc_c* top,
-                                            moFabricatedRoute_c* route) {
+int uiRouteFab_c::dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match,
+                                           const sgPointHandle& drop, uiAssemblyDoc_c* top,
+                                           moFabricatedRoute_c* route) {
     // The chain is made and checked before the sketch is touched, so a part
     // the route cannot hold leaves the sketch as it was.
     std::unique_ptr<moChainComponent_c> chain = chainFor(this, ref, top);
-    if (!chain || !route) return;
+    if (!chain || !route) return 1;
     moComponent_c* target = editTargetComponent(top);
 
     std::unique_ptr<sgPointHandle> Q(drop.isValid() ? new sgPointHandle(drop) : nullptr);
     if (routePoints == 1 && Q) {
         sgSketch* sk = Q->getSketch();
+        // Kept until the split has found its point: without one the sketch
+        // and the split fittings go back as they were.
+        skUndoObject before(top, sk, CString(), 0, nullptr, 1);
         std::vector<sgEntHandle> onSegments;
         std::vector<int> rels;
         sk->getConstraints(*Q, &rels);
@@ -120,7 +124,10 @@ void uiRouteFab_c::dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints,
                     sk->removeConstraint(rel->kind, &rel->ents[0], &rel->ents[1]);
             }
         }
-        if (dropPointGone && (!placed || !Q || !Q->isValid())) return;
+        if (dropPointGone && (!placed || !Q || !Q->isValid())) {
+            before.undo();
+            return 0;
+        }
     }
 
     moFabRouteInLineFittingRef_c* fitting = nullptr;
@@ -139,6 +146,7 @@ void uiRouteFab_c::dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints,
         fitting = new moFabRouteInLineMiddleFittingRef_c(route, chain->getReference(), Q.get(), target, match);
     }
     route->addFitting(fitting);
+    return 1;
 }
 
 void uiRouteFab_c::createMatedInlineFittingRef(void* model, void*, void*, moReference_c* ref) {

@@ -12,3 +12,8 @@ constexpr unsigned kCmdAddBendsAtPoints = 19535;
 constexpr unsigned kCmdFromToImport = 38482;
 // Shows or deletes the guidelines.
 constexpr unsigned kCmdShowGuidelines = 58697;
+// The guideline commands: convert to route, merge into a bundle, join to a
+// bundle (sent on to the route-extend page while it is up).
+constexpr unsigned kCmdConvertToRoute = 37991;
+constexpr unsigned kCmdMergeToBundle = 37992;
+constexpr unsigned kCmdJoinToBundle = 37993;

@@ -1,12 +1,16 @@
 // Couplings where a pipe run passes its stock length.
 #include "app/CAmApp.h"
-#include "fabrication/uiCreateOrEditSpoolCmd.h"
+#include "app/messageBox.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "rebuild/rebuildIds.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routing/moBaseRouteProperty.h"
@@ -19,6 +23,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoNotSupported.h"
 #include "ui/uoSuppressionStateSetter.h"
 #include "win/files.h"
 
@@ -42,6 +47,7 @@ struct run_s {
     double coupling = 0.0;  // c
     double gap = 0.0;       // g
     CString file;           // coupling part, empty without one
+    CString missing;        // the coupling part looked for and not found
     CString config;         // the couplings' configuration, empty: the part's
     CString spool;          // the spool the line belongs to
     mgPoint_c start, end;   // S, E
@@ -80,13 +86,40 @@ double startGap(moFabricatedRoute_c* route, const sgLineHandle& line, const moBa
 }
 
 // The coupling file of a line: the property's coupling part when that file
-// exists, else that name in the route library folder; empty when neither.
-CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p) {
+// exists, else that name in the route library folder. *missing is the
+// library path looked for when neither exists (the result is then empty).
+CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p, CString* missing) {
     const CString& name = p->couplingPartFileName();
     if (name.IsEmpty()) return CString();
     if (fileExists(name)) return name;
     const CString inLibrary = route->changeFittingFileNameToFullPath(name);
-    return fileExists(inLibrary) ? inLibrary : CString();
+    if (fileExists(inLibrary)) return inLibrary;
+    *missing = inLibrary;
+    return CString();
+}
+
+// The line's spool folder, by its exact name (spool names differ by case),
+// in the top assembly; null when there is no spool folder of that name.
+moRoutingSpoolFolder_c* spoolFolderNamed(uiAssemblyDoc_c* top, const CString& name) {
+    moModel_c* m = top ? top->getModel() : nullptr;
+    if (!m || name.IsEmpty()) return nullptr;
+    for (moFtrFolder_c* f : m->getFeatureFolders())
+        if (f && f->getName() == name && f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
+            return static_cast<moRoutingSpoolFolder_c*>(f);
+    return nullptr;
+}
+
+// A coupling filed in another spool than its line's moves to the end of the
+// line's spool folder, when there is one; nothing is made.
+void fileInSpool(uiAssemblyDoc_c* top, moComponent_c* c, const CString& spool) {
+    if (c->getSpoolReference() == spool) return;
+    moRoutingSpoolFolder_c* into = spoolFolderNamed(top, spool);
+    if (!into) return;
+    for (moFtrFolder_c* other : top->getModel()->getFeatureFolders())
+        if (other != into) other->removeComponent(c);
+    into->moveToEndTag(c);
+    into->addSpoolComponent(c);
+    into->update();
 }
 
 // The coupling's model shows the property's configuration (names compared
@@ -123,7 +156,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             continue;
         double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
         r.end = r.start + r.dir * len;
-        r.file = couplingFile(route, r.property);
+        r.file = couplingFile(route, r.property, &r.missing);
         r.coupling = r.property->couplingLength();
         r.gap = startGap(route, h, r.property);
         r.config = r.property->couplingConfiguration();
@@ -149,9 +182,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                 uoSuppressionStateSetter_c::autoResolveLightWeight(top ? top->getModel() : nullptr, c);
                 syncConfiguration(route, c, r.config);
                 AlignCouplingToPipe(c, r.end - r.start, p);
-                // A coupling filed elsewhere goes into the line's spool.
-                if (c->getSpoolReference() != r.spool)
-                    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(r.spool, r.property->getSpoolColor(), c);
+                fileInSpool(top, c, r.spool);
                 stays = true;
                 break;
             }
@@ -171,7 +202,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     int switches[2] = {0, 0};
     bool switched = false;
     for (const run_s& r : runs) {
-        if (r.file.IsEmpty()) continue;
+        if (r.file.IsEmpty() && r.missing.IsEmpty()) continue;
         for (const mgPoint_c& p : breaks(r)) {
             bool taken = false;
             for (sgPointHandle* pt : route->getStockLengthPoints()) taken = taken || same(pt->getPoint(), p);
@@ -179,6 +210,13 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             int index = sk->addNewPoint(p, 1, 0, nullptr);
             if (index < 0) continue;
             route->addStockLengthPoint(new sgPointHandle(sk, index));
+            if (r.file.IsEmpty()) {
+                // The break is marked, the line gets no coupling and the
+                // user is told which part is missing; the next rebuild
+                // tries again.
+                ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPartFileMissing, r.missing), MB_ICONEXCLAMATION);
+                break;
+            }
             if (parts && !switched) {
                 switched = true;
                 for (int i = 0; i < 2; ++i) switches[i] = parts->getSwitch(i);
@@ -246,7 +284,9 @@ void uiRouteFab_c::AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgP
 }
 
 int uiRouteFab_c::deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map) {
-    if (!pt || !map || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!pt || !map || !getParentDoc() || !top) return 0;
+    uiUndoNotSupported_c noUndo(top, CString());
     if (moComponent_c* c = map->getCoupling(pt->getIndex()); c && isRouteComponentAlive(c)) deleteComponentOfRoute(c);
     map->removeCoupling(pt->getIndex());
     if (pt->isValid()) pt->doDelete();

@@ -12,12 +12,14 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
 
@@ -140,10 +142,17 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
 
 void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
+    // A rebuild in progress keeps its suspension afterwards; outside one
+    // the route is left updating.
+    const int suspended = route ? route->updateSuspendKind() : 0;
     if (route) route->suspendUpdate(0, 0);
-    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0))
+    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) {
+        // The top document rebuilt as the route's rebuild does it: its
+        // configurations updated and its feature tree built again.
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
-    if (route) route->suspendUpdate(4, 0);
+        uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+    }
+    if (route && suspended) route->suspendUpdate(suspended, 0);
     if (pending) *pending = 0;
     if (changed) *changed = 0;
     m_configRefresh = 0;
@@ -163,16 +172,17 @@ void dropDocumentOf(const moComponent_c* c, suObList* docs) {
             doc = d;
             docs->RemoveAt(at);
         }
+    if (!doc && am_HasApp()) doc = am_GetApp()->findDocument(c->file());
     if (!doc && am_HasApp()) {
         const std::wstring& f = c->file().str();
         const size_t slash = f.find_last_of(L"\\/");
         doc = am_GetApp()->getOpenDocument(CString(slash == std::wstring::npos ? f : f.substr(slash + 1)), 2);
     }
-    if (doc) doc->setSaveOption(2);
+    if (doc) doc->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
 }
 }  // namespace
 
-int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int,
+int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, suObList* docs,
                                           int deleteComponents) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -195,9 +205,7 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
             if (deleteComponents || (empty && flaggedLeft == 0)) {
                 for (size_t k = i + 1; k < tubes.size(); ++k)
                     if (tubes[k]->getComponent() == c) tubes[k]->setComponent(nullptr);
-                // Its part's document is not saved again.
-                if (uiModelDoc_c* d = am_HasApp() ? am_GetApp()->findDocument(c->file()) : nullptr)
-                    d->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
+                dropDocumentOf(c, docs);
                 deleteComponentOfRoute(c);
             }
         }
@@ -213,38 +221,42 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
 }
 
 int uiRouteFab_c::deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* docs) {
-    // Every listed part goes: their documents leave the caller's list first.
-    if (tubes && getParentDoc() && uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0))
-        for (POSITION pos = tubes->GetHeadPosition(); pos;) {
-            CObject* o = tubes->GetNext(pos);
-            if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c)))
-                if (moComponent_c* c = liveComponent(static_cast<moFabRouteTubeRef_c*>(o))) dropDocumentOf(c, docs);
-        }
     int pending = 0;
-    return deleteTubesAndCoverings(tubes, pipeMap, &pending, 0, 1);
+    return deleteTubesAndCoverings(tubes, pipeMap, &pending, docs, 1);
 }
 
 int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     if (!map) return 0;
-    // Tubes of a piping route that run over an arc which is now an elbow.
+    // Tubes of a piping route that run over an arc which is now an elbow;
+    // the other arcs of such a tube that are not formed bends are recorded
+    // in its property to be given elbows. A property whose arcs are formed
+    // bends keeps its tubes.
     suObList stale;
     for (moFabRouteTubeRef_c* t : route->getTubes()) {
         if (t->getTubeSegments().empty()) continue;
         const sgEntHandle& first = t->getTubeSegments().front();
         moBaseRouteProperty_c* p = map->getPropertyEx(&first);
         if (!p) p = map->getDefaultProperty();
-        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping) continue;
-        for (const sgEntHandle& h : t->getTubeSegments())
-            if (h.getType() == sgEntHandle::typeArc && pipeMap && pipeMap->isElbowRegistered(&h)) {
-                stale.AddTail(t);
-                break;
+        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping || p->isFormBend()) continue;
+        auto* fab = p->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c)) ? static_cast<moFabRouteProperty_c*>(p) : nullptr;
+        bool listed = false;
+        for (const sgEntHandle& h : t->getTubeSegments()) {
+            if (h.getType() != sgEntHandle::typeArc) continue;
+            if (pipeMap && pipeMap->isElbowRegistered(&h)) {
+                if (!listed) stale.AddTail(t);
+                listed = true;
+            } else if (fab && !fab->isFormBendSegment(&h)) {
+                BendsAndElbowsSpec spec;
+                spec.treatment = 1;  // the kind the host records such an arc with
+                fab->addArcToArcHandleToElbowsMap({spec, sgArcHandle(h)});
             }
+        }
     }
     int pending = 0;
     // Answers whether a tube went, so that the caller marks the route changed.
-    return deleteTubesAndCoverings(&stale, pipeMap, &pending, 0, 0);
+    return deleteTubesAndCoverings(&stale, pipeMap, &pending, nullptr, 0);
 }
 
 int uiRouteFab_c::iFilterFittingForUpdate(moFabRouteCompFactory_c* ref) {

@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/auAm.h"
 #include "app/messageBox.h"
+#include "app/suFileUtils.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
@@ -24,6 +25,8 @@
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
 #include "ui/mfcutAdvancedMessageBox.h"
+#include "ui/uiAssemblyAddExistingModelCmd.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDocManager.h"
 #include "win/files.h"
 
@@ -76,7 +79,16 @@ void uiRouteFab_c::calcNewPartFolder(CString* folder) {
     CString out;
     uiBaseDoc_c* parent = getParentDoc();
     if (uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder)) {
-        if (parent) getDirectoryFromPath(out, parent->GetPathName());
+        // A virtual component has no folder of its own: its new parts go to
+        // the working folder, else the system's temporary folder.
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        moModel_c* target = top ? top->getEditTargetModel() : nullptr;
+        if (target && target->isVirtualComp()) {
+            out = am_HasApp() ? am_GetApp()->getCurrentWorkingDirectory() : CString();
+            if (out.IsEmpty()) out = su_GetSystemTempDirectory();
+        } else if (parent) {
+            getDirectoryFromPath(out, parent->GetPathName());
+        }
     } else {
         // The virtual-component folder of the parent model, made when missing.
         std::wstring f = winFiles_c::get().tempFolder() + L"virtual components";
@@ -93,6 +105,10 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     moComponent_c* routeComp = route ? findRouteComponent(route, nullptr) : nullptr;
     moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
     if (!getParentDoc() || !top || !routeAsm) return nullptr;
+    // Not while the user inserts a model himself.
+    if (uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
+        running && running->IsKindOf(RUNTIME_CLASS(uiAssemblyAddExistingModelCmd_c)))
+        return nullptr;
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
     // A model cannot be a component of itself.
     if (key == lower(winFiles_c::get().absolute(getParentDoc()->GetPathName().str()))) {
@@ -116,6 +132,20 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
             return nullptr;
         }
         if (model->configurationMgr()->getConfigFromList(config) >= 0) model->configurationMgr()->setCurConfig(config);
+    }
+    // A component left unresolved when its document was opened (a part made
+    // in an earlier session's temporary folder) takes the part made again at
+    // its file: a second component beside it would stay in the document.
+    for (moComponent_c* c : routeAsm->getComponents()) {
+        if (c->getModel(0) || lower(winFiles_c::get().absolute(c->file().str())) != key) continue;
+        model->setPathName(path);
+        c->setModel(model);
+        m_newPartVirtualFlags[key] = virtualFlag;
+        if (refresh) m_configRefresh = 1;
+        m_componentsChanged = 1;
+        if (!m_rebuildGuard) forgetRebuildCaches();
+        hostLogLine("component resolved " + toUtf8(c->name().str()));
+        return c;
     }
     // The component is named after the part, numbered within the route assembly.
     if (!m_rebuildGuard || m_componentNames.empty()) {
@@ -142,6 +172,9 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     if (refresh) m_configRefresh = 1;
     m_componentsChanged = 1;
     hostLogLine("component added " + toUtf8(name) + (config.IsEmpty() ? "" : " (" + toUtf8(config.str()) + ")"));
+    // Elbows go into the route's components folder, every other part into
+    // its equipment folder.
+    addCompToFeatureFolder(comp, isElbowModel(model, nullptr) ? 1 : 2);
     return comp;
 }
 

@@ -2,7 +2,9 @@
 // dimension; and parts that the bill of materials leaves out.
 #include "app/messageBox.h"
 #include "log/hostLog.h"
+#include "model/moDisplayDim.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -10,10 +12,13 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
+#include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoEntHandle.h"
+#include "ui/uoSketch.h"
 
 #include <vector>
 
@@ -34,6 +39,24 @@ int distanceDimBetween(sgSketch* sk, const sgPointHandle& a, const sgPointHandle
         if ((dim->ents[0] == a && dim->ents[1] == b) || (dim->ents[0] == b && dim->ents[1] == a)) return d;
     }
     return -1;
+}
+
+// A new distance dimension between the two points, made as the user's
+// dimensions are (named as its parameter, owned by the route's profile
+// feature); the route sketch is put in edit for it when nothing is. -1
+// when none could be made.
+int makeDistanceDim(uiAssemblyDoc_c* top, moFabricatedRoute_c* route, sgSketch* sk, const sgPointHandle& a,
+                    const sgPointHandle& b, const mgPoint_c& textPoint) {
+    uoSketch* inEdit = modelDocSketch_c::moSketchInProgr(top);
+    if (inEdit && inEdit->getSketch() != sk) return -1;
+    const bool own = !inEdit;
+    if (own) top->setSketchInProgress(new uoSketch(top, uiRouteFab_c::findRouteComponent(route, nullptr), sk));
+    uoEntHandle first(a), second(b);
+    uiSketchDimensionCreator_c maker(top, textPoint, &first, &second, nullptr);
+    moDisplayDim_c* dim = maker.createDimension(1);
+    const int index = dim && dim->getSketch() == sk ? dim->getIndex() : -1;
+    if (own) top->setSketchInProgress(nullptr);
+    return index;
 }
 
 // The work of freezing; *frozen becomes 1 only when the line was changed
@@ -72,7 +95,7 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
     int dim = distanceDimBetween(sk, S, E);
     if (dim < 0) {
         sk->update();
-        dim = sk->addDisplayDim(sgDimension_s::distance, &S, &E, length, 1, start + unit * (length / 2.0));
+        dim = makeDistanceDim(top, route, sk, S, E, start + unit * (length / 2.0));
     }
     if (dim < 0) {
         undo->undo();
@@ -114,6 +137,9 @@ int uiRouteFab_c::doRemovePipe(const sgEntHandle* ent, int flag) {
         removeSplitPoint(&line);
     }
     if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) QmlGrModelRefresh(top);
+    // The route's profile feature (its sketch) is rebuilt after the merge.
+    if (moFabricatedRoute_c* route = getMoFabricatedRoute())
+        if (sgSketch* sk = route->getRouteSketch()) sk->update();
     return code;
 }
 

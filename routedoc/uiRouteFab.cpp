@@ -136,7 +136,13 @@ uiRouteFab_c::~uiRouteFab_c() {
     if (m_route && m_route->hasRouteSketchFeature()) {
         uiEnvironment_c::get()->setUserFavorsOn(m_route->getUserFavors());
         if (m_sketchHelper) m_sketchHelper->cancelEdit();
-        m_route->clearErrorList();
+        // A short-lived document over the route being edited (outputs,
+        // re-use) leaves the live document's errors alone.
+        uiAssemblyDoc_c* top = topDocument();
+        uiAssemblyDoc_c* live = top ? top->getActiveRoute() : nullptr;
+        const bool otherEdits = live && live != this && live->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) &&
+                                static_cast<uiRouteFab_c*>(live)->getMoFabricatedRoute() == m_route;
+        if (!otherEdits) m_route->clearErrorList();
     }
     // The helper is the document's own, whatever became of the route.
     delete m_sketchHelper;

@@ -156,8 +156,8 @@ public:
     virtual int isDuctingTrunkingRoute();                                      // 16
     int GetSplicesOnRoute(long segmentId, VARIANT* out) override;              // 17
     virtual void createMatedInlineFittingRef(void* model, void* unused1, void* unused2, moReference_c* ref);  // 18
-    virtual int replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString* text,
-                               int driving);  // 19
+    virtual int replaceFitting(moFabRouteInLineFittingRef_c* fitting, const CString& config, moModel_c* model,
+                               CString* text, int driving);  // 19
     virtual void produceChainAndCompTarget(moComponent_c* comp, moComponent_c* target, moChainComponent_c** chain,
                                            moComponent_c** outTarget);        // 20
     virtual double iApiGetLargestComponentWidth(moFabricatedRoute_c* route);  // 21
@@ -493,7 +493,8 @@ public:
     void calcNewPartFolder(CString* folder);
     int createFixedLengthManipulators(rtFixedLengthData_c* data);
     int deleteFixedLengthManipulators(int recordId);
-    int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, int a, int b);
+    int deleteTubesAndCoverings(suObList* tubes, moPipeSketchMap_c* pipeMap, int* pending, suObList* docs,
+                                int deleteComponents);
     int getLocalTubeFile(const CString& libFile, const CString& folder, const CString& identifier,
                          const CString& config, CString* outPath, CString* outConfig, int* reused, double diameter,
                          int routeType, int multiBody);
@@ -582,15 +583,24 @@ public:
     // becomes 1 for an elbow whose two connection diameters differ.
     int isElbowPartModel(uiModelDoc_c* doc, int* reducing);
     static int isElbowModel(const moModel_c* model, int* reducing);
+    // The text messages give for a part model (code 53): its file name
+    // without the folder and the extension.
+    static CString partNameText(const moModel_c* m);
+    // 1 when the first two valid connection points of an in-line part, placed
+    // at an inner point of straight route lines, each lie on one of those
+    // lines: a part longer than its leg reaches past a bend or another
+    // fitting's point and cannot sit there.
+    static int fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at);
     // The route sketch at a fitting dropped where splines meet: splits and
     // straightens them and ties the lines at the point; 1 when a spline
     // was split.
     int adjustSketchAtDroppedFitting(const sgPointHandle& drop, moModel_c* model, const mgXform_c& placement,
                                      moComponent_c* comp, moFabricatedRoute_c* route);
     // A part with only a reference axis dropped at a point: a split fitting
-    // (one route point) or a middle fitting.
-    void dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match, const sgPointHandle& drop,
-                                  uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
+    // (one route point) or a middle fitting. 0 when a split left no point at
+    // the split position: the sketch and fittings are as they were.
+    int dropSplitOrMiddleFitting(moComponent_c* ref, int routePoints, moRoutePoint_c* match, const sgPointHandle& drop,
+                                 uiAssemblyDoc_c* top, moFabricatedRoute_c* route);
 
     // Splitting and merging segments, splices, route on drop, removed pipes.
     // Merges the two segments at the split point of a line whose other end

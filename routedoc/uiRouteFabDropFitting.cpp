@@ -24,6 +24,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
@@ -32,6 +33,7 @@
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiSelectionMan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -84,6 +86,48 @@ int uiRouteFab_c::isElbowPartModel(uiModelDoc_c* doc, int* reducing) {
     return isElbowModel(doc->getModel(), reducing);
 }
 
+int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at) {
+    suDynamicArray<sgEntHandle> segs;
+    if (!model || !at.isValid()) return 1;
+    at.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    std::vector<sgSegmentHandle> lines;
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom()) continue;
+        // Splines at the point are straightened by the drop itself.
+        if (segs[i].getType() != sgEntHandle::typeLine) return 1;
+        lines.emplace_back(segs[i]);
+    }
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    // Only an inner point of the route, with a run on each side, holds both
+    // ends of the part.
+    if (lines.size() < 2 || cps.size() < 2) return 1;
+    // An eccentric reducer's ends lie off each other's axis by up to half
+    // the difference of their diameters; along the line they must still
+    // fall within it.
+    double dMin = cps[0]->getDiameter(), dMax = dMin;
+    for (const moConnectionPoint_c* cp : cps) {
+        dMin = std::min(dMin, cp->getDiameter());
+        dMax = std::max(dMax, cp->getDiameter());
+    }
+    const double offset = 0.5 * (dMax - dMin) + 1e-8;
+    for (size_t k = 0; k < 2; ++k) {
+        const mgPoint_c p = placement.transform(cps[k]->getPoint());
+        bool on = false;
+        for (const sgSegmentHandle& l : lines) {
+            const mgPoint_c a = l.getStartPoint();
+            const mgVector_c ab = l.getEndPoint() - a, ap = p - a;
+            const double len = ab.length();
+            if (len <= 0.0) continue;
+            const double t = ap.dot(ab) / len;
+            const double off = (ap - ab * (t / len)).length();
+            on = on || (t >= -1e-8 && t <= len + 1e-8 && off <= offset);
+        }
+        if (!on) return 0;
+    }
+    return 1;
+}
+
 int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CString& text, const sgPointHandle& drop,
                                     const mgXform_c& placement, moReference_c** out) {
     sgPointHandle P(drop);
@@ -134,6 +178,13 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             return kMsgFittingAtPoint;
         }
     }
+    // Pipes and tubes run straight into an in-line part's ends; a splice on
+    // a wire is placed at the junction and bends its wires to it.
+    const bool straightEnds = route && route->getRouteType(0) != moRouteElectrical;
+    if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P)) {
+        ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
+        return kMsgFittingTooLong;
+    }
     if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;
 
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
@@ -157,7 +208,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     ref->setXform(placement, 1, nullptr);
 
     // A dropped component that cannot join the route does not stay behind.
-    auto failWithoutSketch = [&]() {
+    auto dropRefused = [&]() {
         if (out) *out = nullptr;
         for (int i = 0; i < route->getSkConArray().GetSize();) {
             auto* f = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(i));
@@ -183,8 +234,12 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         }
 
     if (axisOnly) {
-        dropSplitOrMiddleFitting(ref, Rn, match, drop, top, route);
-        return 0;
+        if (dropSplitOrMiddleFitting(ref, Rn, match, drop, top, route)) return 0;
+        // The split found no point to hold the fitting: refused as a drop off
+        // the route, with the component taken out again.
+        dropRefused();
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
     }
 
     std::unique_ptr<moComponent_c> comp(moComponent_c::createComponent(ref, 0));
@@ -202,7 +257,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         moConnectionPoint_c* cp = validCps.front();
         const mgPoint_c p = placement.transform(cp->getPoint());
         const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
-        if (!sk) return failWithoutSketch();
+        if (!sk) return dropRefused();
         sgPointHandle a = sk->addNewPointH(p, 1), b = sk->addNewPointH(p + u * L, 1);
         a.makeSelfPermanent();
         b.makeSelfPermanent();
@@ -224,7 +279,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             along = along || (other - P.getPoint()).isSameDirection(u);
         }
         if (!along) {
-            if (!sk) return failWithoutSketch();
+            if (!sk) return dropRefused();
             sgPointHandle q = sk->addNewPointH(P.getPoint() + u * L, 1);
             q.makeSelfPermanent();
             const int li = sk->addLine(P, q);
@@ -244,7 +299,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     const bool elbow = isElbowModel(ref->getModel(0), &reducing) && !reducing;
     if (!elbow) {
         if (!(askedOlet && isOlet)) {
-            if (!sk) return failWithoutSketch();
+            if (!sk) return dropRefused();
             moModel_c* own = ref->getModel(0);
             std::vector<moConnectionPoint_c*> cps(own->getConnectionPoints().begin(), own->getConnectionPoints().end());
             moConnectionPoint_c* sketchCp = nullptr;
@@ -292,7 +347,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
 
     // A stub drawn at the connection point is the fitting's line.
     if (stubAtConnectionPoint) {
-        if (!sk) return failWithoutSketch();
+        if (!sk) return dropRefused();
         // The component's own points: the dropped model is the caller's.
         std::vector<moConnectionPoint_c*> cps;
         std::vector<moRoutePoint_c*> rps;
@@ -401,18 +456,17 @@ int uiRouteFab_c::findInLineFittingAtPoint(const sgSegmentHandle* seg, CString* 
     return 1;
 }
 
-int uiRouteFab_c::replaceFitting(moReference_c* ref, const CString& config, moModel_c* model, CString*, int driving) {
+int uiRouteFab_c::replaceFitting(moFabRouteInLineFittingRef_c* fitting, const CString& config, moModel_c* model,
+                                 CString*, int driving) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route || !ref) return 1;
-    if (model && model->configurationMgr()->getConfigFromList(config) >= 0)
-        if (moModel_c* own = ref->getModel(0)) own->configurationMgr()->setCurConfig(config);
-    suObArray& a = route->getSkConArray();
-    for (int i = 0; i < a.GetSize(); ++i) {
-        CObject* o = a.GetAt(i);
-        if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
-            static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == ref)
-            static_cast<moFabRouteInLineFittingRef_c*>(o)->setNewDrivingState(driving);
-    }
+    if (!route || !fitting) return 1;
+    // The component takes the configuration: the part model is shared by
+    // every component of it, and only the component's choice is saved.
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (configs && configs->getConfigFromList(config) >= 0)
+        route->changeCompConfig(fitting->getComponent(),
+                                configs->getConfiguration(configs->getConfigFromList(config))->name);
+    fitting->setNewDrivingState(driving);
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
     return 1;
 }

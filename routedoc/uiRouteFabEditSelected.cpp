@@ -2,6 +2,7 @@
 // route, checks that the route can be edited here, becomes the active route
 // and enters the edit of its sketch.
 #include "app/CAmApp.h"
+#include "app/hostDocumentEvents.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "model/moChainComponent.h"
@@ -19,7 +20,9 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseCommand.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoNotSupported.h"
 #include "ui/uoSelRoute.h"
@@ -102,11 +105,20 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (!getParentDoc() || !activate) return;
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
     if (app) app->m_routeOperation = 1;
+    // The parent shows the route's configuration, so the edit changes what
+    // the route is in it.
+    auto* parent = static_cast<uiModelDoc_c*>(getParentDoc());
+    moConfigurationMgr_c* shown = parent->getModel() ? parent->getModel()->configurationMgr() : nullptr;
+    if (config && shown && shown->getConfigFromList(config->name) >= 0 &&
+        shown->getActiveName().CompareNoCase(config->name) != 0)
+        hostDocumentEvents_c::setConfiguration(parent, config->name, nullptr);
     if (profile) preventLogicalDimFlipping(profile);
     if (top) top->iDoEditSketch(chain.get(), profile, 0, 0);
     {
         uiUndoNotSupported_c second(top, CString());
         uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 0);
+        uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+        QmlGrModelRefresh(top);
         createFixedLengthManipulators(nullptr);
     }
     if (app) app->m_routeOperation = 0;

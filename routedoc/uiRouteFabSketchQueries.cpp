@@ -23,6 +23,7 @@
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -36,6 +37,7 @@
 #include "ui/modelDocSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -84,9 +86,9 @@ bool samePoint(const sgPointHandle& a, const sgPointHandle& b) {
     return a.getIndex() == b.getIndex();
 }
 
-// The model's text for its part name (code 53): its file name without the
-// folder and the extension.
-CString partNameText(const moModel_c* m) {
+}  // namespace
+
+CString uiRouteFab_c::partNameText(const moModel_c* m) {
     std::wstring p = m->pathName().str();
     size_t slash = p.find_last_of(L"\\/");
     if (slash != std::wstring::npos) p = p.substr(slash + 1);
@@ -94,7 +96,6 @@ CString partNameText(const moModel_c* m) {
     if (dot != std::wstring::npos && dot > 0) p = p.substr(0, dot);
     return CString(p);
 }
-}  // namespace
 
 // ---- point and segment queries ----------------------------------------------------
 
@@ -316,16 +317,22 @@ int uiRouteFab_c::checkPointForInLineFitting(const sgPointHandle* pt, CString* n
     if (!r) return 1;
     suObArray& con = r->getSkConArray();
 
-    // Fittings that lost their point or their component's point are stale.
+    // Fittings whose point or component is gone are stale. Only those: a
+    // split, middle, olet or at-point fitting has no connection-point handle,
+    // and a mated one no point at all, and each is as live as any other.
+    auto gone = [](moFabRouteInLineFittingRef_c* f) {
+        moComponent_c* comp = f->getComponent();
+        const sgEntHandle* h = f->getHandle();
+        const sgPointHandle* cp = f->getCompPointHandle();
+        if (!comp->getModel(0) || (h && !h->isValid()) || (cp && !cp->isValid())) return true;
+        return !h && !f->IsKindOf(RUNTIME_CLASS(moFabRouteMatedInlineFittingRef));
+    };
     bool removed = false;
     for (int i = 0; i < con.GetSize();) {
         CObject* o = con.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
             auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
-            moComponent_c* comp = f->getComponent();
-            if (f->isInLineFitting() && comp &&
-                (!f->getHandle() || !comp->getModel(0) || !f->getCompPointHandle() ||
-                 !f->getCompPointHandle()->isValid())) {
+            if (f->isInLineFitting() && f->getComponent() && gone(f)) {
                 con.remove(o, 0);
                 moFabRouteCompFactory_c::Release(f);
                 removed = true;
@@ -402,7 +409,7 @@ int uiRouteFab_c::findPenetrationAtPoint(const sgPointHandle* pt, moFabRouteComp
     return found ? 1 : 0;
 }
 
-int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, const sgPointHandle* pt,
+int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c* doc, moModel_c* model, const sgPointHandle* pt,
                                            sgLineHandle* out) {
     // Only a part with an alignment axis is lined up with a construction
     // line of the route at the point.
@@ -414,8 +421,25 @@ int uiRouteFab_c::getSelectedAlignmentLine(uiModelDoc_c*, moModel_c* model, cons
     suDynamicArray<sgEntHandle> construction;
     pt->getEntitiesUsingPoint(-1, 1, s_isConstruction, &construction);
     if (construction.count() == 0) return 0;
-    // The stand-in host has no selection of center lines: the one
-    // construction line at the point is the alignment line.
+    // The centre lines the person selected through the point decide; one
+    // of them, not several.
+    int selected = 0;
+    uiSelectionMan_c* selection = doc ? doc->getSelectionMan() : nullptr;
+    for (uoSelectedObj_c* item :
+         selection ? selection->getSelectedObjects(uoSelType_sketchSegment) : std::vector<uoSelectedObj_c*>()) {
+        const sgEntHandle* e = item->getSketchEntity();
+        if (!e || !e->isValid() || e->getType() != sgEntHandle::typeLine || !e->isConstructionGeom()) continue;
+        if (!sgSegmentHandle(*e).isPointOnEnt(pt->getPoint())) continue;
+        if (out) out->assign(*e);
+        ++selected;
+    }
+    if (selected == 1) return 0;
+    if (selected > 1) {
+        ui_MessageBoxId(kNoAlignmentLine, MB_ICONEXCLAMATION);
+        return -1;
+    }
+    // Without one, the one construction line at the point is the alignment
+    // line.
     if (construction.count() == 1 && construction[0].getType() == sgEntHandle::typeLine) {
         if (out) out->assign(construction[0]);
         return 0;

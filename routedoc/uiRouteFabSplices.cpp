@@ -413,6 +413,16 @@ unsigned spliceSegmentAt(moPropertySketchMap_c* map, const sgPointHandle& pt) {
         if (const unsigned id = map->getSegmentID(&seg); id != moBaseRouteProperty_c::kNoSegment) return id;
     return moBaseRouteProperty_c::kNoSegment;
 }
+
+// The route segment a splice component's line names: that of the last
+// entity at its point (an in-line splice sits between two segments; the
+// later one is the one listed).
+unsigned spliceComponentSegmentAt(moPropertySketchMap_c* map, const sgPointHandle& pt) {
+    unsigned id = moBaseRouteProperty_c::kNoSegment;
+    for (const sgEntHandle& seg : segmentsAt(pt))
+        if (const unsigned s = map->getSegmentID(&seg); s != moBaseRouteProperty_c::kNoSegment) id = s;
+    return id;
+}
 }  // namespace
 
 std::vector<uiRouteFab_c::spliceOnRoute_s> uiRouteFab_c::getSplicesOnRoute() {
@@ -445,7 +455,7 @@ std::vector<uiRouteFab_c::spliceOnRoute_s> uiRouteFab_c::getSplicesOnRoute() {
                 if (f->getComponent() == c && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
                     if (const sgEntHandle* h = static_cast<moFabRouteInLineFittingRef_c*>(f)->getHandle();
                         h && h->isPoint())
-                        splice.segmentId = spliceSegmentAt(map, sgPointHandle(*h));
+                        splice.segmentId = spliceComponentSegmentAt(map, sgPointHandle(*h));
         out.push_back(splice);
     }
     // Splices without component are junctions marked so.

@@ -11,13 +11,17 @@ sgLineHandle* trace(const sgLineHandle* line, const sgPointHandle* pt, const sgE
     if (!line || !line->isValid() || !pt || !pt->isValid() || !target) return nullptr;
     if (*pt == *target) return new sgLineHandle(line->getSketch(), line->getIndex(), -1, 0);
     if (!visited->insert(line->getIndex()).second) return nullptr;
-    // A split point joins exactly two route segments, both lines.
+    // Only a point where a split could be merged back again (two pieces
+    // end there and nothing else uses it) is crossed.
+    sgEntHandle first, second;
+    if (!pt->canMergeBackAfterSplit(&first, &second)) return nullptr;
+    const int other = first.getIndex() != line->getIndex() ? first.getIndex() : second.getIndex();
     suDynamicArray<sgEntHandle> segments, lines;
     int count = pt->getEntitiesUsingPoint(-1, -2, uiRouteFab_c::s_isGeometry, &segments);
     int lineCount = pt->getEntitiesUsingPoint(1, -2, uiRouteFab_c::s_isGeometry, &lines);
-    if (count != 2 || lineCount != 2) return nullptr;
+    if (count != lineCount || count == 0) return nullptr;
     for (const sgEntHandle& e : lines) {
-        if (e.getIndex() == line->getIndex()) continue;
+        if (e.getIndex() == line->getIndex() || e.getIndex() != other) continue;
         sgLineHandle next(e);
         // Go on from the end that is not this point: a line drawn towards
         // the split point has it as its second end.

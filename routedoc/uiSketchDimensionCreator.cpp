@@ -81,8 +81,14 @@ moDisplayDim_c* uiSketchDimensionCreator_c::setUpReferenceEntity(moModel_c* targ
         sgEntHandle* e = static_cast<uoEntHandle*>(o)->getSketchEntity();
         if (!e || !e->isValid()) continue;
         moRefEntityTag& tag = tags[filled++];
-        if (e->getType() == sgEntHandle::typePoint || e->getType() == sgEntHandle::typeLine) {
-            tag.kind = e->getType() == sgEntHandle::typePoint ? 13 : 14;
+        // Points, lines and the sketch's planes can be referenced; any other
+        // entity leaves its tag empty.
+        const int kind = e->getType() == sgEntHandle::typePoint   ? moRefEntityTag::kindPoint
+                         : e->getType() == sgEntHandle::typeLine  ? moRefEntityTag::kindLine
+                         : e->getType() == sgEntHandle::typePlane ? moRefEntityTag::kindPlane
+                                                                  : moRefEntityTag::kindNone;
+        if (kind != moRefEntityTag::kindNone) {
+            tag.kind = kind;
             tag.entity = *e;
             tag.parameter = 0.0;
         }

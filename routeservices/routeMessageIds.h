@@ -11,6 +11,8 @@ constexpr int kMsgConfigNotEditable = 58852;
 constexpr int kMsgEditedInContext = 10146;
 // The fitting %1 is already at this point of the route.
 constexpr int kMsgFittingAtPoint = 12653;
+// The fitting %1 is too long for the route here: it reaches past the end of a run.
+constexpr int kMsgFittingTooLong = 12654;
 // A segment of fixed length meets others at the junction: go on?
 constexpr int kMsgFixedLengthAtJunction = 2013;
 // The route could not be flattened.

@@ -1,4 +1,5 @@
 #include "app/hostCommandsScript.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
@@ -239,8 +240,7 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
     if (!u) return false;
     error->clear();
     std::istringstream in(rest);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> words = scriptWords(in);
     step->verb = hostScriptVerb_e::commands;
     step->id = static_cast<int>(u - kUsages);
     if (verb == "covering-part") {

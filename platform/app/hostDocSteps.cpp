@@ -1,10 +1,14 @@
 #include "app/hostDocSteps.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
+#include "app/hostRouteHooks.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "win/files.h"
 
 #include <utility>
@@ -79,6 +83,16 @@ int hostDocSteps_c::rebuild(std::string* why) {
         return 0;
     }
     hostLogLine("route rebuilt");
+    // The host brings a flattened copy of the rebuilt route up to date, as
+    // it does after any change of the 3D route.
+    moModel_c* model = top->getEditTargetModel();
+    moFabricatedRoute_c* fab = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    if (fab && fab->getFlattenedRoute()) {
+        // The route's edit ends first, as on leaving the route: the update
+        // edits the route again and would meet its sketch still open.
+        if (uiRouteAppCtrl_c* app = top->getActiveRouteApp()) app->setActiveRoute(nullptr, 0);
+        hostRouteHooks_c::flattenedRouteChanged(fab);
+    }
     return 1;
 }
 

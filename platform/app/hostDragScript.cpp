@@ -1,5 +1,6 @@
 #include "app/hostDragScript.h"
 #include "afx/CString.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -22,8 +23,7 @@
 namespace {
 std::vector<std::string> words(const std::string& rest) {
     std::istringstream in(rest);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;) w.push_back(x);
+    std::vector<std::string> w = scriptWords(in);
     return w;
 }
 

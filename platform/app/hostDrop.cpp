@@ -141,7 +141,8 @@ mgXform_c hostDrop_c::placementAt(const moModel_c* part, const sgPointHandle& po
 }
 
 int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
-                         std::string* why) {
+                         std::string* why, bool* told) {
+    if (told) *told = false;
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
     moFabricatedRoute_c* route =
@@ -184,8 +185,12 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
     }
 
     moReference_c* ref = nullptr;
+    const size_t logged = hostLog_c::get().lines().size();
     int answer = hostRouteHooks_c::dropInLineFitting(routeDoc, part.get(), name, point,
                                                      placementAt(part.get(), point, at), &ref);
+    if (told && answer != 0)
+        for (size_t i = logged; i < hostLog_c::get().lines().size() && !*told; ++i)
+            *told = hostLog_c::get().lines()[i].rfind("message box ", 0) == 0;
     hostLogLine("fitting dropped answered " + std::to_string(answer));
     if (answer != 0 || !ref) {
         undo->undo();

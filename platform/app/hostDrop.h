@@ -29,9 +29,10 @@ public:
     // a new line out to a stub length beyond the connection point (a tee's
     // branch). The drop is one undo step; a refused drop leaves the route as it
     // was. Logged as "fitting dropped answered <n>". 1 when the route took
-    // the part, else 0 with *why.
+    // the part, else 0 with *why; *told (when given) says whether the route
+    // showed the person its refusal in a message box.
     static int dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
-                        std::string* why);
+                        std::string* why, bool* told = nullptr);
     // Drops an elbow part file as component NAME at the end of the route
     // being edited: its first connection point at the route sketch point
     // at, facing back along the route line there, the part turned about

@@ -356,8 +356,7 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     step->name = verb;
     error->clear();
     std::istringstream in(rest);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> words = scriptWords(in);
     if (verb == "unhook" || verb == "flip" || verb == "fixed-lengths") {
         if (!words.empty()) *error = verb + " takes nothing more";
         return true;

@@ -29,8 +29,7 @@ asmuiDragDropCmd_c* dragUnderWay() {
 
 bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     std::istringstream in(rest);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> words = scriptWords(in);
     double first = 0.0;
     const bool dropAt = verb == "drop" && !words.empty() && number(words[0], &first);
     if (verb != "re-use" && verb != "end-edit" && verb != "end-sketch" && !dropAt) return false;

@@ -4,6 +4,7 @@
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
 #include "app/appRouteDocCreator.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -37,8 +38,7 @@ constexpr const wchar_t* kCableLibrary = L"C:\\library\\electrical\\cables.xml";
 
 std::vector<std::string> words(const std::string& s) {
     std::istringstream in(s);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    std::vector<std::string> out = scriptWords(in);
     return out;
 }
 

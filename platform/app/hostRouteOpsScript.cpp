@@ -13,6 +13,7 @@
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/gcCurve.h"
@@ -30,6 +31,7 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
+#include "win/moduleLoader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,6 +63,36 @@ int logConnectionPoints(const editedRoute_s& e, moComponent_c* comp) {
                     (seg.isValid() ? " on segment " + std::to_string(seg.getIndex()) : std::string(" off the route")));
     }
     return 1;
+}
+
+// The fitting records of the edited route, in the route's order: the
+// component, the record's kind and the configuration the component shows.
+int logFittings(const editedRoute_s& e) {
+    std::vector<moFabRouteFittingRef_c*> all;
+    e.route->getAllFittings(&all);
+    for (moFabRouteFittingRef_c* f : all) {
+        moComponent_c* c = f->getComponent();
+        hostLogLine("fitting " + (c ? toUtf8(c->name().str()) : std::string("(none)")) + " " +
+                    f->GetRuntimeClass()->m_lpszClassName +
+                    (c && !c->getReferencedConfiguration().IsEmpty()
+                         ? " configuration " + toUtf8(c->getReferencedConfiguration().str())
+                         : std::string()));
+    }
+    hostLogLine("fittings " + std::to_string(all.size()));
+    return 1;
+}
+
+// The fitting replacement of the page library, driven through its export as
+// the page does when the person picks another configuration.
+int replaceFitting(const hostScriptStep_s& s, std::string* why) {
+    using page_f = int (*)(const char*, const char*, int);
+    HMODULE pages = GetModuleHandleW(L"qmlroutingdve");
+    auto run = pages ? reinterpret_cast<page_f>(GetProcAddress(pages, "replaceFittingPage")) : nullptr;
+    if (!run) return scriptFail(why, "the page library is not loaded");
+    const size_t nl = s.text.find('\n');
+    const std::string name = s.text.substr(0, nl);
+    if (run(name.c_str(), s.text.substr(nl + 1).c_str(), s.value)) return 1;
+    return scriptFail(why, "no in-line fitting " + name + " in the edited route");
 }
 
 // The callouts shown in the top document, oldest first: value callouts
@@ -339,6 +371,8 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     } else if (op == "cpoints") {
         step->text = restOfLine(in);
         if (step->text.empty()) *error = "route-op cpoints needs a component name";
+    } else if (op == "fittings") {
+        if (!restOfLine(in).empty()) *error = "route-op fittings takes nothing more";
     } else if (op == "fixed-length") {
         const std::string w = restOfLine(in);
         step->value = w == "clear" ? 1 : 0;
@@ -350,12 +384,19 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
         if (w.empty() || ec != std::errc() || p != w.data() + w.size() || step->value < 1)
             *error = "route-op handle-error needs the number of a listed error, from 1";
+    } else if (op == "replace-fitting") {
+        const std::string name = scriptWord(in), config = scriptWord(in), driving = scriptWord(in);
+        step->text = name + "\n" + config;
+        step->value = 1;
+        if (name.empty() || config.empty() || !restOfLine(in).empty() ||
+            (!driving.empty() && driving != "0" && driving != "1"))
+            *error = "route-op replace-fitting needs NAME CONFIG and maybe a driving state 0 or 1";
+        else if (!driving.empty()) step->value = driving == "1" ? 1 : 0;
     } else {
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
             "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
-            "fixed-length, "
-            "callouts or handle-error";
+            "fixed-length, callouts, handle-error, replace-fitting or fittings";
     }
     return true;
 }
@@ -420,6 +461,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         hostLogLine("penetration removed");
         return 1;
     }
+    if (s.name == "route-op replace-fitting") return replaceFitting(s, why);
     if (s.name == "route-op realign") {
         moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
         if (!comp) return scriptFail(why, "no component " + s.text + " in the edited route");
@@ -444,6 +486,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         if (!comp || !comp->getModel(0)) return scriptFail(why, "no component " + s.text + " in the edited route");
         return logConnectionPoints(e, comp);
     }
+    if (s.name == "route-op fittings") return logFittings(e);
     if (s.name == "route-op fixed-length") {
         // The host opens the fixed-length page for the last selected segment.
         sgEntHandle* seg = nullptr;

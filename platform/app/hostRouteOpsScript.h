@@ -34,6 +34,11 @@
 //                              the fixed-length page of the last selected
 //                              route segment (clear: its fixed length taken off)
 //   route-op callouts          logs the callouts the top document shows
+//   route-op fittings          logs the fitting records of the edited route
+//   route-op replace-fitting NAME CONFIG [DRIVING]
+//                              the page library gives component NAME's
+//                              in-line fitting configuration CONFIG and the
+//                              driving state DRIVING (0 or 1, 1 without one)
 //   press X Y Z / release X Y Z
 //                              the pointer pressed or released at (X, Y, Z)
 //                              for the running sketch command

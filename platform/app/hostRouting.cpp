@@ -25,6 +25,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
 #include "win/files.h"
 
@@ -331,18 +332,37 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
         *why = "no route to edit in " + utf8(routeName);
         return 0;
     }
+    moModel_c* wasTarget = top->getEditTargetModel();
     top->setEditTargetModel(m);
     if (!own) m->setEditedInPlace(1);
-    uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(route, top);
-    if (!rd || !rd->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
-        delete rd;
-        *why = "no route document for " + utf8(routeName);
-        return 0;
+    if (own) {
+        // A route assembly open on its own has no component to select.
+        uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(route, top);
+        if (!rd || !rd->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+            delete rd;
+            *why = "no route document for " + utf8(routeName);
+            return 0;
+        }
+        ctrl->setActiveRoute(static_cast<uiAssemblyDoc_c*>(rd), 1);
+        ctrl->setAmRouting(1);
+        hostLogLine("route edited " + utf8(top->GetTitle()));
+        return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
     }
-    ctrl->setActiveRoute(static_cast<uiAssemblyDoc_c*>(rd), 1);
-    ctrl->setAmRouting(1);
-    hostLogLine("route edited " + utf8(own ? top->GetTitle() : routeName));
-    return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
+    // The person picked the route and chose Edit Route: the route document
+    // is made from the selected route, and it starts the sketch edit or
+    // refuses with its message.
+    uoSelFabRoute_c sel(route);
+    uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(&sel, 1);
+    if (!rd || ctrl->getActiveRoute() != rd || !top->getSketchInProgress()) {
+        if (ctrl->getActiveRoute() == rd) ctrl->removeActiveRoute(1, 0);
+        delete rd;
+        m->setEditedInPlace(0);
+        top->setEditTargetModel(wasTarget);
+        hostLogLine("route not edited " + utf8(routeName));
+        return 1;
+    }
+    hostLogLine("route edited " + utf8(routeName));
+    return 1;
 }
 
 unsigned hostRouting_c::digest(const std::string& text) {

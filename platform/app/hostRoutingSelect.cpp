@@ -62,7 +62,9 @@ int hostRouting_c::selectAt(uiAssemblyDoc_c* top, sgSketch* sk, const mgPoint_c&
         *why = "nothing of the route sketch at the position";
         return 0;
     }
-    sel->submit(new uoSelSketchSegment_c(best), 1, 1);
+    auto* picked = new uoSelSketchSegment_c(best);
+    picked->setPickPoint(at);
+    sel->submit(picked, 1, 1);
     static const char* const kinds[] = {"point", "line", "arc", "spline"};
     hostLogLine(std::string("selected ") + kinds[best.getType()] + " " + std::to_string(best.getIndex()));
     return 1;

@@ -33,6 +33,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/messageQueue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -54,8 +55,14 @@ sv trim(sv s) {
 }
 
 // Takes the next word off the front of `rest`; `rest` keeps what follows,
-// without leading blanks.
+// without leading blanks. A word in double quotes holds blanks.
 sv nextWord(sv& rest) {
+    if (!rest.empty() && rest.front() == '"') {
+        const size_t close = rest.find('"', 1);
+        sv w = rest.substr(1, close == sv::npos ? sv::npos : close - 1);
+        rest = close == sv::npos ? sv() : trim(rest.substr(close + 1));
+        return w;
+    }
     size_t n = 0;
     while (n < rest.size() && !isBlank(rest[n])) ++n;
     sv w = rest.substr(0, n);
@@ -485,6 +492,7 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         if (!validUtf8(line)) return fail(lineNo, "not UTF-8 text");
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) return fail(lineNo, "unpaired quote");
 
         hostScriptStep_s s;
         s.line = lineNo;
@@ -709,9 +717,14 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
             return hostDrop_c::dropElbow(top, name, CString(fromUtf8(s.text)),
                                          mgPoint_c(s.point[0], s.point[1], s.point[2]),
                                          mgVector_c(s.toward[0], s.toward[1], s.toward[2]), why);
-        if (s.verb == v::drop)
+        if (s.verb == v::drop) {
+            // A refusal the route showed in its message box is the person's
+            // to read; the script goes on after it as the person would.
+            bool told = false;
             return hostDrop_c::dropPart(top, name, CString(fromUtf8(s.text)),
-                                        mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
+                                        mgPoint_c(s.point[0], s.point[1], s.point[2]), why, &told) ||
+                   told;
+        }
         return hostRouting_c::undo(top, why);
     }
     }

@@ -34,6 +34,25 @@ bool readScriptNumbers(std::istringstream& in, double* out, int n) {
     return true;
 }
 
+std::string scriptWord(std::istringstream& in) {
+    std::string w;
+    in >> std::ws;
+    if (in.peek() != '"') {
+        in >> w;
+        return w;
+    }
+    in.get();
+    std::getline(in, w, '"');
+    return w;
+}
+
+std::vector<std::string> scriptWords(std::istringstream& in) {
+    std::vector<std::string> words;
+    for (in >> std::ws; in.good() && in.peek() != std::char_traits<char>::eof(); in >> std::ws)
+        words.push_back(scriptWord(in));
+    return words;
+}
+
 bool findEditedRoute(editedRoute_s* e, std::string* why) {
     e->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     e->routeDoc = e->top ? e->top->getActiveRoute() : nullptr;

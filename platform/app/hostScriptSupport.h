@@ -1,6 +1,7 @@
 #pragma once
 #include <sstream>
 #include <string>
+#include <vector>
 
 class moFabricatedRoute_c;
 class moModel_c;
@@ -21,6 +22,12 @@ std::string restOfLine(std::istringstream& in);
 bool scriptNumber(const std::string& word, double* out);
 // The next n words of the line, each a number as scriptNumber reads it.
 bool readScriptNumbers(std::istringstream& in, double* out, int n);
+// The next word of a script line, empty at its end. A word in double quotes
+// holds blanks (component names do); the quotes are not part of it. The
+// reader refuses a line whose quotes are unpaired before any word is read.
+std::string scriptWord(std::istringstream& in);
+// Every word left on the line, read as scriptWord reads them.
+std::vector<std::string> scriptWords(std::istringstream& in);
 
 // The route being edited in the top assembly: its route document, the
 // route assembly's model, the route and its sketch.

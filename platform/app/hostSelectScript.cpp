@@ -1,4 +1,5 @@
 #include "app/hostSelectScript.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -14,8 +15,7 @@
 bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
     if (verb != "select-cpoint" && verb != "select-add" && verb != "select-none") return false;
     std::istringstream in(rest);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> words = scriptWords(in);
     step->verb = hostScriptVerb_e::select;
     step->text = verb;
     step->value = 1;

@@ -40,8 +40,7 @@ bool number(const std::string& w, double* out) {
 
 std::vector<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> words = scriptWords(in);
     return words;
 }
 

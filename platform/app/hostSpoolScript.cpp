@@ -1,5 +1,6 @@
 #include "app/hostSpoolScript.h"
 #include "afx/CString.h"
+#include "app/hostScriptSupport.h"
 #include "app/hostSpoolOps.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -54,16 +55,14 @@ int selectFolder(const std::string& name, std::string* why) {
 
 std::string parseHostSpoolWords(const std::string& rest, hostSpoolWords_s* out, const std::string& verb) {
     std::istringstream in(rest);
-    in >> out->name;
+    out->name = scriptWord(in);
     out->colour = 0xffffff;
     if (out->name.empty()) return verb + " needs a name";
     const std::string usage = verb + " NAME [colour C] [adjoining NAME...]";
-    std::string w;
     bool adjoining = false;
-    while (in >> w) {
+    for (std::string w = scriptWord(in); !w.empty(); w = scriptWord(in)) {
         if (!adjoining && w == "colour") {
-            std::string c;
-            in >> c;
+            std::string c = scriptWord(in);
             unsigned long v = 0;
             size_t used = 0;
             try {

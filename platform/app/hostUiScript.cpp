@@ -92,9 +92,11 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
             *error = "unexpected text after page-up";
         }
     } else if (verb == "rename-component") {
-        step->text = word(in);
-        step->name = verb + " " + word(in);
-        if (step->text.empty() || step->name == verb + " ") *error = "rename-component needs a name and a new name";
+        // Both names in text, a line apart: name holds the verb the player
+        // dispatches on.
+        const std::string from = scriptWord(in), to = scriptWord(in);
+        step->text = from + "\n" + to;
+        if (from.empty() || to.empty()) *error = "rename-component needs a name and a new name";
     } else if (verb == "configuration") {
         step->text = restOfLine(in);
         if (step->text.empty()) *error = "configuration needs a name";
@@ -191,10 +193,11 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         page->close(PAGE_IDCANCEL);
         return 1;
     }
-    if (verb == "rename-component")
-        return hostDocumentEvents_c::renameComponent(
-            doc, CString(fromUtf8(s.text)), CString(fromUtf8(s.name.substr(std::string("rename-component ").size()))),
-            why);
+    if (verb == "rename-component") {
+        const size_t nl = s.text.find('\n');
+        return hostDocumentEvents_c::renameComponent(doc, CString(fromUtf8(s.text.substr(0, nl))),
+                                                     CString(fromUtf8(s.text.substr(nl + 1))), why);
+    }
     if (verb == "configuration") return hostDocumentEvents_c::setConfiguration(doc, CString(fromUtf8(s.text)), why);
     return scriptFail(why, "unknown step " + verb);
 }

@@ -18,9 +18,11 @@
 #include "model/moRoutePoint.h"
 #include "routing/PnIDData.h"
 #include "routing/electricalDocumentData.h"
+#include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineMiddleFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -541,8 +543,15 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             continue;
         }
         if (kind == "fitting") {
-            // An in-line fitting at its sketch point.
-            auto* ref = new moFabRouteInLineFittingRef_c(route, comp);
+            // An in-line fitting at its sketch point; a split or middle one
+            // takes the segments at its point again.
+            const bool middle = p.contains("middle") && p["middle"].is_boolean() && p["middle"].get<bool>();
+            const bool split = p.contains("split") && p["split"].is_boolean() && p["split"].get<bool>();
+            const sgPointHandle at(sk, static_cast<int>(index));
+            moFabRouteInLineFittingRef_c* ref =
+                middle  ? new moFabRouteInLineMiddleFittingRef_c(route, comp, &at, nullptr, nullptr)
+                : split ? new moFabRouteInLineSplitFittingRef_c(route, comp, &at, nullptr, nullptr)
+                        : new moFabRouteInLineFittingRef_c(route, comp);
             ref->setHandle(new sgPointHandle(sk, static_cast<int>(index)));
             ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
             route->addFitting(ref);
@@ -884,6 +893,9 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         moModel_c* sub = comp->getModel(0);
         moFabricatedRoute_c* r = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
         if (!r) continue;
+        // A place counts the route's own fittings before it; those of the
+        // assembly put back before it stand ahead of it too.
+        int putBack = 0;
         for (const auto& ref : r->takeParentFittingRefs()) {
             moComponent_c* fitting = model->findComponentByName(ref.component);
             const sgPointHandle at(r->getRouteSketch(), ref.point);
@@ -901,7 +913,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             // Back in its place among the route's fittings (places ascend).
             suObArray& all = r->getSkConArray();
             all.remove(f, 0);
-            all.InsertAt(std::min(ref.place, static_cast<int>(all.GetSize())), f);
+            all.InsertAt(std::min(ref.place + putBack++, static_cast<int>(all.GetSize())), f);
         }
     }
     // Mates name the tree's components too.
@@ -912,6 +924,9 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     // Folders name the tree's components, so they come once those are read.
     if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
     if (!readRibbonDocumentData(j, route, why)) return false;
+    // The flat layout names the route assembly's components.
+    if (!readSegmentCoverings(j, route, why) || !readFlattenedRouteDocumentData(j, route, model.get(), why))
+        return false;
     d.model = model.release();
     *out = std::move(d);
     return true;

@@ -12,9 +12,11 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/electricalDocumentData.h"
+#include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineMiddleFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -109,6 +111,10 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                               {"component", utf8(f->getComponent()->name())},
                               {"point", f->getHandle()->getIndex()}};
             if (f->getComponent()->parent() != owner) e["inParent"] = true;
+            // A part on a reference axis splits the route at its point or
+            // sits in a segment's middle; reopened, it is the same kind.
+            if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c))) e["middle"] = true;
+            else if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c))) e["split"] = true;
             parts.push_back(std::move(e));
         } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
             auto* f = static_cast<moFabRouteFittingRef_c*>(o);
@@ -304,6 +310,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
             pipeSlopeDocumentDataToJson(*route, j);
             ribbonDocumentDataToJson(*route, j);
+            segmentCoveringsToJson(*route, j);
+            flattenedRouteDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
     }

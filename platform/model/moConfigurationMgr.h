@@ -103,6 +103,8 @@ public:
     // "bulk delete finished"; counted.
     void finishedBulkDelete(bool);
     int bulkDeletesFinished() const { return m_bulkDeletes; }
+    // The configurations were rebuilt (the document's configuration update).
+    void clearNeedsRebuildAll() { m_needsRebuildAll = 0; }
     // A configurable parameter of the named configuration ("name@feature");
     // the getter matches the name in any case. 0 when there is no such
     // configuration (or parameter) or the name is empty.

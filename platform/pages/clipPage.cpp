@@ -3,6 +3,7 @@
 // drives it with the words of its scripted answer, in order, as a person
 // does on the page: pick a wire and a clip's axis, set the two offsets,
 // offset or coincident form, Tab, flip, pack, row, list the wires, OK.
+#include "app/hostRouting.h"
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
@@ -20,6 +21,8 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +156,29 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
                 std::to_string(cmd->getClipProfile().size()) + " candidates " +
                 std::to_string(cmd->getCandidatePositions().size()));
             showPosition(cmd);
+        } else if (word == "flex" && i + 5 < w.size()) {
+            // The clip's axis and then the spline at the position are
+            // picked, and the spline is routed flexibly through the clip.
+            auto* a = static_cast<uiAssemblyDoc_c*>(page.getDocument());
+            moComponent_c* comp = a->findComponentByName(w[i + 1]);
+            moCompRefAxis_c* axis = comp ? comp->getCompRefAxis(w[i + 2]) : nullptr;
+            double x = 0.0, y = 0.0, z = 0.0;
+            if (!axis || !number(w, i + 3, &x) || !number(w, i + 4, &y) || !number(w, i + 5, &z)) {
+                say("finds no axis or position for flex");
+                return;
+            }
+            i += 5;
+            moFabricatedRoute_c* route = cmd->getRouteModel();
+            a->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+            a->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, axis), 1, 0);
+            std::string why;
+            if (!route || !hostRouting_c::selectAt(a, route->getRouteSketch(), mgPoint_c(x, y, z), &why)) {
+                say("flex picks nothing: " + why);
+                return;
+            }
+            say("flexible route answered " + std::to_string(cmd->generateFlexRoute()));
+            for (const auto& [point, at] : cmd->getRememberedLineEnds())
+                say("wire point " + std::to_string(point) + " at " + g(at.x()) + " " + g(at.y()) + " " + g(at.z()));
         } else if (word == "offset" && number(w, i + 1, &v)) {
             ++i;
             cmd->setOffsetValueGiven(1);

@@ -15,6 +15,7 @@
 #include "pagedata/createSimpleRouteClosure.h"
 #include "pagedata/dveRouteExtendClosure.h"
 #include "pagedata/dveRoutingPropClosure.h"
+#include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "pages/weldGapPage.h"
@@ -23,6 +24,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
+#include "sketch/suDynamicArray.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
@@ -104,20 +106,32 @@ void selectRoutePage(uiDvePage_c& page) {
 constexpr int kRouteBetweenPicks = 1001;
 // The page's check box that keeps an electrical route orthogonal.
 constexpr int kOrthogonalOnlyCheckBox = 7345;
+// The page's check box that merges guidelines as discrete wires.
+constexpr int kDiscreteWiresCheckBox = 7346;
 
 // The free end of the stub at the component's connection point: the end of
-// the route line there that is away from the connection point.
+// the route line there that is away from the connection point. A component
+// on the route (a tee on a run) has lines at several connection points; the
+// one whose far end nothing else holds is the stub to route from.
 sgPointHandle stubEndOf(uiRouteFab_c* routeDoc, sgSketch* sketch, moComponent_c* comp) {
     moModel_c* part = comp ? comp->getModel(0) : nullptr;
     if (!part) return sgPointHandle();
+    sgPointHandle first;
     for (moConnectionPoint_c* cp : part->getConnectionPoints()) {
         sgLineHandle stub;
         if (!routeDoc->sketchLineAtConnectionPoint(comp, cp, sketch, &stub)) continue;
         const mgPoint_c at = comp->getTransform().transform(cp->getPoint());
         sgPointHandle s = stub.getStartPointHandle(), e = stub.getEndPointHandle();
-        return (s.getPoint() - at).length() > (e.getPoint() - at).length() ? s : e;
+        const bool startIsFar = (s.getPoint() - at).length() > (e.getPoint() - at).length();
+        sgPointHandle far = startIsFar ? s : e;
+        suDynamicArray<sgEntHandle> users;
+        far.getEntitiesUsingPoint(-1, 1, nullptr, &users);
+        int segments = 0;
+        for (int i = 0; i < users.count(); ++i) segments += users[i].isConstructionGeom() ? 0 : 1;
+        if (segments == 1) return far;
+        if (!first.isValid()) first = far;
     }
-    return sgPointHandle();
+    return first;
 }
 
 struct autoRoutePage_s {
@@ -178,6 +192,30 @@ void routeBetweenPicks(uiDvePage_c& page, const autoRoutePage_s& state) {
     hostLogLine("page " + idOf(page) + " auto route answered " + std::to_string(made));
 }
 
+// The page's box "discrete wires": ticked, merged guidelines become
+// discrete wires of the route's wire data instead of bundle splines.
+void discreteWiresTicked(uiDvePage_c& page, const autoRoutePage_s& state) {
+    page.CheckDlgButton(kDiscreteWiresCheckBox, 1);
+    if (rtuiARConversionCmd_c* cmd = state.live()) cmd->setBundleWireFlag(1);
+    hostLogLine("page " + idOf(page) + " discrete wires ticked");
+}
+
+// The guideline commands reach the page while it is up: it runs them on its
+// own auto-route command.
+void guidelineCommand(uiDvePage_c& page, const autoRoutePage_s& state, int commandId) {
+    rtuiARConversionCmd_c* cmd = state.live();
+    if (!cmd) return;
+    int answered = 0;
+    switch (commandId) {
+    case static_cast<int>(kCmdConvertToRoute): answered = cmd->convertToRoute(); break;
+    case static_cast<int>(kCmdMergeToBundle): answered = cmd->mergeToBundle(true); break;
+    case static_cast<int>(kCmdJoinToBundle): answered = cmd->joinToBundle(); break;
+    default: return;
+    }
+    hostLogLine("page " + idOf(page) + " command " + std::to_string(commandId) + " answered " +
+                std::to_string(answered));
+}
+
 // In auto-route mode the page builds the auto-route command and drives it:
 // the ends picked on the page are routed, Tab offers the alternatives, OK
 // keeps the route on show, Cancel or Escape takes it back.
@@ -197,6 +235,8 @@ std::shared_ptr<autoRoutePage_s> startAutoRoute(uiDvePage_c& page) {
     if (!state->cmd->run()) return nullptr;
     page.onAction = [state](uiDvePage_c& p, int action) {
         if (action == kRouteBetweenPicks) routeBetweenPicks(p, *state);
+        else if (action == kDiscreteWiresCheckBox) discreteWiresTicked(p, *state);
+        else guidelineCommand(p, *state, action);
     };
     page.onClose = [state](uiDvePage_c&, int result) {
         rtuiARConversionCmd_c* cmd = state->live();

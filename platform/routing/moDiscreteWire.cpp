@@ -1,6 +1,7 @@
 #include "routing/moDiscreteWire.h"
 #include "afx/suObList.h"
 #include "log/hostLog.h"
+#include "routing/moDiscreteWireSplit.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -12,6 +13,7 @@
 #include <string>
 
 namespace {
+
 std::wstring lower(const CString& s) {
     std::wstring w = s.str();
     for (wchar_t& c : w) c = static_cast<wchar_t>(std::towlower(c));
@@ -213,35 +215,75 @@ int moDiscreteWire_c::getAllTheLinesPassingThroughClipInBundle(const sgEntHandle
     return n;
 }
 
+int splitAllEntitiesInBundleAtJunctionPoint(moDiscreteWire_c* wires, const sgEntHandle* entity, const mgPoint_c&) {
+    // The bundles of this host run from trunk end to trunk end with no
+    // junction inside them, so there is nothing to split them at: the
+    // caller takes the wire data instead.
+    if (!wires || !entity || !wires->isSplineInBundle(entity)) return 0;
+    hostLogLine("discrete bundle " + std::to_string(entity->getIndex()) + " has no junction to split at");
+    return 0;
+}
+
+// Before the lines move: each line's end points (point index -> position)
+// and its wire (line index -> wire id) are noted; a bundle spline among them
+// gives each of its wires an id and notes the wire's two ends.
 std::vector<int> moDiscreteWire_c::createDiscreteWireDataForRouteThroughClip(const suDynamicArray<sgEntHandle>& lines,
                                                                              suDynamicArray<sgEntHandle>*,
                                                                              std::multimap<int, mgPoint_c>* points,
                                                                              std::map<int, int>* wireOfLine, bool) {
     std::vector<int> ids;
+    auto note = [&](sgSketch* sketch, int point) {
+        sgPointHandle p(sketch, point);
+        if (points && p.isValid()) points->emplace(point, p.getPoint());
+    };
     for (const sgEntHandle& h : lines) {
+        if (isSplineInBundle(&h)) {
+            for (const bundle_s& b : m_bundles) {
+                if (b.spline != h.getIndex()) continue;
+                for (const auto& [from, to] : b.wires) {
+                    ids.push_back(static_cast<int>(ids.size()) + 1);
+                    note(h.getSketch(), from);
+                    note(h.getSketch(), to);
+                }
+            }
+            continue;
+        }
         sgLineHandle l(h);
         if (!l.isValid()) continue;
         const int wire = static_cast<int>(ids.size()) + 1;
         ids.push_back(wire);
         if (wireOfLine) (*wireOfLine)[l.getIndex()] = wire;
-        if (points) {
-            points->emplace(l.getStartPointHandle().getIndex(), l.getLineStartPoint());
-            points->emplace(l.getEndPointHandle().getIndex(), l.getLineEndPoint());
-        }
+        note(l.getSketch(), l.getStartPointHandle().getIndex());
+        note(l.getSketch(), l.getEndPointHandle().getIndex());
     }
     hostLogLine("discrete wire data prepared lines " + std::to_string(ids.size()));
     return ids;
 }
 
+// After the lines moved: a line not noted by the preparation (a route line
+// made since, as the flexible route hands on) carries the first given wire
+// no line carries yet.
 std::map<int, mgPoint_c> moDiscreteWire_c::postProcessDiscreteWireDataForRouteThroughClip(
     const suDynamicArray<sgEntHandle>& lines, const std::multimap<int, mgPoint_c>&,
     const std::map<int, int>& wireOfLine, const std::vector<int>& wireIds, bool) {
     std::map<int, mgPoint_c> moved;
+    std::vector<int> carried;
+    for (const auto& lw : wireOfLine) carried.push_back(lw.second);
     for (const sgEntHandle& h : lines) {
         sgLineHandle l(h);
-        auto w = wireOfLine.find(l.getIndex());
-        if (!l.isValid() || w == wireOfLine.end()) continue;
-        if (std::find(wireIds.begin(), wireIds.end(), w->second) == wireIds.end()) continue;
+        if (!l.isValid()) continue;
+        int wire = 0;
+        if (auto w = wireOfLine.find(l.getIndex()); w != wireOfLine.end()) {
+            if (std::find(wireIds.begin(), wireIds.end(), w->second) != wireIds.end()) wire = w->second;
+        } else {
+            for (int id : wireIds)
+                if (std::find(carried.begin(), carried.end(), id) == carried.end()) {
+                    wire = id;
+                    carried.push_back(id);
+                    break;
+                }
+        }
+        if (!wire) continue;
         moved[l.getStartPointHandle().getIndex()] = l.getLineStartPoint();
         moved[l.getEndPointHandle().getIndex()] = l.getLineEndPoint();
     }

@@ -20,6 +20,15 @@ int moFabRouteProperty_c::isFormBendSegment(const sgEntHandle* arc) const {
     return arc && isFormBend() ? 1 : 0;
 }
 
+void moFabRouteProperty_c::addArcToArcHandleToElbowsMap(const ArcToElbowsSpec& rec) {
+    for (ArcToElbowsSpec& r : m_arcsToElbows)
+        if (r.arc.getSketch() == rec.arc.getSketch() && r.arc.getIndex() == rec.arc.getIndex()) {
+            r = rec;
+            return;
+        }
+    m_arcsToElbows.push_back(rec);
+}
+
 void moFabRouteProperty_c::setRoutingComponentModel(const moModel_c* model) {
     m_routingComponent = model ? model->pathName() : CString();
 }

@@ -1,11 +1,18 @@
 #pragma once
 #include "routing/BendsAndElbowsSpec.h"
 #include "routing/moBaseRouteProperty.h"
+#include "sketch/sgArcHandle.h"
 
 #include <vector>
 
 class moModel_c;
 class sgEntHandle;
+
+// An arc of a segment that is to be given elbows: what it gets and the arc.
+struct ArcToElbowsSpec {
+    BendsAndElbowsSpec spec;
+    sgArcHandle arc;
+};
 
 // The route property of a piping or tubing segment, with what the elbow
 // step reads of it: its bends-and-elbows table, the routing
@@ -21,6 +28,10 @@ public:
     void setBendsAndElbowsSpec(int mode, const std::vector<BendsAndElbowsSpec>& entries);
     // The arc is a formed bend of this segment.
     int isFormBendSegment(const sgEntHandle* arc) const;
+    // Arcs recorded to be given elbows, one record per arc (a later record
+    // of the same arc takes the place of the earlier).
+    void addArcToArcHandleToElbowsMap(const ArcToElbowsSpec& rec);
+    const std::vector<ArcToElbowsSpec>& getArcToElbows() const { return m_arcsToElbows; }
     // The file of the model the segment's routing component was made from;
     // empty until set.
     const CString& getRoutingComponentModel() const { return m_routingComponent; }
@@ -40,4 +51,5 @@ private:
     CString m_routingComponent;
     int m_formedBendWarning = 0;
     double m_bendSetting = 0.0;
+    std::vector<ArcToElbowsSpec> m_arcsToElbows;
 };

@@ -28,6 +28,8 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
     if (moFabricatedRoute_c* r = routeOf(sketch)) {
         m_routeSketch = true;
         m_fittings = r->cloneFittings();
+        if (const sgPointHandle* cur = r->getCurrentRoutingPoint(); cur && cur->getSketch() == sketch)
+            m_routingPoint = cur->getIndex();
         if (moPropertySketchMap_c* map = r->getPropertySketchMap())
             m_junctions = new std::map<int, moJunction_c>(map->copyJunctions());
         if (rtmoRibbonCableMgrBase_c* mgr =
@@ -64,6 +66,8 @@ int skUndoObject::undo() {
     if (m_routeSketch)
         if (moFabricatedRoute_c* r = routeOf(m_snapshot->sketch())) {
             r->replaceFittings(m_fittings);
+            const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
+            r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (m_junctions && r->getPropertySketchMap()) r->getPropertySketchMap()->restoreJunctions(*m_junctions);
             if (rtmoRibbonCableMgrBase_c* mgr =
                     m_ribbon && r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)

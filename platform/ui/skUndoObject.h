@@ -13,8 +13,8 @@ class uiModelDoc_c;
 // The undo step of a change to a sketch: made before the change, it takes a
 // snapshot of the sketch; undoing puts the sketch back exactly as it was.
 // For a route sketch it also keeps copies of the route's fitting records,
-// which name points and lines of the sketch, and its junctions, and puts
-// them back with it.
+// which name points and lines of the sketch, its junctions and its current
+// routing point, and puts them back with it.
 class QMLAPI skUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(skUndoObject)
 public:
@@ -46,6 +46,9 @@ private:
     std::vector<moFabRouteFittingRef_c*> m_fittings;  // owned copies
     // The route's junctions as they were (a split makes one).
     std::map<int, moJunction_c>* m_junctions = nullptr;
+    // The route's current routing point as it was (-1: none); it names a
+    // sketch point, whose index a later point may take once undone.
+    int m_routingPoint = -1;
     // The frames of a ribbon route as they were.
     struct ribbonCopy_s;
     ribbonCopy_s* m_ribbon = nullptr;

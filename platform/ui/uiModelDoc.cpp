@@ -7,6 +7,7 @@
 #include "log/hostLog.h"
 #include "model/documentWriter.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -437,6 +438,9 @@ void uiAssemblyDoc_c::ElectricalDataUpdateNotify(int kind) {
 }
 
 int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
+    // The update rebuilds the model's configurations: none is left waiting.
+    if (moModel_c* m = getModel())
+        if (moConfigurationMgr_c* mgr = m->configurationMgr()) mgr->clearNeedsRebuildAll();
     hostLogLine("document configured " + toUtf8(GetTitle().str()));
     return 1;
 }

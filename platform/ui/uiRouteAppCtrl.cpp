@@ -17,6 +17,13 @@ uiRouteAppCtrl_c::~uiRouteAppCtrl_c() {
 
 void uiRouteAppCtrl_c::setActiveRoute(uiAssemblyDoc_c* route, int own) {
     if (route && own && std::find(m_owned.begin(), m_owned.end(), route) == m_owned.end()) m_owned.push_back(route);
+    // No route active any more: the route's sketch edit ends and the top
+    // assembly is edited again, while the route's document can still clean
+    // up its sketch helpers.
+    if (!route && m_doc && m_doc->getActiveRoute()) {
+        m_doc->endSketchEdit(0);
+        if (m_doc->hasValidEditTarget()) m_doc->setEditTargetModel(nullptr);
+    }
     m_active = route;
     if (m_doc) m_doc->setActiveRoute(route);
     std::string name = "none";

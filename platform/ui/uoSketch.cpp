@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moDisplayDim.h"
 #include "model/moModel.h"
@@ -17,7 +18,12 @@
 IMPLEMENT_DYNAMIC(uoSketch, CObject)
 
 uoSketch::uoSketch(uiModelDoc_c* doc, moComponent_c* editComp, sgSketch* sketch, int, int, int, int)
-    : m_doc(doc), m_editComp(editComp), m_sketch(sketch) {}
+    : m_doc(doc), m_editComp(editComp), m_sketch(sketch) {
+    // A chain of components is the caller's to free once the edit has
+    // started: the edit keeps its own copy.
+    if (editComp && editComp->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
+        m_editComp = m_ownChain = static_cast<moChainComponent_c*>(editComp)->copy();
+}
 
 namespace {
 uoSketch* g_pretendEditing = nullptr;
@@ -26,6 +32,7 @@ uoSketch* g_pretendEditing = nullptr;
 uoSketch::~uoSketch() {
     if (g_pretendEditing == this) g_pretendEditing = nullptr;
     m_dims.deleteAll();
+    delete m_ownChain;
 }
 
 uoSketch* uoSketch::getPretendEditingSketch() {

@@ -64,6 +64,7 @@ public:
 private:
     uiModelDoc_c* m_doc;
     moComponent_c* m_editComp;
+    moComponent_c* m_ownChain = nullptr;  // the copy of a chain the edit goes through
     sgSketch* m_sketch;
     suObList m_dims;
 };

@@ -12,13 +12,21 @@
 #include "resources/stringTable.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "sketch/sketchSupport.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -353,6 +361,48 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     expectNear(l.getLineStartPoint(), s, "flipped back", 1e-9);
 }
 
+// The first offset is measured from the reference axis picked last; with
+// none picked, from the clip's axis.
+TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
+    for (bool picked : {false, true}) {
+        SCOPED_TRACE(picked);
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        moCompRefAxis_c* clipAxis = clip();
+        moComponent_c* clipClamp = top()->getModel()->getComponents().back();
+        moCompRefAxis_c* other = clip();
+        moComponent_c* otherClamp = top()->getModel()->getComponents().back();
+        otherClamp->setTransform(mgXform_c::translation(mgVector_c(0.05, 0, 0)));
+        cmd->setClipAxisFromSelection(clipAxis);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        if (picked) {
+            // Picked for the first offset (the page's mark 1).
+            auto* item = new uoSelectedObj_c(uoSelType_datumAxis, other);
+            item->setMark(1);
+            top()->getSelectionMan()->submit(item, 1, 0);
+        }
+        cmd->setRouteLine(wire(0.003, 0, 0.002));
+        ASSERT_EQ(cmd->setDimensionValue(0.004), 1);
+        ASSERT_NE(cmd->getDimension(), nullptr);
+        const sgDimension_s* d = sketch()->getDisplayDim(cmd->getDimension()->getIndex());
+        ASSERT_TRUE(d && d->entCount == 2);
+        const std::vector<sgRefWrapper_s> from = d->ents[1].getRefWrappers();
+        ASSERT_EQ(from.size(), 1u);
+        EXPECT_EQ(from[0].component, static_cast<CObject*>(picked ? otherClamp : clipClamp));
+        // A new value leaves the dimension's drive state as it was, and the
+        // sketch's relations are checked: one that does not hold says so.
+        const int index = cmd->getDimension()->getIndex();
+        cmd->getDimension()->setDriveState(1);
+        sgLineHandle across(sketch(), line(point(0.1, 0, 0), point(0.2, 0, 0)));
+        sgLineHandle along = wire(0.03, 0, 0.002);
+        sketch()->addConstraint(sgConstraintParallel, &across, &along);
+        const int parallel = sketch()->relationCount() - 1;
+        ASSERT_EQ(cmd->setDimensionValue(0.005), 1);
+        EXPECT_EQ(cmd->getDimension()->getIndex(), index);
+        EXPECT_EQ(cmd->getDimension()->isDriving(), 0);
+        EXPECT_EQ(sketch()->getRelation(parallel)->state, 2);
+    }
+}
+
 TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
     cmd->setClipAxisFromSelection(clip());
     sgLineHandle l = wire(0.003, 0, 0.002), b1 = wire(0.006, 0.002, 0.002), b2 = wire(0.006, -0.002, 0.002);
@@ -411,6 +461,24 @@ TEST_F(clipCmd, ANewRouteLineCopyDeletesThePreviousAndResetForgetsTheClip) {
     EXPECT_TRUE(related().empty());
     EXPECT_EQ(cmd->isClipAxisKnown(), 0);
     EXPECT_EQ(cmd->getReferenceClipAxis(), nullptr);
+}
+
+// OK with no placement pending keeps the clip while the route line is there,
+// and starts the clip over when there is none or it went.
+TEST_F(clipCmd, OkWithoutAUsableRouteLineStartsTheClipOver) {
+    enum lineState_e { kept, none, deleted };
+    for (lineState_e state : {kept, none, deleted}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        cmd->setClipAxisFromSelection(clip());
+        sgLineHandle l = wire(0.001, 0, 0.002);
+        relate(l);
+        if (state == none) cmd->forgetRouteLine();
+        if (state == deleted) sketch()->deleteEntity(l);
+        cmd->onOk();
+        EXPECT_EQ(cmd->getReferenceClipAxis() != nullptr, state == kept);
+        EXPECT_EQ(related().size(), state == kept ? 1u : 0u);
+    }
 }
 
 }  // namespace
@@ -492,5 +560,86 @@ TEST_F(clipCmd, AGuidelineSplineIsJoinedToTheRouteLineEndAwayFromItsOldEnd) {
     cmd->getClipLineStartPoint(out, &sp, nullptr, 0);
     EXPECT_EQ(sp.getPoints().size(), before.size());
     EXPECT_EQ(sp.getEndPointHandle(), l.getEndPointHandle());
+}
+}  // namespace
+
+namespace {
+// A bundle of discrete wires routed flexibly through the clip: the wire data
+// is taken before the route and finished after it, the route line's ends as
+// routed are the recorded wire points, and packing puts the wire back there.
+class clipFlexBundle : public clipCmd {
+protected:
+    void SetUp() override {
+        clipCmd::SetUp();
+        top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+        // Two pins with stub lines, the bundle between their trunk ends.
+        const int pinA = point(0.06, 0, -0.16), a = point(0.06, 0, -0.12);
+        const int pinB = point(0.06, 0, 0.19), b = point(0.06, 0, 0.15);
+        lineProperty(line(pinA, a), 30, 0.002, 0.01);
+        lineProperty(line(b, pinB), 31, 0.002, 0.01);
+        made.reset(route()->getDiscreteWire()->createBundle(pt(a), pt(b), mgVector_c(0, 0, 1), mgVector_c(0, 0, 1),
+                                                            {{pinA, pinB}}));
+        ASSERT_TRUE(made);
+        bundle = sgSplineHandle(sketch(), made->spline);
+    }
+    void pickBundle(const mgPoint_c& at) {
+        auto* item = new uoSelSketchSegment_c(bundle);
+        item->setPickPoint(at);
+        top()->getSelectionMan()->submit(item, 1, 0);
+    }
+    // A sketch dump without the relations marked deleted.
+    static std::string live(const std::string& dump) {
+        std::istringstream in(dump);
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(" del 1 ") == std::string::npos) out += line + "\n";
+        return out;
+    }
+    std::unique_ptr<moDiscreteWire_c::bundle_s> made;
+    sgSplineHandle bundle;
+};
+
+TEST_F(clipFlexBundle, WirePointsAreRecordedAfterTheRouteAndPackingPutsTheWireBack) {
+    moCompRefAxis_c* axis = clip();
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, axis), 1, 0);
+    pickBundle(bundle.evaluate(0.5));
+    const int steps = top()->getUndoStack()->size();
+    ASSERT_EQ(cmd->generateFlexRoute(), 1);
+    EXPECT_TRUE(logged("discrete wire data prepared lines 1"));
+    EXPECT_TRUE(logged("discrete wire data finished wires 1"));
+    EXPECT_EQ(top()->getUndoStack()->size(), steps + 1);
+    // The route line on the clip's axis is the one wire through it; its two
+    // ends as routed are recorded.
+    const std::vector<sgLineHandle> through = related();
+    ASSERT_EQ(through.size(), 1u);
+    const sgLineHandle routeLine = through[0];
+    const std::map<int, mgPoint_c> recorded = cmd->getRememberedLineEnds();
+    ASSERT_EQ(recorded.size(), 2u);
+    expectNear(recorded.at(routeLine.getStartPointHandle().getIndex()), routeLine.getLineStartPoint(), "start");
+    expectNear(recorded.at(routeLine.getEndPointHandle().getIndex()), routeLine.getLineEndPoint(), "end");
+
+    // Packed, the wire goes back to where the route put it and the record
+    // is used up.
+    const mgPoint_c routed = routeLine.getLineStartPoint();
+    cmd->doPackagingofAllWiresRunningThrough(0);
+    expectNear(routeLine.getLineStartPoint(), routed, "restored", 1e-9);
+    EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
+    // Packed again, with the record used up, the one wire goes on the axis.
+    cmd->doPackagingofAllWiresRunningThrough(0);
+    EXPECT_NEAR(std::hypot(routeLine.getLineStartPoint().x(), routeLine.getLineStartPoint().y()), 0.0, 1e-9);
+}
+
+TEST_F(clipFlexBundle, ARouteThatFailsKeepsNoWirePointsAndTakesItsStepBack) {
+    // No clip axis selected: the bundle's ends do not resolve, nothing is
+    // routed and nothing recorded.
+    pickBundle(bundle.evaluate(0.5));
+    const std::string before = live(dumpSketch(*sketch()));
+    EXPECT_EQ(cmd->generateFlexRoute(), 0);
+    EXPECT_TRUE(logged("discrete bundle " + std::to_string(bundle.getIndex()) + " has no junction to split at"));
+    EXPECT_TRUE(logged("discrete wire data prepared lines 1"));
+    EXPECT_FALSE(logged("discrete wire data finished wires 1"));
+    EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
+    // The marks held on the wires' splines for the route are gone again.
+    EXPECT_EQ(live(dumpSketch(*sketch())), before);
 }
 }  // namespace

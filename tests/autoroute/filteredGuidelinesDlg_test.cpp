@@ -2,10 +2,14 @@
 // connections, refills and the selection kept across them.
 #include "afx/suObList.h"
 #include "app/uiEnvironment.h"
+#include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/uiPnIDFilteredGuidelinesDlg.h"
+#include "commandmap/commandMapFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/filteredGuideline.h"
 #include "support/hostFixture.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiCommandManager.h"
 
 #include <memory>
 
@@ -81,5 +85,42 @@ TEST_F(filteredDlgTest, OneDialogLaunchedAndClosed) {
     EXPECT_EQ(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
     EXPECT_TRUE(logged("dialog location saved 11287"));
     list.RemoveAll();
+}
+}  // namespace
+
+namespace {
+class filteredDlgOnPlant : public commandMapFixture {};
+
+// Another row picked while the auto-route page is up: the route being made
+// is abandoned and the page is told to start over; with another page up,
+// or none, only the guidelines are shown again.
+TEST_F(filteredDlgOnPlant, ARowPickStartsTheAutoRoutePageOver) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe1", moRoutePiping}});
+    editInPlace(doc, "Pipe1");
+    suObList list;
+    list.AddTail(new filteredGuideline);
+    static_cast<filteredGuideline*>(list.GetHead())->fromComponent = L"FL1";
+    list.AddTail(new filteredGuideline);
+    static_cast<filteredGuideline*>(list.GetTail())->fromComponent = L"FL2";
+    uiPnIDFilteredGuidelinesDlg dlg(list);
+    dlg.Create();
+
+    dlg.OnItemChanged(0);
+    EXPECT_TRUE(logged("command sent 58697"));
+    EXPECT_FALSE(logged("command sent 43924")) << "no auto-route page";
+
+    answerPage(6862, pageAnswer_s::stay);
+    dlgLoader_c page(6862, L"qmlroutingdve", doc, new dlgClosure_c);
+    auto* running = new rtuiARConversionCmd_c(doc, nullptr, nullptr, nullptr);
+    ASSERT_EQ(running->run(), 1);
+    log().clear();
+    dlg.OnItemChanged(1);
+    EXPECT_TRUE(inOrder({"command sent 58697", "command aborted rtuiARConversionCmd_c", "command sent 43924"}));
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    // Without a running command the page is still told.
+    log().clear();
+    dlg.OnItemChanged(0);
+    EXPECT_TRUE(logged("command sent 43924"));
+    list.deleteAll();
 }
 }  // namespace

@@ -789,6 +789,15 @@ TEST_F(guidelinesTest, ConvertModesFollowTypeAndCheckBox) {
     }
 }
 
+// Showing P&ID guidelines gives the route document the document that holds
+// the edited route as its parent.
+TEST_F(guidelinesTest, PnIDShowGivesTheRouteDocumentItsParent) {
+    open(moRoutePiping);
+    doc->setParentDoc(nullptr);
+    rats->showGuidelines();
+    EXPECT_EQ(doc->getParentDoc(), top());
+}
+
 TEST_F(guidelinesTest, PnIDConvertModes) {
     open(moRoutePiping);
     draw({{stub({0, 0, 0}, {1, 0, 0}), stub({1, 0.3, 0}, {-1, 0, 0})}});

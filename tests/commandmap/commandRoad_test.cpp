@@ -165,3 +165,50 @@ TEST_F(commandRoad, EveryAssemblyGetsItsCommandMap) {
 }
 
 }  // namespace
+
+namespace {
+// While a route operation is under way the guideline commands start no
+// auto-route command; afterwards they do.
+TEST_F(commandRoad, GuidelineCommandsWaitForARouteOperation) {
+    openPlant({{"Harness_1", moRouteElectrical}});
+    struct row_s {
+        unsigned command;  // show, display, delete
+        int operation;
+        bool started;
+    } rows[] = {
+        {58697, 1, false}, {58697, 0, true}, {54896, 1, false}, {54896, 0, true}, {58717, 1, false}, {58717, 0, true},
+    };
+    for (const row_s& r : rows) {
+        am_GetApp()->m_routeOperation = r.operation;
+        // The route is chosen on the select-route page: the answer waits for
+        // the first command that asks.
+        if (r.operation) answerPage(9683, pageAnswer_s::choose, 1);
+        log().clear();
+        post(r.command);
+        EXPECT_EQ(logged("command started rtuiARConversionCmd_c"), r.started)
+            << r.command << " with the flag " << r.operation << "\n"
+            << log().text();
+    }
+    am_GetApp()->m_routeOperation = 0;
+}
+
+// The guideline commands reach the route-extend page while it is up, and the
+// page runs them on its own auto-route command; its "discrete wires" box
+// sets the command's wire flag.
+TEST_F(commandRoad, TheAutoRoutePageRunsTheGuidelineCommandsWithItsWireBox) {
+    uiAssemblyDoc_c* doc = openPlant({{"Harness_1", moRouteElectrical}});
+    answerPage(9683, pageAnswer_s::choose, 1);
+    answerPage(7263, pageAnswer_s::action, 7346);
+    ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
+    pump();
+    ASSERT_NE(pageUp(doc), nullptr);
+    EXPECT_TRUE(logged("page 7263 discrete wires ticked")) << log().text();
+    EXPECT_EQ(pageUp(doc)->IsDlgButtonChecked(7346), 1);
+    uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
+    ASSERT_TRUE(cmd && cmd->IsKindOf(AfxFindRuntimeClass("rtuiARConversionCmd_c")));
+    // Nothing selected: the merge has no guidelines and answers 0.
+    post(37992);
+    EXPECT_TRUE(logged("page 7263 command 37992 answered 0")) << log().text();
+    ASSERT_NE(pageUp(doc), nullptr) << "the page stays up";
+}
+}  // namespace

@@ -493,6 +493,36 @@ TEST_F(e2eTest, ValveAndTeeRoutePipingComponentFile) {
     EXPECT_NE(golden.find("    BRANCH1-POINT"), std::string::npos);
 }
 
+// A valve refused where its run is too short and dropped where it fits: the
+// piping file holds one whole VALVE, a pipe on each side of it, and no pipe
+// end left free.
+TEST_F(e2eTest, ValveThatFitsHasPipesOnBothSides) {
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "inline-valve" / "valve-fit.script";
+    const fs::path out = m_tmp / "valve-fit";
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::ifstream f(out / script.stem() / "examples" / "flange-auto-route" / "plant" / "Route1.pcf", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    pcfCounts_s n = checkPcfGeometry(text);
+    EXPECT_EQ(n.elbows, 3);
+    EXPECT_EQ(n.pipes, 5);
+    EXPECT_EQ(n.freeEnds, 0);
+    // One VALVE record, with both its ends.
+    int valves = 0, valveEnds = 0;
+    bool inValve = false;
+    for (std::string l : linesOf(text)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l[0] != ' ') {
+            inValve = l == "VALVE";
+            valves += inValve ? 1 : 0;
+        } else if (inValve && l.rfind("    END-POINT ", 0) == 0) {
+            ++valveEnds;
+        }
+    }
+    EXPECT_EQ(valves, 1);
+    EXPECT_EQ(valveEnds, 2);
+}
+
 // The valve route grouped into two spools that meet at the valve: the file
 // written spool by spool, in route order, each with its identifier.
 TEST_F(e2eTest, PipeSpoolsPipingComponentFile) {
@@ -1461,13 +1491,30 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     expectInOrder(
         r.out, {"plain covering Sleeve on segment 1", "fixed-length covering Braid on segment 3", "configurations 1",
                 "configuration added Flat Route1 - Default", "component suppressed Flat Route1 in Default",
-                "component suppressed Flat Route1 Sketch in Default", "active route set none",
-                "view normal to flattened route, fitted", "flatten api answered 0", "configuration Default flags 0x0",
-                "configuration Flat Route1 - Default flags 0x20000 active", "configurations 2"});
+                "component suppressed Flat Route1 Sketch in Default", "sketch edit ended",
+                "edit target set C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                "active route set none", "view normal to flattened route, fitted", "flatten api answered 0",
+                "configuration Default flags 0x0", "configuration Flat Route1 - Default flags 0x20000 active",
+                "configurations 2"});
     const std::string line =
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
-    EXPECT_NE(r.out.find(line), std::string::npos) << lastLines(r.out, 20);
+    // With the route's edit ended, the flattened route is brought up to
+    // date after the call and after each rebuild without a refusal.
+    EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 3);
+    // Flattened, rebuilt, then saved, closed and opened, then rebuilt again:
+    // after the first rebuild the flattened model stays the same.
+    std::vector<std::string> digests;
+    for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
+        digests.push_back(r.out.substr(at + line.size(), 8));
+    ASSERT_EQ(digests.size(), 4u) << lastLines(r.out, 40);
+    EXPECT_EQ(digests[2], digests[1]);
+    EXPECT_EQ(digests[3], digests[1]);
+    expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm",
+                          "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                          "configuration Flat Route1 - Default flags 0x20000 active", "route rebuilt",
+                          "flattened route laid out again"});
 }
 
 // The harness commands in order: the bend at the picked corner, the splice

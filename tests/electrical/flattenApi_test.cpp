@@ -1,4 +1,5 @@
 #include "electrical/harnessFixture.h"
+#include "app/hostRouteHooks.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -8,6 +9,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uoSketch.h"
 
 class flattenApi : public harnessFixture {
 protected:
@@ -105,10 +107,18 @@ TEST_F(flattenApi, TheAssemblyShowsTheFlatSketchWithNoRouteEdited) {
     ASSERT_EQ(top()->attachRoutingUIMap(), 1);
     uiRouteFab_c doc(route(), top());
     top()->getActiveRouteApp()->setActiveRoute(&doc, 0);
+    // The route edited as the user left it: its sketch open in the route sub-assembly.
+    top()->setEditTargetModel(routeAssembly());
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
     top()->activeBrepView()->setOrientation(mgXform_c::rotation(mgVector_c(1, 0, 0), 0.7));
     log().clear();
     ASSERT_EQ(flatten(doc), 0);
     EXPECT_TRUE(top()->getActiveRoute() == nullptr);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+    EXPECT_FALSE(top()->hasValidEditTarget());
+    // The flattened route brought up to date afterwards edits it without refusal.
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    EXPECT_EQ(logCount("message box 10146"), 0);
     EXPECT_TRUE(top()->activeBrepView()->getOrientation().isIdentity(1e-12)) << "the view looks down on the XY plane";
     EXPECT_EQ(logCount("document configured"), 1);
     EXPECT_EQ(logCount("feature tree rebuilt"), 1);

@@ -126,3 +126,32 @@ TEST_F(inlineFixture, LibraryInLineFittingsCarryTheirKindAndIsogenProperties) {
         if (p.cpoints == 0) { EXPECT_EQ(m->getRefAxes().size(), 1u); }
     }
 }
+
+// The page library gives a dropped valve another configuration: the
+// component takes it, so the saved assembly names it. A configuration the
+// part lacks still answers 1 and changes nothing.
+TEST_F(inlineFixture, ReplacedFittingTakesTheConfigurationOnItsComponent) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    writeFile(L"C:\\plant\\valve schedules.qmlprt", R"({"type":"part","title":"Gate valve NPS 2 class 150 BW",
+        "connectionPoints":[
+          {"name":"CPoint1","position":[0,0,-0.108],"direction":[0,0,-1],"diameter":0.0603,"routeType":2},
+          {"name":"CPoint2","position":[0,0,0.108],"direction":[0,0,1],"diameter":0.0603,"routeType":2}],
+        "routePoints":[{"name":"RoutePoint1","position":[0,0,0]}],
+        "customProperties":{"RouteComponentType":"Valve","Face To Face":"0.216"},
+        "configurations":[{"name":"Sch 40","customProperties":{"Wall Thickness":"0.00391"}},
+                          {"name":"Sch 80","customProperties":{"Wall Thickness":"0.00554"}}],
+        "activeConfiguration":"Sch 40"})");
+    ASSERT_EQ(drop("V1", L"C:\\plant\\valve schedules.qmlprt", 0.5, 0, 0), 1) << lastWhy;
+    moComponent_c* v = comp("V1");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(fittingCount(), 1);
+    struct {
+        const wchar_t* asked;
+        const wchar_t* kept;
+    } cases[] = {{L"Sch 80", L"Sch 80"}, {L"Sch 160", L"Sch 80"}, {L"Sch 40", L"Sch 40"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(doc->replaceFitting(fitting(), CString(c.asked), v->getModel(0), nullptr, 0), 1);
+        EXPECT_EQ(v->getReferencedConfiguration(), CString(c.kept)) << toUtf8(c.asked);
+    }
+}

@@ -4,7 +4,11 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,7 +29,7 @@ TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
     openRoute();
     const int a = point(0, 0, 0), b = point(1, 0, 0), free = point(0, 1, 0);
     line(a, b);
-    line(b, point(1, 1, 0));
+    line(b, point(2, 0, 0));
     const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
     ASSERT_EQ(drop("V1", valve, 1, 0, 0), 1) << lastWhy;
     writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0.1],)"
@@ -65,6 +69,60 @@ TEST_F(inlineFixture, RefusedDropsShowTheirMessageAndChangeNothing) {
         EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
         EXPECT_EQ(fittingCount(), fittings) << c.what;
         EXPECT_FALSE(route->getSuppressPMapUpdate()) << c.what;
+    }
+}
+
+// A valve (178 mm face to face) dropped where a run is too short to hold
+// it is refused naming the part, and the host's drop leaves the sketch, the
+// assembly and the undo list as they were; where the run holds it, both its
+// connection points lie on the route.
+TEST_F(inlineFixture, ValveLongerThanItsLegIsRefused) {
+    openRoute();
+    // A leg of 147.6 mm between two bends' worth of corners, and a leg of
+    // 47.6 mm.
+    const int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1, 0.1476, 0), p3 = point(2, 0.1476, 0),
+              p4 = point(2, 0.1476, 0.0476), p5 = point(3, 0.1476, 0.0476);
+    line(p0, p1);
+    line(p1, p2);
+    line(p2, p3);
+    line(p3, p4);
+    line(p4, p5);
+    const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
+    const struct {
+        const char* what;
+        mgPoint_c at;
+        bool taken;
+    } cases[] = {
+        {"mid-way on the 147.6 mm leg", mgPoint_c(1, 0.0738, 0), false},
+        {"24 mm before a corner", mgPoint_c(0.976, 0, 0), false},
+        {"on the 47.6 mm leg", mgPoint_c(2, 0.1476, 0.0238), false},
+        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        const std::string before = sketchText();
+        const size_t comps = routeAsm->getComponents().size();
+        const int steps = top->getUndoStack()->size();
+        log().clear();
+        EXPECT_EQ(drop("V1", valve, c.at.x(), c.at.y(), c.at.z()), c.taken ? 1 : 0) << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(log().count("message box 12654 style 0x30 answered 1: The fitting gate valve NPS 2 class 150 "
+                                  "RF is too long for the route here"),
+                      1)
+                << c.what;
+            EXPECT_EQ(sketchText(), before) << c.what;
+            EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
+            EXPECT_EQ(top->getUndoStack()->size(), steps) << c.what;
+            continue;
+        }
+        moComponent_c* v = comp("V1");
+        ASSERT_NE(v, nullptr);
+        for (moConnectionPoint_c* cp : v->getModel(0)->getConnectionPoints()) {
+            const mgPoint_c p = v->getTransform().transform(cp->getPoint());
+            bool on = false;
+            for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
+                on = on || sgSegmentHandle(l).isPointOnEnt(p);
+            EXPECT_TRUE(on) << c.what << ": " << toUtf8(cp->getName().str());
+        }
     }
 }
 
@@ -210,7 +268,7 @@ TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
 
     // Two: no way to tell, the drop is refused and nothing changes.
     clearFittings();
-    sketch->addLine(P, point(0, -1, 1), 1);
+    const int c2 = sketch->addLine(P, point(0, -1, 1), 1);
     const std::string before = sketchText();
     const size_t comps = routeAsm->getComponents().size();
     EXPECT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A2"), at, mgXform_c(), &ref), -1);
@@ -218,6 +276,23 @@ TEST_F(inlineFixture, AlignmentPartNeedsOneConstructionLineAtThePoint) {
     EXPECT_EQ(sketchText(), before);
     EXPECT_EQ(routeAsm->getComponents().size(), comps);
     EXPECT_EQ(fittingCount(), 0);
+
+    // The person's selected centre line through the point tells them apart;
+    // two selected are as ambiguous as none.
+    sgEntHandle first(sketch, c1, sgEntHandle::typeLine), second(sketch, c2, sgEntHandle::typeLine);
+    uiSelectionMan_c* selection = top->getSelectionMan();
+    selection->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &second), 0, 0);
+    ASSERT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A3"), at, mgXform_c(), &ref), 0);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getAlignmentLine().getIndex(), c2);
+
+    clearFittings();
+    selection->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &first), 1, 0);
+    log().clear();
+    EXPECT_EQ(doc->dropInLineFitting(part.get(), nullptr, CString(L"A4"), at, mgXform_c(), &ref), -1);
+    EXPECT_EQ(logCount("message box 15612 style 0x30"), 1);
+    EXPECT_EQ(fittingCount(), 0);
+    selection->clear(1, 1, 1, 0, 0, 1);
 }
 
 TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {
@@ -231,4 +306,49 @@ TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {
     EXPECT_EQ(toUtf8(name.str()), "unchanged");
     EXPECT_EQ(doc->findInLineFittingAtPoint(&runLine, &name), 0);
     EXPECT_EQ(toUtf8(name.str()), "gate valve NPS 2 class 150 RF");
+}
+
+// An eccentric reducer's small end lies off its large end's axis by half
+// the difference of their diameters (14.3 mm for NPS 3 x 2): it still fits
+// a run that holds its length, and is refused where an end falls past the
+// run's end.
+TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
+    openRoute();
+    const int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1, 1, 0);
+    line(p0, p1);
+    line(p1, p2);
+    const std::wstring reducer = libraryPart("reducers/eccentric reducer NPS 3 x 2 BW.qmlprt");
+    const struct {
+        const char* what;
+        mgPoint_c at;
+        bool taken;
+    } cases[] = {
+        {"20 mm before a corner", mgPoint_c(0.98, 0, 0), false},
+        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        const std::string before = sketchText();
+        const size_t comps = routeAsm->getComponents().size();
+        log().clear();
+        EXPECT_EQ(drop("R1", reducer, c.at.x(), c.at.y(), c.at.z()), c.taken ? 1 : 0) << c.what << ": " << lastWhy;
+        if (!c.taken) {
+            EXPECT_EQ(log().count("message box 12654 style 0x30"), 1) << c.what;
+            EXPECT_EQ(sketchText(), before) << c.what;
+            EXPECT_EQ(routeAsm->getComponents().size(), comps) << c.what;
+            continue;
+        }
+        moComponent_c* r = comp("R1");
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(log().count("message box 12654"), 0) << c.what;
+        // Both ends stand within the run's length, the small one 14.3 mm
+        // off the line.
+        double off = 0;
+        for (moConnectionPoint_c* cp : r->getModel(0)->getConnectionPoints()) {
+            const mgPoint_c p = r->getTransform().transform(cp->getPoint());
+            EXPECT_GT(p.x(), 0.0) << c.what;
+            EXPECT_LT(p.x(), 1.0) << c.what;
+            off = std::max(off, std::hypot(p.y(), p.z()));
+        }
+        EXPECT_NEAR(off, 0.0143, 1e-6) << c.what;
+    }
 }

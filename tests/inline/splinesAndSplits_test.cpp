@@ -2,10 +2,13 @@
 // axis dropped on route lines.
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "inline/inlineFixture.h"
+#include "model/documentWriter.h"
+#include "resources/stringTable.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 
 #include <cmath>
 
@@ -112,6 +115,32 @@ TEST_F(inlineFixture, SplitFittingOnAPointOfTwoLinesKeepsEveryPiece) {
     EXPECT_EQ(meeting, 4);
 }
 
+// A drop point tied to a line it does not lie on: the split finds no point
+// at the drop position. The drop is refused and nothing is changed.
+TEST_F(inlineFixture, SplitWithoutAPointAtTheSplitPositionIsRefused) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    const int dropPoint = point(0.5, 0.2, 0);
+    sgPointHandle P(sketch, dropPoint);
+    sgLineHandle la(sketch, a);
+    sketch->addConstraint(sgConstraintCoincident, &P, &la);
+    const std::string before = sketchText();
+    const size_t components = routeAsm->getComponents().size();
+    const int undoSteps = top->getUndoStack()->size();
+    std::unique_ptr<moModel_c> plate = partModel(libraryPart("inline/orifice plate NPS 2 class 150.qmlprt"));
+    moReference_c* ref = nullptr;
+    mgXform_c at;
+    at.setTranslation(mgVector_c(0.5, 0.2, 0));
+    EXPECT_EQ(doc->dropInLineFitting(plate.get(), nullptr, CString(L"OP1"), P, at, &ref), 23373);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(fittingCount(), 0);
+    EXPECT_EQ(routeAsm->getComponents().size(), components);
+    EXPECT_EQ(top->getUndoStack()->size(), undoSteps);
+    EXPECT_EQ(logCount("page opened 52600 qmlroutingdve"), 0);
+    EXPECT_TRUE(logged("message box 23373 style 0x30 answered 1: " + toUtf8(ut_LoadString(23373).str())));
+}
+
 TEST_F(inlineFixture, MatedFittingNeedsItsFirstArgumentAndAComponent) {
     openRoute();
     writeFile(L"C:\\plant\\clamp.qmlprt", R"({"type":"part"})");
@@ -155,4 +184,43 @@ TEST_F(inlineFixture, TeeWhereASplineRunAndBranchMeetTiesRunLinesCollinearAndBra
     EXPECT_TRUE(relationBetween(sgConstraintCollinear, run[0], run[1]));
     EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[0], branch));
     EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[1], branch));
+}
+
+// Saved and opened again, a split fitting still splits the route at its
+// point and a middle fitting still sits in its segment's middle: read back
+// as plain fittings they lost the segments they sit on.
+TEST_F(inlineFixture, SplitAndMiddleFittingsAreTheSameKindsWhenReopened) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    writeFile(L"C:\\plant\\band.qmlprt",
+              R"({"type":"part","referenceAxes":[{"name":"Axis1","start":[0,0,0],"end":[0,0,0.01]}]})");
+    ASSERT_EQ(drop("OP1", libraryPart("inline/orifice plate NPS 2 class 150.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    ASSERT_EQ(drop("B1", L"C:\\plant\\band.qmlprt", 0.25, 0, 0), 1) << lastWhy;
+    ASSERT_EQ(fittingCount(), 2);
+
+    docData_s saved;
+    saved.type = 2;
+    saved.model = routeAsm;
+    std::string why;
+    ASSERT_TRUE(saveDocumentFile(L"C:\\plant\\Route1 copy.qmlasm", saved, &why)) << why;
+    docData_s read;
+    ASSERT_TRUE(loadDocumentFile(L"C:\\plant\\Route1 copy.qmlasm", &read, &why)) << why;
+    std::unique_ptr<moModel_c> again(read.model);
+    ASSERT_TRUE(isRouteAssembly(again.get()));
+    moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(again.get())->getRoute();
+    ASSERT_EQ(r->getSkConArray().GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* was = fitting(i);
+        auto* now = static_cast<moFabRouteInLineFittingRef_c*>(r->getSkConArray().GetAt(i));
+        const std::string name = toUtf8(was->getComponent()->name().str());
+        EXPECT_EQ(toUtf8(now->getComponent()->name().str()), name);
+        EXPECT_EQ(now->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c)),
+                  was->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c)))
+            << name;
+        ASSERT_TRUE(now->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c))) << name;
+        EXPECT_EQ(static_cast<moFabRouteInLineSplitFittingRef_c*>(now)->getSegments(),
+                  static_cast<moFabRouteInLineSplitFittingRef_c*>(was)->getSegments())
+            << name;
+        EXPECT_EQ(now->getHandle()->getIndex(), was->getHandle()->getIndex()) << name;
+    }
 }

@@ -201,3 +201,20 @@ TEST(libraryParts, FlangeRulesListItsSizesPerConfiguration) {
     EXPECT_NEAR(flange->getConnectionPoints()[0]->getDiameter(), 0.0603, 1e-12);
     EXPECT_NEAR(flange->getConnectionPoints()[0]->getPoint().z(), 0.062, 1e-12);
 }
+
+// The NPS 2 welding-end gate valve comes in classes 150 and 300, which share
+// the long-pattern face to face of ASME B16.10 (8.5 in): one part, two
+// configurations.
+TEST(libraryParts, WeldingEndGateValveHasBothClassesAtOneFaceToFace) {
+    std::unique_ptr<moModel_c> v = readPart("valves/gate valve NPS 2 BW.qmlprt");
+    ASSERT_TRUE(v);
+    const auto& cps = v->getConnectionPoints();
+    ASSERT_EQ(cps.size(), 2u);
+    EXPECT_NEAR(distance(cps[0]->getPoint(), cps[1]->getPoint()), 8.5 * kIn, 0.5e-3);
+    for (moConnectionPoint_c* cp : cps) EXPECT_NEAR(cp->getDiameter(), 0.0603, 1e-9);
+    moConfigurationMgr_c* configs = v->configurationMgr();
+    ASSERT_EQ(configs->count(), 2);
+    EXPECT_EQ(property(*v, L"Pressure Class", L"Class 150"), "150");
+    EXPECT_EQ(property(*v, L"Pressure Class", L"Class 300"), "300");
+    EXPECT_EQ(configs->getActiveName(), CString(L"Class 150"));
+}

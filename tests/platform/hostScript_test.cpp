@@ -142,7 +142,7 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-op",
          "line 1: route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
          "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, "
-         "cpoints, fixed-length, callouts or handle-error"},
+         "cpoints, fixed-length, callouts, handle-error, replace-fitting or fittings"},
         {"route-op handle-error", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op handle-error 0", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op split now", "line 1: route-op split takes nothing more"},
@@ -211,6 +211,12 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"page-up name", "line 1: page-up name needs a text"},
         {"page-down now", "line 1: unexpected text after page-down"},
         {"rename-component V1", "line 1: rename-component needs a name and a new name"},
+        {"rename-component \"V 1\" \"V 2", "line 1: unpaired quote"},
+        {"select-add \"90 degree long radius elbow", "line 1: unpaired quote"},
+        {"route-op replace-fitting V1",
+         "line 1: route-op replace-fitting needs NAME CONFIG and maybe a driving state 0 or 1"},
+        {"route-op replace-fitting V1 \"Sch 80\" 2",
+         "line 1: route-op replace-fitting needs NAME CONFIG and maybe a driving state 0 or 1"},
         {"configuration", "line 1: configuration needs a name"},
         {"routing-options now", "line 1: routing-options takes nothing or help"},
         {"search-rules x C:\\parts", "line 1: search-rules needs a kind number"},
@@ -306,6 +312,33 @@ TEST(hostScriptReader, ReadsEveryVerb) {
     EXPECT_TRUE(s.steps().empty());
 }
 
+// A word in double quotes holds blanks, in any line that reads words; the
+// quotes are not part of it.
+TEST(hostScriptReader, QuotedWordsHoldBlanks) {
+    struct {
+        const char* line;
+        std::string name, text;
+    } cases[] = {
+        {"select-add \"90 degree long radius elbow NPS 2 BW-1\"", "90 degree long radius elbow NPS 2 BW-1",
+         "select-add"},
+        {"rename-component \"Flange B\" \"Flange C\"", "rename-component", "Flange B\nFlange C"},
+        {"rename-component FlangeB FlangeC", "rename-component", "FlangeB\nFlangeC"},
+        {"route-op replace-fitting \"Gate valve-1\" \"Sch 80\" 0", "route-op replace-fitting", "Gate valve-1\nSch 80"},
+    };
+    for (const auto& c : cases) {
+        hostScript_c s;
+        std::string err;
+        ASSERT_EQ(s.read(c.line, &err), 1) << c.line << ": " << err;
+        ASSERT_EQ(s.steps().size(), 1u);
+        EXPECT_EQ(s.steps()[0].name, c.name) << c.line;
+        EXPECT_EQ(s.steps()[0].text, c.text) << c.line;
+    }
+    // The other readers split quoted words the same way.
+    hostScript_c s;
+    std::string err;
+    ASSERT_EQ(s.read("select-route-component \"Route 1\"\nselect \"Flange A\" \"Flange B\"", &err), 1) << err;
+}
+
 class hostScriptPlayer : public hostFixture {
 protected:
     // Reads and plays; answers "" when every step passed, else the error.
@@ -378,6 +411,19 @@ TEST_F(hostScriptPlayer, DocumentSteps) {
 
     EXPECT_EQ(play("close\n"), "line 1: no active document to close");
     EXPECT_EQ(play("activate C:\\plant\\tank.qmlprt\n"), "line 1: document not open C:\\plant\\tank.qmlprt");
+}
+
+// The renamed component takes the new name, quoted when it holds blanks.
+TEST_F(hostScriptPlayer, RenameComponentTakesTheNewName) {
+    writePart(L"C:\\plant\\flange.qmlprt");
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"FlangeB", "flange.qmlprt"}});
+    EXPECT_EQ(play("open C:\\plant\\top.qmlasm\n"
+                   "rename-component FlangeB \"Flange C\"\n"
+                   "expect-log component renamed FlangeB to Flange C\n"
+                   "rename-component flangeb Other\n"),
+              "line 4: no component flangeb to rename");
+    ASSERT_NE(am_GetApp()->activeRecipeDoc(), nullptr);
+    EXPECT_NE(am_GetApp()->activeRecipeDoc()->getModel()->findComponentByName(CString(L"Flange C")), nullptr);
 }
 
 TEST_F(hostScriptPlayer, SaveAndRebuildNeedSomethingToWorkOn) {

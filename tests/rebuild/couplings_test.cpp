@@ -1,14 +1,17 @@
 // Couplings where a pipe run passes its stock length.
+#include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "rebuild/rebuildFixture.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -18,6 +21,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiDocTemplate.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -107,15 +111,26 @@ TEST_F(couplingsTest, ARunPastItsStockLengthIsBrokenByCouplingsOnceAndForAll) {
     EXPECT_TRUE(route()->getStockLengthPoints().empty());
 }
 
-TEST_F(couplingsTest, NoCouplingPartMeansNoStockLengthPoint) {
+// A coupling part that is not there: the first break is marked, the line
+// gets no coupling and the rebuild names the part it looked for; nothing of
+// the route is lost, and the next rebuild marks the same break again.
+TEST_F(couplingsTest, AMissingCouplingPartKeepsTheBreakAndNamesThePart) {
     props()->setUsesStockLength(1);
     props()->setCouplingPartFileName(L"piping\\no such folder\\coupling NPS 2.qmlprt");
     polyline({{0, 0, 0}, {15, 0, 0}});
-    int points = sketch()->count(0);
-    rebuild();
-    EXPECT_TRUE(couplings().empty());
-    EXPECT_TRUE(route()->getStockLengthPoints().empty());
-    EXPECT_EQ(sketch()->count(0), points);
+    const std::string box =
+        "message box 13769 style 0x30 answered 1: " +
+        toUtf8(ut_FormatString1(13769, L"C:\\library\\piping\\no such folder\\coupling NPS 2.qmlprt").str());
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        rebuild();
+        EXPECT_TRUE(couplings().empty());
+        ASSERT_EQ(route()->getStockLengthPoints().size(), 1u);
+        EXPECT_NEAR((route()->getStockLengthPoints().front()->getPoint() - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
+        EXPECT_EQ(logCount(box), pass);
+        ASSERT_EQ(route()->getPipes().size(), 1u);
+        EXPECT_NEAR(route()->getPipes().front()->getLength(), 15, 1e-9);
+    }
 }
 
 TEST_F(couplingsTest, ARunShorterThanStockLengthAndCouplingGetsNone) {
@@ -270,13 +285,15 @@ TEST_F(couplingsTest, TheCouplingPartComesFromTheRoutesProperty) {
         const wchar_t* part;
         size_t couplings;
         const wchar_t* component;
+        size_t points;  // a missing part marks its first break only
     };
     for (const case_s& k : {
-             case_s{"a name in the library", L"piping\\test couplings\\coupling NPS 2.qmlprt", 2, L"coupling NPS 2"},
+             case_s{"a name in the library", L"piping\\test couplings\\coupling NPS 2.qmlprt", 2, L"coupling NPS 2", 2},
              case_s{"a full path", L"C:\\library\\piping\\couplings\\socket weld coupling NPS 2 class 3000.qmlprt", 2,
-                    L"socket weld coupling NPS 2"},
-             case_s{"none", L"", 0, L"coupling"},
-             case_s{"a part that is not there", L"piping\\couplings\\coupling NPS 2 class 9000.qmlprt", 0, L"coupling"},
+                    L"socket weld coupling NPS 2", 2},
+             case_s{"none", L"", 0, L"coupling", 0},
+             case_s{"a part that is not there", L"piping\\couplings\\coupling NPS 2 class 9000.qmlprt", 0, L"coupling",
+                    1},
          }) {
         SCOPED_TRACE(k.name);
         TearDown();
@@ -287,7 +304,7 @@ TEST_F(couplingsTest, TheCouplingPartComesFromTheRoutesProperty) {
         props()->setUsesStockLength(1);
         polyline({{0, 0, 0}, {15, 0, 0}});
         rebuild();
-        EXPECT_EQ(route()->getStockLengthPoints().size(), k.couplings);
+        EXPECT_EQ(route()->getStockLengthPoints().size(), k.points);
         EXPECT_EQ(components(k.component).size(), k.couplings);
     }
 }
@@ -325,4 +342,58 @@ TEST_F(couplingsTest, CouplingsAreFiledInTheLinesSpool) {
     rebuild();
     EXPECT_EQ(logCount("spool folder Spool-1 updated"), updates);
     for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
+}
+
+// Spool names differ by case: a coupling is moved only into the spool folder
+// of exactly its line's spool name, and one already there stays put.
+TEST_F(couplingsTest, ACouplingGoesIntoTheSpoolOfItsLinesExactName) {
+    top()->getModel()->addFeatureFolder(new moRoutingSpoolFolder_c(CString(L"Spool-1")));
+    top()->getModel()->addFeatureFolder(new moRoutingSpoolFolder_c(CString(L"SPOOL-1")));
+    props()->setUsesStockLength(1);
+    props()->setSpoolName(L"SPOOL-1");
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    auto filedIn = [&](const char* name) {
+        int n = 0;
+        for (moFtrFolder_c* f : top()->getModel()->getFeatureFolders())
+            if (toUtf8(f->getName().str()) == name)
+                for (moComponent_c* c : couplings())
+                    n += std::count(f->getIncludedComponents().begin(), f->getIncludedComponents().end(), c) ? 1 : 0;
+        return n;
+    };
+    for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "SPOOL-1");
+    EXPECT_EQ(filedIn("SPOOL-1"), 2);
+    props()->setSpoolName(L"Spool-1");
+    rebuild();
+    for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
+    EXPECT_EQ(filedIn("Spool-1"), 2);
+    EXPECT_EQ(filedIn("SPOOL-1"), 0);
+    // A spool name with no folder of its own leaves the couplings where they are.
+    props()->setSpoolName(L"spool-1");
+    rebuild();
+    for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
+}
+
+// A coupling kept at its break that is lightweight is resolved in full by the
+// top assembly, not replaced; the part template's insertion switches are
+// given back as they were after the couplings went in.
+TEST_F(couplingsTest, AKeptLightweightCouplingIsResolvedAndTheTemplateSwitchesAreGivenBack) {
+    uiDocTemplate_c* parts = am_GetApp()->partDocTemplate();
+    parts->setSwitch(0, 1);
+    parts->setSwitch(1, 0);
+    props()->setUsesStockLength(1);
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    EXPECT_EQ(parts->getSwitch(0), 1);
+    EXPECT_EQ(parts->getSwitch(1), 0);
+    moComponent_c* c = couplings()[0];
+    c->setLightWeight(1);
+    log().clear();
+    rebuild();
+    EXPECT_EQ(c->isLightWeightComponent(1), 0);
+    EXPECT_TRUE(logged("components resolved 1"));
+    EXPECT_EQ(logCount("component added"), 0);
 }

@@ -446,3 +446,20 @@ TEST_F(custElbowTest, TheSegmentsBendsAndElbowsTableAnswersWithoutADialog) {
     EXPECT_EQ(elbows()[0]->getModel(0)->getCurrentConfiguration(), CString(L"SR"));
     EXPECT_NEAR(sgArcHandle(arc).getRadius(), 0.0508, 1e-9);
 }
+
+// The elbow step lights an arc with colour 3 and later gives it back the
+// colour it answered; any other colour is answered as it is.
+TEST_F(custElbowTest, HighlightArcAnswersTheColourToGiveBack) {
+    sgArcHandle arc = bend(90, 0.1);
+    arc.setColor(5);
+    const struct {
+        int colour, answer;
+    } steps[] = {{3, 5}, {5, 5}, {7, 7}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(doc()->highlightArc(&arc, nullptr, s.colour), s.answer) << s.colour;
+        EXPECT_EQ(arc.getColor(), s.colour);
+    }
+    EXPECT_EQ(logCount("arc " + std::to_string(arc.getIndex()) + " drawn lit; views updated"), 1);
+    const sgEntHandle none;
+    EXPECT_EQ(doc()->highlightArc(&none, nullptr, 3), 3);
+}

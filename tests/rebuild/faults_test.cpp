@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
@@ -14,6 +15,8 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -21,6 +24,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -68,6 +72,98 @@ TEST_F(faultsTest, DeleteFittingsKeepsSharedComponentsFreesEveryListedReferenceA
     EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 0);
 }
 
+// One fitting deleted from outside: its component and its reference go.
+TEST_F(faultsTest, DeletingOneFittingTakesItsComponentAndItsReference) {
+    moFabRouteFittingRef_c* f = fitting(part(L"Valve"));
+    EXPECT_EQ(doc()->delFitting(f), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(L"Valve"), nullptr);
+    EXPECT_EQ(route()->getSkConArray().GetSize(), 0);
+}
+
+// Deleting the pipes of a rebuilt run: their components and references go,
+// the lines lose their pipes in the pipe map, the list is emptied, and the
+// pending configuration update is answered as cleared.
+TEST_F(faultsTest, DeletingPipesTakesTheirComponentsAndFreesTheLines) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 2u);
+    moPipeSketchMap_c map(route());
+    std::vector<std::wstring> names;
+    suObList list;
+    for (moFabRoutePipeRef_c* p : route()->getPipes()) {
+        names.push_back(p->getComponent()->name().str());
+        map.registerPipe(p->getLineHandle());
+        list.AddTail(p);
+    }
+    int pending = 1, changed = 0;
+    EXPECT_EQ(doc()->deletePipes(&list, &map, &pending, &changed, 0), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(route()->getPipes().empty());
+    for (const std::wstring& n : names) EXPECT_EQ(routeAssembly()->findComponentByName(CString(n)), nullptr);
+    for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+        EXPECT_EQ(map.isPipeRegistered(&l), 0);
+}
+
+// A deletion that rebuilds the top document at once: its configurations
+// are rebuilt (none left waiting), its feature tree is built again without
+// the deleted part's folder entry, both flags are cleared, and a route that
+// was updating before is not left suspended.
+TEST_F(faultsTest, DeletingWithRebuildNowRebuildsTheTopDocument) {
+    moComponent_c* alone = part(L"Alone");
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    ASSERT_TRUE(configs);
+    configs->setNeedsRebuildAll(top()->getModel(), 1, 0, 0);
+    route()->suspendUpdate(0, 0);
+    suObList list;
+    list.AddTail(fitting(alone));
+    int pending = 1, changed = 0;
+    const int trees = logCount("feature tree rebuilt");
+    EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 1), 1);
+    EXPECT_EQ(configs->needsRebuildAll(), 0);
+    EXPECT_EQ(logCount("feature tree rebuilt"), trees + 1);
+    EXPECT_FALSE(uiBrowserMgr_c::treeOf(top()).empty());
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(route()->updateSuspendKind(), 0);
+    // Inside a rebuild (parts being added) the suspension is kept.
+    route()->suspendUpdate(4, 0);
+    list.AddTail(fitting(part(L"Other")));
+    EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 1), 1);
+    EXPECT_EQ(route()->updateSuspendKind(), 4);
+}
+
+// A shared tube part stays while it keeps a body: its document stays in the
+// caller's list of documents to save; the deletion that empties it takes the
+// document off the list and marks it not to be saved.
+TEST_F(faultsTest, ASharedTubePartsDocumentLeavesTheListWithItsLastBody) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    moComponent_c* shared = part(L"Shared");
+    uiAssemblyDoc_c sharedDoc;
+    sharedDoc.SetPathName(shared->file());
+    std::vector<moFabRouteTubeRef_c*> bodies;
+    for (int left : {2, 1}) {
+        auto* t = new moFabRouteTubeRef_c(route(), shared);
+        t->setMultiBody(1);
+        t->setBodyCount(left);  // the part's bodies before this one goes
+        t->addTubeSegment(sketch()->lineBegin());
+        route()->addTube(t);
+        bodies.push_back(t);
+    }
+    suObList docs;
+    docs.AddTail(&sharedDoc);
+    int pending = 1;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        suObList list;
+        list.AddTail(bodies[i]);
+        EXPECT_EQ(doc()->deleteTubesAndCoverings(&list, nullptr, &pending, &docs, 0), 1);
+        const bool last = i == 1;
+        EXPECT_EQ(routeAssembly()->findComponentByName(L"Shared") == nullptr, last);
+        EXPECT_EQ(docs.GetCount(), last ? 0 : 1);
+        EXPECT_EQ(sharedDoc.getSaveOption(), last ? uiBaseDoc_c::kSaveOptionDrop : 0);
+    }
+}
+
 // The tube's part document is not saved again once its component went.
 TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
     writeFile(L"C:\\plant\\Tube.qmlprt", R"({"type":"part"})");
@@ -85,6 +181,35 @@ TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
     EXPECT_TRUE(route()->getTubes().empty());
     EXPECT_EQ(routeAssembly()->findComponentByName(L"Tube"), nullptr);
     EXPECT_EQ(tubeDoc->getSaveOption(), uiBaseDoc_c::kSaveOptionDrop);
+}
+
+// A tube over arcs of a piping segment whose arcs are neither elbows nor
+// formed bends: each arc is recorded once in the segment's property to be
+// given elbows and the tube stays; with formed bends nothing is recorded;
+// once an arc is an elbow the tube goes.
+TEST_F(faultsTest, ArcsOfATubeThatAreNoElbowsYetAreRecordedForElbows) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}});
+    std::vector<sgArcHandle> arcs;
+    for (sgArcHandle a = sketch()->arcBegin(); a != sketch()->arcEnd(); sketch()->nextHandle(a)) arcs.push_back(a);
+    ASSERT_EQ(arcs.size(), 2u);
+    auto* fab = new moFabRouteProperty_c();
+    fab->setBendKind(1);  // formed bends
+    route()->getPropertySketchMap()->setProperty(arcs[0], fab);
+    auto* tube = new moFabRouteTubeRef_c(route(), part(L"Tube"));
+    for (const sgArcHandle& a : arcs) tube->addTubeSegment(a);
+    route()->addTube(tube);
+    moPipeSketchMap_c map(route());
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
+    EXPECT_TRUE(fab->getArcToElbows().empty());
+    fab->setBendKind(0);
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
+    ASSERT_EQ(fab->getArcToElbows().size(), 2u);
+    EXPECT_EQ(fab->getArcToElbows()[0].arc.getIndex(), arcs[0].getIndex());
+    EXPECT_EQ(fab->getArcToElbows()[1].arc.getIndex(), arcs[1].getIndex());
+    EXPECT_EQ(route()->getTubes().size(), 1u);
+    map.registerElbow(&arcs[1]);
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 1);
+    EXPECT_TRUE(route()->getTubes().empty());
 }
 
 // Which fittings a rebuild updates in each update mode: all (0), only in-line
@@ -265,6 +390,27 @@ TEST_F(faultsTest, CoveringsAndTubesGetLocalPartsOfTheirOwn) {
     EXPECT_EQ(config, CString(L"T12"));
     EXPECT_EQ(path, CString(L"C:\\plant\\T12-route1.qmlprt"));
     EXPECT_EQ(fileBytes(path.str()).find("T10"), std::string::npos);
+}
+
+// A covering part whose file was not found when the document was opened
+// (made in an earlier session's temporary folder): made again, it resolves
+// that component; no second covering component joins the route.
+TEST_F(faultsTest, AnUnreadCoveringPartIsMadeAgainInPlace) {
+    moComponent_c* covering = doc()->getNewCoveringComp();
+    ASSERT_NE(covering, nullptr);
+    const CString name = covering->name(), file = covering->file();
+    covering->setModel(nullptr);
+    ASSERT_TRUE(DeleteFileW(file.GetString()));
+    const size_t before = routeAssembly()->getComponents().size();
+    moComponent_c* again = doc()->getNewCoveringComp();
+    ASSERT_EQ(again, covering);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
+    EXPECT_EQ(again->name(), name);
+    EXPECT_EQ(again->file(), file);
+    ASSERT_NE(again->getModel(0), nullptr);
+    CString kind;
+    EXPECT_TRUE(again->getModel(0)->getCustomProperty(ut_LoadString(12739), &kind));
+    EXPECT_EQ(logCount("component resolved " + toUtf8(name.str())), 1);
 }
 
 // A pipe whose library part is missing: message 13769 names the full path,

@@ -64,12 +64,14 @@ protected:
         m_skidRoute = static_cast<moRouteAssembly_c*>(pipe->getModel(0))->getRoute();
         sgSketch* sk = m_skidRoute->getRouteSketch();
         m_line = sk->addLine(sk->addNewPoint(mgPoint_c(0, 0, 0)), sk->addNewPoint(mgPoint_c(1, 0, 0)));
+        // The route's edit refuses to start in the skid's context, so the
+        // skid goes into context once the route sketch is in edit.
+        std::string why;
+        EXPECT_EQ(hostRouting_c::editRoute(doc, L"Pipe-skid", &why), 1) << why;
         if (inContext) {
             uiEditScope_c skid(doc->findComponentByName(L"Skid-plant"));
             EXPECT_EQ(doc->setupForEdit(&skid), 1);
         }
-        std::string why;
-        EXPECT_EQ(hostRouting_c::editRoute(doc, L"Pipe-skid", &why), 1) << why;
         sgEntHandle line(sk, m_line, sgEntHandle::typeLine);
         doc->getSelectionMan()->submit(
             new uoSelectedObj_c(uoSelType_sketchSegment, own(line.clone()), doc->activeBrepView()), 1, 0);

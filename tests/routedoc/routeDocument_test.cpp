@@ -26,6 +26,7 @@
 #include "ui/uoSelRoute.h"
 #include "ui/uoSketch.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -319,6 +320,37 @@ TEST_F(routeDocTest, ExcludeFromBillOfMaterialsInTheActiveConfiguration) {
     doc.setExcludeFromBOM(nullptr, 1);
 }
 
+// A part asks to be left out of the bill of materials by its "Exclude from
+// BOM" property ("Yes", in any letter case); a forced call leaves out any
+// component; a null one is refused.
+TEST_F(routeDocTest, AutoIgnoreLeavesOutThePartsThatAskForIt) {
+    uiRouteFab_c doc(route(), top());
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    configs->addConfiguration(CString(L"Default"));
+    const int active = configs->getActiveIndex();
+    EXPECT_EQ(doc.autoIgnoreCompInBOM(nullptr, 1), 0);
+    const struct {
+        const char* name;
+        const wchar_t* value;  // null: the part has no such property
+        int force;
+        int excluded;
+    } cases[] = {
+        {"Asks", L"Yes", 0, 1},       {"AsksInCapitals", L"YES", 0, 1}, {"SaysNo", L"No", 0, 0},
+        {"HasNoProperty", nullptr, 0, 0}, {"Forced", nullptr, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name(c.name, c.name + std::strlen(c.name));
+        auto* comp = new moComponent_c(CString(name), CString(L"C:\\plant\\" + name + L".qmlprt"));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        if (c.value) part->setCustomProperty(CString(L"Exclude from BOM"), CString(c.value));
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        EXPECT_EQ(doc.autoIgnoreCompInBOM(comp, c.force), 1);
+        EXPECT_EQ(configs->isExcludedFromBOM(active, comp->name()), c.excluded);
+    }
+}
+
 // Registering twice for the same route leaves one observer, so a later
 // notice cannot reach a document through a forgotten one.
 TEST_F(routeDocTest, SettingTheRouteAgainReplacesTheObserver) {
@@ -481,6 +513,18 @@ TEST_F(routeDocTest, DestructionRestoresUserFavoursAndClearsErrors) {
     doc.reset();
     EXPECT_EQ(uiEnvironment_c::get()->isUserFavorsOn(), 1);
     EXPECT_TRUE(route()->getRouteErrorManager()->errors().empty());
+}
+
+// A short-lived document made over the route being edited (outputs, re-use)
+// goes without touching the live route's errors.
+TEST_F(routeDocTest, ShortLivedSecondDocumentLeavesTheLiveRoutesErrors) {
+    uiRouteFab_c live(route(), top());
+    live.setMoFabricatedRoute(route());
+    top()->setActiveRoute(&live);
+    route()->getRouteErrorManager()->addError(new ABaseError(3, CString(L"e")));
+    delete creator.newUiRouteFab_c(route(), top());
+    EXPECT_EQ(route()->getRouteErrorManager()->errors().size(), 1u);
+    top()->setActiveRoute(nullptr);
 }
 
 TEST_F(routeDocTest, PipeConfigLockLocksOnlyAPipeOnALine) {

@@ -8,6 +8,9 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "routing/moFabRouteInLineSplitFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
@@ -16,6 +19,7 @@
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
+#include <functional>
 #include <memory>
 
 class sketchQueryTest : public routeFixture {
@@ -205,11 +209,57 @@ TEST_F(sketchQueryTest, InLineFittingsAtPointsAndSegmentEnds) {
     // A fitting whose component point went away is stale: it is taken out
     // and the property map is updated.
     moFabRouteInLineFittingRef_c* stale = inLineFitting(a, L"C:\\lib\\flange.qmlprt");
-    stale->setCompPointHandle(nullptr);
+    stale->setCompPointHandle(new sgPointHandle(sketch(), 999));
     int updates = route()->getPropertySketchMap()->updateCount();
     EXPECT_EQ(doc->checkPointForInLineFitting(&pa, &name), 1);
     EXPECT_EQ(route()->getSkConArray().GetSize(), 1);
     EXPECT_EQ(route()->getPropertySketchMap()->updateCount(), updates + 1);
+}
+
+// The purge takes only fittings whose point or component is gone: split,
+// middle, mated, olet and at-point fittings lack a connection-point handle
+// (a mated one any point) and stay.
+TEST_F(sketchQueryTest, PurgeKeepsLiveFittingsOfEveryKind) {
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    line(a, b);
+    line(b, c);
+    struct {
+        const char* what;
+        std::function<void(moFabRouteInLineFittingRef_c*, int)> make;  // the fitting and its point
+        bool kept;
+    } cases[] = {
+        {"no connection-point handle", [](moFabRouteInLineFittingRef_c* f, int) { f->setCompPointHandle(nullptr); },
+         true},
+        {"point deleted", [&](moFabRouteInLineFittingRef_c*, int p) { sketch()->deleteEntity(pt(p)); }, false},
+        {"component without a model",
+         [](moFabRouteInLineFittingRef_c* f, int) { f->getComponent()->setModel(nullptr); }, false},
+        {"no point at all",
+         [](moFabRouteInLineFittingRef_c* f, int) { f->setHandle(static_cast<sgEntHandle*>(nullptr)); }, false},
+    };
+    double x = 10;
+    for (auto& k : cases) {
+        const int at = k.kept ? b : point(x++, 0, 0);
+        moFabRouteInLineFittingRef_c* f = inLineFitting(at, L"C:\\lib\\valve.qmlprt");
+        k.make(f, at);
+        const int before = route()->getSkConArray().GetSize();
+        sgPointHandle pc = pt(c);
+        doc->checkPointForInLineFitting(&pc, nullptr);
+        EXPECT_EQ(route()->getSkConArray().GetSize(), k.kept ? before : before - 1) << k.what;
+    }
+
+    // A mated fitting has no point and stays; so do split and olet fittings
+    // made on a point.
+    auto* comp = new moComponent_c(CString(L"Mated-1"), CString(L"C:\\lib\\valve.qmlprt"));
+    comp->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(comp);
+    route()->addFitting(new moFabRouteMatedInlineFittingRef(route(), comp, nullptr));
+    const sgPointHandle pb = pt(b);
+    route()->addFitting(new moFabRouteInLineSplitFittingRef_c(route(), comp, &pb, nullptr, nullptr));
+    route()->addFitting(new moFabRouteInLineOLetFittingRef_c(route(), comp, pb, nullptr, nullptr));
+    const int before = route()->getSkConArray().GetSize();
+    sgPointHandle pa = pt(a);
+    EXPECT_EQ(doc->checkPointForInLineFitting(&pa, nullptr), 1);
+    EXPECT_EQ(route()->getSkConArray().GetSize(), before);
 }
 
 // Without a route model these answer "nothing found" instead of reaching

@@ -191,7 +191,13 @@ TEST_F(spliceTest, ASpliceOfTwoSegmentsIsListedOnce) {
     top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     CComVariant all;
     ASSERT_EQ(doc->GetSplicesOnRoute(-1, &all), 1);
-    EXPECT_EQ(SafeArrayCount(all.parray), 1u);
+    ASSERT_EQ(SafeArrayCount(all.parray), 1u);
+    // The splice component sits between the two segments: its line names the
+    // segment of the last line at its point.
+    SafeArrayGetElement(all.parray, 0, &item);
+    const std::wstring listed(item.bstrVal);
+    VariantClear(&item);
+    EXPECT_EQ(listed.substr(listed.rfind(L' ') + 1), std::to_wstring(s2)) << toUtf8(listed);
 }
 
 TEST_F(spliceTest, SplicesGoIntoOneSpliceFolderFoundInAnyCase) {

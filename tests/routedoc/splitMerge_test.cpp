@@ -161,6 +161,34 @@ TEST_F(splitMergeTest, TraceOverALineDrawnTowardsTheSplitPointEnds) {
     EXPECT_EQ(uiRouteFab_c::s_traceSplitSegment(&L, &P, &X), nullptr);
 }
 
+// The walk crosses only a point where the split could be merged back: a
+// construction line or a third line there, or a piece that only passes
+// through, ends it.
+TEST_F(splitMergeTest, TraceCrossesOnlyAPointThatCouldBeMergedBack) {
+    const struct {
+        const char* what;
+        int extra;  // 0 nothing, 1 a construction line at P, 2 a third line at P
+        bool found;
+    } cases[] = {
+        {"two pieces only", 0, true},
+        {"a construction line at the split point", 1, false},
+        {"a third line at the split point", 2, false},
+    };
+    double z = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 1;
+        const int a = point(0, 0, z), p = point(1, 0, z), t = point(2, 0, z);
+        const int first = line(a, p), second = line(p, t);
+        if (c.extra) line(p, point(1, 1, z), c.extra == 1 ? 1 : 0);
+        sgLineHandle L(sketch(), first);
+        sgPointHandle P(sketch(), p), T(sketch(), t);
+        std::unique_ptr<sgLineHandle> found(uiRouteFab_c::s_traceSplitSegment(&L, &P, &T));
+        EXPECT_EQ(static_cast<bool>(found), c.found);
+        if (found) { EXPECT_EQ(found->getIndex(), second); }
+    }
+}
+
 TEST_F(splitMergeTest, RemovedPipeRefusalsLeaveSketchAndUndoListAlone) {
     int a = point(0, 0, 0), b = point(1, 0, 0), c = point(1, 1, 0);
     line(a, b);
@@ -231,6 +259,33 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
+// Undoing a drop puts the routing point back: a point drawn after the undo
+// takes the freed index, and the next drop must not start from it.
+TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    const sgPointHandle B(sketch(), b);
+    route()->setCurrentRoutingPointEnt(&B);
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+    comp->setModel(part);
+    comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
+    routeAssembly()->addComponent(comp);
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_NE(route()->getCurrentRoutingPoint()->getIndex(), b);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    ASSERT_TRUE(route()->getCurrentRoutingPoint());
+    EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+
+    // With no routing point before, none after.
+    route()->setCurrentRoutingPointEnt(nullptr);
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(route()->getCurrentRoutingPoint(), nullptr);
+}
+
 TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {
     int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
     int l1 = line(a, b);
@@ -268,6 +323,13 @@ TEST_F(splitMergeTest, RemovedPipeLengthIsHeldByADrivingDimension) {
     ASSERT_EQ(sketch()->getDisplayDims(sgPointHandle(sketch(), a), &dims), 1);
     EXPECT_DOUBLE_EQ(sketch()->getDisplayDim(dims[0])->value, 0.4);
     EXPECT_EQ(sketch()->getDisplayDim(dims[0])->driving, 1);
+    // Made by the dimension creator: a reference dimension of the route
+    // assembly, named as its parameter; the sketch put in edit for it is
+    // closed again.
+    EXPECT_EQ(logCount("reference dimension made"), 1);
+    EXPECT_FALSE(sketch()->getDisplayDim(dims[0])->name.empty());
+    EXPECT_EQ(logCount("sketch dimension made " + toUtf8(sketch()->getDisplayDim(dims[0])->name)), 1);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     // With flag 0 and no length, the route's default length is taken.
     route()->setDefaultLengthValue(0.25);
     int c = point(0, 1, 0), d = point(0, 2, 0);

@@ -7,6 +7,8 @@
 #include "ui/uoEntHandle.h"
 #include "ui/uoSketch.h"
 
+#include <cmath>
+
 namespace {
 int liveDims(const sgSketch& sk) {
     int n = 0;
@@ -98,6 +100,21 @@ TEST_F(dimensionTest, TwoEntitiesGiveAReferenceDimensionInTheSketch) {
         EXPECT_EQ(liveDims(*sketch()), live + 1);
     }
     EXPECT_TRUE(logged("reference dimension made 2 pass 1"));
+}
+
+// A plane of the sketch is referenced as well: a point and the plane give a
+// reference dimension of their distance, not nothing.
+TEST_F(dimensionTest, APointAndASketchPlaneGiveAReferenceDimension) {
+    const int plane = sketch()->addPlane(mgPlane_c(mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1)));
+    ASSERT_GE(plane, 0);
+    uoEntHandle a(stubEnd), p(sgEntHandle(sketch(), plane, sgEntHandle::typePlane));
+    const int live = liveDims(*sketch());
+    moDisplayDim_c* d = make(&a, &p);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isReference());
+    EXPECT_EQ(d->getRefModel(), top()->getEditTargetModel());
+    EXPECT_NEAR(d->getParameter(), std::fabs(stubEnd.getPoint().z()), 1e-12);
+    EXPECT_EQ(liveDims(*sketch()), live + 1);
 }
 
 // No dimension: two entities of a sketch that is not 3D, a pair that

@@ -109,6 +109,54 @@ INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,
                                            refusedEdit_s{"configuration not editable", 58852, 0x30}),
                          [](const auto& i) { return std::to_string(i.index); });
 
+// The parent document shows the route's configuration when the edit
+// starts, and its feature tree is built again.
+TEST_F(editSelectedTest, EditShowsTheRoutesConfigurationOnTheParent) {
+    moConfigurationMgr_c* shown = top()->getModel()->configurationMgr();
+    ASSERT_TRUE(shown->addConfiguration(L"Default"));
+    ASSERT_TRUE(shown->addConfiguration(L"Long"));
+    ASSERT_TRUE(shown->setCurConfig(L"Default"));
+    ASSERT_TRUE(routeAsm()->configurationMgr()->addConfiguration(L"Long"));
+    uoSelFabRoute_c sel(route());
+    std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
+    EXPECT_EQ(shown->getActiveName(), CString(L"Long"));
+    EXPECT_EQ(log().count("configuration activated Long"), 1);
+    EXPECT_EQ(log().count("feature tree rebuilt " + toUtf8(top()->GetTitle().str())), 1);
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+}
+
+// The host's Edit Route makes the route document from the selected route: a
+// refused edit leaves the route unedited and the host as it was.
+TEST_F(editSelectedTest, HostEditRouteGoesThroughTheSelection) {
+    std::string why;
+    ASSERT_EQ(hostRouting_c::editRoute(top(), L"Route1", &why), 1) << why;
+    EXPECT_EQ(log().count("route edited Route1"), 1);
+    uiAssemblyDoc_c* edited = ctrl()->getActiveRoute();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_NE(edited, startDoc);
+    ASSERT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(top()->getSketchInProgress()->getSketch(), sketch());
+    EXPECT_EQ(top()->getEditTargetModel(), routeAsm());
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(1, 0);
+    delete edited;
+    top()->setEditTargetModel(nullptr);
+    routeAsm()->setEditedInPlace(0);
+
+    moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
+    ASSERT_TRUE(configs->addConfiguration(L"Default"));
+    ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
+    moModel_c* target = top()->getEditTargetModel();
+    log().clear();
+    ASSERT_EQ(hostRouting_c::editRoute(top(), L"Route1", &why), 1) << why;
+    EXPECT_EQ(log().count("message box 58852 style 0x30 answered 1: "), 1);
+    EXPECT_EQ(log().count("route not edited Route1"), 1);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(top()->getEditTargetModel(), target);
+    EXPECT_EQ(routeAsm()->isEditedInPlace(), 0);
+}
+
 // Route lines that run from a driving fitting's point along its axis are
 // marked so that solving does not flip them; lines the other way, too
 // short, tied to a held next line, or at a driven fitting are not.

@@ -1,0 +1,393 @@
+#include "routing/flattenedRouteDocumentData.h"
+#include "afx/CString.h"
+#include "model/documentSketch.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "routing/flatRouteMap.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/sgSketch.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+constexpr const char* kKey = "flattenedRoute";
+constexpr size_t kMaxText = 260;
+// Lengths and places are metres.
+constexpr double kMaxValue = 1e6;
+constexpr size_t kMaxItems = 1000000;
+
+bool fail(std::string* why, const std::string& w) {
+    if (why) *why = "flattened route: " + w;
+    return false;
+}
+
+bool failCoverings(std::string* why, const std::string& w) {
+    if (why) *why = "segment coverings: " + w;
+    return false;
+}
+
+std::string utf8(const CString& s) {
+    return toUtf8(s.str());
+}
+
+ordered_json entitiesToJson(const std::vector<std::pair<int, int>>& ents) {
+    ordered_json a = ordered_json::array();
+    for (const auto& [type, index] : ents) a.push_back(ordered_json::array({type, index}));
+    return a;
+}
+
+bool readText(const json& o, const char* key, CString* out) {
+    if (!o.contains(key)) return true;
+    if (!o[key].is_string() || o[key].get<std::string>().size() > kMaxText) return false;
+    *out = CString(fromUtf8(o[key].get<std::string>()));
+    return true;
+}
+
+bool readInt(const json& v, int64_t lo, int64_t hi, int64_t* out) {
+    if (!v.is_number_integer()) return false;
+    *out = v.get<int64_t>();
+    return *out >= lo && *out <= hi;
+}
+
+bool readSegmentId(const json& v, unsigned* out) {
+    int64_t id = 0;
+    if (!readInt(v, 0, 0xFFFFFFFEll, &id)) return false;
+    *out = static_cast<unsigned>(id);
+    return true;
+}
+
+bool readNumber(const json& v, double* out) {
+    if (!v.is_number()) return false;
+    *out = v.get<double>();
+    return std::isfinite(*out) && std::fabs(*out) <= kMaxValue;
+}
+
+// [type, index] of a segment entity (line, arc or spline) that the flat
+// sketch holds.
+bool readEntity(const json& v, const sgSketch* sk, std::pair<int, int>* out) {
+    int64_t type = 0, index = 0;
+    if (!v.is_array() || v.size() != 2 || !readInt(v[0], sgEntHandle::typeLine, sgEntHandle::typeSpline, &type) ||
+        !readInt(v[1], 0, sk->slotCount(static_cast<int>(type)) - 1, &index))
+        return false;
+    if (!sgEntHandle(sk, static_cast<int>(index), static_cast<int>(type)).isValid()) return false;
+    *out = {static_cast<int>(type), static_cast<int>(index)};
+    return true;
+}
+
+bool readEntities(const json& v, const sgSketch* sk, std::vector<std::pair<int, int>>* out) {
+    if (!v.is_array() || v.size() > kMaxItems) return false;
+    out->clear();
+    for (const json& e : v) {
+        std::pair<int, int> ent;
+        if (!readEntity(e, sk, &ent)) return false;
+        out->push_back(ent);
+    }
+    return true;
+}
+
+bool readPoint(const json& v, const sgSketch* sk, int* out) {
+    int64_t p = 0;
+    if (!readInt(v, 0, sk->slotCount(sgEntHandle::typePoint) - 1, &p) ||
+        !sgPointHandle(sk, static_cast<int>(p)).isValid())
+        return false;
+    *out = static_cast<int>(p);
+    return true;
+}
+
+ordered_json coveringToJson(const moCoveringData_s& c) {
+    ordered_json o = {{"name", utf8(c.name)}};
+    if (c.count) o["count"] = c.count;
+    if (c.length != 0.0) o["length"] = c.length;
+    if (c.thickness != 0.0) o["thickness"] = c.thickness;
+    if (c.innerDiameter != 0.0) o["innerDiameter"] = c.innerDiameter;
+    if (c.outerDiameter != 0.0) o["outerDiameter"] = c.outerDiameter;
+    if (!c.insulationSpec.IsEmpty()) o["insulationCode"] = utf8(c.insulationSpec);
+    return o;
+}
+
+bool readCovering(const json& o, moCoveringData_s* c) {
+    if (!o.is_object() || !readText(o, "name", &c->name) || c->name.IsEmpty() ||
+        !readText(o, "insulationCode", &c->insulationSpec))
+        return false;
+    if (o.contains("count")) {
+        int64_t n = 0;
+        if (!readInt(o["count"], 0, 1000, &n)) return false;
+        c->count = static_cast<int>(n);
+    }
+    const std::pair<const char*, double*> numbers[] = {{"length", &c->length},
+                                                       {"thickness", &c->thickness},
+                                                       {"innerDiameter", &c->innerDiameter},
+                                                       {"outerDiameter", &c->outerDiameter}};
+    for (const auto& [key, value] : numbers)
+        if (o.contains(key) && (!readNumber(o[key], value) || *value < 0.0)) return false;
+    return true;
+}
+
+bool readSegments(const json& list, const moModel_c* assembly, moFlattenedRoute_c* flat, flatRouteMap_c* map,
+                  std::string* why) {
+    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"segments\" must be a list");
+    const sgSketch* sk = flat->getFlatSketch();
+    for (const json& s : list) {
+        flatRouteMap_c::routeSeg2D_s seg;
+        if (!s.is_array() || s.size() != 5 || !readSegmentId(s[0], &seg.id) || !readPoint(s[1], sk, &seg.startPoint) ||
+            !readPoint(s[2], sk, &seg.endPoint) || !readEntities(s[3], sk, &seg.entities) || !s[4].is_array())
+            return fail(why, "a segment must be [id, start point, end point, entities, components] of the sketch");
+        if (map->getRouteSeg2DfromRsegID(seg.id)) return fail(why, "segment " + std::to_string(seg.id) + " twice");
+        flat->setSketchEntitiesForRouteSegment(seg.id, seg.entities);
+        map->addRouteSeg2D(seg);
+        for (const json& c : s[4]) {
+            moComponent_c* comp = c.is_string() && c.get<std::string>().size() <= kMaxText && assembly
+                                      ? assembly->findComponentByName(CString(fromUtf8(c.get<std::string>())))
+                                      : nullptr;
+            if (!comp) return fail(why, "segment " + std::to_string(seg.id) + " names a component the route lacks");
+            map->addConnectedComponent(seg.id, comp);
+        }
+    }
+    return true;
+}
+
+bool readBodies(const json& list, moFabricatedRoute_c* route, moFlattenedRoute_c* flat, std::string* why) {
+    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"bodies\" must be a list");
+    sgSketch* sk = flat->getFlatSketch();
+    for (const json& b : list) {
+        unsigned id = 0;
+        std::vector<std::pair<int, int>> ents;
+        if (!b.is_object() || !b.contains("segment") || !readSegmentId(b["segment"], &id) || !b.contains("entities") ||
+            !readEntities(b["entities"], sk, &ents))
+            return fail(why, "a body needs its \"segment\" and its \"entities\" of the sketch");
+        if (flat->getSketchEntitiesForRouteSegment(id).empty())
+            return fail(why, "a body stands for segment " + std::to_string(id) + ", which is not laid out");
+        std::vector<sgEntHandle> handles;
+        for (const auto& [type, index] : ents) handles.emplace_back(sk, index, type);
+        auto tube = std::make_unique<moFabRouteTubeRef_c>(route, flat->getTubeComponent(), handles);
+        tube->setRouteSegmentId(id);
+        if (b.contains("covering")) {
+            moCoveringData_s c;
+            if (!readCovering(b["covering"], &c)) return fail(why, "a covering needs its name and lengths");
+            if (b.contains("fixedLength") && !b["fixedLength"].is_boolean())
+                return fail(why, "\"fixedLength\" must be true or false");
+            tube->setCovering(1);
+            if (b.value("fixedLength", false)) tube->setFixedLengthCoveringData(c);
+            else tube->setCoveringData(c);
+            tube->setCoveringData(c.name);
+        }
+        // Its length, placement, name and body in the tube part, as the
+        // update built them from the same entities.
+        if (!tube->regenerate()) return fail(why, "the body of segment " + std::to_string(id) + " has no entity");
+        flat->addSmartTubeRef(tube.release());
+    }
+    return true;
+}
+
+bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
+    if (!o.contains("notes")) return true;
+    const json& list = o["notes"];
+    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"notes\" must be a list");
+    const sgSketch* sk = flat->getFlatSketch();
+    std::map<unsigned, int> shown;
+    for (const json& n : list) {
+        moFlattenedRoute_c::note_s note;
+        double xyz[3] = {0.0, 0.0, 0.0};
+        int64_t display = 0;
+        bool ok = n.is_object() && n.contains("segment") && readSegmentId(n["segment"], &note.segmentId) &&
+                  readText(n, "text", &note.text) && readText(n, "tag", &note.tag) && n.contains("location") &&
+                  n["location"].is_array() && n["location"].size() == 3;
+        for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["location"][i], &xyz[i]);
+        ok = ok && (!n.contains("entity") || readEntity(n["entity"], sk, &note.entity)) &&
+             (!n.contains("display") || readInt(n["display"], -1000, 1000, &display)) &&
+             (!n.contains("shown") || n["shown"].is_boolean());
+        if (!ok) return fail(why, "a note needs its \"segment\", texts and \"location\"");
+        note.location = mgPoint_c(xyz[0], xyz[1], xyz[2]);
+        note.displayState = static_cast<int>(display);
+        const int id = flat->addAnnotation(note);
+        if (n.value("shown", false)) {
+            if (shown.count(note.segmentId))
+                return fail(why, "two notes shown for segment " + std::to_string(note.segmentId));
+            shown[note.segmentId] = id;
+        }
+    }
+    for (const auto& [segment, id] : shown) flat->insertAnnotationID(segment, id);
+    return true;
+}
+}  // namespace
+
+void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_json& doc) {
+    const moFlattenedRoute_c* flat = route.getFlattenedRoute();
+    const flatRouteMap_c* map = flat ? flat->getFlatRouteMap() : nullptr;
+    if (!flat || !flat->getFlatSketch() || !map) return;
+    ordered_json o = ordered_json::object();
+    if (!flat->getConfigurationName().IsEmpty()) o["configuration"] = utf8(flat->getConfigurationName());
+    if (flat->getLayoutKind()) o["layoutKind"] = flat->getLayoutKind();
+    if (flat->m_fullUpdateRequest) o["fullUpdateRequest"] = 1;
+    o["sketch"] = ordered_json::parse(sketchToJson(*flat->getFlatSketch()).dump());
+    ordered_json segments = ordered_json::array();
+    for (unsigned id : flat->getRouteSegmentIds()) {
+        const flatRouteMap_c::routeSeg2D_s* seg = map->getRouteSeg2DfromRsegID(id);
+        if (!seg) continue;
+        ordered_json comps = ordered_json::array();
+        for (const moComponent_c* c : map->getConnectedComponentsList(id))
+            if (c) comps.push_back(utf8(c->name()));
+        segments.push_back(ordered_json::array(
+            {id, seg->startPoint, seg->endPoint, entitiesToJson(flat->getSketchEntitiesForRouteSegment(id)), comps}));
+    }
+    o["segments"] = std::move(segments);
+    if (const moComponent_c* tubes = flat->getTubeComponent())
+        o["tubePart"] = {{"name", utf8(tubes->name())}, {"file", utf8(tubes->file())}};
+    ordered_json bodies = ordered_json::array();
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
+        // A body of no segment is not the route's: the update deletes it.
+        if (t->getRouteSegmentId() == 0xFFFFFFFFu || t->m_isOrphan) continue;
+        std::vector<std::pair<int, int>> ents;
+        for (const sgEntHandle& h : t->getTubeSegments())
+            if (h.isValid()) ents.emplace_back(h.getType(), h.getIndex());
+        if (ents.empty()) continue;
+        ordered_json b = {{"segment", t->getRouteSegmentId()}, {"entities", entitiesToJson(ents)}};
+        if (t->isCovering()) {
+            moCoveringData_s c = t->getCoveringData();
+            c.name = t->getCoveringName();
+            b["covering"] = coveringToJson(c);
+            if (t->getCoveringData().fixedLength) b["fixedLength"] = true;
+        }
+        bodies.push_back(std::move(b));
+    }
+    o["bodies"] = std::move(bodies);
+    if (!flat->getNotes().empty()) {
+        std::map<int, unsigned> shown;
+        for (const auto& [segment, id] : flat->getRouteSegmentIdToDisplayObjIdMap()) shown[id] = segment;
+        ordered_json notes = ordered_json::array();
+        for (const moFlattenedRoute_c::note_s& n : flat->getNotes()) {
+            ordered_json no = {
+                {"segment", n.segmentId},
+                {"text", utf8(n.text)},
+                {"tag", utf8(n.tag)},
+                {"location", ordered_json::array({n.location.x() + 0.0, n.location.y() + 0.0, n.location.z() + 0.0})}};
+            if (sgEntHandle(flat->getFlatSketch(), n.entity.second, n.entity.first).isSegment())
+                no["entity"] = ordered_json::array({n.entity.first, n.entity.second});
+            if (n.displayState) no["display"] = n.displayState;
+            if (auto it = shown.find(n.id); it != shown.end() && it->second == n.segmentId) no["shown"] = true;
+            notes.push_back(std::move(no));
+        }
+        o["notes"] = std::move(notes);
+    }
+    if (!flat->getMoveRotatedRouteSegXFormsInfo().empty()) o["moved"] = flat->getMoveRotatedRouteSegXFormsInfo();
+    doc[kKey] = std::move(o);
+}
+
+bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route, const moModel_c* assembly,
+                                    std::string* why) {
+    if (!doc.contains(kKey)) return true;
+    if (!route || !route->getRouteSketch()) return fail(why, "only a route with a route sketch has one");
+    const json& o = doc[kKey];
+    if (!o.is_object() || !o.contains("sketch") || !o.contains("segments") || !o.contains("bodies"))
+        return fail(why, "\"flattenedRoute\" must be an object with \"sketch\", \"segments\" and \"bodies\"");
+    auto flat = std::make_unique<moFlattenedRoute_c>();
+    CString config;
+    if (!readText(o, "configuration", &config)) return fail(why, "\"configuration\" must be a short text");
+    flat->setConfigurationName(config);
+    int64_t kind = 0, full = 0;
+    if (o.contains("layoutKind") && !readInt(o["layoutKind"], 0, 100, &kind))
+        return fail(why, "\"layoutKind\" must be a small number");
+    if (o.contains("fullUpdateRequest") && !readInt(o["fullUpdateRequest"], 0, 1, &full))
+        return fail(why, "\"fullUpdateRequest\" must be 0 or 1");
+    flat->setLayoutKind(static_cast<int>(kind));
+    flat->m_fullUpdateRequest = static_cast<int>(full);
+    auto* sketch = new sgSketch();
+    flat->setFlatSketch(sketch);
+    if (!sketchFromJson(o["sketch"], sketch, why)) return false;
+    auto* map = new flatRouteMap_c();
+    flat->setFlatRouteMap(map);
+    if (!readSegments(o["segments"], assembly, flat.get(), map, why)) return false;
+    CString tubeName(L"FlatTubes"), tubeFile(L"FlatTubes.qmlprt");
+    if (o.contains("tubePart") && (!o["tubePart"].is_object() || !readText(o["tubePart"], "name", &tubeName) ||
+                                   !readText(o["tubePart"], "file", &tubeFile)))
+        return fail(why, "\"tubePart\" must name the tube part and its file");
+    // The tube part of the bodies, as the flattener made it.
+    auto* tubes = new moComponent_c(tubeName, tubeFile);
+    tubes->setModel(new moModel_c(moModel_c::kindPart));
+    flat->setTubeComponent(tubes);
+    if (!readBodies(o["bodies"], route, flat.get(), why) || !readNotes(o, flat.get(), why)) return false;
+    if (o.contains("moved")) {
+        const json& moved = o["moved"];
+        if (!moved.is_array() || moved.size() > kMaxItems) return fail(why, "\"moved\" must be a list of segments");
+        for (const json& m : moved) {
+            unsigned id = 0;
+            if (!readSegmentId(m, &id) || flat->getSketchEntitiesForRouteSegment(id).empty())
+                return fail(why, "\"moved\" names a segment that is not laid out");
+            flat->addMoveRotatedRouteSeg(id);
+        }
+    }
+    route->adoptFlattenedRoute(flat.release());
+    return true;
+}
+
+void segmentCoveringsToJson(const moFabricatedRoute_c& route, ordered_json& doc) {
+    moPropertySketchMap_c* map = route.getPropertySketchMap();
+    sgSketch* sk = route.getRouteSketch();
+    if (!map || !sk) return;
+    ordered_json list = ordered_json::array();
+    std::set<const moBaseRouteProperty_c*> seen;
+    for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+        for (int i = 0; i < sk->slotCount(type); ++i) {
+            sgEntHandle ent(sk, i, type);
+            const moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
+            if (!p || !seen.insert(p).second || (p->getCoverings().empty() && p->getFixedLengthCoverings().empty()))
+                continue;
+            ordered_json o = {{"entity", ordered_json::array({type, i})}};
+            for (const auto& [key, coverings] :
+                 {std::pair<const char*, const std::vector<moCoveringData_s>*>{"coverings", &p->getCoverings()},
+                  {"fixedLengthCoverings", &p->getFixedLengthCoverings()}}) {
+                if (coverings->empty()) continue;
+                ordered_json a = ordered_json::array();
+                for (const moCoveringData_s& c : *coverings) a.push_back(coveringToJson(c));
+                o[key] = std::move(a);
+            }
+            list.push_back(std::move(o));
+        }
+    if (!list.empty()) doc["segmentCoverings"] = std::move(list);
+}
+
+bool readSegmentCoverings(const json& doc, moFabricatedRoute_c* route, std::string* why) {
+    if (!doc.contains("segmentCoverings")) return true;
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    const json& list = doc["segmentCoverings"];
+    if (!map || !sk || !list.is_array() || list.size() > kMaxItems)
+        return failCoverings(why, "\"segmentCoverings\" must be a list of a route with a route sketch");
+    // Read whole first: a bad record changes no property.
+    std::vector<std::pair<moBaseRouteProperty_c*, moCoveringData_s>> read;
+    std::set<moBaseRouteProperty_c*> seen;
+    for (const json& o : list) {
+        std::pair<int, int> ent;
+        if (!o.is_object() || !o.contains("entity") || !readEntity(o["entity"], sk, &ent))
+            return failCoverings(why, "each needs the \"entity\" of a route segment");
+        sgEntHandle h(sk, ent.second, ent.first);
+        moBaseRouteProperty_c* p = map->getProperty(&h);
+        if (!p || !seen.insert(p).second)
+            return failCoverings(why, "an entity without a property of its own, or one named twice");
+        for (const char* key : {"coverings", "fixedLengthCoverings"}) {
+            if (!o.contains(key)) continue;
+            if (!o[key].is_array() || o[key].size() > 1000)
+                return failCoverings(why, std::string("bad \"") + key + "\"");
+            for (const json& c : o[key]) {
+                moCoveringData_s covering;
+                if (!readCovering(c, &covering)) return failCoverings(why, "a covering needs its name and lengths");
+                covering.fixedLength = std::string(key) == "fixedLengthCoverings" ? 1 : 0;
+                read.emplace_back(p, covering);
+            }
+        }
+    }
+    for (const auto& [p, c] : read) p->addCovering(c);
+    return true;
+}

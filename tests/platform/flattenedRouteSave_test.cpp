@@ -1,0 +1,207 @@
+// A flattened harness is kept with its route sub-assembly: its flat sketch,
+// the segments laid out in it, the tube and covering bodies and the length
+// notes are read back whole, and a second save writes the same bytes; a
+// file with bad flattened data is refused with the reason.
+#include "app/CAmApp.h"
+#include "model/documentReader.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "routing/flatRouteMap.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "support/hostFixture.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A route of two lines (200 and 300 mm) and a clip, laid out flat as two
+// lines; segment 2 carries a plain sleeve and a braid cut to 250 mm, on
+// its route property and as flat bodies.
+const char kRoute[] = R"({"type":"assembly","routeAssembly":true,"routeType":6,"routeSubType":0,
+    "routeValues":{"stubLength":0.02,"bendRadius":0.01,"pipeDiameter":0.008},
+    "components":[{"name":"Clip-1","file":"clip.qmlprt"}],
+    "routeSketch":{"points":[{"at":[0,0,0],"type":1,"flags":4},{"at":[0.2,0,0],"type":1,"flags":4},
+        {"at":[0.2,0.3,0],"type":1,"flags":4}],
+      "lines":[{"from":0,"to":1,"flags":4},{"from":1,"to":2,"flags":4}]},
+    "routeSegments":[[0,1],[1,2]],
+    "segmentCoverings":[{"entity":[1,1],"coverings":[{"name":"Sleeve","count":1}],
+      "fixedLengthCoverings":[{"name":"Braid","length":0.25}]}],
+    "flattenedRoute":{"configuration":"Flat Route1 - Default","fullUpdateRequest":0,
+      "sketch":{"points":[{"at":[0,0,0],"type":1,"flags":4},{"at":[0.2,0,0],"type":1,"flags":4},
+          {"at":[0.5,0,0],"type":1,"flags":4}],
+        "lines":[{"from":0,"to":1,"flags":4},{"from":1,"to":2,"flags":4}]},
+      "segments":[[1,0,1,[[1,0]],[]],[2,1,2,[[1,1]],["Clip-1"]]],
+      "tubePart":{"name":"FlatTubes","file":"FlatTubes.qmlprt"},
+      "bodies":[{"segment":1,"entities":[[1,0]]},{"segment":2,"entities":[[1,1]]},
+        {"segment":2,"entities":[[1,1]],"covering":{"name":"Sleeve","count":1}},
+        {"segment":2,"entities":[[1,1]],"covering":{"name":"Braid","length":0.25},"fixedLength":true}],
+      "notes":[{"segment":1,"text":"200","tag":"Route Segment-1:0.2@0","location":[0.1,0,0.0001],
+          "entity":[1,0],"shown":true},
+        {"segment":2,"text":"300","tag":"Route Segment-2:0.3@0","location":[0.35,0,0.0001],
+          "entity":[1,1],"shown":true}]REST}})";
+
+std::string routeText(const std::string& flatRest = "") {
+    std::string r = kRoute;
+    r.replace(r.find("REST"), 4, flatRest);
+    return r;
+}
+
+class flattenedRouteSave : public hostFixture {
+protected:
+    void SetUp() override {
+        hostFixture::SetUp();
+        writeFile(L"C:\\board\\clip.qmlprt", R"({"type":"part"})");
+        writeFile(L"C:\\board\\top.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    }
+    moFabricatedRoute_c* openRoute(const std::string& routeBytes) {
+        writeFile(L"C:\\board\\Route1.qmlasm", routeBytes);
+        top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\board\\top.qmlasm"));
+        moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
+        moModel_c* m = c ? c->getModel(0) : nullptr;
+        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    }
+    std::string routeFile() const {
+        std::ifstream in(root() + "/board/Route1.qmlasm");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    uiAssemblyDoc_c* top = nullptr;
+};
+
+// The coverings of the route segment of route line 1 (plain, then fixed).
+std::string coveringsOfLine1(moFabricatedRoute_c* route) {
+    sgLineHandle line(route->getRouteSketch(), 1);
+    const moBaseRouteProperty_c* p = route->getPropertySketchMap()->getProperty(&line);
+    if (!p) return "no property";
+    std::ostringstream out;
+    for (const moCoveringData_s& c : p->getCoverings()) out << toUtf8(c.name.str()) << " " << c.fixedLength << ";";
+    for (const moCoveringData_s& c : p->getFixedLengthCoverings())
+        out << toUtf8(c.name.str()) << " " << c.fixedLength << " " << c.length << ";";
+    return out.str();
+}
+
+// What a user sees of the flattened route: segments and their flat
+// entities and clips, bodies by segment, name and length, notes.
+std::string describe(const moFlattenedRoute_c& flat) {
+    std::ostringstream out;
+    out << "configuration " << toUtf8(flat.getConfigurationName().str()) << "\n";
+    for (unsigned id : flat.getRouteSegmentIds()) {
+        out << "segment " << id;
+        for (const auto& [type, index] : flat.getSketchEntitiesForRouteSegment(id)) out << " " << type << ":" << index;
+        for (moComponent_c* c : flat.getFlatRouteMap()->getConnectedComponentsList(id))
+            out << " " << toUtf8(c->name().str());
+        out << "\n";
+    }
+    for (const moFabRouteTubeRef_c* t : flat.getSmartTubeRefs())
+        out << (t->isCovering() ? "covering " : "tube ") << t->getRouteSegmentId() << " "
+            << toUtf8(t->getTubeName().str()) << " " << t->getLength() << " " << t->getCoveringData().fixedLength << " "
+            << t->getCoveringData().length << "\n";
+    for (const auto& n : flat.getNotes()) {
+        auto shown = flat.getRouteSegmentIdToDisplayObjIdMap().find(n.segmentId);
+        out << "note " << n.segmentId << " " << toUtf8(n.text.str()) << " " << toUtf8(n.tag.str()) << " "
+            << n.location.x() << " " << n.entity.second
+            << (shown != flat.getRouteSegmentIdToDisplayObjIdMap().end() && shown->second == n.id ? " shown" : "")
+            << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+TEST_F(flattenedRouteSave, TheFlattenedHarnessIsReadSavedAndReadAgainTheSame) {
+    moFabricatedRoute_c* route = openRoute(routeText());
+    ASSERT_NE(route, nullptr);
+    moFlattenedRoute_c* flat = route->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    const std::string expected =
+        "configuration Flat Route1 - Default\n"
+        "segment 1 1:0\n"
+        "segment 2 1:1 Clip-1\n"
+        "tube 1 Tube1 0.2 0 0\n"
+        "tube 2 Tube2 0.3 0 0\n"
+        "covering 2 Sleeve-2 0.3 0 0\n"
+        "covering 2 Braid-2 0.3 1 0.25\n"
+        "note 1 200 Route Segment-1:0.2@0 0.1 0 shown\n"
+        "note 2 300 Route Segment-2:0.3@0 0.35 1 shown\n";
+    EXPECT_EQ(describe(*flat), expected);
+    EXPECT_EQ(coveringsOfLine1(route), "Sleeve 0;Braid 1 0.25;");
+    // The bodies are the tube part's, as the update files them.
+    ASSERT_NE(flat->getTubeComponent(), nullptr);
+    EXPECT_EQ(toUtf8(flat->getTubeComponent()->name().str()), "FlatTubes");
+    EXPECT_EQ(flat->getFlatRouteMap()->getRouteSeg2DfromRsegID(2)->endPoint, 2);
+
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = routeFile();
+    EXPECT_NE(first.find("\"flattenedRoute\""), std::string::npos);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
+    ASSERT_NE(c, nullptr);
+    route = static_cast<moRouteAssembly_c*>(c->getModel(0))->getRoute();
+    ASSERT_NE(route->getFlattenedRoute(), nullptr);
+    EXPECT_EQ(describe(*route->getFlattenedRoute()), expected);
+    // The segment keeps the coverings its bodies follow.
+    EXPECT_EQ(coveringsOfLine1(route), "Sleeve 0;Braid 1 0.25;");
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(routeFile(), first);
+}
+
+TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
+    struct case_s {
+        const char* what;
+        std::string text;
+        const char* reason;
+        const char* prefix = "flattened route: ";
+    };
+    auto replaced = [](const std::string& from, const std::string& to) {
+        std::string r = routeText();
+        r.replace(r.find(from), from.size(), to);
+        return r;
+    };
+    const case_s cases[] = {
+        {"an entity the flat sketch lacks", replaced("[[1,1]],[\"Clip-1\"]", "[[1,7]],[\"Clip-1\"]"),
+         "a segment must be"},
+        {"a point the flat sketch lacks", replaced("[2,1,2,", "[2,1,9,"), "a segment must be"},
+        {"a segment twice", replaced("[2,1,2,", "[1,1,2,"), "segment 1 twice"},
+        {"a clip the route lacks", replaced("[\"Clip-1\"]", "[\"Clip-9\"]"), "names a component the route lacks"},
+        {"a body of no laid-out segment", replaced("{\"segment\":1,\"entities\"", "{\"segment\":5,\"entities\""),
+         "which is not laid out"},
+        {"a covering without a name", replaced("\"covering\":{\"name\":\"Sleeve\",", "\"covering\":{"),
+         "a covering needs"},
+        {"a negative covering length",
+         replaced("\"length\":0.25},\"fixedLength\"", "\"length\":-0.25},\"fixedLength\""), "a covering needs"},
+        {"a note off the sketch", replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,4],\"shown\""), "a note needs"},
+        {"a note at no number", replaced("[0.35,0,0.0001]", "[0.35,\"x\",0.0001]"), "a note needs"},
+        {"two notes shown for a segment", replaced("{\"segment\":2,\"text\"", "{\"segment\":1,\"text\""),
+         "two notes shown for segment 1"},
+        {"a moved segment that is not laid out", routeText(",\"moved\":[4]"), "\"moved\" names a segment"},
+        {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},
+        {"coverings of a line without a property",
+         replaced("\"routeSegments\":[[0,1],[1,2]]", "\"routeSegments\":[[0,1]]"), "without a property of its own",
+         "segment coverings: "},
+        {"a segment covering without a name", replaced("{\"name\":\"Braid\",", "{"), "a covering needs",
+         "segment coverings: "},
+    };
+    for (const case_s& c : cases) {
+        writeFile(L"C:\\board\\Route1.qmlasm", c.text);
+        docData_s data;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(winFiles_c::get().absolute(L"C:\\board\\Route1.qmlasm"), &data, &why, 0))
+            << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+        EXPECT_EQ(why.rfind(c.prefix, 0), 0u) << c.what << ": " << why;
+    }
+}

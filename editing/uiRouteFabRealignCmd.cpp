@@ -3,6 +3,7 @@
 #include "editing/uiRouteFabRealignMode.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routeservices/routeMessageIds.h"
@@ -13,12 +14,14 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgPointHandle.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "win/messageQueue.h"
 #include "win/suKeyState.h"
 
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(uiRouteFabRealignCmd_c, uiCommand_c)
 
@@ -27,6 +30,7 @@ using Quellmarin::Routing::Errors::rtErrorManager;
 namespace {
 constexpr int kCyclingState = 1969;
 constexpr int kOrientationPrompt = 12751;
+const wchar_t* const kRealignUndo = L"Realign Fitting";
 }  // namespace
 
 uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRouteInLineFittingRef_c* fitting,
@@ -55,6 +59,10 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
         refuse();
         return;
     }
+    m_undo = std::make_unique<uiComponentMoveUndoObject_c>(
+        document, route ? route->getRouteSketch() : nullptr,
+        std::vector<moModel_c*>{m_fittingRef->parent() ? m_fittingRef->parent() : m_fittingRef->getModel(0)});
+    m_undo->setName(kRealignUndo);
     // The orientation the fitting lies in now; one that is none of them
     // gives way to the first.
     const mgXform_c now = m_fittingRef->getTransform();
@@ -108,6 +116,11 @@ int uiRouteFabRealignCmd_c::onKeyDown(unsigned key, unsigned, unsigned) {
         done();
     }
     return 1;
+}
+
+uiUndoObject_c* uiRouteFabRealignCmd_c::createUndoObject() {
+    if (!m_undo || !m_undo->changedAnything()) return nullptr;
+    return m_undo.release();
 }
 
 void uiRouteFabRealignCmd_c::iDone() {

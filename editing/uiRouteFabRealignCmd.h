@@ -9,6 +9,7 @@ class moFabRouteInLineFittingRef_c;
 class moFabricatedRoute_c;
 class sgEntHandle;
 class uiBaseView_c;
+class uiComponentMoveUndoObject_c;
 class uiModelDoc_c;
 class uiRoutingDropAligner_c;
 class uiRouteStatusBarUtils_c;
@@ -39,6 +40,9 @@ public:
     int iRun() override { return 1; }
     void iDone() override;
     void iAbort() override {}
+    // The fitting's placement and the route sketch from before the command,
+    // when the orientation kept differs: undone alone and redone.
+    uiUndoObject_c* createUndoObject() override;
     int onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
 private:
@@ -51,4 +55,5 @@ private:
     moFabricatedRoute_c* m_route;
     int m_endedEarly = 0;
     std::unique_ptr<uiRouteStatusBarUtils_c> m_prompt;
+    std::unique_ptr<uiComponentMoveUndoObject_c> m_undo;
 };

@@ -11,6 +11,7 @@
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -23,6 +24,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -364,6 +366,9 @@ void pipeSlopeHelper_c::applyRotation() {
     const bool oneUnsplit = same(moveableStubLine, slopedLine) && same(slopedLine, moveableRunLine);
     if (moveableStubLine.isValid() && !oneUnsplit) ents.push_back(moveableStubLine);
     if (moveableArc.isValid()) ents.push_back(moveableArc);
+    std::vector<sgEntHandle> turned = ents;
+    turned.push_back(slopedLine);
+    oletBranchesOn(turned, &ents);
     sk->applyXform(ents, rotation);
     holdFive();
     releaseFive();
@@ -781,9 +786,42 @@ void pipeSlopeHelper_c::refreshParallelRelations() {
     }
 }
 
-void pipeSlopeHelper_c::moveOletFittings(int) {
-    // The stand-in's olets sit on a sketch point, not on a line handle: the
-    // point moves with the line and the undo snapshot puts it back.
+void pipeSlopeHelper_c::moveOletFittings(int apply) {
+    // An olet set on the fixed line now sits on the sloped piece of it, and
+    // back on removal; olets on other lines keep theirs.
+    if (!route) return;
+    const sgLineHandle& from = apply ? selectedFixedLine : slopedLine;
+    const sgLineHandle& to = apply ? slopedLine : selectedFixedLine;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings) {
+        if (!f || !f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) continue;
+        auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(f);
+        const sgEntHandle* on = olet->getLineHandle();
+        if (on && on->getId() == from.getId()) olet->changeLineHandle(to);
+    }
+}
+
+void pipeSlopeHelper_c::oletBranchesOn(const std::vector<sgEntHandle>& lines, std::vector<sgEntHandle>* out) const {
+    // An olet's branch stub stands on its run line: it turns with the line.
+    if (!route) return;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings) {
+        if (!f || !f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) continue;
+        auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(f);
+        const sgEntHandle* on = olet->getLineHandle();
+        const sgEntHandle* base = olet->getHandle();
+        if (!on || !base || !base->isPoint()) continue;
+        if (std::none_of(lines.begin(), lines.end(), [&](const sgEntHandle& l) { return l.getId() == on->getId(); }))
+            continue;
+        const sgPointHandle p(*base);
+        out->push_back(p);
+        suDynamicArray<sgEntHandle> stubs;
+        p.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &stubs);
+        for (int i = 0; i < stubs.count(); ++i)
+            if (stubs[i].getId() != on->getId()) out->push_back(stubs[i]);
+    }
 }
 
 void pipeSlopeHelper_c::updateMates(int apply) {

@@ -92,6 +92,8 @@ public:
     int updateFittings();
     void keepFittingVisualProperties();
     void moveOletFittings(int apply);
+    // The branch stubs (and their base points) of the olets on the lines.
+    void oletBranchesOn(const std::vector<sgEntHandle>& lines, std::vector<sgEntHandle>* out) const;
     void updateMates(int apply);
     void addToSpoolFolder();
     // Length dimensions: held while the run turns, the stubs' working

@@ -2,8 +2,12 @@
 #include "afx/CString.h"
 #include "ui/uiUndoObject.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
+class moBaseRouteProperty_c;
+class moFabricatedRoute_c;
 class moModel_c;
 class QmlVisualSnapshot_c;
 class uiModelDoc_c;
@@ -12,12 +16,14 @@ class uiModelDoc_c;
 // host's visual-state snapshot of the folders as they were when it was
 // made. Its undo puts them back and leaves a redo step holding the folders
 // as they were undone; that step's redo puts those back and leaves an undo
-// step again.
+// step again. Given the route whose segments the spool files, the step also
+// keeps the segments' properties (filing a segment gives it a property of
+// its own).
 class QMLAPI rtRoutingSpoolFolderUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(rtRoutingSpoolFolderUndoObject)
 public:
     rtRoutingSpoolFolderUndoObject(uiModelDoc_c* doc, moModel_c* folderModel, uiUndoObject_c* innerUndo,
-                                   const CString& name = CString());
+                                   const CString& name = CString(), moFabricatedRoute_c* route = nullptr);
     ~rtRoutingSpoolFolderUndoObject() override;
 
     int undo() override;
@@ -33,4 +39,6 @@ private:
     std::unique_ptr<uiUndoObject_c> innerUndo;            // may be none
     std::unique_ptr<QmlVisualSnapshot_c> visualSnapshot;  // may be none
     moModel_c* folderModel;                               // not owned
+    moFabricatedRoute_c* m_route = nullptr;               // not owned
+    std::unique_ptr<std::map<std::pair<int, int>, moBaseRouteProperty_c>> m_properties;
 };

@@ -53,8 +53,10 @@ int rtuiISODrawCmd_c::iRun() {
 }
 
 int rtuiISODrawCmd_c::abortCommandWithESC() {
-    // A page still up goes first; the host then aborts the command.
+    // A page still up goes first; then the command ends itself, whoever
+    // passed the Escape on.
     if (uiModelDoc_c* doc = getDocument())
         if (uiDvePage_c* page = doc->activeDvePage(); page && page->isShown()) page->onESCHit();
+    abort();
     return 1;
 }

@@ -1,15 +1,20 @@
 #include "fabrication/spoolScriptOps.h"
 #include "afx/suObList.h"
+#include "fabrication/rtRoutingSpoolFolderUndoObject.h"
+#include "fabrication/spoolIds.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "sketch/utStatus.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+
+#include <memory>
 
 namespace {
 // The component of that name in the top assembly or in the edited route.
@@ -38,9 +43,17 @@ int spoolScriptOps_c::createSpool(const std::string& name, unsigned long colour,
         others.AddTail(c);
     }
     utStatus_c status;
-    const int answer = static_cast<uiRouteFab_c*>(active)->createSpool(CString(fromUtf8(name)), colour, nullptr,
-                                                                       nullptr, &others, colour, &status, 0);
+    // The folders as they are before the spool is filed: the verb's own undo
+    // step, unless the command pushed one (it does when other spools give up
+    // parts).
+    auto* routeDoc = static_cast<uiRouteFab_c*>(active);
+    auto undo = std::make_unique<rtRoutingSpoolFolderUndoObject>(
+        top, top->getModel(), nullptr, ut_LoadString(kTextSpool), routeDoc->getMoFabricatedRoute());
+    const int steps = top->getUndoStack()->size();
+    const int answer =
+        routeDoc->createSpool(CString(fromUtf8(name)), colour, nullptr, nullptr, &others, colour, &status, 0);
     hostLogLine("create spool answered " + std::to_string(answer) + " status " + std::to_string(status.getMsgId()));
+    if (answer == 1 && top->getUndoStack()->size() == steps) top->getUndoStack()->push(undo.release());
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "fabrication/reportIds.h"
 #include "geom/mgLine.h"
 #include "geom/mgLineIntersection.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -27,6 +28,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgSketch.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
 #include "ui/uiTextDialog.h"
@@ -63,6 +65,8 @@ constexpr int kMsgGatheredCheck = 20415;
 constexpr int kMsgOletWithoutRoute = 20416;
 constexpr int kMsgPenetratedNotPipe = 20417;
 constexpr int kMsgPenetratedNotFound = 22732;
+// The don't-ask-again answer of that question.
+const wchar_t* const kBadPenetrationKey = L"MSG_PCINT_BAD_PENETRATION";
 constexpr int kMsgNotWritten = 20419;
 
 // Host setting of the report options; bit 1: co-ordinates relative to the
@@ -191,32 +195,62 @@ void uiPcfWriter_c::line(const std::string& bytes) {
     flushIfFull();
 }
 
+void uiPcfWriter_c::line(const char* bytes) {
+    m_text += bytes;
+    m_text += "\r\n";
+    flushIfFull();
+}
+
 void uiPcfWriter_c::lineF(const wchar_t* format, const CString& value) {
     line(formatted(format, value));
 }
 
 namespace {
-// The text of v with exactly 4 decimals, rounded from v's exact binary value
-// to the nearest, ties to even, as printf's "%.4f" has it; the characters
-// are written backwards from end, and the first is answered. 0 when v is
-// too large for whole ten-thousandths in a double (or not finite).
-char* fixed4(double v, char* end) {
+// The text of v with exactly 4 (or 6) decimals, rounded from v's exact
+// binary value to the nearest, ties to even, as printf's "%.4f" ("%f") has
+// it; the characters are written backwards from end, and the first is
+// answered. 0 when v is too large for whole steps in a double (or not
+// finite).
+char* fixedDecimals(double v, int decimals, char* end) {
+    if (decimals != 4 && decimals != 6) return nullptr;
+    const double scale = decimals == 6 ? 1e6 : 1e4;
     const double a = std::fabs(v);
-    if (!(a < 4.0e11)) return nullptr;
-    const double y = a * 10000.0;
-    // y is the product rounded; err what the rounding took off, exactly.
-    const double err = std::fma(a, 10000.0, -y);
+    if (!(a < 4.0e15 / scale)) return nullptr;
+    const double y = a * scale;
     double whole = std::floor(y);
     const double part = y - whole;
-    if (part > 0.5 || (part == 0.5 && (err > 0.0 || (err == 0.0 && std::fmod(whole, 2.0) != 0.0)))) whole += 1.0;
+    // Only a product next to a half needs what its rounding took off.
+    if (std::fabs(part - 0.5) > 1e-3) {
+        if (part > 0.5) whole += 1.0;
+    } else {
+        const double err = std::fma(a, scale, -y);
+        if (part > 0.5 || (part == 0.5 && (err > 0.0 || (err == 0.0 && std::fmod(whole, 2.0) != 0.0)))) whole += 1.0;
+    }
     auto n = static_cast<unsigned long long>(whole);
     char* p = end;
-    for (int i = 0; i < 4; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);
+    // Two digits a step, from a table of the hundred pairs.
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = 0; i < decimals; i += 2, n /= 100) {
+        const unsigned d = static_cast<unsigned>(n % 100);
+        *--p = pairs[2 * d + 1];
+        *--p = pairs[2 * d];
+    }
     *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n);
+    while (n >= 100) {
+        const unsigned d = static_cast<unsigned>(n % 100);
+        *--p = pairs[2 * d + 1];
+        *--p = pairs[2 * d];
+        n /= 100;
+    }
+    if (n >= 10) {
+        *--p = pairs[2 * n + 1];
+        *--p = pairs[2 * n];
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
     if (std::signbit(v)) *--p = '-';
     return p;
 }
@@ -228,27 +262,39 @@ void uiPcfWriter_c::appendLength(std::string& out, double metres) const {
     if (std::fabs(shown) < 0.5e-4) shown = 0.0;
     // The unit's text of the value with its 4 decimals, right-aligned in a
     // field of 10; a longer text stays whole.
-    const size_t start = out.size();
-    appendFixed4(out, shown);
-    const size_t n = out.size() - start;
-    if (n < 10) out.insert(start, 10 - n, ' ');
+    char text[400];
+    char* end = text + sizeof text;
+    const char* from = fixedDecimals(shown, 4, end);
+    if (!from) {
+        const auto r = std::to_chars(text, end, shown, std::chars_format::fixed, 4);
+        from = text;
+        end = r.ec == std::errc() ? r.ptr : text;
+    }
+    const size_t n = static_cast<size_t>(end - from);
+    if (n < 10) out.append(10 - n, ' ');
+    out.append(from, n);
 }
 
 void uiPcfWriter_c::appendFixed4(std::string& out, double v) {
+    appendFixed(out, v, 4);
+}
+
+void uiPcfWriter_c::appendFixed(std::string& out, double v, int decimals) {
     char text[400];
-    if (const char* from = fixed4(v, text + sizeof text)) {
+    if (const char* from = fixedDecimals(v, decimals, text + sizeof text)) {
         out.append(from, static_cast<size_t>(text + sizeof text - from));
         return;
     }
-    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
     if (r.ec == std::errc()) out.append(text, r.ptr);
 }
 
-std::string uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const char* keyword) const {
+const std::string& uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const char* keyword) const {
     mgPoint_c q = p;
     if (m_relativeToRouteStart) q = mgPoint_c(p.x() - m_start.x(), p.y() - m_start.y(), p.z() - m_start.z());
     const double v[6] = {q.x(), -q.x(), q.y(), -q.y(), q.z(), -q.z()};
-    std::string out = "    ";
+    std::string& out = m_pointText;
+    out = "    ";
     out += keyword && *keyword ? keyword : "END-POINT";
     for (int axis : m_axisOrder) {
         out += ' ';
@@ -522,30 +568,100 @@ void lowerInto(std::wstring& out, const wchar_t* name) {
     }
 }
 
-const std::wstring* findProperty(const std::map<std::wstring, std::wstring>& properties, const std::wstring& key) {
+const std::wstring* propertyIn(const std::map<std::wstring, std::wstring>& properties, const std::wstring& key) {
     auto it = properties.find(key);
     return it == properties.end() ? nullptr : &it->second;
+}
+
+// The names every component is asked for, in the models' lower case, by
+// their slots (uiPcfWriter_c::prop_e).
+const std::wstring kPropSkeyName = L"isogenskey", kPropBomName = L"isogenbom", kPropBomPartNoName = L"qmbompartno",
+                   kPropDescriptionName = L"isogendescription", kPropProjectName = L"project",
+                   kPropRevisionName = L"revision", kPropWeightName = L"isogenweight", kPropWeightShortName = L"weight";
+const std::wstring* const kPropNames[uiPcfWriter_c::kPropCount] = {
+    &kPropSkeyName,    &kPropBomName,      &kPropBomPartNoName, &kPropDescriptionName,
+    &kPropProjectName, &kPropRevisionName, &kPropWeightName,    &kPropWeightShortName};
+
+const std::wstring kAttributePrefix = L"isogenattribute";
+constexpr int kAttributeCount = 99;
+
+// The index of a component attribute property ("isogenattribute7" gives 7),
+// -1 for any other name. Names are in lower case.
+int attributeIndex(const std::wstring& name) {
+    const std::wstring& prefix = kAttributePrefix;
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0)
+        return -1;
+    int n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < L'0' || name[i] > L'9') return -1;
+        n = n * 10 + (name[i] - L'0');
+    }
+    // "IsogenAttribute%d" never has a leading zero.
+    if (name.size() == prefix.size() + 2 && name[prefix.size()] == L'0') return -1;
+    return n < kAttributeCount ? n : -1;
 }
 }  // namespace
 
 bool uiPcfWriter_c::getCustomProperty(moModel_c* model, const CString& name, CString* value,
                                       const wchar_t* second) const {
     if (!model || !value) return false;
-    // The model's own property, else its second name; an empty one falls
-    // back to the active configuration's, by either name.
     lowerInto(m_key, name.GetString());
     if (second) lowerInto(m_key2, second);
-    const std::wstring* v = findProperty(model->customProperties(), m_key);
-    if (!v && second) v = findProperty(model->customProperties(), m_key2);
+    return findProperty(model, m_key, value, second ? &m_key2 : nullptr);
+}
+
+const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) const {
+    modelProps_s& m = m_props;
+    if (m.model == model) return m;
+    m = modelProps_s();
+    m.model = model;
+    if (!model) return m;
+    // One pass over the model's properties and its active configuration's
+    // picks every name a record asks for.
+    auto pass = [](const std::map<std::wstring, std::wstring>& properties,
+                   std::array<const std::wstring*, kPropCount>& out,
+                   std::vector<std::pair<int, const std::wstring*>>& attributes) {
+        for (const auto& [name, value] : properties) {
+            if (const int a = attributeIndex(name); a >= 0) {
+                attributes.emplace_back(a, &value);
+                continue;
+            }
+            for (size_t k = 0; k < kPropCount; ++k)
+                if (name == *kPropNames[k]) {
+                    out[k] = &value;
+                    break;
+                }
+        }
+    };
+    pass(model->customProperties(), m.own, m.ownAttributes);
+    if (moConfigurationMgr_c* configs = model->configurationMgr())
+        if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
+            m.withConfiguration = true;
+            pass(c->properties, m.configured, m.configuredAttributes);
+        }
+    return m;
+}
+
+bool uiPcfWriter_c::findProperty(moModel_c* model, const std::wstring& name, CString* value,
+                                 const std::wstring* second) const {
+    if (!model || !value) return false;
+    // The model's own property, else its second name; an empty one falls
+    // back to the active configuration's, by either name.
+    const std::wstring* v = propertyIn(model->customProperties(), name);
+    if (!v && second) v = propertyIn(model->customProperties(), *second);
     if ((!v || v->empty()) && model->configurationMgr()) {
         moConfigurationMgr_c* configs = model->configurationMgr();
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
-            if (!m_key.empty())
-                if (const std::wstring* f = findProperty(c->properties, m_key)) v = f;
-            if ((!v || v->empty()) && second && *second)
-                if (const std::wstring* f = findProperty(c->properties, m_key2)) v = f;
+            if (!name.empty())
+                if (const std::wstring* f = propertyIn(c->properties, name)) v = f;
+            if ((!v || v->empty()) && second && !second->empty())
+                if (const std::wstring* f = propertyIn(c->properties, *second)) v = f;
         }
     }
+    return trimmedValue(v, value);
+}
+
+bool uiPcfWriter_c::trimmedValue(const std::wstring* v, CString* value) {
     if (!v) {
         value->Empty();
         return false;
@@ -555,18 +671,31 @@ bool uiPcfWriter_c::getCustomProperty(moModel_c* model, const CString& name, CSt
         value->Empty();
         return false;
     }
-    *value = CString(v->substr(b, v->find_last_not_of(L" \t\r\n") - b + 1));
+    value->str().assign(*v, b, v->find_last_not_of(L" \t\r\n") - b + 1);
     return true;
 }
 
-CString uiPcfWriter_c::getSkey(moComponent_c* comp) const {
+bool uiPcfWriter_c::findProperty(moModel_c* model, int name, CString* value, int second) const {
+    if (!model || !value) return false;
+    // As the look-up by name above, from the one pass.
+    const modelProps_s& m = propsOf(model);
+    const std::wstring* v = m.own[static_cast<size_t>(name)];
+    if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
+    if ((!v || v->empty()) && m.withConfiguration) {
+        if (const std::wstring* f = m.configured[static_cast<size_t>(name)]) v = f;
+        if ((!v || v->empty()) && second >= 0)
+            if (const std::wstring* f = m.configured[static_cast<size_t>(second)]) v = f;
+    }
+    return trimmedValue(v, value);
+}
+
+const CString& uiPcfWriter_c::getSkey(moComponent_c* comp) const {
     // A record asks for its component's key several times.
     if (comp && comp == m_skeyOf) return m_skey;
-    CString skey;
-    if (comp) getCustomProperty(comp->getModel(0), L"IsogenSkey", &skey);
+    m_skey.Empty();
+    if (comp) findProperty(comp->getModel(0), kPropSkey, &m_skey);
     m_skeyOf = comp;
-    m_skey = skey;
-    return skey;
+    return m_skey;
 }
 
 bool uiPcfWriter_c::componentTypeOfSkey(const CString& skey, CString* type) {
@@ -603,9 +732,6 @@ ports_s listPorts(moModel_c* model) {
 
 // A point of a component's model in the route's space: components outside
 // the route assembly (the flanges a route starts at) sit in the top one.
-mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) {
-    return comp ? p * comp->getTotalTransform() : p;
-}
 
 // The route line a port sits on (a route line runs from a fitting's route
 // point through its port), or an invalid handle.
@@ -629,7 +755,7 @@ double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
 
 namespace {
 // A route line end point as a key: positions rounded to 10 micrometres.
-std::tuple<long long, long long, long long> endKey(const mgPoint_c& p) {
+uiPcfWriter_c::endKey_s endKey(const mgPoint_c& p) {
     auto k = [](double v) { return static_cast<long long>(std::llround(v * 1e5)); };
     return {k(p.x()), k(p.y()), k(p.z())};
 }
@@ -665,6 +791,17 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
         *bore = lineDiameter(m_source.route, &line);
     }
     return 1;
+}
+
+mgPoint_c uiPcfWriter_c::placed(const mgPoint_c& p, moComponent_c* comp) const {
+    if (!comp) return p;
+    // A record places several points of one component: its transform is
+    // made once.
+    if (comp != m_placedOf) {
+        m_placedOf = comp;
+        m_placedXform = comp->getTotalTransform();
+    }
+    return p * m_placedXform;
 }
 
 void uiPcfWriter_c::writeEntry(moFabRouteCompFactory_c* ref) {
@@ -857,7 +994,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT"));
     writeFlatDirection(comp, ref);
-    attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    attributeTail(comp, y, L" , ");
     return 1;
 }
 
@@ -909,7 +1046,7 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
                        static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t"));
     }
     line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
-    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    attributeTail(comp, type);
     return 1;
 }
 
@@ -923,7 +1060,7 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
         if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
     }
     if (m_eccentricFlag) writeFlatDirection(comp, ref);
-    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    attributeTail(comp, type);
     return 1;
 }
 
@@ -936,14 +1073,15 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
         double bore = 0.0;
         if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
     }
-    attributeTail(comp, L"    DESCRIPTION UNION, %s\n");
+    attributeTail(comp, L"UNION");
     return 1;
 }
 
 // A point of a coupling's model: its own transform, then the placement of
 // the sub-assembly it belongs to when given.
 static mgPoint_c couplingPoint(const mgPoint_c& p, moComponent_c* comp, const mgXform_c* placement) {
-    return placement ? p * comp->getTransform() * *placement : placed(p, comp);
+    if (placement) return p * comp->getTransform() * *placement;
+    return comp ? p * comp->getTotalTransform() : p;
 }
 
 void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placement) {
@@ -991,7 +1129,7 @@ int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_
         line(pointLine(couplingPoint(q, comp, placement), port->getDiameter(), ""));
         line(pointLine(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), ""));
     }
-    if (accepted) attributeTail(comp, L"    DESCRIPTION FLANGE, %s\n");
+    if (accepted) attributeTail(comp, L"FLANGE");
     return 1;
 }
 
@@ -1010,7 +1148,7 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
-    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    if (m_withMaterials) addMaterialEntry(comp, L"ELBOW");
     return 1;
 }
 
@@ -1037,7 +1175,7 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
             line(pointLine(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT"));
-    attributeTail(comp, L"    DESCRIPTION " + y + L" , %s\n");
+    attributeTail(comp, y, L" , ");
     return 1;
 }
 
@@ -1064,7 +1202,7 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
     }
     if (!accepted) return 1;
     // Without a type of its own the record's type names the material.
-    attributeTail(comp, L"    DESCRIPTION " + recordType + L", %s\n");
+    attributeTail(comp, recordType);
     return 1;
 }
 
@@ -1082,12 +1220,20 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     if (!lineCornerPoint(*arc, &corner)) return 1;
     if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
     line(L"ELBOW");
-    for (int i = 0; i < 2; ++i) line(pointLine(placed(p.ports[i]->getPoint(), comp), p.ports[i]->getDiameter(), ""));
+    // Each port's bore is its diameter dimension as the active configuration
+    // gives it ("Diameter@CPoint1"); a configuration that does not give it
+    // leaves the port's own diameter.
+    const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
+    for (int i = 0; i < 2; ++i) {
+        double bore = p.ports[i]->getDiameter();
+        if (config.isValid()) config.getValueOfDimension(L"Diameter@" + p.ports[i]->getName(), &bore);
+        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, ""));
+    }
     line(pointLine(corner, 0.0, "CENTRE-POINT"));
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
-    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION ELBOW, %s\n");
+    if (m_withMaterials) addMaterialEntry(comp, L"ELBOW");
     writeInsulation(arc.get());
     return 1;
 }
@@ -1129,10 +1275,8 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     line(pointLine(p2, bore, ""));
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
-    CString description;
-    description.Format(L"Pipe %u", static_cast<unsigned>(lineH->getId()));
-    writeItemDescription(description);
-    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    line("    ITEM-DESCRIPTION Pipe " + std::to_string(static_cast<unsigned>(lineH->getId())));
+    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
     writeInsulation(lineH);
     return 1;
 }
@@ -1166,7 +1310,7 @@ void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
 
 int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
     CString code;
-    if (!comp || !getCustomProperty(comp->getModel(0), L"IsogenBom", &code, L"QMBomPartno")) return 0;
+    if (!comp || !findProperty(comp->getModel(0), kPropBom, &code, kPropBomPartNo)) return 0;
     lineWith("    ITEM-CODE ", code);
     return 1;
 }
@@ -1174,58 +1318,28 @@ int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
 // A component filed in a spool is written as erection work, any other as
 // shop work.
 void uiPcfWriter_c::writeCategory(moComponent_c* comp) {
-    line(std::string(comp && !comp->getSpoolReference().IsEmpty() ? "    CATEGORY ERECTION"
-                                                                  : "    CATEGORY FABRICATION"));
+    line(comp && !comp->getSpoolReference().IsEmpty() ? "    CATEGORY ERECTION" : "    CATEGORY FABRICATION");
 }
 
 void uiPcfWriter_c::writeItemDescription(const CString& text) {
     lineWith("    ITEM-DESCRIPTION ", text);
 }
 
-namespace {
-constexpr int kAttributeCount = 99;
-
-// The index of a component attribute property ("isogenattribute7" gives 7),
-// -1 for any other name. Names are in lower case.
-int attributeIndex(const std::wstring& name) {
-    static const std::wstring prefix = L"isogenattribute";
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0)
-        return -1;
-    int n = 0;
-    for (size_t i = prefix.size(); i < name.size(); ++i) {
-        if (name[i] < L'0' || name[i] > L'9') return -1;
-        n = n * 10 + (name[i] - L'0');
-    }
-    // "IsogenAttribute%d" never has a leading zero.
-    if (name.size() == prefix.size() + 2 && name[prefix.size()] == L'0') return -1;
-    return n < kAttributeCount ? n : -1;
-}
-
-void collectAttributes(const std::map<std::wstring, std::wstring>& properties,
-                       std::array<const std::wstring*, kAttributeCount>& out) {
-    for (auto it = properties.lower_bound(L"isogenattribute"); it != properties.end(); ++it) {
-        if (it->first.compare(0, 15, L"isogenattribute") != 0) break;
-        if (const int i = attributeIndex(it->first); i >= 0) out[static_cast<size_t>(i)] = &it->second;
-    }
-}
-}  // namespace
-
 void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     CString v;
-    if (getCustomProperty(model, L"PROJECT", &v)) lineWith("    PROJECT-IDENTIFIER ", v);
-    if (getCustomProperty(model, L"REVISION", &v)) lineWith("    REVISION ", v);
+    if (findProperty(model, kPropProject, &v)) lineWith("    PROJECT-IDENTIFIER ", v);
+    if (findProperty(model, kPropRevision, &v)) lineWith("    REVISION ", v);
     if (!model) return;
-    // A part has few of the 99 attributes: one pass over its properties
-    // (names kept in lower case) finds them, instead of 99 look-ups by name.
-    // The part's own value wins; an empty one falls back to the active
-    // configuration's.
-    std::array<const std::wstring*, kAttributeCount> own{}, configured{};
-    collectAttributes(model->customProperties(), own);
-    if (moConfigurationMgr_c* configs = model->configurationMgr())
-        if (const auto* c = configs->getConfiguration(configs->getActiveIndex()))
-            collectAttributes(c->properties, configured);
+    // A part has few of the 99 attributes, most none. The part's own value
+    // wins; an empty one falls back to the active configuration's.
+    const modelProps_s& m = propsOf(model);
+    if (m.ownAttributes.empty() && m.configuredAttributes.empty()) return;
+    std::array<const std::wstring*, kAttributeCount> byIndex{};
+    for (const auto& [i, text] : m.configuredAttributes) byIndex[static_cast<size_t>(i)] = text;
+    for (const auto& [i, text] : m.ownAttributes)
+        if (!text->empty() || !byIndex[static_cast<size_t>(i)]) byIndex[static_cast<size_t>(i)] = text;
     for (int i = 0; i < kAttributeCount; ++i) {
-        const std::wstring* text = own[i] && !own[i]->empty() ? own[i] : configured[i];
+        const std::wstring* text = byIndex[static_cast<size_t>(i)];
         if (!text) continue;
         v = CString(*text);
         v.Trim();
@@ -1240,7 +1354,7 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
     if (!model || model->kind() == moModel_c::kindAssembly) return;
     CString v;
     double weight = 0.0;
-    if (getCustomProperty(model, L"IsogenWeight", &v, L"Weight")) {
+    if (findProperty(model, kPropWeight, &v, kPropWeightShort)) {
         weight = std::wcstod(v.GetString(), nullptr);
     } else {
         // The mass of the part's configuration; one unit of weight for a
@@ -1250,9 +1364,10 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
     }
     if (weight <= 0.0) return;
     // "%f": six decimals.
-    char text[400] = "    WEIGHT ";
-    const auto r = std::to_chars(text + 11, text + sizeof text, weight, std::chars_format::fixed, 6);
-    line(std::string(text, r.ec == std::errc() ? r.ptr : text + 11));
+    m_text += "    WEIGHT ";
+    appendFixed(m_text, weight, 6);
+    m_text += "\r\n";
+    flushIfFull();
 }
 
 int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
@@ -1281,43 +1396,42 @@ void uiPcfWriter_c::writeInsulation(const sgEntHandle* segment) {
         lineWith("    INSULATION-SPEC ", covering.insulationSpec);
 }
 
-void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& descriptionFormat) {
+void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& type, const wchar_t* separator) {
     writeSkey(comp);
     writeItemCode(comp);
     writeCategory(comp);
     writeItemDescription(comp->name());
-    if (m_withMaterials) addMaterialEntry(comp, descriptionFormat);
+    if (m_withMaterials) addMaterialEntry(comp, type, separator);
 }
 
-bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat) {
+bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& type, const wchar_t* separator) {
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
-    CString codeValue, descValue, code, description;
-    if (getCustomProperty(model, L"IsogenBom", &codeValue, L"QMBomPartno")) code = cleanValue(codeValue);
-    CString config;
-    if (m_configNameFallback && model) {
+    CString codeValue, descValue, code, config;
+    if (findProperty(model, kPropBom, &codeValue, kPropBomPartNo)) code = cleanValue(codeValue);
+    const bool configFallback = m_configNameFallback && model;
+    if (configFallback && code.IsEmpty()) {
         config = cleanValue(model->getCurrentConfiguration());
-        if (code.IsEmpty() && !config.IsEmpty()) {
-            codeValue = config;
-            code = config;
-        }
+        codeValue = config;
+        code = config;
     }
     if (code.IsEmpty()) {
         m_problems.push_back(ut_FormatString1(kMsgNoItemCode, comp ? comp->name() : CString()));
         return false;
     }
-    // Each item code once; most components repeat one listed already.
-    if (!m_materialCodes.insert(code.str()).second) return false;
-    const CString name = comp ? comp->name() : CString();
-    code = formatted(L"ITEM-CODE %s\n", code);
-    if (getCustomProperty(model, L"IsogenDescription", &descValue))
-        description = formatted(descriptionFormat.GetString(), cleanValue(descValue));
-    if (description.IsEmpty() && !config.IsEmpty()) description = formatted(descriptionFormat.GetString(), config);
-    m_materialLines.push_back(code);
-    if (description.IsEmpty()) {
-        description = formatted(descriptionFormat.GetString(), cleanValue(codeValue));
-        m_problems.push_back(ut_FormatString1(kMsgNoModel, name));
+    // Each item code once; most components repeat one listed already, so
+    // the rest is made only for a new one.
+    if (m_materialCodes.count(code.str())) return false;
+    m_materialCodes.insert(code.str());
+    if (configFallback && config.IsEmpty()) config = cleanValue(model->getCurrentConfiguration());
+    auto description = [&](const CString& text) { return L"    DESCRIPTION " + type + separator + text + L"\n"; };
+    m_materialLines.push_back(L"ITEM-CODE " + code + L"\n");
+    if (findProperty(model, kPropDescription, &descValue))
+        m_materialLines.push_back(description(cleanValue(descValue)));
+    else if (!config.IsEmpty()) m_materialLines.push_back(description(config));
+    else {
+        m_materialLines.push_back(description(cleanValue(codeValue)));
+        m_problems.push_back(ut_FormatString1(kMsgNoModel, comp->name()));
     }
-    m_materialLines.push_back(description);
     return true;
 }
 
@@ -1379,8 +1493,14 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
     if (!found) {
         // The pipe stays in the file, shortened; the report says why it
-        // has no set-on branch.
+        // has no set-on branch. From the output page the person is asked
+        // too, until they tick the box not to be asked again.
         m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
+        if (!m_automation && mfcutAdvancedMessageBox_c::storedAnswer(kBadPenetrationKey) == -1) {
+            mfcutAdvancedMessageBox_c box(kBadPenetrationKey, kMsgPenetratedNotFound, MB_ICONQUESTION | MB_YESNO);
+            const int answer = box.DoModal();
+            if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kBadPenetrationKey, answer);
+        }
     } else {
         line(L"TEE-SET-ON");
         line(pointLine(b, bore, "BRANCH1-POINT"));
@@ -1397,7 +1517,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
-    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
     writeInsulation(pipe->getLineHandle());
     return 1;
 }
@@ -1422,7 +1542,7 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
-    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION PIPE, %s\n");
+    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
     writeInsulation(&tubeLine);
     return 1;
 }
@@ -1463,7 +1583,7 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     line(L"    ANGLE " + CString(fromUtf8(a)));
     writeItemCode(comp);
     writeItemDescription(comp->name());
-    if (m_withMaterials) addMaterialEntry(comp, L"    DESCRIPTION BEND, %s\n");
+    if (m_withMaterials) addMaterialEntry(comp, L"BEND");
     writeInsulation(&arc);
     return 1;
 }
@@ -1494,9 +1614,9 @@ void uiPcfWriter_c::writeExternalSupports() {
     if (!sk) return;
     // A support outside the route shows in the route sketch as the external
     // line of its axis: its record stands where the axis starts.
-    std::vector<const moComponent_c*> own;
-    for (moFabRouteCompFactory_c* entry : m_entries)
-        if (entry && entry->getComponent()) own.push_back(entry->getComponent());
+    // The route's own components, gathered at the first external axis.
+    std::unordered_set<const moComponent_c*> own;
+    bool ownGathered = false;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
         if (!h.isValid() || !h.isExternal()) continue;
         for (const sgRefWrapper_s& w : h.getRefWrappers()) {
@@ -1505,7 +1625,13 @@ void uiPcfWriter_c::writeExternalSupports() {
                 continue;
             auto* comp = static_cast<moComponent_c*>(w.component);
             const moRefAxis_c* axis = static_cast<moCompRefAxis_c*>(w.object)->getRefGeom();
-            if (!axis || std::find(own.begin(), own.end(), comp) != own.end()) continue;
+            if (!axis) continue;
+            if (!ownGathered) {
+                ownGathered = true;
+                for (moFabRouteCompFactory_c* entry : m_entries)
+                    if (entry && entry->getComponent()) own.insert(entry->getComponent());
+            }
+            if (own.count(comp)) continue;
             writeSupport(comp, placed(axis->getStart(), comp));
         }
     }
@@ -1591,7 +1717,7 @@ int uiPcfWriter_c::writeOletRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     line(type);
     line(pointLine(placed(q, comp), bore, "CENTRE-POINT"));
     line(pointLine(placed(pt, comp), bore, "BRANCH1-POINT"));
-    attributeTail(comp, L"    DESCRIPTION " + type + L", %s\n");
+    attributeTail(comp, type);
     return 1;
 }
 
@@ -1630,6 +1756,6 @@ int uiPcfWriter_c::writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c
         if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, keywords[j]));
     }
     line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
-    attributeTail(comp, L"    DESCRIPTION CROSS, %s\n");
+    attributeTail(comp, L"CROSS");
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "sketch/sgLineHandle.h"
 #include "win/files.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,18 @@ struct pcfRouteSource_s {
 // stack for one call: the constructor does all the work.
 class QMLAPI uiPcfWriter_c {
 public:
+    // The property names every record asks for.
+    enum prop_e {
+        kPropSkey,
+        kPropBom,
+        kPropBomPartNo,
+        kPropDescription,
+        kPropProject,
+        kPropRevision,
+        kPropWeight,
+        kPropWeightShort,
+        kPropCount
+    };
     // Started from automation: no message box, only the status (0 done, 2
     // bad path or a file that cannot be opened). A null status does nothing.
     uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName, long* status);
@@ -60,6 +73,8 @@ public:
     // A number with exactly 4 decimals, as "%.4f" writes it (rounded from
     // its exact value, ties to even), appended to out.
     static void appendFixed4(std::string& out, double v);
+    // The same with the given count of decimals ("%.6f" for 6).
+    static void appendFixed(std::string& out, double v, int decimals);
     // A custom-property value made safe for one line: control characters
     // become blanks, so a value cannot start a line of its own.
     static CString cleanValue(const CString& value);
@@ -85,6 +100,7 @@ private:
     // value is written whole). Point lines come single-byte already.
     void line(const CString& text);
     void line(const std::string& bytes);
+    void line(const char* bytes);
     // A line of a head and a property value made safe for one line.
     void lineWith(const char* head, const CString& value);
     void lineF(const wchar_t* format, const CString& value);
@@ -92,11 +108,19 @@ private:
     void appendText(const std::wstring& text);
     // A length in the output unit, 4 decimals, right-aligned in 10.
     void appendLength(std::string& out, double metres) const;
-    std::string pointLine(const mgPoint_c& p, double bore, const char* keyword) const;
+    // The point line in a buffer reused by the next call.
+    const std::string& pointLine(const mgPoint_c& p, double bore, const char* keyword) const;
     mgPoint_c getRouteStartPoint() const;
     bool getCustomProperty(moModel_c* model, const CString& name, CString* value,
                            const wchar_t* second = nullptr) const;
-    CString getSkey(moComponent_c* comp) const;
+    // The same by names already in the models' lower case.
+    bool findProperty(moModel_c* model, const std::wstring& name, CString* value,
+                      const std::wstring* second = nullptr) const;
+    // The same for the names every record asks for, by slot (-1: no second).
+    bool findProperty(moModel_c* model, int name, CString* value, int second = -1) const;
+    static bool trimmedValue(const std::wstring* v, CString* value);
+    mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) const;
+    const CString& getSkey(moComponent_c* comp) const;
     // The type of a symbol key, asked of the table once per key and run.
     bool componentTypeOfSkey(const CString& skey, CString* type);
 
@@ -176,8 +200,10 @@ private:
     int writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     // INSULATION-SPEC of the covering on a route segment, if it has one.
     void writeInsulation(const sgEntHandle* segment);
-    void attributeTail(moComponent_c* comp, const CString& descriptionFormat);
-    bool addMaterialEntry(moComponent_c* comp, const CString& descriptionFormat);
+    // The attribute lines after a record of the type, and its material
+    // entry ("DESCRIPTION <type><separator><text>").
+    void attributeTail(moComponent_c* comp, const CString& type, const wchar_t* separator = L", ");
+    bool addMaterialEntry(moComponent_c* comp, const CString& type, const wchar_t* separator = L", ");
     void writeMaterials();
     // Page mode: every problem so far in a new modeless text dialog.
     void showProblems();
@@ -215,6 +241,18 @@ private:
     mutable const moComponent_c* m_skeyOf = nullptr;
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up
+    mutable std::string m_pointText;
+    // The properties of the last model asked, found in one pass.
+    struct modelProps_s {
+        const moModel_c* model = nullptr;
+        bool withConfiguration = false;
+        std::array<const std::wstring*, kPropCount> own{}, configured{};
+        std::vector<std::pair<int, const std::wstring*>> ownAttributes, configuredAttributes;
+    };
+    mutable modelProps_s m_props;
+    const modelProps_s& propsOf(moModel_c* model) const;
+    mutable const moComponent_c* m_placedOf = nullptr;
+    mutable mgXform_c m_placedXform;
     mgPoint_c m_start;
     std::vector<CString> m_writtenAssemblies;
     std::vector<char> m_weldWritten;
@@ -222,8 +260,23 @@ private:
     // The route's entries in the order written; gathered entries are
     // emptied.
     std::vector<moFabRouteCompFactory_c*> m_entries;
+
+public:
+    // A point rounded to whole steps of 10 micrometres.
+    struct endKey_s {
+        long long x, y, z;
+        bool operator==(const endKey_s& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct endKeyHash_s {
+        size_t operator()(const endKey_s& k) const {
+            const std::hash<long long> h;
+            return h(k.x) ^ (h(k.y) * 0x9E3779B97F4A7C15ull) ^ (h(k.z) * 0xC2B2AE3D27D4EB4Full);
+        }
+    };
+
+private:
     // The first route line ending at each point, built on first use.
-    mutable std::map<std::tuple<long long, long long, long long>, int> m_lineEnds;
+    mutable std::unordered_map<endKey_s, int, endKeyHash_s> m_lineEnds;
     mutable bool m_lineEndsBuilt = false;
     std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;
 };

@@ -10,6 +10,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
+#include "routing/moBaseRouteProperty.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelTypeRegistry.h"
@@ -124,6 +125,10 @@ int uoSelRoutingSpool_c::dissolveSpoolFolder() {
     }
     const CString name = folder->getName();
     hostLogLine("feature tree item deleted " + toUtf8(name.str()));
+    // The host's dissolve lets the spool's route segments go too: a
+    // segment's property keeps no spool that is gone.
+    for (moBaseRouteProperty_c* p : folder->getSegments())
+        if (p && p->getSpoolName().CompareNoCase(name.GetString()) == 0) p->setSpoolName(CString());
     model->takeFeatureFolder(folder);
     delete folder;
     hostLogLine("folder dissolved " + toUtf8(name.str()));

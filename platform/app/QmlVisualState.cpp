@@ -3,6 +3,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "routing/moBaseRouteProperty.h"
 
 #include <algorithm>
 
@@ -57,6 +58,14 @@ int QmlVisualSnapshot_c::redo() {
 void QmlVisualSnapshot_c::restore() {
     // Folders made since go; the ones that went come back as new objects.
     std::vector<moFtrFolder_c*> now = m_model->getFeatureFolders();
+    // Members of the spools as they are now leave them; those of the
+    // snapshot's spools take theirs again below.
+    for (moFtrFolder_c* f : now)
+        if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
+            for (moComponent_c* c : f->getIncludedComponents()) c->setSpoolReference(CString());
+            for (moBaseRouteProperty_c* p : static_cast<moRoutingSpoolFolder_c*>(f)->getSegments())
+                if (p && p->getSpoolName().CompareNoCase(f->getName().GetString()) == 0) p->setSpoolName(CString());
+        }
     for (moFtrFolder_c* f : now) m_model->takeFeatureFolder(f);
     for (moFtrFolder_c* f : now)
         if (std::none_of(m_folders.begin(), m_folders.end(), [&](const folder_s& s) { return s.folder == f; }))
@@ -77,6 +86,8 @@ void QmlVisualSnapshot_c::restore() {
             sf->setSpoolComponents(s.spoolComponents);
             sf->setAdjoiningComponents(s.adjoining);
             sf->setSegments(s.segments);
+            for (moBaseRouteProperty_c* p : s.segments)
+                if (p) p->setSpoolName(s.name);
             sf->setColor(s.color);
             sf->setAdjoiningColor(s.adjoiningColor);
         }

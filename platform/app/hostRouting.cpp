@@ -21,6 +21,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/asmRouteCompUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -235,8 +236,12 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
     // The dropped component goes into the route sub-assembly; the route
     // sub-assembly sits at the assembly's origin, so the component stays
     // where it was.
+    int place = 0;
+    while (own->getComponents()[place] != comp) ++place;
     own->removeComponent(comp);
     routeAsm->addComponent(comp);
+    // The route start's undo puts it back there.
+    asmRouteCompUndoObject::noteStartComponent(routeAsm, comp, own, place);
     top->setEditTargetModel(routeAsm);
     routeAsm->setEditedInPlace(1);
 

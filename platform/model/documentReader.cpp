@@ -496,8 +496,12 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 !sgEntHandle(sk, static_cast<int>(at), sgEntHandle::typePoint).isValid())
                 return fail(why, "route part " + inQuotes(name) + " on a missing point");
             if (p["inParent"].get<bool>()) {
-                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at),
-                                           route->getSkConArray().GetSize());
+                // Its place counts the fittings before it, those of the
+                // assembly above included: resolved in turn, each goes back
+                // where it was.
+                const int place =
+                    route->getSkConArray().GetSize() + static_cast<int>(route->parentFittingRefs().size());
+                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place);
                 continue;
             }
         }
@@ -893,9 +897,6 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         moModel_c* sub = comp->getModel(0);
         moFabricatedRoute_c* r = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
         if (!r) continue;
-        // A place counts the route's own fittings before it; those of the
-        // assembly put back before it stand ahead of it too.
-        int putBack = 0;
         for (const auto& ref : r->takeParentFittingRefs()) {
             moComponent_c* fitting = model->findComponentByName(ref.component);
             const sgPointHandle at(r->getRouteSketch(), ref.point);
@@ -913,7 +914,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             // Back in its place among the route's fittings (places ascend).
             suObArray& all = r->getSkConArray();
             all.remove(f, 0);
-            all.InsertAt(std::min(ref.place + putBack++, static_cast<int>(all.GetSize())), f);
+            all.InsertAt(std::min(ref.place, static_cast<int>(all.GetSize())), f);
         }
     }
     // Mates name the tree's components too.

@@ -31,6 +31,7 @@
 #include "sketch/sgSketch.h"
 #include "win/files.h"
 
+#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -92,17 +93,20 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     // its reference there; the assembly that opens the route resolves it.
     suObArray& fittings = route.getSkConArray();
     // Fittings of the assembly above that are not resolved (the route
-    // document opened on its own) keep their places among the others.
-    auto parentRefsAt = [&](int place, bool after) {
-        for (const auto& ref : route.parentFittingRefs())
-            if (after ? ref.place >= place : ref.place == place)
-                parts.push_back({{"kind", "fitting"},
-                                 {"component", utf8(ref.component)},
-                                 {"point", ref.point},
-                                 {"inParent", true}});
+    // document opened on its own) keep their places among the others: a
+    // place counts every fitting before it, theirs and the route's own.
+    const auto& parentRefs = route.parentFittingRefs();
+    size_t nextRef = 0;
+    int place = 0;
+    auto parentRefsUpTo = [&](int upTo) {
+        for (; nextRef < parentRefs.size() && parentRefs[nextRef].place <= upTo; ++nextRef, ++place)
+            parts.push_back({{"kind", "fitting"},
+                             {"component", utf8(parentRefs[nextRef].component)},
+                             {"point", parentRefs[nextRef].point},
+                             {"inParent", true}});
     };
-    for (int i = 0; i < fittings.GetSize(); ++i) {
-        parentRefsAt(i, false);
+    for (int i = 0; i < fittings.GetSize(); ++i, ++place) {
+        parentRefsUpTo(place);
         CObject* o = fittings.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
             auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
@@ -124,7 +128,7 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                              {"arc", f->getHandle()->getIndex()}});
         }
     }
-    parentRefsAt(fittings.GetSize(), true);
+    parentRefsUpTo(INT_MAX);
     // Tubes: the part and the route entities it runs over, in path order.
     for (moFabRouteTubeRef_c* t : route.getTubes()) {
         if (!t || !t->getComponent()) continue;

@@ -63,33 +63,37 @@ void moModel_c::setCustomProperty(const CString& name, const CString& value) {
 namespace {
 // A positive number from the active configuration's property, else the
 // part's own; 0 when neither holds one.
-double massData(const moModel_c& m, const wchar_t* name) {
-    std::wstring text;
+double massData(const moModel_c& m, const std::wstring& name) {
+    const std::wstring* text = nullptr;
     if (const moConfigurationMgr_c* mgr = m.configurationMgr())
         if (const auto* c = mgr->getConfiguration(mgr->getActiveIndex())) {
             auto it = c->properties.find(name);
-            if (it != c->properties.end()) text = it->second;
+            if (it != c->properties.end()) text = &it->second;
         }
-    if (text.empty()) {
+    if (!text || text->empty()) {
         auto it = m.customProperties().find(name);
-        if (it != m.customProperties().end()) text = it->second;
+        if (it != m.customProperties().end()) text = &it->second;
     }
-    if (text.empty()) return 0.0;
+    if (!text || text->empty()) return 0.0;
     wchar_t* end = nullptr;
-    const double v = std::wcstod(text.c_str(), &end);
-    return end != text.c_str() && std::isfinite(v) && v > 0.0 ? v : 0.0;
+    const double v = std::wcstod(text->c_str(), &end);
+    return end != text->c_str() && std::isfinite(v) && v > 0.0 ? v : 0.0;
 }
+
+// The names asked for every part whose mass is wanted, made once.
+const std::wstring kMass = L"mass", kOutsideDiameter = L"outside diameter", kWall = L"wall thickness",
+                   kLength = L"length", kDensity = L"density";
 }  // namespace
 
 int moModel_c::getMassProperties(double* rawMass) const {
     if (rawMass) *rawMass = 0.0;
     if (m_kind != kindPart) return 0;
-    double mass = massData(*this, L"mass");
+    double mass = massData(*this, kMass);
     if (mass <= 0.0) {
         // A pipe or tube: its wall section times its cut length times the
         // material's density.
-        const double od = massData(*this, L"outside diameter"), wall = massData(*this, L"wall thickness");
-        const double length = massData(*this, L"length"), density = massData(*this, L"density");
+        const double od = massData(*this, kOutsideDiameter), wall = massData(*this, kWall);
+        const double length = massData(*this, kLength), density = massData(*this, kDensity);
         if (od > 0.0 && wall > 0.0 && wall * 2.0 <= od && length > 0.0 && density > 0.0) {
             const double id = od - 2.0 * wall;
             mass = 3.14159265358979323846 / 4.0 * (od * od - id * id) * length * density;

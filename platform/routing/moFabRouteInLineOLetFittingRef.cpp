@@ -22,6 +22,15 @@ moFabRouteInLineOLetFittingRef_c::~moFabRouteInLineOLetFittingRef_c() {
     delete m_branch;
 }
 
+const sgEntHandle* moFabRouteInLineOLetFittingRef_c::getLineHandle() const {
+    return m_branch && m_branch->getType() == sgEntHandle::typeLine ? m_branch : nullptr;
+}
+
+void moFabRouteInLineOLetFittingRef_c::changeLineHandle(const sgEntHandle& line) {
+    delete m_branch;
+    m_branch = line.isValid() ? line.clone() : nullptr;
+}
+
 moFabRouteFittingRef_c* moFabRouteInLineOLetFittingRef_c::clone() const {
     auto* c = new moFabRouteInLineOLetFittingRef_c(getRoute(), getComponent(), sgPointHandle(), nullptr, nullptr);
     copyInLineInto(c);

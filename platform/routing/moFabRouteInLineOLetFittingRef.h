@@ -19,6 +19,11 @@ public:
     moFabRouteFittingRef_c* clone() const override;
     // The entity the branch is tied to (null: none).
     const sgEntHandle* getBranchEntity() const { return m_branch; }
+    // The route line the olet sits on: its branch entity when that is a
+    // line, else null.
+    const sgEntHandle* getLineHandle() const;
+    // Sets the olet on another route line (an invalid handle: on none).
+    void changeLineHandle(const sgEntHandle& line);
     const mgXform_c& getViewXform() const { return m_view; }
 
 private:

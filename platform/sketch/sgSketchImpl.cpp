@@ -455,6 +455,29 @@ void impl::rollBack(size_t position) {
     while (journalEnd() > position) {
         const entry_s e = journal.back();
         journal.pop_back();
+        if (e.kind == eRemoved) {
+            // The slot comes back (dead, as it was taken off; the full
+            // entry before it gives it its record).
+            switch (e.store) {
+            case sPoint:
+                points.push_back(std::move(oldPoints.back()));
+                oldPoints.pop_back();
+                break;
+            case sRelation:
+                relations.push_back(oldRelations.back());
+                oldRelations.pop_back();
+                break;
+            case sDim:
+                dims.push_back(std::move(oldDims.back()));
+                oldDims.pop_back();
+                break;
+            default:
+                ents[e.store].push_back(std::move(oldEnts.back()));
+                oldEnts.pop_back();
+                break;
+            }
+            continue;
+        }
         if (e.kind != eFull && e.kind != eAppended) {
             undoEdit(e);
             continue;
@@ -555,7 +578,7 @@ void impl::trimJournal() {
     for (auto* s : snapshots) first = std::min(first, s->position());
     while (journalBase < first && !journal.empty()) {
         const entry_s& e = journal.front();
-        if (e.kind == eFull) {
+        if (e.kind == eFull || e.kind == eRemoved) {
             switch (e.store) {
             case sPoint: oldPoints.pop_front(); break;
             case sRelation: oldRelations.pop_front(); break;
@@ -600,5 +623,36 @@ void impl::applyState(const sgSketchStateCopy_s& c) {
     for (size_t i = 0; i < dims.size(); ++i) setDim(static_cast<int>(i), i < c.dims.size() ? c.dims[i] : noDim);
     for (size_t i = dims.size(); i < c.dims.size(); ++i) appendDim(c.dims[i]);
     if (solveStatus != c.solveStatus) setStatus(c.solveStatus);
+    // Slots past the copy's ends, emptied above, come off: the sketch has
+    // the copy's slots, so what names entities by index counts the same.
+    removeSlotsPast(c.points.size(), c.ents, c.relations.size(), c.dims.size());
     newEpoch();
+}
+
+void impl::removeSlotsPast(size_t nPoints, const std::vector<entRec_s> (&copyEnts)[9], size_t nRelations,
+                           size_t nDims) {
+    auto record = [&](int store, size_t index) {
+        if (journaling()) journal.push_back(entry_s{static_cast<uint8_t>(store), eRemoved, static_cast<int>(index)});
+    };
+    while (dims.size() > nDims) {
+        record(sDim, dims.size() - 1);
+        if (journaling()) oldDims.push_back(std::move(dims.back()));
+        dims.pop_back();
+    }
+    while (relations.size() > nRelations) {
+        record(sRelation, relations.size() - 1);
+        if (journaling()) oldRelations.push_back(relations.back());
+        relations.pop_back();
+    }
+    for (int t = 8; t >= 0; --t)
+        while (ents[t].size() > copyEnts[t].size()) {
+            record(t, ents[t].size() - 1);
+            if (journaling()) oldEnts.push_back(std::move(ents[t].back()));
+            ents[t].pop_back();
+        }
+    while (points.size() > nPoints) {
+        record(sPoint, points.size() - 1);
+        if (journaling()) oldPoints.push_back(std::move(points.back()));
+        points.pop_back();
+    }
 }

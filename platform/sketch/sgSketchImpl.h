@@ -113,6 +113,7 @@ struct sgSketch::impl_s {
     enum entryKind_e : uint8_t {
         eFull,
         eAppended,
+        eRemoved,  // the last slot taken off (its record to the pool)
         eUseAdded,
         eUseRemoved,
         eRelAdded,
@@ -249,6 +250,9 @@ struct sgSketch::impl_s {
     // back through the setters above, so the journal's snapshots stay right.
     sgSketchStateCopy_s* copyState() const;
     void applyState(const sgSketchStateCopy_s& copy);
+    // Takes off the (emptied) slots past the given counts, last first,
+    // journalled so a roll back puts them back.
+    void removeSlotsPast(size_t points, const std::vector<entRec_s> (&ents)[9], size_t relations, size_t dims);
     std::vector<sgSketchSnapshot_c*> copies;
 
     // ---- external entities by component (sgSketchComponents.cpp) -----------

@@ -8,15 +8,44 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(asmRouteCompAndSketchUndoObject, uiUndoObject_c)
+
+struct asmRouteCompAndSketchUndoObject::held_s {
+    moComponent_c* comp = nullptr;
+    moModel_c* owner = nullptr;
+    bool out = false;  // taken out of its model: owned here, with the folders
+    std::vector<moFtrFolder_c*> folders;
+    CString junction;  // the splice's junction point, named by the first undo
+    ~held_s() {
+        if (!out) return;
+        delete comp;
+        for (moFtrFolder_c* f : folders) delete f;
+    }
+};
 
 asmRouteCompAndSketchUndoObject::asmRouteCompAndSketchUndoObject(uiModelDoc_c* doc, moFabricatedRoute_c* route,
                                                                  const CString& command, const CString& name,
                                                                  moComponent_c* comp, uiUndoObject_c* sketchStep)
-    : uiUndoObject_c(command), m_doc(doc), m_route(route), m_routeName(name), m_comp(comp), m_sketchStep(sketchStep) {}
+    : uiUndoObject_c(command), m_doc(doc), m_route(route), m_routeName(name), m_sketchStep(sketchStep) {
+    if (comp) {
+        m_held = std::make_shared<held_s>();
+        m_held->comp = comp;
+    }
+}
 
 asmRouteCompAndSketchUndoObject::~asmRouteCompAndSketchUndoObject() {
     delete m_sketchStep;
+}
+
+uiUndoObject_c* asmRouteCompAndSketchUndoObject::makeCounterpart() {
+    if (!m_held) return nullptr;
+    uiUndoObject_c* sketch = m_sketchStep ? m_sketchStep->makeCounterpart() : nullptr;
+    auto* c = new asmRouteCompAndSketchUndoObject(m_doc, m_route, getName(), m_routeName, nullptr, sketch);
+    c->m_held = m_held;
+    c->m_putsBack = !m_putsBack;
+    return c;
 }
 
 namespace {
@@ -31,26 +60,48 @@ moRouteAssembly_c* holderOf(moModel_c* model, const moFabricatedRoute_c* route, 
 }  // namespace
 
 int asmRouteCompAndSketchUndoObject::undo() {
-    if (m_comp) {
+    if (m_held) {
+        held_s& h = *m_held;
+        if (m_putsBack) {
+            if (!h.out || !h.owner) return 0;
+            // The component first: the fitting records of the sketch name it.
+            h.owner->addComponent(h.comp);
+            for (moFtrFolder_c* f : h.folders) h.owner->addFeatureFolder(f);
+            h.folders.clear();
+            h.out = false;
+            hostLogLine("component restored " + toUtf8(h.comp->name().str()));
+            return m_sketchStep ? m_sketchStep->undo() : 1;
+        }
         // The sketch goes back first, with the fitting records that name the
         // component; then the component, when its model still holds it.
         const int done = m_sketchStep ? m_sketchStep->undo() : 1;
-        moComponent_c* c = m_comp;
-        m_comp = nullptr;
+        moComponent_c* c = h.comp;
+        if (h.out) return done;
         moModel_c* top = m_doc ? m_doc->getModel() : nullptr;
         moComponent_c* found = top ? top->findComponentByName(m_routeName) : nullptr;
         moModel_c* owner = found == c ? c->parent() : nullptr;
         if (!owner || !owner->removeComponent(c)) return done;
-        // The splice's junction point goes out of the folders with it.
-        const CString junction = m_sketchStep && m_sketchStep->IsKindOf(RUNTIME_CLASS(skRouteSpliceUndoObject))
-                                     ? static_cast<skRouteSpliceUndoObject*>(m_sketchStep)->getJunctionName()
-                                     : CString();
-        for (moFtrFolder_c* f : owner->getFeatureFolders()) {
+        h.owner = owner;
+        h.out = true;
+        // The splice's junction point goes out of the folders with it; a
+        // folder that held nothing else goes whole.
+        if (m_sketchStep && m_sketchStep->IsKindOf(RUNTIME_CLASS(skRouteSpliceUndoObject)))
+            h.junction = static_cast<skRouteSpliceUndoObject*>(m_sketchStep)->getJunctionName();
+        const CString junction = h.junction;
+        const std::vector<moFtrFolder_c*> folders = owner->getFeatureFolders();
+        for (moFtrFolder_c* f : folders) {
+            bool onlyOurs = !f->getIncludedComponents().empty() || !f->getIncludedFeatures().empty();
+            for (const moComponent_c* m : f->getIncludedComponents()) onlyOurs = onlyOurs && m == c;
+            for (const CString& n : f->getIncludedFeatures())
+                onlyOurs = onlyOurs && !junction.IsEmpty() && n.CompareNoCase(junction) == 0;
+            if (onlyOurs && owner->takeFeatureFolder(f)) {
+                h.folders.push_back(f);
+                continue;
+            }
             f->removeComponent(c);
             if (!junction.IsEmpty()) f->removeFeature(junction);
         }
         hostLogLine("component removed " + toUtf8(c->name().str()));
-        delete c;
         return done;
     }
     moRouteAssembly_c* holder = m_doc && m_route ? holderOf(m_doc->getModel(), m_route) : nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/uiUndoObject.h"
 
+#include <memory>
+
 class moComponent_c;
 class moFabricatedRoute_c;
 class uiModelDoc_c;
@@ -10,7 +12,9 @@ class uiModelDoc_c;
 // route start in a route sub-assembly that already held components, and
 // undoing takes the route (feature, sketch and route model) out of its route
 // sub-assembly. With a component (a splice): undoing undoes the sketch step
-// and takes the component out of its model.
+// and takes the component out of its model, with a folder that held only
+// the component and its junction point; its redo puts them back and the
+// sketch as the undo found it.
 class QMLAPI asmRouteCompAndSketchUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(asmRouteCompAndSketchUndoObject)
 public:
@@ -28,11 +32,19 @@ public:
     // sub-assembly of the document holds the route any more. Component:
     // logged as "component removed <name>"; the sketch step's result.
     int undo() override;
+    int redo() override { return undo(); }
+    // A step with a component is made again; a route start's is not.
+    int isRedoSupported() const override { return m_held ? 1 : 0; }
+    uiUndoObject_c* makeCounterpart() override;
 
 private:
+    // The component and the folders taken out with it, shared by a step and
+    // its counterpart: freed with the last of them while they are out.
+    struct held_s;
+    std::shared_ptr<held_s> m_held;
+    bool m_putsBack = false;
     uiModelDoc_c* m_doc;
     moFabricatedRoute_c* m_route;
     CString m_routeName;
-    moComponent_c* m_comp;
     uiUndoObject_c* m_sketchStep;
 };

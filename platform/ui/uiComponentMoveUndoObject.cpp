@@ -33,6 +33,7 @@ int uiComponentMoveUndoObject_c::changedAnything() const {
 
 uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
     auto* c = new uiComponentMoveUndoObject_c(nullptr, nullptr, m_models);
+    c->setName(getName());
     if (m_sketch) c->m_sketch = static_cast<skUndoObject*>(m_sketch->makeCounterpart());
     return c;
 }

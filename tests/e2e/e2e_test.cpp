@@ -1763,6 +1763,39 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The spools example: its plant, with a spool dissolved, undone and redone,
+// saved, closed, opened and rebuilt: the same spool, route records and
+// sketch, no part added or taken away, and its piping component file the
+// same, byte for byte (the weld at the flange of the dissolved spool goes
+// with the parts of no spool both times).
+TEST_F(e2eTest, ASpoolFolderIsTheSameAfterReopenAndRebuild) {
+    const fs::path out = m_tmp / "spools";
+    runResult_s r = runExample("pipe-spools", "spools.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<std::string> records, sketches;
+    for (const std::string& l : linesOf(r.out)) {
+        if (l.rfind("records Route1:", 0) == 0) records.push_back(l);
+        if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
+    }
+    ASSERT_EQ(records.size(), 2u) << r.out;
+    EXPECT_EQ(records[1], records[0]);
+    ASSERT_GE(sketches.size(), 2u) << r.out;
+    EXPECT_EQ(sketches.back(), sketches[sketches.size() - 2]);
+    // After the plant is opened again.
+    int opened = 0;
+    for (const std::string& l : linesOf(r.out)) {
+        opened += l == "document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm" ? 1 : 0;
+        if (opened == 2) {
+            EXPECT_TRUE(l.rfind("component added", 0) != 0 && l.rfind("component deleted", 0) != 0) << l;
+        }
+    }
+    EXPECT_EQ(opened, 2);
+    const std::string saved = readAll(out / "spools" / "examples" / "pipe-spools" / "Route1.pcf");
+    const std::string again = readAll(out / "spools" / "examples" / "flange-auto-route" / "Route1.pcf");
+    ASSERT_NE(saved.find("SPOOL-IDENTIFIER P-101-2"), std::string::npos) << saved;
+    EXPECT_EQ(again, saved);
+}
+
 // The start-route dialog's empty route files go when no saved route took
 // their names; the plant that was saved keeps its own.
 TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
@@ -1825,7 +1858,6 @@ struct undoCase_s {
     std::string step;
     const char* route;
     bool redoes;
-    const char* open = nullptr;  // why the step does not hold yet
 };
 
 void PrintTo(const undoCase_s& c, std::ostream* os) {
@@ -1860,26 +1892,24 @@ std::vector<undoCase_s> undoCases() {
          true},
         {"drag", kFlangePairAutoRouted + "rebuild\nhost-state routing 0\n", "drag FlangeB 0 0.05 0.02 5\n", "Route1",
          true},
-        {"rotate", valveDropped + "host-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true,
-         "its undo leaves the route records of after the turn"},
+        // As with the drag, the route is built before the turn: the rebuild
+        // that ends a turn makes no new parts then.
+        {"rotate", valveDropped + "rebuild\nhost-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true},
         {"split", kFlangePairAutoRouted + "select-clear\nselect-at 0 0 0.7253\n", "route-op split\n", "Route1", true},
         {"connectionPoints", kFlangePairStarted, "add-cpoints FlangeB\n", "Route1", true},
         {"autoRoute", kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\n",
          "invoke OnAutoRoute\nkey enter\n", "Route1", true},
         {"routeStart", kFlangePairOpen, "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n", "Route1",
-         true, "the route start's undo cannot be made again: its redo refuses"},
+         true},
         {"sketchLine", kDrainStarted, "sketch-line 0 1 0.7712 0 1 6.5\n", "Route1", true},
         {"weldGap", kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\n", "weld-gap 0 1 0.5 0.003\n", "Route1", true},
         {"fixedLength", valveDropped + "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\n",
          "route-op fixed-length\n", "Route1", true},
-        {"realign", valveDropped, "route-op realign V1\nkey tab\nkey enter\n", "Route1", true,
-         "the realign pushes no undo step of its own: undo takes the drop back"},
+        {"realign", valveDropped, "route-op realign V1\nkey tab\nkey enter\n", "Route1", true},
         {"splice", kHarnessRouted + "command 40828\npress 0.35 0.001 0\nrelease 0.35 0.001 0\n",
-         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true,
-         "the splice's component step cannot be made again"},
+         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
-         "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true,
-         "create-spool pushes no undo step of its own: undo takes the drop back"},
+         "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",
@@ -1891,17 +1921,18 @@ class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<
 }  // namespace
 
 // Every undoable step: its undo gives back the route sketch and the records
-// a save would write from before it, its redo those from after it (a slope's
-// undo cannot be made again: its redo refuses and changes nothing).
+// a save would write from before it, its redo those from after it, and an
+// undo of the redone step those from before it again (a slope's undo cannot
+// be made again: its redo refuses and changes nothing).
 TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
     const undoCase_s& c = GetParam();
-    if (c.open) GTEST_SKIP() << c.open;
     const std::string route = c.route;
     const std::string look = "records " + route + "\nsketch " + route + "\n";
     // Before its route start there is no route sketch to look at.
     const std::string before = std::string(c.name) == "routeStart" ? "records " + route + "\n" : look;
+    const std::string again = c.redoes ? "undo\n" + before : std::string();
     plantRun_s p = runPlant(std::string("undo-") + c.name,
-                            c.setup + before + c.step + look + "undo\n" + before + "redo\n" + look + "quit\n");
+                            c.setup + before + c.step + look + "undo\n" + before + "redo\n" + look + again + "quit\n");
     std::vector<std::string> seen;
     for (const std::string& l : linesOf(p.r.out))
         if (l.rfind("records " + route + ":", 0) == 0 || l.rfind("route sketch " + route + ":", 0) == 0)
@@ -1913,9 +1944,11 @@ TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
         ASSERT_EQ(seen.size(), 2 * n + 2) << p.r.out;
     } else {
         ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 40);
-        ASSERT_EQ(seen.size(), 2 * n + 4) << p.r.out;
+        ASSERT_EQ(seen.size(), 3 * n + 4) << p.r.out;
         // Redone: what the step made.
         for (size_t i = 0; i < 2; ++i) EXPECT_EQ(seen[n + 2 + n + i], seen[n + i]) << "redo of " << c.name;
+        // Undone again: what was there before.
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(seen[2 * n + 4 + i], seen[i]) << "undo of the redone " << c.name;
     }
     EXPECT_NE(seen[n], seen[0]) << c.name << " changed nothing";
     // Undone: what was there before.
@@ -2004,20 +2037,10 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
             for (const auto& f : fs::directory_iterator(dir.path()))
                 if (f.path().extension() == ".script") scripts.push_back(f.path());
     std::sort(scripts.begin(), scripts.end());
-    // Examples whose documents do not come back the same yet, with what
-    // differs.
-    const std::map<std::string, std::string> open = {
-        {"reuse-bend-bend-branches",
-         "rebuilt: the re-used copies move and the route gains a component (saved before its rebuild)"},
-        {"reuse-route-reuse-pipe", "rebuilt: the routes gain their pipes (saved before their rebuild)"},
-        {"reuse-route-reuse-tube", "the tube's route part names another component after a reopen"},
-        {"ribbon-cable-ribbon-cable", "rebuilt: the top assembly gains custom properties"},
-    };
     int checked = 0;
     for (const fs::path& s : scripts) {
         SCOPED_TRACE(s.string());
         const std::string name = s.parent_path().filename().string() + "-" + s.stem().string();
-        if (open.count(name)) continue;
         const fs::path first = m_tmp / "first" / name;
         runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,5 +1,7 @@
+#include "app/CAmApp.h"
 #include "electrical/harnessFixture.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -249,4 +251,29 @@ TEST_F(harnessFixture, TheRouteDocumentBringsItsConnectorsAndWires) {
         EXPECT_EQ(open(L"C:\\harness\\bad.qmlasm"), nullptr) << data;
         EXPECT_NE(log().text().find(reason), std::string::npos) << reason << "\n" << log().text();
     }
+}
+
+// The lists written into the plant's storage are saved with it and, opened
+// again, give the route its wires back through the electrical store.
+TEST_F(harnessFixture, TheStoredListsComeBackWithThePlant) {
+    openHarness();
+    {
+        uiRouteFab_c doc(route(), top());
+        doc.updateWireRouting(0, 0, 0x7E);
+        ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
+    }
+    ASSERT_TRUE(top()->storages().count(elecDataStreamManager_c::streamName(8)));
+    ASSERT_EQ(top()->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top()), 1);
+    log().clear();
+    uiModelDoc_c* again = am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm"));
+    ASSERT_TRUE(again);
+    moComponent_c* c = again->getModel()->findComponentByName(CString(L"Route1"));
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    ASSERT_TRUE(isRouteAssembly(m));
+    moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute();
+    ASSERT_TRUE(r && r->getWireList());
+    ASSERT_EQ(r->getWireList()->GetSize(), 3);
+    EXPECT_EQ((*r->getWireList())[0]->wireName, CString(L"W1"));
+    EXPECT_TRUE(logged("electrical stream 8 loaded")) << log().text();
 }

@@ -59,6 +59,21 @@ TEST_F(fabricationCommands, EscapeDismissesThePageBeforeTheCommandEnds) {
     ASSERT_EQ(cmd->run(), 1);
     EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_ESCAPE, 1, 0), 1);
     EXPECT_TRUE(inOrder({"page closed 43827 cancel", "command aborted rtuiISODrawCmd_c"}));
+    EXPECT_EQ(logCount("command aborted rtuiISODrawCmd_c"), 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+}
+
+// Escape handed to the command itself (not through the host's key
+// handling) ends it too, once.
+TEST_F(fabricationCommands, EscapeAbortsTheDrawingCommandItself) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    auto* cmd = new rtuiISODrawCmd_c(doc, rtuiISODrawCmd_c::modePiping);
+    ASSERT_EQ(cmd->run(), 1);
+    ASSERT_EQ(uiCommandManager_c::get().getRunningCommand(), cmd);
+    EXPECT_EQ(cmd->abortCommandWithESC(), 1);
+    EXPECT_EQ(logCount("command aborted rtuiISODrawCmd_c"), 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }
 
 TEST_F(fabricationCommands, TheWeldGapPageClosesOnceWhenTheCommandIsAborted) {

@@ -8,6 +8,7 @@
 #include "sketch/sgRelation.h"
 #include "ui/uiCommandManager.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +137,63 @@ TEST_F(pipeSlopeRelations, JointsBecomeJunctionsAndFittingsFollowTheRun) {
     EXPECT_NEAR(back.x(), at.x(), 1e-9);
     EXPECT_NEAR(back.y(), at.y(), 1e-9);
     EXPECT_NEAR(back.z(), at.z(), 1e-9);
+}
+
+// An olet set on the middle of the run stands on a branch stub tied to the
+// run line: sloped, it sits on the sloped piece and its branch turns with
+// the piece; the slope removed, it sits on the run line again where it
+// stood, and the undo of the add puts it back on the run line too.
+TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
+    buildRun(1, 4.0);
+    fittingAt(pts[1], L"FLG2");
+    const int base = point(2.0, 0.06, 0);
+    const int tip = point(2.0, 0.5, 0);
+    line(base, tip);
+    moComponent_c* comp = component(L"OLET");
+    const sgLineHandle run = L(lines[0]);
+    auto* olet = new moFabRouteInLineOLetFittingRef_c(route(), comp, P(base), &run, nullptr, nullptr, mgXform_c());
+    route()->addFitting(olet);
+    const mgPoint_c at = P(base).getPoint(), up = P(tip).getPoint();
+
+    ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->slopedLine.getId(), lines[0]) << "the fixed line keeps its identity as the stub";
+    ASSERT_NE(olet->getLineHandle(), nullptr);
+    EXPECT_EQ(olet->getLineHandle()->getId(), e->slopedLine.getId());
+    // The base stands 60 mm off the sloped piece, square to it, as it stood
+    // off the level run; the component sits on it.
+    const mgPoint_c s = e->slopedLine.getStartPoint();
+    const mgVector_c along = (e->slopedLine.getEndPoint() - s).normalised();
+    const mgVector_c off = P(base).getPoint() - s;
+    EXPECT_GT(std::fabs(along.y()), 1e-3) << "the piece is sloped";
+    EXPECT_NEAR((off - along * off.dot(along)).length(), 0.06, 1e-9);
+    EXPECT_NEAR((P(tip).getPoint() - P(base).getPoint()).dot(along), 0.0, 1e-9);
+    EXPECT_NEAR(comp->getTransform().getTranslation().y(), P(base).getPoint().y(), 1e-9);
+    EXPECT_GT(std::fabs(P(base).getPoint().y() - at.y()), 1e-4) << "the base moved with the slope";
+
+    runRemove(e->slopedLine.getIndex());
+    ASSERT_NE(olet->getLineHandle(), nullptr);
+    EXPECT_EQ(olet->getLineHandle()->getId(), lines[0]);
+    EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
+    EXPECT_LT(P(tip).getPoint().distance(up), 1e-9);
+
+    // Added again and undone: the snapshot's copy of the olet is on the run.
+    selectLines(lines);
+    ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+    ASSERT_EQ(undo(), 1);
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route()->getAllFittings(&fittings);
+    int olets = 0;
+    for (moFabRouteFittingRef_c* f : fittings)
+        if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) {
+            ++olets;
+            const sgEntHandle* on = static_cast<moFabRouteInLineOLetFittingRef_c*>(f)->getLineHandle();
+            ASSERT_NE(on, nullptr);
+            EXPECT_EQ(on->getId(), lines[0]);
+        }
+    EXPECT_EQ(olets, 1);
+    EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
 }
 
 }  // namespace

@@ -51,6 +51,27 @@ TEST(pcfFormats, FourDecimalsAsPrintfHasThem) {
     }
 }
 
+// WEIGHT is written with "%f"'s six decimals by the same formatter.
+TEST(pcfFormats, SixDecimalsAsPrintfHasThem) {
+    std::vector<double> values = {0.0,    1.0,      2.2046226218, 0.0000005, 0.0000015, 0.0000025,
+                                  14.9e3, 3.9999e9, 4.0000001e9,  5e15,      1e300,     0.1234565};
+    std::mt19937_64 random(45);
+    std::uniform_real_distribution<double> span(0.0, 5000.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = span(random);
+        values.push_back(v);
+        const double half = (std::floor(v * 1e6) + 0.5) / 1e6;
+        for (double h : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)}) values.push_back(h);
+    }
+    for (double v : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", v);
+        std::string got;
+        uiPcfWriter_c::appendFixed(got, v, 6);
+        ASSERT_EQ(got, expected) << std::hexfloat << v;
+    }
+}
+
 TEST(pcfFormats, ValuesAndNamePartsAreMadeSafe) {
     EXPECT_EQ(uiPcfWriter_c::cleanValue(L"A\r\nPIPE\tX").str(), L"A  PIPE X");
     EXPECT_EQ(uiPcfWriter_c::cleanValue(L"plain value").str(), L"plain value");

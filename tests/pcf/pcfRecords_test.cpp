@@ -12,6 +12,7 @@
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
 
@@ -390,6 +391,34 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
         for (const CString& p : writer.problems()) named = named || (c.problem && p.Find(c.problem) >= 0);
         EXPECT_EQ(named, c.problem != nullptr);
     }
+}
+
+// A set-on pipe whose header is not found: from the output page the person
+// is asked (22732) until they tick the box not to be asked again; written
+// from automation nobody is asked. The pipe stays in the file each time.
+TEST_F(pcfRecords, AHeaderNotFoundIsAskedFromThePageUntilNotToBeAskedAgain) {
+    mfcutAdvancedMessageBox_c::clearStoredAnswers();
+    int tip = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+    int branch = line(tip, foot);
+    lineProperty(branch, 2, 0.0603, 0.1);
+    pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+    uiRouteOutputDlg_c page(top());
+    auto pageWrite = [&] {
+        uiPcfWriter_c writer(source(), &page);
+        return writer.problems().size();
+    };
+    EXPECT_GE(pageWrite(), 1u);
+    EXPECT_EQ(logCount("advanced message box 22732 answered"), 1);
+    mfcutAdvancedMessageBox_c::queueTick(1);
+    pageWrite();
+    EXPECT_EQ(logCount("advanced message box 22732 answered"), 2);
+    pageWrite();
+    EXPECT_EQ(logCount("advanced message box 22732"), 2) << "not asked again";
+    mfcutAdvancedMessageBox_c::clearStoredAnswers();
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(logCount("advanced message box 22732"), 2) << "automation asks nobody";
+    EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
+    mfcutAdvancedMessageBox_c::clearStoredAnswers();
 }
 
 // A coupling sub-assembly named by two entries: its members once, placed

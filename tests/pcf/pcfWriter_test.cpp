@@ -3,6 +3,7 @@
 #include "app/uiEnvironment.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -176,6 +177,31 @@ TEST_F(pcfWriter, ElbowWithoutBothPortsWritesNoHalfRecord) {
     std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(bytes.find("ELBOW\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
+}
+
+// The elbow's bores are its ports' diameter dimensions in the active
+// configuration: a configuration of a reducing size gives each end its own.
+TEST_F(pcfWriter, ElbowBoresAreItsPortDimensionsInTheActiveConfiguration) {
+    lRoute();
+    moModel_c* elbowModel = routeAssembly()->findComponentByName(L"Elbow1")->getModel(0);
+    const CString port0 = elbowModel->getConnectionPoints()[0]->getName();
+    const CString port1 = elbowModel->getConnectionPoints()[1]->getName();
+    std::string plain = write(L"C:\\out\\line1.pcf");
+    moConfigurationMgr_c* configs = elbowModel->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    if (configs->count() == 0) configs->addConfiguration(L"NPS 2 x 1-1/2");
+    const CString active = configs->getActiveName();
+    ASSERT_EQ(configs->setConfigParameter(active, L"Diameter@" + port0, L"0.0603"), 1);
+    ASSERT_EQ(configs->setConfigParameter(active, L"Diameter@" + port1, L"0.0483"), 1);
+    std::string bytes = write(L"C:\\out\\line1.pcf");
+    const size_t elbow = bytes.find("ELBOW\r\n");
+    ASSERT_NE(elbow, std::string::npos) << bytes;
+    const size_t first = bytes.find("END-POINT", elbow), second = bytes.find("END-POINT", first + 1);
+    const std::string a = bytes.substr(first, bytes.find("\r\n", first) - first);
+    const std::string b = bytes.substr(second, bytes.find("\r\n", second) - second);
+    EXPECT_NE(a.find("   60.3000 "), std::string::npos) << a;
+    EXPECT_NE(b.find("   48.3000 "), std::string::npos) << b;
+    EXPECT_NE(plain, bytes);
 }
 
 // A valve typed by its symbol key takes the generic record; a coupling at a

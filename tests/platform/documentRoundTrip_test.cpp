@@ -4,8 +4,10 @@
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
@@ -157,4 +159,81 @@ TEST_F(routeRoundTrip, AnUnreadSubAssemblyIsToldAndKept) {
     ASSERT_EQ(top->save(), 1);
     EXPECT_NE(bytesOf("/plant/top.qmlasm").find("\"file\": \"Route1.qmlasm\""), std::string::npos);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), "") << "an unread document is not written over";
+}
+
+// A route document of the older form, its values in "routeValues": the
+// values are the route's default property when read, and a save writes them
+// there ("routeProperty"), not in the old form; read back, they are the same.
+TEST_F(routeRoundTrip, TheOlderRouteValuesFormIsReadAndWrittenTheNewWay) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    const moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valStubLength), 0.1);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valBendRadius), 0.0762);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valDiameter), 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    EXPECT_EQ(saved.find("routeValues"), std::string::npos) << saved;
+    ASSERT_NE(saved.find("\"routeProperty\""), std::string::npos) << saved;
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->getStubLength(0), 0.1);
+    EXPECT_EQ(route->getBendRadius(0), 0.0762);
+    EXPECT_EQ(route->getPipeDiameter(0), 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
+// A route whose fittings are, after its own, three components of the plant:
+// its document opened on its own and saved, then the plant opened and
+// saved, lists them in the order they had (each was read back at the same
+// place, so the plant put them back in reverse).
+TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOwn) {
+    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
+        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    sgSketch* sk = route->getRouteSketch();
+    const wchar_t* names[] = {L"A", L"B", L"C", L"D"};
+    for (int i = 0; i < 4; ++i) {
+        const int p = sk->addNewPoint(mgPoint_c(i, 0, 0));
+        moComponent_c* c = i == 0 ? routeAsm->getComponents()[0] : top->getModel()->findComponentByName(names[i]);
+        ASSERT_TRUE(c) << i;
+        auto* f = new moFabRouteInLineFittingRef_c(route, c);
+        f->setHandle(new sgPointHandle(sk, p));
+        f->setCompPointHandle(new sgPointHandle(sk, p));
+        route->addFitting(f);
+    }
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone);
+    ASSERT_EQ(alone->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
+
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    ASSERT_EQ(route->getSkConArray().GetSize(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(i))->getComponent()->name(),
+                  CString(names[i]))
+            << i;
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
 }

@@ -59,6 +59,9 @@ TEST_F(routeFilesTest, ALibraryChoiceIsKeptRelativeAndRemembered) {
     EXPECT_TRUE(logged("browse dialog open C:\\library\\piping\\pipes p1.qmlprt answered C:/library/piping/pipes/a"));
     EXPECT_EQ(uiEnvironment_c::get()->getString(prefRoutePipeName), CString(L"piping\\pipes\\a.qmlprt"));
     EXPECT_EQ(r->chosenDir, CString(L"C:\\library\\piping\\pipes"));
+    // Outside the cloud-connected mode the document manager hears that the
+    // local dialog was used.
+    EXPECT_TRUE(uiDocManager_c::get()->getPCDlgUsedInFenwald());
     // The current directory is the caller's again.
     EXPECT_EQ(cwd(), L"C:\\plant");
 }
@@ -131,6 +134,7 @@ TEST_F(routeFilesTest, TheCloudPromptAnswersUnlessLocalIsForcedOrTheRouteIsElect
     EXPECT_EQ(r->doModal(&cloud, false), CString(L"C:\\cloud\\p9.qmlprt"));
     EXPECT_EQ(cloud, 1);
     EXPECT_EQ(logCount("cloud file prompt 12322 flags 0x18001070"), 1);
+    EXPECT_FALSE(uiDocManager_c::get()->getPCDlgUsedInFenwald());
     // An electrical record of sub-type 30, or force-local: the local dialog.
     for (bool forceLocal : {false, true}) {
         cloud = 0;

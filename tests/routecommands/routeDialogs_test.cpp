@@ -187,6 +187,28 @@ TEST_F(startRouteDialogTest, browseTemplate) {
     EXPECT_TRUE(logged("new-document dialog answered C:\\mine\\flat"));
 }
 
+// The file browse: a save dialog in the name's folder; the name chosen
+// (without extension) gets the route assembly's and is the caller's name,
+// also on cancel. Opened with routing quick tips on and assembly ones off,
+// the dialog shows the routing guide; with assembly tips on it leaves the
+// guide alone.
+TEST_F(startRouteDialogTest, browseFileAndQuickTips) {
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    env->setShowQuickTips(1, 0);
+    env->setCurentQuickTipGuideWindowType(7);
+    CFileDialogEx::queueChoice(CString(L"C:\\work\\Picked"));
+    CString name(L"C:\\work\\R.qmlasm");
+    EXPECT_EQ(run(&name, dialogAnswer_s(dialogAnswer_s::cancel, 0, {clicked(4335)})), 2);
+    EXPECT_EQ(name, CString(L"C:\\work\\Picked.qmlasm"));
+    EXPECT_TRUE(logged("browse dialog save C:\\work R.qmlasm answered C:\\work\\Picked")) << log().text();
+    EXPECT_EQ(env->getCurentQuickTipGuideWindowType(), 8);
+
+    env->setShowQuickTips(1, 1);
+    env->setCurentQuickTipGuideWindowType(7);
+    EXPECT_EQ(run(&name, dialogAnswer_s(dialogAnswer_s::cancel, 0, {})), 2);
+    EXPECT_EQ(env->getCurentQuickTipGuideWindowType(), 7);
+}
+
 class routeOptionsDialogTest : public hostFixture {
 protected:
     void SetUp() override {

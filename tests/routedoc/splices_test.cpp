@@ -22,6 +22,7 @@
 #include "ui/asmuiDragDropCmd.h"
 #include "ui/asmuiSelRoutingConfigDlg.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
@@ -245,10 +246,23 @@ TEST_F(spliceTest, ASpliceIsOneStepThatTakesItsComponentJunctionAndFolderEntryBa
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(routeAssembly()->getComponents().size(), components);
-    EXPECT_TRUE(folder->getIncludedFeatures().empty());
+    // The folder the splice made held only its junction point: it goes too.
+    EXPECT_TRUE(routeAssembly()->getFeatureFolders().empty());
     sgPointHandle P(sketch(), p);
     EXPECT_EQ(doc->isJunctionPoint(&P), 0);
     EXPECT_TRUE(logged("splice junction taken back " + toUtf8(jp.str())));
+
+    // Redone: the component, the folder with the junction point and the
+    // sketch come back; undone again, they go again.
+    ASSERT_EQ(top()->getRedoList()->pop(), 1);
+    EXPECT_NE(state(), before);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), components + 1);
+    ASSERT_EQ(routeAssembly()->getFeatureFolders().size(), 1u);
+    EXPECT_EQ(routeAssembly()->getFeatureFolders().front()->getIncludedFeatures(), std::vector<CString>{jp});
+    EXPECT_EQ(doc->isJunctionPoint(&P), 1);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(routeAssembly()->getFeatureFolders().empty());
 }
 
 TEST_F(spliceTest, ThePlacedSpliceShowsTheChosenConfiguration) {

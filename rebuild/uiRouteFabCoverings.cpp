@@ -19,6 +19,7 @@
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -178,7 +179,10 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
     deleted = 0;
     if (!stale.IsEmpty()) deleteTubesAndCoverings(&stale, pipeMap, &deleted, 0, 0);
     stale.RemoveAll();
-    for (uiModelDoc_c* d : docs) d->doPostProcessEdit(1, 0, 1);
+    for (uiModelDoc_c* d : docs) {
+        d->doPostProcessEdit(1, 0, 1);
+        uiBrowserMgr_c::buildConfigurationList(d);
+    }
     return 1;
 }
 

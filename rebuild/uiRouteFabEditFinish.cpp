@@ -12,9 +12,13 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiUndoNotSupported.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
@@ -40,7 +44,7 @@ private:
 };
 }  // namespace
 
-void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
+void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int editSketch) {
     uiAssemblyDoc_c* top = topDocument();
     uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr;
     if (ctrl) {
@@ -69,6 +73,16 @@ void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int) {
         ctrl->setAmRouting(0);
         ctrl->setAmFlattening(1);
     }
+    if (!getParentDoc()) return;
+    CAmApp* app = am_GetApp();
+    if (app) app->m_routeOperation = 1;
+    if (editSketch && top && m_flatRoute->getFlatSketch()) {
+        top->iDoEditSketch(comp, m_flatRoute->getFlatSketch(), 1, 0);
+        uiUndoNotSupported_c treeNoUndo(top, CString());
+        uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+        uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
+    }
+    if (app) app->m_routeOperation = 0;
 }
 
 int uiRouteFab_c::useCustomPipeConfig(moComponent_c* comp, int use) {
@@ -79,6 +93,8 @@ int uiRouteFab_c::useCustomPipeConfig(moComponent_c* comp, int use) {
         if (p->getComponent() == comp) pipe = p;
     if (!pipe) return 0;
     pipe->useCustomConfiguration(use, 0);
+    if (uiAssemblyDoc_c* top = topDocument(); top && top->getSelectionMan())
+        top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     updateModeScope_c scope(this, 2);
     return updateFabRoute();
 }
@@ -107,6 +123,7 @@ void uiRouteFab_c::onFinishRouteChanges() {
         parent->EditRebuild(0, 0, 0, 0, 1);
         parent->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     }
+    uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // Leaving the sketch edit ends the route edit without a second rebuild.
     top->endSketchEdit(0);
     if (uiUndoStack_c* undo = top->getUndoStack(); undo && undo->top()) undo->pop();

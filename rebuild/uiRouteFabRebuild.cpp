@@ -6,6 +6,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
@@ -13,15 +14,21 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "routing/moRouteType.h"
 #include "sketch/gcCurve.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
@@ -30,22 +37,19 @@
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiWhatsWrongBaseDlg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-namespace {
-// Bits of the top document's pending notifications the rebuild answers: the
-// components and the configurations changed.
-constexpr int kNotifyComponentsChanged = 1;
-constexpr int kNotifyConfigurationChanged = 10;
-}  // namespace
-
 using Quellmarin::Routing::Errors::fixedLengthRouteError;
 using Quellmarin::Routing::Errors::MinBendRadiusSplineError;
+using Quellmarin::Routing::Errors::RemovedXYZConstraintsError;
 using Quellmarin::Routing::Errors::rtErrorManager;
+using Quellmarin::Routing::Errors::StubsWrongDirectionError;
 
 namespace {
 // Splines of the route that bend tighter than their segment's bend radius
@@ -69,6 +73,66 @@ void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
         errors->addMinBendRadiusSplineError(seg->id, curve->evaluate(0.5));
     }
 }
+
+// Lines of the route that lost the relation holding them along a global axis
+// (the relation deleted and none put back) are route errors at the line.
+void checkRemovedAxisRelations(moFabricatedRoute_c* route, rtErrorManager* errors) {
+    sgSketch* sk = route->getRouteSketch();
+    if (!errors || !sk) return;
+    const int axisKinds[] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
+    const moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
+    for (int i = 0; i < sk->relationCount(); ++i) {
+        const sgRelation_s* r = sk->getRelation(i);
+        if (!r || !r->deleted || r->entCount < 1 || r->ents[0].getType() != sgEntHandle::typeLine ||
+            std::find(std::begin(axisKinds), std::end(axisKinds), r->kind) == std::end(axisKinds))
+            continue;
+        sgLineHandle line(sk, r->ents[0].getIndex());
+        const unsigned id = sketchEntityId(line);
+        errors->removePointErrorsOfKind(id, RUNTIME_CLASS(RemovedXYZConstraintsError));
+        if (!line.isValid() || line.isConstructionGeom()) continue;
+        // A slope turns its line off the axis on purpose.
+        if (slopes && (slopes->hasSlope(&line) || slopes->isSlopeSplitLine(&line))) continue;
+        bool held = false;
+        for (int kind : axisKinds) held = held || sk->findConstraint(kind, &line) >= 0;
+        if (!held) errors->addRemovedXYZConstraintsError(id, line.evaluate(0.5));
+    }
+}
+
+// A route line leaving a fitting's point must leave it the way the
+// fitting's connection point faces; one that runs back into the part is a
+// stub in the wrong direction. Fittings of one connection point are judged
+// (a part with several has no single way out).
+void checkStubDirections(moFabricatedRoute_c* route, rtErrorManager* errors) {
+    sgSketch* sk = route->getRouteSketch();
+    if (!errors || !sk) return;
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
+        if (!ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* fitting = static_cast<moFabRouteInLineFittingRef_c*>(ref);
+        std::unique_ptr<sgPointHandle> at(fitting->getSketchPoint());
+        moComponent_c* comp = fitting->getComponent();
+        moModel_c* part = comp ? comp->getModel(0) : nullptr;
+        if (!at || !part) continue;
+        const unsigned id = static_cast<unsigned>(at->getIndex());
+        errors->removePointErrorsOfKind(id, RUNTIME_CLASS(StubsWrongDirectionError));
+        if (part->getConnectionPoints().size() != 1) continue;
+        const mgVector_c out =
+            comp->getTransform().transform(mgVector_c(part->getConnectionPoints()[0]->getDirection()));
+        suDynamicArray<sgEntHandle> lines;
+        at->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isRouteSketchEntityUsable, &lines);
+        const mgPoint_c p = at->getPoint();
+        for (int k = 0; k < lines.count(); ++k) {
+            sgLineHandle line(lines[k]);
+            const mgPoint_c far =
+                line.getStartPointHandle().getIndex() == at->getIndex() ? line.getEndPoint() : line.getStartPoint();
+            if ((far - p).dot(out) < -1e-9) {
+                errors->addStubsWrongDirectionError(id, p);
+                break;
+            }
+        }
+    }
+}
 }  // namespace
 
 int uiRouteFab_c::updateFabRoute() {
@@ -78,94 +142,137 @@ int uiRouteFab_c::updateFabRoute() {
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     if (!map) return 1;
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // Spline user objects drawn for the sketch as it was go, even when this
+    // call is a refused re-entry.
+    if (top) uiDocDrawMan_c::of(top)->resetSplineUserObjectHelper();
     if (m_rebuildGuard) return 0;
     m_rebuildGuard = 1;
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    const int savedSwitch = env->getUpdateSwitch();
+    env->setUpdateSwitch(1);
     hostLogLine("routing event 59460");
     if (route->getSketchEditFlag()) removeFilteredConnectionsDlgAndGuidelines();
-    int done = 0;
-    CAmApp* app = am_GetApp();
-    if (getParentDoc() && top && route->getRouteSketch()) {
-        if (app) app->m_routeOperation = 1;
-        route->setSketchEditFlag(0);
-        m_componentsChanged = 0;
-        // The user's view is kept across the rebuild: a step may zoom it.
-        uiDocDrawMan_c* view = uiDocDrawMan_c::of(top);
-        const mgXform_c savedView = view->getPanZoomXform();
-        route->suspendUpdate(4, 0);
-        if (route->getLibraryPath().IsEmpty()) {
-            CString lib;
-            getRouteLibraryPath(lib);
-            route->setLibraryPath(lib);
-        }
-        map->update();
-        if (route->isElectricalRoute()) {
-            if (!route->getFromToList()) route->readWriteRoutingOLEStream(0, 8);
-            updateWireRouting(1, 0, 126);
-            route->createCompRefData();
-        }
-        moPipeSketchMap_c pipeMap(route);
-        uiFastenerUpdate_c clips(this);
-        int changed = clips.getChanged();
-        updateInLineFittingsAndConnectors(&pipeMap, &changed);
-        map->update();
-        updateAndCreateNewElbows(&pipeMap, &changed);
-        updateAndCreateNewPipes(&pipeMap, &changed);
-        AddCouplingsAtStockLengths();
-        // The pipe step's modes: the pipes end at the couplings just placed.
-        if (m_updateMode == 0 || m_updateMode == 2) cutPipesAtCouplings(&pipeMap, 1, &changed);
-        updateAndCreateNewTubes(&pipeMap, &changed);
-        updateAllCoverings(&pipeMap, &changed);
-        updateAllFittingCoverings(&pipeMap, &changed);
-        moModel_c* topModel = top->getModel();
-        moConfigurationMgr_c* configs = topModel ? topModel->configurationMgr() : nullptr;
-        // Parts inserted while a configuration is active: it is rebuilt
-        // before it is next shown.
-        if (m_componentsChanged && configs && configs->getActiveIndex() >= 0)
-            configs->setNeedsRebuildAll(topModel, 1, 0, 0);
-        int rebuilt = 0;
-        if (changed && topModel) {
-            top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
-            rebuilt = 1;
-        }
-        route->suspendUpdate(0, 0);
-        addConnectorCustomProps(getParentDoc(), CString(), CString());
-        uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 1);
-        if (uiBaseDoc_c* holder = getParentDoc(); holder && holder->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)))
-            top->postProcessFeatureEdit(static_cast<uiModelDoc_c*>(holder), 0, 0, 0, 0, 0);
-        // Notifications raised while the parts changed: a full rebuild
-        // processes them, the others only mark them handled.
-        uiNotifyObject_c* notes = top->getNotificationObject();
-        if (notes->isPending(kNotifyComponentsChanged) || notes->isPending(kNotifyConfigurationChanged)) {
-            if (m_updateMode == 0) {
-                notes->processPending();
-            } else {
-                uiNotifyObject_c::bits_t both;
-                both.set(kNotifyComponentsChanged);
-                both.set(kNotifyConfigurationChanged);
-                notes->handled(both);
-            }
-        }
-        if (app) app->m_routeOperation = 0;
-        if (uiSelectionMan_c* sel = top->getSelectionMan()) sel->clear(1, 1, 1, 0, 0, 1);
-        if (!view->getPanZoomXform().equals(savedView, -1.0)) view->setPanZoomXform(savedView);
-        ignoreStdCableFittingsInBOM(route);
-        deleteFixedLengthManipulators(-1);
-        // The electrical lists follow a full rebuild only.
-        if (m_updateMode == 0 && route->isElectricalRoute()) outputFromToAndSegmentLists();
-        m_openModels.clear();
-        if (rebuilt) uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
-        if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp()) ctrl->setAmRouting(0);
-        checkFixedLengths(route);
-        auto* mgr = route->getRouteErrorManager();
-        if (mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager)))
-            checkSplineRadii(route, static_cast<rtErrorManager*>(mgr));
-        forgetRebuildCaches();
-        m_configRefresh = 0;
-        CleanupRouteFabSketchHelper();
-        done = 1;
-    }
+    uiDocDrawMan_c::suspendRendering();
+    // A route document opened on its own finds its parent through the
+    // document its route model was made in.
+    if (!getParentDoc())
+        if (CObject* context = route->getModelContext(); context && context->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            setParentDoc(static_cast<uiAssemblyDoc_c*>(context));
+    const int done = getParentDoc() && top && route->getRouteSketch() ? rebuildSteps(route, map, top) : 0;
+    env->setUpdateSwitch(savedSwitch);
+    uiDocDrawMan_c::resumeRendering();
     m_rebuildGuard = 0;
     return done;
+}
+
+int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c* map, uiAssemblyDoc_c* top) {
+    CAmApp* app = am_GetApp();
+    if (app) app->m_routeOperation = 1;
+    route->setSketchEditFlag(0);
+    m_componentsChanged = 0;
+    // The user's view is kept across the rebuild: a step may zoom it.
+    uiDocDrawMan_c* view = uiDocDrawMan_c::of(top);
+    const mgXform_c savedView = view->getPanZoomXform();
+    route->suspendUpdate(4, 0);
+    if (route->getLibraryPath().IsEmpty()) {
+        CString lib;
+        getRouteLibraryPath(lib);
+        route->setLibraryPath(lib);
+    }
+    map->update();
+    if (route->isElectricalRoute()) {
+        if (!route->getFromToList()) route->readWriteRoutingOLEStream(0, 8);
+        updateWireRouting(1, 0, 126);
+        route->createCompRefData();
+    }
+    moPipeSketchMap_c pipeMap(route);
+    uiFastenerUpdate_c clips(this);
+    int changed = clips.getChanged();
+    updateInLineFittingsAndConnectors(&pipeMap, &changed);
+    map->update();
+    updateAndCreateNewElbows(&pipeMap, &changed);
+    updateAndCreateNewPipes(&pipeMap, &changed);
+    AddCouplingsAtStockLengths();
+    // The pipe step's modes: the pipes end at the couplings just placed.
+    if (m_updateMode == 0 || m_updateMode == 2) cutPipesAtCouplings(&pipeMap, 1, &changed);
+    updateAndCreateNewTubes(&pipeMap, &changed);
+    updateAllCoverings(&pipeMap, &changed);
+    updateAllFittingCoverings(&pipeMap, &changed);
+    moModel_c* topModel = top->getModel();
+    moConfigurationMgr_c* configs = topModel ? topModel->configurationMgr() : nullptr;
+    // Parts inserted while a configuration is active: it is rebuilt
+    // before it is next shown.
+    if (m_componentsChanged && configs && configs->getActiveIndex() >= 0)
+        configs->setNeedsRebuildAll(topModel, 1, 0, 0);
+    int rebuilt = 0;
+    if (changed && topModel) {
+        top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+        rebuilt = 1;
+    }
+    route->suspendUpdate(0, 0);
+    route->setUpdateStamp(static_cast<unsigned long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count()));
+    addConnectorCustomProps(getParentDoc(), CString(), CString());
+    uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 1);
+    if (uiBaseDoc_c* holder = getParentDoc(); holder && holder->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)))
+        top->postProcessFeatureEdit(static_cast<uiModelDoc_c*>(holder), 0, 0, 0, 0, 0);
+    // Notifications raised while the parts changed: a full rebuild
+    // processes them, the others only mark them handled.
+    uiNotifyObject_c* notes = top->getNotificationObject();
+    if (notes->isPending(uiNotifyFileDropped) || notes->isPending(uiNotifyRebuildPending)) {
+        if (m_updateMode == 0) {
+            notes->processPending();
+        } else {
+            uiNotifyObject_c::bits_t both;
+            both.set(uiNotifyFileDropped);
+            both.set(uiNotifyRebuildPending);
+            notes->handled(both);
+        }
+    }
+    if (app) app->m_routeOperation = 0;
+    if (uiSelectionMan_c* sel = top->getSelectionMan()) sel->clear(1, 1, 1, 0, 0, 1);
+    if (!view->getPanZoomXform().equals(savedView, -1.0)) view->setPanZoomXform(savedView);
+    if (route->needsRegeneration(1)) route->regenerate();
+    // The what's-wrong list open on the top document follows a rebuild that
+    // left the route without an update error.
+    if (uiWhatsWrongBaseDlg_c::findOn(top) && !route->hasUpdateError()) uoUpdateEng_c(2, 0).doAfterRegen(top);
+    ignoreStdCableFittingsInBOM(route);
+    deleteFixedLengthManipulators(-1);
+    // The electrical lists follow a full rebuild only.
+    if (m_updateMode == 0 && route->isElectricalRoute()) {
+        if (uiBaseDoc_c* parent = getParentDoc(); parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            static_cast<uiAssemblyDoc_c*>(parent)->ElectricalDataUpdateNotify(2);
+        outputFromToAndSegmentLists();
+    }
+    m_openModels.clear();
+    if (rebuilt) {
+        uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+        view->EfficientUpdateAllViews(nullptr, 0, 0, 1);
+        // A route edited in its assembly's context: the assembly's active
+        // configuration takes in the parts the steps deleted.
+        moComponent_c* target = top->getEditTargetComponent();
+        moModel_c* owner = target ? target->parent() : nullptr;
+        moConfigurationMgr_c* ownerConfigs = owner ? owner->configurationMgr() : nullptr;
+        if (ownerConfigs && ownerConfigs->getActiveIndex() >= 0) ownerConfigs->finishedBulkDelete(true);
+    }
+    if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp()) ctrl->setAmRouting(0);
+    CleanupRouteFabSketchHelper();
+    // Splice spheres stand for the splices while the route is not edited:
+    // green, half the route's diameter.
+    if (route->isElectricalRoute()) route->createNonEditRouteSpliceSphereInfo(route->getPipeDiameter(0) / 2, 0xFF00);
+    route->clearConnectioListsForFittingRotation();
+    checkFixedLengths(route);
+    auto* mgr = route->getRouteErrorManager();
+    if (mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager))) {
+        auto* errors = static_cast<rtErrorManager*>(mgr);
+        checkSplineRadii(route, errors);
+        checkRemovedAxisRelations(route, errors);
+        checkStubDirections(route, errors);
+    }
+    forgetRebuildCaches();
+    m_configRefresh = 0;
+    return 1;
 }
 
 void uiRouteFab_c::forgetRebuildCaches() {

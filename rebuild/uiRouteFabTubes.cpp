@@ -18,6 +18,7 @@
 #include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSuppressionStateSetter.h"
 
@@ -245,7 +246,10 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
     if (!doomed.IsEmpty()) deleteTubesAndCoverings(&doomed, pipeMap, &deleted, 0, 0);
     if (deleted && changed) *changed = 1;
     doomed.RemoveAll();
-    for (uiModelDoc_c* d : changedDocs) d->doPostProcessEdit(1, 0, 1);
+    for (uiModelDoc_c* d : changedDocs) {
+        d->doPostProcessEdit(1, 0, 1);
+        uiBrowserMgr_c::buildConfigurationList(d);
+    }
     return 1;
 }
 

@@ -697,6 +697,9 @@ protected:
     std::map<std::wstring, long long> m_largestNumber;
     std::set<std::wstring> m_componentNames;
     void forgetRebuildCaches();
+    // The rebuild past its entry checks: the steps and the host's own
+    // bringing up to date; 1 done.
+    int rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c* map, uiAssemblyDoc_c* top);
 
     std::map<std::wstring, int> m_newPartVirtualFlags;
     int m_updateMode = 0;

@@ -5,6 +5,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
@@ -191,6 +192,7 @@ void rtErrorManager::showErrorCallout(ADisplayError* e) {
 
 void rtErrorManager::refreshErrorDisplay() {
     updateErrorGraph();
+    if (m_top) uiDocDrawMan_c::of(m_top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
 }
 
 void rtErrorManager::updateErrorGraphAfterMapUpdate() {

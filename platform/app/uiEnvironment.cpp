@@ -17,6 +17,7 @@ void uiEnvironment_c::reset() {
     m_session.clear();
     m_guidelinesShown = 0;
     m_libFeatWnd = 0;
+    m_updateSwitch = 0;
     m_routeTubeName = CString();
     m_routeConduitName = CString();
     m_mbRadCheck = 0;

@@ -105,6 +105,13 @@ public:
     }
     void setSessionEnvString(int id, const CString& v) { m_sessionStrings[id] = v; }
 
+    // The environment's update switch: on, the host brings what a model
+    // change touches up to date at once. The route rebuild forces it on while
+    // it runs and puts it back.
+    int getUpdateSwitch() const { return m_updateSwitch; }
+    void setUpdateSwitch(int on) { m_updateSwitch = on ? 1 : 0; }
+    int m_updateSwitch = 0;
+
     // The library feature window of the host is up.
     int isLibFeatWndActive() const { return m_libFeatWnd; }
     int m_libFeatWnd = 0;

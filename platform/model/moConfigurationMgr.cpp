@@ -176,6 +176,11 @@ void moConfigurationMgr_c::setNeedsRebuildAll(moModel_c*, int, int, int) {
     hostLogLine("configurations need rebuild");
 }
 
+void moConfigurationMgr_c::finishedBulkDelete(bool) {
+    ++m_bulkDeletes;
+    hostLogLine("bulk delete finished");
+}
+
 int moConfigurationMgr_c::setConfigParameter(const CString& config, const CString& name, const CString& value) {
     const int i = getConfigFromList(config);
     if (i < 0 || name.IsEmpty()) return 0;

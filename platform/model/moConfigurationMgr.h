@@ -98,6 +98,11 @@ public:
     // need rebuild".
     void setNeedsRebuildAll(moModel_c* model, int, int, int);
     int needsRebuildAll() const { return m_needsRebuildAll; }
+    // Components were deleted in bulk (the route rebuild's stale parts): the
+    // active configuration takes in the deletions once, now. Logged as
+    // "bulk delete finished"; counted.
+    void finishedBulkDelete(bool);
+    int bulkDeletesFinished() const { return m_bulkDeletes; }
     // The configurations were rebuilt (the document's configuration update).
     void clearNeedsRebuildAll() { m_needsRebuildAll = 0; }
     // A configurable parameter of the named configuration ("name@feature");
@@ -132,4 +137,5 @@ private:
     std::map<std::wstring, CString> m_componentNames;
     int m_active = 0;
     int m_needsRebuildAll = 0;
+    int m_bulkDeletes = 0;
 };

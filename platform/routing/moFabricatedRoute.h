@@ -326,6 +326,9 @@ public:
     // pair joins the list unless it is listed already (either order); the
     // number of pairs added (moFabricatedRouteFittingMovement.cpp).
     int addToConnectioListForFittingRotation(const std::vector<std::pair<sgPointHandle, sgPointHandle>>& pairs);
+    // Every pair still to be joined is forgotten (the rebuild has made the
+    // route anew).
+    void clearConnectioListsForFittingRotation() { m_fittingPairs.clear(); }
 
     // ---- electrical routes ----
     // The wire list (owned), null when the route has no from-to data.
@@ -389,8 +392,35 @@ public:
     // previous one is freed); deleteFlattenedRoute frees it.
     void adoptFlattenedRoute(moFlattenedRoute_c* flat);
     // The route model's own rebuild, asked for when a generated part could
-    // not be made. Logs "route rebuild requested".
+    // not be made. Logs "route rebuild requested"; the route then asks for
+    // its regeneration (needsRegeneration) until regenerated.
     void requestRebuild(int, int);
+    int needsRegeneration(int) const { return m_regenRequested; }
+    // Regenerates the route feature (a fresh update engine); logged as
+    // "route regenerated".
+    void regenerate();
+    int regenerations() const { return m_regenerations; }
+    // The route feature failed its last update (a test sets it).
+    int hasUpdateError() const { return m_updateError; }
+    void setUpdateError(int v) { m_updateError = v; }
+    // Tick count of the route's last rebuild (0 before any).
+    unsigned long getUpdateStamp() const { return m_updateStamp; }
+    void setUpdateStamp(unsigned long t) { m_updateStamp = t; }
+    // The document the route model was made in (not owned), or null: a
+    // route document opened without its parent takes it from here.
+    CObject* getModelContext() const { return m_modelContext; }
+    void setModelContext(CObject* doc) { m_modelContext = doc; }
+    // Splice spheres shown while the route is not edited: one per splice
+    // point of the route sketch, with the radius and colour given; made anew
+    // each time (the previous ones go). Logged as "splice spheres <n> radius
+    // <r> colour 0x<c>".
+    struct spliceSphere_s {
+        int point;
+        double radius;
+        int colour;
+    };
+    void createNonEditRouteSpliceSphereInfo(double radius, int colour);
+    const std::vector<spliceSphere_s>& getSpliceSpheres() const { return m_spliceSpheres; }
     // The next automatic name number of the route's model for a base name
     // (1, 2, ... per name).
     int assignNextAutoNameId(const CString& base);
@@ -638,6 +668,12 @@ public:
 
 private:
     int m_errorHandlerSuspended = 0;
+    int m_regenRequested = 0;
+    int m_regenerations = 0;
+    int m_updateError = 0;
+    unsigned long m_updateStamp = 0;
+    CObject* m_modelContext = nullptr;
+    std::vector<spliceSphere_s> m_spliceSpheres;
     int m_routeStateActive = 1;
 
 public:

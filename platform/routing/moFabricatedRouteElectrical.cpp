@@ -117,7 +117,26 @@ void moFabricatedRoute_c::deleteFlattenedRoute() {
 }
 
 void moFabricatedRoute_c::requestRebuild(int, int) {
+    m_regenRequested = 1;
     hostLogLine("route rebuild requested");
+}
+
+void moFabricatedRoute_c::regenerate() {
+    m_regenRequested = 0;
+    ++m_regenerations;
+    hostLogLine("route regenerated");
+}
+
+void moFabricatedRoute_c::createNonEditRouteSpliceSphereInfo(double radius, int colour) {
+    m_spliceSpheres.clear();
+    if (m_sketch && m_propMap)
+        for (int i = 0; i < m_sketch->slotCount(sgEntHandle::typePoint); ++i)
+            if (moJunction_c* j = m_propMap->getJunction(i); j && j->isSplicePoint())
+                m_spliceSpheres.push_back({i, radius, colour});
+    char text[96];
+    std::snprintf(text, sizeof text, "splice spheres %zu radius %.6g colour 0x%X", m_spliceSpheres.size(), radius,
+                  static_cast<unsigned>(colour));
+    hostLogLine(text);
 }
 
 int moFabricatedRoute_c::assignNextAutoNameId(const CString& base) {

@@ -1,6 +1,7 @@
 #include "ui/uiBrowserMgr.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
@@ -9,6 +10,10 @@
 
 namespace {
 std::map<const uiModelDoc_c*, std::vector<std::wstring>>& trees() {
+    static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
+    return t;
+}
+std::map<const uiModelDoc_c*, std::vector<std::wstring>>& configurationLists() {
     static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
     return t;
 }
@@ -21,6 +26,24 @@ std::vector<std::wstring> uiBrowserMgr_c::treeOf(const uiModelDoc_c* doc) {
 
 void uiBrowserMgr_c::forget(const uiModelDoc_c* doc) {
     trees().erase(doc);
+    configurationLists().erase(doc);
+}
+
+void uiBrowserMgr_c::buildConfigurationList(uiModelDoc_c* doc) {
+    if (!doc) return;
+    std::vector<std::wstring> names;
+    if (moModel_c* m = doc->getModel(); m && m->configurationMgr()) {
+        std::vector<CString> list;
+        m->configurationMgr()->getConfigurationsList(0, 0, &list);
+        for (const CString& n : list) names.push_back(n.str());
+    }
+    configurationLists()[doc] = std::move(names);
+    hostLogLine("configuration list built " + toUtf8(doc->GetTitle().str()));
+}
+
+std::vector<std::wstring> uiBrowserMgr_c::configurationListOf(const uiModelDoc_c* doc) {
+    auto it = configurationLists().find(doc);
+    return it == configurationLists().end() ? std::vector<std::wstring>() : it->second;
 }
 
 void uiBrowserMgr_c::buildTree(uiModelDoc_c* doc, void*, int, int, bool) {

@@ -17,6 +17,11 @@ public:
     // folders, then of its components, in model order; empty before the
     // first build.
     static std::vector<std::wstring> treeOf(const uiModelDoc_c* doc);
+    // The configuration list of the document's tree made again from its
+    // model's configurations (after a part the rebuild changed gained one);
+    // logged as "configuration list built <document title>".
+    static void buildConfigurationList(uiModelDoc_c* doc);
+    static std::vector<std::wstring> configurationListOf(const uiModelDoc_c* doc);
     // The host forgets the tree of a document that closes.
     static void forget(const uiModelDoc_c* doc);
 };

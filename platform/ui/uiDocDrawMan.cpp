@@ -81,3 +81,34 @@ void uiDocDrawMan_c::setPanZoomXform(const mgXform_c& x) {
     m_panZoom = x;
     hostLogLine("view pan zoom restored");
 }
+
+void uiDocDrawMan_c::resetSplineUserObjectHelper() {
+    m_splineUserObjects = 0;
+    hostLogLine("spline helper reset");
+}
+
+void uiDocDrawMan_c::EfficientUpdateAllViews(void*, int, int, int) {
+    ++m_redraws;
+    hostLogLine("views redrawn");
+}
+
+namespace {
+int& renderingSuspensions() {
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+void uiDocDrawMan_c::suspendRendering() {
+    if (renderingSuspensions()++ == 0) hostLogLine("rendering suspended");
+    hostLogLine("wait cursor shown");
+}
+
+void uiDocDrawMan_c::resumeRendering() {
+    hostLogLine("wait cursor hidden");
+    if (renderingSuspensions() > 0 && --renderingSuspensions() == 0) hostLogLine("rendering resumed");
+}
+
+int uiDocDrawMan_c::isRenderingSuspended() {
+    return renderingSuspensions() > 0 ? 1 : 0;
+}

@@ -42,6 +42,25 @@ public:
     mgXform_c getPanZoomXform() const;
     void setPanZoomXform(const mgXform_c& x);
 
+    // The helper of the sketch user objects drawn along splines (their
+    // count): the route rebuild resets it, as the splines it drew for may go.
+    // Logged as "spline helper reset".
+    void addSplineUserObject() { ++m_splineUserObjects; }
+    int splineUserObjectCount() const { return m_splineUserObjects; }
+    void resetSplineUserObjectHelper();
+    // All views of the document drawn again (pixels: logged as "views
+    // redrawn"); counted.
+    void EfficientUpdateAllViews(void* view, int, int, int repaint);
+    int viewRedraws() const { return m_redraws; }
+
+    // The host's rendering, suspended while the model changes in many steps:
+    // nested suspensions count, the last resume draws again. Logged as
+    // "rendering suspended" / "rendering resumed"; the wait cursor shown
+    // meanwhile is pixels ("wait cursor shown" / "wait cursor hidden").
+    static void suspendRendering();
+    static void resumeRendering();
+    static int isRenderingSuspended();
+
     ~uiDocDrawMan_c();
 
 private:
@@ -54,4 +73,6 @@ private:
     std::map<int, graphic_s> m_graphics;
     mgXform_c m_panZoom;
     int m_zooms = 0;
+    int m_splineUserObjects = 0;
+    int m_redraws = 0;
 };

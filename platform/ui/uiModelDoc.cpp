@@ -432,6 +432,11 @@ int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
     return 1;
 }
 
+void uiAssemblyDoc_c::ElectricalDataUpdateNotify(int kind) {
+    ++m_electricalUpdates;
+    hostLogLine("electrical data updated " + toUtf8(GetTitle().str()) + " " + std::to_string(kind));
+}
+
 int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
     // The update rebuilds the model's configurations: none is left waiting.
     if (moModel_c* m = getModel())

@@ -443,6 +443,11 @@ public:
     // The host's rebuild of the document while a model is edited in place
     // (the ints are the host's); logged as "edit rebuild <title>".
     int EditRebuild(int, int, int, int, int);
+    // Electrical data of the document changed (kind 2: a route's wires):
+    // the host's electrical views take it in. Logged as "electrical data
+    // updated <title> <kind>"; counted.
+    void ElectricalDataUpdateNotify(int kind);
+    int electricalDataUpdates() const { return m_electricalUpdates; }
     // The document takes in a change of its active configuration (the
     // arguments are the host's); logged as "document configured <title>".
     int iConfigure(const CString* config, int, int, int, int, int, bool);
@@ -480,6 +485,7 @@ private:
     CCmdTarget* m_routeUIMap = nullptr;
     int m_guidelineData = 0;
     std::shared_ptr<PnIDData_c> m_ownedPnid;
+    int m_electricalUpdates = 0;
 };
 
 // Document-kind tests of the host.

@@ -1,12 +1,21 @@
 // Opening and closing a route edit around the rebuild.
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiDocDrawMan.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 
 namespace {
 class editFinishTest : public rebuildFixture {};
@@ -43,4 +52,54 @@ TEST_F(editFinishTest, FinishingWithoutASketchInEditOnlyCompletesFittings) {
     uiEnvironment_c::get()->setBOOL(prefChangeRouteCount, 1);
     doc()->onFinishRouteChanges();
     EXPECT_FALSE(logged("routing event 59460"));
+    // The environment outlives the test in this process.
+    uiEnvironment_c::get()->setBOOL(prefChangeRouteCount, 0);
+}
+
+TEST_F(editFinishTest, AFlattenedRouteMadeActiveOpensItsSketchOnlyWhenAsked) {
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    for (int edit : {0, 1}) {
+        SCOPED_TRACE(edit);
+        moFlattenedRoute_c flat(route());
+        flat.setFlatSketch(new sgSketch());
+        top()->setSketchInProgress(nullptr);
+        const int trees = logCount("feature tree rebuilt"), redraws = uiDocDrawMan_c::of(top())->viewRedraws();
+        uiRouteFab_c active(&flat, comp, edit);
+        EXPECT_EQ(active.getParentDoc(), top());
+        uoSketch* inEdit = top()->getSketchInProgress();
+        EXPECT_EQ(inEdit ? inEdit->getSketch() : nullptr, edit ? flat.getFlatSketch() : nullptr);
+        EXPECT_EQ(logCount("feature tree rebuilt"), trees + edit);
+        EXPECT_EQ(uiDocDrawMan_c::of(top())->viewRedraws(), redraws + edit);
+        EXPECT_EQ(am_GetApp()->m_routeOperation, 0);
+        top()->setSketchInProgress(nullptr);
+    }
+}
+
+TEST_F(editFinishTest, ACustomPipeConfigurationLeavesNothingSelected) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    rebuild();
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component), 1, 0);
+    doc()->setUpdateModeOfRebuild(2);
+    // The selection goes before the rebuild, whatever the rebuild does.
+    struct noRebuild_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        int updateFabRoute() override { return 0; }
+    } quiet(route(), top());
+    quiet.setMoFabricatedRoute(route());
+    quiet.useCustomPipeConfig(route()->getPipes().front()->getComponent(), 1);
+    EXPECT_TRUE(top()->getSelectionMan()->items().empty());
+}
+
+TEST_F(editFinishTest, AFinishedChangeRouteEditRebuildsTopAndLeavesTheSketch) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    ASSERT_EQ(top()->iDoEditSketch(comp, sketch(), 0, 0), 1);
+    const int configured = logCount("document configured"), editRebuilds = logCount("edit rebuild");
+    const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
+    doc()->onFinishRouteChanges();
+    EXPECT_EQ(route()->getPipes().size(), 2u);
+    EXPECT_GT(logCount("document configured"), configured);
+    EXPECT_GT(logCount("edit rebuild"), editRebuilds);
+    EXPECT_GT(uiDocDrawMan_c::of(top())->viewRedraws(), redraws);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
 }

@@ -1,13 +1,16 @@
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
@@ -16,6 +19,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiWhatsWrongBaseDlg.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -204,4 +208,142 @@ TEST_F(pipelineTest, TheViewAStepMovedIsPutBack) {
     route()->setRouteType(moRoutePiping);
     rebuild();
     EXPECT_EQ(logCount("view pan zoom restored"), restored + 1);
+}
+
+TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    route()->setRouteType(moRouteElectrical);
+    // What the steps see of the host, taken in a step (the wire routing of an
+    // electrical route).
+    struct watching_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        int updateSwitch = -1, rendering = -1, routeOperation = -1;
+        int updateWireRouting(int, int, unsigned) override {
+            updateSwitch = uiEnvironment_c::get()->getUpdateSwitch();
+            rendering = uiDocDrawMan_c::isRenderingSuspended();
+            routeOperation = am_GetApp()->m_routeOperation;
+            return 1;
+        }
+    } watching(route(), top());
+    for (int saved : {0, 1}) {
+        SCOPED_TRACE(saved);
+        uiEnvironment_c::get()->setUpdateSwitch(saved);
+        EXPECT_EQ(watching.updateFabRoute(), 1);
+        EXPECT_EQ(watching.updateSwitch, 1);
+        EXPECT_EQ(watching.rendering, 1);
+        EXPECT_EQ(watching.routeOperation, 1);
+        EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), saved);
+        EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
+        EXPECT_EQ(am_GetApp()->m_routeOperation, 0);
+    }
+    // A refused rebuild (no parent) puts the host back as well.
+    uiRouteFab_c orphan(route(), nullptr);
+    orphan.setMoFabricatedRoute(route());
+    uiEnvironment_c::get()->setUpdateSwitch(0);
+    EXPECT_EQ(orphan.updateFabRoute(), 0);
+    EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), 0);
+    EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
+}
+
+TEST_F(pipelineTest, ADocumentWithoutParentTakesTheRouteModelsContext) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    uiRouteFab_c orphan(route(), nullptr);
+    orphan.setMoFabricatedRoute(route());
+    EXPECT_EQ(orphan.updateFabRoute(), 0);
+    EXPECT_TRUE(route()->getPipes().empty());
+    route()->setModelContext(top());
+    EXPECT_EQ(orphan.updateFabRoute(), 1);
+    EXPECT_EQ(orphan.getParentDoc(), top());
+    EXPECT_EQ(route()->getPipes().size(), 1u);
+}
+
+TEST_F(pipelineTest, TheRebuildLeavesNoStaleHelpersListsOrRequests) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    uiDocDrawMan_c* view = uiDocDrawMan_c::of(top());
+    view->addSplineUserObject();
+    view->addSplineUserObject();
+    route()->addConnectionForFittingRotation(0, 1);
+    route()->requestRebuild(0, 0);
+    EXPECT_EQ(route()->needsRegeneration(1), 1);
+    const int redraws = view->viewRedraws();
+    EXPECT_EQ(rebuild(), 1);
+    EXPECT_EQ(view->splineUserObjectCount(), 0);
+    EXPECT_TRUE(route()->getConnectioListForFittingMovement().empty());
+    EXPECT_EQ(route()->regenerations(), 1);
+    EXPECT_EQ(route()->needsRegeneration(1), 0);
+    EXPECT_NE(route()->getUpdateStamp(), 0u);
+    // Parts were made: the views are drawn again, once.
+    EXPECT_EQ(view->viewRedraws(), redraws + 1);
+    // Nothing asked and nothing changed: no regeneration and no redraw.
+    EXPECT_EQ(rebuild(), 1);
+    EXPECT_EQ(route()->regenerations(), 1);
+    EXPECT_EQ(view->viewRedraws(), redraws + 1);
+    // A refused re-entry still resets the helper.
+    struct reentry_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        void removeFilteredConnectionsDlgAndGuidelines() override {
+            uiDocDrawMan_c::of(getOrSetTop(nullptr, nullptr, 0))->addSplineUserObject();
+            updateFabRoute();
+        }
+    } twice(route(), top());
+    twice.setMoFabricatedRoute(route());
+    route()->setSketchEditFlag(1);
+    twice.updateFabRoute();
+    EXPECT_EQ(view->splineUserObjectCount(), 0);
+}
+
+TEST_F(pipelineTest, TheWhatsWrongListFollowsARebuildWithoutUpdateError) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    struct case_s {
+        bool open;
+        int updateError;
+        int refreshes;
+    } const cases[] = {{false, 0, 0}, {true, 1, 0}, {true, 0, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.refreshes);
+        uiWhatsWrongBaseDlg_c::close();
+        if (c.open) uiWhatsWrongBaseDlg_c::open(top());
+        route()->setUpdateError(c.updateError);
+        rebuild();
+        uiWhatsWrongBaseDlg_c* dlg = uiWhatsWrongBaseDlg_c::findOn(top());
+        EXPECT_EQ(dlg ? dlg->refreshes() : 0, c.refreshes);
+    }
+    uiWhatsWrongBaseDlg_c::close();
+}
+
+TEST_F(pipelineTest, AnElectricalRouteNotifiesItsParentAndShowsItsSplicesInAFullRebuild) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    route()->setRouteType(moRouteElectrical);
+    route()->getPropertySketchMap()->insertPermanentJunction(1, L"S1")->setSplicePoint(true);
+    struct case_s {
+        int mode, notified;
+    } const cases[] = {{2, 0}, {0, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const int before = top()->electricalDataUpdates();
+        doc()->setUpdateModeOfRebuild(c.mode);
+        rebuild();
+        EXPECT_EQ(top()->electricalDataUpdates(), before + c.notified);
+        // Whatever the mode the splices are shown: green, half the diameter.
+        ASSERT_EQ(route()->getSpliceSpheres().size(), 1u);
+        EXPECT_EQ(route()->getSpliceSpheres()[0].point, 1);
+        EXPECT_NEAR(route()->getSpliceSpheres()[0].radius, kOD / 2, 1e-12);
+        EXPECT_EQ(route()->getSpliceSpheres()[0].colour, 0xFF00);
+    }
+    EXPECT_TRUE(logged("splice spheres 1 radius 0.03015 colour 0xFF00"));
+}
+
+TEST_F(pipelineTest, AConfigurationListIsMadeFromTheModelsConfigurations) {
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    configs->addConfiguration(CString(L"Default"));
+    configs->addConfiguration(CString(L"Flat"));
+    EXPECT_TRUE(uiBrowserMgr_c::configurationListOf(top()).empty());
+    uiBrowserMgr_c::buildConfigurationList(top());
+    std::vector<std::wstring> expected;
+    std::vector<CString> names;
+    configs->getConfigurationsList(0, 0, &names);
+    for (const CString& n : names) expected.push_back(n.str());
+    EXPECT_EQ(uiBrowserMgr_c::configurationListOf(top()), expected);
+    EXPECT_GE(expected.size(), 2u);
 }

@@ -13,6 +13,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -301,4 +302,51 @@ TEST_F(routeErrorsTest, TheCalloutStandsWhereTheEditedRouteShowsTheError) {
         EXPECT_LE((all()[0]->point() - mgPoint_c(0.5, 0, 0)).length(), 1e-12);
     }
     top()->setEditTarget(nullptr);
+}
+
+TEST_F(routeErrorsTest, ALineThatLostItsAxisRelationIsAnErrorUntilOneHoldsItAgain) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    sgLineHandle first(sketch(), 0), second(sketch(), 1);
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongY, &second));
+    rebuild();
+    EXPECT_TRUE(all().empty());
+    // The person takes the along-X relation off: the line is no longer held.
+    ASSERT_TRUE(sketch()->removeConstraint(sgConstraintAlongX, &first));
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RemovedXYZConstraintsError)));
+    EXPECT_NEAR((all()[0]->point() - first.evaluate(0.5)).length(), 0, 1e-12);
+    ASSERT_NE(all()[0]->getCallout(), nullptr);
+    // The same state rebuilt again: still one error.
+    rebuild();
+    EXPECT_EQ(all().size(), 1u);
+    // Held along X again: the error goes.
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
+    rebuild();
+    EXPECT_TRUE(all().empty());
+}
+
+TEST_F(routeErrorsTest, AStubRunningBackIntoItsFittingIsAnErrorAtTheFittingsPoint) {
+    struct case_s {
+        double facing;
+        size_t errors;
+    } const cases[] = {{1, 0}, {-1, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.facing);
+        int a = polyline({{0, 0, 0}, {1, 0, 0}});
+        flangeAt(a, mgPoint_c(0, 0, 0), c.facing);
+        rebuild();
+        std::vector<ADisplayError*> stubs;
+        for (ADisplayError* e : all())
+            if (e->IsKindOf(RUNTIME_CLASS(StubsWrongDirectionError))) stubs.push_back(e);
+        ASSERT_EQ(stubs.size(), c.errors);
+        if (c.errors) { EXPECT_NEAR((stubs[0]->point() - mgPoint_c(0, 0, 0)).length(), 0, 1e-12); }
+        // The flange turned round: the error goes at the next rebuild.
+        if (c.errors) {
+            flangeAt(a, mgPoint_c(0, 0, 0), 1);
+            rebuild();
+            for (ADisplayError* e : all()) EXPECT_FALSE(e->IsKindOf(RUNTIME_CLASS(StubsWrongDirectionError)));
+        }
+    }
 }

@@ -786,17 +786,26 @@ void pipeSlopeHelper_c::refreshParallelRelations() {
     }
 }
 
+namespace {
+// The route's olets, in the route's order.
+std::vector<moFabRouteInLineOLetFittingRef_c*> routeOlets(moFabricatedRoute_c* route) {
+    std::vector<moFabRouteInLineOLetFittingRef_c*> olets;
+    if (!route) return olets;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings)
+        if (f && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)))
+            olets.push_back(static_cast<moFabRouteInLineOLetFittingRef_c*>(f));
+    return olets;
+}
+}  // namespace
+
 void pipeSlopeHelper_c::moveOletFittings(int apply) {
     // An olet set on the fixed line now sits on the sloped piece of it, and
     // back on removal; olets on other lines keep theirs.
-    if (!route) return;
     const sgLineHandle& from = apply ? selectedFixedLine : slopedLine;
     const sgLineHandle& to = apply ? slopedLine : selectedFixedLine;
-    std::vector<moFabRouteFittingRef_c*> fittings;
-    route->getAllFittings(&fittings);
-    for (moFabRouteFittingRef_c* f : fittings) {
-        if (!f || !f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) continue;
-        auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(f);
+    for (moFabRouteInLineOLetFittingRef_c* olet : routeOlets(route)) {
         const sgEntHandle* on = olet->getLineHandle();
         if (on && on->getId() == from.getId()) olet->changeLineHandle(to);
     }
@@ -804,12 +813,7 @@ void pipeSlopeHelper_c::moveOletFittings(int apply) {
 
 void pipeSlopeHelper_c::oletBranchesOn(const std::vector<sgEntHandle>& lines, std::vector<sgEntHandle>* out) const {
     // An olet's branch stub stands on its run line: it turns with the line.
-    if (!route) return;
-    std::vector<moFabRouteFittingRef_c*> fittings;
-    route->getAllFittings(&fittings);
-    for (moFabRouteFittingRef_c* f : fittings) {
-        if (!f || !f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) continue;
-        auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(f);
+    for (moFabRouteInLineOLetFittingRef_c* olet : routeOlets(route)) {
         const sgEntHandle* on = olet->getLineHandle();
         const sgEntHandle* base = olet->getHandle();
         if (!on || !base || !base->isPoint()) continue;

@@ -1,5 +1,5 @@
-#include "electrical/harnessFixture.h"
 #include "app/hostRouteHooks.h"
+#include "electrical/harnessFixture.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"

@@ -5,8 +5,8 @@
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
-#include "ui/uoSelectedObj.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <cmath>

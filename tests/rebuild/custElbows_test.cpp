@@ -452,9 +452,7 @@ TEST_F(custElbowTest, TheSegmentsBendsAndElbowsTableAnswersWithoutADialog) {
 TEST_F(custElbowTest, HighlightArcAnswersTheColourToGiveBack) {
     sgArcHandle arc = bend(90, 0.1);
     arc.setColor(5);
-    const struct {
-        int colour, answer;
-    } steps[] = {{3, 5}, {5, 5}, {7, 7}};
+    const struct { int colour, answer; } steps[] = {{3, 5}, {5, 5}, {7, 7}};
     for (const auto& s : steps) {
         EXPECT_EQ(doc()->highlightArc(&arc, nullptr, s.colour), s.answer) << s.colour;
         EXPECT_EQ(arc.getColor(), s.colour);

@@ -335,7 +335,7 @@ TEST_F(routeDocTest, AutoIgnoreLeavesOutThePartsThatAskForIt) {
         int force;
         int excluded;
     } cases[] = {
-        {"Asks", L"Yes", 0, 1},       {"AsksInCapitals", L"YES", 0, 1}, {"SaysNo", L"No", 0, 0},
+        {"Asks", L"Yes", 0, 1},           {"AsksInCapitals", L"YES", 0, 1}, {"SaysNo", L"No", 0, 0},
         {"HasNoProperty", nullptr, 0, 0}, {"Forced", nullptr, 1, 1},
     };
     for (const auto& c : cases) {

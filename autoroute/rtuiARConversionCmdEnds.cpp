@@ -178,7 +178,7 @@ int rtuiARConversionCmd_c::getStartAndEndPoints(sgPointHandle& start, sgPointHan
             if (!converted) {
                 double value = 0.0;
                 route->getLineValue(&guideSpline, moBaseRouteProperty_c::valDiameter, &value);
-                if (sgEntHandle* onAxis = findLineOnClipAxis(axis, value)) {
+                if (std::unique_ptr<sgEntHandle> onAxis{findLineOnClipAxis(axis, value)}) {
                     endLine = sgLineHandle(*onAxis);
                     found = endLine.isValid();
                 }

@@ -42,20 +42,29 @@ QmlVisualSnapshot_c::QmlVisualSnapshot_c(moModel_c* model) : m_model(model) {
 QmlVisualSnapshot_c::~QmlVisualSnapshot_c() = default;
 
 int QmlVisualSnapshot_c::undo() {
+    return undo(nullptr);
+}
+
+int QmlVisualSnapshot_c::redo() {
+    return redo(nullptr);
+}
+
+int QmlVisualSnapshot_c::undo(const liveProperty_t& live) {
     if (!m_model) return 0;
-    restore();
+    restore(live);
     hostLogLine("visual state snapshot undone");
     return 1;
 }
 
-int QmlVisualSnapshot_c::redo() {
+int QmlVisualSnapshot_c::redo(const liveProperty_t& live) {
     if (!m_model) return 0;
-    restore();
+    restore(live);
     hostLogLine("visual state snapshot redone");
     return 1;
 }
 
-void QmlVisualSnapshot_c::restore() {
+void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
+    auto liveNow = [&](moBaseRouteProperty_c* p) { return live && p ? live(p) : p; };
     // Folders made since go; the ones that went come back as new objects.
     std::vector<moFtrFolder_c*> now = m_model->getFeatureFolders();
     // Members of the spools as they are now leave them; those of the
@@ -63,8 +72,10 @@ void QmlVisualSnapshot_c::restore() {
     for (moFtrFolder_c* f : now)
         if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
             for (moComponent_c* c : f->getIncludedComponents()) c->setSpoolReference(CString());
-            for (moBaseRouteProperty_c* p : static_cast<moRoutingSpoolFolder_c*>(f)->getSegments())
-                if (p && p->getSpoolName().CompareNoCase(f->getName().GetString()) == 0) p->setSpoolName(CString());
+            for (moBaseRouteProperty_c* held : static_cast<moRoutingSpoolFolder_c*>(f)->getSegments())
+                if (moBaseRouteProperty_c* p = liveNow(held);
+                    p && p->getSpoolName().CompareNoCase(f->getName().GetString()) == 0)
+                    p->setSpoolName(CString());
         }
     for (moFtrFolder_c* f : now) m_model->takeFeatureFolder(f);
     for (moFtrFolder_c* f : now)
@@ -85,9 +96,11 @@ void QmlVisualSnapshot_c::restore() {
             auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
             sf->setSpoolComponents(s.spoolComponents);
             sf->setAdjoiningComponents(s.adjoining);
-            sf->setSegments(s.segments);
-            for (moBaseRouteProperty_c* p : s.segments)
-                if (p) p->setSpoolName(s.name);
+            std::vector<moBaseRouteProperty_c*> segments;
+            for (moBaseRouteProperty_c* held : s.segments)
+                if (moBaseRouteProperty_c* p = liveNow(held)) segments.push_back(p);
+            sf->setSegments(segments);
+            for (moBaseRouteProperty_c* p : segments) p->setSpoolName(s.name);
             sf->setColor(s.color);
             sf->setAdjoiningColor(s.adjoiningColor);
         }

@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "qmlexport.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,9 +27,16 @@ public:
     // and "... redone". Answer 1, 0 without a model.
     int undo();
     int redo();
+    // The same, for a caller that has just put the route's segment
+    // properties back as new objects: `live` answers the property that one
+    // of the snapshot's (or of a folder as it is now) stands for now, or
+    // null when it is gone; gone ones are left out.
+    using liveProperty_t = std::function<moBaseRouteProperty_c*(moBaseRouteProperty_c*)>;
+    int undo(const liveProperty_t& live);
+    int redo(const liveProperty_t& live);
 
 private:
-    void restore();
+    void restore(const liveProperty_t& live);
     struct folder_s {
         moFtrFolder_c* folder = nullptr;  // the live folder, while it exists
         bool spool = false;

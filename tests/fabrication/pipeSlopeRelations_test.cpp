@@ -151,16 +151,31 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     line(base, tip);
     moComponent_c* comp = component(L"OLET");
     const sgLineHandle run = L(lines[0]);
-    auto* olet = new moFabRouteInLineOLetFittingRef_c(route(), comp, P(base), &run, nullptr, nullptr, mgXform_c());
-    route()->addFitting(olet);
+    route()->addFitting(
+        new moFabRouteInLineOLetFittingRef_c(route(), comp, P(base), &run, nullptr, nullptr, mgXform_c()));
     const mgPoint_c at = P(base).getPoint(), up = P(tip).getPoint();
+    // The slope command may replace the route's fittings by copies (a trial
+    // split undone), so the olet is looked up afresh each time.
+    // The one olet of the route, or none when there are several.
+    auto olet = [&]() -> moFabRouteInLineOLetFittingRef_c* {
+        std::vector<moFabRouteFittingRef_c*> fittings;
+        route()->getAllFittings(&fittings);
+        moFabRouteInLineOLetFittingRef_c* found = nullptr;
+        for (moFabRouteFittingRef_c* f : fittings)
+            if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) {
+                if (found) return nullptr;
+                found = static_cast<moFabRouteInLineOLetFittingRef_c*>(f);
+            }
+        return found;
+    };
 
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
     moPipeSlope_c* e = entry();
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->slopedLine.getId(), lines[0]) << "the fixed line keeps its identity as the stub";
-    ASSERT_NE(olet->getLineHandle(), nullptr);
-    EXPECT_EQ(olet->getLineHandle()->getId(), e->slopedLine.getId());
+    ASSERT_NE(olet(), nullptr);
+    ASSERT_NE(olet()->getLineHandle(), nullptr);
+    EXPECT_EQ(olet()->getLineHandle()->getId(), e->slopedLine.getId());
     // The base stands 60 mm off the sloped piece, square to it, as it stood
     // off the level run; the component sits on it.
     const mgPoint_c s = e->slopedLine.getStartPoint();
@@ -173,8 +188,9 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_GT(std::fabs(P(base).getPoint().y() - at.y()), 1e-4) << "the base moved with the slope";
 
     runRemove(e->slopedLine.getIndex());
-    ASSERT_NE(olet->getLineHandle(), nullptr);
-    EXPECT_EQ(olet->getLineHandle()->getId(), lines[0]);
+    ASSERT_NE(olet(), nullptr);
+    ASSERT_NE(olet()->getLineHandle(), nullptr);
+    EXPECT_EQ(olet()->getLineHandle()->getId(), lines[0]);
     EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
     EXPECT_LT(P(tip).getPoint().distance(up), 1e-9);
 
@@ -182,17 +198,10 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     selectLines(lines);
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
     ASSERT_EQ(undo(), 1);
-    std::vector<moFabRouteFittingRef_c*> fittings;
-    route()->getAllFittings(&fittings);
-    int olets = 0;
-    for (moFabRouteFittingRef_c* f : fittings)
-        if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) {
-            ++olets;
-            const sgEntHandle* on = static_cast<moFabRouteInLineOLetFittingRef_c*>(f)->getLineHandle();
-            ASSERT_NE(on, nullptr);
-            EXPECT_EQ(on->getId(), lines[0]);
-        }
-    EXPECT_EQ(olets, 1);
+    ASSERT_NE(olet(), nullptr) << "one olet, the snapshot's copy";
+    const sgEntHandle* on = olet()->getLineHandle();
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->getId(), lines[0]);
     EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
 }
 

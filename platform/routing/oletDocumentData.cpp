@@ -37,7 +37,7 @@ int readIndex(const json& o, const char* key, int count) {
 }
 }  // namespace
 
-void oletDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) {
+void oletDocumentDataToJson(moFabricatedRoute_c& route, const moModel_c* owner, ordered_json& doc) {
     sgSketch* sk = route.getRouteSketch();
     if (!sk) return;
     ordered_json list = ordered_json::array();
@@ -47,7 +47,7 @@ void oletDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) {
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) continue;
         auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(o);
         const int point = writtenPoint(olet);
-        if (point < 0) continue;
+        if (point < 0 || olet->getComponent()->parent() != owner) continue;
         ordered_json e = {{"component", toUtf8(olet->getComponent()->name().str())}, {"point", point}};
         // A line gone since (a deleted segment) is not written: the file
         // would name a line it does not hold.

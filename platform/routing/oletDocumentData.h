@@ -10,10 +10,13 @@
 #include <string>
 
 class moFabricatedRoute_c;
+class moModel_c;
 
 // Adds the route's olets (their component, point and run line) to the
-// document object; nothing for a route without olets.
-void oletDocumentDataToJson(moFabricatedRoute_c& route, nlohmann::ordered_json& doc);
+// document object of owner, the route's assembly; nothing for a route
+// without olets. An olet that is a component of the assembly above is left
+// out: the document names it only by its reference there.
+void oletDocumentDataToJson(moFabricatedRoute_c& route, const moModel_c* owner, nlohmann::ordered_json& doc);
 // Makes the in-line fittings read at those points olets again, on their
 // lines; false with the reason on bad data, and then the route is left as
 // it was.

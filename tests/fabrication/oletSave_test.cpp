@@ -30,6 +30,12 @@ protected:
         route()->addFitting(new moFabRouteInLineOLetFittingRef_c(route(), component(L"OLET"), P(base), &on, nullptr,
                                                                  nullptr, mgXform_c()));
         oletAt(pts[1], L"OLET2");
+        // An olet that is a component of the assembly above is kept by its
+        // reference there; the route file alone still opens.
+        auto* above = new moComponent_c(L"OLET3", L"OLET3.qmlprt");
+        topModel()->addComponent(above);
+        route()->addFitting(
+            new moFabRouteInLineOLetFittingRef_c(route(), above, P(pts[2]), &on, nullptr, nullptr, mgXform_c()));
         ASSERT_EQ(top()->save(), 1);
         ASSERT_TRUE(readFileBytes(kRouteFile, saved));
     }

@@ -28,6 +28,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/pnidDocumentData.h"
 #include "routing/ribbonDocumentData.h"
@@ -847,6 +848,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
     if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
     if ((j.contains("pipeSlopes") || j.contains("weldGaps")) && !readPipeSlopeDocumentData(j, route, why)) return false;
+    if (!readOletDocumentData(j, route, why)) return false;
     if (j.contains("routeJunctions")) {
         // [point index, [[branch point, entity type, entity index], ...]]
         const json& list = j["routeJunctions"];

@@ -22,6 +22,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
@@ -313,6 +314,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
             if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
             pipeSlopeDocumentDataToJson(*route, j);
+            oletDocumentDataToJson(*route, m, j);
             ribbonDocumentDataToJson(*route, j);
             segmentCoveringsToJson(*route, j);
             flattenedRouteDocumentDataToJson(*route, j);

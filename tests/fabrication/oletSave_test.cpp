@@ -1,0 +1,126 @@
+// An olet keeps the run line it sits on through save and reopen, so that a
+// slope applied to the reopened run still carries it; bad olet data in a
+// file is refused with the reason.
+#include "fabrication/pipeSlopeFixture.h"
+#include "model/documentReader.h"
+#include "model/documentWriter.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
+#include "win/files.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+const wchar_t kRouteFile[] = L"C:\\plant\\route1.qmlasm";
+
+class oletSave : public pipeSlopeFixture {
+protected:
+    // A two-line run, an olet on the second line standing on a branch stub
+    // and one at the joint tied to no line; saved.
+    void buildAndSave() {
+        buildRun(2, 2.0);
+        base = point(3.0, 0.06, 0);
+        line(base, point(3.0, 0.5, 0));
+        const sgLineHandle on = L(lines[1]);
+        route()->addFitting(new moFabRouteInLineOLetFittingRef_c(route(), component(L"OLET"), P(base), &on, nullptr,
+                                                                 nullptr, mgXform_c()));
+        oletAt(pts[1], L"OLET2");
+        // An olet that is a component of the assembly above is kept by its
+        // reference there; the route file alone still opens.
+        auto* above = new moComponent_c(L"OLET3", L"OLET3.qmlprt");
+        topModel()->addComponent(above);
+        route()->addFitting(
+            new moFabRouteInLineOLetFittingRef_c(route(), above, P(pts[2]), &on, nullptr, nullptr, mgXform_c()));
+        ASSERT_EQ(top()->save(), 1);
+        ASSERT_TRUE(readFileBytes(kRouteFile, saved));
+    }
+    // The olets of a route: component name to run line index (-1: none).
+    static std::map<std::string, int> oletsOf(moFabricatedRoute_c* r) {
+        std::map<std::string, int> out;
+        std::vector<moFabRouteFittingRef_c*> fittings;
+        r->getAllFittings(&fittings);
+        for (moFabRouteFittingRef_c* f : fittings)
+            if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c))) {
+                const sgEntHandle* on = static_cast<moFabRouteInLineOLetFittingRef_c*>(f)->getLineHandle();
+                out[toUtf8(f->getComponent()->name().str())] = on ? on->getIndex() : -1;
+            }
+        return out;
+    }
+    int base = -1;
+    std::string saved;
+};
+
+TEST_F(oletSave, AnOletKeepsItsRunLineAndASlopeAfterReopenStillMovesIt) {
+    buildAndSave();
+    docData_s d;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(kRouteFile, &d, &why, 0)) << why;
+    std::unique_ptr<moModel_c> model(d.model);
+    moFabricatedRoute_c* again = static_cast<moRouteAssembly_c*>(model.get())->getRoute();
+    const std::map<std::string, int> expected = {{"OLET", lines[1]}, {"OLET2", -1}};
+    EXPECT_EQ(oletsOf(again), expected);
+    // Opened and saved again, the file is the same.
+    EXPECT_EQ(documentBytes(d, kRouteFile), saved);
+
+    // Sloping the reopened run line moves the olet onto the sloped piece.
+    sgSketch* sk = again->getRouteSketch();
+    suObList none;
+    pipeSlopeHelper_c slope(top(), again, sgLineHandle(sk, lines[1]), sgLineHandle(sk, lines[0]), none, nullptr,
+                            sgPointHandle(), sgPointHandle(), sgPointHandle(), sgPointHandle(), sgLineHandle(),
+                            sgLineHandle(), sgLineHandle(), sgLineHandle(), 1.0, 100.0, CString(L"1:100"));
+    slope.moveOletFittings(1);
+    EXPECT_EQ(oletsOf(again)["OLET"], lines[0]);
+    EXPECT_EQ(oletsOf(again)["OLET2"], -1);
+}
+
+TEST_F(oletSave, BadOletDataIsRefusedWithItsReason) {
+    buildAndSave();
+    const nlohmann::json good = nlohmann::json::parse(saved);
+    ASSERT_TRUE(good.contains("olets"));
+    const std::string B = std::to_string(base), J = std::to_string(pts[1]), F = std::to_string(pts[0]);
+    auto olet = [](const std::string& fields) { return "[{" + fields + "}]"; };
+    const struct {
+        std::string olets, reason;
+    } cases[] = {
+        {olet(R"("component":"OLET","point":)" + B + R"(,"line":)" + std::to_string(lines[0])), ""},
+        {"{}", "olets: \"olets\" must be a list of at most one olet a sketch point"},
+        {"[5]", "olets: an olet needs its \"component\""},
+        {olet(R"("point":)" + B), "olets: an olet needs its \"component\""},
+        {olet(R"("component":")" + std::string(300, 'x') + R"(","point":)" + B),
+         "olets: an olet needs its \"component\""},
+        {olet(R"("component":"OLET")"), "olets: an olet names no sketch point"},
+        {olet(R"("component":"OLET","point":-1)"), "olets: an olet names no sketch point"},
+        {olet(R"("component":"OLET","point":9999)"), "olets: an olet names no sketch point"},
+        {olet(R"("component":"OLET","point":1.5)"), "olets: an olet names no sketch point"},
+        {olet(R"("component":"OLET","point":)" + B + R"(,"line":9999)"), "olets: an olet names no route line"},
+        {olet(R"("component":"OLET","point":)" + B + R"(,"line":"run")"), "olets: an olet names no route line"},
+        {olet(R"("component":"NOPE","point":)" + B), "olets: no fitting of the route is the olet at point " + B},
+        {olet(R"("component":"OLET","point":)" + J), "olets: no fitting of the route is the olet at point " + J},
+        // The flange at the start is no in-line fitting.
+        {olet(R"("component":"FLG","point":)" + F), "olets: no fitting of the route is the olet at point " + F},
+        {R"([{"component":"OLET","point":)" + B + R"(},{"component":"OLET","point":)" + B + "}]",
+         "olets: two olets at point " + B},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json j = good;
+        j["olets"] = nlohmann::json::parse(c.olets);
+        writeFile(kRouteFile, j.dump());
+        docData_s d;
+        std::string why;
+        const bool ok = loadDocumentFile(kRouteFile, &d, &why, 0);
+        std::unique_ptr<moModel_c> model(d.model);
+        EXPECT_EQ(ok, c.reason.empty()) << c.olets;
+        EXPECT_EQ(why, c.reason) << c.olets;
+        if (ok) {
+            const std::map<std::string, int> expected = {{"OLET", lines[0]}};
+            EXPECT_EQ(oletsOf(static_cast<moRouteAssembly_c*>(model.get())->getRoute()), expected);
+        }
+    }
+}
+
+}  // namespace

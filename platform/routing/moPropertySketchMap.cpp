@@ -277,35 +277,32 @@ std::map<std::pair<int, int>, moBaseRouteProperty_c> moPropertySketchMap_c::copy
     return out;
 }
 
-void moPropertySketchMap_c::restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies) {
-    for (auto it = m_props.begin(); it != m_props.end();) {
+namespace {
+// Puts owned objects back from copies: those in both keep their objects (so
+// holders of them stay valid) and take the copy's values, those made since
+// go, and those gone since come back as new objects.
+template <class Key, class T> void restoreOwned(std::map<Key, T*>& live, const std::map<Key, T>& copies) {
+    for (auto it = live.begin(); it != live.end();) {
         auto c = copies.find(it->first);
         if (c == copies.end()) {
             delete it->second;
-            it = m_props.erase(it);
+            it = live.erase(it);
             continue;
         }
         *it->second = c->second;
         ++it;
     }
-    for (const auto& [k, p] : copies)
-        if (!m_props.count(k)) m_props[k] = new moBaseRouteProperty_c(p);
+    for (const auto& [k, v] : copies)
+        if (!live.count(k)) live[k] = new T(v);
+}
+}  // namespace
+
+void moPropertySketchMap_c::restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies) {
+    restoreOwned(m_props, copies);
 }
 
 void moPropertySketchMap_c::restoreJunctions(const std::map<int, moJunction_c>& copies) {
-    // Junctions that stay keep their objects, so holders of them stay valid.
-    for (auto it = m_junctions.begin(); it != m_junctions.end();) {
-        auto c = copies.find(it->first);
-        if (c == copies.end()) {
-            delete it->second;
-            it = m_junctions.erase(it);
-            continue;
-        }
-        *it->second = c->second;
-        ++it;
-    }
-    for (auto& [k, j] : copies)
-        if (!m_junctions.count(k)) m_junctions[k] = new moJunction_c(j);
+    restoreOwned(m_junctions, copies);
 }
 
 double moPropertySketchMap_c::getDoubleProperty(const sgEntHandle* ent, int which) const {

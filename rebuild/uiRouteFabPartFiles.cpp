@@ -546,6 +546,14 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     if (!route) return nullptr;
     for (moFabRouteTubeRef_c* t : route->getSmartCoverings())
         if (isRouteComponentAlive(t->getComponent())) return t->getComponent();
+    // A reopened route knows its covering part only by the mark its file
+    // carries: without it every reopen and rebuild added a covering part.
+    const CString markName = ut_LoadString(kStrRouteKindProperty), mark = ut_LoadString(kStrCoveringPartName);
+    if (moComponent_c* routeComp = findRouteComponent(route, nullptr); routeComp && routeComp->getModel(0))
+        for (moComponent_c* c : routeComp->getModel(0)->getComponents()) {
+            CString value;
+            if (c->getModel(0) && c->getModel(0)->getCustomProperty(markName, &value) && value == mark) return c;
+        }
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();
@@ -554,7 +562,9 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
-    if (comp && comp->getModel(0))
-        comp->getModel(0)->setCustomProperty(ut_LoadString(kStrRouteKindProperty), ut_LoadString(kStrCoveringPartName));
+    if (comp && comp->getModel(0)) {
+        comp->getModel(0)->setCustomProperty(markName, mark);
+        moLocalPartFile_c::setConfigValue(comp->file(), markName, mark);
+    }
     return comp;
 }

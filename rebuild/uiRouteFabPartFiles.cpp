@@ -8,6 +8,7 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -22,6 +23,7 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
 #include "ui/mfcutAdvancedMessageBox.h"
@@ -69,6 +71,21 @@ bool fileThere(const std::wstring& path) {
     uint32_t a = GetFileAttributesW(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
+// One of the identifiers of a library part that fit the run: the only one,
+// else the person's choice, except in play-back and regression runs, where
+// the first is taken. 0 when there is none or the person cancelled.
+int chooseIdentifier(std::vector<CString>& ids, CString* chosen) {
+    if (ids.empty()) return 0;
+    *chosen = ids.front();
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    if (ids.size() == 1 || !app || app->isPlayBackOn(false) || app->isRegressionTestOn()) return 1;
+    rtuiConfListDlg_c dlg(CString(), CString(), nullptr);
+    dlg.m_names = &ids;
+    dlg.setInitialSelection(0);
+    if (dlg.DoModal() != 1) return 0;
+    *chosen = dlg.m_selected;
+    return 1;
+}
 }  // namespace
 
 uiModelDoc_c* uiRouteFab_c::openModelFor(const CString&) {
@@ -105,6 +122,11 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
     moComponent_c* routeComp = route ? findRouteComponent(route, nullptr) : nullptr;
     moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
     if (!getParentDoc() || !top || !routeAsm) return nullptr;
+    // An assembly rolled back above its mates takes no new component.
+    if (const moModel_c* assembly = top->getModel();
+        assembly && assembly->IsKindOf(RUNTIME_CLASS(moAssembly_c)) &&
+        static_cast<const moAssembly_c*>(assembly)->isRolledbackBeforeFirstMateGroup())
+        return nullptr;
     // Not while the user inserts a model himself.
     if (uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
         running && running->IsKindOf(RUNTIME_CLASS(uiAssemblyAddExistingModelCmd_c)))
@@ -264,18 +286,8 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
                 !id.IsEmpty())
                 ids.push_back(id);
         }
-        if (ids.empty()) return 0;
-        CString id = ids.front();
-        // Several fit: the user chooses, except in play-back and regression
-        // runs, where the first is taken.
-        CAmApp* app = am_GetApp();
-        if (ids.size() > 1 && app && !app->isPlayBackOn(false) && !app->isRegressionTestOn()) {
-            rtuiConfListDlg_c dlg(CString(), CString(), nullptr);
-            dlg.m_names = &ids;
-            dlg.setInitialSelection(0);
-            if (dlg.DoModal() != 1) return 0;
-            id = dlg.m_selected;
-        }
+        CString id;
+        if (!chooseIdentifier(ids, &id)) return 0;
         return getLocalPipeFile(libFile, folder, id, outPath, outConfig, reused, diameter);
     }
     // A pipe reference of the same part and identifier that lost its
@@ -290,12 +302,21 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
             if (outConfig) *outConfig = CString();
             return 1;
         }
+    // The first configuration of the identifier, unless a later one of it
+    // bears the route's pipe configuration name.
+    const moBaseRouteProperty_c* routeProperty =
+        route->getPropertySketchMap() ? route->getPropertySketchMap()->getDefaultProperty() : nullptr;
+    const CString routeConfig = routeProperty ? routeProperty->configurationName() : CString();
     const moRouteLibrary_c::config_s* chosen = nullptr;
-    for (const auto& c : part->configs)
-        if (moRouteLibrary_c::text(c.props, L"Pipe Identifier") == identifier) {
+    for (const auto& c : part->configs) {
+        if (moRouteLibrary_c::text(c.props, L"Pipe Identifier") != identifier) continue;
+        if (!chosen) {
+            chosen = &c;
+        } else if (!c.name.IsEmpty() && !routeConfig.IsEmpty() && c.name == routeConfig) {
             chosen = &c;
             break;
         }
+    }
     if (!chosen) return 0;
     if (outConfig) *outConfig = chosen->name;
     return iSpawnLocalPipeFile(libFile, folder, chosen->name, identifier, outPath, 0);
@@ -469,8 +490,11 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
         std::vector<CString> ids;
         for (const auto& c : part->configs)
             if (CString id = identifierOf(c); fitsDiameter(c, diameter) && !id.IsEmpty()) ids.push_back(id);
-        if (!ids.empty())
-            return getLocalTubeFile(libFile, folder, ids.front(), config, outPath, outConfig, reused, diameter, 1, 0);
+        if (!ids.empty()) {
+            CString id;
+            if (!chooseIdentifier(ids, &id)) return 0;
+            return getLocalTubeFile(libFile, folder, id, config, outPath, outConfig, reused, diameter, 1, 0);
+        }
     }
     const moRouteLibrary_c::config_s* chosen = nullptr;
     if (ribbon || multiBody) {
@@ -522,6 +546,14 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     if (!route) return nullptr;
     for (moFabRouteTubeRef_c* t : route->getSmartCoverings())
         if (isRouteComponentAlive(t->getComponent())) return t->getComponent();
+    // A reopened route knows its covering part only by the mark its file
+    // carries: without it every reopen and rebuild added a covering part.
+    const CString markName = ut_LoadString(kStrRouteKindProperty), mark = ut_LoadString(kStrCoveringPartName);
+    if (moComponent_c* routeComp = findRouteComponent(route, nullptr); routeComp && routeComp->getModel(0))
+        for (moComponent_c* c : routeComp->getModel(0)->getComponents()) {
+            CString value;
+            if (c->getModel(0) && c->getModel(0)->getCustomProperty(markName, &value) && value == mark) return c;
+        }
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();
@@ -530,7 +562,9 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
-    if (comp && comp->getModel(0))
-        comp->getModel(0)->setCustomProperty(ut_LoadString(kStrRouteKindProperty), ut_LoadString(kStrCoveringPartName));
+    if (comp && comp->getModel(0)) {
+        comp->getModel(0)->setCustomProperty(markName, mark);
+        moLocalPartFile_c::setConfigValue(comp->file(), markName, mark);
+    }
     return comp;
 }

@@ -87,10 +87,15 @@ int uiFastenerUpdate_c::updateAllSegmentClips() {
                 }
                 const CString shown =
                     clip->getReferencedConfiguration().IsEmpty() ? current : clip->getReferencedConfiguration();
-                if (fit.front().CompareNoCase(shown) == 0) continue;
                 // The component shows the configuration: the assembly keeps
                 // it when saved.
-                if (route->changeCompConfig(clip, fit.front())) m_changed = 1;
+                if (fit.front().CompareNoCase(shown) != 0 && !route->changeCompConfig(clip, fit.front())) continue;
+                // Only a size that was not yet current in the clip's model
+                // changes the clip's geometry, which the rebuild must know.
+                if (fit.front().CompareNoCase(current) != 0) {
+                    m->configurationMgr()->setCurConfig(fit.front());
+                    m_changed = 1;
+                }
             }
         }
     }

@@ -79,6 +79,11 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
         const wchar_t* shown;  // the configuration the component shows after
         int changed;
         int prompts;  // message 18622 in the status bar
+        // Before the update: the size the component shows and the size
+        // current in its model, set apart ("" leaves them as read).
+        const wchar_t* showing = L"";
+        const wchar_t* modelAt = L"";
+        int switches = -1;  // "component ... configuration" lines, -1 unchecked
     };
     for (const case_s& k : {
              case_s{"an 8 mm run", 0.008, sgConstraintOnAxis, false, L"D8", 1, 0},
@@ -87,6 +92,10 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
              case_s{"no size holds", 0.02, sgConstraintOnAxis, false, L"", 0, 0},
              case_s{"a clamp tied otherwise is not the update's", 0.008, sgConstraintCollinear, false, L"", 0, 0},
              case_s{"the owner refuses", 0.008, sgConstraintOnAxis, true, L"", 0, 1},
+             case_s{"the model is at the size already: the component switches, no change to rebuild", 0.008,
+                    sgConstraintOnAxis, false, L"D8", 0, 0, L"D10", L"D8", 1},
+             case_s{"the component shows the size, its model not: the model takes it", 0.008, sgConstraintOnAxis, false,
+                    L"D8", 1, 0, L"D8", L"D10", 0},
          }) {
         SCOPED_TRACE(k.name);
         TearDown();
@@ -94,8 +103,12 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
         moComponent_c* c = clamp();
         ASSERT_NE(c, nullptr);
         clipLine(c, k.run, k.kind);
+        if (*k.showing) c->setReferencedConfiguration(k.showing);
+        if (*k.modelAt) c->getModel(0)->configurationMgr()->setCurConfig(k.modelAt);
         routeAssembly()->setLocked(k.ownerLocked);
+        const int switchesBefore = logCount("component Clamp-1 configuration");
         uiFastenerUpdate_c update(doc.get());
+        if (k.switches >= 0) { EXPECT_EQ(logCount("component Clamp-1 configuration") - switchesBefore, k.switches); }
         EXPECT_EQ(update.getChanged(), k.changed);
         EXPECT_EQ(c->getReferencedConfiguration(), CString(k.shown));
         EXPECT_EQ(c->getModel(0)->configurationMgr()->getActiveName(), CString(*k.shown ? k.shown : L"D16"));

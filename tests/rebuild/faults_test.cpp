@@ -3,6 +3,7 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -411,6 +412,23 @@ TEST_F(faultsTest, AnUnreadCoveringPartIsMadeAgainInPlace) {
     CString kind;
     EXPECT_TRUE(again->getModel(0)->getCustomProperty(ut_LoadString(12739), &kind));
     EXPECT_EQ(logCount("component resolved " + toUtf8(name.str())), 1);
+}
+
+// The route's covering part is known after a reopen by the mark its file
+// carries: read again from its file, it is the part the next covering takes,
+// and no second covering part joins the route.
+TEST_F(faultsTest, AReopenedRoutesCoveringPartIsFoundByTheMarkInItsFile) {
+    moComponent_c* covering = doc()->getNewCoveringComp();
+    ASSERT_NE(covering, nullptr);
+    docData_s d;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(covering->file().str(), &d, &why)) << why;
+    covering->setModel(d.model);
+    const size_t before = routeAssembly()->getComponents().size();
+    const int added = logCount("component added");
+    EXPECT_EQ(doc()->getNewCoveringComp(), covering);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
+    EXPECT_EQ(logCount("component added"), added);
 }
 
 // A pipe whose library part is missing: message 13769 names the full path,

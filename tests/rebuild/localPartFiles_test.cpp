@@ -2,14 +2,20 @@
 #include "app/CAmApp.h"
 #include "app/suFileUtils.h"
 #include "app/uiEnvironment.h"
+#include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "rebuild/rebuildFixture.h"
+#include "rebuild/rtuiConfListDlg.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiModelDoc.h"
 
@@ -96,4 +102,127 @@ TEST_F(localPartFilesTest, NoPartIsInsertedWhileAModelIsInsertedByHand) {
     moComponent_c* c = doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(listedIn(folder(L"Components"), c), 1);
+}
+
+// An assembly rolled back above its mates takes no part from the route;
+// rolled forward again, it does.
+TEST_F(localPartFilesTest, NoPartIsInsertedIntoAnAssemblyRolledBackAboveItsMates) {
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    ASSERT_TRUE(top()->getModel()->IsKindOf(RUNTIME_CLASS(moAssembly_c)));
+    auto* assembly = static_cast<moAssembly_c*>(top()->getModel());
+    const size_t before = routeAssembly()->getComponents().size();
+    assembly->setRolledbackBeforeFirstMateGroup(1);
+    EXPECT_EQ(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), nullptr);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
+    assembly->setRolledbackBeforeFirstMateGroup(0);
+    EXPECT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), nullptr);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before + 1);
+}
+
+// Of the configurations of a pipe identifier the first is made, unless a
+// later one bears the route's pipe configuration name.
+TEST_F(localPartFilesTest, APipeIdentifierOfSeveralConfigurationsTakesTheRoutesOne) {
+    writeFile(L"C:\\library\\twin pipe.qmlprt",
+              R"({"type":"part","configurations":[)"
+              R"({"name":"Black","customProperties":{"Pipe Identifier":"P2","Outside Diameter":"0.0603"}},)"
+              R"({"name":"Other","customProperties":{"Pipe Identifier":"P3","Outside Diameter":"0.0889"}},)"
+              R"({"name":"Galvanised","customProperties":{"Pipe Identifier":"P2","Outside Diameter":"0.0603"}}]})");
+    struct case_s {
+        const wchar_t* routeConfig;
+        const wchar_t* made;
+    };
+    for (const case_s& k : {
+             case_s{L"", L"Black"}, case_s{L"Galvanised", L"Galvanised"},
+             case_s{L"Other", L"Black"},  // a configuration of another identifier is not taken
+         }) {
+        SCOPED_TRACE(toUtf8(k.routeConfig));
+        route()->getPropertySketchMap()->getDefaultProperty()->setConfigurationName(k.routeConfig);
+        CString path, config;
+        ASSERT_EQ(doc()->getLocalPipeFile(L"C:\\library\\twin pipe.qmlprt", L"C:\\plant", L"P2", &path, &config,
+                                          nullptr, kOD),
+                  1);
+        EXPECT_EQ(config, CString(k.made));
+        const std::string bytes = fileBytes(path.str());
+        EXPECT_NE(bytes.find(toUtf8(k.made)), std::string::npos);
+        for (const char* gone : {"Black", "Galvanised", "Other"}) {
+            if (toUtf8(k.made) == gone) continue;
+            EXPECT_EQ(bytes.find(gone), std::string::npos) << gone;
+        }
+    }
+}
+
+// A tube part with several configurations of the run's diameter: the person
+// chooses outside play-back, a cancel makes nothing; in play-back the first
+// is taken without asking.
+TEST_F(localPartFilesTest, SeveralFittingTubesAreChosenByThePersonOutsidePlayBack) {
+    writeFile(L"C:\\library\\soft and hard tube.qmlprt",
+              R"({"type":"part","configurations":[)"
+              R"({"name":"T12 soft","customProperties":{"Tube Identifier":"T12S","Outside Diameter":"0.012"}},)"
+              R"({"name":"T10","customProperties":{"Tube Identifier":"T10","Outside Diameter":"0.01"}},)"
+              R"({"name":"T12 hard","customProperties":{"Tube Identifier":"T12H","Outside Diameter":"0.012"}}]})");
+    struct case_s {
+        const char* name;
+        bool playBack;
+        dialogAnswer_s answer;
+        int result;
+        const wchar_t* made;
+        int asked;
+    };
+    for (const case_s& k : {
+             case_s{"the second chosen", false, {dialogAnswer_s::dblClick, 1}, 1, L"T12 hard", 1},
+             case_s{"the chooser cancelled", false, {dialogAnswer_s::cancel, 0}, 0, L"", 1},
+             case_s{"play-back takes the first", true, {dialogAnswer_s::cancel, 0}, 1, L"T12 soft", 0},
+         }) {
+        SCOPED_TRACE(k.name);
+        am_GetApp()->setPlayBack(k.playBack);
+        su_CDialog::clearAnswers();
+        su_CDialog::queueAnswer(1866, k.answer);
+        const int askedBefore = logCount("dialog 1866 shown");
+        const std::vector<std::wstring> filesBefore = partFiles();
+        CString path, config;
+        EXPECT_EQ(doc()->getLocalTubeFile(L"C:\\library\\soft and hard tube.qmlprt", L"C:\\plant", L"", L"", &path,
+                                          &config, nullptr, 0.012, 1, 0),
+                  k.result);
+        EXPECT_EQ(logCount("dialog 1866 shown") - askedBefore, k.asked);
+        if (k.result) {
+            EXPECT_EQ(config, CString(k.made));
+        } else {
+            EXPECT_EQ(partFiles(), filesBefore);
+        }
+    }
+    su_CDialog::clearAnswers();
+}
+
+// The part a route's segments share as bodies is marked with the kind of
+// route it serves; a shared part of any other kind, or a cable of another
+// sub-type, gets no mark.
+TEST_F(localPartFilesTest, ASharedTubePartIsMarkedWithItsRouteKind) {
+    struct case_s {
+        int type, sub;
+        int text;  // string id of the mark, 0 for none
+    };
+    for (const case_s& k : {
+             case_s{moRouteTubing, 0, 12486},
+             case_s{moRouteElectrical, 0, 17658},
+             case_s{moRouteElectrical, 1, 17658},
+             case_s{moRouteElectrical, 30, 24408},
+             case_s{moRouteElectrical, 60, 30069},
+             case_s{moRouteElectrical, 2, 0},
+             case_s{moRoutePiping, 0, 0},
+         }) {
+        SCOPED_TRACE(std::to_string(k.type) + "/" + std::to_string(k.sub));
+        moBaseRouteProperty_c property;
+        property.setRouteType(k.type);
+        property.setSubType(k.sub);
+        property.setSharedPart(1);
+        property.setValue(moBaseRouteProperty_c::valDiameter, 0.01);
+        int reused = -1;
+        moComponent_c* c = doc()->getNewPipeOrTubeComp(&property, &reused, 0);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->getModel(0), nullptr);
+        EXPECT_EQ(reused, 0);
+        CString mark;
+        EXPECT_EQ(c->getModel(0)->getCustomProperty(ut_LoadString(12739), &mark), k.text ? 1 : 0);
+        if (k.text) { EXPECT_EQ(mark, ut_LoadString(k.text)); }
+    }
 }

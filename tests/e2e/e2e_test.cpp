@@ -1762,6 +1762,40 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The examples of a plant saved, closed, opened and rebuilt: after the
+// reopen the route's records and sketch, and the part files and lists the
+// rebuild writes, are those from before the save. The stock-length run keeps
+// its couplings, the route saved before its first rebuild asks for no part
+// file, the harness routes its wires again and the copy finds its route.
+TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
+    const struct {
+        const char* example;
+        const char* script;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
+        {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
+        {"flange-auto-route", "save-copy", {}},
+        {"harness", "reopen", {"wires routed 0 of 0"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.example) + "-" + c.script;
+        SCOPED_TRACE(name);
+        runResult_s r = runExample(c.example, std::string(c.script) + ".script", m_tmp / name);
+        ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+        std::vector<std::string> seen;
+        for (const std::string& l : linesOf(r.out))
+            if (l.rfind("records ", 0) == 0 || l.rfind("route sketch ", 0) == 0 || l.rfind("file C:", 0) == 0)
+                seen.push_back(l);
+        ASSERT_GE(seen.size(), 4u) << r.out;
+        ASSERT_EQ(seen.size() % 2, 0u) << r.out;
+        const size_t half = seen.size() / 2;
+        for (size_t i = 0; i < half; ++i) EXPECT_EQ(seen[half + i], seen[i]);
+        for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
+        EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
+    }
+}
+
 // The spools example: its plant, with a spool dissolved, undone and redone,
 // saved, closed, opened and rebuilt: the same spool, route records and
 // sketch, no part added or taken away, and its piping component file the

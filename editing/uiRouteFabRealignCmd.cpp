@@ -1,5 +1,6 @@
 #include "editing/uiRouteFabRealignCmd.h"
 #include "app/messageBox.h"
+#include "editing/rtRealignUndoObject.h"
 #include "editing/uiRouteFabRealignMode.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -59,10 +60,12 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
         refuse();
         return;
     }
-    m_undo = std::make_unique<uiComponentMoveUndoObject_c>(
+    auto* move = new uiComponentMoveUndoObject_c(
         document, route ? route->getRouteSketch() : nullptr,
         std::vector<moModel_c*>{m_fittingRef->parent() ? m_fittingRef->parent() : m_fittingRef->getModel(0)});
-    m_undo->setName(kRealignUndo);
+    move->setName(kRealignUndo);
+    m_undo = std::make_unique<rtRealignUndoObject_c>(move, route, static_cast<unsigned>(m_fittingPoint->getIndex()),
+                                                     sgPointHandle(*m_fittingPoint).getPoint());
     // The orientation the fitting lies in now; one that is none of them
     // gives way to the first.
     const mgXform_c now = m_fittingRef->getTransform();

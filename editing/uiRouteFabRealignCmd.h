@@ -9,7 +9,7 @@ class moFabRouteInLineFittingRef_c;
 class moFabricatedRoute_c;
 class sgEntHandle;
 class uiBaseView_c;
-class uiComponentMoveUndoObject_c;
+class rtRealignUndoObject_c;
 class uiModelDoc_c;
 class uiRoutingDropAligner_c;
 class uiRouteStatusBarUtils_c;
@@ -40,8 +40,9 @@ public:
     int iRun() override { return 1; }
     void iDone() override;
     void iAbort() override {}
-    // The fitting's placement and the route sketch from before the command,
-    // when the orientation kept differs: undone alone and redone.
+    // The fitting's placement, the route sketch and the route's properties
+    // and reducer error from before the command, when the orientation kept
+    // differs: undone alone and redone.
     uiUndoObject_c* createUndoObject() override;
     int onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
@@ -55,5 +56,5 @@ private:
     moFabricatedRoute_c* m_route;
     int m_endedEarly = 0;
     std::unique_ptr<uiRouteStatusBarUtils_c> m_prompt;
-    std::unique_ptr<uiComponentMoveUndoObject_c> m_undo;
+    std::unique_ptr<rtRealignUndoObject_c> m_undo;
 };

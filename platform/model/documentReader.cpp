@@ -27,6 +27,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFromToEntry.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/oletDocumentData.h"
@@ -85,6 +86,31 @@ bool optBool(const json& j, const char* key, bool* out, std::string* why) {
     if (!j.contains(key)) return true;
     if (!j[key].is_boolean()) return fail(why, std::string("\"") + key + "\" must be true or false");
     *out = j[key].get<bool>();
+    return true;
+}
+
+// The routing stream a route document keeps: its from-to entries, each end
+// [component reference, connection point].
+bool readRoutingStream(const json& o, moFabricatedRoute_c* route, std::string* why) {
+    if (!route) return fail(why, "\"routingStream\" without \"routeType\"");
+    if (!o.is_object() || !o.contains("fromTo") || !o["fromTo"].is_array() || o["fromTo"].size() > kMaxComponents)
+        return fail(why, "routing stream: \"fromTo\" must be a list of from-to entries");
+    std::vector<moFromToEntry_s> list;
+    for (const json& e : o["fromTo"]) {
+        moFromToEntry_s read;
+        for (int end = 0; end < 2; ++end) {
+            const char* key = end ? "to" : "from";
+            const json* v = e.is_object() && e.contains(key) ? &e[key] : nullptr;
+            if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_string() || !(*v)[1].is_string() ||
+                (*v)[0].get<std::string>().size() > kMaxName || (*v)[1].get<std::string>().size() > kMaxName)
+                return fail(why, std::string("routing stream: a from-to entry's \"") + key +
+                                     "\" must be [component, connection point]");
+            read.refName[end] = CString(fromUtf8((*v)[0].get<std::string>()));
+            read.cpointName[end] = CString(fromUtf8((*v)[1].get<std::string>()));
+        }
+        list.push_back(read);
+    }
+    route->setRoutingStreamFromTo(list);
     return true;
 }
 
@@ -706,6 +732,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
             model.reset(ra);
             if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
+                return false;
+            if (j.contains("routingStream") && !readRoutingStream(j["routingStream"], ra->getRoute(), why))
                 return false;
             if (j.contains("routeLibrary") && !readRouteLibrary(j["routeLibrary"], ra->getRoute(), why)) return false;
             if (j.contains("routeProperty")) {

@@ -21,6 +21,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFromToEntry.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/oletDocumentData.h"
@@ -70,6 +71,17 @@ std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
         if (!(rest.size() >= 2 && rest[1] == L':')) return toUtf8(rest);
     }
     return toUtf8(file);
+}
+
+// The route's routing stream as its document keeps it: the from-to entries
+// of its connection points, each end a component reference and a
+// connection point.
+ordered_json routingStreamToJson(const std::vector<moFromToEntry_s>& fromTo) {
+    ordered_json list = ordered_json::array();
+    for (const moFromToEntry_s& e : fromTo)
+        list.push_back({{"from", ordered_json::array({utf8(e.refName[0]), utf8(e.cpointName[0])})},
+                        {"to", ordered_json::array({utf8(e.refName[1]), utf8(e.cpointName[1])})}});
+    return {{"fromTo", std::move(list)}};
 }
 
 ordered_json placement(const mgXform_c& x) {
@@ -314,6 +326,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
             if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
+            if (const std::vector<moFromToEntry_s>* ft = route->getRoutingStreamFromTo())
+                j["routingStream"] = routingStreamToJson(*ft);
             pipeSlopeDocumentDataToJson(*route, j);
             oletDocumentDataToJson(*route, m, j);
             ribbonDocumentDataToJson(*route, j);

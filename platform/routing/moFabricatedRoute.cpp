@@ -247,7 +247,14 @@ void moFabricatedRoute_c::setRoutingStreamFromTo(const std::vector<moFromToEntry
 
 int moFabricatedRoute_c::readWriteRoutingOLEStream(int write, int kind) {
     hostLogLine(std::string("routing stream ") + (write ? "written " : "read ") + std::to_string(kind));
-    if (write || kind != 8) return 1;
+    if (write) {
+        // The stream takes the route's from-to list, which its document
+        // saves; a route that never loaded one keeps what its stream held.
+        if (m_fromToLoaded)
+            m_fromToStream = m_fromTo ? std::make_unique<std::vector<moFromToEntry_s>>(*m_fromTo) : nullptr;
+        return 1;
+    }
+    if (kind != 8) return 1;
     if (m_fromToStream) m_fromTo = std::make_unique<std::vector<moFromToEntry_s>>(*m_fromToStream);
     m_fromToLoaded = 1;
     return 1;

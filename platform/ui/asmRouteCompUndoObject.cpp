@@ -4,6 +4,7 @@
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uoSketch.h"
 
 #include <vector>
 
@@ -18,6 +19,12 @@ struct asmRouteCompUndoObject::held_s {
     moComponent_c* start = nullptr;
     moModel_c* startFrom = nullptr;
     int startPlace = -1;
+    // The route edit the undo ended, which the redo takes up again: the
+    // route document (its controller keeps it), whether routing was on and
+    // the sketch that was in edit.
+    uiAssemblyDoc_c* routeDoc = nullptr;
+    bool routing = false;
+    sgSketch* sketch = nullptr;
     ~held_s() {
         if (out) delete comp;
     }
@@ -84,6 +91,18 @@ asmRouteCompUndoObject::asmRouteCompUndoObject(uiModelDoc_c* doc, moComponent_c*
     g_startNote = {};
 }
 
+void asmRouteCompUndoObject::resumeRouteEdit(moComponent_c* comp) {
+    held_s& h = *m_held;
+    if (!m_doc->isAssemblyDoc() || !h.routeDoc) return;
+    auto* asmDoc = static_cast<uiAssemblyDoc_c*>(m_doc);
+    uiRouteAppCtrl_c* ctrl = asmDoc->getActiveRouteApp();
+    if (!ctrl) return;
+    ctrl->setActiveRoute(h.routeDoc, 1);
+    m_doc->setEditTargetModel(comp->getModel(0));
+    if (h.routing) ctrl->setAmRouting(1);
+    if (h.sketch) asmDoc->iDoEditSketch(comp, h.sketch, 0, 0);
+}
+
 moComponent_c* asmRouteCompUndoObject::getComponent() const {
     return m_held->out ? nullptr : m_held->comp;
 }
@@ -106,14 +125,21 @@ int asmRouteCompUndoObject::undo() {
         h.out = false;
         if (h.start && m && h.startFrom && h.startFrom->removeComponent(h.start)) m->addComponent(h.start);
         hostLogLine("route component restored " + toUtf8(comp->name().str()));
+        resumeRouteEdit(comp);
         return 1;
     }
     if (h.out || !holds(m_doc->getModel(), comp)) return 0;
     // What the document edits inside the component ends before it goes.
     if (m_doc->isAssemblyDoc()) {
         auto* asmDoc = static_cast<uiAssemblyDoc_c*>(m_doc);
+        uoSketch* editing = asmDoc->getSketchInProgress();
+        h.sketch = editing && editing->getEditComponent() == comp ? editing->getSketch() : nullptr;
         asmDoc->endSketchEdit(0);
+        h.routeDoc = nullptr;
+        h.routing = false;
         if (uiRouteAppCtrl_c* ctrl = asmDoc->getActiveRouteApp()) {
+            h.routeDoc = ctrl->getActiveRoute();
+            h.routing = ctrl->isAmRouting() != 0;
             ctrl->removeActiveRoute(0, 0);
             ctrl->setAmRouting(0);
         }

@@ -37,6 +37,9 @@ public:
     uiUndoObject_c* makeCounterpart() override;
 
 private:
+    // The redo's end: the route document active again, the sub-assembly
+    // edited and the route sketch in edit, as the start left them.
+    void resumeRouteEdit(moComponent_c* comp);
     // The route sub-assembly's component, shared by a step and its
     // counterpart: freed with the last of them while it is out of its
     // assembly.

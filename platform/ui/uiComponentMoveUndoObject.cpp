@@ -1,8 +1,15 @@
 #include "ui/uiComponentMoveUndoObject.h"
 #include "model/moComponent.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
+#include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/skUndoObject.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(uiComponentMoveUndoObject_c, uiUndoObject_c)
 
@@ -13,8 +20,96 @@ uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSk
         m_sketch = new skUndoObject(doc, sketch, L"Move Component", 0, nullptr, 1);
         m_watch = new sgSketchSnapshot_c(sketch);
     }
-    for (moModel_c* m : models)
+    for (moModel_c* m : models) {
         for (moComponent_c* c : m->getComponents()) m_placements.emplace_back(c, c->getTransform());
+        m_contents.push_back(contentsOf(m));
+    }
+}
+
+uiComponentMoveUndoObject_c::contents_s uiComponentMoveUndoObject_c::contentsOf(moModel_c* m) {
+    contents_s c{m, m->getComponents(), m->customProperties(), m->customPropertyNames(), {}, {}, {}};
+    for (moFtrFolder_c* f : m->getFeatureFolders()) c.folders.emplace_back(f, f->getIncludedComponents());
+    if (moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr) {
+        c.pipes = route->getPipes();
+        c.tubes = route->getTubes();
+    }
+    return c;
+}
+
+uiComponentMoveUndoObject_c::takenOut_s::~takenOut_s() {
+    for (moFabRoutePipeRef_c* p : pipes) delete p;
+    for (moFabRouteTubeRef_c* t : tubes) delete t;
+    for (moFtrFolder_c* f : folders) delete f;
+    for (moComponent_c* c : components) delete c;
+}
+
+namespace {
+template <class T> bool has(const std::vector<T>& list, T item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Puts a list held by an owner back to what it was: items added since are
+// taken out into `out`, items taken out before come back from it, in the
+// old order. remove takes an item out of the owner, add appends it.
+template <class T, class Remove, class Add>
+void putBackList(const std::vector<T*>& was, std::vector<T*> now, std::vector<T*>& out, Remove remove, Add add) {
+    std::vector<T*> order;
+    for (T* item : was)
+        if (has(now, item) || has(out, item)) order.push_back(item);
+    if (order == now) return;
+    for (T* item : now) remove(item);
+    for (T* item : now)
+        if (!has(order, item)) out.push_back(item);
+    for (T* item : order) {
+        out.erase(std::remove(out.begin(), out.end(), item), out.end());
+        add(item);
+    }
+}
+}  // namespace
+
+void uiComponentMoveUndoObject_c::putBackContents() {
+    takenOut_s& out = *m_takenOut;
+    for (const contents_s& was : m_contents) {
+        moModel_c* m = was.model;
+        putBackList(
+            was.components, m->getComponents(), out.components, [m](moComponent_c* c) { m->removeComponent(c); },
+            [m](moComponent_c* c) { m->addComponent(c); });
+        std::vector<moFtrFolder_c*> folders;
+        for (const auto& [f, members] : was.folders) folders.push_back(f);
+        putBackList(
+            folders, m->getFeatureFolders(), out.folders, [m](moFtrFolder_c* f) { m->takeFeatureFolder(f); },
+            [m](moFtrFolder_c* f) { m->addFeatureFolder(f); });
+        // A folder keeps those of its members that are components of the
+        // model again.
+        for (const auto& [f, members] : was.folders) {
+            if (!has(m->getFeatureFolders(), f)) continue;
+            std::vector<moComponent_c*> alive;
+            for (moComponent_c* c : members)
+                if (has(m->getComponents(), c)) alive.push_back(c);
+            if (alive == f->getIncludedComponents()) continue;
+            for (moComponent_c* c : std::vector<moComponent_c*>(f->getIncludedComponents())) f->removeComponent(c);
+            for (moComponent_c* c : alive) f->moveToEndTag(c);
+        }
+        if (moFabricatedRoute_c* route =
+                isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr) {
+            putBackList(
+                was.pipes, route->getPipes(), out.pipes,
+                [route](moFabRoutePipeRef_c* p) { route->removeSmartPipeRef(p); },
+                [route](moFabRoutePipeRef_c* p) { route->addPipe(p); });
+            putBackList(
+                was.tubes, route->getTubes(), out.tubes,
+                [route](moFabRouteTubeRef_c* t) { route->removeSmartTubeRef(t); },
+                [route](moFabRouteTubeRef_c* t) { route->addTube(t); });
+        }
+        std::vector<std::wstring> gone;
+        for (const auto& [key, value] : m->customPropertyNames())
+            if (!was.names.count(key)) gone.push_back(value);
+        for (const std::wstring& name : gone) m->removeCustomProperty(CString(name));
+        for (const auto& [key, value] : was.values) {
+            auto name = was.names.find(key);
+            m->setCustomProperty(CString(name != was.names.end() ? name->second : key), CString(value));
+        }
+    }
 }
 
 uiComponentMoveUndoObject_c::~uiComponentMoveUndoObject_c() {
@@ -35,11 +130,13 @@ uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
     auto* c = new uiComponentMoveUndoObject_c(nullptr, nullptr, m_models);
     c->setName(getName());
     if (m_sketch) c->m_sketch = static_cast<skUndoObject*>(m_sketch->makeCounterpart());
+    c->m_takenOut = m_takenOut;
     return c;
 }
 
 int uiComponentMoveUndoObject_c::undo() {
     int ok = m_sketch ? m_sketch->undo() : 1;
+    putBackContents();
     // Only components still in their models: the rebuild at the end of a
     // drag may have replaced some.
     for (moModel_c* m : m_models)

@@ -2,10 +2,16 @@
 #include "geom/mgXform.h"
 #include "ui/uiUndoObject.h"
 
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 class moComponent_c;
+class moFabRoutePipeRef_c;
+class moFabRouteTubeRef_c;
+class moFtrFolder_c;
 class moModel_c;
 class skUndoObject;
 class sgSketch;
@@ -13,8 +19,11 @@ class sgSketchSnapshot_c;
 class uiModelDoc_c;
 
 // The undo step of one component drag of the move tools: the route sketch
-// as it was (with the route's fitting records) and the placements of the
-// components of the models the drag could move.
+// as it was (with the route's fitting records), the placements of the
+// components of the models the drag could move, and what those models
+// held: the rebuild that ends a drag may add parts (components, the route's
+// pipe and tube records, feature folders and their members) and custom
+// properties, which the undo takes away again (and its redo puts back).
 class QMLAPI uiComponentMoveUndoObject_c : public uiUndoObject_c {
     DECLARE_DYNAMIC(uiComponentMoveUndoObject_c)
 public:
@@ -31,8 +40,30 @@ public:
     int changedAnything() const;
 
 private:
+    // What a model held: its components in order and its custom properties.
+    struct contents_s {
+        moModel_c* model;
+        std::vector<moComponent_c*> components;
+        std::map<std::wstring, std::wstring> values, names;
+        std::vector<std::pair<moFtrFolder_c*, std::vector<moComponent_c*>>> folders;
+        std::vector<moFabRoutePipeRef_c*> pipes;
+        std::vector<moFabRouteTubeRef_c*> tubes;
+    };
+    // What an undo or redo took out of the models, shared by a step and its
+    // counterpart; freed with the last of them while still out.
+    struct takenOut_s {
+        std::vector<moComponent_c*> components;
+        std::vector<moFtrFolder_c*> folders;
+        std::vector<moFabRoutePipeRef_c*> pipes;
+        std::vector<moFabRouteTubeRef_c*> tubes;
+        ~takenOut_s();
+    };
+    static contents_s contentsOf(moModel_c* m);
+    void putBackContents();
     skUndoObject* m_sketch = nullptr;
     sgSketchSnapshot_c* m_watch = nullptr;
     std::vector<moModel_c*> m_models;
     std::vector<std::pair<moComponent_c*, mgXform_c>> m_placements;
+    std::vector<contents_s> m_contents;
+    std::shared_ptr<takenOut_s> m_takenOut = std::make_shared<takenOut_s>();
 };

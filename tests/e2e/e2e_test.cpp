@@ -1762,6 +1762,40 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The examples of a plant saved, closed, opened and rebuilt: after the
+// reopen the route's records and sketch, and the part files and lists the
+// rebuild writes, are those from before the save. The stock-length run keeps
+// its couplings, the route saved before its first rebuild asks for no part
+// file, the harness routes its wires again and the copy finds its route.
+TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
+    const struct {
+        const char* example;
+        const char* script;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
+        {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
+        {"flange-auto-route", "save-copy", {}},
+        {"harness", "reopen", {"wires routed 0 of 0"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.example) + "-" + c.script;
+        SCOPED_TRACE(name);
+        runResult_s r = runExample(c.example, std::string(c.script) + ".script", m_tmp / name);
+        ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+        std::vector<std::string> seen;
+        for (const std::string& l : linesOf(r.out))
+            if (l.rfind("records ", 0) == 0 || l.rfind("route sketch ", 0) == 0 || l.rfind("file C:", 0) == 0)
+                seen.push_back(l);
+        ASSERT_GE(seen.size(), 4u) << r.out;
+        ASSERT_EQ(seen.size() % 2, 0u) << r.out;
+        const size_t half = seen.size() / 2;
+        for (size_t i = 0; i < half; ++i) EXPECT_EQ(seen[half + i], seen[i]);
+        for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
+        EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
+    }
+}
+
 // The spools example: its plant, with a spool dissolved, undone and redone,
 // saved, closed, opened and rebuilt: the same spool, route records and
 // sketch, no part added or taken away, and its piping component file the
@@ -1850,13 +1884,16 @@ redo
 
 namespace {
 // An undoable step: what comes before it, the step's own lines, the route
-// whose records are compared, and whether its undo can be made again.
+// whose records are compared, whether its undo can be made again, and the
+// lines that make it anew after its undo (the step's own when empty: a step
+// whose page answers come before it needs them again).
 struct undoCase_s {
     const char* name;
     std::string setup;
     std::string step;
     const char* route;
     bool redoes;
+    std::string anew = std::string();
 };
 
 void PrintTo(const undoCase_s& c, std::ostream* os) {
@@ -1891,22 +1928,26 @@ std::vector<undoCase_s> undoCases() {
          true},
         {"drag", kFlangePairAutoRouted + "rebuild\nhost-state routing 0\n", "drag FlangeB 0 0.05 0.02 5\n", "Route1",
          true},
-        // As with the drag, the route is built before the turn: the rebuild
-        // that ends a turn makes no new parts then.
-        {"rotate", valveDropped + "rebuild\nhost-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true},
+        // The rebuild that ends the turn makes the route's first parts: its
+        // undo takes them away again.
+        {"rotate", valveDropped + "host-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true},
         {"split", kFlangePairAutoRouted + "select-clear\nselect-at 0 0 0.7253\n", "route-op split\n", "Route1", true},
         {"connectionPoints", kFlangePairStarted, "add-cpoints FlangeB\n", "Route1", true},
         {"autoRoute", kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\n",
-         "invoke OnAutoRoute\nkey enter\n", "Route1", true},
+         "invoke OnAutoRoute\nkey enter\n", "Route1", true,
+         "page 7263 pick FlangeA FlangeB\ninvoke OnAutoRoute\nkey enter\n"},
         {"routeStart", kFlangePairOpen, "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n", "Route1",
          true},
         {"sketchLine", kDrainStarted, "sketch-line 0 1 0.7712 0 1 6.5\n", "Route1", true},
         {"weldGap", kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\n", "weld-gap 0 1 0.5 0.003\n", "Route1", true},
         {"fixedLength", valveDropped + "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\n",
-         "route-op fixed-length\n", "Route1", true},
+         "route-op fixed-length\n", "Route1", true,
+         "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\nroute-op fixed-length\n"},
         {"realign", valveDropped, "route-op realign V1\nkey tab\nkey enter\n", "Route1", true},
         {"splice", kHarnessRouted + "command 40828\npress 0.35 0.001 0\nrelease 0.35 0.001 0\n",
-         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true},
+         "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true,
+         // The split command stays on after its splice: a line is the new step.
+         "sketch-line 0 0.3 0 0 0.4 0\n"},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
          "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
         {"slope",
@@ -1921,15 +1962,17 @@ class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<
 
 // Every undoable step: its undo gives back the route sketch and the records
 // a save would write from before it, its redo those from after it, and an
-// undo of the redone step those from before it again (a slope's undo cannot
-// be made again: its redo refuses and changes nothing).
+// undo of the redone step those from before it again; the step made anew
+// leaves nothing to redo (a slope's undo cannot be made again: its redo
+// refuses and changes nothing).
 TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
     const undoCase_s& c = GetParam();
     const std::string route = c.route;
     const std::string look = "records " + route + "\nsketch " + route + "\n";
     // Before its route start there is no route sketch to look at.
     const std::string before = std::string(c.name) == "routeStart" ? "records " + route + "\n" : look;
-    const std::string again = c.redoes ? "undo\n" + before : std::string();
+    const std::string anew = c.anew.empty() ? c.step : c.anew;
+    const std::string again = c.redoes ? "undo\n" + before + anew + "redo\n" : std::string();
     plantRun_s p = runPlant(std::string("undo-") + c.name,
                             c.setup + before + c.step + look + "undo\n" + before + "redo\n" + look + again + "quit\n");
     std::vector<std::string> seen;
@@ -1942,7 +1985,8 @@ TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
         EXPECT_NE(p.r.err.find("the redo was refused"), std::string::npos) << p.r.err;
         ASSERT_EQ(seen.size(), 2 * n + 2) << p.r.out;
     } else {
-        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 40);
+        ASSERT_EQ(p.r.exitCode, 1) << p.r.err << lastLines(p.r.out, 40);
+        EXPECT_NE(p.r.err.find(": nothing to redo"), std::string::npos) << p.r.err << lastLines(p.r.out, 40);
         ASSERT_EQ(seen.size(), 3 * n + 4) << p.r.out;
         // Redone: what the step made.
         for (size_t i = 0; i < 2; ++i) EXPECT_EQ(seen[n + 2 + n + i], seen[n + i]) << "redo of " << c.name;

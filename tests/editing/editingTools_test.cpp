@@ -40,9 +40,12 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAligner.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -168,6 +171,47 @@ TEST_F(editingToolsTest, RealignRecordsTheRotatedReducerOfAnOddTransform) {
     ASSERT_EQ(cmd->getCurrentOrientation(), 1);
     uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0);
     uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
+    EXPECT_EQ(errors()->getErrorCount(), 0);
+}
+
+// The realignment is one step: its undo puts back the fitting's placement,
+// the route's properties and its reducer error as they were, its redo the
+// realigned state; the property of a line the realignment changed comes
+// back too.
+TEST_F(editingToolsTest, RealignUndoesAndRedoesWithTheRoutesState) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+    top()->activeBrepView();
+    moComponent_c* comp = fitting->getComponent();
+    const mgXform_c placed = comp->getTransform();
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const sgEntHandle firstLine(sketch(), 0, sgEntHandle::typeLine);
+    const double diameter = 0.0603;
+    auto* before = new moBaseRouteProperty_c;
+    before->setValue(moBaseRouteProperty_c::valDiameter, diameter);
+    map->setProperty(firstLine, before);
+    auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+    cmd->run();
+    // What the realignment hands the route: the line's property changed.
+    map->getProperty(&firstLine)->setValue(moBaseRouteProperty_c::valDiameter, 0.0889);
+    cmd->getMode()->onRButtonDown(nullptr, 0, 0);
+    cmd->getMode()->onLButtonDown(nullptr, 0, 0);
+    ASSERT_EQ(errors()->getErrorCount(), 1);
+    const mgXform_c after = comp->getTransform();
+    ASSERT_FALSE(after.equals(placed, 1e-9));
+    ASSERT_EQ(top()->getUndoStack()->size(), 1);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), CString(L"Realign Fitting"));
+
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_TRUE(comp->getTransform().equals(placed, 1e-12));
+    EXPECT_EQ(errors()->getErrorCount(), 0);
+    EXPECT_EQ(map->getProperty(&firstLine)->diameter(), diameter);
+    ASSERT_EQ(top()->getRedoList()->size(), 1);
+    ASSERT_TRUE(top()->getRedoList()->pop());
+    EXPECT_TRUE(comp->getTransform().equals(after, 1e-12));
+    EXPECT_EQ(errors()->getErrorCount(), 1);
+    EXPECT_EQ(map->getProperty(&firstLine)->diameter(), 0.0889);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
     EXPECT_EQ(errors()->getErrorCount(), 0);
 }
 

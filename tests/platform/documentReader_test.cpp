@@ -150,6 +150,20 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
         {"spool segment not a pair", L"C:\\bad\\folderseg.qmlasm",
          R"({"type":"assembly","featureFolders":[{"name":"S","spool":true,"segments":[["Route1"]]}]})",
          "a folder segment must be [route name, line index]"},
+        {"routing stream without a route", L"C:\\bad\\stream0.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routingStream":{"fromTo":[]}})",
+         "\"routingStream\" without \"routeType\""},
+        {"routing stream without from-to list", L"C:\\bad\\stream1.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":6,"routingStream":{"fromTo":{}}})",
+         "routing stream: \"fromTo\" must be a list of from-to entries"},
+        {"from-to end not a pair", L"C:\\bad\\stream2.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":6,)"
+         R"("routingStream":{"fromTo":[{"from":["J1","P1"],"to":["J2"]}]}})",
+         "routing stream: a from-to entry's \"to\" must be [component, connection point]"},
+        {"from-to end not names", L"C:\\bad\\stream3.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":6,)"
+         R"("routingStream":{"fromTo":[{"from":["J1",1],"to":["J2","P1"]}]}})",
+         "routing stream: a from-to entry's \"from\" must be [component, connection point]"},
         // Few files, each holding many of the next: the reads would multiply.
         {"nested components multiply",
          L"C:\\bad\\wide.qmlasm",

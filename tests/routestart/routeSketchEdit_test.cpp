@@ -1,5 +1,6 @@
 // The route sketch edit bracket: temporary segment graphics while the route
 // sketch is edited, and what the end of the edit writes back.
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/mo3DProfileFeature.h"
@@ -82,6 +83,47 @@ TEST_F(sketchEditTest, TemporaryGraphicsWhileEditedAndTheEndWritesBack) {
     EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
     EXPECT_EQ(moSolidSegmentInfo_c::liveCount(), 0);
     EXPECT_TRUE(logged("segment graphics removed"));
+}
+
+// The routing stream an edit's end writes is the route's from-to list, kept
+// in its document: saved with the plant and loaded from the reopened route.
+// An end that saves nothing, or a route that reports no change, leaves the
+// stream as it was.
+TEST_F(sketchEditTest, TheRoutingStreamKeepsTheFromToListThroughSaveAndOpen) {
+    uiRouteFab_c* doc = startedRoute();
+    moFromToEntry_s e;
+    e.refName[0] = L"FlangeA";
+    e.cpointName[0] = L"CPoint1";
+    e.refName[1] = L"FlangeB";
+    e.cpointName[1] = L"CPoint1";
+    route()->setFromToList({e});
+    const struct {
+        int save, modified;
+        bool written;
+    } ends[] = {{0, 1, false}, {1, 0, false}, {1, 1, true}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.save * 2 + end.modified);
+        editRouteSketch();
+        route()->setModified(end.modified);
+        ASSERT_EQ(doc->getSketchEditHelper()->endEdit(1, end.save), 1);
+        EXPECT_EQ(route()->getRoutingStreamFromTo() != nullptr, end.written);
+        doc->CleanupRouteFabSketchHelper();
+        top()->setSketchInProgress(nullptr);
+    }
+    ASSERT_EQ(top()->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top()), 1);
+    m_top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\pair.qmlasm"));
+    ASSERT_TRUE(m_top && route()) << log().text();
+    EXPECT_EQ(route()->getFromToList(), nullptr) << "loaded only when asked";
+    ASSERT_TRUE(route()->getRoutingStreamFromTo());
+    route()->readWriteRoutingOLEStream(0, 8);
+    const std::vector<moFromToEntry_s>* back = route()->getFromToList();
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ((*back)[0].refName[i], e.refName[i]);
+        EXPECT_EQ((*back)[0].cpointName[i], e.cpointName[i]);
+    }
 }
 
 // The end of the edit through the document (what the rebuild calls): no

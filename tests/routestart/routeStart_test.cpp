@@ -10,6 +10,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uoSelectedObj.h"
@@ -94,6 +95,22 @@ TEST_F(routeStartFixture, FlangePairStubsEachOneUndoStep) {
     EXPECT_FALSE(ctrl()->isAmRouting());
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     EXPECT_FALSE(top()->hasValidEditTarget());
+
+    // Its redo starts the route edit again as the start left it: the route
+    // document active, the sub-assembly edited, its sketch in edit.
+    ASSERT_GE(top()->getRedoList()->size(), 1);
+    EXPECT_EQ(top()->getRedoList()->top()->getName(), CString(L"Start Route"));
+    ASSERT_TRUE(top()->getRedoList()->pop());
+    ASSERT_NE(comp(L"Route1"), nullptr);
+    EXPECT_TRUE(logged("route component restored Route1"));
+    EXPECT_TRUE(ctrl()->isAmRouting());
+    ASSERT_NE(top()->getActiveRoute(), nullptr);
+    EXPECT_EQ(static_cast<uiRouteFab_c*>(top()->getActiveRoute())->getMoFabricatedRoute(), route());
+    EXPECT_EQ(top()->getEditTargetModel(), routeAsm());
+    ASSERT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(top()->getSketchInProgress()->getSketch(), sketch());
+    EXPECT_EQ(route()->updateSuspendKind(), 2);
+    EXPECT_EQ(hostRouting_c::describeSketch(*sketch()), afterStart);
 }
 
 // The starts that succeed: the connection point the route starts at and

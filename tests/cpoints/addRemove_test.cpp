@@ -1,8 +1,13 @@
 // A second flange joins a route and leaves it again, each as one undo step
 // that puts the sketch back exactly.
 #include "afx/suObList.h"
+#include "editing/rtuRouteCpointsCmd.h"
+#include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "sketch/sketchSupport.h"
+#include "ui/dlgClosure.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
 #include "ui/uoSelectedObj.h"
 
 namespace {
@@ -126,4 +131,34 @@ TEST_F(addRemoveTest, LockedPointsStayAndTwoComponentsRemoveNothing) {
     EXPECT_EQ(logCount("message box 25670 style 0x30"), 1);
     // Nothing changed, so no undo step either.
     EXPECT_EQ(undoSteps(), steps);
+}
+
+// A page of the page library that holds the command ends it: OK from the
+// page adds the point as one undo step, Cancel changes nothing. While the
+// page holds it the command is not abortable, tells the page no message is
+// its own, and knows only its own component.
+TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    const std::string withA = dumpSketch(*sketch);
+    uiDvePage_c page(kPageRouteExtend, CString(L"qmlroutingdve"), top, new dlgClosure_c);
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const int steps = undoSteps();
+        auto* cmd = new rtuRouteCpointsCmd_c(top, comp("FlangeB"), route, 1);
+        cmd->setDlg(&page);
+        ASSERT_EQ(cmd->run(), 1);
+        cmd->addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        EXPECT_EQ(cmd->isValidReference(comp("FlangeB")), 1);
+        EXPECT_EQ(cmd->isValidReference(comp("FlangeA")), 0);
+        EXPECT_EQ(cmd->isMessageFromCmd(), 0);
+        EXPECT_EQ(cmd->isAbortable(), 0);
+        if (ok) cmd->OnOkFromDve();
+        else cmd->OnCancelFromDve();
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        EXPECT_EQ(undoSteps(), steps + (ok ? 1 : 0));
+        EXPECT_EQ(fittingsOf(comp("FlangeB")).size(), ok ? 1u : 0u);
+        if (!ok) {
+            EXPECT_EQ(dumpSketch(*sketch), withA);
+        }
+    }
 }

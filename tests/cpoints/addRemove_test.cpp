@@ -4,11 +4,15 @@
 #include "editing/rtuRouteCpointsCmd.h"
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/dlgClosure.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uoSelectedObj.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 // Flange B faces flange A across the route, 2 m along x and 0.5 m aside.
@@ -157,8 +161,56 @@ TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
         EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
         EXPECT_EQ(undoSteps(), steps + (ok ? 1 : 0));
         EXPECT_EQ(fittingsOf(comp("FlangeB")).size(), ok ? 1u : 0u);
-        if (!ok) {
-            EXPECT_EQ(dumpSketch(*sketch), withA);
-        }
+        if (!ok) { EXPECT_EQ(dumpSketch(*sketch), withA); }
     }
+}
+
+namespace {
+// A 90 degree long-radius elbow, NPS 3 after ASME B16.9 (114.3 mm centre to
+// end), its route point at the corner; the second end of the given size.
+std::string elbowEnds(double secondDiameter) {
+    return R"([{"name":"C1","position":[0.1143,0,0],"direction":[1,0,0],"diameter":0.0889,"routeType":2},)"
+           R"({"name":"C2","position":[0,0.1143,0],"direction":[0,1,0],"diameter":)" +
+           std::to_string(secondDiameter) + R"(,"routeType":2}])";
+}
+}  // namespace
+
+class elbowJoinTest : public plantFixture {};
+
+// An elbow whose two ends are one size joins from its ends, each stub from
+// its own connection point; a reducing elbow joins from its route point at
+// the corner.
+TEST_F(elbowJoinTest, AnElbowOfOneSizeJoinsFromItsEndsAReducingOneFromItsCorner) {
+    const struct {
+        const char* what;
+        double second;
+        std::vector<mgPoint_c> starts;
+    } cases[] = {
+        {"one size", 0.0889, {mgPoint_c(0.1143, 0, 0), mgPoint_c(0, 0.1143, 0)}},
+        {"reducing", 0.0603, {mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        writePartFile("elbow.qmlprt", elbowEnds(c.second), R"([{"name":"RP1","position":[0,0,0]}])",
+                      R"({"RouteComponentType":"Elbow"})");
+        openPlant({{"Elbow1", "elbow.qmlprt", ""}});
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 1);
+        std::vector<mgPoint_c> starts;
+        for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
+            starts.push_back(l.getStartPoint());
+        ASSERT_EQ(starts.size(), c.starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) EXPECT_TRUE(starts[i].isSame(c.starts[i], 1e-12)) << i;
+        TearDown();
+    }
+}
+
+// A flange that mates hold joins with a driving fitting (a free one joins
+// with a driven one, as above).
+TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    comp("FlangeB")->setMateCount(1);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
+    ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+    EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 1);
 }

@@ -5,6 +5,7 @@
 #include "editing/rouiFittingRotationCustomisation.h"
 #include "editing/rouiFittingTranslationCustomisation.h"
 #include "editing/rtBoundedFittingTranslationCustomisationInEditRoute.h"
+#include "editing/rtElectricalDragPoints.h"
 #include "editing/rtFittingDragFactories.h"
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
@@ -17,6 +18,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/rtFittingDetachFromRoute.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
@@ -281,6 +283,37 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         }
         c.reset();
         TearDown();
+    }
+}
+
+// An electrical fitting's drag takes its route point, each line at the
+// fitting with its ends, and the construction geometry at a line's far
+// end; a move also takes the splines at the fitting, a turn leaves them.
+TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
+    const int m = point(1, 0, 0), a = point(2, 0, 0), c = point(2, 1, 0), far = point(1, 1, 0.5);
+    const int wire = line(m, a), guide = line(a, c, 1);
+    const int curve = spline(m, point(1, 0.5, 0.2), far);
+    moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+    const struct {
+        const char* what;
+        electricalDragReach_e reach;
+        bool splines;
+    } cases[] = {{"turn", electricalDragReach_e::linesOnly, false},
+                 {"move", electricalDragReach_e::linesAndSplines, true}};
+    for (const auto& k : cases) {
+        rtFittingDetachFromRoute_c detacher;
+        suDynamicArray<sgEntHandle> taken;
+        collectElectricalDragPoints(f, mgXform_c::translation(mgVector_c(0, 0, 0.1)), k.reach, &detacher, &taken);
+        auto has = [&](int type, int index) {
+            for (const sgEntHandle& e : taken)
+                if (e.getType() == type && e.getIndex() == index) return true;
+            return false;
+        };
+        EXPECT_TRUE(has(sgEntHandle::typePoint, m)) << k.what;
+        EXPECT_TRUE(has(sgEntHandle::typeLine, wire) && has(sgEntHandle::typePoint, a)) << k.what;
+        EXPECT_TRUE(has(sgEntHandle::typeLine, guide) && has(sgEntHandle::typePoint, c)) << k.what;
+        EXPECT_EQ(has(sgEntHandle::typeSpline, curve), k.splines) << k.what;
+        EXPECT_EQ(has(sgEntHandle::typePoint, far), k.splines) << k.what;
     }
 }
 

@@ -49,7 +49,8 @@ bool readBundle(const json& o, sgSketch* sk, moDiscreteWire_c::bundle_s* b, std:
             return fail(why, "a bundle's \"wires\" must be a list of point pairs");
         for (const json& w : wires) {
             if (!w.is_array() || w.size() != 2) return fail(why, "a bundle's wire must be [from point, to point]");
-            const int from = entityOf(w[0], sk, sgEntHandle::typePoint), to = entityOf(w[1], sk, sgEntHandle::typePoint);
+            const int from = entityOf(w[0], sk, sgEntHandle::typePoint),
+                      to = entityOf(w[1], sk, sgEntHandle::typePoint);
             if (from < 0 || to < 0) return fail(why, "a bundle's wire names no sketch point");
             b->wires.emplace_back(from, to);
         }
@@ -109,7 +110,8 @@ bool readDiscreteWireDocumentData(const json& doc, moFabricatedRoute_c* route, s
             moDiscreteWire_c::bundle_s read;
             if (!readBundle(b, sk, &read, why)) return false;
             for (const moDiscreteWire_c::bundle_s& seen : bundles)
-                if (seen.spline == read.spline) return fail(why, "two bundles on spline " + std::to_string(read.spline));
+                if (seen.spline == read.spline)
+                    return fail(why, "two bundles on spline " + std::to_string(read.spline));
             bundles.push_back(std::move(read));
         }
     }

@@ -224,6 +224,7 @@ public:
     uiRouteFab_c* getRouteDoc() const { return m_routeDoc; }
     uiRouteExtendDlg_c* getPage() const;
     rtuiRouteCompRatsData_c* getGuidelineData() const { return m_guidelineData; }
+    rtuiRouteCompRats_c* getGuidelines() const { return m_guidelines; }
     const std::map<int, mgPoint_c>& getRememberedLineEnds() const { return m_rememberedLineEnds; }
 
     // Read by Escape, onOk and the bundle operations; set only from outside.

@@ -30,6 +30,7 @@
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "ui/modelDocSketch.h"
+#include "ui/routingSketchUndoObject.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
@@ -284,8 +285,10 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
     moFabricatedRoute_c* route = getRouteModel();
     sgSketch* routeSketch = route ? route->getRouteSketch() : nullptr;
     if (!route || !m_assemblyDoc) return 0;
-    std::unique_ptr<skUndoObject> undo(
-        new skUndoObject(m_assemblyDoc, routeSketch, uiUndoObject_c::nameOfString(kStrAutoRoute), 0, nullptr, 1));
+    // The step belongs to the model being edited, so undoing it also puts
+    // back what the route's configurations suppress and hide.
+    std::unique_ptr<skUndoObject> undo(new routingSketchUndoObject(
+        m_assemblyDoc, m_assemblyDoc->getEditTargetModel(), uiUndoObject_c::nameOfString(kStrAutoRoute), routeSketch));
 
     suDynamicArray<sgEntHandle> atSplineEnds;
     collectSegmentsAtSplineEnds(&atSplineEnds);

@@ -1,7 +1,12 @@
 #include "autoroute/rtuiARConversionMode.h"
+#include "app/CAmApp.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "autoroute/rtuiRouteCompRats.h"
+#include "pagedata/routePageIds.h"
 #include "sketch/sgSketch.h"
+#include "ui/modelDocInterface.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -26,14 +31,26 @@ int rtuiARConversionMode_c::onMouseMove(uiBaseView_c* view, int x, int y) {
 }
 
 int rtuiARConversionMode_c::onLButtonDown(uiBaseView_c* view, int x, int y) {
+    // P&ID guidelines come back while the auto-route page is up.
+    uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    uiDvePage_c* page = active ? modelDocInterface_c::getDVEDialog(active) : nullptr;
+    const bool autoRoutePage = page && page->getTemplateId() == kPageAutoRoute;
     rtuiARConversionCmd_c* cmd = autoRouteCommand(getCommand());
     if (!cmd) return uiEntityGetterMode_c::onLButtonDown(view, x, y);
-    // A click accepts the route on offer. Accepting may end the command, and
-    // this mode with it: nothing of the mode is touched afterwards.
-    cmd->setState(0);
-    cmd->setCommandState(0);
-    cmd->onOk();
-    return 1;
+    // A click accepts the route on offer. Accepting may end the command; it
+    // and this mode are freed only once the hook returns, so the click goes
+    // on to the host's own pick.
+    return cmd->runHook([&] {
+        if (autoRoutePage && cmd->getGuidelines() && cmd->getGuidelines()->shouldReshowGuidelines())
+            cmd->showGuidelines();
+        cmd->setState(0);
+        cmd->setCommandState(0);
+        cmd->onOk();
+        uiEntityGetterMode_c::onLButtonDown(view, x, y);
+        // The clip command takes single picks only from here on.
+        if (cmd->isRouteThroughClipCmd()) cmd->setEnableBoxSelect(0);
+        return 1;
+    });
 }
 
 int rtuiARConversionMode_c::onRButtonDown(uiBaseView_c* view, int x, int y) {

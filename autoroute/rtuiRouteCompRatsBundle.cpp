@@ -19,6 +19,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -106,6 +107,9 @@ int rtuiRouteCompRats_c::mergeToBundle(suObList& guidelines, int mode, bool wire
     routeDoc->suppressPropertyDialog(0);
     routeDoc->setUpdateMode(0);
     routeDoc->updateWireRouting(1, 0, static_cast<unsigned>(-49));
+    // Wires merged into the route's wire data change no sketch entity the
+    // views draw from: the edited model is handed to the graphics again.
+    if (wireFlag && assemblyDoc) QmlGrModelRefresh(assemblyDoc);
     return 1;
 }
 

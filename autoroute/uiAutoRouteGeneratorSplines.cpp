@@ -207,6 +207,9 @@ sgSplineHandle* uiAutoRouteGenerator::createSplineBetweenPorts(sgSegmentHandle* 
     // The end directions are kept by the tangency; the points go.
     if (endTangent) spline.removeSplinePoint(hePoint);
     if (startTangent) spline.removeSplinePoint(hsPoint);
+    // Relations that kept the ends from flipping while the chain was only
+    // lines would now pin the new spline's ends.
+    sk->removeRoutingChainNonFlipConstraints(spline.getStartPointHandle(), spline.getEndPointHandle());
     spline.reParameterise();
     hsPoint.doDelete();
     hePoint.doDelete();

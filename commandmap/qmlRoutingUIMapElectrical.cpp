@@ -38,6 +38,7 @@
 #include "ui/routingSketchUndoObject.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -361,6 +362,11 @@ void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
     moFabricatedRoute_c* route = routeOfModel(model);
     if (!route || !route->isRibbonCable() || route->getRibbonCablePartName().IsEmpty()) return;
     const int subType = route->getRouteSubType();
+    // Nothing is drawn while the cable is made again, only once it is done.
+    struct renderingHeld_s {
+        renderingHeld_s() { uiDocDrawMan_c::suspendRendering(); }
+        ~renderingHeld_s() { uiDocDrawMan_c::resumeRendering(); }
+    } held;
     // The host's count of a default route property is not kept here.
     const int count = 0;
     double first = 0.0, second = 0.0, third = 0.0;

@@ -7,8 +7,10 @@
 #include "commandmap/routingExports.h"
 #include "fabrication/rtuiISODrawCmd.h"
 #include "fabrication/rtuiWeldGapsCmd.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "pagedata/routePageIds.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moRouteType.h"
@@ -42,6 +44,13 @@ void isoDrawRoute(uiModelDoc_c* doc, int routeType) {
             ui_MessageBoxId(kMsgRouteOpenElsewhere, MB_ICONEXCLAMATION);
             return;
         }
+        // The drawing names each part's spool: the spool folders are
+        // brought in step with their lists first.
+        uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+        if (moModel_c* edited = active ? active->getEditTargetModel() : nullptr)
+            for (moFtrFolder_c* folder : edited->getFeatureFolders())
+                if (folder && folder->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
+                    static_cast<moRoutingSpoolFolder_c*>(folder)->update();
     }
     uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
     (new rtuiISODrawCmd_c(doc, routeType))->run();

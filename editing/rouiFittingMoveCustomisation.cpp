@@ -12,8 +12,11 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiDragObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiNotifyObject.h"
 
 #include <memory>
 
@@ -124,9 +127,19 @@ void rouiFittingMoveCustomisation_c::onDragEnd() {
     if (axisReferenced) moveLineToComponentAxis();
     route->setDragUpdateFlag(1);
     route->updateRoute(1, 1, 0);
-    if (getDocument()) {
+    if (uiModelDoc_c* doc = getDocument()) {
         if (routeSketch) routeSketch->update(nullptr, nullptr, nullptr, 0, 1, nullptr, 0.0);
         route->onUpdateEngine(nullptr);
+        // The moved fitting and its route are shown in the tree, the edited
+        // features and the configuration as they now are.
+        uiBrowserMgr_c::buildTree(doc, nullptr, 0, 0, true);
+        if (doc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+            auto* assembly = static_cast<uiAssemblyDoc_c*>(doc);
+            assembly->postProcessFeatureEdit(doc, (1u << uiNotifyFileDropped) | (1u << uiNotifyRebuildPending), 1, 1, 0,
+                                             0);
+            assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+        }
+        uiDocDrawMan_c::of(doc)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     }
     route->setDragUpdateFlag(0);
 }

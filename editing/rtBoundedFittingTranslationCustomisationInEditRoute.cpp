@@ -15,42 +15,10 @@
 
 IMPLEMENT_DYNAMIC(rtBoundedFittingTranslationCustomisationInEditRoute_c, rtFittingTranslationCustomisationInEditRoute_c)
 
-namespace {
-void addUniqueLines(suObList* to, const suObList* lines) {
-    if (!lines) return;
-    auto& l = const_cast<suObList&>(*lines);
-    for (POSITION pos = l.GetHeadPosition(); pos;) {
-        auto* e = static_cast<sgEntHandle*>(l.GetNext(pos));
-        if (e && !rtInEditDrag::containsEntity(*to, *e)) to->AddTail(e->clone());
-    }
-}
-
-// The connections the detacher kept, handed to the route and shown as
-// temporary construction splines (colour 24).
-void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, int recompute) {
-    if (route) route->addToConnectioListForFittingRotation(detacher->getConnectioList());
-    for (const auto& [a, b] : detacher->getConnectioList()) {
-        sgSketch* sk = a.getSketch();
-        if (!sk || !a.isValid() || !b.isValid()) continue;
-        int index = sk->addSpline({a.getIndex(), b.getIndex()}, 1);
-        if (index < 0) continue;
-        sgSplineHandle spline(sk, index);
-        spline.makeSelfPermanent();
-        spline.setAsContour(0);
-        spline.makeConstructGeom(1);
-        spline.setTempRatsEnt(1);
-        spline.setColor(24);
-        (void)recompute;
-    }
-    detacher->clearConnectioList();
-    uiEnvironment_c::get()->m_guidelinesShown = 1;
-}
-}  // namespace
-
 rtBoundedFittingTranslationCustomisationInEditRoute_c::rtBoundedFittingTranslationCustomisationInEditRoute_c(
     moComponent_c* owner, const suObList* lines)
     : rtFittingTranslationCustomisationInEditRoute_c(owner) {
-    addUniqueLines(&boundedLines, lines);
+    rtInEditDrag::addUniqueLines(&boundedLines, lines);
 }
 
 rtBoundedFittingTranslationCustomisationInEditRoute_c::~rtBoundedFittingTranslationCustomisationInEditRoute_c() {
@@ -86,7 +54,7 @@ void rtBoundedFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXf
 }
 
 void rtBoundedFittingTranslationCustomisationInEditRoute_c::onDragEnd() {
-    showDetachedConnections(route, &detacher, 0);
+    rtInEditDrag::showDetachedConnections(route, &detacher, 0);
     rtFittingTranslationCustomisationInEditRoute_c::onDragEnd();
 }
 

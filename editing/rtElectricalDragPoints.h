@@ -1,4 +1,5 @@
 #pragma once
+#include "qmlexport.h"
 #include "sketch/suDynamicArray.h"
 
 class mgXform_c;
@@ -16,5 +17,6 @@ enum class electricalDragReach_e { linesOnly, linesAndSplines };
 // drag (with their end points), and the construction geometry at their far
 // ends. Every reached entity is marked, and its relations and its points'
 // are registered with the detacher to be put back after the drag.
-void collectElectricalDragPoints(moFabRouteCompFactory_c* fitting, const mgXform_c& drag, electricalDragReach_e reach,
-                                 rtFittingDetachFromRoute_c* detacher, suDynamicArray<sgEntHandle>* points);
+QMLAPI void collectElectricalDragPoints(moFabRouteCompFactory_c* fitting, const mgXform_c& drag,
+                                        electricalDragReach_e reach, rtFittingDetachFromRoute_c* detacher,
+                                        suDynamicArray<sgEntHandle>* points);

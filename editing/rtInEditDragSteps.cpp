@@ -1,10 +1,12 @@
 #include "editing/rtInEditDragSteps.h"
+#include "app/uiEnvironment.h"
 #include "editing/rtFittingDragIds.h"
 #include "model/moComponent.h"
 #include "routeservices/isNotConstructionGeometry.h"
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/rtFittingDetachFromRoute.h"
 #include "routing/rtFittingMoveHelper.h"
 #include "routing/rtmoCanMoveFitting.h"
 #include "sketch/sgArcHandle.h"
@@ -12,6 +14,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 #include "ui/uoAxisManipulator.h"
 
 #include <cmath>
@@ -226,5 +229,32 @@ int stepKept(const stepWatch_s& w, sgSketch* sk) {
         if (d.length() <= 1e-9 || d.dot(l.dir) <= 0) return 0;
     }
     return 1;
+}
+void addUniqueLines(suObList* to, const suObList* lines) {
+    if (!lines) return;
+    auto& l = const_cast<suObList&>(*lines);
+    for (POSITION pos = l.GetHeadPosition(); pos;) {
+        auto* e = static_cast<sgEntHandle*>(l.GetNext(pos));
+        if (e && !containsEntity(*to, *e)) to->AddTail(e->clone());
+    }
+}
+
+void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, int recompute) {
+    if (route) route->addToConnectioListForFittingRotation(detacher->getConnectioList());
+    for (const auto& [a, b] : detacher->getConnectioList()) {
+        sgSketch* sk = a.getSketch();
+        if (!sk || !a.isValid() || !b.isValid()) continue;
+        int index = sk->addSpline({a.getIndex(), b.getIndex()}, 1);
+        if (index < 0) continue;
+        sgSplineHandle spline(sk, index);
+        spline.makeSelfPermanent();
+        spline.setAsContour(0);
+        spline.makeConstructGeom(1);
+        spline.setTempRatsEnt(1);
+        spline.setColor(24);
+        if (recompute) spline.updateSplineCurve(1);
+    }
+    detacher->clearConnectioList();
+    uiEnvironment_c::get()->m_guidelinesShown = 1;
 }
 }  // namespace rtInEditDrag

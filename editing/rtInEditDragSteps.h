@@ -10,6 +10,7 @@
 class moComponent_c;
 class moFabRouteCompFactory_c;
 class moFabricatedRoute_c;
+class rtFittingDetachFromRoute_c;
 class sgPointHandle;
 class uiModelDoc_c;
 
@@ -58,6 +59,12 @@ bool contains(const suObList& list, const CObject* o);
 // Appends the elements of `from` (not copies).
 void appendAll(suObList* to, const suObList& from);
 bool containsEntity(const suObList& list, const sgEntHandle& e);
+// Appends copies of the lines not yet in `to` (null entries skipped).
+void addUniqueLines(suObList* to, const suObList* lines);
+// The connections the detacher kept, handed to the route and shown as
+// temporary construction splines (colour 24); with recompute each spline's
+// curve is made again at once. The detacher's list is emptied.
+void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, int recompute);
 
 // What one drag step must keep, read before it: where the route points of
 // the fittings that do not move with the drag are, and each line at the

@@ -17,6 +17,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelDocRouteCompTypeGetter.h"
 
 #include <algorithm>
 #include <memory>
@@ -338,12 +339,18 @@ int rtuRouteCpointsCmd_c::addCpointsToRouteAlongDirection() {
     if (!model || !m_route->getPropertySketchMap()) return 0;
 
     const std::vector<moConnectionPoint_c*> cps = validConnPoints(model);
-    // Stubs of a standard cable being added drive.
+    // An elbow with both ends of one size is laid from its ends, even when
+    // it has route points.
+    const bool equalElbow = uiModelDocRouteCompTypeGetter_c::isAnElbowModel(model) && cps.size() == 2 && cps[0] &&
+                            cps[1] && cps[0]->getDiameter() == cps[1]->getDiameter();
+    // Stubs of a standard cable being added drive, and so do those of a
+    // component its mates hold.
     if (uiAssemblyDoc_c* top = topDocument(); top && top->getAddingStandardCable()) m_createDriving = 1;
+    if (m_reference->getMates(nullptr, 0) > 0) m_createDriving = 1;
 
     std::vector<moFabRouteInLineFittingRef_c*> touched;
     int made = 0;
-    if (hasValidEditTarget() && !model->getRoutePoints().empty())
+    if (hasValidEditTarget() && !model->getRoutePoints().empty() && !equalElbow)
         made = addAlongRoutePoints(cps.size() == 1 ? 1 : 0, touched);
     else made = addAtConnectionPoints(static_cast<int>(cps.size()), 1, 1, touched);
     propertyPass(touched, 1);

@@ -33,8 +33,11 @@ moFabricatedRoute_c* routeOfOwner(const moComponent_c* dragged) {
 
 // The components of the selection with the dragged one, once each; the
 // last other selected component is the second. With translate, the
-// dragged component is not counted unless it is selected.
-int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool countDragged, moComponent_c** second) {
+// dragged component is not counted unless it is selected. The drag takes
+// over from the picking: the marks of the selected components go, and with
+// every item those of the whole selection.
+int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool countDragged, bool clearEveryMark,
+                       moComponent_c** second) {
     std::vector<moComponent_c*> list;
     auto addUnique = [&](moComponent_c* c) {
         for (moComponent_c* x : list)
@@ -45,7 +48,10 @@ int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool countD
     std::vector<uoSelectedObj_c*> comps =
         sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>();
     if (countDragged && !comps.empty()) addUnique(dragged);
+    if (sel && clearEveryMark)
+        for (uoSelectedObj_c* item : sel->items()) item->setMark(0);
     for (uoSelectedObj_c* item : comps) {
+        item->setMark(0);
         moComponent_c* c = item->getLocaleComponent();
         if (!c && item->getObject() && item->getObject()->IsKindOf(RUNTIME_CLASS(moComponent_c)))
             c = static_cast<moComponent_c*>(item->getObject());
@@ -81,7 +87,7 @@ int uiRouteBase_c::createFittingRotationCustomisation(void* context, moComponent
     moComponent_c* second = nullptr;
     if (!routeBeingEdited(top)) cust = new rouiFittingRotationCustomisation_c(comp, axis);
     else {
-        if (selectedComponents(top, dragged, true, &second) > 2) {
+        if (selectedComponents(top, dragged, true, false, &second) > 2) {
             *message = ut_LoadString(static_cast<int>(msgTooManyComponents));
             return 0;
         }
@@ -112,7 +118,7 @@ int uiRouteBase_c::createFittingTranslationCustomisation(moComponent_c* comp, mo
         if (routingAssembly) return handOut(nullptr, 1, out);
         cust = new rouiFittingTranslationCustomisation_c(comp);
     } else {
-        if (selectedComponents(top, dragged, false, &second) > 2) {
+        if (selectedComponents(top, dragged, false, true, &second) > 2) {
             *message = ut_LoadString(static_cast<int>(msgTooManyComponents));
             return 0;
         }

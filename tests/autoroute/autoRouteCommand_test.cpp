@@ -147,6 +147,25 @@ TEST_F(autoRouteCommandTest, TabCyclesTheFeasibleAxisOrders) {
     }
 }
 
+// A right click in the view asks the command only while it is not idle:
+// with its state at 0 the host handles the click and the layout stays; once
+// the state says an alternative waits, the click acts as Tab and the next
+// order is shown, still as the one "auto-route" step.
+TEST_F(autoRouteCommandTest, ARightClickActsAsTabOnlyWhileTheCommandIsNotIdle) {
+    ports(mgPoint_c(1.3, 0.6, 0.8), mgPoint_c(1.3, 0.6, 1.1));
+    rtuiARConversionCmd_c* cmd = runCommand();
+    ASSERT_EQ(cmd->generateOrthRoute(), 1);
+    ASSERT_EQ(cmd->isIdle(), 1);
+    EXPECT_EQ(cmd->getMode()->onRButtonDown(top()->activeBrepView(), 10, 10), 0);
+    EXPECT_EQ(shownOrder(), "XYZ");
+    cmd->setState(3);
+    EXPECT_EQ(cmd->getMode()->onRButtonDown(top()->activeBrepView(), 10, 10), 1);
+    EXPECT_EQ(shownOrder(), "XZY");
+    EXPECT_EQ(top()->getUndoStack()->size(), 1);
+    EXPECT_TRUE(autoRouteOnTop());
+    cmd->abort();
+}
+
 // When no order fits, every attempt is rolled back, message 28698 says so
 // and the command stays; the sketch and the undo list are as before.
 TEST_F(autoRouteCommandTest, WhenNoOrderFitsTheSketchStaysAsItWas) {

@@ -10,6 +10,7 @@
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "resources/stringTable.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRefWrapper.h"
@@ -17,7 +18,9 @@
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketch/sketchSupport.h"
+#include "ui/routingSketchUndoObject.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
@@ -641,5 +644,28 @@ TEST_F(clipFlexBundle, ARouteThatFailsKeepsNoWirePointsAndTakesItsStepBack) {
     EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
     // The marks held on the wires' splines for the route are gone again.
     EXPECT_EQ(live(dumpSketch(*sketch())), before);
+}
+
+// Without a spline picked last nothing is routed, yet the request completes:
+// one step of the model being edited, and the sketch as it was.
+TEST_F(clipFlexBundle, WithoutAPickedSplineTheRequestCompletesChangingNothing) {
+    const struct {
+        const char* what;
+        bool pickLine;
+    } cases[] = {{"nothing picked", false}, {"a line picked", true}};
+    for (const auto& c : cases) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        if (c.pickLine) top()->getSelectionMan()->submit(new uoSelSketchSegment_c(sgLineHandle(sketch(), 0)), 1, 0);
+        const std::string before = dumpSketch(*sketch());
+        const int steps = top()->getUndoStack()->size();
+        ASSERT_EQ(cmd->generateFlexRoute(), 1) << c.what;
+        EXPECT_EQ(dumpSketch(*sketch()), before) << c.what;
+        ASSERT_EQ(top()->getUndoStack()->size(), steps + 1) << c.what;
+        uiUndoObject_c* step = top()->getUndoStack()->top();
+        ASSERT_TRUE(step && step->IsKindOf(RUNTIME_CLASS(routingSketchUndoObject))) << c.what;
+        EXPECT_EQ(static_cast<routingSketchUndoObject*>(step)->getAssembly(), top()->getEditTargetModel()) << c.what;
+        EXPECT_EQ(step->getName(), uiUndoObject_c::nameOfString(kStrAutoRoute)) << c.what;
+        EXPECT_TRUE(cmd->getRememberedLineEnds().empty()) << c.what;
+    }
 }
 }  // namespace

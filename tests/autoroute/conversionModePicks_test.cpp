@@ -4,10 +4,18 @@
 // is found on the view's screen.
 #include "arCommandFixture.h"
 #include "autoroute/rtuiARConversionMode.h"
+#include "autoroute/rtuiHandleClipCmd.h"
 #include "geom/mgXform.h"
 #include "model/moConnectionPoint.h"
+#include "pagedata/routePageIds.h"
+#include "ui/dlgClosure.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiEntityGetterMode.h"
+#include "ui/uiModelFrame.h"
+#include "ui/uiSelectionMan.h"
+
+#include <memory>
 
 class conversionModePicks : public arCommandFixture {
 protected:
@@ -105,4 +113,48 @@ TEST_F(conversionModePicks, EntityUnderTheLastRightPress) {
             EXPECT_EQ(item->getSketchEntity()->getIndex(), routeLine);
         }
     }
+}
+
+// A left click accepts what is on offer: the command stops waiting, the
+// host's own pick then takes the route line under the cursor, P&ID
+// guidelines are made again (the route document given its parent) only
+// while the auto-route page is up, and the clip command leaves box
+// selection.
+TEST_F(conversionModePicks, ALeftClickAcceptsPicksAndReshowsGuidelinesUnderTheAutoRoutePage) {
+    const int routeLine = line(point(0, 0.05, 0), point(0.1, 0.05, 0));
+    const struct {
+        const char* what;
+        bool pageUp, clip;
+    } cases[] = {
+        {"auto-route, no page", false, false},
+        {"auto-route, page up", true, false},
+        {"clip, page up", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sel()->clear(1, 1, 1, 0, 0, 1);
+        doc->setParentDoc(nullptr);
+        top()->activeFrame()->resetDVE();
+        if (c.pageUp)
+            top()->activeFrame()->showPage(
+                new uiDvePage_c(kPageAutoRoute, CString(L"qmlroutingdve"), top(), new dlgClosure_c));
+        std::unique_ptr<rtuiARConversionCmd_c> clip;
+        rtuiARConversionCmd_c* clicked = cmd.get();
+        if (c.clip) {
+            clip = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+            clicked = clip.get();
+        } else {
+            newCommand();
+            clicked = cmd.get();
+        }
+        clicked->setEnableBoxSelect(1);
+        clicked->setCommandState(1969);
+        EXPECT_EQ(clicked->getMode()->onLButtonDown(view, 50, 50), 1);
+        EXPECT_EQ(clicked->getCommandState(), 0);
+        ASSERT_EQ(sel()->getSelectionCount(), 1);
+        EXPECT_EQ(sel()->items()[0]->getSketchEntity()->getIndex(), routeLine);
+        EXPECT_EQ(doc->getParentDoc(), c.pageUp ? static_cast<uiBaseDoc_c*>(top()) : nullptr);
+        EXPECT_EQ(clicked->getEnableBoxSelect(), c.clip ? 0 : 1);
+    }
+    top()->activeFrame()->resetDVE();
 }

@@ -86,6 +86,32 @@ TEST_F(flexibleTest, GuidelinePointsAreFollowedFromStartToEnd) {
     }
 }
 
+// Relations on the spline's two ends that stopped the routing chain from
+// flipping go with the new spline; others, and those elsewhere, stay.
+TEST_F(flexibleTest, TheNewSplineDropsTheStopRelationsAtItsEnds) {
+    const int elsewhere = point(0, -1, 0);
+    sgPointHandle s = pt(start.end), e = pt(end.end), other = pt(elsewhere);
+    const struct {
+        const char* what;
+        const sgPointHandle *stopAt, *plainAt;
+    } cases[] = {{"stop at the start", &s, &e}, {"stop at the end", &e, &s}};
+    for (const auto& c : cases) {
+        std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
+        const sgPointHandle* at[] = {c.stopAt, c.plainAt, &other};
+        const int stop[] = {1, 0, 1}, kept[] = {0, 1, 1};
+        int relations[3];
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, at[i]), 1) << c.what;
+            relations[i] = sketch()->relationCount() - 1;
+            ASSERT_EQ(sketch()->setRelationStopRoutingFlipping(relations[i], stop[i]), 1) << c.what;
+        }
+        ASSERT_EQ(generate(), 1) << c.what;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(sketch()->getRelation(relations[i])->deleted ? 0 : 1, kept[i]) << c.what << " relation " << i;
+        snap->restore();
+    }
+}
+
 TEST_F(flexibleTest, SplinesThatCannotBeMadeFail) {
     // One line joins both points: start and end geometry are one entity.
     int a = point(2, 0, 0), b = point(3, 1, 0);

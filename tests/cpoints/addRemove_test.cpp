@@ -1,9 +1,18 @@
 // A second flange joins a route and leaves it again, each as one undo step
 // that puts the sketch back exactly.
 #include "afx/suObList.h"
+#include "editing/rtuRouteCpointsCmd.h"
+#include "pagedata/routePageIds.h"
 #include "plantFixture.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
+#include "ui/dlgClosure.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
 #include "ui/uoSelectedObj.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 // Flange B faces flange A across the route, 2 m along x and 0.5 m aside.
@@ -126,4 +135,82 @@ TEST_F(addRemoveTest, LockedPointsStayAndTwoComponentsRemoveNothing) {
     EXPECT_EQ(logCount("message box 25670 style 0x30"), 1);
     // Nothing changed, so no undo step either.
     EXPECT_EQ(undoSteps(), steps);
+}
+
+// A page of the page library that holds the command ends it: OK from the
+// page adds the point as one undo step, Cancel changes nothing. While the
+// page holds it the command is not abortable, tells the page no message is
+// its own, and knows only its own component.
+TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    const std::string withA = dumpSketch(*sketch);
+    uiDvePage_c page(kPageRouteExtend, CString(L"qmlroutingdve"), top, new dlgClosure_c);
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const int steps = undoSteps();
+        auto* cmd = new rtuRouteCpointsCmd_c(top, comp("FlangeB"), route, 1);
+        cmd->setDlg(&page);
+        ASSERT_EQ(cmd->run(), 1);
+        cmd->addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        EXPECT_EQ(cmd->isValidReference(comp("FlangeB")), 1);
+        EXPECT_EQ(cmd->isValidReference(comp("FlangeA")), 0);
+        EXPECT_EQ(cmd->isMessageFromCmd(), 0);
+        EXPECT_EQ(cmd->isAbortable(), 0);
+        if (ok) cmd->OnOkFromDve();
+        else cmd->OnCancelFromDve();
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        EXPECT_EQ(undoSteps(), steps + (ok ? 1 : 0));
+        EXPECT_EQ(fittingsOf(comp("FlangeB")).size(), ok ? 1u : 0u);
+        if (!ok) { EXPECT_EQ(dumpSketch(*sketch), withA); }
+    }
+}
+
+namespace {
+// A 90 degree long-radius elbow, NPS 3 after ASME B16.9 (114.3 mm centre to
+// end), its route point at the corner; the second end of the given size.
+std::string elbowEnds(double secondDiameter) {
+    return R"([{"name":"C1","position":[0.1143,0,0],"direction":[1,0,0],"diameter":0.0889,"routeType":2},)"
+           R"({"name":"C2","position":[0,0.1143,0],"direction":[0,1,0],"diameter":)" +
+           std::to_string(secondDiameter) + R"(,"routeType":2}])";
+}
+}  // namespace
+
+class elbowJoinTest : public plantFixture {};
+
+// An elbow whose two ends are one size joins from its ends, each stub from
+// its own connection point; a reducing elbow joins from its route point at
+// the corner.
+TEST_F(elbowJoinTest, AnElbowOfOneSizeJoinsFromItsEndsAReducingOneFromItsCorner) {
+    const struct {
+        const char* what;
+        double second;
+        std::vector<mgPoint_c> starts;
+    } cases[] = {
+        {"one size", 0.0889, {mgPoint_c(0.1143, 0, 0), mgPoint_c(0, 0.1143, 0)}},
+        {"reducing", 0.0603, {mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        writePartFile("elbow.qmlprt", elbowEnds(c.second), R"([{"name":"RP1","position":[0,0,0]}])",
+                      R"({"RouteComponentType":"Elbow"})");
+        openPlant({{"Elbow1", "elbow.qmlprt", ""}});
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 1);
+        std::vector<mgPoint_c> starts;
+        for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
+            starts.push_back(l.getStartPoint());
+        ASSERT_EQ(starts.size(), c.starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) EXPECT_TRUE(starts[i].isSame(c.starts[i], 1e-12)) << i;
+        TearDown();
+    }
+}
+
+// A flange that mates hold joins with a driving fitting (a free one joins
+// with a driven one, as above).
+TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    comp("FlangeB")->setMateCount(1);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
+    ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+    EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 1);
 }

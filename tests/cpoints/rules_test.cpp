@@ -6,6 +6,12 @@
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgRelation.h"
+#include "sketch/sgSketch.h"
+
+#include <cmath>
+#include <vector>
 
 class rulesTest : public plantFixture {
 protected:
@@ -99,4 +105,40 @@ TEST_F(rulesTest, ConnectionPointThatFacesItsRoutePointsStartsNoRoute) {
     }
     moConnectionPoint_c loose(L"C", mgPoint_c(0, 0, 0), mgUnitVector_c(1, 0, 0), 0.02, 2);
     EXPECT_EQ(doc->isCpointOkToAdd(&loose), 0);
+}
+
+// A stub gets the relation of the sketch axis it runs along, and towards
+// each other line at its start a perpendicular (8) or parallel (7)
+// relation; construction lines and lines at an angle get none.
+TEST_F(rulesTest, StubLineRelationsToTheAxisAndToItsNeighbours) {
+    const double h = std::sqrt(0.5);
+    const struct {
+        const char* what;
+        mgVector_c stub, neighbour;
+        int construction;
+        std::vector<int> kinds;  // relations of the stub, in order
+    } cases[] = {
+        {"along X, neighbour along Y", {1, 0, 0}, {0, 1, 0}, 0, {sgConstraintAlongX, sgConstraintPerpendicular}},
+        {"along Y, neighbour along Y", {0, 1, 0}, {0, -1, 0}, 0, {sgConstraintAlongY, sgConstraintParallel}},
+        {"along Z, neighbour at an angle", {0, 0, 1}, {h, 0, h}, 0, {sgConstraintAlongZ}},
+        {"off the axes, neighbour across", {h, h, 0}, {-h, h, 0}, 0, {sgConstraintPerpendicular}},
+        {"off the axes, neighbour along", {h, h, 0}, {-h, -h, 0}, 0, {sgConstraintParallel}},
+        {"along X, construction neighbour", {1, 0, 0}, {0, 1, 0}, 1, {sgConstraintAlongX}},
+        {"off the axes, neighbour at an angle", {h, h, 0}, {1, 0, 0}, 0, {}},
+    };
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
+    sgSketch* sk = route->getRouteSketch();
+    ASSERT_NE(sk, nullptr);
+    for (const auto& c : cases) {
+        const mgPoint_c at(1.0 + sk->count(0), 0, 0);
+        sgPointHandle start = sk->addNewPointH(at);
+        sk->addLine(sk->addNewPoint(at + c.neighbour * 0.1), start.getIndex(), c.construction);
+        sgLineHandle stub(sk, sk->addLine(start.getIndex(), sk->addNewPoint(at + c.stub * 0.1)));
+        ASSERT_TRUE(stub.isValid()) << c.what;
+        EXPECT_EQ(cmd.constrainStubLine(stub, start), c.kinds.empty() ? 0 : 1) << c.what;
+        std::vector<int> rels, kinds;
+        sk->getConstraints(stub, &rels);
+        for (int i : rels) kinds.push_back(sk->getRelation(i)->kind);
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+    }
 }

@@ -1385,6 +1385,24 @@ TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
     EXPECT_EQ(countLines(r.out, "command posted 20601"), 1);
 }
 
+// The discrete wires merged on the auto-route page are a bundle of the
+// route: the saved route document names its spline, its two trunk ends and
+// both wires, as the route held them.
+TEST_F(e2eTest, HarnessWiresSaveTheirBundleWithTheRoute) {
+    runResult_s r = runExample("harness-wires", "harness-wires.script", (m_tmp / "wires"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const fs::path saved =
+        m_tmp / "wires" / "harness-wires" / "examples" / "harness-wires" / "plant" / "routes" / "Harness3.qmlasm";
+    ASSERT_TRUE(fs::exists(saved)) << saved;
+    const nlohmann::json doc = nlohmann::json::parse(readAll(saved));
+    ASSERT_TRUE(doc.contains("discreteWires"));
+    const nlohmann::json& bundles = doc["discreteWires"]["bundles"];
+    ASSERT_EQ(bundles.size(), 1u);
+    EXPECT_EQ(bundles[0]["spline"], 2);
+    EXPECT_EQ(bundles[0]["trunkEnds"].size(), 2u);
+    EXPECT_EQ(bundles[0]["wires"].size(), 2u);
+}
+
 // Unchecking the first flange changes the message; OK aligns the second
 // and releases the first, once each.
 TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {

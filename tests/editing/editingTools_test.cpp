@@ -849,6 +849,52 @@ TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {
     }
 }
 
+// Fitting mode, two fittings aligned before the dialog: OK aligns the
+// checked ones and releases the unchecked, Cancel releases both whatever
+// was checked; either way the dialog's highlighted selections are gone and
+// the dialog answers Cancel.
+TEST_F(alignReferencesTest, FittingModeLeavesTheCheckedAlignedOnOkAndNoneOnCancel) {
+    const struct {
+        const char* what;
+        dialogAnswer_s::kind_e end;
+        std::vector<int> uncheck;
+        int alignedA, alignedB;
+    } cases[] = {
+        {"OK with both", dialogAnswer_s::ok, {}, 1, 1},
+        {"OK, first unchecked", dialogAnswer_s::ok, {rtuAlignWithSketchDlg_c::kFirstCheck}, 0, 1},
+        {"OK, second unchecked", dialogAnswer_s::ok, {rtuAlignWithSketchDlg_c::kSecondCheck}, 1, 0},
+        {"OK, none checked",
+         dialogAnswer_s::ok,
+         {rtuAlignWithSketchDlg_c::kFirstCheck, rtuAlignWithSketchDlg_c::kSecondCheck},
+         0,
+         0},
+        {"Cancel with both", dialogAnswer_s::cancel, {}, 0, 0},
+        {"Cancel, first unchecked", dialogAnswer_s::cancel, {rtuAlignWithSketchDlg_c::kFirstCheck}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        moComponent_c* a = component(L"ValveA", 0, 0, routeAssembly());
+        moComponent_c* b = component(L"ValveB", 0, 0, routeAssembly());
+        const size_t selectedBefore = top()->getSelectionMan()->items().size();
+        uiSketchAligner_c aligner(a, b);
+        aligner.setAlignable(a, 1);
+        aligner.setAlignable(b, 1);
+        aligner.align(1, a);
+        aligner.align(1, b);
+        std::vector<dialogAction_s> clicks;
+        for (int control : c.uncheck) {
+            dialogAction_s click;
+            click.control = control;
+            clicks.push_back(click);
+        }
+        su_CDialog::queueAnswer(rtuAlignWithSketchDlg_c::kTemplate, dialogAnswer_s(c.end, 0, clicks));
+        EXPECT_EQ(doc->doAlignWithSketch(nullptr, &aligner, &aligner), 2) << c.what;
+        EXPECT_EQ(aligner.isAligned(a), c.alignedA) << c.what;
+        EXPECT_EQ(aligner.isAligned(b), c.alignedB) << c.what;
+        EXPECT_EQ(top()->getSelectionMan()->items().size(), selectedBefore) << c.what;
+    }
+}
+
 // The run asks for the rules page and stores the component's configuration
 // name; the property closure it makes for the page goes with the run.
 TEST_F(rulesTest, RunStoresTheConfigurationName) {

@@ -5,21 +5,30 @@
 #include "editing/rouiFittingRotationCustomisation.h"
 #include "editing/rouiFittingTranslationCustomisation.h"
 #include "editing/rtBoundedFittingTranslationCustomisationInEditRoute.h"
+#include "editing/rtElectricalDragPoints.h"
 #include "editing/rtFittingDragFactories.h"
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/rtFittingDetachFromRoute.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "support/routeFixture.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -277,6 +286,79 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
     }
 }
 
+// An electrical fitting's drag takes its route point, each line at the
+// fitting with its ends, and the construction geometry at a line's far
+// end; a move also takes the splines at the fitting, a turn leaves them.
+TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
+    const int m = point(1, 0, 0), a = point(2, 0, 0), c = point(2, 1, 0), far = point(1, 1, 0.5);
+    const int wire = line(m, a), guide = line(a, c, 1);
+    const int curve = spline(m, point(1, 0.5, 0.2), far);
+    moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+    const struct {
+        const char* what;
+        electricalDragReach_e reach;
+        bool splines;
+    } cases[] = {{"turn", electricalDragReach_e::linesOnly, false},
+                 {"move", electricalDragReach_e::linesAndSplines, true}};
+    for (const auto& k : cases) {
+        rtFittingDetachFromRoute_c detacher;
+        suDynamicArray<sgEntHandle> taken;
+        collectElectricalDragPoints(f, mgXform_c::translation(mgVector_c(0, 0, 0.1)), k.reach, &detacher, &taken);
+        auto has = [&](int type, int index) {
+            for (const sgEntHandle& e : taken)
+                if (e.getType() == type && e.getIndex() == index) return true;
+            return false;
+        };
+        EXPECT_TRUE(has(sgEntHandle::typePoint, m)) << k.what;
+        EXPECT_TRUE(has(sgEntHandle::typeLine, wire) && has(sgEntHandle::typePoint, a)) << k.what;
+        EXPECT_TRUE(has(sgEntHandle::typeLine, guide) && has(sgEntHandle::typePoint, c)) << k.what;
+        EXPECT_EQ(has(sgEntHandle::typeSpline, curve), k.splines) << k.what;
+        EXPECT_EQ(has(sgEntHandle::typePoint, far), k.splines) << k.what;
+    }
+}
+
+// While a route is edited the drag takes over from the picking: the
+// factories clear the selection marks, of the selected components for a
+// turn and of every selected item for a move. Outside route editing the
+// marks stay.
+TEST_F(fittingDragTest, DragFactoriesClearTheSelectionMarksInRouteEditing) {
+    moFabRouteInLineFittingRef_c* f = valveOnRun();
+    moComponent_c* valve = f->getComponent();
+    uiRouteFab_c doc(route(), top());
+    doc.setMoFabricatedRoute(route());
+    uiRouteAppCtrl_c* routing = top()->getActiveRouteApp();
+    ASSERT_NE(routing, nullptr);
+    const struct {
+        const char* what;
+        bool editing, turn;
+        int componentMark, pointMark;
+    } cases[] = {
+        {"move in route editing", true, false, 0, 0},
+        {"turn in route editing", true, true, 0, 5},
+        {"move outside", false, false, 5, 5},
+    };
+    for (const auto& c : cases) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        auto* component = new uoSelectedObj_c(uoSelType_component, valve);
+        component->setComponents(valve);
+        component->setMark(5);
+        top()->getSelectionMan()->submit(component, 1, 1);
+        auto* point = new uoSelSketchPoint_c(sgPointHandle(sketch(), 0));
+        point->setMark(5);
+        top()->getSelectionMan()->submit(point, 1, 1);
+        routing->setAmRouting(c.editing ? 1 : 0);
+        CString message;
+        moComponentMoveCustomisation_c* made = nullptr;
+        // Whether the drag is then bound or refused, the marks went first.
+        if (c.turn) doc.createFittingRotationCustomisation(top(), owner(), valve, nullptr, &message, &made);
+        else doc.createFittingTranslationCustomisation(owner(), valve, &message, &made);
+        delete made;
+        EXPECT_EQ(component->getMark(), c.componentMark) << c.what;
+        EXPECT_EQ(point->getMark(), c.pointMark) << c.what;
+    }
+    routing->setAmRouting(0);
+}
+
 // In route editing, a turned component whose fittings' route points carry
 // no relations brings each fitting's own geometry along (not the dragged
 // fitting's twice): both fittings' stubs turn with the component.
@@ -365,6 +447,33 @@ protected:
     std::unique_ptr<rouiFittingTranslationCustomisation_c> c;
 };
 }  // namespace
+
+// A drag that changed the route ends with the document up to date: its
+// tree built again, its configurations no longer waiting for a rebuild. A
+// drag that changed nothing leaves both alone.
+TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
+    for (bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "not moved");
+        SetUp();
+        build();
+        moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+        ASSERT_NE(configs, nullptr);
+        configs->setNeedsRebuildAll(top()->getModel(), 1, 0, 0);
+        uiBrowserMgr_c::forget(top());
+        c->onDragStart();
+        if (moved) {
+            mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+            c->updateDragXform(step);
+            ASSERT_EQ(c->applyFinalXform(step), 1);
+            ASSERT_TRUE(at().isSame(mgPoint_c(1.1, 0, 0), 1e-12));
+        }
+        c->onDragEnd();
+        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()).empty(), !moved);
+        EXPECT_EQ(configs->needsRebuildAll(), moved ? 0 : 1);
+        c.reset();
+        TearDown();
+    }
+}
 
 // One step: kept, the route point moved and the host told to move the
 // valve by as much; or refused, the sketch as before and the host's own

@@ -2,6 +2,9 @@
 #include "commandmap/commandMapFixture.h"
 #include "fabrication/rtuiISODrawCmd.h"
 #include "fabrication/rtuiWeldGapsCmd.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uoSketch.h"
@@ -25,6 +28,23 @@ TEST_F(fabricationCommands, DirectDrawingOfAnEditedRouteGoesToTheRouteFunctionLi
     editInPlace(doc, "Tube1");
     post(10833);
     EXPECT_EQ(logCount("conduvia IConduvia::LaunchTubingIsoMetricDrawing"), 1) << log().text();
+}
+
+// Before the edited route is drawn its spool folders are brought in step:
+// a part filed in a spool carries that spool's name into the drawing.
+TEST_F(fabricationCommands, DirectDrawingBringsTheSpoolFoldersInStepFirst) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    moRouteAssembly_c* pipe = routeAssembly(doc, "Pipe1");
+    auto* part = new moComponent_c(CString(L"Elbow1"), CString(L"C:\\plant\\elbow.qmlprt"));
+    pipe->addComponent(part);
+    auto* spool = new moRoutingSpoolFolder_c(CString(L"Spool-1"));
+    pipe->addFeatureFolder(spool);
+    spool->moveToEndTag(part);
+    part->setSpoolReference(CString(L"Spool-0"));
+    post(58284);
+    EXPECT_EQ(part->getSpoolReference(), CString(L"Spool-1"));
+    EXPECT_TRUE(inOrder({"spool folder Spool-1 updated", "conduvia IConduvia::LaunchPipingIsoMetricDrawing object"}));
 }
 
 TEST_F(fabricationCommands, WithoutAnEditedRouteTheUserPicksOneFirst) {

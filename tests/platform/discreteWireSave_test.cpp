@@ -37,6 +37,12 @@ std::string routeText(const std::string& rest) {
 
 class discreteWireSave : public hostFixture {
 protected:
+    // The application outlives the test: its documents are closed, so that
+    // the next test reads its own files.
+    void TearDown() override {
+        if (top) am_GetApp()->closeDocument(top);
+        hostFixture::TearDown();
+    }
     moFabricatedRoute_c* openRoute(const std::string& rest = "") {
         writeFile(L"C:\\loom\\top.qmlasm",
                   R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");

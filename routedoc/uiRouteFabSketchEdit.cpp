@@ -17,6 +17,7 @@
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/skUndoObject.h"
@@ -74,8 +75,9 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
     moChainComponent_c* copy = moChainComponent_c::chainOf(comp);
     {
         uiFabRoutePropertyHelper_c helper(route, top);
-        helper.updateFittingsWhichNeedUIUpdate(0, 0);
+        helper.updateFittingsWhichNeedUIUpdate(0, 1);
     }
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->clearJunctionsIfNoFittingsInRoute();
     route->setSketchEditFlag(1);
 
     if (m_sketchHelper) {

@@ -276,3 +276,42 @@ TEST_F(sketchEditTest, ReHideHidesThePartsOrLeavesThemAsTheyWere) {
     EXPECT_TRUE(featureOf(sketch())->isShowingTempSegments());
     EXPECT_EQ(view->getHlrDisplayQuality(), 1);
 }
+
+// The change-route page opens only while the route sketch is edited.
+TEST_F(sketchEditTest, ChangeRoutePageOpensOnlyWhileTheSketchIsEdited) {
+    uiRouteFab_c* doc = startedRoute();
+    log().clear();
+    EXPECT_EQ(doc->ModifyRouteDiameter(0), 0);
+    EXPECT_EQ(logCount("page opened 28501"), 0);
+    editRouteSketch();
+    doc->ModifyRouteDiameter(0);
+    EXPECT_EQ(logCount("page opened 28501 qmlroutingdve with closure"), 1) << log().text();
+}
+
+// The elbow step's colour on a route segment's tube: its data is made with
+// the graphics' colour when missing, and each override answers the colour
+// held before, so the step can give it back.
+TEST_F(sketchEditTest, SolidSegmentColourAnswersTheColourToGiveBack) {
+    uiRouteFab_c* doc = startedRoute();
+    sgLineHandle first = sketch()->lineBegin();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(doc->highlightSolidSegment(&first, 0xff), 0u);
+    editRouteSketch();
+    EXPECT_EQ(doc->highlightSolidSegment(&first, 0xff), 0xc000c0u);
+    EXPECT_EQ(doc->highlightSolidSegment(&first, 0xc000c0), 0xffu);
+    EXPECT_TRUE(
+        logged("segment colour " + std::to_string(first.getType()) + ":" + std::to_string(first.getIndex()) + " 0xff"));
+}
+
+// The re-use page opens for a route only where the route controller would
+// route; it names the document that holds the route.
+TEST_F(sketchEditTest, ReUsePageOnlyWhereTheControllerRoutes) {
+    uiRouteFab_c* doc = startedRoute();
+    ctrl()->setAcceptsDocuments(0);
+    log().clear();
+    doc->reUseRoute();
+    EXPECT_EQ(logCount("page opened 21774"), 0) << log().text();
+    ctrl()->setAcceptsDocuments(1);
+    doc->reUseRoute();
+    EXPECT_EQ(logCount("page opened 21774 qmlroutingdve with closure"), 1) << log().text();
+}

@@ -553,3 +553,15 @@ TEST_F(routeDocTest, RefreshFirstConnectionPointAnswersItsUpdate) {
     first.setUpdateAnswer(0);
     EXPECT_EQ(doc.refreshFirstConnectionPoint(&points), 0);
 }
+
+// A replaced component's id reaches the flattened copy of a route
+// assembly's route, so the flattened drawing keeps what stood for it; a
+// model that is no route assembly passes it nowhere.
+TEST_F(routeDocTest, ReplacedComponentIdReachesTheFlattenedRoute) {
+    uiRouteFab_c doc(route(), top());
+    moFlattenedRoute_c flat(route());
+    doc.AddReplacedComponentReferenceID(7u, routeAssembly());
+    doc.AddReplacedComponentReferenceID(9u, top()->getModel());
+    doc.AddReplacedComponentReferenceID(11u, nullptr);
+    EXPECT_EQ(flat.getReplacedComponentReferenceIDs(), std::vector<unsigned>{7u});
+}

@@ -3,6 +3,7 @@
 #include "app/uiEnvironment.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/mo3DProfileFeature.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
@@ -10,7 +11,9 @@
 #include "routestart/routeStartFixture.h"
 #include "routing/moFlattenedRoute.h"
 #include "ui/CMainFrame.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -314,4 +317,30 @@ TEST_F(sketchEditTest, ReUsePageOnlyWhereTheControllerRoutes) {
     ctrl()->setAcceptsDocuments(1);
     doc->reUseRoute();
     EXPECT_EQ(logCount("page opened 21774 qmlroutingdve with closure"), 1) << log().text();
+}
+
+// A ribbon-cable edit started while the select-route page lists five routes
+// posts no route-extend command; with another count it does.
+TEST_F(sketchEditTest, SelectRoutePageOfFiveRoutesKeepsTheRouteExtendPageAway) {
+    uiRouteFab_c* doc = startedRoute();
+    route()->setRouteType(moRouteElectrical);
+    route()->setRouteSubType(30);
+    for (int listed : {5, 4}) {
+        SCOPED_TRACE(listed);
+        suObList candidates;
+        for (int i = 0; i < listed; ++i) candidates.AddTail(comp(L"Route1"));
+        pageRegistry_c::get().queueAnswer(9683, pageAnswer_s{pageAnswer_s::stay});
+        dlgLoader_c loader(9683, L"qmlroutingdve", top(), new uiSelRouteClosure_c(&candidates));
+        pump();
+        uiDvePage_c* page = loader.askDialog();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(top()->activeDvePage(), page);
+        const int before = log().count("command posted 38363");
+        editRouteSketch();
+        EXPECT_EQ(log().count("command posted 38363"), before + (listed == 5 ? 0 : 1));
+        doc->CleanupRouteFabSketchHelper();
+        top()->setSketchInProgress(nullptr);
+        page->close(PAGE_IDCANCEL);
+        pump();
+    }
 }

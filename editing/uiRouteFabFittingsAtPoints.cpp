@@ -23,6 +23,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRoutingDropAligner.h"
@@ -172,6 +173,8 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     if (force || (!route->isElectricalRoute() && part && part->getRoutePoints().empty())) ref->makeDriving();
     // 6.7 Tied to its stub at the connection point.
     if (singleRoutePoint && stub.isValid() && (!ref->isDriving() || !newInLine)) ref->attachStubLine(stub, cp);
+    // 6.8 The views show the new stub.
+    if (update) uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // 6.9 The properties of its connection points.
     {
         uiFabRoutePropertyHelper_c helper(route, top);

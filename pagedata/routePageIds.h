@@ -33,3 +33,5 @@ constexpr int kPageSplice = 16986;
 constexpr int kPageSpool = 55007;
 // The wire-data page.
 constexpr int kPageWireData = 14539;
+// The select-route page (its closure lists the candidate routes).
+constexpr int kPageSelectRoute = 9683;

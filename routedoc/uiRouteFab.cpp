@@ -15,6 +15,7 @@
 #include "routing/RTMoRouteObserverManager.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "ui/auDocument.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelFrame.h"
@@ -122,6 +123,11 @@ uiRouteFab_c::uiRouteFab_c(uoSelFabRoute_c* sel, int activate) {
         m_route->updateErrorHandler();
     }
     if (m_route && m_route->routeNeedsExtFileUpdate()) m_route->updateWires(46, 0);
+    // The edit renumbers the route's entities: ids handed to automation
+    // clients for the document the route was made in would name others.
+    if (CObject* made = m_route ? m_route->getModelContext() : nullptr;
+        made && made->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+        auDocument_c::of(static_cast<uiAssemblyDoc_c*>(made))->deleteAuPersistRefs();
 }
 
 uiRouteFab_c::~uiRouteFab_c() {

@@ -22,6 +22,7 @@
 #include "ui/uiBaseCommand.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoNotSupported.h"
@@ -118,7 +119,7 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
         uiUndoNotSupported_c second(top, CString());
         uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 0);
         uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
-        QmlGrModelRefresh(top);
+        if (top) uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
         createFixedLengthManipulators(nullptr);
     }
     if (app) app->m_routeOperation = 0;

@@ -14,10 +14,12 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/modelDocSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSketch.h"
 
 #include <memory>
 #include <vector>
@@ -99,9 +101,12 @@ int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* tar
     updateFasteners();
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    // Nothing to route in is no success.
-    if (!top || !sk || !start || !start->isValid() || !target || !target->isValid()) return 0;
+    // The spline goes into the sketch being edited; with none there is
+    // nothing to draw in, and nothing went wrong.
+    uoSketch* editing = top ? modelDocSketch_c::moSketchInProgr(top) : nullptr;
+    if (!editing) return 1;
+    sgSketch* sk = editing->getSketch();
+    if (!route || !sk || !start || !start->isValid() || !target || !target->isValid()) return 0;
     const sgPointHandle& P0 = *start;
 
     sgPointHandle nearEnd, farEnd;
@@ -160,11 +165,14 @@ int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* tar
     }
     spline.makeSelfPermanent();
     spline.updateSplineCurve(1);
-    if (!t.isZero()) sk->addSplineTangentConstraint(spline, target, t, &nearEnd, 1);
-    if (!s.isZero()) sk->addSplineTangentConstraint(spline, &startEnt, s.normalised(), &P0, startIsSpline ? 0 : 1);
-    // The guide points only shaped the ends.
-    if (B.isValid()) spline.removeSplinePoint(B);
-    if (A.isValid()) spline.removeSplinePoint(A);
+    // A lightweight routing spline keeps its own end conditions and points.
+    if (!spline.getIsLWSRoutingSpline()) {
+        if (!t.isZero()) sk->addSplineTangentConstraint(spline, target, t, &nearEnd, 1);
+        if (!s.isZero()) sk->addSplineTangentConstraint(spline, &startEnt, s.normalised(), &P0, startIsSpline ? 0 : 1);
+        // The guide points only shaped the ends.
+        if (B.isValid()) spline.removeSplinePoint(B);
+        if (A.isValid()) spline.removeSplinePoint(A);
+    }
     spline.reParameterise();
     if (A.isValid()) A.doDelete();
     if (B.isValid()) B.doDelete();

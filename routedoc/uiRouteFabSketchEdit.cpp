@@ -6,6 +6,7 @@
 #include "model/moModel.h"
 #include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "resources/stringTable.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
@@ -17,6 +18,7 @@
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/skUndoObject.h"
@@ -74,8 +76,9 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
     moChainComponent_c* copy = moChainComponent_c::chainOf(comp);
     {
         uiFabRoutePropertyHelper_c helper(route, top);
-        helper.updateFittingsWhichNeedUIUpdate(0, 0);
+        helper.updateFittingsWhichNeedUIUpdate(0, 1);
     }
+    if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->clearJunctionsIfNoFittingsInRoute();
     route->setSketchEditFlag(1);
 
     if (m_sketchHelper) {
@@ -99,9 +102,12 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
             uiDvePage_c* page = top ? top->activeDvePage() : nullptr;
             if (page && page->getTemplateId() == kPageNewRoute) post = 0;
             uiModelDoc_c* manipDoc = page ? page->getDocument() : top;
-            // The item count the route properties page (9683) keeps: its
-            // stand-in page keeps no item list.
-            const int keptCount = 0;
+            // The select-route page keeps its candidates' count: five of
+            // them keep the route-extend page away.
+            int keptCount = 0;
+            if (page && page->getTemplateId() == kPageSelectRoute)
+                if (auto* list = static_cast<uiSelRouteClosure_c*>(page->getClosure()); list && list->m_candidates)
+                    keptCount = static_cast<int>(list->m_candidates->GetCount());
             CreateRibbonCableManipulators(manipDoc);
             if ((top && top->getDeletingComps()) || keptCount == 5 || subType == moRouteSubTypeRibbonNoExtend) post = 0;
             if (post) postCommandToMainWindow(kRouteExtendCmd);

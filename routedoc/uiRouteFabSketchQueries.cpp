@@ -693,7 +693,10 @@ void uiRouteFab_c::reUseRoute() {
     uiAssemblyDoc_c* top = topDocument();
     if (!top) return;
     uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp();
-    if (!ctrl) return;
+    if (!ctrl)
+        if (uiAssemblyDoc_c* above = uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0)) ctrl = above->getActiveRouteApp();
+    // A document the route controller will not route in gets no re-use page.
+    if (!ctrl || !ctrl->acceptsDocument(top, 0)) return;
     CString name;
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (r)

@@ -260,8 +260,17 @@ void moPropertySketchMap_c::updateBendRadius(const std::vector<sgEntHandle*>& en
 
 void moPropertySketchMap_c::clearJunctionsIfNoFittingsInRoute() {
     if (!m_route || m_route->getSkConArray().GetSize() > 0) return;
-    for (auto& [k, j] : m_junctions) delete j;
-    m_junctions.clear();
+    // Only junctions left behind by a sketch change go: a split the user
+    // made on a route without fittings keeps its junction.
+    sgSketch* sk = m_route->getRouteSketch();
+    for (auto it = m_junctions.begin(); it != m_junctions.end();) {
+        if (sk && sgPointHandle(sk, it->first).isValid()) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = m_junctions.erase(it);
+    }
 }
 
 std::map<int, moJunction_c> moPropertySketchMap_c::copyJunctions() const {

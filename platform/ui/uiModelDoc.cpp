@@ -14,6 +14,7 @@
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
+#include "ui/auDocument.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
@@ -50,6 +51,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
     uiBrowserMgr_c::forget(this);
+    auDocument_c::forget(this);
     delete m_ownedMoveManipulator;
     delete m_notify;
     delete m_model;

@@ -10,6 +10,7 @@
 #include "ui/CFileDialogEx.h"
 #include "ui/uiBaseCommand.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiNotifyObject.h"
@@ -64,8 +65,10 @@ TEST_F(fittingsAtPoints, sketchPointIsReusedNeverDuplicated) {
     moComponent_c* flange = place("F1", L"C:\\plant\\flange.qmlprt", {1, 0, 0}, {0, 1, 0}, {0, 0, 0});
     moConnectionPoint_c* cp = flange->getModel(0)->getConnectionPoints().front();
     const int points = liveCount(sgEntHandle::typePoint);
+    const int redraws = uiDocDrawMan_c::of(top)->viewRedraws();
     EXPECT_EQ(doc->addInLineFittingAtCPoint(flange, cp, 1, 0, 0), 1);
     EXPECT_EQ(liveCount(sgEntHandle::typePoint), points + 1);  // the stub's free end only
+    EXPECT_EQ(uiDocDrawMan_c::of(top)->viewRedraws(), redraws + 1);
     EXPECT_EQ(segmentsAt(0.05, 0, 0, sgEntHandle::typeLine).size(), 1u);
     const int records = fittingCount();
     EXPECT_EQ(records, 1);

@@ -8,6 +8,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -22,6 +23,7 @@
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
 #include <cwchar>
@@ -456,6 +458,40 @@ TEST_F(routeCommands, EditSpoolKeepsTheFolderSelectedOnce) {
     post(59151);
     EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), 1) << log().text();
     EXPECT_EQ(doc->getSelectionMan()->getSelectedObjects(uoSelRoutingSpool_c::kSelType).size(), 1u);
+}
+// The spool page edits the one selected spool folder, and derives a spool
+// when none or several are selected; the selected parts stay selected for
+// the page to take.
+TEST_F(routeCommands, SpoolPageEditsTheOneSelectedFolder) {
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    editRoute(doc, "P");
+    uiRouteFab_c routeDoc(route(doc, "P"), doc);
+    moComponent_c* part = component(doc, "P");
+    ASSERT_TRUE(part && part->getModel(0));
+    const struct {
+        int folders;
+        bool closure;
+    } cases[] = {{0, false}, {1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folders);
+        uiSelectionMan_c* sel = doc->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(uoSelType_component, part);
+        item->setComponents(part);
+        sel->submit(item, 1, 0);
+        for (int i = 0; i < c.folders; ++i) {
+            auto* folder = new moRoutingSpoolFolder_c(CString(L"Spool-" + std::to_wstring(c.folders * 10 + i)));
+            doc->getModel()->addFeatureFolder(folder);
+            sel->submit(new uoSelRoutingSpool_c(doc, folder), 1, 0);
+        }
+        answerPage(55007, pageAnswer_s::ok);
+        log().clear();
+        routeDoc.editOrDeriveSpool();
+        EXPECT_EQ(logCount("page opened 55007 qmlroutingdve"), 1) << log().text();
+        EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), c.closure ? 1 : 0);
+        EXPECT_EQ(sel->countOfType(uoSelType_component), 1);
+        EXPECT_EQ(sel->countOfType(uoSelRoutingSpool_c::kSelType), c.folders);
+    }
 }
 // Removing slopes: lines whose slopes share a fixed point go in one
 // command; otherwise one command per selected segment.

@@ -22,6 +22,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/auDocument.h"
 #include "ui/uiPickFilter.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSketch.h"
@@ -552,4 +553,33 @@ TEST_F(routeDocTest, RefreshFirstConnectionPointAnswersItsUpdate) {
     EXPECT_EQ(doc.refreshFirstConnectionPoint(&points), 1);
     first.setUpdateAnswer(0);
     EXPECT_EQ(doc.refreshFirstConnectionPoint(&points), 0);
+}
+
+// A replaced component's id reaches the flattened copy of a route
+// assembly's route, so the flattened drawing keeps what stood for it; a
+// model that is no route assembly passes it nowhere.
+TEST_F(routeDocTest, ReplacedComponentIdReachesTheFlattenedRoute) {
+    uiRouteFab_c doc(route(), top());
+    moFlattenedRoute_c flat(route());
+    doc.AddReplacedComponentReferenceID(7u, routeAssembly());
+    doc.AddReplacedComponentReferenceID(9u, top()->getModel());
+    doc.AddReplacedComponentReferenceID(11u, nullptr);
+    EXPECT_EQ(flat.getReplacedComponentReferenceIDs(), std::vector<unsigned>{7u});
+}
+
+// Building from a selection drops the persistent references automation
+// clients were given for the document the route was made in; a route with
+// no such document drops none.
+TEST_F(routeDocTest, SelectionConstructorDropsTheAutomationReferences) {
+    auDocument_c* automation = auDocument_c::of(top());
+    automation->addPersistRef(CString(L"Line1"));
+    automation->addPersistRef(CString(L"Point2"));
+    uoSelFabRoute_c sel(route());
+    { uiRouteFab_c unbound(&sel, 0); }
+    EXPECT_EQ(automation->persistRefCount(), 2);
+
+    route()->setModelContext(top());
+    uiRouteFab_c doc(&sel, 0);
+    EXPECT_EQ(automation->persistRefCount(), 0);
+    EXPECT_TRUE(logged("automation references deleted 2"));
 }

@@ -24,6 +24,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
+#include "ui/uoSketch.h"
 
 #include <memory>
 
@@ -42,6 +43,8 @@ protected:
         doc.reset();
         routeFixture::TearDown();
     }
+    // The route sketch goes into edit, as the host's sketch edit makes it.
+    void editRouteSketch() { top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch())); }
     void select(int pointIndex) {
         top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), pointIndex)), 1, 0);
     }
@@ -240,6 +243,7 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     comp->setTransform(x);
     routeAssembly()->addComponent(comp);
     uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    editRouteSketch();
     ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
     sgSplineHandle sp = sketch()->splineBegin();
@@ -259,6 +263,31 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
+// The spline is drawn only in a sketch being edited; with none the drop has
+// nothing to extend, which is no failure.
+TEST_F(splitMergeTest, RouteOnDropDrawsOnlyInTheSketchBeingEdited) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    const sgPointHandle B(sketch(), b);
+    route()->setCurrentRoutingPointEnt(&B);
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+    comp->setModel(part);
+    comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
+    routeAssembly()->addComponent(comp);
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+    ASSERT_TRUE(route()->getCurrentRoutingPoint());
+    EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+
+    editRouteSketch();
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    EXPECT_NE(route()->getCurrentRoutingPoint()->getIndex(), b);
+}
+
 // Undoing a drop puts the routing point back: a point drawn after the undo
 // takes the freed index, and the next drop must not start from it.
 TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
@@ -266,6 +295,7 @@ TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
     lineProperty(line(a, b), 1, 0.01, 0.05);
     const sgPointHandle B(sketch(), b);
     route()->setCurrentRoutingPointEnt(&B);
+    editRouteSketch();
     auto* part = new moModel_c(moModel_c::kindPart);
     part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
     auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
@@ -365,4 +395,46 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
         EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, k.flag), 0);
         EXPECT_NEAR(L1.getLength(), k.held, 1e-12);
     }
+}
+
+// A route without fittings keeps the splits its user made when its sketch
+// goes into edit; only a junction whose point went is dropped.
+TEST_F(splitMergeTest, SketchEditKeepsSplitsOfARouteWithoutFittings) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    line(a, b);
+    line(b, c);
+    const sgPointHandle B(sketch(), b);
+    ASSERT_NE(map()->insertPermanentJunction(&B), nullptr);
+    ASSERT_NE(map()->insertPermanentJunction(c + 40, L"JP9"), nullptr);
+    ASSERT_EQ(route()->getSkConArray().GetSize(), 0);
+
+    doc->iPrepareForEditSketch(sketch(), nullptr);
+    EXPECT_EQ(map()->junctionCount(), 1);
+    EXPECT_NE(map()->getJunction(b), nullptr);
+    EXPECT_EQ(route()->getSketchEditFlag(), 1);
+}
+
+// The rebuild's connector properties on the document above the route: the
+// connector name always, the electrical connector pair once a route segment
+// carries a connector's property; a named call adds nothing.
+TEST_F(splitMergeTest, ConnectorPropertiesGoOnTheParentDocument) {
+    const CString connectors = ut_LoadString(12761), electrical = ut_LoadString(20160), count = ut_LoadString(20159);
+    moModel_c* parent = top()->getModel();
+    auto has = [&](const CString& name) {
+        CString value(L"?");
+        return parent->getCustomProperty(name, &value) && value == CString(L"v");
+    };
+    doc->addConnectorCustomProps(top(), CString(L"name"), CString(L"v"));
+    EXPECT_FALSE(has(connectors));
+
+    moBaseRouteProperty_c* p = lineProperty(line(point(0, 0, 0), point(1, 0, 0)), 1, 0.01, 0.05);
+    doc->addConnectorCustomProps(top(), CString(), CString(L"v"));
+    EXPECT_TRUE(has(connectors));
+    EXPECT_FALSE(has(electrical));
+    EXPECT_FALSE(has(count));
+
+    p->setConnectorProperty(1);
+    doc->addConnectorCustomProps(top(), CString(), CString(L"v"));
+    EXPECT_TRUE(has(electrical));
+    EXPECT_TRUE(has(count));
 }

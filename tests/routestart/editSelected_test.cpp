@@ -11,6 +11,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
@@ -39,6 +40,7 @@ protected:
 TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     uoSelFabRoute_c sel(route());
     ctrl()->setAmRouting(0);
+    const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
     uiBaseDoc_c* made = creator.newUiRouteFab_c(&sel, 1);
     ASSERT_NE(made, nullptr);
     auto* doc = static_cast<uiRouteFab_c*>(made);
@@ -51,6 +53,8 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     ASSERT_NE(doc->getSketchEditHelper(), nullptr);
     EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
     EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefRouteRebuilt), 0);
+    EXPECT_EQ(log().count("feature tree rebuilt " + toUtf8(top()->GetTitle().str())), 1);
+    EXPECT_EQ(uiDocDrawMan_c::of(top())->viewRedraws(), redraws + 1);
 
     // Bound only: no edit, no active route.
     top()->endSketchEdit(0);

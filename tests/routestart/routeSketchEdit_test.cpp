@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "model/mo3DProfileFeature.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
@@ -11,7 +12,9 @@
 #include "routestart/routeStartFixture.h"
 #include "routing/moFlattenedRoute.h"
 #include "ui/CMainFrame.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -317,4 +320,69 @@ TEST_F(sketchEditTest, ReHideHidesThePartsOrLeavesThemAsTheyWere) {
     EXPECT_TRUE(flange->isTemporarilyHidden());
     EXPECT_TRUE(featureOf(sketch())->isShowingTempSegments());
     EXPECT_EQ(view->getHlrDisplayQuality(), 1);
+}
+
+// The change-route page opens only while the route sketch is edited.
+TEST_F(sketchEditTest, ChangeRoutePageOpensOnlyWhileTheSketchIsEdited) {
+    uiRouteFab_c* doc = startedRoute();
+    log().clear();
+    EXPECT_EQ(doc->ModifyRouteDiameter(0), 0);
+    EXPECT_EQ(logCount("page opened 28501"), 0);
+    editRouteSketch();
+    doc->ModifyRouteDiameter(0);
+    EXPECT_EQ(logCount("page opened 28501 qmlroutingdve with closure"), 1) << log().text();
+}
+
+// The elbow step's colour on a route segment's tube: its data is made with
+// the graphics' colour when missing, and each override answers the colour
+// held before, so the step can give it back.
+TEST_F(sketchEditTest, SolidSegmentColourAnswersTheColourToGiveBack) {
+    uiRouteFab_c* doc = startedRoute();
+    sgLineHandle first = sketch()->lineBegin();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(doc->highlightSolidSegment(&first, 0xff), 0u);
+    editRouteSketch();
+    EXPECT_EQ(doc->highlightSolidSegment(&first, 0xff), 0xc000c0u);
+    EXPECT_EQ(doc->highlightSolidSegment(&first, 0xc000c0), 0xffu);
+    EXPECT_TRUE(
+        logged("segment colour " + std::to_string(first.getType()) + ":" + std::to_string(first.getIndex()) + " 0xff"));
+}
+
+// The re-use page opens for a route only where the route controller would
+// route; it names the document that holds the route.
+TEST_F(sketchEditTest, ReUsePageOnlyWhereTheControllerRoutes) {
+    uiRouteFab_c* doc = startedRoute();
+    ctrl()->setAcceptsDocuments(0);
+    log().clear();
+    doc->reUseRoute();
+    EXPECT_EQ(logCount("page opened 21774"), 0) << log().text();
+    ctrl()->setAcceptsDocuments(1);
+    doc->reUseRoute();
+    EXPECT_EQ(logCount("page opened 21774 qmlroutingdve with closure"), 1) << log().text();
+}
+
+// A ribbon-cable edit started while the select-route page lists five routes
+// posts no route-extend command; with another count it does.
+TEST_F(sketchEditTest, SelectRoutePageOfFiveRoutesKeepsTheRouteExtendPageAway) {
+    uiRouteFab_c* doc = startedRoute();
+    route()->setRouteType(moRouteElectrical);
+    route()->setRouteSubType(30);
+    for (int listed : {5, 4}) {
+        SCOPED_TRACE(listed);
+        suObList candidates;
+        for (int i = 0; i < listed; ++i) candidates.AddTail(comp(L"Route1"));
+        pageRegistry_c::get().queueAnswer(9683, pageAnswer_s{pageAnswer_s::stay});
+        dlgLoader_c loader(9683, L"qmlroutingdve", top(), new uiSelRouteClosure_c(&candidates));
+        pump();
+        uiDvePage_c* page = loader.askDialog();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(top()->activeDvePage(), page);
+        const int before = log().count("command posted 38363");
+        editRouteSketch();
+        EXPECT_EQ(log().count("command posted 38363"), before + (listed == 5 ? 0 : 1));
+        doc->CleanupRouteFabSketchHelper();
+        top()->setSketchInProgress(nullptr);
+        page->close(PAGE_IDCANCEL);
+        pump();
+    }
 }

@@ -8,6 +8,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "rebuild/rebuildIds.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiFastenerUpdate.h"
@@ -301,7 +302,7 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
         if (mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
         if (mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
-        if (reused && ui_MessageBoxId(29560, MB_ICONEXCLAMATION) == IDOK) reused = false;
+        if (reused && ui_MessageBoxId(rebuildIds::kMsgFixedLengthChanged, MB_ICONEXCLAMATION) == IDOK) reused = false;
     }
 }
 

@@ -60,6 +60,12 @@ void moModel_c::setCustomProperty(const CString& name, const CString& value) {
     m_propertyNames[key] = name.str();
 }
 
+int moModel_c::removeCustomProperty(const CString& name) {
+    std::wstring key = lowerW(name.str());
+    m_propertyNames.erase(key);
+    return m_properties.erase(key) ? 1 : 0;
+}
+
 namespace {
 // A positive number from the active configuration's property, else the
 // part's own; 0 when neither holds one.

@@ -207,9 +207,20 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
         configs->setNeedsRebuildAll(topModel, 1, 0, 0);
     int rebuilt = 0;
     if (changed && topModel) {
+        // The assembly holds its configurations still while its document is
+        // configured; its active one is then up to date.
+        if (configs) configs->setRebuildBracket(1);
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+        if (configs) {
+            configs->activeConfigurationUpdated(0);
+            configs->setRebuildBracket(0);
+        }
         rebuilt = 1;
     }
+    // The route's features reach the route assembly's other configurations.
+    if (moComponent_c* routeComp = findRouteComponent(route, nullptr))
+        if (moModel_c* routeAsm = routeComp->getModel(0); routeAsm && routeAsm->configurationMgr())
+            routeAsm->configurationMgr()->addOrUpdateFeaturesInOtherConfigs(routeComp->name());
     route->suspendUpdate(0, 0);
     route->setUpdateStamp(static_cast<unsigned long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

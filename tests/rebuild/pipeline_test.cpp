@@ -372,3 +372,33 @@ TEST_F(pipelineTest, TheEditedAssemblysConfigurationTakesInTheDeletionsOfAChangi
     rebuild();
     EXPECT_EQ(configs->bulkDeletesFinished(), 1);
 }
+
+// A rebuild that changed parts configures the top document inside its
+// assembly's bracket and leaves the active configuration up to date; the
+// route reaches the route assembly's other configurations on every rebuild.
+TEST_F(pipelineTest, TheTopAssemblyIsConfiguredInsideItsBracketAndTheRouteReachesOtherConfigurations) {
+    moConfigurationMgr_c* topConfigs = top()->getModel()->configurationMgr();
+    topConfigs->addConfiguration(L"Default");
+    moComponent_c* routeComp = uiRouteFab_c::findRouteComponent(route(), nullptr);
+    moConfigurationMgr_c* routeConfigs = routeComp->getModel(0)->configurationMgr();
+    routeConfigs->addConfiguration(L"Default");
+    routeConfigs->addConfiguration(L"Short");
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    rebuild();
+    EXPECT_EQ(topConfigs->isRebuildBracketOpen(), 0);
+    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
+    const std::string text = log().text();
+    const size_t open = text.find("configuration bracket open"), configured = text.find("document configured"),
+                 updated = text.find("active configuration updated Default"),
+                 closed = text.find("configuration bracket closed");
+    ASSERT_NE(closed, std::string::npos);
+    EXPECT_LT(open, configured);
+    EXPECT_LT(configured, updated);
+    EXPECT_LT(updated, closed);
+    EXPECT_EQ(routeConfigs->hasFeatureInConfig(routeConfigs->getConfigFromList(L"Short"), routeComp->name()), 1);
+    EXPECT_EQ(routeConfigs->hasFeatureInConfig(routeConfigs->getActiveIndex(), routeComp->name()), 0);
+    // Nothing changed: no bracket, the active configuration not touched.
+    rebuild();
+    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
+    EXPECT_EQ(logCount("configuration bracket open"), 1);
+}

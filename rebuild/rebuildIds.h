@@ -4,6 +4,9 @@ namespace rebuildIds {
 // Messages.
 constexpr int kMsgPartFileMissing = 13769;  // "%s" the missing library part
 constexpr int kMsgFixedLengthChanged = 29560;
+// An elbow's checked update had to change its part (play-back and
+// regression runs only).
+constexpr int kMsgElbowPartChanged = 12799;
 // Naming a new local part file: the save-help message by route kind, the
 // save dialog's title and note, and the key its don't-ask-again answer is
 // kept under.

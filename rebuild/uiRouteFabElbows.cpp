@@ -1,10 +1,14 @@
 // The rebuild's elbow step: library elbows at the route's arcs.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
+#include "app/suFullPath.h"
+#include "app/uiEnvironment.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "rebuild/exsitingElbow.h"
+#include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
 #include "resources/stringTable.h"
@@ -20,8 +24,12 @@
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgArcHandle.h"
+#include "sketch/utStatus.h"
+#include "ui/uiModelDoc.h"
 
+#include <cwctype>
 #include <memory>
+#include <string>
 #include <vector>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
@@ -33,6 +41,12 @@ rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
 }
 // The segment graphics' colour of an arc being asked about (red).
 constexpr unsigned long kElbowQuestionColour = 0x0000FF;
+// The open-model cache knows a part document found open by its file name.
+std::wstring openModelKey(const CString& file) {
+    std::wstring k = suFullPath_c(file).getNameWithExt().str();
+    for (auto& c : k) c = static_cast<wchar_t>(std::towlower(c));
+    return k;
+}
 unsigned entityId(const sgEntHandle& h) {
     return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1);
 }
@@ -75,13 +89,37 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             continue;
         }
         resolveLightweightComp(elbow);
+        moComponent_c* comp = elbow->getComponent();
+        // A part that cannot be opened: the elbow keeps its arc as it is.
+        if (!comp->getModel(1)) {
+            pipeMap->registerElbow(arc.get());
+            continue;
+        }
         if (elbow->getCustomAngle() != 0.0) elbow->setCustomFlag(1);
         int out = 0;
-        if ((p && p->replaceFlag()) || !elbow->update(pipeMap, &out, 0, 0)) {
+        int kept = 0;
+        if (elbow->getUpdateKind() == 1) {
+            utStatus_c status;
+            kept = elbow->checkedUpdate(pipeMap, &out, 0, 0, &status);
+            if (!status.isOk()) {
+                CAmApp* app = am_GetApp();
+                if (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))
+                    ui_MessageBoxId(rebuildIds::kMsgElbowPartChanged, MB_ICONEXCLAMATION);
+                // The rebuild changed the part, not the user: nothing to ask
+                // about when it is closed.
+                if (uiModelDoc_c* partDoc = openPartDocument(comp)) partDoc->SetModifiedFlag(0);
+            }
+        } else if (!(p && p->replaceFlag())) {
+            kept = elbow->update(pipeMap, &out, 0, 0);
+        }
+        if (!kept) {
             stale.AddTail(elbow);
             continue;
         }
         anyChange |= out;
+        // The elbow's part document, open in the session, is at hand for
+        // the later steps of this rebuild.
+        if (uiModelDoc_c* partDoc = openPartDocument(comp)) m_openModels[openModelKey(comp->file())] = partDoc;
         if (errors) errors->removePointErrors(entityId(*arc));
     }
     const int firstPassCount = stale.GetCount();
@@ -116,8 +154,11 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         CString file, config;
         double radius = 0.0, angle = 0.0;
         unsigned id = entityId(arc);
-        if (!route->getElbowFile(&arc, 0, &file) || file.IsEmpty() || !route->getElbowConfigName(&arc, &config) ||
-            config.IsEmpty() || !route->getElbowValues(&arc, &radius, &angle)) {
+        // A duct's elbow is named by its part file alone.
+        const bool ducting = isDuctingForSketchEntity(nullptr) > 0;
+        if (!route->getElbowFile(&arc, 0, &file) || file.IsEmpty() ||
+            (!ducting && (!route->getElbowConfigName(&arc, &config) || config.IsEmpty() ||
+                          !route->getElbowValues(&arc, &radius, &angle)))) {
             // No library elbow for this arc: a route error, not a silent gap.
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
@@ -151,6 +192,12 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             highlightSolidSegment(&arc, segColour);
             highlightArc(&arc, &comp->getTransform(), arcColour);
             maker.takeExistingElbows(&remembered);
+            // The flow's dialogs may have switched the host's updating off;
+            // the rebuild holds it on to its end.
+            uiEnvironment_c::get()->setUpdateSwitch(1);
+            // A part the flow opened and closed again is no longer at hand.
+            if (m_openModels.count(openModelKey(file)) && !am_GetApp()->findDocument(file))
+                m_openModels.erase(openModelKey(file));
             if (placed) *changed = 1;
         }
         if (placed) {
@@ -173,5 +220,12 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     }
     remembered.deleteAll();
     deleteFittings(&stale, &scratch, changed, anyChange);
+    // Elbows of a custom angle follow their arcs' tangents.
+    for (int i = 0; i < a.GetSize(); ++i) {
+        CObject* o = a.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* elbow = static_cast<moFabRouteFittingRef_c*>(o);
+        if (elbow->isElbow() && elbow->getCustomAngle() > 0.0) elbow->alignCompWithArc(route->getProfileFeature());
+    }
     return 1;
 }

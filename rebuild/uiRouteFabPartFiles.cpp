@@ -88,7 +88,14 @@ int chooseIdentifier(std::vector<CString>& ids, CString* chosen) {
 }
 }  // namespace
 
-uiModelDoc_c* uiRouteFab_c::openModelFor(const CString&) {
+uiModelDoc_c* uiRouteFab_c::openModelFor(const CString& path) {
+    // Kept by full path when a step inserted the part, by file name when
+    // the elbow step found its document open.
+    for (const std::wstring& key :
+         {lower(winFiles_c::get().absolute(path.str())), lower(suFullPath_c(path).getNameWithExt().str())}) {
+        auto it = m_openModels.find(key);
+        if (it != m_openModels.end() && it->second) return static_cast<uiModelDoc_c*>(it->second);
+    }
     return nullptr;
 }
 

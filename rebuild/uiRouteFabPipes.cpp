@@ -1,5 +1,6 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -21,6 +22,8 @@
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiModelDoc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -163,25 +166,40 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         // Lines of other route kinds are tubes: the tube step takes them.
         if (route->getRouteTypeForSketchEntity(&line) != moRoutePiping) continue;
         if (tooShort(line)) continue;
-        if (moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, -1.0, -1.0, pipeMap)) {
-            if (pipe->getLength() > 0) {
-                lengthChanged.insert(pipe);
-                // A pipe made on a spool's line (a line split off a spool's
-                // line, say) is part of that spool.
-                if (moBaseRouteProperty_c* own = map->getPropertyEx(&line); own && !own->getSpoolName().IsEmpty())
-                    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(own->getSpoolName(), own->getSpoolColor(),
-                                                                 pipe->getComponent());
-            } else {
-                stale.AddTail(pipe);
-            }
-            *changed = 1;
+        moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, -1.0, -1.0, pipeMap);
+        if (!pipe) {
+            // No pipe part for the line: the route is marked for the host's
+            // update, the line stays without a pipe.
+            route->markNode(1, 1, 0);
+            continue;
         }
+        if (pipe->getLength() > 0) {
+            lengthChanged.insert(pipe);
+            // A pipe made on a spool's line (a line split off a spool's
+            // line, say) is part of that spool.
+            if (moBaseRouteProperty_c* own = map->getPropertyEx(&line); own && !own->getSpoolName().IsEmpty())
+                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(own->getSpoolName(), own->getSpoolColor(),
+                                                             pipe->getComponent());
+        } else {
+            stale.AddTail(pipe);
+        }
+        *changed = 1;
     }
     deletePipes(&stale, pipeMap, &carry, changed, 0);
     if (carry) *changed = 1;
-    // The pipes' parts carry their cut lengths.
-    for (moFabRoutePipeRef_c* pipe : route->getPipes())
-        if (lengthChanged.count(pipe)) writePipeLength(pipe);
+    // The pipes' parts carry their cut lengths; those open in the session
+    // take the change in and list their configurations again.
+    std::vector<uiModelDoc_c*> changedDocs;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        if (!lengthChanged.count(pipe)) continue;
+        writePipeLength(pipe);
+        uiModelDoc_c* d = openPartDocument(pipe->getComponent());
+        if (d && std::find(changedDocs.begin(), changedDocs.end(), d) == changedDocs.end()) changedDocs.push_back(d);
+    }
+    for (uiModelDoc_c* d : changedDocs) {
+        d->doPostProcessEdit(1, 0, 1);
+        uiBrowserMgr_c::buildConfigurationList(d);
+    }
     return 1;
 }
 
@@ -308,6 +326,10 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
 
 void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
     if (pipe) writePartLength(pipe->getPathName(), pipe->getComponent(), pipe->getLength());
+}
+
+uiModelDoc_c* openPartDocument(const moComponent_c* comp) {
+    return comp && am_HasApp() ? am_GetApp()->findDocument(comp->file()) : nullptr;
 }
 
 void writePartLength(const CString& pathName, moComponent_c* comp, double length) {

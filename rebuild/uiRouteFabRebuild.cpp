@@ -8,6 +8,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "rebuild/rebuildIds.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiFastenerUpdate.h"
@@ -206,9 +207,20 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
         configs->setNeedsRebuildAll(topModel, 1, 0, 0);
     int rebuilt = 0;
     if (changed && topModel) {
+        // The assembly holds its configurations still while its document is
+        // configured; its active one is then up to date.
+        if (configs) configs->setRebuildBracket(1);
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+        if (configs) {
+            configs->activeConfigurationUpdated(0);
+            configs->setRebuildBracket(0);
+        }
         rebuilt = 1;
     }
+    // The route's features reach the route assembly's other configurations.
+    if (moComponent_c* routeComp = findRouteComponent(route, nullptr))
+        if (moModel_c* routeAsm = routeComp->getModel(0); routeAsm && routeAsm->configurationMgr())
+            routeAsm->configurationMgr()->addOrUpdateFeaturesInOtherConfigs(routeComp->name());
     route->suspendUpdate(0, 0);
     route->setUpdateStamp(static_cast<unsigned long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -301,7 +313,7 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
         if (mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
         if (mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
-        if (reused && ui_MessageBoxId(29560, MB_ICONEXCLAMATION) == IDOK) reused = false;
+        if (reused && ui_MessageBoxId(rebuildIds::kMsgFixedLengthChanged, MB_ICONEXCLAMATION) == IDOK) reused = false;
     }
 }
 

@@ -33,8 +33,7 @@ constexpr double kDiameterTol = 1e-8;
 
 // The part document of a tube, when it is open.
 uiModelDoc_c* partDocument(const moFabRouteTubeRef_c* tube) {
-    moComponent_c* c = tube ? tube->getComponent() : nullptr;
-    return c && am_HasApp() ? am_GetApp()->findDocument(c->file()) : nullptr;
+    return openPartDocument(tube ? tube->getComponent() : nullptr);
 }
 
 void addOnce(std::vector<uiModelDoc_c*>& docs, uiModelDoc_c* d) {
@@ -257,6 +256,6 @@ void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
     // Resolved by the top assembly, as the host resolves any component, and
     // only while the route document has its parent.
     uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
-    uoSuppressionStateSetter_c::autoResolveLightWeight(top ? top->getModel() : nullptr,
-                                                       ref ? ref->getComponent() : nullptr);
+    if (!top || !top->getModel()) return;
+    uoSuppressionStateSetter_c::autoResolveLightWeight(top->getModel(), ref ? ref->getComponent() : nullptr);
 }

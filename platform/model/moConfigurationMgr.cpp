@@ -176,6 +176,29 @@ void moConfigurationMgr_c::setNeedsRebuildAll(moModel_c*, int, int, int) {
     hostLogLine("configurations need rebuild");
 }
 
+void moConfigurationMgr_c::setRebuildBracket(int open) {
+    m_bracket = open ? 1 : 0;
+    hostLogLine(open ? "configuration bracket open" : "configuration bracket closed");
+}
+
+void moConfigurationMgr_c::activeConfigurationUpdated(int) {
+    if (m_configs.empty()) return;
+    ++m_activeUpdates;
+    hostLogLine("active configuration updated " + toUtf8(getActiveName().str()));
+}
+
+void moConfigurationMgr_c::addOrUpdateFeaturesInOtherConfigs(const CString& feature) {
+    if (feature.IsEmpty() || m_configs.size() < 2) return;
+    for (int i = 0; i < count(); ++i)
+        if (i != m_active) m_configs[static_cast<size_t>(i)].features[lowerW(feature.str())] = 1;
+    hostLogLine("feature " + toUtf8(feature.str()) + " in other configurations");
+}
+
+int moConfigurationMgr_c::hasFeatureInConfig(int index, const CString& feature) const {
+    if (index < 0 || index >= count() || feature.IsEmpty()) return 0;
+    return m_configs[static_cast<size_t>(index)].features.count(lowerW(feature.str())) ? 1 : 0;
+}
+
 void moConfigurationMgr_c::finishedBulkDelete(bool) {
     ++m_bulkDeletes;
     hostLogLine("bulk delete finished");

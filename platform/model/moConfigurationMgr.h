@@ -42,6 +42,9 @@ public:
         // Components of the model hidden in this configuration, by
         // lower-case name.
         std::map<std::wstring, int> hidden;
+        // Features (by lower-case name) that a route put into this
+        // configuration while another one was active.
+        std::map<std::wstring, int> features;
     };
 
     moConfigurationMgr_c() = default;
@@ -103,6 +106,21 @@ public:
     // "bulk delete finished"; counted.
     void finishedBulkDelete(bool);
     int bulkDeletesFinished() const { return m_bulkDeletes; }
+    // The assembly's bracket around a configuring of its document: open (1)
+    // while the route rebuild configures the top document, closed (0)
+    // after. Logged as "configuration bracket open|closed".
+    void setRebuildBracket(int open);
+    int isRebuildBracketOpen() const { return m_bracket; }
+    // The active configuration was brought up to date by the configuring
+    // just done (the int is the host's); logged as "active configuration
+    // updated NAME", counted.
+    void activeConfigurationUpdated(int);
+    int activeConfigurationUpdates() const { return m_activeUpdates; }
+    // A route's feature put into (or brought up to date in) every
+    // configuration but the active one; logged as "feature NAME in other
+    // configurations".
+    void addOrUpdateFeaturesInOtherConfigs(const CString& feature);
+    int hasFeatureInConfig(int index, const CString& feature) const;
     // The configurations were rebuilt (the document's configuration update).
     void clearNeedsRebuildAll() { m_needsRebuildAll = 0; }
     // A configurable parameter of the named configuration ("name@feature");
@@ -138,4 +156,6 @@ private:
     int m_active = 0;
     int m_needsRebuildAll = 0;
     int m_bulkDeletes = 0;
+    int m_bracket = 0;
+    int m_activeUpdates = 0;
 };

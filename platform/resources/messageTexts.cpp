@@ -7,6 +7,7 @@ const messageText_s* messageTexts() {
         {10820, L"The function %1 was not found in the routing library."},
         {23373, L"The fitting can only be dropped on a point of the route."},
         {12653, L"The fitting %1 is already at this point of the route."},
+        {12799, L"An elbow of the route no longer matched its arc."},
         {12654, L"The fitting %1 is too long for the route here: it reaches past the end of a run."},
         {15612, L"The alignment line of the fitting cannot be found: select one center line at the point."},
         {59324, L"The component is added to the spool of the route segment."},

@@ -9,6 +9,7 @@
 #include "routing/moRouteLibrary.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/utStatus.h"
 
 #include <cmath>
 #include <memory>
@@ -84,6 +85,28 @@ double moFabRouteFittingRef_c::getCentreToEnd() const {
     return t;
 }
 
+namespace {
+// Where an elbow of the radius sits on the arc: its corner point (the
+// part origin) where the tangents at the arc's ends meet, its first leg
+// (+X) towards the arc's start and the second in the plane of the arc.
+bool placementOnArc(const sgArcHandle& arc, double radius, mgXform_c* placed) {
+    const double sweep = arc.getAngle();
+    mgPoint_c c = arc.getCenter(), s = arc.getStartPoint(), e = arc.getEndPoint();
+    mgVector_c bis = (s - c) + (e - c);
+    if (bis.isZero(1e-12)) return false;
+    mgPoint_c corner = c + bis.normalised() * (radius / std::cos(sweep / 2.0));
+    mgVector_c x = (s - corner).normalised();
+    mgVector_c z = x.cross(e - corner).normalised();
+    *placed = mgXform_c::frame(corner, x, z.cross(x), z);
+    return true;
+}
+bool rowsDiffer(const mgXform_c& a, const mgXform_c& b) {
+    for (int i = 0; i < 3; ++i)
+        if ((a.row(i) - b.row(i)).length() > 1e-12) return true;
+    return false;
+}
+}  // namespace
+
 int moFabRouteFittingRef_c::update(moPipeSketchMap_c* map, int* changed, int, int) {
     std::unique_ptr<sgArcHandle> arc(getArc());
     moComponent_c* comp = getComponent();
@@ -95,19 +118,37 @@ int moFabRouteFittingRef_c::update(moPipeSketchMap_c* map, int* changed, int, in
     const double pi = std::acos(-1.0);
     double sweep = arc->getAngle();
     if (std::fabs(radius - arc->getRadius()) > 1e-6 || std::fabs(angle - sweep) * 180.0 / pi > 1e-3) return 0;
-    mgPoint_c c = arc->getCenter(), s = arc->getStartPoint(), e = arc->getEndPoint();
-    mgVector_c bis = (s - c) + (e - c);
-    if (bis.isZero(1e-12)) return 0;
-    mgPoint_c corner = c + bis.normalised() * (radius / std::cos(sweep / 2.0));
-    mgVector_c x = (s - corner).normalised();
-    mgVector_c z = x.cross(e - corner).normalised();
-    mgXform_c placed = mgXform_c::frame(corner, x, z.cross(x), z);
+    mgXform_c placed;
+    if (!placementOnArc(*arc, radius, &placed)) return 0;
     bool moved = (comp->getTransform().getTranslation() - placed.getTranslation()).length() > 1e-12;
-    for (int i = 0; i < 3 && !moved; ++i) moved = (comp->getTransform().row(i) - placed.row(i)).length() > 1e-12;
-    if (moved) {
+    if (moved || rowsDiffer(comp->getTransform(), placed)) {
         comp->setTransform(placed);
         if (changed) *changed = 1;
     }
     if (map) map->registerElbow(arc.get());
+    return 1;
+}
+
+int moFabRouteFittingRef_c::checkedUpdate(moPipeSketchMap_c* map, int* changed, int, int, utStatus_c* status) {
+    if (status) status->resetError(utStatus_c::ok);
+    if (update(map, changed, 0, 0)) return 1;
+    if (m_customFlag && customUpdate(map, changed, 0, 0, 0)) {
+        if (changed) *changed = 1;
+        if (status) status->resetError(utStatus_c::failed);
+        return 1;
+    }
+    if (status) status->resetError(utStatus_c::failed);
+    return 0;
+}
+
+int moFabRouteFittingRef_c::alignCompWithArc(const CObject*) {
+    std::unique_ptr<sgArcHandle> arc(getArc());
+    moComponent_c* comp = getComponent();
+    mgXform_c placed;
+    if (!arc || !comp || !placementOnArc(*arc, arc->getRadius(), &placed)) return 0;
+    const mgXform_c now = comp->getTransform();
+    if (!rowsDiffer(now, placed)) return 0;
+    placed.setTranslation(now.getTranslation());
+    comp->setTransform(placed);
     return 1;
 }

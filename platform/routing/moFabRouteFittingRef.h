@@ -7,6 +7,7 @@
 class moPipeSketchMap_c;
 class sgArcHandle;
 class sgEntHandle;
+class utStatus_c;
 
 // A fitting of the route at a sketch entity (an elbow at its arc, an
 // in-line fitting at its point). It owns its handle.
@@ -36,6 +37,7 @@ public:
     void setCustomFlag(int f) { m_customFlag = f; }
     // Update kind: 1 the checked update, anything else the plain one.
     int getUpdateKind() const { return m_updateKind; }
+    void setUpdateKind(int k) { m_updateKind = k; }
     // Fits the elbow to its arc: the bend radius of the part's current
     // configuration must be the arc's radius (within 1e-6) and its angle the
     // arc's sweep (within 1e-3 degree; see moElbowFittingSpecification_c for
@@ -46,6 +48,16 @@ public:
     // elbow does not fit or has no arc or component; registers the arc in
     // the map when it fits.
     int update(moPipeSketchMap_c* map, int* changed, int, int);
+    // The checked update: the elbow is fitted as update() does; a custom
+    // elbow (custom flag set) that no longer fits has its part take the
+    // arc's angle (customUpdate) and is kept, its status then failed: its
+    // part was changed. Answers 0, status failed, when the elbow cannot be
+    // kept.
+    int checkedUpdate(moPipeSketchMap_c* map, int* changed, int, int, utStatus_c* status);
+    // A custom-angle elbow is turned about its arc's normal until its legs
+    // run along the arc's end tangents (its corner stays where it is).
+    // The profile feature is the route's; 1 when the component moved.
+    int alignCompWithArc(const CObject* profileFeature);
     // What the elbow takes of each line at its ends: the part's
     // "Centre To End", or 0 without a model.
     double getCentreToEnd() const;

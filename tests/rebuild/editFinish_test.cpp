@@ -103,3 +103,22 @@ TEST_F(editFinishTest, AFinishedChangeRouteEditRebuildsTopAndLeavesTheSketch) {
     EXPECT_GT(uiDocDrawMan_c::of(top())->viewRedraws(), redraws);
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
 }
+
+// A lightweight part of the route is resolved by the top assembly, and only
+// while the route document has its parent: without one it stays as it is.
+TEST_F(editFinishTest, ALightweightPartIsResolvedOnlyThroughTheParentsTopAssembly) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    moFabRoutePipeRef_c* pipe = route()->getPipes().front();
+    moComponent_c* comp = pipe->getComponent();
+    uiBaseDoc_c* parent = doc()->getParentDoc();
+    ASSERT_NE(parent, nullptr);
+    for (bool withParent : {false, true}) {
+        SCOPED_TRACE(withParent);
+        comp->setLightWeight(1);
+        doc()->setParentDoc(withParent ? parent : nullptr);
+        doc()->resolveLightweightComp(pipe);
+        EXPECT_EQ(comp->isLightWeightComponent(1), withParent ? 0 : 1);
+    }
+}

@@ -1,13 +1,17 @@
 // The rebuild's elbow step as a user meets it: what it says and what it
 // makes at the route's arcs.
 #include "app/CAmApp.h"
+#include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moProfileFeature.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "rebuild/rebuildFixture.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -17,6 +21,8 @@
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+
+#include <cmath>
 
 namespace {
 class elbowStepTest : public rebuildFixture {};
@@ -74,4 +80,124 @@ TEST_F(elbowStepTest, ANewElbowOnASpoolsArcJoinsTheSpool) {
     EXPECT_EQ(spool->getSpoolComponents(), std::vector<moComponent_c*>{elbow});
     // The pipes of lines outside the spool stay out of it.
     for (moComponent_c* c : components(L"2inSch40")) EXPECT_TRUE(c->getSpoolReference().IsEmpty());
+}
+
+namespace {
+moFabRouteFittingRef_c* onlyElbow(moFabricatedRoute_c* route) {
+    moFabRouteFittingRef_c* found = nullptr;
+    suObArray& a = route->getSkConArray();
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (a.GetAt(i)->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)) &&
+            static_cast<moFabRouteFittingRef_c*>(a.GetAt(i))->isElbow())
+            found = static_cast<moFabRouteFittingRef_c*>(a.GetAt(i));
+    return found;
+}
+}  // namespace
+
+// An elbow of the checked kind is fitted to its arc; one whose part no
+// longer matches says so in play-back and regression runs only, and its
+// open part document is left unmodified whatever the run.
+TEST_F(elbowStepTest, ACheckedElbowThatNoLongerFitsSaysSoOnlyInPlayBackAndRegressionRuns) {
+    struct case_s {
+        const char* name;
+        bool playBack, regression;
+        bool custom;         // a custom elbow: its part follows the arc
+        bool misfit;         // the part's angle no longer the arc's
+        bool kept, message;  // the same elbow kept; message 12799 shown
+    } const cases[] = {
+        {"fits", true, false, false, false, true, false},
+        {"custom, play-back", true, false, true, true, true, true},
+        {"custom, regression", false, true, true, true, true, true},
+        {"custom, interactive", false, false, true, true, true, false},
+        {"plain, play-back", true, false, false, true, false, true},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        moFabRouteFittingRef_c* elbow = onlyElbow(route());
+        ASSERT_NE(elbow, nullptr);
+        moComponent_c* comp = elbow->getComponent();
+        elbow->setUpdateKind(1);
+        if (c.custom) elbow->setCustomAngle(std::acos(-1.0) / 2);
+        if (c.misfit) {
+            // The part's arc feature turned to 45 degrees.
+            for (moProfileFeature_c* f : comp->getModel(0)->getProfileFeatures()) {
+                const auto dims = f->dimensions();
+                for (const auto& [config, values] : dims)
+                    for (const auto& [name, value] : values)
+                        if (std::fabs(value - std::acos(-1.0) / 2) < 1e-6)
+                            f->setDimension(CString(name), std::acos(-1.0) / 4, CString(config));
+            }
+        }
+        const CString file = comp->file();
+        uiModelDoc_c* partDoc = am_GetApp()->openDocument(file);
+        ASSERT_NE(partDoc, nullptr);
+        partDoc->SetModifiedFlag(1);
+        am_GetApp()->setPlayBack(c.playBack);
+        am_GetApp()->setRegressionTest(c.regression);
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        EXPECT_EQ(doc()->updateAndCreateNewElbows(&pipeMap, &changed), 1);
+        // An elbow not kept is made again from the library on its arc.
+        EXPECT_EQ(onlyElbow(route()) == elbow, c.kept);
+        EXPECT_EQ(logCount("message box 12799 style 0x30"), c.message ? 1 : 0) << log().text();
+        EXPECT_EQ(partDoc->IsModified() != 0, !c.misfit);
+        // A kept elbow's open part is at hand for the rest of the rebuild,
+        // and only for it.
+        if (c.kept) { EXPECT_EQ(doc()->openModelFor(file), partDoc); }
+        rebuild();
+        EXPECT_EQ(doc()->openModelFor(file), nullptr);
+        am_GetApp()->setPlayBack(false);
+        am_GetApp()->setRegressionTest(false);
+    }
+}
+
+// Elbows of a custom angle are turned back onto their arcs at the end of
+// the step, also one whose part is not at hand; others are left as they are.
+TEST_F(elbowStepTest, ElbowsOfACustomAngleAreAlignedWithTheirArcs) {
+    for (double angle : {0.0, std::acos(-1.0) / 2}) {
+        SCOPED_TRACE(angle);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        moFabRouteFittingRef_c* elbow = onlyElbow(route());
+        ASSERT_NE(elbow, nullptr);
+        moComponent_c* comp = elbow->getComponent();
+        const mgXform_c placed = comp->getTransform();
+        // Turned about its corner; its part cannot be opened.
+        mgXform_c turned =
+            mgXform_c::rotationAt(mgPoint_c(0, 0, 0) + placed.getTranslation(), mgVector_c(1, 0, 0), 0.3) * placed;
+        comp->setTransform(turned);
+        comp->setModel(nullptr);
+        elbow->setCustomAngle(angle);
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        doc()->updateAndCreateNewElbows(&pipeMap, &changed);
+        ASSERT_EQ(onlyElbow(route()), elbow);
+        EXPECT_EQ(comp->getTransform().equals(placed, 1e-9) != 0, angle > 0);
+        EXPECT_EQ(comp->getTransform().equals(turned, 1e-9) != 0, angle == 0.0);
+        EXPECT_TRUE(pipeMap.isElbowRegistered(elbow->getHandle()));
+    }
+}
+
+// A duct's elbow is named by its part file alone: it is inserted without
+// the configuration the route would name for it.
+TEST_F(elbowStepTest, ADuctsElbowNeedsOnlyItsPartFile) {
+    for (int ducting : {0, 1}) {
+        SCOPED_TRACE(ducting);
+        TearDown();
+        SetUp();
+        route()->setDuctingValue(ducting);
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        ASSERT_EQ(components(L"90 degree").size(), 1u);
+        // Inserted without a configuration named: the part's active one.
+        EXPECT_EQ(logCount("component added 90 degree long radius elbow NPS 2 BW-1 (Sch 40)"), ducting ? 0 : 1);
+        EXPECT_EQ(logCount("component added 90 degree long radius elbow NPS 2 BW-1"), 1);
+        EXPECT_EQ(components(L"90 degree").front()->getModel(0)->getCurrentConfiguration(), CString(L"Sch 40"));
+    }
 }

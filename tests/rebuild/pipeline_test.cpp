@@ -13,6 +13,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
@@ -346,4 +347,58 @@ TEST_F(pipelineTest, AConfigurationListIsMadeFromTheModelsConfigurations) {
     for (const CString& n : names) expected.push_back(n.str());
     EXPECT_EQ(uiBrowserMgr_c::configurationListOf(top()), expected);
     EXPECT_GE(expected.size(), 2u);
+}
+
+// A route edited in the context of its assembly: after a rebuild that
+// reconfigured the top document, the assembly's active configuration is
+// told once that the parts the steps deleted are gone; a rebuild that
+// changed nothing, or an assembly without configurations, is not told.
+TEST_F(pipelineTest, TheEditedAssemblysConfigurationTakesInTheDeletionsOfAChangingRebuild) {
+    moComponent_c* routeComp = uiRouteFab_c::findRouteComponent(route(), nullptr);
+    ASSERT_NE(routeComp, nullptr);
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    top()->setEditTarget(routeComp);
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    // Without an active configuration nobody is told.
+    ASSERT_EQ(configs->getActiveIndex(), -1);
+    rebuild();
+    EXPECT_EQ(configs->bulkDeletesFinished(), 0);
+    configs->addConfiguration(L"Default");
+    sgLineHandle last(sketch(), 1);
+    last.getEndPointHandle().set(mgPoint_c(1, 0.8, 0));
+    rebuild();
+    EXPECT_EQ(configs->bulkDeletesFinished(), 1);
+    rebuild();
+    EXPECT_EQ(configs->bulkDeletesFinished(), 1);
+}
+
+// A rebuild that changed parts configures the top document inside its
+// assembly's bracket and leaves the active configuration up to date; the
+// route reaches the route assembly's other configurations on every rebuild.
+TEST_F(pipelineTest, TheTopAssemblyIsConfiguredInsideItsBracketAndTheRouteReachesOtherConfigurations) {
+    moConfigurationMgr_c* topConfigs = top()->getModel()->configurationMgr();
+    topConfigs->addConfiguration(L"Default");
+    moComponent_c* routeComp = uiRouteFab_c::findRouteComponent(route(), nullptr);
+    moConfigurationMgr_c* routeConfigs = routeComp->getModel(0)->configurationMgr();
+    routeConfigs->addConfiguration(L"Default");
+    routeConfigs->addConfiguration(L"Short");
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    rebuild();
+    EXPECT_EQ(topConfigs->isRebuildBracketOpen(), 0);
+    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
+    const std::string text = log().text();
+    const size_t open = text.find("configuration bracket open"), configured = text.find("document configured"),
+                 updated = text.find("active configuration updated Default"),
+                 closed = text.find("configuration bracket closed");
+    ASSERT_NE(closed, std::string::npos);
+    EXPECT_LT(open, configured);
+    EXPECT_LT(configured, updated);
+    EXPECT_LT(updated, closed);
+    EXPECT_EQ(routeConfigs->hasFeatureInConfig(routeConfigs->getConfigFromList(L"Short"), routeComp->name()), 1);
+    EXPECT_EQ(routeConfigs->hasFeatureInConfig(routeConfigs->getActiveIndex(), routeComp->name()), 0);
+    // Nothing changed: no bracket, the active configuration not touched.
+    rebuild();
+    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
+    EXPECT_EQ(logCount("configuration bracket open"), 1);
 }

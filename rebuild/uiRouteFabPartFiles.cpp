@@ -522,6 +522,17 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     if (!route) return nullptr;
     for (moFabRouteTubeRef_c* t : route->getSmartCoverings())
         if (isRouteComponentAlive(t->getComponent())) return t->getComponent();
+    // A covering part the route assembly already holds (read with its
+    // document, which keeps it beside itself) takes the coverings again.
+    const CString coveringKind = ut_LoadString(kStrCoveringPartName);
+    moComponent_c* routeComp = findRouteComponent(route, nullptr);
+    if (moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr)
+        for (moComponent_c* c : routeAsm->getComponents()) {
+            CString kind;
+            if (c->getModel(0) && c->getModel(0)->getCustomProperty(ut_LoadString(kStrRouteKindProperty), &kind) &&
+                kind == coveringKind)
+                return c;
+        }
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();

@@ -6,6 +6,7 @@
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -16,6 +17,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 
 #include <algorithm>
@@ -158,6 +160,29 @@ std::vector<sgEntHandle> flatEntities(moFlattenedRoute_c* flat, unsigned id) {
     return list;
 }
 
+// The configurations of the document that holds the route, less the
+// active one: they show the flattened route's bodies too.
+std::vector<CString> otherConfigurations(uiBaseDoc_c* parent) {
+    std::vector<CString> others;
+    auto* doc = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
+    moConfigurationMgr_c* mgr = doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
+    if (!mgr) return others;
+    mgr->getConfigurationsList(3, 1, &others);
+    const CString active = mgr->getActiveName();
+    others.erase(std::remove_if(others.begin(), others.end(), [&](const CString& c) { return c == active; }),
+                 others.end());
+    return others;
+}
+
+// The id of the route property a flat entity's route segment has, -1 for
+// a property without one.
+int propertyIdOf(moFlattenedRoute_c* flat, moPropertySketchMap_c* map, const sgEntHandle& ent) {
+    const sgEntHandle first = map->getFirstEntityOfSegment(flat->getRouteSegID(ent));
+    moBaseRouteProperty_c* prop = first.isValid() ? map->getProperty(&first) : nullptr;
+    if (!prop || prop->routeSegmentId() == moBaseRouteProperty_c::kNoSegment) return -1;
+    return static_cast<int>(prop->routeSegmentId());
+}
+
 std::vector<unsigned> segmentIds(moPropertySketchMap_c* map) {
     int n = 0;
     map->getAllRouteSegmentIds(&n, nullptr, 1);
@@ -257,8 +282,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         const CString oldName = tube->getTubeName();
         tube->m_updateField1 = 1;
         tube->m_updateField2 = 1;
-        // The segment's route property goes by the segment's id here.
-        tube->m_routePropertyId = list.empty() ? -1 : static_cast<int>(id);
+        tube->m_routePropertyId = list.empty() ? -1 : propertyIdOf(flat, map, list.front());
         tube->m_flag = flat->m_regenFlag == 0 ? 1 : 0;
         if (!tube->regenerate()) failed.push_back(tube);
         if (!g_tubesChanged && lower(tube->getTubeName()) != lower(oldName)) g_tubesChanged = 1;
@@ -272,6 +296,8 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         tube->m_routePropertyId = -1;
         tube->m_flag = 0;
     }
+    const std::vector<CString> others = otherConfigurations(getParentDoc() ? getParentDoc() : topDocument());
+    if (!others.empty()) flat->updateDisplay(nullptr, others, 1);
     std::vector<moFabRouteTubeRef_c*> removal;
     for (moFabRouteTubeRef_c* t : existing)
         if (!reused.count(t)) removal.push_back(t);
@@ -390,6 +416,9 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
             if (fixed) found->m_routePropertyId = -1;
         }
     }
+    if (const std::vector<CString> others = otherConfigurations(getParentDoc() ? getParentDoc() : topDocument());
+        !others.empty())
+        flat->updateDisplay(nullptr, others, 1);
     removal.erase(
         std::remove_if(removal.begin(), removal.end(), [&](moFabRouteTubeRef_c* c) { return reused.count(c) > 0; }),
         removal.end());

@@ -151,7 +151,14 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | kFlattenedConfigFlag);
     confineFlattenedFeatures(mgr, before, newName);
     flat->setConfigurationName(newName);
+    flat->updateFlattenedSketchSegTo3DRouteSegmentIDMap();
+    const int fittings = flat->createOrUpdateFlattenedFittings(-1, false);
     flat->m_fullUpdateRequest = 1;
+    flat->update3dNodeTo2dNodeMap();
+    if (!fittings) return undo(kFlattenFailed);
+    // The configurations that were there see the flattened route's bodies
+    // as they are now.
+    flat->updateDisplay(nullptr, before, 1);
     showFlattenedRoute(modelDocOf(getParentDoc()));
     return kFlattenDone;
 }

@@ -342,6 +342,18 @@ int logFlatRoute(const std::string& name, std::string* why) {
                   name.c_str(), flat->getRouteSegmentIds().size(), tubes, coverings, fixed, flat->getNotes().size(),
                   toUtf8(flat->getConfigurationName().str()).c_str(), hostRouting_c::digest(describeFlatRoute(*flat)));
     hostLogLine(line);
+    // What the assembly's other configurations show of the bodies.
+    std::vector<CString> configs;
+    if (moConfigurationMgr_c* mgr = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr)
+        mgr->getConfigurationsList(3, 1, &configs);
+    const auto bodies = flat->getBodies();
+    for (const CString& c : configs) {
+        if (c.CompareNoCase(flat->getConfigurationName()) == 0) continue;
+        const auto shown = flat->getDisplayedBodies(c);
+        std::snprintf(line, sizeof line, "flattened route %s shown in %s: %zu bodies, %s", name.c_str(),
+                      toUtf8(c.str()).c_str(), shown.size(), shown == bodies ? "up to date" : "stale");
+        hostLogLine(line);
+    }
     return 1;
 }
 }  // namespace

@@ -282,8 +282,40 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
         o["notes"] = std::move(notes);
     }
     if (!flat->getMoveRotatedRouteSegXFormsInfo().empty()) o["moved"] = flat->getMoveRotatedRouteSegXFormsInfo();
+    // What the other configurations show of the bodies.
+    ordered_json shownIn = ordered_json::array();
+    for (const CString& config : flat->getDisplayConfigurations()) {
+        ordered_json bodies = ordered_json::array();
+        for (const auto& [name, length] : flat->getDisplayedBodies(config))
+            bodies.push_back(ordered_json::array({utf8(name), length}));
+        shownIn.push_back({{"configuration", utf8(config)}, {"bodies", std::move(bodies)}});
+    }
+    if (!shownIn.empty()) o["shownIn"] = std::move(shownIn);
     doc[kKey] = std::move(o);
 }
+
+namespace {
+// Each configuration's shown bodies: [name, length] pairs.
+bool readShownIn(const json& list, moFlattenedRoute_c* flat, std::string* why) {
+    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"shownIn\" must be a list");
+    for (const json& c : list) {
+        CString config;
+        if (!c.is_object() || !c.contains("configuration") || !readText(c, "configuration", &config) ||
+            config.IsEmpty() || !c.contains("bodies") || !c["bodies"].is_array() || c["bodies"].size() > kMaxItems)
+            return fail(why, "a configuration's shown bodies need its \"configuration\" and its \"bodies\"");
+        std::vector<std::pair<CString, double>> bodies;
+        for (const json& b : c["bodies"]) {
+            double length = 0.0;
+            if (!b.is_array() || b.size() != 2 || !b[0].is_string() || b[0].get<std::string>().size() > kMaxText ||
+                !readNumber(b[1], &length) || length < 0.0)
+                return fail(why, "a shown body must be [name, length]");
+            bodies.emplace_back(CString(fromUtf8(b[0].get<std::string>())), length);
+        }
+        flat->setDisplayedBodies(config, std::move(bodies));
+    }
+    return true;
+}
+}  // namespace
 
 bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route, const moModel_c* assembly,
                                     std::string* why) {
@@ -328,6 +360,7 @@ bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route,
             flat->addMoveRotatedRouteSeg(id);
         }
     }
+    if (o.contains("shownIn") && !readShownIn(o["shownIn"], flat.get(), why)) return false;
     route->adoptFlattenedRoute(flat.release());
     return true;
 }

@@ -3,12 +3,16 @@
 #include "model/moComponent.h"
 #include "model/moTubeBodyFeature.h"
 #include "routing/flatRouteMap.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 
 #include <algorithm>
+#include <memory>
 
 moFlattenedRoute_c::moFlattenedRoute_c(moFabricatedRoute_c* fab) {
     setFabricatedRoute(fab);
@@ -89,6 +93,12 @@ int moFlattenedRoute_c::deleteSmartTubeRef(moFabRouteTubeRef_c* tube) {
     for (const moFabRouteTubeRef_c* t : m_tubeRefs)
         kept = kept || (t->getComponent() == comp && t->getTubeName().CompareNoCase(name) == 0);
     if (!kept && comp) moTubeBodyFeature_c::unfileBody(comp->getModel(1), name);
+    // A body that is gone is shown in no configuration.
+    if (!kept)
+        for (auto& [config, shown] : m_displayed)
+            shown.second.erase(std::remove_if(shown.second.begin(), shown.second.end(),
+                                              [&](const auto& b) { return b.first.CompareNoCase(name) == 0; }),
+                               shown.second.end());
     delete tube;
     return 1;
 }
@@ -139,4 +149,88 @@ moFabRouteTubeRef_c* moFlattenedRoute_c::getTube(const std::pair<int, int>& enti
 void moFlattenedRoute_c::updateUserTransformations() {
     hostLogLine("flattened route user transformations updated " + std::to_string(m_moved.size()));
     m_moved.clear();
+}
+
+int moFlattenedRoute_c::updateFlattenedSketchSegTo3DRouteSegmentIDMap() {
+    m_entitySegments.clear();
+    int mapped = 0;
+    for (auto& [id, entities] : m_segEntities) {
+        std::vector<std::pair<int, int>> live;
+        for (const auto& e : entities)
+            if (m_sketch && sgEntHandle(m_sketch.get(), e.second, e.first).isValid()) live.push_back(e);
+        entities = live;
+        for (const auto& e : live) m_entitySegments[e].insert(id);
+        mapped += static_cast<int>(live.size());
+    }
+    return mapped;
+}
+
+std::map<int, int> moFlattenedRoute_c::nodesOf() const {
+    std::map<int, int> nodes;
+    if (!m_fab || !m_flatMap) return nodes;
+    const moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(m_fab);
+    for (const auto& seg : graph.segments()) {
+        const flatRouteMap_c::routeSeg2D_s* flat = m_flatMap->getRouteSeg2DfromRsegID(seg.id);
+        if (!flat) continue;
+        nodes.emplace(seg.from, flat->startPoint);
+        nodes.emplace(seg.to, flat->endPoint);
+    }
+    return nodes;
+}
+
+int moFlattenedRoute_c::update3dNodeTo2dNodeMap() {
+    m_nodeMap = nodesOf();
+    return static_cast<int>(m_nodeMap.size());
+}
+
+int moFlattenedRoute_c::createOrUpdateFlattenedFittings(int, bool) {
+    if (!m_fab) return 0;
+    const std::map<int, int> nodes = nodesOf();
+    std::vector<flatFitting_s> made;
+    suObArray& entries = m_fab->getSkConArray();
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(entries.GetAt(i));
+        moComponent_c* comp = f ? f->getComponent() : nullptr;
+        if (!comp) continue;
+        std::unique_ptr<sgPointHandle> point(f->getRoutePoint());
+        auto it = point ? nodes.find(point->getIndex()) : nodes.end();
+        if (it == nodes.end()) {
+            hostLog_c::get().addW(L"flattened fittings not made " + comp->name().str());
+            return 0;
+        }
+        made.push_back({comp->name(), it->second});
+    }
+    m_fittings = std::move(made);
+    hostLogLine("flattened fittings " + std::to_string(m_fittings.size()));
+    return 1;
+}
+
+std::vector<std::pair<CString, double>> moFlattenedRoute_c::getBodies() const {
+    std::vector<std::pair<CString, double>> bodies;
+    for (const moFabRouteTubeRef_c* t : m_tubeRefs) bodies.emplace_back(t->getTubeName(), t->getLength());
+    return bodies;
+}
+
+void moFlattenedRoute_c::updateDisplay(moComponent_c*, const std::vector<CString>& configurations, int) {
+    const std::vector<std::pair<CString, double>> bodies = getBodies();
+    for (const CString& c : configurations) {
+        m_displayed[lowerW(c.str())] = {c, bodies};
+        hostLog_c::get().addW(L"flattened route display updated in " + c.str());
+    }
+}
+
+std::vector<std::pair<CString, double>> moFlattenedRoute_c::getDisplayedBodies(const CString& configuration) const {
+    auto it = m_displayed.find(lowerW(configuration.str()));
+    return it == m_displayed.end() ? std::vector<std::pair<CString, double>>{} : it->second.second;
+}
+
+std::vector<CString> moFlattenedRoute_c::getDisplayConfigurations() const {
+    std::vector<CString> names;
+    for (const auto& [key, shown] : m_displayed) names.push_back(shown.first);
+    return names;
+}
+
+void moFlattenedRoute_c::setDisplayedBodies(const CString& configuration,
+                                            std::vector<std::pair<CString, double>> bodies) {
+    m_displayed[lowerW(configuration.str())] = {configuration, std::move(bodies)};
 }

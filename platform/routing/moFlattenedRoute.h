@@ -182,4 +182,46 @@ public:
 
 private:
     int m_layoutKind = 0;
+
+public:
+    // ---- what the automation brings up to date after the layout ----
+    // Makes the flat entity to route segment map again from the segments'
+    // entity lists, leaving out entities gone from the flat sketch; answers
+    // the entities mapped.
+    int updateFlattenedSketchSegTo3DRouteSegmentIDMap();
+    // Route sketch point -> flat sketch point, at the ends of every laid out
+    // route segment; answers the nodes mapped.
+    int update3dNodeTo2dNodeMap();
+    const std::map<int, int>& get3dNodeTo2dNodeMap() const { return m_nodeMap; }
+    // The route's components (connectors, splices) laid on the flat sketch,
+    // each on the flat node of its route point (segmentId -1: all; the
+    // bool is the host's). 0 when a component's route point lies at the
+    // end of no laid out segment: the layout is unusable. Logged as
+    // "flattened fittings N" or "flattened fittings not made NAME".
+    int createOrUpdateFlattenedFittings(int segmentId, bool);
+    struct flatFitting_s {
+        CString name;
+        int flatPoint = -1;
+    };
+    const std::vector<flatFitting_s>& getFlattenedFittings() const { return m_fittings; }
+    // The bodies of the tube part as configuration CONFIG shows them: each
+    // body's name and length when the display was last brought up to date
+    // in it. updateDisplay takes the current bodies into every named
+    // configuration (the component and the int are the host's); logged as
+    // "flattened route display updated in CONFIG".
+    void updateDisplay(moComponent_c* comp, const std::vector<CString>& configurations, int);
+    // The bodies as they are now, tubes and coverings in list order.
+    std::vector<std::pair<CString, double>> getBodies() const;
+    std::vector<std::pair<CString, double>> getDisplayedBodies(const CString& configuration) const;
+    // The configurations the display was brought up to date in, as named
+    // then, and the bodies one of them shows put back (a document read).
+    std::vector<CString> getDisplayConfigurations() const;
+    void setDisplayedBodies(const CString& configuration, std::vector<std::pair<CString, double>> bodies);
+
+private:
+    std::map<int, int> nodesOf() const;
+    std::map<int, int> m_nodeMap;
+    std::vector<flatFitting_s> m_fittings;
+    // By lower-case configuration: its name and the bodies it shows.
+    std::map<std::wstring, std::pair<CString, std::vector<std::pair<CString, double>>>> m_displayed;
 };

@@ -358,6 +358,33 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route) {
     }
     route->setGeneratedPartFiles(std::move(kept));
 }
+
+// Parts a harness route made in this session's temporary folder (its cable
+// and covering parts) are saved beside the route's document, which names
+// them there from now on: the temporary folder goes with the session, and a
+// harness opened again reads its parts at once.
+int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
+    moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
+    if (!route || route->getRouteType(0) != moRouteElectrical) return 1;
+    const std::wstring temp = lowerW(winFiles_c::get().absolute(winFiles_c::get().tempFolder()));
+    const CString folder = suFullPath_c(CString(winFiles_c::get().absolute(routeFile.str()))).getDirectory();
+    std::vector<std::wstring> made = route->generatedPartFiles();
+    for (moComponent_c* c : routeAsm->getComponents()) {
+        moModel_c* part = c->getModel(0);
+        const std::wstring from = lowerW(winFiles_c::get().absolute(c->file().str()));
+        if (!part || part->kind() != moModel_c::kindPart || from.compare(0, temp.size(), temp) != 0) continue;
+        const suFullPath_c name(c->file());
+        const CString to = folder + L"\\" + name.getNameWithExt();
+        if (!saveModel(part, 1, name.getName(), {}, false, to)) return 0;
+        hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
+        for (std::wstring& f : made)
+            if (lowerW(winFiles_c::get().absolute(f)) == from) f = to.str();
+        c->setFile(to);
+        part->setPathName(to);
+    }
+    route->setGeneratedPartFiles(std::move(made));
+    return 1;
+}
 }  // namespace
 
 int uiModelDoc_c::save() {
@@ -377,6 +404,7 @@ int uiModelDoc_c::save() {
             if (!isRouteAssembly(sub)) continue;
             removeUnusedGeneratedParts(static_cast<moRouteAssembly_c*>(sub)->getRoute());
             CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
+            if (!keepMadePartsWithRoute(sub, file)) return 0;
             if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
         }
     int ok = saveCopyAs(GetPathName());

@@ -1,10 +1,13 @@
 #include "app/hostRouteHooks.h"
 #include "electrical/harnessFixture.h"
+#include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
@@ -123,4 +126,69 @@ TEST_F(flattenApi, TheAssemblyShowsTheFlatSketchWithNoRouteEdited) {
     EXPECT_EQ(logCount("document configured"), 1);
     EXPECT_EQ(logCount("feature tree rebuilt"), 1);
     EXPECT_TRUE(logged("active route set none"));
+}
+
+TEST_F(flattenApi, ConnectorsLieOnTheFlatNodesOfTheirRoutePoints) {
+    auto* comp = new moComponent_c(L"J1", L"J1.qmlprt");
+    routeAssembly()->addComponent(comp);
+    auto* j1 = new moFabRouteFittingRef_c(route(), comp);
+    j1->setHandle(new sgPointHandle(sketch(), m_j1));
+    route()->addFitting(j1);
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    // Every end of a route segment has its flat node: J1, P, J2 and J3
+    // (K is a bend inside segment 3).
+    const std::map<int, int>& nodes = flat->get3dNodeTo2dNodeMap();
+    EXPECT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes.count(m_k), 0u);
+    ASSERT_EQ(flat->getFlattenedFittings().size(), 1u);
+    EXPECT_EQ(flat->getFlattenedFittings()[0].name, CString(L"J1"));
+    ASSERT_EQ(nodes.count(m_j1), 1u);
+    EXPECT_EQ(flat->getFlattenedFittings()[0].flatPoint, nodes.at(m_j1));
+    // Every flat entity answers its route segment.
+    for (unsigned id : flat->getRouteSegmentIds())
+        for (const auto& [type, index] : flat->getSketchEntitiesForRouteSegment(id))
+            EXPECT_EQ(flat->getRouteSegID(sgEntHandle(flat->getFlatSketch(), index, type)), id);
+    EXPECT_TRUE(logged("flattened fittings 1"));
+}
+
+TEST_F(flattenApi, AConnectorOffTheFlatNodesTakesTheFlatteningBack) {
+    // A component whose route point is the bend inside a segment cannot be
+    // laid on the flat layout.
+    auto* comp = new moComponent_c(L"Clamp", L"Clamp.qmlprt");
+    routeAssembly()->addComponent(comp);
+    auto* clamp = new moFabRouteFittingRef_c(route(), comp);
+    clamp->setHandle(new sgPointHandle(sketch(), m_k));
+    route()->addFitting(clamp);
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(flatten(doc), 1);
+    EXPECT_TRUE(logged("flattened fittings not made Clamp"));
+    EXPECT_EQ(logCount("message box 24079"), 1);
+    EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
+    EXPECT_EQ(configs()->count(), 1);
+    EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
+    EXPECT_TRUE(logged("configuration deleted Flat Route1 - Default"));
+}
+
+TEST_F(flattenApi, TheOtherConfigurationsShowTheBodiesAsTheyAreNow) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    auto lengthIn = [&](const wchar_t* config, const wchar_t* body) {
+        for (const auto& [name, length] : flat->getDisplayedBodies(config))
+            if (name.CompareNoCase(body) == 0) return length;
+        return -1.0;
+    };
+    EXPECT_EQ(flat->getDisplayedBodies(L"Default").size(), 3u);
+    EXPECT_NEAR(lengthIn(L"Default", L"Tube3"), 0.25, 1e-9);
+    EXPECT_TRUE(logged("flattened route display updated in Default"));
+    // Segment 3 lengthened in 3D (J3 moved 0.1 m on): the configuration
+    // the flattened route is not active in shows the longer body.
+    sgPointHandle(sketch(), m_j3).set(mgPoint_c(0.45, 0.1, 0.0));
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    EXPECT_NEAR(lengthIn(L"Default", L"Tube3"), 0.35, 1e-9);
+    EXPECT_EQ(lengthIn(L"Flat Route1 - Default", L"Tube3"), -1.0) << "the active configuration shows the part itself";
 }

@@ -5,6 +5,7 @@
 #include "app/CAmApp.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moBaseRouteProperty.h"
@@ -159,6 +160,59 @@ TEST_F(flattenedRouteSave, TheFlattenedHarnessIsReadSavedAndReadAgainTheSame) {
     EXPECT_EQ(routeFile(), first);
 }
 
+TEST_F(flattenedRouteSave, WhatTheOtherConfigurationsShowIsKept) {
+    const std::string shown =
+        ",\"shownIn\":[{\"configuration\":\"Default\",\"bodies\":[[\"Tube1\",0.2],[\"Tube2\",0.3]]}]";
+    moFabricatedRoute_c* route = openRoute(routeText(shown));
+    ASSERT_NE(route, nullptr);
+    const auto bodies = route->getFlattenedRoute()->getDisplayedBodies(L"default");
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[1].first, CString(L"Tube2"));
+    EXPECT_DOUBLE_EQ(bodies[1].second, 0.3);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    const moFlattenedRoute_c* flat = static_cast<moRouteAssembly_c*>(m)->getRoute()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getDisplayedBodies(L"Default"), bodies);
+    EXPECT_EQ(flat->getDisplayConfigurations(), std::vector<CString>{CString(L"Default")});
+}
+
+TEST_F(flattenedRouteSave, PartsTheHarnessMadeInTheTemporaryFolderAreSavedBesideIt) {
+    moFabricatedRoute_c* route = openRoute(routeText());
+    ASSERT_NE(route, nullptr);
+    moModel_c* routeAsm = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    // The cable part the route made this session, in the session's folder.
+    const std::wstring made = winFiles_c::get().tempFolder() + L"virtual components\\Cable^Route1.qmlprt";
+    writeFile(made, R"({"type":"part"})");
+    auto* cable = new moComponent_c(CString(L"Cable^Route1-1"), CString(made));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->setCustomProperty(CString(L"Route kind"), CString(L"Harness"));
+    cable->setModel(part);
+    routeAsm->addComponent(cable);
+    route->setGeneratedPartFiles({made});
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(cable->file(), CString(L"C:\\board\\Cable^Route1.qmlprt"));
+    EXPECT_EQ(route->generatedPartFiles(), std::vector<std::wstring>{L"C:\\board\\Cable^Route1.qmlprt"});
+    EXPECT_NE(routeFile().find("Cable^Route1.qmlprt"), std::string::npos);
+    EXPECT_EQ(routeFile().find("Temp"), std::string::npos);
+    EXPECT_TRUE(logged("part kept with route Cable^Route1-1 at C:\\board\\Cable^Route1.qmlprt"));
+    // Opened again, the route reads its part from beside it, with what the
+    // part held when saved.
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    moModel_c* reopened = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    moComponent_c* again = reopened->findComponentByName(CString(L"Cable^Route1-1"));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->getModel(0), nullptr);
+    CString kind;
+    EXPECT_TRUE(again->getModel(0)->getCustomProperty(CString(L"Route kind"), &kind));
+    EXPECT_EQ(kind, CString(L"Harness"));
+}
+
 TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
     struct case_s {
         const char* what;
@@ -188,6 +242,13 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
         {"two notes shown for a segment", replaced("{\"segment\":2,\"text\"", "{\"segment\":1,\"text\""),
          "two notes shown for segment 1"},
         {"a moved segment that is not laid out", routeText(",\"moved\":[4]"), "\"moved\" names a segment"},
+        {"shown bodies of no configuration", routeText(",\"shownIn\":[{\"bodies\":[]}]"),
+         "a configuration's shown bodies need"},
+        {"a shown body without a name",
+         routeText(",\"shownIn\":[{\"configuration\":\"Default\",\"bodies\":[[1,0.2]]}]"), "a shown body must be"},
+        {"a shown body of negative length",
+         routeText(",\"shownIn\":[{\"configuration\":\"Default\",\"bodies\":[[\"Tube1\",-0.2]]}]"),
+         "a shown body must be"},
         {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},
         {"coverings of a line without a property",
          replaced("\"routeSegments\":[[0,1],[1,2]]", "\"routeSegments\":[[0,1]]"), "without a property of its own",

@@ -17,6 +17,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "routing/PnIDData.h"
+#include "routing/discreteWireDocumentData.h"
 #include "routing/electricalDocumentData.h"
 #include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -927,6 +928,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     // Folders name the tree's components, so they come once those are read.
     if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
     if (!readRibbonDocumentData(j, route, why)) return false;
+    if (!readDiscreteWireDocumentData(j, route, why)) return false;
     // The flat layout names the route assembly's components.
     if (!readSegmentCoverings(j, route, why) || !readFlattenedRouteDocumentData(j, route, model.get(), why))
         return false;

@@ -11,6 +11,7 @@
 #include "model/moProfileFeature.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/discreteWireDocumentData.h"
 #include "routing/electricalDocumentData.h"
 #include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -316,6 +317,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             pipeSlopeDocumentDataToJson(*route, j);
             oletDocumentDataToJson(*route, m, j);
             ribbonDocumentDataToJson(*route, j);
+            discreteWireDocumentDataToJson(*route, j);
             segmentCoveringsToJson(*route, j);
             flattenedRouteDocumentDataToJson(*route, j);
         }

@@ -21,4 +21,13 @@ public:
     // The newest reference of the assembly (its own components, newest
     // last) to the model or to the model's file; null when none.
     static moReference_c* getLastRef(const moModel_c* assembly, const moModel_c* model);
+
+    // The feature tree rolled back above the assembly's mates: nothing can
+    // be inserted then. The stand-in has no rollback bar; a test or script
+    // sets the state.
+    int isRolledbackBeforeFirstMateGroup() const { return m_rolledBackBeforeMates ? 1 : 0; }
+    void setRolledbackBeforeFirstMateGroup(int on) { m_rolledBackBeforeMates = on != 0; }
+
+private:
+    bool m_rolledBackBeforeMates = false;
 };

@@ -126,6 +126,8 @@ public:
     // case-insensitive. 1 and *value set when the property exists.
     int getCustomProperty(const CString& name, CString* value) const;
     void setCustomProperty(const CString& name, const CString& value);
+    // Takes the property away (no case); 1 when the model had it.
+    int removeCustomProperty(const CString& name);
     // Name (lower case) -> text; the names as they were set, by lower-case name.
     const std::map<std::wstring, std::wstring>& customProperties() const { return m_properties; }
     // The raw mass (kg) of the active configuration's mass properties: the

@@ -60,6 +60,12 @@ void moModel_c::setCustomProperty(const CString& name, const CString& value) {
     m_propertyNames[key] = name.str();
 }
 
+int moModel_c::removeCustomProperty(const CString& name) {
+    std::wstring key = lowerW(name.str());
+    m_propertyNames.erase(key);
+    return m_properties.erase(key) ? 1 : 0;
+}
+
 namespace {
 // The names asked for every part whose mass is wanted, by their slots.
 enum massSlot_e { kMass, kOutsideDiameter, kWall, kLength, kDensity, kMassSlots };

@@ -83,6 +83,13 @@ public:
     // A bundle whose wires are each a line of their own in the route sketch,
     // by line index; its number from 1.
     int addLineBundle(const std::vector<int>& lineIndexes);
+    const std::vector<std::vector<int>>& lineBundles() const { return m_lineBundles; }
+    // The bundles a document recorded (spline bundles and line bundles),
+    // in place of those held; the sketch is not touched.
+    void restoreBundles(const std::vector<bundle_s>& bundles, const std::vector<std::vector<int>>& lineBundles) {
+        m_bundles = bundles;
+        m_lineBundles = lineBundles;
+    }
     // The lines of the line's bundle that pass through the clip with it
     // (the line itself first); their number, 0 outside any bundle.
     int getAllTheLinesPassingThroughClipInBundle(const sgEntHandle* line, suDynamicArray<sgEntHandle>* out) const;

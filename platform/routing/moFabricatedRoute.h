@@ -239,6 +239,9 @@ public:
     int isFromToLoaded() const { return m_fromToLoaded; }
     int readWriteRoutingOLEStream(int write, int kind);
     void setRoutingStreamFromTo(const std::vector<moFromToEntry_s>& list);
+    // The from-to entries the routing stream holds (what its document
+    // saves), null when it holds none.
+    const std::vector<moFromToEntry_s>* getRoutingStreamFromTo() const { return m_fromToStream.get(); }
 
     // Ribbon-cable values of the route (three values, 0 until set).
     void getRibbonRouteDetails(double* first, double* second, double* third) const;

@@ -39,6 +39,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -105,11 +106,15 @@ void uiPcfWriter_c::formatNumber(CString& text, int decimals) {
     if (s.size() < 10) s.insert(0, 10 - s.size(), L' ');
 }
 
-CString uiPcfWriter_c::cleanValue(const CString& value) {
-    std::wstring s = value.str();
-    for (wchar_t& c : s)
+void uiPcfWriter_c::cleanInPlace(std::wstring& value) {
+    for (wchar_t& c : value)
         if (isControl(c)) c = L' ';
-    return CString(s);
+}
+
+CString uiPcfWriter_c::cleanValue(const CString& value) {
+    CString s = value;
+    cleanInPlace(s.str());
+    return s;
 }
 
 CString uiPcfWriter_c::safeNamePart(const CString& name) {
@@ -131,14 +136,18 @@ CString uiPcfWriter_c::trimFolder(const CString& folder) {
 }
 
 void uiPcfWriter_c::lineWith(const char* head, const CString& value) {
+    lineWith(head, std::wstring_view(value.str()));
+}
+
+void uiPcfWriter_c::lineWith(const char* head, std::wstring_view value) {
     m_text += head;
     // The value made safe for one line, as cleanValue has it.
     bool plain = true;
-    for (wchar_t c : value.str()) plain = plain && c >= 0x20 && c < 0x7F;
+    for (wchar_t c : value) plain = plain && c >= 0x20 && c < 0x7F;
     if (plain) {
-        for (wchar_t c : value.str()) m_text += static_cast<char>(c);
+        for (wchar_t c : value) m_text += static_cast<char>(c);
     } else {
-        m_text += toAnsi(cleanValue(value).str());
+        m_text += toAnsi(cleanValue(CString(std::wstring(value))).str());
     }
     m_text += "\r\n";
     flushIfFull();
@@ -217,24 +226,28 @@ char* fixedDecimals(double v, int decimals, char* end) {
     const double a = std::fabs(v);
     if (!(a < 4.0e15 / scale)) return nullptr;
     const double y = a * scale;
-    double whole = std::floor(y);
-    const double part = y - whole;
+    // y is below 4e15: its whole part fits, and truncation is its floor.
+    auto n = static_cast<unsigned long long>(y);
+    const double part = y - static_cast<double>(n);
     // Only a product next to a half needs what its rounding took off.
     if (std::fabs(part - 0.5) > 1e-3) {
-        if (part > 0.5) whole += 1.0;
+        if (part > 0.5) ++n;
     } else {
         const double err = std::fma(a, scale, -y);
-        if (part > 0.5 || (part == 0.5 && (err > 0.0 || (err == 0.0 && std::fmod(whole, 2.0) != 0.0)))) whole += 1.0;
+        if (part > 0.5 || (part == 0.5 && (err > 0.0 || (err == 0.0 && (n & 1) != 0)))) ++n;
     }
-    auto n = static_cast<unsigned long long>(whole);
     char* p = end;
-    // Two digits a step, from a table of the hundred pairs.
+    // Two digits a step, from a table of the hundred pairs; the decimals
+    // in 32 bits.
     static const char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    for (int i = 0; i < decimals; i += 2, n /= 100) {
-        const unsigned d = static_cast<unsigned>(n % 100);
+    const unsigned long long unit = decimals == 6 ? 1000000ull : 10000ull;
+    auto fraction = static_cast<unsigned>(n % unit);
+    n /= unit;
+    for (int i = 0; i < decimals; i += 2, fraction /= 100) {
+        const unsigned d = fraction % 100;
         *--p = pairs[2 * d + 1];
         *--p = pairs[2 * d];
     }
@@ -256,13 +269,13 @@ char* fixedDecimals(double v, int decimals, char* end) {
 }
 }  // namespace
 
-void uiPcfWriter_c::appendLength(std::string& out, double metres) const {
+char* uiPcfWriter_c::putLength(char* at, double metres) const {
     double shown = metres * m_lengthUnit.unitsPerMetre();
     // No "-0.0000": a value that shows as zero is written as zero.
     if (std::fabs(shown) < 0.5e-4) shown = 0.0;
     // The unit's text of the value with its 4 decimals, right-aligned in a
     // field of 10; a longer text stays whole.
-    char text[400];
+    char text[kLengthChars];
     char* end = text + sizeof text;
     const char* from = fixedDecimals(shown, 4, end);
     if (!from) {
@@ -271,8 +284,9 @@ void uiPcfWriter_c::appendLength(std::string& out, double metres) const {
         end = r.ec == std::errc() ? r.ptr : text;
     }
     const size_t n = static_cast<size_t>(end - from);
-    if (n < 10) out.append(10 - n, ' ');
-    out.append(from, n);
+    for (size_t pad = n; pad < 10; ++pad) *at++ = ' ';
+    std::memcpy(at, from, n);
+    return at + n;
 }
 
 void uiPcfWriter_c::appendFixed4(std::string& out, double v) {
@@ -293,17 +307,21 @@ const std::string& uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, con
     mgPoint_c q = p;
     if (m_relativeToRouteStart) q = mgPoint_c(p.x() - m_start.x(), p.y() - m_start.y(), p.z() - m_start.z());
     const double v[6] = {q.x(), -q.x(), q.y(), -q.y(), q.z(), -q.z()};
-    std::string& out = m_pointText;
-    out = "    ";
-    out += keyword && *keyword ? keyword : "END-POINT";
+    // The numbers are made in one buffer and appended at once: most of a
+    // record is these lines.
+    m_pointText.assign("    ");
+    m_pointText += keyword && *keyword ? keyword : "END-POINT";
+    char text[4 * (kLengthChars + 11) + 2];
+    char* at = text;
     for (int axis : m_axisOrder) {
-        out += ' ';
-        appendLength(out, v[axis]);
+        *at++ = ' ';
+        at = putLength(at, v[axis]);
     }
-    out += ' ';
-    if (bore > 0.0) appendLength(out, bore);
-    out += ' ';  // the text column, empty in every record written here
-    return out;
+    *at++ = ' ';
+    if (bore > 0.0) at = putLength(at, bore);
+    *at++ = ' ';  // the text column, empty in every record written here
+    m_pointText.append(text, static_cast<size_t>(at - text));
+    return m_pointText;
 }
 
 // ---- file --------------------------------------------------------------------------
@@ -662,22 +680,41 @@ bool uiPcfWriter_c::findProperty(moModel_c* model, const std::wstring& name, CSt
 }
 
 bool uiPcfWriter_c::trimmedValue(const std::wstring* v, CString* value) {
-    if (!v) {
+    std::wstring_view text;
+    if (!trimmedText(v, &text)) {
         value->Empty();
         return false;
     }
-    const size_t b = v->find_first_not_of(L" \t\r\n");
+    value->str().assign(text);
+    return true;
+}
+
+bool uiPcfWriter_c::trimmedText(const std::wstring* v, std::wstring_view* text) {
+    const size_t b = v ? v->find_first_not_of(L" \t\r\n") : std::wstring::npos;
     if (b == std::wstring::npos) {
-        value->Empty();
+        *text = {};
         return false;
     }
-    value->str().assign(*v, b, v->find_last_not_of(L" \t\r\n") - b + 1);
+    *text = std::wstring_view(*v).substr(b, v->find_last_not_of(L" \t\r\n") - b + 1);
     return true;
 }
 
 bool uiPcfWriter_c::findProperty(moModel_c* model, int name, CString* value, int second) const {
-    if (!model || !value) return false;
-    // As the look-up by name above, from the one pass.
+    std::wstring_view text;
+    if (!value) return false;
+    if (!findText(model, name, &text, second)) {
+        value->Empty();
+        return false;
+    }
+    value->str().assign(text);
+    return true;
+}
+
+bool uiPcfWriter_c::findText(moModel_c* model, int name, std::wstring_view* text, int second) const {
+    *text = {};
+    if (!model) return false;
+    // As the look-up by name above, from the one pass. The text stays in
+    // the model, which nothing changes while the file is written.
     const modelProps_s& m = propsOf(model);
     const std::wstring* v = m.own[static_cast<size_t>(name)];
     if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
@@ -686,7 +723,7 @@ bool uiPcfWriter_c::findProperty(moModel_c* model, int name, CString* value, int
         if ((!v || v->empty()) && second >= 0)
             if (const std::wstring* f = m.configured[static_cast<size_t>(second)]) v = f;
     }
-    return trimmedValue(v, value);
+    return trimmedText(v, text);
 }
 
 const CString& uiPcfWriter_c::getSkey(moComponent_c* comp) const {
@@ -770,26 +807,32 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
         m_lineEndsBuilt = true;
         for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
             if (!h.isValid() || h.isConstructionGeom()) continue;
-            m_lineEnds.emplace(endKey(h.getStartPoint()), h.getIndex());
-            m_lineEnds.emplace(endKey(h.getEndPoint()), h.getIndex());
+            for (const mgPoint_c& end : {h.getStartPoint(), h.getEndPoint()})
+                m_lineEnds.emplace(endKey(end), lineEnd_s{h.getIndex(), end});
         }
     }
+    // A port within a micrometre of the end kept under its key is on that
+    // line; the sketch does not change while the file is written.
     auto it = m_lineEnds.find(endKey(p));
-    if (it != m_lineEnds.end()) {
-        sgLineHandle h(sk, it->second);
-        if (h.isValid() && h.isPointOnEnt(p, 1e-6)) return h;
-    }
+    if (it != m_lineEnds.end() && p.distanceSquared(it->second.at) <= 1e-12) return sgLineHandle(sk, it->second.index);
     return routeLineAt(m_source.route, p);
 }
 
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
     sgLineHandle line = portLine(placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
+    // Both ports of a line ask for its bore: it is found once.
+    auto [known, fresh] = m_lineBores.try_emplace(line.getIndex(), 0.0);
+    if (!fresh) {
+        *bore = known->second;
+        return 1;
+    }
     *bore = lineDiameter(m_source.route, &line);
     if (*bore < 1e-8 && m_source.route->getPropertySketchMap()) {
         m_source.route->getPropertySketchMap()->update();
         *bore = lineDiameter(m_source.route, &line);
     }
+    known->second = *bore;
     return 1;
 }
 
@@ -1309,8 +1352,8 @@ void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
 }
 
 int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
-    CString code;
-    if (!comp || !findProperty(comp->getModel(0), kPropBom, &code, kPropBomPartNo)) return 0;
+    std::wstring_view code;
+    if (!comp || !findText(comp->getModel(0), kPropBom, &code, kPropBomPartNo)) return 0;
     lineWith("    ITEM-CODE ", code);
     return 1;
 }
@@ -1326,10 +1369,11 @@ void uiPcfWriter_c::writeItemDescription(const CString& text) {
 }
 
 void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
-    CString v;
-    if (findProperty(model, kPropProject, &v)) lineWith("    PROJECT-IDENTIFIER ", v);
-    if (findProperty(model, kPropRevision, &v)) lineWith("    REVISION ", v);
+    std::wstring_view text;
+    if (findText(model, kPropProject, &text)) lineWith("    PROJECT-IDENTIFIER ", text);
+    if (findText(model, kPropRevision, &text)) lineWith("    REVISION ", text);
     if (!model) return;
+    CString v;
     // A part has few of the 99 attributes, most none. The part's own value
     // wins; an empty one falls back to the active configuration's.
     const modelProps_s& m = propsOf(model);
@@ -1352,10 +1396,11 @@ void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
 
 void uiPcfWriter_c::writeWeight(moModel_c* model) {
     if (!model || model->kind() == moModel_c::kindAssembly) return;
-    CString v;
+    std::wstring_view text;
     double weight = 0.0;
-    if (findProperty(model, kPropWeight, &v, kPropWeightShort)) {
-        weight = std::wcstod(v.GetString(), nullptr);
+    if (findText(model, kPropWeight, &text, kPropWeightShort)) {
+        // The trimmed text starts the property's own, which runs on to its end.
+        weight = std::wcstod(text.data(), nullptr);
     } else {
         // The mass of the part's configuration; one unit of weight for a
         // part without mass properties.
@@ -1406,30 +1451,37 @@ void uiPcfWriter_c::attributeTail(moComponent_c* comp, const CString& type, cons
 
 bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& type, const wchar_t* separator) {
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
-    CString codeValue, descValue, code, config;
-    if (findProperty(model, kPropBom, &codeValue, kPropBomPartNo)) code = cleanValue(codeValue);
-    const bool configFallback = m_configNameFallback && model;
-    if (configFallback && code.IsEmpty()) {
-        config = cleanValue(model->getCurrentConfiguration());
-        codeValue = config;
-        code = config;
+    // The item code made safe in place: most components repeat a code
+    // listed already, and nothing more is made for them.
+    std::wstring_view text;
+    std::wstring& code = m_codeText;
+    code.clear();
+    if (findText(model, kPropBom, &text, kPropBomPartNo)) {
+        code.assign(text);
+        cleanInPlace(code);
     }
-    if (code.IsEmpty()) {
+    CString descValue, config;
+    const bool configFallback = m_configNameFallback && model;
+    if (configFallback && code.empty()) {
+        config = cleanValue(model->getCurrentConfiguration());
+        code = config.str();
+    }
+    if (code.empty()) {
         m_problems.push_back(ut_FormatString1(kMsgNoItemCode, comp ? comp->name() : CString()));
         return false;
     }
     // Each item code once; most components repeat one listed already, so
     // the rest is made only for a new one.
-    if (m_materialCodes.count(code.str())) return false;
-    m_materialCodes.insert(code.str());
+    if (m_materialCodes.count(code)) return false;
+    m_materialCodes.insert(code);
     if (configFallback && config.IsEmpty()) config = cleanValue(model->getCurrentConfiguration());
     auto description = [&](const CString& text) { return L"    DESCRIPTION " + type + separator + text + L"\n"; };
-    m_materialLines.push_back(L"ITEM-CODE " + code + L"\n");
+    m_materialLines.push_back(CString(L"ITEM-CODE " + code + L"\n"));
     if (findProperty(model, kPropDescription, &descValue))
         m_materialLines.push_back(description(cleanValue(descValue)));
     else if (!config.IsEmpty()) m_materialLines.push_back(description(config));
     else {
-        m_materialLines.push_back(description(cleanValue(codeValue)));
+        m_materialLines.push_back(description(CString(code)));
         m_problems.push_back(ut_FormatString1(kMsgNoModel, comp->name()));
     }
     return true;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -78,6 +79,7 @@ public:
     // A custom-property value made safe for one line: control characters
     // become blanks, so a value cannot start a line of its own.
     static CString cleanValue(const CString& value);
+    static void cleanInPlace(std::wstring& value);
     // A name part of a file path: reserved characters and separators become
     // "_"; a plain name is unchanged.
     static CString safeNamePart(const CString& name);
@@ -103,11 +105,15 @@ private:
     void line(const char* bytes);
     // A line of a head and a property value made safe for one line.
     void lineWith(const char* head, const CString& value);
+    void lineWith(const char* head, std::wstring_view value);
     void lineF(const wchar_t* format, const CString& value);
     // Wide text onto the file: single-byte, "\n" as CR LF.
     void appendText(const std::wstring& text);
-    // A length in the output unit, 4 decimals, right-aligned in 10.
-    void appendLength(std::string& out, double metres) const;
+    // A length in the output unit, 4 decimals, right-aligned in 10,
+    // written at `at` (room for kLengthChars + 10 bytes); the end of what
+    // was written.
+    static constexpr size_t kLengthChars = 400;
+    char* putLength(char* at, double metres) const;
     // The point line in a buffer reused by the next call.
     const std::string& pointLine(const mgPoint_c& p, double bore, const char* keyword) const;
     mgPoint_c getRouteStartPoint() const;
@@ -118,7 +124,10 @@ private:
                       const std::wstring* second = nullptr) const;
     // The same for the names every record asks for, by slot (-1: no second).
     bool findProperty(moModel_c* model, int name, CString* value, int second = -1) const;
+    // The same trimmed, as a view of the model's own text.
+    bool findText(moModel_c* model, int name, std::wstring_view* text, int second = -1) const;
     static bool trimmedValue(const std::wstring* v, CString* value);
+    static bool trimmedText(const std::wstring* v, std::wstring_view* text);
     mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) const;
     const CString& getSkey(moComponent_c* comp) const;
     // The type of a symbol key, asked of the table once per key and run.
@@ -217,6 +226,7 @@ private:
     moLengthUnit_c m_lengthUnit;
     std::vector<CString> m_materialLines;
     std::unordered_set<std::wstring> m_materialCodes;
+    std::wstring m_codeText;  // the item code being listed
     int m_withMaterials = 1;
     int m_configNameFallback = 1;
     int m_automation = 1;
@@ -276,7 +286,12 @@ public:
 
 private:
     // The first route line ending at each point, built on first use.
-    mutable std::unordered_map<endKey_s, int, endKeyHash_s> m_lineEnds;
+    struct lineEnd_s {
+        int index;
+        mgPoint_c at;
+    };
+    mutable std::unordered_map<endKey_s, lineEnd_s, endKeyHash_s> m_lineEnds;
+    mutable std::unordered_map<int, double> m_lineBores;  // by line index
     mutable bool m_lineEndsBuilt = false;
     std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;
 };

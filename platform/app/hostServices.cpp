@@ -6,8 +6,10 @@
 
 namespace {
 int g_stackTraceCalls = 0;
+const wchar_t* const kInstalledHostDir = L"C:\\Program Files\\qmlhost";
+const wchar_t* const kInstalledDataDir = L"C:\\Program Files\\qmlhost\\data";
 CString& hostDir() {
-    static CString d(L"C:\\Program Files\\qmlhost");
+    static CString d(kInstalledHostDir);
     return d;
 }
 }  // namespace
@@ -32,7 +34,7 @@ uiNewDocDlg_c::uiNewDocDlg_c(int a, int b, int c, int d, int e, int f, int g, in
 uiNewDocDlg_c::~uiNewDocDlg_c() = default;
 
 static CString& dataDir() {
-    static CString d(L"C:\\Program Files\\qmlhost\\data");
+    static CString d(kInstalledDataDir);
     return d;
 }
 
@@ -47,6 +49,10 @@ void setDataDir(const CString& dir) {
 }
 void setQmlhostDir(const CString& dir) {
     hostDir() = dir;
+}
+void resetHostFolders() {
+    hostDir() = kInstalledHostDir;
+    dataDir() = kInstalledDataDir;
 }
 
 intptr_t ShellExecuteW(void*, const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t*,

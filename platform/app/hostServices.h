@@ -62,6 +62,9 @@ QMLAPI void setQmlhostDir(const CString& dir);
 // host's and not used.
 QMLAPI CString ui_GetDataDir(int);
 QMLAPI void setDataDir(const CString& dir);
+// Both folders back where an installed host has them: a host that stops
+// takes what was set for it along, so the next one starts as installed.
+QMLAPI void resetHostFolders();
 // Starts a program or opens a document; answers > 32 on success.
 QMLAPI intptr_t ShellExecuteW(void* hwnd, const wchar_t* verb, const wchar_t* file, const wchar_t* params,
                               const wchar_t* dir, int show);

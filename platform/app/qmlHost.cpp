@@ -1,6 +1,7 @@
 #include "app/qmlHost.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
+#include "app/hostServices.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "win/files.h"
@@ -55,8 +56,10 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     moduleLoader_c::get().detachAll();
     app->hostApplication()->releaseAddins();
     am_DestroyApp();
-    // The instance's temporary folder goes with the host.
+    // The instance's temporary folder goes with the host, and the folders
+    // set for it.
     winFiles_c::get().removeTempFolder();
+    resetHostFolders();
     m_started = false;
     hostLogLine("host stopped");
 }

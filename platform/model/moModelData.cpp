@@ -67,39 +67,47 @@ int moModel_c::removeCustomProperty(const CString& name) {
 }
 
 namespace {
-// A positive number from the active configuration's property, else the
-// part's own; 0 when neither holds one.
-double massData(const moModel_c& m, const std::wstring& name) {
-    const std::wstring* text = nullptr;
+// The names asked for every part whose mass is wanted, by their slots.
+enum massSlot_e { kMass, kOutsideDiameter, kWall, kLength, kDensity, kMassSlots };
+const std::wstring kMassNames[kMassSlots] = {L"mass", L"outside diameter", L"wall thickness", L"length", L"density"};
+
+// Each name's text from the active configuration's properties, else the
+// part's own: one pass over each list, as a file of many parts asks this
+// of every one.
+void massTexts(const moModel_c& m, const std::wstring* (&texts)[kMassSlots]) {
+    auto pass = [&texts](const std::map<std::wstring, std::wstring>& properties) {
+        for (const auto& [name, value] : properties)
+            for (int k = 0; k < kMassSlots; ++k)
+                if ((!texts[k] || texts[k]->empty()) && name == kMassNames[k]) {
+                    texts[k] = &value;
+                    break;
+                }
+    };
     if (const moConfigurationMgr_c* mgr = m.configurationMgr())
-        if (const auto* c = mgr->getConfiguration(mgr->getActiveIndex())) {
-            auto it = c->properties.find(name);
-            if (it != c->properties.end()) text = &it->second;
-        }
-    if (!text || text->empty()) {
-        auto it = m.customProperties().find(name);
-        if (it != m.customProperties().end()) text = &it->second;
-    }
+        if (const auto* c = mgr->getConfiguration(mgr->getActiveIndex())) pass(c->properties);
+    pass(m.customProperties());
+}
+
+// A positive number, else 0.
+double massValue(const std::wstring* text) {
     if (!text || text->empty()) return 0.0;
     wchar_t* end = nullptr;
     const double v = std::wcstod(text->c_str(), &end);
     return end != text->c_str() && std::isfinite(v) && v > 0.0 ? v : 0.0;
 }
-
-// The names asked for every part whose mass is wanted, made once.
-const std::wstring kMass = L"mass", kOutsideDiameter = L"outside diameter", kWall = L"wall thickness",
-                   kLength = L"length", kDensity = L"density";
 }  // namespace
 
 int moModel_c::getMassProperties(double* rawMass) const {
     if (rawMass) *rawMass = 0.0;
     if (m_kind != kindPart) return 0;
-    double mass = massData(*this, kMass);
+    const std::wstring* texts[kMassSlots] = {};
+    massTexts(*this, texts);
+    double mass = massValue(texts[kMass]);
     if (mass <= 0.0) {
         // A pipe or tube: its wall section times its cut length times the
         // material's density.
-        const double od = massData(*this, kOutsideDiameter), wall = massData(*this, kWall);
-        const double length = massData(*this, kLength), density = massData(*this, kDensity);
+        const double od = massValue(texts[kOutsideDiameter]), wall = massValue(texts[kWall]);
+        const double length = massValue(texts[kLength]), density = massValue(texts[kDensity]);
         if (od > 0.0 && wall > 0.0 && wall * 2.0 <= od && length > 0.0 && density > 0.0) {
             const double id = od - 2.0 * wall;
             mass = 3.14159265358979323846 / 4.0 * (od * od - id * id) * length * density;

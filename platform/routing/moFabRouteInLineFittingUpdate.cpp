@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "sketch/sgSketch.h"
@@ -38,7 +39,11 @@ mgPoint_c moFabRouteInLineFittingRef_c::getCompAnchor() const {
     moModel_c* m = c ? c->getModel(0) : nullptr;
     if (!m) return mgPoint_c();
     mgPoint_c local;
-    if (getSketchConstrainingRoutePoint()) local = getSketchConstrainingRoutePoint()->getPoint();
+    // An olet's sketch point is the foot of its branch, where its
+    // connection point sits; its route point is on the header below.
+    if (IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)) && !m->getConnectionPoints().empty())
+        local = m->getConnectionPoints().front()->getPoint();
+    else if (getSketchConstrainingRoutePoint()) local = getSketchConstrainingRoutePoint()->getPoint();
     else if (!m->getRoutePoints().empty()) local = m->getRoutePoints().front()->getPoint();
     else if (getSketchConstrainingPoint()) local = getSketchConstrainingPoint()->getPoint();
     return c->getTransform().transform(local);

@@ -1179,6 +1179,62 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         EXPECT_GT(i, spool) << "a pipe outside the spool";
     }
     expectMaterialsAndWeights(readAll(pcf));
+
+    // The weldolet on the sloped run: its OLET record's centre lies on the
+    // axis of the run's sloped pipe, its branch point 71.45 mm off that
+    // axis and square to it. The slope removed, it is back on the level run
+    // 3 m from the flange's face.
+    struct olet_s {
+        double centre[4] = {0, 0, 0, 0}, branch[4] = {0, 0, 0, 0}, run[2][4] = {};
+        bool found = false, runFound = false;
+    };
+    auto oletOf = [&](const char* folder) {
+        olet_s o;
+        const fs::path f = out / "drain" / "examples" / "drain-slope" / "plant" / folder / "Route1.pcf";
+        const std::string text = readAll(f);
+        const auto ls = linesOf(text);
+        for (size_t i = 0; i + 2 < ls.size(); ++i) {
+            if (ls[i].rfind("OLET", 0) == 0) {
+                o.found = std::sscanf(ls[i + 1].c_str(), "    CENTRE-POINT %lf %lf %lf %lf", &o.centre[0], &o.centre[1],
+                                      &o.centre[2], &o.centre[3]) == 4 &&
+                          std::sscanf(ls[i + 2].c_str(), "    BRANCH1-POINT %lf %lf %lf %lf", &o.branch[0],
+                                      &o.branch[1], &o.branch[2], &o.branch[3]) == 4;
+            }
+            // The run's long pipe, the one the olet stands on.
+            double a[4], b[4];
+            if (ls[i].rfind("PIPE\r", 0) == 0 && endPoint(ls[i + 1], a) && endPoint(ls[i + 2], b) &&
+                std::fabs(a[1] - b[1]) > 5000.0) {
+                std::copy(a, a + 4, o.run[0]);
+                std::copy(b, b + 4, o.run[1]);
+                o.runFound = true;
+            }
+        }
+        EXPECT_NE(text.find("ITEM-CODE WOL-STD-1x3\r\n    DESCRIPTION OLET, WELDOLET STD MSS SP-97 NPS 1 ON NPS 3"),
+                  std::string::npos)
+            << folder;
+        return o;
+    };
+    for (const char* folder : {"olet", "olet removed"}) {
+        SCOPED_TRACE(folder);
+        const olet_s o = oletOf(folder);
+        ASSERT_TRUE(o.found && o.runFound);
+        double u[3], w[3], v[3];
+        for (int k = 0; k < 3; ++k) {
+            u[k] = o.run[1][k] - o.run[0][k];
+            w[k] = o.centre[k] - o.run[0][k];
+            v[k] = o.branch[k] - o.centre[k];
+        }
+        const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+        const double t = (w[0] * u[0] + w[1] * u[1] + w[2] * u[2]) / uu;
+        const double off = std::hypot(w[0] - t * u[0], w[1] - t * u[1], w[2] - t * u[2]);
+        EXPECT_LT(off, 1e-3) << "the olet's centre is on the run's axis";
+        EXPECT_NEAR(std::hypot(v[0], v[1], v[2]), 71.45, 1e-3);
+        EXPECT_NEAR((v[0] * u[0] + v[1] * u[1] + v[2] * u[2]) / std::sqrt(uu), 0.0, 1e-3) << "square to the run";
+        EXPECT_NEAR(o.centre[1], -3000.0, 0.2);
+    }
+    const olet_s onSlope = oletOf("olet"), level = oletOf("olet removed");
+    EXPECT_NEAR(onSlope.centre[2], 1000.0 - 0.01 * (3000.0 - 571.0), 0.05) << "down the slope with its run";
+    EXPECT_NEAR(level.centre[2], 1000.0, 1e-3);
 }
 
 // A route with a junction and four branches dropped with change route sketch

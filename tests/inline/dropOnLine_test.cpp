@@ -1,5 +1,8 @@
 // Library fittings dropped on a straight route line through the host's drop.
 #include "inline/inlineFixture.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 
 namespace {
 constexpr double kTol = 1e-9;
@@ -90,6 +93,17 @@ TEST_F(inlineFixture, OletOnAPipeStandsOnItsBranchStubTiedToThePipe) {
     const mgPoint_c base = sgPointHandle(*olet->getHandle()).getPoint();
     EXPECT_NEAR(base.distance(mgPoint_c(0.5, 0, 0)), 0.0603 / 2 + 0.027, kTol);
     EXPECT_NEAR((base - mgPoint_c(0.5, 0, 0)).dot(mgVector_c(1, 0, 0)), 0, kTol);
+    // Brought up to date (as a rebuild or a slope does), the olet keeps its
+    // branch's connection point on that foot and its route point on the
+    // run: it put its route point there, 58 mm off the pipe.
+    moComponent_c* comp = olet->getComponent();
+    ASSERT_NE(comp, nullptr);
+    int changed = -1;
+    ASSERT_EQ(olet->updateFitting(nullptr, &changed, 0, 0, 0, 0), 1);
+    const mgXform_c at = comp->getTransform();
+    moModel_c* part = comp->getModel(0);
+    EXPECT_LT((part->getConnectionPoints().front()->getPoint() * at).distance(base), 1e-9);
+    EXPECT_LT((part->getRoutePoints().front()->getPoint() * at).distance(mgPoint_c(0.5, 0, 0)), 1e-9);
 }
 
 TEST_F(inlineFixture, LibraryInLineFittingsCarryTheirKindAndIsogenProperties) {

@@ -15,6 +15,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUnsavedRouteParts.h"
 #include "win/files.h"
 #include "win/moduleLoader.h"
 
@@ -165,6 +166,7 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     }
     doc->setComObject(new hostDocument_c(doc));
     m_docs.push_back(doc);
+    noteFilesOpenedDocumentNames(doc);
     hostLogLine("document opened " + toUtf8(abs));
     // The document opened, but a component it names was not read: one
     // message tells every such component and why, so a lost route sub-assembly
@@ -219,6 +221,7 @@ int CAmApp::closeDocument(uiModelDoc_c* doc) {
     it = std::find(m_docs.begin(), m_docs.end(), doc);
     if (it != m_docs.end()) m_docs.erase(it);
     hostLogLine("document closed " + toUtf8(doc->GetTitle().str()));
+    removeUnsavedRouteParts(doc);
     bool wasActive = m_active == doc;
     if (wasActive) m_active = nullptr;
     if (com) {

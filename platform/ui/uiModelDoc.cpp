@@ -26,6 +26,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uiUnsavedRouteParts.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
@@ -311,6 +312,22 @@ moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
 namespace {
 constexpr int kMsgDocumentNotSaved = 90003;
 
+void filesInUse(const moModel_c* m, std::set<std::wstring>* files, int depth = 0) {
+    if (!m || depth > 32) return;
+    for (const moComponent_c* c : m->getComponents()) {
+        files->insert(lowerW(winFiles_c::get().absolute(c->file().str())));
+        filesInUse(c->getModel(0), files, depth + 1);
+    }
+}
+
+// Every file a document read or written in this session names: a route's
+// part file among them stays when the route's document is later closed
+// unsaved.
+std::set<std::wstring>& filesSavedDocumentsName() {
+    static std::set<std::wstring> files;
+    return files;
+}
+
 int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
               bool editLDR, const CString& path) {
     if (path.IsEmpty()) return 0;
@@ -323,6 +340,7 @@ int saveModel(moModel_c* model, int type, const CString& title, const std::map<s
     std::string why;
     int ok = saveDocumentFile(path.str(), data, &why) ? 1 : 0;
     data.model = nullptr;
+    if (ok) filesInUse(model, &filesSavedDocumentsName());
     const std::wstring abs = winFiles_c::get().absolute(path.str());
     hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why));
     if (!ok)
@@ -337,19 +355,12 @@ int uiModelDoc_c::saveCopyAs(const CString& path) {
 }
 
 namespace {
-void filesInUse(const moModel_c* m, std::set<std::wstring>* files, int depth = 0) {
-    if (!m || depth > 32) return;
-    for (const moComponent_c* c : m->getComponents()) {
-        files->insert(lowerW(winFiles_c::get().absolute(c->file().str())));
-        filesInUse(c->getModel(0), files, depth + 1);
-    }
-}
-
 // The part files the route made that no open document uses any more go
-// (pipes a rebuild or a slope replaced): only those the route named itself.
-void removeUnusedGeneratedParts(moFabricatedRoute_c* route) {
+// (pipes a rebuild or a slope replaced): only those the route named itself,
+// and none of `alsoUsed`.
+void removeUnusedGeneratedParts(moFabricatedRoute_c* route, const std::set<std::wstring>& alsoUsed = {}) {
     if (!route || route->generatedPartFiles().empty()) return;
-    std::set<std::wstring> used;
+    std::set<std::wstring> used = alsoUsed;
     for (uiModelDoc_c* d : am_GetApp()->documents()) filesInUse(d->getModel(), &used);
     std::vector<std::wstring> kept;
     for (const std::wstring& f : route->generatedPartFiles()) {
@@ -386,6 +397,20 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
     return 1;
 }
 }  // namespace
+
+void removeUnsavedRouteParts(uiModelDoc_c* closing) {
+    moModel_c* model = closing ? closing->getModel() : nullptr;
+    if (!model) return;
+    for (moComponent_c* c : model->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        if (isRouteAssembly(sub))
+            removeUnusedGeneratedParts(static_cast<moRouteAssembly_c*>(sub)->getRoute(), filesSavedDocumentsName());
+    }
+}
+
+void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
+    if (opened) filesInUse(opened->getModel(), &filesSavedDocumentsName());
+}
 
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty()) return 0;

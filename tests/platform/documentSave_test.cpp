@@ -391,3 +391,41 @@ TEST_F(hostFixture, SpoolFoldersSurviveSaveCloseAndOpen) {
     EXPECT_TRUE(again->getAdjoiningComponents().empty());
     EXPECT_EQ(again->getSegments().size(), 1u);
 }
+
+// The part files a route made go when its document closes unsaved; those a
+// document read or saved in the session names stay.
+TEST_F(hostFixture, PartFilesARouteMadeGoWhenItsDocumentClosesUnsaved) {
+    const std::string part = R"({"type":"part","title":"Pipe"})";
+    for (const wchar_t* f : {L"C:\\plant\\named.qmlprt", L"C:\\plant\\saved.qmlprt", L"C:\\plant\\made.qmlprt",
+                             L"C:\\plant\\shared.qmlprt"})
+        writeFile(f, part);
+    writeFile(L"C:\\plant\\top.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"Pipe-1","file":"C:\\plant\\named.qmlprt"}]})");
+    writeFile(L"C:\\other\\other.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Pipe-1","file":"C:\\plant\\shared.qmlprt"}]})");
+    uiModelDoc_c* top = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_TRUE(top);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    moFabricatedRoute_c* route = routeAsm->getRoute();
+    ASSERT_TRUE(route);
+    routeAsm->addComponent(new moComponent_c(CString(L"Pipe-2"), CString(L"C:\\plant\\saved.qmlprt")));
+    route->noteGeneratedPartFile(winFiles_c::get().absolute(L"C:\\plant\\saved.qmlprt"));
+    ASSERT_EQ(top->save(), 1);
+    // After the save: the file the opened route named made again by a
+    // rebuild, a new one, and one another opened document names.
+    for (const wchar_t* f : {L"C:\\plant\\named.qmlprt", L"C:\\plant\\made.qmlprt", L"C:\\plant\\shared.qmlprt"})
+        route->noteGeneratedPartFile(winFiles_c::get().absolute(f));
+    uiModelDoc_c* other = open(L"C:\\other\\other.qmlasm");
+    ASSERT_TRUE(other);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    EXPECT_TRUE(fs::exists(root() + "/plant/named.qmlprt"));
+    EXPECT_TRUE(fs::exists(root() + "/plant/saved.qmlprt"));
+    EXPECT_TRUE(fs::exists(root() + "/plant/shared.qmlprt"));
+    EXPECT_FALSE(fs::exists(root() + "/plant/made.qmlprt"));
+    // The saved plant opens with both its pipes.
+    top = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getModel(0)->getComponents().size(), 2u);
+}

@@ -329,6 +329,9 @@ CString uiRouteCustElbowMaker_c::createCustomElbow(CString* libraryFile, CString
             continue;
         }
         SetFileAttributesW(local.GetString(), FILE_ATTRIBUTE_NORMAL);
+        // The route's own copy: it goes with the route when no saved
+        // document keeps it.
+        if (m_route) m_route->noteGeneratedPartFile(winFiles_c::get().absolute(local.str()));
         break;
     }
     m_fitting->setLibraryFile(*libraryFile);

@@ -2149,6 +2149,26 @@ std::map<std::string, std::vector<std::string>> routesOfAssemblies(const std::ma
     }
     return out;
 }
+
+// The part files the run wrote that no document it wrote names as a
+// component: a route's made pipes and elbows left behind.
+std::vector<std::string> partsNoSavedDocumentNames(const std::map<std::string, std::string>& files) {
+    std::set<std::string> named;
+    for (const auto& [rel, bytes] : files) {
+        if (!isDocument(rel)) continue;
+        nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+        if (!j.is_object() || !j.contains("components") || !j["components"].is_array()) continue;
+        const std::string folder = windowsPath(fs::path(rel).parent_path().generic_string());
+        for (const auto& c : j["components"]) {
+            const std::string file = c.is_object() ? c.value("file", std::string()) : std::string();
+            named.insert(lowered(file.find(':') != std::string::npos ? file : folder + "\\" + file));
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& [rel, bytes] : files)
+        if (fs::path(rel).extension() == ".qmlprt" && !named.count(lowered(windowsPath(rel)))) out.push_back(rel);
+    return out;
+}
 }  // namespace
 
 // What every example saves opens again; opened alone and saved, each
@@ -2171,6 +2191,8 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
         runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::map<std::string, std::string> written = treeOf(first / s.stem());
+        for (const std::string& rel : partsNoSavedDocumentNames(written))
+            ADD_FAILURE() << rel << " is left, named by no saved document";
         std::vector<std::string> docs;
         for (const auto& [rel, bytes] : written)
             if (isDocument(rel)) docs.push_back(rel);

@@ -13,13 +13,6 @@ using Quellmarin::Routing::Errors::ADisplayError;
 using Quellmarin::Routing::Errors::RotateAReducerError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
-namespace {
-rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
-    auto* mgr = route ? route->getRouteErrorManager() : nullptr;
-    return mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(mgr) : nullptr;
-}
-}  // namespace
-
 rtRealignUndoObject_c::rtRealignUndoObject_c(uiComponentMoveUndoObject_c* move, moFabricatedRoute_c* route,
                                              unsigned pointId, const mgPoint_c& at)
     : uiUndoObject_c(move ? move->getName() : CString()), m_move(move), m_route(route), m_pointId(pointId), m_at(at) {
@@ -33,7 +26,7 @@ rtRealignUndoObject_c::rtRealignUndoObject_c(uiComponentMoveUndoObject_c* move, 
 rtRealignUndoObject_c::~rtRealignUndoObject_c() = default;
 
 bool rtRealignUndoObject_c::hasReducerError() const {
-    rtErrorManager* errors = errorsOf(m_route);
+    rtErrorManager* errors = rtErrorManager::of(m_route);
     if (!errors) return false;
     std::vector<ADisplayError*> all;
     errors->getAllErrors(&all);
@@ -60,7 +53,7 @@ int rtRealignUndoObject_c::undo() {
         map->restoreProperties(m_properties);
         map->restoreJunctions(m_junctions);
     }
-    if (rtErrorManager* errors = errorsOf(m_route); errors && hasReducerError() != m_reducerError) {
+    if (rtErrorManager* errors = rtErrorManager::of(m_route); errors && hasReducerError() != m_reducerError) {
         if (m_reducerError) errors->addRotateAReducerError(m_pointId, m_at);
         else errors->removePointErrorsOfKind(m_pointId, RUNTIME_CLASS(RotateAReducerError));
         errors->refreshErrorDisplay();

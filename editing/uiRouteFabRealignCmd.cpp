@@ -138,9 +138,7 @@ void uiRouteFabRealignCmd_c::iDone() {
         if (doc && doc->hasActiveBrepView()) doc->activeBrepView()->refreshGraphics();
     }
     if (Quellmarin::Routing::Errors::ABaseError::isEnabled() && m_route && m_fittingPoint) {
-        auto* mgr = m_route->getRouteErrorManager();
-        if (mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager))) {
-            auto* errors = static_cast<rtErrorManager*>(mgr);
+        if (rtErrorManager* errors = rtErrorManager::of(m_route)) {
             const unsigned id = static_cast<unsigned>(m_fittingPoint->getIndex());
             if (odd) errors->addRotateAReducerError(id, sgPointHandle(*m_fittingPoint).getPoint());
             else errors->removePointErrors(id);

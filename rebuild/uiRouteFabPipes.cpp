@@ -36,10 +36,6 @@ using Quellmarin::Routing::Errors::PenetrationError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
-rtErrorManager* errorsOf(moFabricatedRoute_c* route) {
-    auto* m = route ? route->getRouteErrorManager() : nullptr;
-    return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
-}
 // The route segment of a line as its route property names it (the one the
 // fixed-length records and segment errors use); a line without one is a
 // segment of its own.
@@ -81,7 +77,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     if (!route || !map) return 1;
-    rtErrorManager* errors = errorsOf(route);
+    rtErrorManager* errors = rtErrorManager::of(route);
     validatePipePenetrations(route, errors);
     moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
     // A leg is too short when what is left of it once the fittings at its

@@ -118,8 +118,7 @@ uiRouteFab_c::uiRouteFab_c(uoSelFabRoute_c* sel, int activate) {
 
     if (m_route && m_route->getRouteErrorManager()) {
         refreshWhatsWrongDlg();
-        baseRouteErrorManager* mgr = m_route->getRouteErrorManager();
-        if (mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager))) static_cast<rtErrorManager*>(mgr)->setCalloutsHidden(0);
+        if (rtErrorManager* errors = rtErrorManager::of(m_route)) errors->setCalloutsHidden(0);
         m_route->updateErrorHandler();
     }
     if (m_route && m_route->routeNeedsExtFileUpdate()) m_route->updateWires(46, 0);

@@ -188,8 +188,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
                                               parentDoc->GetPathName());
         if (target != editComp) delete target;
         setMoFabricatedRoute(route);
-        if (auto* mgr = route->getRouteErrorManager(); mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager)))
-            static_cast<rtErrorManager*>(mgr)->setCalloutsHidden(0);
+        if (rtErrorManager* errors = rtErrorManager::of(route)) errors->setCalloutsHidden(0);
         delete chain;
         route->setRouteSketch(feature);
         electricalStart = property->routeType() == moRouteElectrical || parentDoc->getAddingStandardCable() ? 1 : 0;

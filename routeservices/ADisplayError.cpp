@@ -75,9 +75,7 @@ void ADisplayError::removeCallout() {
 }
 
 rtErrorManager* ADisplayError::manager() const {
-    moFabricatedRoute_c* route = m_map ? m_map->route() : nullptr;
-    auto* m = route ? route->getRouteErrorManager() : nullptr;
-    return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
+    return rtErrorManager::of(m_map ? m_map->route() : nullptr);
 }
 
 void ADisplayError::zoomToError() {

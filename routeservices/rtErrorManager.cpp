@@ -16,6 +16,11 @@ namespace Quellmarin::Routing::Errors {
 
 IMPLEMENT_DYNAMIC(rtErrorManager, baseRouteErrorManager)
 
+rtErrorManager* rtErrorManager::of(moFabricatedRoute_c* route) {
+    baseRouteErrorManager* m = route ? route->getRouteErrorManager() : nullptr;
+    return m && m->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(m) : nullptr;
+}
+
 rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* topDoc)
     : baseRouteErrorManager(from ? from->route() : nullptr), m_top(topDoc) {
     if (!from) return;

@@ -18,6 +18,9 @@ class QMLAPI rtErrorManager : public baseRouteErrorManager {
     DECLARE_DYNAMIC(rtErrorManager)
 public:
     rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* topDoc);
+    // The route's manager when it is this library's one, else null (a route
+    // not yet shown keeps the host's plain manager).
+    static rtErrorManager* of(moFabricatedRoute_c* route);
 
     int needsRoutingManager() const override { return 0; }
     // 0 shows every error's callout again; non-zero hides them all.

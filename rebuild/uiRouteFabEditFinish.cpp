@@ -5,6 +5,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "resources/stringTable.h"
+#include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routeservices/routeMessageIds.h"
@@ -114,6 +115,9 @@ void uiRouteFab_c::onFinishRouteChanges() {
     if (!top || !top->getSketchInProgress()) return;
     if (sgSketch* sk = top->getSketchInProgress()->getSketch()) sk->update();
     top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+    // The person finished the edit: what it changed goes into the route's
+    // routing stream before the rebuild ends the edit without saving.
+    if (m_sketchHelper) m_sketchHelper->endEdit(1, 1);
     updateFabRoute();
     // The top document and the one that holds the route take in the edit.
     top->EditRebuild(0, 0, 0, 0, 1);

@@ -1,9 +1,19 @@
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
+#include "app/hostRouting.h"
 #include "model/mo3DProfileFeature.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
+
+namespace {
+std::string sketchText(moFabricatedRoute_c* route) {
+    sgSketch* sk = route->getRouteSketch();
+    return sk ? hostRouting_c::describeSketch(*sk) : std::string();
+}
+}  // namespace
 
 rtuiFabricatedRouteSketchEditHelper_c::rtuiFabricatedRouteSketchEditHelper_c(uiModelDoc_c* top, uiRouteFab_c* doc,
                                                                              CObject* feature, moComponent_c* comp)
@@ -21,6 +31,7 @@ int rtuiFabricatedRouteSketchEditHelper_c::beginEdit() {
         new rtuiFabRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, route, m_comp, nullptr);
     m_switcher->switchToTempGraphics();
     route->suspendUpdate(2, 1);
+    m_sketchAtBegin = sketchText(route);
     if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) {
         f->setEditRoute(1, route);
         f->setRouteEditMode(1);
@@ -42,7 +53,9 @@ int rtuiFabricatedRouteSketchEditHelper_c::endEdit(int switchBack, int save) {
     if (!route) return 0;
     route->suspendUpdate(0, 0);
     m_editing = 0;
-    if (save && route->isModified()) route->readWriteRoutingOLEStream(1, 317);
+    if (sketchText(route) != m_sketchAtBegin) route->setModified(1);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (save && (route->isModified() || (map && map->needsUpdate()))) route->readWriteRoutingOLEStream(1, 317);
     return 1;
 }
 

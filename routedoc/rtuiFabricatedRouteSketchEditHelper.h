@@ -1,6 +1,8 @@
 #pragma once
 #include "routedoc/rtuiSketchEditHelper.h"
 
+#include <string>
+
 class rtuiFabRouteDisplaySwitcher_c;
 
 // The sketch-edit helper of a fabricated route: while editing, the route's
@@ -19,4 +21,7 @@ public:
 
 private:
     rtuiFabRouteDisplaySwitcher_c* m_switcher = nullptr;
+    // The route sketch as the edit found it: a different sketch at the end
+    // means the edit changed the route.
+    std::string m_sketchAtBegin;
 };

@@ -118,8 +118,7 @@ bool readRoutingStream(const json& o, moFabricatedRoute_c* route, std::string* w
 constexpr size_t kMaxPoints = 1000;
 constexpr size_t kMaxProperties = 1000;
 constexpr size_t kMaxValue = 4096;
-// Model space is metres; a plant is not bigger than this.
-constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s.substr(0, 40) + "\"";

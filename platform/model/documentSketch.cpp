@@ -10,7 +10,7 @@ using impl = sgSketch::impl_s;
 namespace {
 // A route of a plant: many thousands of segments, not millions.
 constexpr size_t kMaxSlots = 200000;
-constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr int kKnownFlags = impl::fConstruction | impl::fExternal | impl::fPermanent | impl::fTempRats | impl::fContour;
 const char* const kSegmentKeys[] = {nullptr, "lines", "arcs", "splines"};
 

@@ -9,6 +9,10 @@
 
 class sgSketch;
 
+// Model space is metres; a plant is not bigger than this. The reader refuses
+// a coordinate or size beyond it, and so the writer does not write one.
+constexpr double kMaxDocumentCoordinate = 1e6;
+
 nlohmann::json sketchToJson(const sgSketch& sketch);
 // Fills an empty sketch; on failure answers false with *why and the sketch
 // may hold part of the data (the caller drops it).

@@ -350,16 +350,32 @@ std::string dumped(const ordered_json& j) {
     return j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The place of the first number that is not finite (JSON has none: it would
-// be written as null, and the reader refuses that), empty when there is none.
-std::string firstNonFinite(const ordered_json& j, const std::string& at) {
-    if (j.is_number_float()) return std::isfinite(j.get<double>()) ? std::string() : at.empty() ? "/" : at;
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Why the reader would refuse a number of the document, with its place:
+// not finite (JSON has none: it would be written as null), beyond the
+// model's extent, or a negative diameter or route value. Empty when the
+// reader takes every number.
+std::string firstUnreadableNumber(const ordered_json& j, const std::string& at) {
+    if (j.is_number_float()) {
+        const double v = j.get<double>();
+        const std::string where = at.empty() ? "/" : at;
+        const std::string parent = at.substr(0, at.rfind('/'));
+        if (!std::isfinite(v)) return "the value at " + where + " is not a finite number";
+        if (std::fabs(v) > kMaxDocumentCoordinate) return "the value at " + where + " is out of range";
+        if (v < 0 && (endsWith(at, "/diameter") || endsWith(parent, "/routeValues") ||
+                      endsWith(parent, "/routeProperty/values")))
+            return "the value at " + where + " is negative";
+        return std::string();
+    }
     if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i)
-            if (std::string f = firstNonFinite(j[i], at + "/" + std::to_string(i)); !f.empty()) return f;
+            if (std::string f = firstUnreadableNumber(j[i], at + "/" + std::to_string(i)); !f.empty()) return f;
     } else if (j.is_object()) {
         for (auto& item : j.items())
-            if (std::string f = firstNonFinite(item.value(), at + "/" + item.key()); !f.empty()) return f;
+            if (std::string f = firstUnreadableNumber(item.value(), at + "/" + item.key()); !f.empty()) return f;
     }
     return std::string();
 }
@@ -378,8 +394,8 @@ bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::strin
     const ordered_json j = documentJson(doc, abs);
     // A document that would not open again is not written: the file keeps
     // what it held.
-    if (std::string at = firstNonFinite(j, std::string()); !at.empty()) {
-        if (why) *why = "the value at " + at + " is not a finite number";
+    if (std::string bad = firstUnreadableNumber(j, std::string()); !bad.empty()) {
+        if (why) *why = bad;
         return false;
     }
     if (!writeFileAtomic(abs, dumped(j))) {

@@ -252,6 +252,7 @@ int moFabricatedRoute_c::readWriteRoutingOLEStream(int write, int kind) {
         // saves; a route that never loaded one keeps what its stream held.
         if (m_fromToLoaded)
             m_fromToStream = m_fromTo ? std::make_unique<std::vector<moFromToEntry_s>>(*m_fromTo) : nullptr;
+        m_modified = 0;
         return 1;
     }
     if (kind != 8) return 1;

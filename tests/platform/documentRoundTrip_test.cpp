@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -137,6 +138,42 @@ TEST_F(routeRoundTrip, ANonFiniteValueIsNotSaved) {
         << log().text();
     EXPECT_EQ(logCount("message box 90003 style 0x30"), 1);
     EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << "the top is not saved over a lost route";
+}
+
+// Finite values the reader would refuse are refused at the save the same
+// way: the file keeps what it held and the message names the value.
+TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
+    const struct {
+        const char* name;
+        std::function<void(moFabricatedRoute_c*)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"route size beyond the plant", [](moFabricatedRoute_c* r) { r->setRouteValues(0.0603, 0.0762, 2e6); },
+         "is out of range"},
+        {"negative bend radius", [](moFabricatedRoute_c* r) { r->setRouteValues(0.0603, -0.0762, 0.0603); },
+         "is negative"},
+        {"sketch point beyond the plant",
+         [](moFabricatedRoute_c* r) { r->getRouteSketch()->addNewPointH(mgPoint_c(2e6, 0, 0)); }, "is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startHost();
+        uiAssemblyDoc_c* top = openTop();
+        moFabricatedRoute_c* route = routeOf(top);
+        ASSERT_TRUE(route && route->getRouteSketch());
+        const std::string before = bytesOf("/plant/Route1.qmlasm");
+        c.spoil(route);
+        log().clear();
+        EXPECT_EQ(top->save(), 0);
+        EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+        const std::string text = log().text();
+        const size_t at = text.find("document not saved C:\\plant\\Route1.qmlasm: the value at /");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason, at), std::string::npos) << text;
+        EXPECT_EQ(logCount("message box 90003 style 0x30"), 1);
+        EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm"));
+        stopHost();
+    }
 }
 
 // A route sub-assembly that is no document: the plant opens, one message

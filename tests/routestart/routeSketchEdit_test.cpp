@@ -129,6 +129,29 @@ TEST_F(sketchEditTest, TheRoutingStreamKeepsTheFromToListThroughSaveAndOpen) {
     }
 }
 
+// Finishing the route changes ends the edit with a save: the route, changed
+// since its stream was last written, writes its routing stream (the from-to
+// list the document saves) before the rebuild ends the edit unsaved.
+TEST_F(sketchEditTest, FinishingAChangedRouteWritesItsRoutingStream) {
+    uiRouteFab_c* doc = startedRoute();
+    moFabricatedRoute_c* r = route();
+    moFromToEntry_s e;
+    e.refName[0] = L"FlangeA";
+    e.refName[1] = L"FlangeB";
+    r->setFromToList({e});
+    editRouteSketch();
+    sgSketch* sk = sketch();
+    sk->addLine(sk->addNewPointH(mgPoint_c(0, 0, 0)), sk->addNewPointH(mgPoint_c(0.5, 0, 0)));
+    doc->onFinishRouteChanges();
+    EXPECT_EQ(logCount("routing stream written 317"), 1);
+    EXPECT_EQ(r->isModified(), 0) << "written";
+    EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
+    const std::vector<moFromToEntry_s>* stream = r->getRoutingStreamFromTo();
+    ASSERT_TRUE(stream);
+    ASSERT_EQ(stream->size(), 1u);
+    EXPECT_EQ((*stream)[0].refName[1], e.refName[1]);
+}
+
 // The end of the edit through the document (what the rebuild calls): no
 // routing stream; the route's display state decides whether the tubes stay.
 TEST_F(sketchEditTest, DisplayStateDecidesWhetherTubesStay) {

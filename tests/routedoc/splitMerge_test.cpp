@@ -51,6 +51,18 @@ protected:
     std::string state() { return hostRouting_c::describeSketch(*sketch()); }
     int undoCount() { return top()->getUndoStack()->size(); }
     moPropertySketchMap_c* map() { return route()->getPropertySketchMap(); }
+    // A clip of one route point placed beside the line at x 1.5, with route
+    // on drop switched on.
+    moComponent_c* dropClipBesideTheLine() {
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+        auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+        comp->setModel(part);
+        comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
+        routeAssembly()->addComponent(comp);
+        uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+        return comp;
+    }
     std::unique_ptr<uiRouteFab_c> doc;
 };
 
@@ -270,13 +282,7 @@ TEST_F(splitMergeTest, RouteOnDropDrawsOnlyInTheSketchBeingEdited) {
     lineProperty(line(a, b), 1, 0.01, 0.05);
     const sgPointHandle B(sketch(), b);
     route()->setCurrentRoutingPointEnt(&B);
-    auto* part = new moModel_c(moModel_c::kindPart);
-    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
-    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
-    comp->setModel(part);
-    comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
-    routeAssembly()->addComponent(comp);
-    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    moComponent_c* comp = dropClipBesideTheLine();
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
@@ -296,13 +302,7 @@ TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
     const sgPointHandle B(sketch(), b);
     route()->setCurrentRoutingPointEnt(&B);
     editRouteSketch();
-    auto* part = new moModel_c(moModel_c::kindPart);
-    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
-    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
-    comp->setModel(part);
-    comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
-    routeAssembly()->addComponent(comp);
-    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    moComponent_c* comp = dropClipBesideTheLine();
     ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     ASSERT_NE(route()->getCurrentRoutingPoint()->getIndex(), b);
     ASSERT_TRUE(top()->getUndoStack()->pop());

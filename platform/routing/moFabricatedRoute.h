@@ -30,6 +30,7 @@ class moFabRouteFittingRef_c;
 class moFabRoutePipeRef_c;
 class moFabRouteTubeRef_c;
 class moFittingCovering_c;
+class PnIDData_c;
 class moPipeSketchMap_c;
 class moPipeSlopeMgr_c;
 class rtFixedLengthData_c;
@@ -808,4 +809,21 @@ public:
     // A harness that holds a ducting route: a segment of the route sketch
     // (not construction geometry) whose route property is a duct's.
     int iIsDuctingRoutePresentInHarness() const;
+
+    // ---- what a rebuild leaves in the route model (moFabricatedRouteGuidelines.cpp) ----
+    // The solve state of the route's sketch as the last rebuild found it.
+    void setSketchState(int s) { m_sketchState = s; }
+    int getSketchState() const { return m_sketchState; }
+    // Which runs of the route's P&ID pipe line, as the P&ID data of the
+    // document names it (the line of the route's name), the route joins;
+    // logged as "P&ID pipe completion <joined>/<runs>". No data or no line
+    // of that name: nothing is complete.
+    void updatePnIDPipeCompletionStatus(const PnIDData_c* data);
+    int getPnIDCompletedRuns() const { return m_pnidCompleted; }
+    int getPnIDRuns() const { return m_pnidRuns; }
+
+private:
+    int m_sketchState = 0;
+    int m_pnidCompleted = 0;
+    int m_pnidRuns = 0;
 };

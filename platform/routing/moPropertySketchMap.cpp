@@ -53,6 +53,7 @@ void moPropertySketchMap_c::setProperty(int type, int index, moBaseRouteProperty
     delete slot;
     slot = prop;
     if (!prop) m_props.erase({type, index});
+    ++m_propChanges;
 }
 
 void moPropertySketchMap_c::setDefaultProperty(moBaseRouteProperty_c* p) {

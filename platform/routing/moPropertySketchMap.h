@@ -225,4 +225,13 @@ private:
     std::shared_ptr<rtmoRibbonCableMgrBase_c> m_ribbonMgr;
     std::shared_ptr<const moRouteSegmentGraph_c> m_heldGraph;
     int m_graphHolds = 0;
+
+public:
+    // Route properties given to entities since the marks were last cleared
+    // (an edit of the route's properties); the finished edit clears them.
+    int propChangeUpdatePending() const { return m_propChanges; }
+    void iClearPropChangeUpdate() { m_propChanges = 0; }
+
+private:
+    int m_propChanges = 0;
 };

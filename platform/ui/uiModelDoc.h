@@ -486,6 +486,12 @@ private:
     int m_guidelineData = 0;
     std::shared_ptr<PnIDData_c> m_ownedPnid;
     int m_electricalUpdates = 0;
+
+public:
+    // Shows the named configuration of the document's model (makes it the
+    // active one); logged as "configuration shown NAME". 0 when the model
+    // has no configuration of that name. The ints are the host's.
+    int iShowConfiguration(const CString& name, int, int, int, int, int);
 };
 
 // Document-kind tests of the host.

@@ -196,6 +196,14 @@ public:
     // The tube that takes over the role of a penetrating tube, or null.
     moFabRouteTubeRef_c* swapPenetratorWithTube(moPipeSketchMap_c* map, moFabRouteTubeRef_c* tube,
                                                 moFabRouteTubeRef_c* other, int* second);
+    // A penetrating pipe whose line was split away from its penetration
+    // hands its role to the pipe on the piece that holds the penetration
+    // point: *plain takes the penetrating pipe's place as a plain pipe and
+    // *penetrating the other pipe's place as the penetrating one (both old
+    // references are freed). 0, and nothing changed, when either is not
+    // the route's or the other pipe's line does not hold the point.
+    int swapPenetratorWithPipe(moPipeSketchMap_c* map, moFabRoutePipeRef_c* penetrator, moFabRoutePipeRef_c* other,
+                               moFabRoutePipeRef_c** plain, moFabRoutePipeRef_c** penetrating);
     // Marks the route for the host's update (the flags are the host's).
     void markNode(int, int, int) { ++m_nodeMarks; }
     int nodeMarks() const { return m_nodeMarks; }

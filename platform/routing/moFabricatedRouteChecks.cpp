@@ -113,8 +113,7 @@ int moFabricatedRoute_c::swapPenetratorWithPipe(moPipeSketchMap_c*, moFabRoutePi
         (!line->getStartPointHandle().isSame(at) && !line->getEndPointHandle().isSame(at)))
         return 0;
     auto* newPlain = new moFabRoutePipeRef_c(this, penetrator->getComponent(), penetrator->getLineHandle());
-    newPlain->setPartData(penetrator->getLibraryFileName(), penetrator->getPipeIdentifier(),
-                          penetrator->getPathName());
+    newPlain->setPartData(penetrator->getLibraryFileName(), penetrator->getPipeIdentifier(), penetrator->getPathName());
     auto* newPenetrating = new rtmoFabRoutePenetratingPipe_c(other, at);
     replacePipeRef(penetrator, newPlain);
     replacePipeRef(other, newPenetrating);

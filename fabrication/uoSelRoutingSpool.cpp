@@ -1,4 +1,5 @@
 #include "fabrication/uoSelRoutingSpool.h"
+#include "afx/suArchive.h"
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
@@ -17,7 +18,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(uoSelRoutingSpool_c, uoSelectedObj_c)
+IMPLEMENT_SERIAL(uoSelRoutingSpool_c, uoSelectedObj_c, VERSIONABLE_SCHEMA | 1)
 
 void uoSelRoutingSpool_c::registerSelType() {
     uoSelTypeRegistry_c::registerSelObj(kSelType, kVisibleStr, [](uiModelDoc_c* doc, CObject* o) -> uoSelectedObj_c* {
@@ -32,6 +33,26 @@ void uoSelRoutingSpool_c::unregisterSelType() {
 
 uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder)
     : uoSelectedObj_c(kSelType, folder), m_doc(doc) {}
+
+uoSelRoutingSpool_c::uoSelRoutingSpool_c() : uoSelectedObj_c(kSelType), m_doc(nullptr) {}
+
+uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c*) : uoSelRoutingSpool_c() {}
+
+uoSelRoutingSpool_c::uoSelRoutingSpool_c(const uoSelRoutingSpool_c&) : uoSelRoutingSpool_c() {}
+
+uoSelRoutingSpool_c& uoSelRoutingSpool_c::operator=(const uoSelRoutingSpool_c&) {
+    return *this;
+}
+
+su_CArchive& operator>>(su_CArchive& ar, uoSelRoutingSpool_c*& obj) {
+    obj = static_cast<uoSelRoutingSpool_c*>(ar.ReadObject(RUNTIME_CLASS(uoSelRoutingSpool_c)));
+    return ar;
+}
+
+su_CArchive& operator<<(su_CArchive& ar, const uoSelRoutingSpool_c* obj) {
+    ar.WriteObject(obj);
+    return ar;
+}
 
 moRoutingSpoolFolder_c* uoSelRoutingSpool_c::getFeature() const {
     CObject* o = getObject();

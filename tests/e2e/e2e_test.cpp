@@ -2003,6 +2003,21 @@ open C:\examples\flange-auto-route\plant\flange pair.qmlasm
 const std::string kFlangePairStarted =
     kFlangePairOpen + "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n";
 
+const std::string kClampPlantRouted = R"(start
+open C:\examples\clip-sizes\plant\clamp plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness2
+drop-component Clamp-1 0.1 -0.1 0 1 0 0 C:\library\electrical\clips\cushioned loop clamp DIN 3016.qmlprt
+)";
+const std::string kInsulatedLineStarted = R"(pref bool 752 on
+start
+open C:\examples\insulated-line-pcf\plant\insulated line.qmlasm
+start-route FlangeA 0.1 0.0889 C:\library\routeAssembly.asmdot
+sketch-line 0 1 0.7458 0 1 3.5
+)";
+
 std::vector<undoCase_s> undoCases() {
     const std::string valveDropped = kFlangePairAutoRouted + "drop V1 0 0 0.36265 " + kValve + "\n";
     return {
@@ -2031,6 +2046,10 @@ std::vector<undoCase_s> undoCases() {
          "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true,
          // The split command stays on after its splice: a line is the new step.
          "sketch-line 0 0.3 0 0 0.4 0\n"},
+        {"sketchSpline", kHarnessRouted, "sketch-spline 0 -0.3 0 0.275 -0.3 0 0.55 -0.3 0\n", "Harness1", true},
+        {"clipLine", kClampPlantRouted, "clip-line Clamp-1 Axis1\n", "Harness2", true},
+        {"sketchAxis", kInsulatedLineStarted, "sketch-axis Hanger Rod Axis\n", "Route1", true},
+        {"rename", kFlangePairAutoRouted, "rename-component FlangeB FlangeZ\n", "Route1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
          "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
         {"slope",

@@ -11,6 +11,8 @@
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
@@ -18,6 +20,8 @@
 #include "ui/uiUndoObject.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+
+#include <functional>
 
 namespace {
 mo3DProfileFeature_c* featureOf(sgSketch* sk) {
@@ -150,6 +154,40 @@ TEST_F(sketchEditTest, FinishingAChangedRouteWritesItsRoutingStream) {
     ASSERT_TRUE(stream);
     ASSERT_EQ(stream->size(), 1u);
     EXPECT_EQ((*stream)[0].refName[1], e.refName[1]);
+}
+
+// An edit that changes only the route's properties (its size, a segment's
+// size) changes what its document records: the end with save writes the
+// routing stream. An edit that changes nothing writes none.
+TEST_F(sketchEditTest, AnEditOfTheRoutesPropertiesAloneWritesItsRoutingStream) {
+    uiRouteFab_c* doc = startedRoute();
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    ASSERT_TRUE(map && map->getDefaultProperty());
+    sgSketch* sk = sketch();
+    const int line = sk->addLine(sk->addNewPointH(mgPoint_c(0, 0, 0)), sk->addNewPointH(mgPoint_c(0.5, 0, 0)));
+    auto* own = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    map->setProperty(sgLineHandle(sk, line), own);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int written;
+    } edits[] = {
+        {"nothing", [] {}, 0},
+        {"a segment's size", [own] { own->setValue(moBaseRouteProperty_c::valDiameter, 0.1143); }, 1},
+        {"the default size", [map] { map->getDefaultProperty()->setValue(moBaseRouteProperty_c::valDiameter, 0.0889); },
+         1},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        editRouteSketch();
+        route()->setModified(0);
+        e.change();
+        const int before = logCount("routing stream written 317");
+        ASSERT_EQ(doc->getSketchEditHelper()->endEdit(1, 1), 1);
+        EXPECT_EQ(logCount("routing stream written 317") - before, e.written);
+        doc->CleanupRouteFabSketchHelper();
+        top()->setSketchInProgress(nullptr);
+    }
 }
 
 // The end of the edit through the document (what the rebuild calls): no

@@ -81,8 +81,11 @@ TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
     rebuild();
     top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
     sgPointHandle at(sketch(), p);
+    const int cuts = logCount("fitting covering cut by");
     ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
     rebuild();
+    // The penetrating pipe cuts the coverings of the fittings it enters.
+    EXPECT_EQ(logCount("fitting covering cut by") - cuts, 1);
     sgLineHandle upper(sketch(), branch);
     ASSERT_TRUE(route()->getPipe(&upper)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
 

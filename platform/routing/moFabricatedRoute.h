@@ -830,8 +830,28 @@ public:
     int getPnIDCompletedRuns() const { return m_pnidCompleted; }
     int getPnIDRuns() const { return m_pnidRuns; }
 
+    // ---- lists a route-sketch edit starts afresh ----
+    // Configuration names of penetration pipes replaced while the route
+    // sketch was last edited.
+    void clearReplacedPenPipeConfigNameList() { m_replacedPenPipeConfigs.clear(); }
+    void addReplacedPenPipeConfigName(const CString& name) { m_replacedPenPipeConfigs.push_back(name); }
+    const std::vector<CString>& getReplacedPenPipeConfigNameList() const { return m_replacedPenPipeConfigs; }
+    // Which wires of the wire list run through each route segment (by
+    // segment id, in the list's order), made again from the wires' paths;
+    // answers the number of segments listed. Logged as
+    // "wire segment list <n>".
+    int generateWireSegmentList();
+    const std::map<unsigned, std::vector<CString>>& getWireSegmentList() const { return m_wireSegments; }
+    // A stub moved by a fitting: every in-line fitting that drives the
+    // sketch drives each live stub line it holds again. Answers the number
+    // of stubs that became driving; logged as "fitting driving state
+    // updated <n>".
+    int updateFittingDrivingState();
+
 private:
     int m_sketchState = 0;
     int m_pnidCompleted = 0;
     int m_pnidRuns = 0;
+    std::vector<CString> m_replacedPenPipeConfigs;
+    std::map<unsigned, std::vector<CString>> m_wireSegments;
 };

@@ -144,3 +144,19 @@ TEST_F(pipeStepTest, APipeIsUpdatedInTheConfigurationItNames) {
         EXPECT_EQ(toUtf8(configs->getActiveName().str()), c.active);
     }
 }
+
+// A pipe whose part cannot be opened keeps its line as it is: it is neither
+// updated nor deleted, and no second pipe is made on the line.
+TEST_F(pipeStepTest, APipeWhosePartCannotBeOpenedIsKeptAsItIs) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    moFabRoutePipeRef_c* pipe = route()->getPipes().front();
+    const double length = pipe->getLength();
+    pipe->getComponent()->setModel(nullptr);
+    sgLineHandle(sketch(), 0).getEndPointHandle().set(mgPoint_c(1.5, 0, 0));
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    EXPECT_EQ(route()->getPipes().front(), pipe);
+    EXPECT_EQ(pipe->getLength(), length);
+}

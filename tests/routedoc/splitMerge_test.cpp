@@ -121,6 +121,29 @@ TEST_F(splitMergeTest, FilletOfTwoLinesAddsAnArcOfTheBendRadius) {
     EXPECT_EQ(undoCount(), 1);
 }
 
+// A route split at a corner and given a bend there: the corner goes, and
+// its junction with it (one naming no point made the saved route
+// unreadable); undoing the bend brings both back.
+TEST_F(splitMergeTest, ABendAtASplitCornerTakesTheCornersJunction) {
+    int a = point(1, 0, 0), c = point(0, 0, 0), b = point(0, 1, 0);
+    line(a, c);
+    line(c, b);
+    select(c);
+    doc->OnSplitRoute();
+    sgPointHandle C(sketch(), c);
+    ASSERT_EQ(doc->isJunctionPoint(&C), 1);
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    select(c);
+    doc->OnFilletJunctions();
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeArc), 1);
+    EXPECT_FALSE(C.isValid());
+    EXPECT_EQ(map()->junctionCount(), 0);
+
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    ASSERT_TRUE(C.isValid());
+    EXPECT_EQ(doc->isJunctionPoint(&C), 1);
+}
+
 TEST_F(splitMergeTest, MergeBackOnlyAwayFromJunctionsAndCollinearOnlyWhenParallel) {
     struct case_s {
         mgPoint_c far;

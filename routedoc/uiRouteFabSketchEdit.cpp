@@ -87,6 +87,8 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         helper.updateFittingsWhichNeedUIUpdate(0, 1);
     }
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->clearJunctionsIfNoFittingsInRoute();
+    route->clearReplacedPenPipeConfigNameList();
+    if (routeType == moRouteElectrical) route->generateWireSegmentList();
     route->setSketchEditFlag(1);
 
     if (m_sketchHelper) {

@@ -1855,11 +1855,15 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         const char* example;
         const char* script;
         std::vector<std::string> absent;
+        std::vector<std::string> present = {};
     } cases[] = {
         {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
         {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},
+        // The bend added at the split corner is kept, and the corner's
+        // junction did not outlive its point.
+        {"splices", "add-bends", {"message box 90002", "names no sketch point"}, {"4 lines, 1 arcs"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;
@@ -1875,6 +1879,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         const size_t half = seen.size() / 2;
         for (size_t i = 0; i < half; ++i) EXPECT_EQ(seen[half + i], seen[i]);
         for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
+        for (const std::string& p : c.present) EXPECT_NE(seen.back().find(p), std::string::npos) << p;
         EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
     }
 }

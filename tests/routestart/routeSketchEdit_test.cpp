@@ -3,13 +3,16 @@
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "gfx/moSolidSegmentInfo.h"
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moConnectionPoint.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routestart/routeStartFixture.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
@@ -90,6 +93,34 @@ TEST_F(sketchEditTest, TemporaryGraphicsWhileEditedAndTheEndWritesBack) {
     EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
     EXPECT_EQ(moSolidSegmentInfo_c::liveCount(), 0);
     EXPECT_TRUE(logged("segment graphics removed"));
+}
+
+// A lightweight fitting is resolved at the start of the edit only when its
+// connection points cannot be read; a suppressed fitting is left alone.
+TEST_F(sketchEditTest, LightweightFittingWithoutReadableConnectionPointsIsResolved) {
+    struct row_s {
+        bool pointsSuppressed, fittingSuppressed, resolved;
+    };
+    const row_s rows[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const row_s& r : rows) {
+        SCOPED_TRACE(std::to_string(r.pointsSuppressed) + std::to_string(r.fittingSuppressed));
+        startedRoute();
+        moComponent_c* flange = comp(L"FlangeA");
+        flange->setLightWeight(1);
+        for (moConnectionPoint_c* cp : flange->getModel(0)->getConnectionPoints())
+            cp->setSuppressed(r.pointsSuppressed);
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(route()->getSkConArray().GetAt(0));
+        ASSERT_EQ(fitting->getComponent(), flange);
+        fitting->setSuppressed(r.fittingSuppressed);
+        hostLog_c::get().clear();
+
+        editRouteSketch();
+        EXPECT_EQ(flange->isLightWeightComponent(1), r.resolved ? 0 : 1);
+        EXPECT_EQ(logged("component resolved FlangeA"), r.resolved);
+        for (moConnectionPoint_c* cp : flange->getModel(0)->getConnectionPoints()) cp->setSuppressed(false);
+        TearDown();
+        SetUp();
+    }
 }
 
 // The routing stream an edit's end writes is the route's from-to list, kept

@@ -376,11 +376,41 @@ void pipeSlopeHelper_c::applyRotation() {
 
 int pipeSlopeHelper_c::dryRun() {
     if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return 0;
-    const int status = moveablePoint.getConstraintStatus();
-    if (status == 2 || status == 3 || status == 4 || status == 6) return 0;
+    if (isSolverStuck(moveablePoint.getConstraintStatus())) return 0;
     skUndoObject trial(document, sketchOf(route), CString(), 0, nullptr, 1);
     if (!splitEnds()) {
         restoreRoles(1);
+        rebuildSketch();
+        trial.undo();
+        return 0;
+    }
+    // The run as the slope will hold it: lengths held, the entry made, the
+    // relations and olets moved. A moveable end the solver can no longer
+    // move then is no slope.
+    holdSlopedLineLengths();
+    createSlopeEntry();
+    updateRelations(1);
+    moveOletFittings(1);
+    holdStubLengths();
+    if (pivotPoint.getConstraintStatus() == 1) {
+        holdEntity(pivotPoint);
+        rebuildSketch();
+    }
+    // What the trial put on the route beside the sketch goes with it.
+    auto takeBack = [this]() {
+        restoreLineRelations();
+        moveOletFittings(0);
+        removeSlopeEntry();
+        slopeEntry = nullptr;
+    };
+    if (isSolverStuck(moveablePoint.getConstraintStatus())) {
+        deleteWorkingLengthDimensions();
+        deleteLengthDimensionsOfSlopedLines();
+        releaseEntity(pivotPoint);
+        takeBack();
+        mergeSplitLines();
+        restoreRoles(0);
+        rebuildSketch();
         trial.undo();
         return 0;
     }
@@ -392,12 +422,15 @@ int pipeSlopeHelper_c::dryRun() {
     else if (std::fabs(std::fabs(n.z()) - 1) < 1e-6) axis = 2;
     computeRotation();
     applyRotation();
+    rebuildSketch();
     const mgPoint_c after = moveableSplitPoint.getPoint();
     const double d[3] = {after.x() - before.x(), after.y() - before.y(), after.z() - before.z()};
     const int moved = axis >= 0 ? std::fabs(d[axis]) > 1e-6
                                 : std::fabs(d[0]) > 1e-6 || std::fabs(d[1]) > 1e-6 || std::fabs(d[2]) > 1e-6;
-    rotation = mgXform_c();
+    rotation = rotation.inverse();
+    takeBack();
     restoreRoles(1);
+    rebuildSketch();
     trial.undo();
     return moved;
 }

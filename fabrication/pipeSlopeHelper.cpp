@@ -18,6 +18,7 @@
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiCommandManager.h"
@@ -858,6 +859,30 @@ void pipeSlopeHelper_c::oletBranchesOn(const std::vector<sgEntHandle>& lines, st
         p.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &stubs);
         for (int i = 0; i < stubs.count(); ++i)
             if (stubs[i].getId() != on->getId()) out->push_back(stubs[i]);
+    }
+    // A lone point held on the run by a coincident relation (the point an
+    // olet was dropped at) turns with the line it lies on, and is held on
+    // that line: a split leaves its relation on the piece it was not on.
+    sgSketch* sk = sketchOf(route);
+    if (!sk) return;
+    for (int r = 0; r < sk->relationCount(); ++r) {
+        const sgRelation_s* rel = sk->getRelation(r);
+        if (!rel || rel->deleted || rel->kind != sgConstraintCoincident || rel->entCount != 2) continue;
+        const int k = rel->ents[0].isPoint() ? 0 : 1;
+        const sgEntHandle pt = rel->ents[k], held = rel->ents[1 - k];
+        if (!pt.isPoint() || !pt.isValid() || held.getType() != sgEntHandle::typeLine) continue;
+        suDynamicArray<sgEntHandle> users;
+        sgPointHandle(pt).getEntitiesUsingPoint(-1, 1, nullptr, &users);
+        if (users.count() != 0) continue;
+        const mgPoint_c at = sgPointHandle(pt).getPoint();
+        for (const sgEntHandle& l : lines) {
+            if (l.getType() != sgEntHandle::typeLine || !sgSegmentHandle(l).isPointOnEnt(at, 1e-9)) continue;
+            if (held.getId() != l.getId()) sk->substituteGeom(r, held, l);
+            if (std::none_of(out->begin(), out->end(),
+                             [&](const sgEntHandle& o) { return o.isPoint() && o.getIndex() == pt.getIndex(); }))
+                out->push_back(pt);
+            break;
+        }
     }
 }
 

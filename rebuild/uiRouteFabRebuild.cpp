@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -229,6 +230,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 1);
     if (uiBaseDoc_c* holder = getParentDoc(); holder && holder->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)))
         top->postProcessFeatureEdit(static_cast<uiModelDoc_c*>(holder), 0, 0, 0, 0, 0);
+    if (topModel) topModel->markNode(0, 1, 0);
     // Notifications raised while the parts changed: a full rebuild
     // processes them, the others only mark them handled.
     uiNotifyObject_c* notes = top->getNotificationObject();
@@ -246,12 +248,22 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     if (uiSelectionMan_c* sel = top->getSelectionMan()) sel->clear(1, 1, 1, 0, 0, 1);
     if (!view->getPanZoomXform().equals(savedView, -1.0)) view->setPanZoomXform(savedView);
     if (route->needsRegeneration(1)) route->regenerate();
+    // The route keeps the solve state its sketch was left in.
+    if (mo3DProfileFeature_c* profile = mo3DProfileFeature_c::cast(route->getRouteSketch())) {
+        profile->markNode(0, 1, 0);
+        route->setSketchState(profile->getConstrainedStatus());
+    }
     // The what's-wrong list open on the top document follows a rebuild that
     // left the route without an update error.
     if (uiWhatsWrongBaseDlg_c::findOn(top) && !route->hasUpdateError()) uoUpdateEng_c(2, 0).doAfterRegen(top);
     ignoreStdCableFittingsInBOM(route);
     deleteFixedLengthManipulators(-1);
-    // The electrical lists follow a full rebuild only.
+    // The P&ID's completion and the electrical lists follow a full rebuild
+    // only.
+    if (m_updateMode == 0 && !route->isElectricalRoute()) {
+        route->updatePnIDPipeCompletionStatus(top->getPnIDData());
+        if (app && app->isPnIDTabShown() && top->m_editDocument) app->refreshPnIDTab(top->m_editDocument->getModel());
+    }
     if (m_updateMode == 0 && route->isElectricalRoute()) {
         if (uiBaseDoc_c* parent = getParentDoc(); parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             static_cast<uiAssemblyDoc_c*>(parent)->ElectricalDataUpdateNotify(2);

@@ -257,6 +257,13 @@ void CAmApp::createPnIDTab() {
     hostLogLine("P&ID tab created");
 }
 
+void CAmApp::refreshPnIDTab(const void* modelHandle) {
+    if (!m_pnidTab) return;
+    ++m_pnidRefreshes;
+    m_pnidModel = modelHandle;
+    hostLogLine("P&ID tab refreshed");
+}
+
 void CAmApp::destroyPnIDTab() {
     m_pnidTab = 0;
     hostLogLine("P&ID tab destroyed");

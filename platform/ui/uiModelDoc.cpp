@@ -503,3 +503,12 @@ int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
 void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned, int, int, int, int) {
     if (editDoc) editDoc->doPostProcessEdit(1, 1, 0);
 }
+
+int uiModelDoc_c::iShowConfiguration(const CString& name, int, int, int, int, int) {
+    moModel_c* model = getModel();
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (!configs || configs->getConfigFromList(name) < 0) return 0;
+    if (configs->getActiveName().CompareNoCase(name.GetString()) != 0) configs->setCurConfig(name);
+    hostLogLine("configuration shown " + toUtf8(name.str()));
+    return 1;
+}

@@ -27,15 +27,14 @@ protected:
         base = point(3.0, 0.06, 0);
         line(base, point(3.0, 0.5, 0));
         const sgLineHandle on = L(lines[1]);
-        route()->addFitting(new moFabRouteInLineOLetFittingRef_c(route(), component(L"OLET"), P(base), &on, nullptr,
-                                                                 nullptr, kView));
+        route()->addFitting(
+            new moFabRouteInLineOLetFittingRef_c(route(), component(L"OLET"), P(base), &on, nullptr, nullptr, kView));
         oletAt(pts[1], L"OLET2");
         // An olet that is a component of the assembly above is kept by its
         // reference there; the route file alone still opens. Its part is an
         // olet whose route point (on the header) sits on the second line.
-        writeFile(L"C:\\plant\\OLET3.qmlprt",
-                  R"({"type":"part","customProperties":{"RouteComponentType":"Olet"},)"
-                  R"("routePoints":[{"name":"RoutePoint1","position":[0,0,0]}]})");
+        writeFile(L"C:\\plant\\OLET3.qmlprt", R"({"type":"part","customProperties":{"RouteComponentType":"Olet"},)"
+                                              R"("routePoints":[{"name":"RoutePoint1","position":[0,0,0]}]})");
         auto* above = new moComponent_c(L"OLET3", L"C:\\plant\\OLET3.qmlprt");
         mgXform_c onRun;
         onRun.setTranslation(P(pts[2]).getPoint().asVector());

@@ -12,11 +12,13 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
+#include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelTypeRegistry.h"
 
 #include <algorithm>
+#include <bitset>
 
 IMPLEMENT_SERIAL(uoSelRoutingSpool_c, uoSelectedObj_c, VERSIONABLE_SCHEMA | 1)
 
@@ -155,7 +157,8 @@ int uoSelRoutingSpool_c::dissolveSpoolFolder() {
     hostLogLine("folder dissolved " + toUtf8(name.str()));
     m_doc->SetModifiedFlag(1);
     if (mgr && mgr->count()) mgr->setNeedsRebuildAll(model, 1, 1, 0);
-    hostLogLine("edit in context broadcast");
+    // The documents that edit the route in context hear of its folders.
+    ui_EditInContextBroadcast(m_doc->getEditTargetModel(), std::bitset<128>().set(kEditInContextFolders));
     // Each configuration's display of the folder goes with it.
     std::vector<CString> configurations;
     if (mgr && mgr->count()) mgr->getConfigurationsList(3, 1, &configurations);

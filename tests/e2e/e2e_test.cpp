@@ -1235,6 +1235,28 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
     const olet_s onSlope = oletOf("olet"), level = oletOf("olet removed");
     EXPECT_NEAR(onSlope.centre[2], 1000.0 - 0.01 * (3000.0 - 571.0), 0.05) << "down the slope with its run";
     EXPECT_NEAR(level.centre[2], 1000.0, 1e-3);
+
+    // The branch is of the olet's size, not of the run's: the olet's points
+    // and the branch pipe from its branch point carry NPS 1's bore, and the
+    // pipe is an NPS 1 pipe.
+    for (const char* folder : {"olet", "olet removed"}) {
+        SCOPED_TRACE(folder);
+        const olet_s o = oletOf(folder);
+        EXPECT_NEAR(o.centre[3], 33.4, 1e-6);
+        EXPECT_NEAR(o.branch[3], 33.4, 1e-6);
+        const auto ls = linesOf(readAll(out / "drain" / "examples" / "drain-slope" / "plant" / folder / "Route1.pcf"));
+        int branchPipes = 0;
+        for (size_t i = 0; i + 3 < ls.size(); ++i) {
+            double a[4];
+            if (ls[i].rfind("PIPE\r", 0) != 0 || !endPoint(ls[i + 1], a) ||
+                std::hypot(a[0] - o.branch[0], a[1] - o.branch[1], a[2] - o.branch[2]) > 1e-3)
+                continue;
+            ++branchPipes;
+            EXPECT_NEAR(a[3], 33.4, 1e-6);
+            EXPECT_EQ(ls[i + 3], "    ITEM-CODE PIPE-S40-1\r");
+        }
+        EXPECT_EQ(branchPipes, 1);
+    }
 }
 
 // A route with a junction and four branches dropped with change route sketch

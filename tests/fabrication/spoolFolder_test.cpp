@@ -4,10 +4,12 @@
 #include "fabrication/spoolFixture.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "model/moConfigurationMgr.h"
+#include "ui/uiEditInContext.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 
+#include <bitset>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -128,8 +130,17 @@ TEST_F(spoolDissolve, DissolveTakesTheFolderOffEveryConfigurationsDisplay) {
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
+    // The dissolve and its undo tell the documents that edit the model in
+    // context that its folders changed; the redo does not.
+    const std::bitset<128> folders = std::bitset<128>().set(kEditInContextFolders);
     dissolve(folder);
+    ASSERT_EQ(ui_EditInContextNotices().size(), 1u);
+    EXPECT_EQ(ui_EditInContextNotices().back().model, top()->getEditTargetModel());
+    EXPECT_EQ(ui_EditInContextNotices().back().flags, folders);
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    ASSERT_EQ(ui_EditInContextNotices().size(), 2u);
+    EXPECT_EQ(ui_EditInContextNotices().back().model, topModel());
+    EXPECT_EQ(ui_EditInContextNotices().back().flags, folders);
     EXPECT_TRUE(logged("redo pushed Dissolve P-101-1"));
     moRoutingSpoolFolder_c* back = spoolFolder(L"P-101-1");
     ASSERT_NE(back, nullptr);
@@ -145,6 +156,7 @@ TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
     EXPECT_EQ(spoolFolder(L"P-101-1"), nullptr);
     EXPECT_EQ(plainFolder(L"Components")->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
     EXPECT_TRUE(flange->getSpoolReference().IsEmpty());
+    EXPECT_EQ(ui_EditInContextNotices().size(), 2u);
     // And it can be undone once more.
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
     ASSERT_NE(spoolFolder(L"P-101-1"), nullptr);

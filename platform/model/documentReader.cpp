@@ -4,6 +4,7 @@
 #include "log/hostLog.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
+#include "model/documentLimits.h"
 #include "model/documentMates.h"
 #include "model/documentSketch.h"
 #include "model/mo3DProfileFeature.h"
@@ -54,14 +55,14 @@ using nlohmann::json;
 
 namespace {
 constexpr size_t kMaxFileBytes = 64u << 20;
-constexpr size_t kMaxComponents = 5000;
+constexpr size_t kMaxComponents = kMaxDocumentComponents;
 // Components read in one open, nested documents included: a few files that
 // each hold many components of the next would otherwise multiply the reads.
 constexpr size_t kMaxComponentsInTree = 20000;
 size_t g_componentsInTree = 0;
 const char kTooMany[] = "too many components";
 const char kCycle[] = "refers to an assembly that contains it";
-constexpr size_t kMaxName = 260;
+constexpr size_t kMaxName = kMaxDocumentName;
 constexpr int kMaxDepth = 16;
 
 bool fail(std::string* why, const std::string& w) {
@@ -115,9 +116,9 @@ bool readRoutingStream(const json& o, moFabricatedRoute_c* route, std::string* w
 }
 
 // ---- points, properties, configurations and placements -------------------------
-constexpr size_t kMaxPoints = 1000;
-constexpr size_t kMaxProperties = 1000;
-constexpr size_t kMaxValue = 4096;
+constexpr size_t kMaxPoints = kMaxDocumentItems;
+constexpr size_t kMaxProperties = kMaxDocumentItems;
+constexpr size_t kMaxValue = kMaxDocumentValue;
 constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 
 std::string inQuotes(const std::string& s) {

@@ -2,6 +2,7 @@
 #include "afx/suObArray.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
+#include "model/documentLimits.h"
 #include "model/documentMates.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
@@ -392,6 +393,53 @@ std::string firstUnreadableNumber(const ordered_json& j, const std::string& at) 
     }
     return std::string();
 }
+// Why the reader would refuse a name, text or list of the document, with
+// its place; empty when it takes them all.
+std::string firstUnreadableText(const ordered_json& j) {
+    auto badName = [](const ordered_json& o, const char* key, bool mayBeEmpty) {
+        if (!o.is_object() || !o.contains(key) || !o[key].is_string()) return false;
+        const size_t n = o[key].get_ref<const std::string&>().size();
+        return (n == 0 && !mayBeEmpty) || n > kMaxDocumentName;
+    };
+    if (badName(j, "title", true)) return "the text at /title is too long";
+    for (const char* list : {"connectionPoints", "routePoints", "referenceAxes", "sketches", "configurations",
+                             "profileFeatures", "components"}) {
+        if (!j.contains(list) || !j[list].is_array()) continue;
+        const ordered_json& items = j[list];
+        const std::string at = std::string("/") + list;
+        const bool components = std::string(list) == "components";
+        if (items.size() > (components ? kMaxDocumentComponents : kMaxDocumentItems))
+            return "the list at " + at + " has too many items";
+        for (size_t i = 0; i < items.size(); ++i) {
+            const std::string item = at + "/" + std::to_string(i);
+            if (badName(items[i], "name", false)) return "the text at " + item + "/name is empty or too long";
+            if (components && badName(items[i], "file", false))
+                return "the text at " + item + "/file is empty or too long";
+            if (components && badName(items[i], "configuration", true))
+                return "the text at " + item + "/configuration is too long";
+        }
+    }
+    auto badProperties = [](const ordered_json& o, const std::string& at) -> std::string {
+        if (!o.is_object() || !o.contains("customProperties") || !o["customProperties"].is_object()) return {};
+        const ordered_json& props = o["customProperties"];
+        if (props.size() > kMaxDocumentItems) return "the list at " + at + "/customProperties has too many items";
+        for (const auto& item : props.items()) {
+            const std::string place = at + "/customProperties/" + item.key();
+            if (item.key().empty() || item.key().size() > kMaxDocumentName)
+                return "the name at " + place + " is empty or too long";
+            if (item.value().is_string() && item.value().get_ref<const std::string&>().size() > kMaxDocumentValue)
+                return "the text at " + place + " is too long";
+        }
+        return {};
+    };
+    if (std::string bad = badProperties(j, std::string()); !bad.empty()) return bad;
+    if (j.contains("configurations") && j["configurations"].is_array())
+        for (size_t i = 0; i < j["configurations"].size(); ++i)
+            if (std::string bad = badProperties(j["configurations"][i], "/configurations/" + std::to_string(i));
+                !bad.empty())
+                return bad;
+    return std::string();
+}
 }  // namespace
 
 std::string documentBytes(const docData_s& doc, const std::wstring& path) {
@@ -407,7 +455,9 @@ bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::strin
     const ordered_json j = documentJson(doc, abs);
     // A document that would not open again is not written: the file keeps
     // what it held.
-    if (std::string bad = firstUnreadableNumber(j, std::string()); !bad.empty()) {
+    std::string bad = firstUnreadableNumber(j, std::string());
+    if (bad.empty()) bad = firstUnreadableText(j);
+    if (!bad.empty()) {
         if (why) *why = bad;
         return false;
     }

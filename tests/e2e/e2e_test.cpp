@@ -252,6 +252,21 @@ std::map<std::string, std::string> treeOf(const fs::path& dir) {
 }
 }  // namespace
 
+// A copy of a plant that refers to a document never written and not open
+// would not open whole: save PATH refuses, names it and writes no copy.
+TEST_F(e2eTest, ACopyThatWouldLoseAComponentIsRefused) {
+    write("plant/top.qmlasm", R"({"type":"assembly","components":[{"name":"Pump","file":"pump.qmlprt"}]})");
+    fs::path script = write("copy.script", "open C:\\plant\\top.qmlasm\nsave C:\\plant\\copy.qmlasm\nquit\n");
+    fs::path out = m_tmp / "out";
+    runResult_s r = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("document not saved: it refers to documents never written and not open: "
+                         "C:\\plant\\pump.qmlprt"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(out / "copy" / "plant" / "copy.qmlasm"));
+}
+
 // With --out the root is only read: what a run saves lands in the run's
 // folder under --out, laid out as under the root, and a second run gives
 // the same files. A folder routehost did not make is not emptied.
@@ -1990,6 +2005,41 @@ redo
     EXPECT_EQ(sketches[3], sketches[0]) << "the route start stays";
     EXPECT_EQ(sketches[4], sketches[2]) << "the line and its weld gap are made again";
     EXPECT_FALSE(hasLine(p.r.out, "route removed Route1"));
+}
+
+// A long chain: twenty route lines, fourteen undos, fourteen redos. Each
+// undo gives what was there before its step, each redo what was there after
+// it; the chain ends where it was, with nothing left to redo.
+TEST_F(plantRunTest, TwentyStepsUndoneFourteenAndRedoneFourteen) {
+    std::string script = R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+)";
+    const std::string look = "records Route1\nsketch Route1\n";
+    script += look;
+    std::string lineEnd = "0.7712";
+    for (int i = 1; i <= 20; ++i) {
+        const std::string to = std::to_string(i + 1);
+        script += "sketch-line 0 1 " + lineEnd + " 0 1 " + to + "\n" + look;
+        lineEnd = to;
+    }
+    for (int i = 0; i < 14; ++i) script += "undo\n" + look;
+    for (int i = 0; i < 14; ++i) script += "redo\n" + look;
+    script += "redo\n";
+    plantRun_s p = runPlant("chain", script);
+    EXPECT_EQ(p.r.exitCode, 1);
+    EXPECT_NE(p.r.err.find(": nothing to redo"), std::string::npos) << p.r.err << lastLines(p.r.out, 30);
+    std::vector<std::string> states;
+    std::string records;
+    for (const std::string& l : linesOf(p.r.out)) {
+        if (l.rfind("records Route1:", 0) == 0) records = l;
+        else if (l.rfind("route sketch Route1:", 0) == 0) states.push_back(records + " | " + l);
+    }
+    ASSERT_EQ(states.size(), 1u + 20 + 14 + 14) << lastLines(p.r.out, 40);
+    for (size_t i = 1; i <= 20; ++i) EXPECT_NE(states[i], states[i - 1]) << "step " << i << " changed nothing";
+    for (size_t j = 1; j <= 14; ++j) EXPECT_EQ(states[20 + j], states[20 - j]) << "undo " << j;
+    for (size_t j = 1; j <= 14; ++j) EXPECT_EQ(states[34 + j], states[6 + j]) << "redo " << j;
 }
 
 namespace {

@@ -145,15 +145,26 @@ TEST_F(routeRoundTrip, ANonFiniteValueIsNotSaved) {
 TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
     const struct {
         const char* name;
-        std::function<void(moFabricatedRoute_c*)> spoil;
+        std::function<void(moFabricatedRoute_c*, moModel_c*)> spoil;
         const char* reason;
     } cases[] = {
-        {"route size beyond the plant", [](moFabricatedRoute_c* r) { r->setRouteValues(0.0603, 0.0762, 2e6); },
-         "is out of range"},
-        {"negative bend radius", [](moFabricatedRoute_c* r) { r->setRouteValues(0.0603, -0.0762, 0.0603); },
+        {"route size beyond the plant",
+         [](moFabricatedRoute_c* r, moModel_c*) { r->setRouteValues(0.0603, 0.0762, 2e6); }, "is out of range"},
+        {"negative bend radius", [](moFabricatedRoute_c* r, moModel_c*) { r->setRouteValues(0.0603, -0.0762, 0.0603); },
          "is negative"},
         {"sketch point beyond the plant",
-         [](moFabricatedRoute_c* r) { r->getRouteSketch()->addNewPointH(mgPoint_c(2e6, 0, 0)); }, "is out of range"},
+         [](moFabricatedRoute_c* r, moModel_c*) { r->getRouteSketch()->addNewPointH(mgPoint_c(2e6, 0, 0)); },
+         "is out of range"},
+        {"component name too long",
+         [](moFabricatedRoute_c*, moModel_c* m) {
+             m->addComponent(new moComponent_c(CString(std::wstring(300, L'P')), CString(L"pipe.qmlprt")));
+         },
+         "the text at /components/"},
+        {"custom property too long",
+         [](moFabricatedRoute_c*, moModel_c* m) {
+             m->setCustomProperty(CString(L"Note"), CString(std::wstring(5000, L'n')));
+         },
+         "the text at /customProperties/Note is too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,12 +173,14 @@ TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
         moFabricatedRoute_c* route = routeOf(top);
         ASSERT_TRUE(route && route->getRouteSketch());
         const std::string before = bytesOf("/plant/Route1.qmlasm");
-        c.spoil(route);
+        moComponent_c* routeComp = top->findComponentByName(CString(L"Route1"));
+        ASSERT_TRUE(routeComp && routeComp->getModel(0));
+        c.spoil(route, routeComp->getModel(0));
         log().clear();
         EXPECT_EQ(top->save(), 0);
         EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
         const std::string text = log().text();
-        const size_t at = text.find("document not saved C:\\plant\\Route1.qmlasm: the value at /");
+        const size_t at = text.find("document not saved C:\\plant\\Route1.qmlasm: the ");
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_NE(text.find(c.reason, at), std::string::npos) << text;
         EXPECT_EQ(logCount("message box 90003 style 0x30"), 1);

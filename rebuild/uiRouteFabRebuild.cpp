@@ -9,6 +9,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
@@ -163,6 +164,8 @@ int uiRouteFab_c::updateFabRoute() {
         if (CObject* context = route->getModelContext(); context && context->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             setParentDoc(static_cast<uiAssemblyDoc_c*>(context));
     const int done = getParentDoc() && top && route->getRouteSketch() ? rebuildSteps(route, map, top) : 0;
+    // Also when the steps ended early.
+    emptyOpenModelCache(&m_openModels);
     env->setUpdateSwitch(savedSwitch);
     if (app) app->waitCursor(-1);
     uiDocDrawMan_c::resumeRendering();
@@ -272,7 +275,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
             static_cast<uiAssemblyDoc_c*>(parent)->ElectricalDataUpdateNotify(2);
         outputFromToAndSegmentLists();
     }
-    m_openModels.clear();
+    emptyOpenModelCache(&m_openModels);
     if (rebuilt) {
         uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
         view->EfficientUpdateAllViews(nullptr, 0, 0, 1);

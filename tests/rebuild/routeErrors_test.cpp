@@ -490,8 +490,10 @@ TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
     // callout is forced on.
     errors()->setCalloutsHidden(1);
     const int zooms = uiDocDrawMan_c::of(top())->zoomCount();
+    const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
     errors()->handleError(e);
     EXPECT_EQ(uiDocDrawMan_c::of(top())->zoomCount(), zooms + 1);
+    EXPECT_GT(uiDocDrawMan_c::of(top())->viewRedraws(), redraws);
     EXPECT_TRUE(e->isForced());
     ASSERT_NE(e->getCallout(), nullptr);
     EXPECT_TRUE(e->getCallout()->isForced());

@@ -165,6 +165,11 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             continue;
         }
         resolveLightweightComp(pipe);
+        // A part that cannot be opened: the pipe keeps its line as it is.
+        if (!pipe->getComponent()->getModel(1)) {
+            pipeMap->registerPipe(line);
+            continue;
+        }
         // The part shows the configuration the pipe is updated in.
         if (!pipe->getUpdateConfig().IsEmpty())
             if (uiModelDoc_c* partDoc = openPartDocument(pipe->getComponent()))
@@ -323,8 +328,9 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
     std::map<int, std::vector<moFabRoutePipeRef_c*>> byLine;
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
+        // A pipe whose part cannot be opened keeps its line as it is.
         if (line && line->isValid() && line->getSketch() == route->getRouteSketch() &&
-            isRouteComponentAlive(pipe->getComponent()))
+            isRouteComponentAlive(pipe->getComponent()) && pipe->getComponent()->getModel(1))
             byLine[line->getIndex()].push_back(pipe);
     }
     suObList extra;

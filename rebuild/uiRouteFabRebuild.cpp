@@ -156,6 +156,8 @@ int uiRouteFab_c::updateFabRoute() {
     hostLogLine("routing event 59460");
     if (route->getSketchEditFlag()) removeFilteredConnectionsDlgAndGuidelines();
     uiDocDrawMan_c::suspendRendering();
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    if (app) app->waitCursor(1);
     // A route document opened on its own finds its parent through the
     // document its route model was made in.
     if (!getParentDoc())
@@ -165,6 +167,7 @@ int uiRouteFab_c::updateFabRoute() {
     // Also when the steps ended early.
     emptyOpenModelCache(&m_openModels);
     env->setUpdateSwitch(savedSwitch);
+    if (app) app->waitCursor(-1);
     uiDocDrawMan_c::resumeRendering();
     m_rebuildGuard = 0;
     return done;

@@ -23,6 +23,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiRefNameData.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -52,6 +53,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
     uiBrowserMgr_c::forget(this);
+    uiRefNameData_c::forget(this);
     auDocument_c::forget(this);
     delete m_ownedMoveManipulator;
     delete m_notify;

@@ -81,8 +81,11 @@ TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
     rebuild();
     top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
     sgPointHandle at(sketch(), p);
+    const int cuts = logCount("fitting covering cut by");
     ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
     rebuild();
+    // The penetrating pipe cuts the coverings of the fittings it enters.
+    EXPECT_EQ(logCount("fitting covering cut by") - cuts, 1);
     sgLineHandle upper(sketch(), branch);
     ASSERT_TRUE(route()->getPipe(&upper)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
 
@@ -140,4 +143,20 @@ TEST_F(pipeStepTest, APipeIsUpdatedInTheConfigurationItNames) {
         rebuild();
         EXPECT_EQ(toUtf8(configs->getActiveName().str()), c.active);
     }
+}
+
+// A pipe whose part cannot be opened keeps its line as it is: it is neither
+// updated nor deleted, and no second pipe is made on the line.
+TEST_F(pipeStepTest, APipeWhosePartCannotBeOpenedIsKeptAsItIs) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    moFabRoutePipeRef_c* pipe = route()->getPipes().front();
+    const double length = pipe->getLength();
+    pipe->getComponent()->setModel(nullptr);
+    sgLineHandle(sketch(), 0).getEndPointHandle().set(mgPoint_c(1.5, 0, 0));
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    EXPECT_EQ(route()->getPipes().front(), pipe);
+    EXPECT_EQ(pipe->getLength(), length);
 }

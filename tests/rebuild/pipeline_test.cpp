@@ -221,8 +221,9 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
     // electrical route).
     struct watching_s : uiRouteFab_c {
         using uiRouteFab_c::uiRouteFab_c;
-        int updateSwitch = -1, rendering = -1, routeOperation = -1;
+        int updateSwitch = -1, rendering = -1, routeOperation = -1, cursor = -1;
         int updateWireRouting(int, int, unsigned) override {
+            cursor = am_GetApp()->waitCursorDepth();
             updateSwitch = uiEnvironment_c::get()->getUpdateSwitch();
             rendering = uiDocDrawMan_c::isRenderingSuspended();
             routeOperation = am_GetApp()->m_routeOperation;
@@ -236,6 +237,8 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
         EXPECT_EQ(watching.updateSwitch, 1);
         EXPECT_EQ(watching.rendering, 1);
         EXPECT_EQ(watching.routeOperation, 1);
+        EXPECT_EQ(watching.cursor, 1);
+        EXPECT_EQ(am_GetApp()->waitCursorDepth(), 0);
         EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), saved);
         EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
         EXPECT_EQ(am_GetApp()->m_routeOperation, 0);
@@ -245,6 +248,7 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
     orphan.setMoFabricatedRoute(route());
     uiEnvironment_c::get()->setUpdateSwitch(0);
     EXPECT_EQ(orphan.updateFabRoute(), 0);
+    EXPECT_EQ(am_GetApp()->waitCursorDepth(), 0);
     EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), 0);
     EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
 }

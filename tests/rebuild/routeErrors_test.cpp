@@ -371,6 +371,10 @@ struct errorState_s {
     void (*make)(class errorStatesTest* t);
 };
 
+void PrintTo(const errorState_s& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class errorStatesTest : public routeErrorsTest, public ::testing::WithParamInterface<errorState_s> {
 public:
     void TearDown() override {
@@ -495,14 +499,13 @@ TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
     // A new manager takes the error over and shows its callout.
     const size_t count = all().size();
     const unsigned id = e->id();
-    // The old manager's error is freed with it: what identifies it is read now.
-    const int text = e->mainTextId();
+    const int mainText = e->mainTextId();
     doc()->RegisterRouteErrorManagerAndObserver(route(), nullptr);
     errors()->setCalloutsHidden(0);
     ASSERT_EQ(all().size(), count);
     bool copied = false;
     for (ADisplayError* c : all())
-        if (c->id() == id && c->mainTextId() == text) copied = c->getCallout() != nullptr;
+        if (c->id() == id && c->mainTextId() == mainText) copied = c->getCallout() != nullptr;
     EXPECT_TRUE(copied);
 }
 

@@ -251,7 +251,16 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
     model->setPathName(path);
     auto* comp = new moComponent_c(CString(name), path);
     comp->setModel(model);
-    routeAsm->addComponent(comp);
+    // The host's insert-model command places the part at the route
+    // assembly's origin; while it runs the route inserts nothing else.
+    auto* insert = new uiAssemblyAddExistingModelCmd_c(top, source, config);
+    if (insert->run() != 1) {
+        // A refused run has freed the command.
+        delete comp;
+        return nullptr;
+    }
+    insert->placeComponentAt(routeAsm, comp, mgXform_c());
+    insert->done();
     m_newPartVirtualFlags[key] = virtualFlag;
     if (refresh) m_configRefresh = 1;
     m_componentsChanged = 1;

@@ -39,3 +39,12 @@ moComponent_c* uiAssemblyAddExistingModelCmd_c::placeAt(const mgXform_c& x, int)
     m_placed = comp;
     return comp;
 }
+
+moComponent_c* uiAssemblyAddExistingModelCmd_c::placeComponentAt(moModel_c* assembly, moComponent_c* comp,
+                                                                 const mgXform_c& x) {
+    if (!assembly || !comp) return nullptr;
+    comp->setTransform(x);
+    assembly->addComponent(comp);
+    m_placed = comp;
+    return comp;
+}

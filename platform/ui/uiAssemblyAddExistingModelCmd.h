@@ -23,6 +23,11 @@ public:
     // model has no file or the file does not read. The int is the host's
     // virtual-component flag and not used.
     moComponent_c* placeAt(const mgXform_c& x, int);
+    // Places a component the caller made, holding its own copy of the
+    // model, at x in the given assembly (a route sub-assembly being rebuilt,
+    // whatever the document edits); the caller names it and says so.
+    // Answers the component, or null without an assembly or component.
+    moComponent_c* placeComponentAt(moModel_c* assembly, moComponent_c* comp, const mgXform_c& x);
     moComponent_c* placed() const { return m_placed; }
 
 private:

@@ -19,6 +19,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -107,6 +108,23 @@ TEST_F(localPartFilesTest, NoPartIsInsertedWhileAModelIsInsertedByHand) {
     EXPECT_EQ(listedIn(folder(L"Components"), c), 1);
     // Outside a rebuild the library part is not left open.
     EXPECT_EQ(am_GetApp()->findDocument(elbow), nullptr);
+}
+
+// The host's insert-model command places the part at the route assembly's
+// origin and is ended; the top assembly takes nothing.
+TEST_F(localPartFilesTest, APartIsPlacedAtTheOriginByTheHostsInsertModelCommand) {
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    const size_t topBefore = top()->getModel()->getComponents().size();
+    const int started = logCount("command started uiAssemblyAddExistingModelCmd_c");
+    const int done = logCount("command done uiAssemblyAddExistingModelCmd_c");
+    moComponent_c* c = doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->parent(), routeAssembly());
+    EXPECT_TRUE(c->getTransform().isIdentity(0.0));
+    EXPECT_EQ(top()->getModel()->getComponents().size(), topBefore);
+    EXPECT_EQ(logCount("command started uiAssemblyAddExistingModelCmd_c") - started, 1);
+    EXPECT_EQ(logCount("command done uiAssemblyAddExistingModelCmd_c") - done, 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }
 
 // An assembly rolled back above its mates takes no part from the route;

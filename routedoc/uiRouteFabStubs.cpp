@@ -159,6 +159,8 @@ void uiRouteFab_c::fixStubLine(sgLineHandle* line, moConnectionPoint_c* cp, moRo
     else if (rp && S.getPoint().distance(Q) < kAtPoint) E.set(anchorQ);
     else if (rp && E.getPoint().distance(Q) < kAtPoint) S.set(anchorQ);
     else return;
+    // The moved stub is driven again by its fitting.
+    route->updateFittingDrivingState();
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
 }
 

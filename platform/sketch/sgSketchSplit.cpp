@@ -79,8 +79,9 @@ int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
     addUses(second, added);
 
     // A relation goes with the piece it ties: one with an entity that meets
-    // the segment only at its old end point, or with a point lying beyond
-    // the split, now ties the tail.
+    // the segment only at its old end point now ties the tail. Relations
+    // with entities away from both ends stay with the segment's index for
+    // its callers to hand on (a slope hands them to the nearest piece).
     sgEntHandle piece(this, added, type);
     auto meets = [&](const sgEntHandle& h, int p) {
         if (h.getType() == sgEntHandle::typePoint) return h.getIndex() == p;
@@ -95,10 +96,6 @@ int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
             if (h.getType() == type && h.getIndex() == index) continue;
             atEnd = atEnd || meets(h, old.end);
             atStart = atStart || meets(h, old.start);
-            if (h.getType() == sgEntHandle::typePoint && h.getIndex() != old.start && h.getIndex() != old.end &&
-                h.getIndex() != mid && m->pointAlive(h.getIndex()))
-                (m->nearestParam(type, old, m->points[static_cast<size_t>(h.getIndex())].pos) > t ? atEnd : atStart) =
-                    true;
         }
         if (atEnd && !atStart) substituteGeom(rel, seg, piece);
     }

@@ -1,6 +1,8 @@
 // A component's stub put right along its connection point, and the stub
 // length rule.
 #include "elbows/elbowFixture.h"
+#include "model/moConnectionPoint.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 
 namespace {
 class stubs : public elbowFixture {
@@ -75,6 +77,25 @@ TEST_F(stubs, stubPointingIntoTheFlangeIsTurnedRound) {
         EXPECT_EQ(doc->fixCompStubDir(comp, 0), k.answer);
         EXPECT_TRUE(freeEnd().isSame(mgPoint_c(k.expectedX, 0, 0), 1e-9));
         EXPECT_TRUE(sgLineHandle(sketch, stub).getStartPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
+    }
+}
+
+// A stub turned round along its connection point is driven again by its
+// fitting when the fitting drives the route; one that does not drive
+// leaves it free.
+TEST_F(stubs, AStubTurnedRoundIsDrivenAgainByADrivingFitting) {
+    for (const int driving : {1, 0}) {
+        SCOPED_TRACE(driving);
+        TearDown();
+        SetUp();
+        moComponent_c* comp = flangeWithStub(-0.05);
+        auto* fitting = new moFabRouteInLineFittingRef_c(route, comp);
+        fitting->setNewDrivingState(driving);
+        fitting->attachStubLine(sgLineHandle(sketch, stub), comp->getModel(0)->getConnectionPoints().front());
+        route->addFitting(fitting);
+        ASSERT_EQ(fitting->isDrivingStub(stub), 0);
+        EXPECT_EQ(doc->fixCompStubDir(comp, 0), 1);
+        EXPECT_EQ(fitting->isDrivingStub(stub), driving);
     }
 }
 

@@ -49,8 +49,8 @@ TEST(sketchSplit, LineAndSplineSplitAtTheirNearestPointIntoTwoTangentPieces) {
 }
 
 // A split hands each relation to the piece it ties: a line meeting the old
-// end and a point lying beyond the split go with the new piece; what meets
-// the start, lies before the split or touches neither end stays.
+// end goes with the new piece; what meets the start or touches neither end
+// stays with the segment.
 TEST(sketchSplit, RelationsGoWithThePieceTheyTie) {
     sgSketch sk;
     const int a = sk.addNewPoint(mgPoint_c(0, 0, 0)), b = sk.addNewPoint(mgPoint_c(2, 0, 0));
@@ -77,7 +77,7 @@ TEST(sketchSplit, RelationsGoWithThePieceTheyTie) {
                 {"line at the end", sgConstraintPerpendicular, &atEnd, true},
                 {"guide touching neither end", sgConstraintParallel, &guide, false},
                 {"point before the split", sgConstraintCoincident, &before, false},
-                {"point beyond the split", sgConstraintCoincident, &beyond, true}};
+                {"point beyond the split", sgConstraintCoincident, &beyond, false}};
     auto tied = [&](int kind, const sgEntHandle& x, const sgEntHandle& y) {
         return sk.findConstraint(kind, &x, &y) >= 0 || sk.findConstraint(kind, &y, &x) >= 0;
     };

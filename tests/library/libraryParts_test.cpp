@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr double kIn = 0.0254;
@@ -62,8 +63,11 @@ const pipeSize_s kSizes[] = {
 TEST(libraryParts, PipeHasASizeAndSchedulePerConfiguration) {
     auto pipe = readPart("pipes/pipe ASME B36.10M.qmlprt");
     ASSERT_TRUE(pipe);
-    EXPECT_EQ(pipe->configurationMgr()->count(), 8);
-    for (const auto& s : kSizes)
+    EXPECT_EQ(pipe->configurationMgr()->count(), 10);
+    // NPS 1 only as a pipe: the branch of the weldolets.
+    std::vector<pipeSize_s> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.push_back({1, 33.4, 3.38, 4.55, 0.0, 0.0});
+    for (const auto& s : sizes)
         for (int sch : {40, 80}) {
             std::wstring config = L"NPS " + std::to_wstring(s.nps) + L" Sch " + std::to_wstring(sch);
             SCOPED_TRACE(toUtf8(config));

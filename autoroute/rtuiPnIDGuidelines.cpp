@@ -2,6 +2,7 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "autoroute/rtuiARConversionCmd.h"
+#include "model/moAssemblyRefNameGetter.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
@@ -10,6 +11,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRefNameData.h"
 
 namespace {
 // The route property of the one entity at the point; null when another
@@ -45,8 +47,13 @@ void rtuiPnIDGuidelines_c::generatePnIDGuidelines() {
         if (d && d->getModel() == target) holder = d;
     routeDoc->setParentDoc(holder);
     // The components named by the P&ID lines are those of the active
-    // assembly; the host hands over none unless its reference names changed.
+    // assembly, handed over only when its names changed since they last
+    // were: the components named before are placed already.
     suObList comps;
+    if (uiRefNameData_c* names = uiRefNameData_c::of(app->activeRecipeDoc()); names && names->isChanged()) {
+        moAssemblyRefNameGetter_c(app->activeRecipeDoc()->getModel()).collect(&comps);
+        names->clearChanged();
+    }
     std::vector<pair_t*> pairs;
     routeDoc->generatePnIDPipeLinks(&pairs, &comps);
     drawGuidelines(pairs);

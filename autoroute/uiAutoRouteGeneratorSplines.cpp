@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "routeservices/sketchEntityId.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 
@@ -94,8 +95,13 @@ int uiAutoRouteGenerator::needsEndTangency(sgPointHandle point, sgEntHandle* ref
     int result = ref->getType() == sgEntHandle::typeLine ? 1 : n < 2 ? 1 : 0;
     if (lines >= 2 && !allowSeveralLines) result = 0;
     // Every spline of this sketch is of the current kind: one that may be
-    // changed takes the tangency.
-    if (ref->getType() == sgEntHandle::typeSpline && n < 2) result = ref->isExternal(1) ? 0 : 1;
+    // changed takes the tangency. An outside spline and one held fixed
+    // cannot turn to meet the new one.
+    if (ref->getType() == sgEntHandle::typeSpline && n < 2) {
+        sgSketch* sk = ref->getSketch();
+        const bool modifiable = !ref->isExternal(1) && sk && sk->findConstraint(sgConstraintFixed, ref) < 0;
+        result = modifiable ? 1 : 0;
+    }
     return result;
 }
 

@@ -22,15 +22,6 @@
 #include <new>
 #include <vector>
 
-namespace {
-// Whether a document pointer taken before a nested loop still names an open
-// document (the loop may have closed it).
-bool stillOpen(const uiModelDoc_c* doc) {
-    const auto& docs = am_GetApp()->documents();
-    return doc && std::find(docs.begin(), docs.end(), doc) != docs.end();
-}
-}  // namespace
-
 qmlRoutingUIMap_c::qmlRoutingUIMap_c(uiAssemblyDoc_c* doc) : m_doc(doc) {}
 qmlRoutingUIMap_c::~qmlRoutingUIMap_c() = default;
 

@@ -132,7 +132,10 @@ moJunction_c* junctionOfSplice(moFabricatedRoute_c* route, const moComponent_c* 
 
 void qmlRoutingUIMap_c::OnAddBends() {
     if (!editingPrologue(1)) return;
+    uiModelDoc_c* doc = getDocument();
     selectElectricalRoute(0, 1, 1, 0, 0, nullptr);
+    // The select-route page ran a message loop: the document may be gone.
+    if (!stillOpen(doc)) return;
     if (sketchOutsideAssemContext(activeDocument())) OnAddBendsAtPoints();
 }
 
@@ -301,6 +304,9 @@ void qmlRoutingUIMap_c::OnReimportFromToLst() {
         return;
     std::vector<int> subTypes{0, 1, 3};
     if (!manageRouteAssemSelectionSubType(&subTypes, 0, 0, 1, 1, 0, 0, 0, nullptr, 1)) return;
+    // The select-route page ran a message loop: the document, and the model
+    // noted from it, may be gone.
+    if (!stillOpen(doc)) return;
     // The unique id is read from the model edited when the command came,
     // also when the page chose another route since.
     if (sketchOutsideAssemContext(activeDocument()) && !hasRouteUniqueId(edited)) postCommand(kCmdFromToImport);

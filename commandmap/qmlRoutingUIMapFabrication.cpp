@@ -15,6 +15,7 @@
 #include "routeservices/routeMessageIds.h"
 #include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDveMessageDlg.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
@@ -74,13 +75,16 @@ void isoDrawRouteViaSelection(int routeType) {
 }  // namespace
 
 void qmlRoutingUIMap_c::OnWeldGap() {
+    uiModelDoc_c* doc = getDocument();
     std::vector<int> types{moRoutePiping, moRouteTubing};
     manageRouteAssemSelection(&types, 1, 1, 0, nullptr);
-    uiModelDoc_c* doc = getDocument();
-    uoSketch* sketch = doc ? doc->getSketchInProgress() : nullptr;
+    // The select-route page ran a message loop: the document may be gone.
+    if (!stillOpen(doc)) return;
+    uoSketch* sketch = doc->getSketchInProgress();
     if (!sketch || sketch->isBeingEditedInAssemContext()) return;
-    // The pipe-slope page (or a message page) must be finished first.
-    if (uiDvePage_c* page = doc->activeDvePage(); page && page->getTemplateId() == kPageAutoRoute) {
+    // The auto-route page, or a message page, must be finished first.
+    if (uiDvePage_c* page = doc->activeDvePage();
+        page && (page->getTemplateId() == kPageAutoRoute || uiDveMessageDlg_c::isMessagePage(page))) {
         ui_MessageBoxId(kMsgWeldGapsNotNow, MB_ICONEXCLAMATION);
         return;
     }

@@ -17,6 +17,7 @@
 #include "ui/uiDragObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiNotifyObject.h"
+#include "ui/uoSketch.h"
 
 #include <memory>
 
@@ -60,6 +61,13 @@ int rouiFittingMoveCustomisation_c::initForComponent(moComponent_c* dragged, uns
             axisReferenced = e ? 1 : 0;
         }
     }
+    // A route sketch edited in the context of an assembly above the route
+    // is that edit's to change: no fitting drag goes through it.
+    if (r && r->hasRouteSketchFeature())
+        if (uiModelDoc_c* doc = getDocument()) {
+            uoSketch view(doc, doc->getEditTargetComponent(), r->getRouteSketch());
+            if (view.isBeingEditedInAssemContext()) return 0;
+        }
     if (!fitting && !axisReferenced) {
         draggedFitting = nullptr;
         route = nullptr;

@@ -156,6 +156,9 @@ int rtuRouteCpointsCmd_c::addAlongRoutePoints(int singleCp, std::vector<moFabRou
     moComponent_c* editSelf = editTargetModel() ? editTargetModel()->getSelfComponent() : nullptr;
     moFabRouteInLineFittingRef_c* hook = nullptr;
     int made = 0;
+    uiAssemblyDoc_c* top = topDocument();
+    std::unique_ptr<moChainComponent_c> editTarget(
+        top && top->getEditTargetComponent() ? moChainComponent_c::chainOf(top->getEditTargetComponent()) : nullptr);
 
     for (auto& [cp, recorded] : m_toAdd) {
         if (cp->isSuppressed()) continue;
@@ -166,6 +169,12 @@ int rtuRouteCpointsCmd_c::addAlongRoutePoints(int singleCp, std::vector<moFabRou
         // A point recorded without chain stands for the command's component.
         std::unique_ptr<moChainComponent_c> chain(recorded ? recorded->copy()
                                                            : moChainComponent_c::chainOf(m_reference));
+        // A component inside the edited model is seen from that model.
+        if (chain->isNested() && editTarget)
+            if (std::unique_ptr<moChainComponent_c> below(
+                    moChainComponent_c::removeTop(chain.get(), editTarget.get(), 0));
+                below)
+                chain = std::move(below);
         if (map->isConnectionPointAlreadyUtilised(cp, chain.get())) continue;
         const mgPoint_c P = cp->getPoint();
         const mgVector_c D = cp->getDirection();

@@ -122,6 +122,14 @@ void uiRouteFab_c::moveFittingWithManipulator(uoSelectedObj_c*) {
     if (!comp || !inProgress || !route) return;
 
     moFabRouteInLineFittingRef_c* fitting = asInLine(route->getFittingOfReference(comp));
+    // A part picked inside a fitting's sub-assembly moves that fitting: the
+    // nearest component above it that the route holds.
+    if (!fitting && comp->parent() && comp->parent()->kind() == moModel_c::kindAssembly) {
+        std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
+        const std::vector<moComponent_c*> links = chain ? chain->links() : std::vector<moComponent_c*>();
+        for (auto it = links.rbegin(); it != links.rend() && !fitting; ++it)
+            fitting = asInLine(route->getFittingOfReference(*it));
+    }
     suObList own;
     rtFittingMoveHelper_c::findFittings(route, comp, &own);
     for (POSITION p = own.GetHeadPosition(); p;) {

@@ -14,11 +14,11 @@ namespace {
 int lengthDimOf(sgSketch* sk, const sgLineHandle& line) {
     return sk->findDisplayDim(sgDimension_s::distance, line.getStartPointHandle(), line.getEndPointHandle());
 }
+}  // namespace
 
-int isSolverStuck(int status) {
+int pipeSlopeHelper_c::isSolverStuck(int status) {
     return status == 2 || status == 3 || status == 4 || status == 6;
 }
-}  // namespace
 
 void pipeSlopeHelper_c::addLengthDimension(const sgLineHandle& line, double length) {
     sgSketch* sk = line.isValid() ? line.getSketch() : nullptr;

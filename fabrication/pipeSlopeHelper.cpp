@@ -18,6 +18,7 @@
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiCommandManager.h"
@@ -376,11 +377,41 @@ void pipeSlopeHelper_c::applyRotation() {
 
 int pipeSlopeHelper_c::dryRun() {
     if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return 0;
-    const int status = moveablePoint.getConstraintStatus();
-    if (status == 2 || status == 3 || status == 4 || status == 6) return 0;
+    if (isSolverStuck(moveablePoint.getConstraintStatus())) return 0;
     skUndoObject trial(document, sketchOf(route), CString(), 0, nullptr, 1);
     if (!splitEnds()) {
         restoreRoles(1);
+        rebuildSketch();
+        trial.undo();
+        return 0;
+    }
+    // The run as the slope will hold it: lengths held, the entry made, the
+    // relations and olets moved. A moveable end the solver can no longer
+    // move then is no slope.
+    holdSlopedLineLengths();
+    createSlopeEntry();
+    updateRelations(1);
+    moveOletFittings(1);
+    holdStubLengths();
+    if (pivotPoint.getConstraintStatus() == 1) {
+        holdEntity(pivotPoint);
+        rebuildSketch();
+    }
+    // What the trial put on the route beside the sketch goes with it.
+    auto takeBack = [this]() {
+        restoreLineRelations();
+        moveOletFittings(0);
+        removeSlopeEntry();
+        slopeEntry = nullptr;
+    };
+    if (isSolverStuck(moveablePoint.getConstraintStatus())) {
+        deleteWorkingLengthDimensions();
+        deleteLengthDimensionsOfSlopedLines();
+        releaseEntity(pivotPoint);
+        takeBack();
+        mergeSplitLines();
+        restoreRoles(0);
+        rebuildSketch();
         trial.undo();
         return 0;
     }
@@ -392,12 +423,15 @@ int pipeSlopeHelper_c::dryRun() {
     else if (std::fabs(std::fabs(n.z()) - 1) < 1e-6) axis = 2;
     computeRotation();
     applyRotation();
+    rebuildSketch();
     const mgPoint_c after = moveableSplitPoint.getPoint();
     const double d[3] = {after.x() - before.x(), after.y() - before.y(), after.z() - before.z()};
     const int moved = axis >= 0 ? std::fabs(d[axis]) > 1e-6
                                 : std::fabs(d[0]) > 1e-6 || std::fabs(d[1]) > 1e-6 || std::fabs(d[2]) > 1e-6;
-    rotation = mgXform_c();
+    rotation = rotation.inverse();
+    takeBack();
     restoreRoles(1);
+    rebuildSketch();
     trial.undo();
     return moved;
 }
@@ -825,6 +859,30 @@ void pipeSlopeHelper_c::oletBranchesOn(const std::vector<sgEntHandle>& lines, st
         p.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &stubs);
         for (int i = 0; i < stubs.count(); ++i)
             if (stubs[i].getId() != on->getId()) out->push_back(stubs[i]);
+    }
+    // A lone point held on the run by a coincident relation (the point an
+    // olet was dropped at) turns with the line it lies on, and is held on
+    // that line: a split leaves its relation on the piece it was not on.
+    sgSketch* sk = sketchOf(route);
+    if (!sk) return;
+    for (int r = 0; r < sk->relationCount(); ++r) {
+        const sgRelation_s* rel = sk->getRelation(r);
+        if (!rel || rel->deleted || rel->kind != sgConstraintCoincident || rel->entCount != 2) continue;
+        const int k = rel->ents[0].isPoint() ? 0 : 1;
+        const sgEntHandle pt = rel->ents[k], held = rel->ents[1 - k];
+        if (!pt.isPoint() || !pt.isValid() || held.getType() != sgEntHandle::typeLine) continue;
+        suDynamicArray<sgEntHandle> users;
+        sgPointHandle(pt).getEntitiesUsingPoint(-1, 1, nullptr, &users);
+        if (users.count() != 0) continue;
+        const mgPoint_c at = sgPointHandle(pt).getPoint();
+        for (const sgEntHandle& l : lines) {
+            if (l.getType() != sgEntHandle::typeLine || !sgSegmentHandle(l).isPointOnEnt(at, 1e-9)) continue;
+            if (held.getId() != l.getId()) sk->substituteGeom(r, held, l);
+            if (std::none_of(out->begin(), out->end(),
+                             [&](const sgEntHandle& o) { return o.isPoint() && o.getIndex() == pt.getIndex(); }))
+                out->push_back(pt);
+            break;
+        }
     }
 }
 

@@ -134,6 +134,8 @@ public:
 private:
     void restoreRoles(int runLinesToo);
     int dryRun();
+    // The solver can no longer move an entity of this status.
+    static int isSolverStuck(int status);
     void holdFive();
     void releaseFive();
     int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,

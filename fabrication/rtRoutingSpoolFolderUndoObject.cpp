@@ -9,10 +9,12 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoStack.h"
 
+#include <bitset>
 #include <set>
 
 IMPLEMENT_DYNAMIC(rtRoutingSpoolFolderUndoObject, uiUndoObject_c)
@@ -74,7 +76,7 @@ int rtRoutingSpoolFolderUndoObject::undo() {
     if (m_doc)
         m_doc->getRedoList()->push(new rtRoutingSpoolFolderUndoObject(m_doc, folderModel, nullptr, getName(), m_route));
     const int done = replay(0);
-    if (folderModel) hostLogLine("edit in context broadcast");
+    if (folderModel) ui_EditInContextBroadcast(folderModel, std::bitset<128>().set(kEditInContextFolders));
     return done;
 }
 

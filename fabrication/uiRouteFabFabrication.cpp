@@ -135,6 +135,11 @@ void uiRouteFab_c::editOrDeriveSpool() {
         if (folders.size() == 1 && folders.front()->getObject() &&
             folders.front()->getObject()->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
             folder = static_cast<moRoutingSpoolFolder_c*>(folders.front()->getObject());
+        // The page edits the folder, not a part picked beside it: that part
+        // leaves the selection. Deriving a spool keeps the picked parts.
+        std::vector<uoSelectedObj_c*> parts = sel->getSelectedObjects(uoSelType_component);
+        moComponent_c* part = folder && !parts.empty() ? parts.front()->getEditComponent() : nullptr;
+        if (part && part->getModel(0)) sel->remove(parts.front());
     }
     editSpoolClosure_c closure(folder);
     dlgLoader_c loader(kPageSpool, L"qmlroutingdve", top, folder ? &closure : nullptr);

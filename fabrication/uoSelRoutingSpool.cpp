@@ -1,4 +1,5 @@
 #include "fabrication/uoSelRoutingSpool.h"
+#include "afx/suArchive.h"
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
@@ -11,13 +12,15 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
+#include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelTypeRegistry.h"
 
 #include <algorithm>
+#include <bitset>
 
-IMPLEMENT_DYNAMIC(uoSelRoutingSpool_c, uoSelectedObj_c)
+IMPLEMENT_SERIAL(uoSelRoutingSpool_c, uoSelectedObj_c, VERSIONABLE_SCHEMA | 1)
 
 void uoSelRoutingSpool_c::registerSelType() {
     uoSelTypeRegistry_c::registerSelObj(kSelType, kVisibleStr, [](uiModelDoc_c* doc, CObject* o) -> uoSelectedObj_c* {
@@ -32,6 +35,26 @@ void uoSelRoutingSpool_c::unregisterSelType() {
 
 uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder)
     : uoSelectedObj_c(kSelType, folder), m_doc(doc) {}
+
+uoSelRoutingSpool_c::uoSelRoutingSpool_c() : uoSelectedObj_c(kSelType), m_doc(nullptr) {}
+
+uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c*) : uoSelRoutingSpool_c() {}
+
+uoSelRoutingSpool_c::uoSelRoutingSpool_c(const uoSelRoutingSpool_c&) : uoSelRoutingSpool_c() {}
+
+uoSelRoutingSpool_c& uoSelRoutingSpool_c::operator=(const uoSelRoutingSpool_c&) {
+    return *this;
+}
+
+su_CArchive& operator>>(su_CArchive& ar, uoSelRoutingSpool_c*& obj) {
+    obj = static_cast<uoSelRoutingSpool_c*>(ar.ReadObject(RUNTIME_CLASS(uoSelRoutingSpool_c)));
+    return ar;
+}
+
+su_CArchive& operator<<(su_CArchive& ar, const uoSelRoutingSpool_c* obj) {
+    ar.WriteObject(obj);
+    return ar;
+}
 
 moRoutingSpoolFolder_c* uoSelRoutingSpool_c::getFeature() const {
     CObject* o = getObject();
@@ -134,7 +157,8 @@ int uoSelRoutingSpool_c::dissolveSpoolFolder() {
     hostLogLine("folder dissolved " + toUtf8(name.str()));
     m_doc->SetModifiedFlag(1);
     if (mgr && mgr->count()) mgr->setNeedsRebuildAll(model, 1, 1, 0);
-    hostLogLine("edit in context broadcast");
+    // The documents that edit the route in context hear of its folders.
+    ui_EditInContextBroadcast(m_doc->getEditTargetModel(), std::bitset<128>().set(kEditInContextFolders));
     // Each configuration's display of the folder goes with it.
     std::vector<CString> configurations;
     if (mgr && mgr->count()) mgr->getConfigurationsList(3, 1, &configurations);

@@ -5,6 +5,7 @@
 #include <vector>
 
 class moComponent_c;
+class su_CArchive;
 class moModel_c;
 class moRoutingSpoolFolder_c;
 class uiModelDoc_c;
@@ -15,7 +16,7 @@ class uiUndoObject_c;
 // menu, dissolves the folder (its members go back into the standard
 // folders) and makes the undo step of such a change.
 class QMLAPI uoSelRoutingSpool_c : public uoSelectedObj_c {
-    DECLARE_DYNAMIC(uoSelRoutingSpool_c)
+    DECLARE_DYNCREATE(uoSelRoutingSpool_c)
 public:
     static constexpr int kSelType = 233;
     static constexpr const wchar_t* kVisibleStr = L"ROUTINGSPOOLFOLDER";
@@ -23,6 +24,15 @@ public:
     static constexpr int kDissolveCommand = 32803;
 
     uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder);
+    // The object an archive or the host's selection framework makes before
+    // it is given a folder: the document and the copied object are not
+    // taken, and assigning changes nothing.
+    uoSelRoutingSpool_c();
+    explicit uoSelRoutingSpool_c(uiModelDoc_c* doc);
+    uoSelRoutingSpool_c(const uoSelRoutingSpool_c& other);
+    uoSelRoutingSpool_c& operator=(const uoSelRoutingSpool_c& other);
+    static CRuntimeClass* GetThisClass() { return RUNTIME_CLASS(uoSelRoutingSpool_c); }
+    uiModelDoc_c* getDocument() const { return m_doc; }
 
     int isRoutingSpool() const { return 1; }
     int iSelType() const { return kSelType; }
@@ -61,3 +71,8 @@ private:
     int m_pending = 0;
     std::vector<uoSelectedObj_c*> memberSelections;  // not owned
 };
+
+// The object stores nothing of its own: an archive holds only its class.
+// Reading gives null (and the archive's error) for anything else.
+QMLAPI su_CArchive& operator>>(su_CArchive& ar, uoSelRoutingSpool_c*& obj);
+QMLAPI su_CArchive& operator<<(su_CArchive& ar, const uoSelRoutingSpool_c* obj);

@@ -18,6 +18,7 @@
 #include "routing/moFittingCovering.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
@@ -219,6 +220,11 @@ int uiRouteFab_c::updateAllFittingCoverings(moPipeSketchMap_c* pipeMap, int*) {
     int deleted = 0;
     if (!doomed.IsEmpty()) deleteTubesAndCoverings(&doomed, pipeMap, &deleted, 0, 0);
     doomed.RemoveAll();
+    // A pipe penetrating a covered fitting cuts the fitting's covering.
+    for (moFabRoutePipeRef_c* pipe : route->getPipes())
+        if (pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)) && pipe->isPenetrating() &&
+            !static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe)->hasInvalidPenetration())
+            moFittingCovering_c().addCutsOnFittingCoverings(pipe->getComponent(), 0);
     return 1;
 }
 

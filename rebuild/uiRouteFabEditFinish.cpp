@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "resources/stringTable.h"
 #include "routedoc/rtuiSketchEditHelper.h"
@@ -119,6 +120,8 @@ void uiRouteFab_c::onFinishRouteChanges() {
     // routing stream before the rebuild ends the edit without saving.
     if (m_sketchHelper) m_sketchHelper->endEdit(1, 1);
     updateFabRoute();
+    // The property edits of this change are in the parts now.
+    if (moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr) map->iClearPropChangeUpdate();
     // The top document and the one that holds the route take in the edit.
     top->EditRebuild(0, 0, 0, 0, 1);
     uiBaseDoc_c* holder = getParentDoc();
@@ -126,6 +129,15 @@ void uiRouteFab_c::onFinishRouteChanges() {
         auto* parent = static_cast<uiAssemblyDoc_c*>(holder);
         parent->EditRebuild(0, 0, 0, 0, 1);
         parent->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+    }
+    // An edit of the route's feature held back while the route was edited
+    // runs now, on fittings and properties brought up to date.
+    mo3DProfileFeature_c* profile = route ? mo3DProfileFeature_c::cast(route->getRouteSketch()) : nullptr;
+    if (profile && profile->hasPendingEdit()) {
+        uiFabRoutePropertyHelper_c helper(route, top);
+        helper.updateFittingsWhichNeedUIUpdate(0, 1);
+        if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+        profile->runPendingEdit();
     }
     uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // Leaving the sketch edit ends the route edit without a second rebuild.

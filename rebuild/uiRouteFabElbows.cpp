@@ -67,6 +67,11 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
         auto* elbow = static_cast<moFabRouteFittingRef_c*>(o);
         if (!elbow->isElbow()) continue;
+        // A repaired reference no longer carries the custom angle it had.
+        if (!elbow->isValid() && elbow->repairInvalidPointCompRef()) {
+            elbow->setCustomFlag(0);
+            elbow->setCustomAngle(0.0);
+        }
         std::unique_ptr<sgArcHandle> arc(elbow->getArc());
         if (!arc) {
             stale.AddTail(elbow);

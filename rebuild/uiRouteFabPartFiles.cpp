@@ -8,10 +8,12 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/rtuiConfListDlg.h"
 #include "resources/stringTable.h"
@@ -30,6 +32,7 @@
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocManager.h"
+#include "ui/uiModelDoc.h"
 #include "win/files.h"
 
 #include <algorithm>
@@ -88,6 +91,17 @@ int chooseIdentifier(std::vector<CString>& ids, CString* chosen) {
 }
 }  // namespace
 
+void emptyOpenModelCache(std::map<std::wstring, void*>* cache) {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    for (const auto& [key, doc] : *cache) {
+        if (!app || !doc || key.rfind(kOpenedByModelCache, 0) != 0) continue;
+        // Only while still open: a step may have closed it meanwhile.
+        uiModelDoc_c* open = app->findDocument(CString(key.substr(kOpenedByModelCache.size())));
+        if (open && open == doc) app->closeDocument(open);
+    }
+    cache->clear();
+}
+
 uiModelDoc_c* uiRouteFab_c::openModelFor(const CString& path) {
     // Kept by full path when a step inserted the part, by file name when
     // the elbow step found its document open.
@@ -122,7 +136,7 @@ void uiRouteFab_c::calcNewPartFolder(CString* folder) {
     if (folder) *folder = out;
 }
 
-moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, const CString& config, int refresh,
+moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int open, const CString& config, int refresh,
                                                     int virtualFlag) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
@@ -144,24 +158,65 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int, co
         ui_MessageBoxId(kMsgIntoItself, MB_ICONEXCLAMATION);
         return nullptr;
     }
+    // The part's document: the one this rebuild has at hand, else opened
+    // now (hidden: the route's document stays the active one) and kept at
+    // hand until the rebuild ends.
+    uiModelDoc_c* partDoc = openModelFor(path);
+    if (!partDoc) {
+        int wasOpen = 1;
+        partDoc = am_HasApp() ? am_GetApp()->startFileOpen(0, path, open, &wasOpen) : nullptr;
+        if (!partDoc) {
+            hostLogLine("part file not inserted " + toUtf8(path.str()));
+            return nullptr;
+        }
+        m_openModels[key] = partDoc;
+        if (!wasOpen) m_openModels[kOpenedByModelCache + key] = partDoc;
+    }
+    const bool openedHere = m_openModels.count(kOpenedByModelCache + key) != 0;
+    // Outside a rebuild nothing empties the cache: the call lets go of what
+    // it opened.
+    struct release_s {
+        uiRouteFab_c* self;
+        const std::wstring& key;
+        ~release_s() {
+            if (self->m_rebuildGuard) return;
+            std::map<std::wstring, void*> mine;
+            for (const std::wstring& k : {key, kOpenedByModelCache + key})
+                if (auto it = self->m_openModels.find(k); it != self->m_openModels.end()) {
+                    mine.insert(*it);
+                    self->m_openModels.erase(it);
+                }
+            emptyOpenModelCache(&mine);
+        }
+    } release{this, key};
+    moModel_c* source = partDoc->getModel();
+    if (!source || !partDoc->IsKindOf(RUNTIME_CLASS(uiPartDoc_c))) {
+        hostLogLine("part file not inserted " + toUtf8(path.str()) + ": not a part");
+        return nullptr;
+    }
+    // The named configuration, when the part has it, is made the document's
+    // current one and inserted; a part that cannot have one is refused.
+    if (!config.IsEmpty()) {
+        if (!source->configurationMgr()) return nullptr;
+        if (source->configurationMgr()->getConfigFromList(config) >= 0)
+            source->configurationMgr()->setCurConfig(config);
+    }
+    // The rebuild changed the part, not the user: nothing to ask about when
+    // a document it opened is closed.
+    if (openedHere) partDoc->SetModifiedFlag(0);
+    // The component holds its own model, made from the open document's.
     docData_s d;
+    d.type = moModel_c::kindPart;
+    d.model = source;
+    const std::string bytes = documentBytes(d, partDoc->GetPathName().str());
+    d = docData_s{};
     std::string why;
-    if (!loadDocumentFile(path.str(), &d, &why) || d.type != 1 || !d.model) {
+    if (!readDocument(bytes, partDoc->GetPathName().str(), &d, &why) || !d.model) {
         delete d.model;
         hostLogLine("part file not inserted " + toUtf8(path.str()) + ": " + why);
         return nullptr;
     }
-    m_openModels[key] = nullptr;
     moModel_c* model = d.model;
-    // The named configuration when the part has it; a part that cannot
-    // have one is refused.
-    if (!config.IsEmpty()) {
-        if (!model->configurationMgr()) {
-            delete model;
-            return nullptr;
-        }
-        if (model->configurationMgr()->getConfigFromList(config) >= 0) model->configurationMgr()->setCurConfig(config);
-    }
     // A component left unresolved when its document was opened (a part made
     // in an earlier session's temporary folder) takes the part made again at
     // its file: a second component beside it would stay in the document.
@@ -484,6 +539,16 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (reused) *reused = 0;
     if (!route || libFile.IsEmpty() || folder.IsEmpty()) return 0;
+    // A tube of the same library part and identifier is already in the
+    // route; the new tube still gets a local file of its own.
+    if (!identifier.IsEmpty()) {
+        const std::wstring libName = lower(fileNameOf(libFile.str()));
+        for (moFabRouteTubeRef_c* t : route->getTubes())
+            if (reused && lower(t->getLibraryFileName().str()) == libName && t->getTubeIdentifier() == identifier) {
+                *reused = 1;
+                break;
+            }
+    }
     const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
     if (!part) return 0;
     // A sloped pipe is made as a tube from the route's pipe part, whose

@@ -21,6 +21,7 @@
 #include "routing/moRouteType.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -45,23 +47,13 @@ unsigned segmentIdOf(moPropertySketchMap_c* map, const sgLineHandle& line) {
     return static_cast<unsigned>(line.getIndex() * 3 + line.getType() - 1);
 }
 
-// Penetrating pipes whose penetration no longer meets a part of the route
-// lose their cut and show the error at the penetration point; a valid one
-// loses an error it had.
-void validatePipePenetrations(moFabricatedRoute_c* route, rtErrorManager* errors) {
-    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
-        if (!pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) continue;
-        auto* p = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe);
-        const sgPointHandle& at = p->getPenetrationPoint();
-        if (p->isPenetrationRemoved() || !at.isValid()) continue;
-        const unsigned id = static_cast<unsigned>(at.getIndex());
-        if (rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(at, route)) {
-            if (errors) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(PenetrationError));
-            continue;
-        }
-        p->setCut(0.0);
-        if (errors) errors->addPenetrationError(id, at.getPoint());
-    }
+// The route's penetrating pipes that still penetrate (not removed).
+std::vector<rtmoFabRoutePenetratingPipe_c*> activePenetrations(moFabricatedRoute_c* route) {
+    std::vector<rtmoFabRoutePenetratingPipe_c*> out;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes())
+        if (pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)) && pipe->isPenetrating())
+            out.push_back(static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe));
+    return out;
 }
 
 // The length written into the pipe's part, in metres.
@@ -72,13 +64,45 @@ CString lengthText(double len) {
 }
 }  // namespace
 
+// A penetration that no longer meets a part of the route is invalid for
+// good: the pipe loses its cut on every rebuild and the error stands at
+// the penetration point. A penetrating pipe whose part component went gets
+// a new one and keeps its penetration.
+void uiRouteFab_c::validatePipePenetrations() {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!route) return;
+    rtErrorManager* errors = rtErrorManager::of(route);
+    for (rtmoFabRoutePenetratingPipe_c* p : activePenetrations(route)) {
+        const sgPointHandle& at = p->getPenetrationPoint();
+        const unsigned id = static_cast<unsigned>(at.getIndex());
+        if (!p->isValidPenetration(route) || p->hasInvalidPenetration()) {
+            p->setInvalidPenetration();
+            resolveLightweightComp(p);
+            p->cleanPenetrationCuts();
+            if (errors && at.isValid()) errors->addPenetrationError(id, at.getPoint());
+            continue;
+        }
+        if (errors) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(PenetrationError));
+        if (!p->getComponent() || isRouteComponentAlive(p->getComponent())) continue;
+        moPropertySketchMap_c* map = route->getPropertySketchMap();
+        moBaseRouteProperty_c* prop = map && p->getLineHandle() ? map->getProperty(p->getLineHandle()) : nullptr;
+        if (!prop && map) prop = map->getDefaultProperty();
+        int reused = 0;
+        moComponent_c* comp = prop ? getNewPipeOrTubeComp(prop, &reused, 0) : nullptr;
+        if (!comp) continue;
+        p->setComponent(comp);
+        p->cleanPenetrationCuts();
+        if (!reused) p->useCustomConfiguration(0, 1);
+    }
+}
+
 int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* changed) {
     if (m_updateMode != 0 && m_updateMode != 2) return 1;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     if (!route || !map) return 1;
     rtErrorManager* errors = rtErrorManager::of(route);
-    validatePipePenetrations(route, errors);
+    validatePipePenetrations();
     moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
     // A leg is too short when what is left of it once the fittings at its
     // ends took theirs is under the route's minimum. Known before any part
@@ -104,6 +128,9 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     }
     suObList stale;
     std::set<moFabRoutePipeRef_c*> lengthChanged;
+    // Penetrating pipes kept by the first pass: updated again once the new
+    // pipes are made.
+    std::vector<rtmoFabRoutePenetratingPipe_c*> penetrating;
     int anyChange = 0;
     // Pieces of a run broken by couplings know where they run before they
     // follow their lines.
@@ -138,6 +165,15 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             continue;
         }
         resolveLightweightComp(pipe);
+        // A part that cannot be opened: the pipe keeps its line as it is.
+        if (!pipe->getComponent()->getModel(1)) {
+            pipeMap->registerPipe(line);
+            continue;
+        }
+        // The part shows the configuration the pipe is updated in.
+        if (!pipe->getUpdateConfig().IsEmpty())
+            if (uiModelDoc_c* partDoc = openPartDocument(pipe->getComponent()))
+                partDoc->iShowConfiguration(pipe->getUpdateConfig(), 0, 1, 1, 0, 0);
         pipe->setUpdateStarted(1);
         int out = 0;
         if (!pipe->update(pipeMap, &out, 0, pipe->isPenetrating() ? 2 : 0, 0, 0)) {
@@ -146,6 +182,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         }
         if (out) lengthChanged.insert(pipe);
         anyChange |= out;
+        if (pipe->isPenetrating() && pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)))
+            penetrating.push_back(static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe));
     }
     int carry = anyChange;
     deletePipes(&stale, pipeMap, &carry, changed, 0);
@@ -154,8 +192,11 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // Creation pass: a pipe for every route line without one.
     std::vector<sgLineHandle> lines;
     pipeMap->getUnusedPipeLines(route, &lines);
+    uiAssemblyDoc_c* top = topDocument();
+    moComponent_c* editTarget = top ? top->getEditTargetComponent() : nullptr;
     for (const sgLineHandle& line : lines) {
         if (pipeMap->isFormBendSegment(&line)) continue;
+        route->getWeldGapMgr().updateWeldGapMapForLine(&line, editTarget, 0.0, 0.0);
         moBaseRouteProperty_c* p = map->getProperty(&line);
         if (!p) p = map->getDefaultProperty();
         if (!p) continue;
@@ -183,6 +224,9 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     }
     deletePipes(&stale, pipeMap, &carry, changed, 0);
     if (carry) *changed = 1;
+    rehomePenetrations(pipeMap, &penetrating, &stale, &lengthChanged);
+    deletePipes(&stale, pipeMap, &carry, changed, 0);
+    if (carry) *changed = 1;
     // The pipes' parts carry their cut lengths; those open in the session
     // take the change in and list their configurations again.
     std::vector<uiModelDoc_c*> changedDocs;
@@ -197,6 +241,47 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         uiBrowserMgr_c::buildConfigurationList(d);
     }
     return 1;
+}
+
+void uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtmoFabRoutePenetratingPipe_c*>* list,
+                                      suObList* stale, std::set<moFabRoutePipeRef_c*>* lengthChanged) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    // The list grows behind the entry being handled: a pipe that took over
+    // a penetration is updated right after it.
+    for (size_t i = 0; i < list->size(); ++i) {
+        rtmoFabRoutePenetratingPipe_c* pipe = (*list)[i];
+        if (!isRouteComponentAlive(pipe->getComponent())) continue;
+        int out = 0;
+        if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) {
+            lengthChanged->insert(pipe);
+            continue;
+        }
+        // The line was split away from the penetration: the pipe on the
+        // piece that holds the point takes over.
+        const sgPointHandle at = pipe->getPenetrationPoint();
+        const sgLineHandle* line = pipe->getLineHandle();
+        std::unique_ptr<sgLineHandle> merged;
+        if (at.isValid() && line && line->isValid() && !line->getStartPointHandle().isSame(at) &&
+            !line->getEndPointHandle().isSame(at)) {
+            const sgPointHandle end = line->getEndPointHandle();
+            merged.reset(s_traceSplitSegment(line, &end, &at));
+        }
+        moFabRoutePipeRef_c* holder = merged && merged->isValid() ? route->getPipe(merged.get()) : nullptr;
+        if (!holder || holder == pipe) {
+            stale->AddTail(pipe);
+            continue;
+        }
+        moFabRoutePipeRef_c* plain = nullptr;
+        moFabRoutePipeRef_c* taken = nullptr;
+        if (!route->swapPenetratorWithPipe(pipeMap, pipe, holder, &plain, &taken) || !plain || !taken) continue;
+        lengthChanged->erase(pipe);
+        lengthChanged->erase(holder);
+        int plainOut = 0;
+        if (plain->update(pipeMap, &plainOut, 0, 0, 0, 0)) lengthChanged->insert(plain);
+        else stale->AddTail(plain);
+        list->insert(list->begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     static_cast<rtmoFabRoutePenetratingPipe_c*>(taken));
+    }
 }
 
 moFabRoutePipeRef_c* uiRouteFab_c::newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* p, double cutFrom,
@@ -243,8 +328,9 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
     std::map<int, std::vector<moFabRoutePipeRef_c*>> byLine;
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
+        // A pipe whose part cannot be opened keeps its line as it is.
         if (line && line->isValid() && line->getSketch() == route->getRouteSketch() &&
-            isRouteComponentAlive(pipe->getComponent()))
+            isRouteComponentAlive(pipe->getComponent()) && pipe->getComponent()->getModel(1))
             byLine[line->getIndex()].push_back(pipe);
     }
     suObList extra;

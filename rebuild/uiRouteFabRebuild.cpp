@@ -4,10 +4,12 @@
 #include "app/uiEnvironment.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
@@ -154,13 +156,18 @@ int uiRouteFab_c::updateFabRoute() {
     hostLogLine("routing event 59460");
     if (route->getSketchEditFlag()) removeFilteredConnectionsDlgAndGuidelines();
     uiDocDrawMan_c::suspendRendering();
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    if (app) app->waitCursor(1);
     // A route document opened on its own finds its parent through the
     // document its route model was made in.
     if (!getParentDoc())
         if (CObject* context = route->getModelContext(); context && context->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             setParentDoc(static_cast<uiAssemblyDoc_c*>(context));
     const int done = getParentDoc() && top && route->getRouteSketch() ? rebuildSteps(route, map, top) : 0;
+    // Also when the steps ended early.
+    emptyOpenModelCache(&m_openModels);
     env->setUpdateSwitch(savedSwitch);
+    if (app) app->waitCursor(-1);
     uiDocDrawMan_c::resumeRendering();
     m_rebuildGuard = 0;
     return done;
@@ -229,6 +236,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 1);
     if (uiBaseDoc_c* holder = getParentDoc(); holder && holder->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)))
         top->postProcessFeatureEdit(static_cast<uiModelDoc_c*>(holder), 0, 0, 0, 0, 0);
+    if (topModel) topModel->markNode(0, 1, 0);
     // Notifications raised while the parts changed: a full rebuild
     // processes them, the others only mark them handled.
     uiNotifyObject_c* notes = top->getNotificationObject();
@@ -246,18 +254,28 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     if (uiSelectionMan_c* sel = top->getSelectionMan()) sel->clear(1, 1, 1, 0, 0, 1);
     if (!view->getPanZoomXform().equals(savedView, -1.0)) view->setPanZoomXform(savedView);
     if (route->needsRegeneration(1)) route->regenerate();
+    // The route keeps the solve state its sketch was left in.
+    if (mo3DProfileFeature_c* profile = mo3DProfileFeature_c::cast(route->getRouteSketch())) {
+        profile->markNode(0, 1, 0);
+        route->setSketchState(profile->getConstrainedStatus());
+    }
     // The what's-wrong list open on the top document follows a rebuild that
     // left the route without an update error.
     if (uiWhatsWrongBaseDlg_c::findOn(top) && !route->hasUpdateError()) uoUpdateEng_c(2, 0).doAfterRegen(top);
     ignoreStdCableFittingsInBOM(route);
     deleteFixedLengthManipulators(-1);
-    // The electrical lists follow a full rebuild only.
+    // The P&ID's completion and the electrical lists follow a full rebuild
+    // only.
+    if (m_updateMode == 0 && !route->isElectricalRoute()) {
+        route->updatePnIDPipeCompletionStatus(top->getPnIDData());
+        if (app && app->isPnIDTabShown() && top->m_editDocument) app->refreshPnIDTab(top->m_editDocument->getModel());
+    }
     if (m_updateMode == 0 && route->isElectricalRoute()) {
         if (uiBaseDoc_c* parent = getParentDoc(); parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             static_cast<uiAssemblyDoc_c*>(parent)->ElectricalDataUpdateNotify(2);
         outputFromToAndSegmentLists();
     }
-    m_openModels.clear();
+    emptyOpenModelCache(&m_openModels);
     if (rebuilt) {
         uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
         view->EfficientUpdateAllViews(nullptr, 0, 0, 1);

@@ -219,6 +219,12 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                 if (tube->getSpoolName().IsEmpty() && !d->spool.IsEmpty()) tube->setSpoolName(d->spool);
             }
         }
+        // What the tube was made from, so a later tube of the same part is known.
+        {
+            const CString lib = prop->partFileName();
+            const int slash = std::max(lib.ReverseFind(L'\\'), lib.ReverseFind(L'/'));
+            tube->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, prop->componentId());
+        }
         tube->setRegenerate(1);
         int partChanged = 0;
         if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) {

@@ -9,9 +9,11 @@
 #include "ui/uiModelDoc.h"
 
 namespace {
-std::string sketchText(moFabricatedRoute_c* route) {
+// What an edit may change that the route's document records: its sketch
+// and its properties (an edit that sets only a size changes no geometry).
+std::string recordText(moFabricatedRoute_c* route) {
     sgSketch* sk = route->getRouteSketch();
-    return sk ? hostRouting_c::describeSketch(*sk) : std::string();
+    return (sk ? hostRouting_c::describeSketch(*sk) : std::string()) + hostRouting_c::describeRouteProperties(*route);
 }
 }  // namespace
 
@@ -31,7 +33,7 @@ int rtuiFabricatedRouteSketchEditHelper_c::beginEdit() {
         new rtuiFabRouteDisplaySwitcher_c(m_top ? m_top->activeBrepView() : nullptr, m_feature, route, m_comp, nullptr);
     m_switcher->switchToTempGraphics();
     route->suspendUpdate(2, 1);
-    m_sketchAtBegin = sketchText(route);
+    m_sketchAtBegin = recordText(route);
     if (mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature)) {
         f->setEditRoute(1, route);
         f->setRouteEditMode(1);
@@ -53,7 +55,7 @@ int rtuiFabricatedRouteSketchEditHelper_c::endEdit(int switchBack, int save) {
     if (!route) return 0;
     route->suspendUpdate(0, 0);
     m_editing = 0;
-    if (sketchText(route) != m_sketchAtBegin) route->setModified(1);
+    if (recordText(route) != m_sketchAtBegin) route->setModified(1);
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     if (save && (route->isModified() || (map && map->needsUpdate()))) route->readWriteRoutingOLEStream(1, 317);
     return 1;

@@ -44,6 +44,7 @@ class moRoutePoint_c;
 class moPropertySketchMap_c;
 class rtFixedLengthData_c;
 class rtuiSketchEditHelper_c;
+class rtmoFabRoutePenetratingPipe_c;
 class RTUIRouteFabObserver;
 class sgSketch;
 class uiBaseView_c;
@@ -525,6 +526,15 @@ public:
                                        double cutTo, moPipeSketchMap_c* pipeMap);
     // The pipe's part file carries its cut length.
     void writePipeLength(moFabRoutePipeRef_c* pipe);
+    // Penetrating pipes whose penetration no longer meets a part lose their
+    // cut for good; one whose part component went gets a new one.
+    void validatePipePenetrations();
+    // The pipe step's pass over the penetrating pipes it kept: each is
+    // updated again; one whose line was split away from its penetration
+    // hands it to the pipe on the piece that holds the point, else it goes
+    // onto the stale list.
+    void rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtmoFabRoutePenetratingPipe_c*>* list,
+                            suObList* stale, std::set<moFabRoutePipeRef_c*>* lengthChanged);
     int deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map);
     void AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at);
     // Start S, direction u and length D of the pipe run of a line.

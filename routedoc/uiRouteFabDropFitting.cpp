@@ -388,19 +388,42 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             map->m_refreshFlag = 1;
         }
     }
+    // An olet's branch stub takes the route property of the run it stands on
+    // (its parts, its spool) at the size of the olet's branch port: the
+    // branch pipe is chosen and written at that size, not at the run's.
+    const bool oletStub = stubAtConnectionPoint && isOlet && branch && stubLine != -2;
+    if (oletStub && map && sk) {
+        const sgLineHandle stub(sk, stubLine);
+        if (moBaseRouteProperty_c* run = map->getPropertyEx(branch)) {
+            auto* own = new moBaseRouteProperty_c(*run);
+            own->setValue(moBaseRouteProperty_c::valDiameter, validCps.front()->getDiameter());
+            own->setNominalSize(0.0);
+            own->setInnerDiameter(0.0);
+            own->setRoutingCompID(CString());
+            own->setRoutingCompConfig(CString());
+            map->setProperty(stub, own);
+            map->update();
+        }
+    }
 
     // Spool hand-off: the dropped component joins the spool of the route
-    // segments at the point.
-    if (usable) {
+    // segments at the point; an olet that of its run and its branch stub.
+    if (usable || oletStub) {
         if (map) map->update();
         CString spool;
         unsigned long color = 0xffffff;
         std::vector<moBaseRouteProperty_c*> props;
-        suDynamicArray<sgEntHandle> segs;
-        drop.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-        for (int i = 0; i < segs.count(); ++i) {
+        std::vector<sgEntHandle> segs;
+        if (usable) {
+            suDynamicArray<sgEntHandle> at;
+            drop.getEntitiesUsingPoint(-1, 1, nullptr, &at);
+            for (int i = 0; i < at.count(); ++i) segs.push_back(*element(at, i));
+        } else {
+            segs = {*branch, sgLineHandle(sk, stubLine)};
+        }
+        for (size_t i = 0; i < segs.size(); ++i) {
             if (segs[i].isConstructionGeom()) continue;
-            moBaseRouteProperty_c* prop = map ? map->getProperty(element(segs, i)) : nullptr;
+            moBaseRouteProperty_c* prop = map ? map->getProperty(&segs[i]) : nullptr;
             if (prop && !prop->getSpoolName().IsEmpty()) {
                 spool = prop->getSpoolName();
                 color = prop->getSpoolColor();

@@ -91,11 +91,14 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         }
         if (seg.getType() == sgEntHandle::typeLine) continue;
         const int id = cpOf[sketchEntityId(seg)];
-        std::vector<int> dims;
+        // The line takes over the piece's relations and dimensions.
+        std::vector<int> rels, dims;
+        sk->getConstraints(seg, &rels);
         sk->getDisplayDims(seg, &dims);
         const int li = sk->addLine(s, t);
         sgLineHandle line(sk, li);
         line.makeSelfPermanent();
+        for (int r : rels) sk->substituteGeom(r, seg, line);
         for (int d : dims) sk->substituteDimGeom(d, seg, line);
         sk->deleteEntity(seg);
         note(cpOf, line, id);

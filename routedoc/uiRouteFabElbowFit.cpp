@@ -168,9 +168,10 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
     auto* undo = new skAddElbowUndoObject(top, sk, CString(L"Add Elbow"), 0, nullptr, 1);
     top->getUndoStack()->push(undo);
     // A failure from here on leaves nothing behind: the sketch is put back
-    // at once and the step taken off the list.
+    // at once and the step taken off the list, with nothing to redo.
     auto fail = [&]() {
-        top->getUndoStack()->pop();
+        undo->undo();
+        top->getUndoStack()->discardTop();
         return 0;
     };
 
@@ -307,6 +308,8 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
     if (existing) {
         existing->setHandle(new sgArcHandle(newArc));
     } else {
+        // A new elbow of the route: its undo takes the component out.
+        undo->setDropped(comp, comp->parent());
         auto* fitting = new moFabRouteFittingRef_c(route, comp);
         fitting->setHandle(new sgArcHandle(newArc));
         route->addFitting(fitting);

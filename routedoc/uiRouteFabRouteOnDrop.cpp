@@ -200,5 +200,6 @@ int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* tar
         map->update();
     }
     route->updateWires(0, 38);
+    editing->checkSplineForFlexibleRoute(&spline);
     return 1;
 }

@@ -28,6 +28,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSuppressionStateSetter.h"
 #include "win/messageQueue.h"
 
 void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {
@@ -58,15 +59,22 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
 
     if (top && top->getMoveManipulatorCount() > 0) top->destroyMoveManipulator(0);
 
-    // Fittings that lost their part go; the stand-in's components are never
-    // lightweight, so none needs resolving.
+    // Fittings that lost their part go; a lightweight one whose connection
+    // points cannot be read is resolved, so the edit can join to them.
     suObList stale(10);
     suObArray& fittings = route->getSkConArray();
     for (int i = 0; i < fittings.GetSize(); ++i) {
         CObject* o = fittings.GetAt(i);
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
-        moComponent_c* c = static_cast<moFabRouteCompFactory_c*>(o)->getComponent();
-        if (!c || !c->getModel(0)) stale.AddTail(o);
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(o);
+        if (fitting->isSuppressed()) continue;
+        moComponent_c* c = fitting->getComponent();
+        if (!c || !c->getModel(0)) {
+            stale.AddTail(o);
+        } else if (c->isLightWeightComponent(1) && !moFabRouteCompFactory_c::getValidConnPoints(c->getModel(0))) {
+            std::vector<moComponent_c*> one{c};
+            uoSuppressionStateSetter_c::doAutoResolve(top ? top->getModel() : nullptr, one, 0, 2, 0, 1, 0, 0, nullptr);
+        }
     }
     if (!stale.IsEmpty()) {
         int pending = 0, changed = 0;
@@ -79,6 +87,8 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         helper.updateFittingsWhichNeedUIUpdate(0, 1);
     }
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->clearJunctionsIfNoFittingsInRoute();
+    route->clearReplacedPenPipeConfigNameList();
+    if (routeType == moRouteElectrical) route->generateWireSegmentList();
     route->setSketchEditFlag(1);
 
     if (m_sketchHelper) {

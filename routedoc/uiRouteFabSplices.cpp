@@ -180,45 +180,46 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
         return 0;
     }
 
+    // The splice is placed: without a permanent junction it stays as a
+    // plain splice component, one undo step with the sketch change that
+    // placed it, and no junction is handed out.
     moJunction_c* junction = map->insertPermanentJunction(&pt);
     if (!junction) {
-        if (own) {
-            own->undo();
-            delete own;
-        }
         ui_ToolTipMessageBox(kMsgNoJunction, 1, 0);
-        return 0;
-    }
-    junction->setJPName(jpName);
-    uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
-    if (fixedReleased) {
-        int construction = 0;
-        std::vector<sgEntHandle> segs = segmentsAt(pt, &construction);
-        if (segs.size() + static_cast<size_t>(construction) == 2)
-            for (const sgEntHandle& seg : segs) {
-                suDynamicArray<sgEntHandle> run;
-                getRouteSegmentEntities(&seg, &run);
-                if (moBaseRouteProperty_c* p = map->getPropertyEx(&seg))
-                    p->setFixedLength(s_CalcLength(run, nullptr, 0), 1);
-            }
+    } else {
+        junction->setJPName(jpName);
+        uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+        if (fixedReleased) {
+            int construction = 0;
+            std::vector<sgEntHandle> segs = segmentsAt(pt, &construction);
+            if (segs.size() + static_cast<size_t>(construction) == 2)
+                for (const sgEntHandle& seg : segs) {
+                    suDynamicArray<sgEntHandle> run;
+                    getRouteSegmentEntities(&seg, &run);
+                    if (moBaseRouteProperty_c* p = map->getPropertyEx(&seg))
+                        p->setFixedLength(s_CalcLength(run, nullptr, 0), 1);
+                }
+        }
     }
 
     ref->setComponentReference(jpName);
-    addSpliceJunctionPtToFolder(junction->getPointFeature());
+    if (junction) addSpliceJunctionPtToFolder(junction->getPointFeature());
     if (!config.IsEmpty()) route->changeCompConfig(ref, config);
-    junction->setSpliceComp(ref->name(), stub.isValid() ? stub.getIndex() : -1);
-    junction->setaddToBomFlag(addToBOM);
-    junction->setaddToconnectorTableFlag(addToConnectorTable);
+    if (junction) {
+        junction->setSpliceComp(ref->name(), stub.isValid() ? stub.getIndex() : -1);
+        junction->setaddToBomFlag(addToBOM);
+        junction->setaddToconnectorTableFlag(addToConnectorTable);
+    }
     setExcludeFromBOM(ref, addToBOM == 0 ? 1 : 0);
     uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
-    if (step && step->IsKindOf(RUNTIME_CLASS(skRouteSpliceUndoObject)))
+    if (junction && step && step->IsKindOf(RUNTIME_CLASS(skRouteSpliceUndoObject)))
         static_cast<skRouteSpliceUndoObject*>(step)->setJunction(junction);
     // The splice's step holds the sketch step; a step handed in becomes
     // this one's, and its caller lets go of it.
     top->getUndoStack()->push(new asmRouteCompAndSketchUndoObject(top, route, L"CompUndo", ref->name(), ref, step));
     QmlGrModelRefresh(top);
     if (junctionOut) *junctionOut = junction;
-    return 1;
+    return junction ? 1 : 0;
 }
 
 int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, const CString& config, sgPointHandle* pt,

@@ -29,6 +29,7 @@
 #include "ui/asmRouteCompAndSketchUndoObject.h"
 #include "ui/asmRouteCompUndoObject.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -36,6 +37,8 @@
 #include "ui/uiUndoNotSupported.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoAxisManipulator.h"
+#include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -83,22 +86,34 @@ int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* com
     }
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
+    // A component placed in context, or held by mates, is not moved after
+    // its drop.
+    std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
+    const bool held = (chain && chain->isPositionedInContext()) || (reference && reference->getMates(nullptr, 0) > 0);
     if (top && model && uiEnvironment_c::get()->getBOOL(prefMoveAfterDrop) && !isRouteAssembly(model) &&
-        !uiRouteFab_c::routeIsRibbonCable(route) && route->getEntryCount() == 0) {
+        !uiRouteFab_c::routeIsRibbonCable(route) && route->getEntryCount() == 0 && !held) {
         uiSelectionMan_c* sel = top->getSelectionMan();
         sel->clear(1, 1, 1, 0, 0, 1);
         sel->submit(new uoSelectedObj_c(uoSelType_component, reference, top->activeBrepView()), 1, 1);
         top->OnViewMoveManipulator();
+        uoAxisManipulator_c* manipulator = uoAxisManipulator_c::getMoveManipulator(top);
+        if (manipulator) manipulator->setRoutingManipulator(1);
         // While the route sketch is edited the manipulator stays only on a
-        // component that sits at a point of the sketch.
+        // component that sits at a point of the sketch, and moves that point.
         if (top->getSketchInProgress()) {
             CObject* record = route->getReference(model);
             sgEntHandle* at = record && record->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))
                                   ? static_cast<moFabRouteFittingRef_c*>(record)->getHandle()
                                   : nullptr;
-            if (!at || !at->isPoint()) top->destroyMoveManipulator(0);
+            if (!at || !at->isPoint()) {
+                top->destroyMoveManipulator(0);
+            } else if (manipulator) {
+                manipulator->updateAndReset(new uoSelSketchPoint_c(sgPointHandle(*at)), 1, nullptr);
+                manipulator->flipManipulatorAlignment(0);
+            }
         }
     }
+    if (top) uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     return 1;
 }
 }  // namespace

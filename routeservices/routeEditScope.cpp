@@ -9,15 +9,17 @@
 #include <memory>
 #include <vector>
 
-moComponent_c* findRouteSubAssemblyRef(const moModel_c* model, int, const moComponent_c*, const CString& prefix) {
+moComponent_c* findRouteSubAssemblyRef(const moModel_c* model, int, const moComponent_c* comp, const CString& prefix) {
     if (!model) return nullptr;
+    const bool ownModel =
+        comp && comp->getModel(0) == model && comp == const_cast<moModel_c*>(model)->getSelfComponent();
     moComponent_c* last = nullptr;
     for (moComponent_c* ref : model->getComponents()) {
         if (!isRouteAssembly(ref->getModel(0))) continue;
         last = ref;
         if (!prefix.IsEmpty() && ref->name().Left(prefix.GetLength()).CompareNoCase(prefix) == 0) return ref;
     }
-    return prefix.IsEmpty() ? last : nullptr;
+    return prefix.IsEmpty() || ownModel ? last : nullptr;
 }
 
 moComponent_c* setupEditScopeByChain(int kind, uiAssemblyDoc_c* doc, const CString& prefix, int returnOnly) {

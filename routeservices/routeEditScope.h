@@ -15,10 +15,11 @@ enum routeEditScopeKind_e {
 
 // The component of the model that holds a route sub-assembly: without a
 // prefix the last one in the model's order; with one, the first whose name
-// starts with the prefix (letter case aside), or null. The kind and the
-// component are the host's and not used.
-moComponent_c* findRouteSubAssemblyRef(const moModel_c* model, int kind, const moComponent_c* comp,
-                                       const CString& prefix);
+// starts with the prefix (letter case aside), or null, unless the component
+// given is the model's own (the model seen as a component of its own): then
+// the last one in any case. The kind is the host's and not used.
+QMLAPI moComponent_c* findRouteSubAssemblyRef(const moModel_c* model, int kind, const moComponent_c* comp,
+                                              const CString& prefix);
 
 // Moves the active document's edit scope (routeEditScopeKind_e). With
 // returnOnly the scope is not changed: the component it would edit comes

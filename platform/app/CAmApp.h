@@ -114,6 +114,17 @@ private:
     int m_apiCall = 0;
     uiDocTemplate_c* m_partTemplate = nullptr;
     int m_waitCursor = 0;
+
+public:
+    // The P&ID task pane shows the P&ID of the model again (a pane that is
+    // not shown ignores it); the refreshes are counted.
+    void refreshPnIDTab(const void* modelHandle);
+    int pnidTabRefreshes() const { return m_pnidRefreshes; }
+    const void* pnidTabModel() const { return m_pnidModel; }
+
+private:
+    int m_pnidRefreshes = 0;
+    const void* m_pnidModel = nullptr;
 };
 
 // The application object; created on first use, until the host shuts down.

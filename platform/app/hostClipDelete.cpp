@@ -24,10 +24,11 @@ int hostClipDelete_c::deleteClip(uiAssemblyDoc_c* top, moComponent_c* clip) {
     // before it detached anything, else one of ours) puts the names back.
     moFabricatedRoute_c* route =
         isRouteAssembly(holder) ? static_cast<moRouteAssembly_c*>(holder)->getRoute() : nullptr;
-    if (sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
-        sketch && sketch->getEntitiesOfComponent(clip, nullptr) > 0) {
+    // The sketch undo is taken in any case: the redo puts the sketch back
+    // as the deletion left it.
+    if (sgSketch* sketch = route ? route->getRouteSketch() : nullptr) {
         if (!undo->getSketchUndoObj()) undo->setSketchUndoObj(new skUndoObject(top, sketch, name, 0, nullptr, 1));
-        sketch->dropComponentReferences(clip);
+        if (sketch->getEntitiesOfComponent(clip, nullptr) > 0) sketch->dropComponentReferences(clip);
     }
     holder->removeComponent(clip);
     for (moFtrFolder_c* f : holder->getFeatureFolders()) f->removeComponent(clip);

@@ -6,6 +6,8 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRenameComponentUndoObject.h"
+#include "ui/uiUndoStack.h"
 
 void hostDocumentEvents_c::componentAddedOrRemoved(uiModelDoc_c* doc, int added) {
     if (!doc || !doc->comObject()) return;
@@ -25,6 +27,7 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
         }
     if (!comp || newName.IsEmpty()) return scriptFail(why, "no component " + toUtf8(name.str()) + " to rename");
     hostLogLine("component renamed " + toUtf8(comp->name().str()) + " to " + toUtf8(newName.str()));
+    doc->getUndoStack()->push(new uiRenameComponentUndoObject_c(doc, comp->name(), newName));
     comp->setName(newName);
     if (doc->comObject())
         doc->comObject()->events().fire(20, {CComVariant(static_cast<int32_t>(1)), CComVariant(newName.str().c_str())});

@@ -223,6 +223,7 @@ int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     // route assembly's placement.
     const moComponent_c* routeComp = h.assembly->getOwnerComponent();
     const mgXform_c toSketch = routeComp ? routeComp->getTotalTransform().inverse() : mgXform_c();
+    scriptSketchStep_c step(h.top, sk, L"Clip Line");
     sgEntHandle external;
     if (!axis->addExternalEntity(sk, toSketch, &external) || !external.isValid())
         return scriptFail(why, "the axis was not brought into the route sketch");
@@ -234,6 +235,7 @@ int clipLine(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     const sgLineHandle line(sk, index);
     sk->addConstraint(sgConstraintOnAxis, &line, &ext);
     giveRouteProperty(h.route, line, a, b);
+    step.keep();
     hostLogLine("clip line " + std::to_string(index) + " on " + name + " " + axisName + " from point " +
                 std::to_string(a.getIndex()) + " to point " + std::to_string(b.getIndex()));
     return 1;
@@ -252,6 +254,7 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
         v.push_back(d);
     }
     std::vector<int> points;
+    scriptSketchStep_c step(h.top, sk, L"Spline");
     for (size_t i = 0; i + 2 < v.size(); i += 3) {
         // The ends may be route points already; the points between are the
         // spline's own.
@@ -265,6 +268,7 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
     if (index < 0) return scriptFail(why, "the route sketch refused the spline");
     const sgSplineHandle spline(sk, index);
     giveRouteProperty(h.route, spline, spline.getStartPointHandle(), spline.getEndPointHandle());
+    step.keep();
     hostLogLine("sketch spline " + std::to_string(index) + " from point " + std::to_string(points.front()) +
                 " to point " + std::to_string(points.back()));
     return 1;

@@ -15,8 +15,10 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteOptions.h"
+#include "routing/routePropertyDocumentData.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
@@ -33,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 namespace {
 std::string utf8(const CString& s) {
@@ -46,6 +49,22 @@ uiAssemblyDoc_c* activeRoute(uiAssemblyDoc_c* top, std::string* why) {
 }
 
 }  // namespace
+
+std::string hostRouting_c::describeRouteProperties(moFabricatedRoute_c& route) {
+    const moPropertySketchMap_c* map = route.getPropertySketchMap();
+    sgSketch* sk = route.getRouteSketch();
+    if (!map) return std::string();
+    std::string text;
+    if (const moBaseRouteProperty_c* p = map->getDefaultProperty()) text = routePropertyToJson(*p).dump() + "\n";
+    for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+        for (int i = 0; sk && i < sk->slotCount(type); ++i) {
+            const sgEntHandle ent(sk, i, type);
+            if (const moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr)
+                text += std::to_string(type) + " " + std::to_string(i) + " " + std::to_string(p->routeSegmentId()) +
+                        " " + routePropertyToJson(*p).dump() + "\n";
+        }
+    return text;
+}
 
 std::string hostRouting_c::describeSketch(const sgSketch& sk) {
     std::string s;

@@ -64,6 +64,10 @@ public:
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
     static std::string describeSketch(const sgSketch& sk);
+    // The route's values as its document records them: the default route
+    // property and the property of each route segment entity. Equal texts,
+    // nothing of the route's properties to save.
+    static std::string describeRouteProperties(moFabricatedRoute_c& route);
     // The digest the log shows of such a text (FNV-1a, 32 bits).
     static unsigned digest(const std::string& text);
     // Adds to the selection the item of the route sketch in edit at the

@@ -3,7 +3,9 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,4 +66,18 @@ bool findEditedRoute(editedRoute_s* e, std::string* why) {
         return false;
     }
     return true;
+}
+
+scriptSketchStep_c::scriptSketchStep_c(uiAssemblyDoc_c* doc, sgSketch* sketch, const wchar_t* name)
+    : m_doc(doc), m_undo(new skUndoObject(doc, sketch, CString(name), 0, nullptr, 1)) {}
+
+scriptSketchStep_c::~scriptSketchStep_c() {
+    if (!m_undo) return;
+    m_undo->undo();
+    delete m_undo;
+}
+
+void scriptSketchStep_c::keep() {
+    m_doc->getUndoStack()->push(m_undo);
+    m_undo = nullptr;
 }

@@ -6,6 +6,7 @@
 class moFabricatedRoute_c;
 class moModel_c;
 class sgSketch;
+class skUndoObject;
 class uiAssemblyDoc_c;
 
 // Helpers the host's script readers and players share.
@@ -41,3 +42,19 @@ struct editedRoute_s {
 // False, with *why "no route is being edited", unless the top assembly's
 // active route document edits a route with a sketch.
 bool findEditedRoute(editedRoute_s* e, std::string* why);
+
+// A script verb's change to a sketch as one undo step: made before the
+// change; keep() pushes it onto the document's undo stack. Dropped without
+// keep() (the verb failed half way) it puts the sketch back as it was.
+class scriptSketchStep_c {
+public:
+    scriptSketchStep_c(uiAssemblyDoc_c* doc, sgSketch* sketch, const wchar_t* name);
+    ~scriptSketchStep_c();
+    scriptSketchStep_c(const scriptSketchStep_c&) = delete;
+    scriptSketchStep_c& operator=(const scriptSketchStep_c&) = delete;
+    void keep();
+
+private:
+    uiAssemblyDoc_c* m_doc;
+    skUndoObject* m_undo;
+};

@@ -15,7 +15,6 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/routingWeldGapUndoObject.h"
-#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -70,15 +69,11 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
         return sk->addNewPointH(at);
     };
     // The line is a step of its own: an undo takes it out, not what came before.
-    auto* undo = new skUndoObject(e.top, sk, CString(L"Sketch Line"), 0, nullptr, 1);
+    scriptSketchStep_c step(e.top, sk, L"Sketch Line");
     const sgPointHandle p0 = pointAt(a), p1 = pointAt(b);
     const int line = sk->addLine(p0, p1);
-    if (line < 0) {
-        undo->undo();
-        delete undo;
-        return scriptFail(why, "the route sketch refused the line");
-    }
-    e.top->getUndoStack()->push(undo);
+    if (line < 0) return scriptFail(why, "the route sketch refused the line");
+    step.keep();
     // A route line: it takes the property of a route line it joins (same
     // route segment, size and spool), else the route's default.
     if (moPropertySketchMap_c* map = e.route->getPropertySketchMap()) {
@@ -151,8 +146,10 @@ int sketchAxis(const hostScriptStep_s& s, std::string* why) {
     kept.push_back(std::make_unique<moCompRefAxis_c>(axis->getName(), axis->getStart() * x, axis->getEnd() * x, comp));
     kept.back()->setRefGeom(axis);
     sgEntHandle made;
+    scriptSketchStep_c step(e.top, e.sketch, L"Convert Entities");
     if (!kept.back()->addExternalEntity(e.sketch, mgXform_c(), &made))
         return scriptFail(why, "the route sketch refused the axis");
+    step.keep();
     hostLogLine("sketch axis " + toUtf8(compName.str()) + " " + toUtf8(axisName.str()) + ": external line " +
                 std::to_string(made.getIndex()));
     return 1;

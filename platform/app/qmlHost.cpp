@@ -4,6 +4,7 @@
 #include "app/hostServices.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
+#include "ui/uiEditInContext.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
@@ -60,6 +61,7 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     // set for it.
     winFiles_c::get().removeTempFolder();
     resetHostFolders();
+    ui_ClearEditInContextNotices();
     m_started = false;
     hostLogLine("host stopped");
 }

@@ -192,6 +192,12 @@ bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why
             s->setSpoolComponents(spoolComps);
             s->setAdjoiningComponents(adjoining);
             s->setSegments(segs);
+            // Its segments carry the spool, as they did when it was made:
+            // pieces split off them later (a slope's stubs) join it too.
+            for (moBaseRouteProperty_c* p : segs) {
+                p->setSpoolName(name);
+                p->setSpoolColor(colour);
+            }
             s->setColor(colour);
             s->setAdjoiningColor(adjoiningColour);
         }

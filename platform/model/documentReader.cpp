@@ -937,9 +937,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 d.unresolved.push_back(lost);
                 continue;
             }
-            auto* f = new moFabRouteInLineFittingRef_c(r, fitting);
-            f->setHandle(new sgPointHandle(at));
-            f->setCompPointHandle(new sgPointHandle(at));
+            moFabRouteInLineFittingRef_c* f = newParentFittingRef(r, fitting, at);
             r->addFitting(f);
             // Back in its place among the route's fittings (places ascend).
             suObArray& all = r->getSkConArray();

@@ -8,6 +8,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moProfileFeature.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
@@ -228,6 +229,18 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 list.push_back({{"name", utf8(rp->getName())}, {"position", triple(p.x(), p.y(), p.z())}});
             }
             j["routePoints"] = std::move(list);
+        }
+        if (!m->getRefAxes().empty()) {
+            // A coupling is placed by its axis, an olet stands on its own:
+            // a saved part keeps them.
+            ordered_json list = ordered_json::array();
+            for (const moRefAxis_c* a : m->getRefAxes()) {
+                const mgPoint_c &s = a->getStart(), &e = a->getEnd();
+                list.push_back({{"name", utf8(a->getName())},
+                                {"start", triple(s.x(), s.y(), s.z())},
+                                {"end", triple(e.x(), e.y(), e.z())}});
+            }
+            j["referenceAxes"] = std::move(list);
         }
         if (!m->getCentreLine().empty()) {
             ordered_json list = ordered_json::array();

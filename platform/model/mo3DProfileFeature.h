@@ -2,6 +2,9 @@
 #include "geom/mgPlane.h"
 #include "sketch/sgSketch.h"
 
+#include <functional>
+#include <utility>
+
 class moComponent_c;
 class moFabricatedRoute_c;
 class moModel_c;
@@ -55,7 +58,24 @@ public:
     // "temporary segment graphics failed". For tests.
     void failNextTempSegments() { m_failTempSegments = 1; }
 
+    // ---- host update ----
+    // Marks the feature's node for the host's next update (the flags are
+    // the host's); counted.
+    void markNode(int, int, int) { ++m_nodeMarks; }
+    int nodeMarks() const { return m_nodeMarks; }
+    // An edit of the feature the host holds back until the route's edit is
+    // finished (null when none). Running it clears it.
+    void setPendingEdit(std::function<void()> edit) { m_pendingEdit = std::move(edit); }
+    int hasPendingEdit() const { return m_pendingEdit ? 1 : 0; }
+    void runPendingEdit() {
+        std::function<void()> edit = std::move(m_pendingEdit);
+        m_pendingEdit = nullptr;
+        if (edit) edit();
+    }
+
 private:
+    int m_nodeMarks = 0;
+    std::function<void()> m_pendingEdit;
     int m_failTempSegments = 0;
     mgPlane_c m_plane{mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1)};
     moFabricatedRoute_c* m_editRoute = nullptr;  // not owned

@@ -253,6 +253,22 @@ private:
     // the one answering to the name goes).
     int m_tubeBodyNameClashes = 0;
     int m_featureIds = 1;
+
+public:
+    // Marks the model's node for the host's next update (the flags are the
+    // host's); the number of marks and the flags of the last one are kept.
+    void markNode(int a, int b, int c) {
+        ++m_nodeMarks;
+        m_lastNodeMark[0] = a;
+        m_lastNodeMark[1] = b;
+        m_lastNodeMark[2] = c;
+    }
+    int nodeMarks() const { return m_nodeMarks; }
+    const int* lastNodeMark() const { return m_lastNodeMark; }
+
+private:
+    int m_nodeMarks = 0;
+    int m_lastNodeMark[3] = {0, 0, 0};
 };
 
 // The separator of a virtual component's name from its owner's name.

@@ -31,6 +31,11 @@ int moFabRouteFittingRef_c::isValid() const {
     return getComponent() && getComponent()->getModel(0) && m_handle && m_handle->isValid() ? 1 : 0;
 }
 
+int moFabRouteFittingRef_c::repairInvalidPointCompRef() {
+    if (isElbow() && (!getComponent() || !getComponent()->getModel(0))) return 0;
+    return moFabRouteCompFactory_c::repairInvalidPointCompRef();
+}
+
 int moFabRouteFittingRef_c::checkBendRadius(const sgEntHandle* arc, double bendRadius) const {
     if (!arc || arc->getType() != sgEntHandle::typeArc || !arc->isValid()) return 0;
     return std::fabs(sgArcHandle(*arc).getRadius() - bendRadius) <= 1e-6 ? 1 : 0;

@@ -73,6 +73,10 @@ public:
     // The fitting can be used: a component with a model, and a valid
     // sketch entity.
     int isValid() const;
+    // An elbow whose part cannot be opened cannot be repaired (0: its
+    // custom angle stays for when the part is back); otherwise as any
+    // reference.
+    int repairInvalidPointCompRef() override;
     // The library file a custom elbow was copied from (empty: none).
     const CString& getLibraryFile() const { return m_libraryFile; }
     void setLibraryFile(const CString& f) { m_libraryFile = f; }

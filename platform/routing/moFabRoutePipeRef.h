@@ -109,4 +109,13 @@ private:
     int m_penetration = -1;
     double m_cutFrom = -1.0;
     double m_cutTo = -1.0;
+
+public:
+    // The configuration the pipe's part shows while the pipe is updated
+    // (empty: the part's active one).
+    const CString& getUpdateConfig() const { return m_updateConfig; }
+    void setUpdateConfig(const CString& name) { m_updateConfig = name; }
+
+private:
+    CString m_updateConfig;
 };

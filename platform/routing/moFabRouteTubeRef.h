@@ -140,6 +140,15 @@ public:
     // line's when that is 0.
     void fileBody(const CString& partName, double length);
 
+    // The library part (file name without folder) and identifier the tube
+    // was made from ("" when the tube was not made from one).
+    const CString& getLibraryFileName() const { return m_libFile; }
+    const CString& getTubeIdentifier() const { return m_identifier; }
+    void setPartData(const CString& libFile, const CString& identifier) {
+        m_libFile = libFile;
+        m_identifier = identifier;
+    }
+
 private:
     std::vector<sgEntHandle> m_segments;
     int m_multiBody = 0;
@@ -164,4 +173,6 @@ private:
     double m_length = 0.0;
     mgXform_c m_xform;
     int m_regens = 0;
+    CString m_libFile;
+    CString m_identifier;
 };

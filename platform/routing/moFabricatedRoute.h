@@ -30,6 +30,7 @@ class moFabRouteFittingRef_c;
 class moFabRoutePipeRef_c;
 class moFabRouteTubeRef_c;
 class moFittingCovering_c;
+class PnIDData_c;
 class moPipeSketchMap_c;
 class moPipeSlopeMgr_c;
 class rtFixedLengthData_c;
@@ -195,6 +196,14 @@ public:
     // The tube that takes over the role of a penetrating tube, or null.
     moFabRouteTubeRef_c* swapPenetratorWithTube(moPipeSketchMap_c* map, moFabRouteTubeRef_c* tube,
                                                 moFabRouteTubeRef_c* other, int* second);
+    // A penetrating pipe whose line was split away from its penetration
+    // hands its role to the pipe on the piece that holds the penetration
+    // point: *plain takes the penetrating pipe's place as a plain pipe and
+    // *penetrating the other pipe's place as the penetrating one (both old
+    // references are freed). 0, and nothing changed, when either is not
+    // the route's or the other pipe's line does not hold the point.
+    int swapPenetratorWithPipe(moPipeSketchMap_c* map, moFabRoutePipeRef_c* penetrator, moFabRoutePipeRef_c* other,
+                               moFabRoutePipeRef_c** plain, moFabRoutePipeRef_c** penetrating);
     // Marks the route for the host's update (the flags are the host's).
     void markNode(int, int, int) { ++m_nodeMarks; }
     int nodeMarks() const { return m_nodeMarks; }
@@ -808,4 +817,41 @@ public:
     // A harness that holds a ducting route: a segment of the route sketch
     // (not construction geometry) whose route property is a duct's.
     int iIsDuctingRoutePresentInHarness() const;
+
+    // ---- what a rebuild leaves in the route model (moFabricatedRouteGuidelines.cpp) ----
+    // The solve state of the route's sketch as the last rebuild found it.
+    void setSketchState(int s) { m_sketchState = s; }
+    int getSketchState() const { return m_sketchState; }
+    // Which runs of the route's P&ID pipe line, as the P&ID data of the
+    // document names it (the line of the route's name), the route joins;
+    // logged as "P&ID pipe completion <joined>/<runs>". No data or no line
+    // of that name: nothing is complete.
+    void updatePnIDPipeCompletionStatus(const PnIDData_c* data);
+    int getPnIDCompletedRuns() const { return m_pnidCompleted; }
+    int getPnIDRuns() const { return m_pnidRuns; }
+
+    // ---- lists a route-sketch edit starts afresh ----
+    // Configuration names of penetration pipes replaced while the route
+    // sketch was last edited.
+    void clearReplacedPenPipeConfigNameList() { m_replacedPenPipeConfigs.clear(); }
+    void addReplacedPenPipeConfigName(const CString& name) { m_replacedPenPipeConfigs.push_back(name); }
+    const std::vector<CString>& getReplacedPenPipeConfigNameList() const { return m_replacedPenPipeConfigs; }
+    // Which wires of the wire list run through each route segment (by
+    // segment id, in the list's order), made again from the wires' paths;
+    // answers the number of segments listed. Logged as
+    // "wire segment list <n>".
+    int generateWireSegmentList();
+    const std::map<unsigned, std::vector<CString>>& getWireSegmentList() const { return m_wireSegments; }
+    // A stub moved by a fitting: every in-line fitting that drives the
+    // sketch drives each live stub line it holds again. Answers the number
+    // of stubs that became driving; logged as "fitting driving state
+    // updated <n>".
+    int updateFittingDrivingState();
+
+private:
+    int m_sketchState = 0;
+    int m_pnidCompleted = 0;
+    int m_pnidRuns = 0;
+    std::vector<CString> m_replacedPenPipeConfigs;
+    std::map<unsigned, std::vector<CString>> m_wireSegments;
 };

@@ -5,6 +5,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgLineHandle.h"
 
 #include <algorithm>
@@ -95,4 +96,29 @@ moFabRouteCompFactory_c* moFabricatedRoute_c::getFittingOfReference(const moComp
             return static_cast<moFabRouteCompFactory_c*>(o);
     }
     return nullptr;
+}
+
+int moFabricatedRoute_c::swapPenetratorWithPipe(moPipeSketchMap_c*, moFabRoutePipeRef_c* penetrator,
+                                                moFabRoutePipeRef_c* other, moFabRoutePipeRef_c** plain,
+                                                moFabRoutePipeRef_c** penetrating) {
+    if (plain) *plain = nullptr;
+    if (penetrating) *penetrating = nullptr;
+    auto has = [this](moFabRoutePipeRef_c* p) { return std::find(m_pipes.begin(), m_pipes.end(), p) != m_pipes.end(); };
+    if (!penetrator || !other || penetrator == other || !has(penetrator) || !has(other) ||
+        !penetrator->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)))
+        return 0;
+    const sgPointHandle at = static_cast<rtmoFabRoutePenetratingPipe_c*>(penetrator)->getPenetrationPoint();
+    const sgLineHandle* line = other->getLineHandle();
+    if (!at.isValid() || !line || !line->isValid() ||
+        (!line->getStartPointHandle().isSame(at) && !line->getEndPointHandle().isSame(at)))
+        return 0;
+    auto* newPlain = new moFabRoutePipeRef_c(this, penetrator->getComponent(), penetrator->getLineHandle());
+    newPlain->setPartData(penetrator->getLibraryFileName(), penetrator->getPipeIdentifier(), penetrator->getPathName());
+    auto* newPenetrating = new rtmoFabRoutePenetratingPipe_c(other, at);
+    replacePipeRef(penetrator, newPlain);
+    replacePipeRef(other, newPenetrating);
+    hostLogLine("penetration moved to line " + std::to_string(newPenetrating->getLineHandle()->getIndex()));
+    if (plain) *plain = newPlain;
+    if (penetrating) *penetrating = newPenetrating;
+    return 1;
 }

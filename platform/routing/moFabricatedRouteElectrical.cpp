@@ -172,3 +172,19 @@ void moFabricatedRoute_c::noteGeneratedPartFile(const std::wstring& path) {
         if (lowerW(p) == lowerW(path)) return;
     m_generatedParts.push_back(path);
 }
+
+int moFabricatedRoute_c::generateWireSegmentList() {
+    m_wireSegments.clear();
+    if (m_wires)
+        for (int i = 0; i < m_wires->GetSize(); ++i) {
+            const fromToData_c* w = m_wires->GetAt(i);
+            if (!w) continue;
+            for (unsigned seg : w->segments) {
+                std::vector<CString>& names = m_wireSegments[seg];
+                // A wire through a segment twice is listed there once.
+                if (std::find(names.begin(), names.end(), w->wireName) == names.end()) names.push_back(w->wireName);
+            }
+        }
+    hostLogLine("wire segment list " + std::to_string(m_wireSegments.size()));
+    return static_cast<int>(m_wireSegments.size());
+}

@@ -1,11 +1,15 @@
 // The route's list of connections a fitting drag cut apart, and its update
 // at the end of a drag.
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 
 #include <algorithm>
@@ -71,4 +75,25 @@ int moFabricatedRoute_c::iModifyRouteSegmentsForFixedLength(const sgEntHandle* p
         rtFixedLengthRouteSegmentHelper(ents, 1).iChangeRouteSegmentLengthTo(p->fixedLength(), nullptr, 0);
     }
     return 1;
+}
+
+int moFabricatedRoute_c::updateFittingDrivingState() {
+    int made = 0;
+    sgSketch* sk = getRouteSketch();
+    for (int i = 0; sk && i < m_conArray.GetSize(); ++i) {
+        CObject* o = m_conArray.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+        moComponent_c* comp = f->getComponent();
+        moModel_c* model = comp ? comp->getModel(0) : nullptr;
+        if (!f->isDrivingFitting() || !model) continue;
+        for (moConnectionPoint_c* cp : model->getConnectionPoints())
+            for (int line : f->getStubLines(cp))
+                if (!f->isDrivingStub(line)) {
+                    f->setDrivingStub(sgLineHandle(sk, line), 0);
+                    ++made;
+                }
+    }
+    hostLogLine("fitting driving state updated " + std::to_string(made));
+    return made;
 }

@@ -5,6 +5,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "routing/PnIDData.h"
 #include "routing/filteredGuideline.h"
 #include "routing/moConnectedRouteSegments.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -229,4 +230,23 @@ void moFabricatedRoute_c::generatePnIDTubeLinks(std::vector<std::pair<sgPointHan
                                                 suObList* comps, suObList* connections, const CString& selectedText) {
     // Tube lines pair their ports as pipe lines do.
     generatePnIDPipeLinks(pairs, comps, connections, selectedText);
+}
+
+void moFabricatedRoute_c::updatePnIDPipeCompletionStatus(const PnIDData_c* data) {
+    m_pnidCompleted = m_pnidRuns = 0;
+    const pipeLineData_c* line = nullptr;
+    if (data && m_pnidPipe)
+        for (const pipeLineData_c& l : data->pipeLines())
+            if (l.name.CompareNoCase(m_pnidPipe->name.GetString()) == 0) line = &l;
+    if (line && m_sketch) {
+        joinedPoints_c joined(m_sketch);
+        for (const auto* runs : {&line->lines, &line->inlineLines})
+            for (const pnidLineRecord_s& r : *runs) {
+                ++m_pnidRuns;
+                const int a = portRouteEnd(m_conArray, m_sketch, r.fromComponent, r.fromPort);
+                const int b = portRouteEnd(m_conArray, m_sketch, r.toComponent, r.toPort);
+                if (a >= 0 && b >= 0 && (a == b || joined.joined(a, b))) ++m_pnidCompleted;
+            }
+    }
+    hostLogLine("P&ID pipe completion " + std::to_string(m_pnidCompleted) + "/" + std::to_string(m_pnidRuns));
 }

@@ -7,10 +7,12 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace {
@@ -40,8 +42,16 @@ utStatus_c moFabricatedRoute_c::filletJunction(const sgPointHandle* point) {
     const mgVector_c a = lines[0].getEndPoint() - lines[0].getStartPoint();
     const mgVector_c b = lines[1].getEndPoint() - lines[1].getStartPoint();
     if (a.isZero() || b.isZero() || a.normalised().cross(b.normalised()).length() < 1e-9) return refused;
+    const int corner = point->getIndex();
     utStatus_c s = m_sketch->addFillet(lines[0], lines[1], getBendRadius(0));
-    return s.isOk() ? s : refused;
+    if (!s.isOk()) return refused;
+    // The corner goes with the bend, and a junction there with it: one left
+    // naming no point would make the saved route unreadable.
+    if (m_propMap && !sgPointHandle(m_sketch, corner).isValid()) {
+        std::map<int, moJunction_c> kept = m_propMap->copyJunctions();
+        if (kept.erase(corner)) m_propMap->restoreJunctions(kept);
+    }
+    return s;
 }
 
 void moFabricatedRoute_c::AddSpliceStubInNotToFlatten(const sgEntHandle* stub) {

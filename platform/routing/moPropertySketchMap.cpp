@@ -53,6 +53,7 @@ void moPropertySketchMap_c::setProperty(int type, int index, moBaseRouteProperty
     delete slot;
     slot = prop;
     if (!prop) m_props.erase({type, index});
+    ++m_propChanges;
 }
 
 void moPropertySketchMap_c::setDefaultProperty(moBaseRouteProperty_c* p) {
@@ -101,6 +102,7 @@ moJunction_c* moPropertySketchMap_c::insertPermanentJunction(const sgPointHandle
 moJunction_c* moPropertySketchMap_c::insertPermanentJunction(int pointIndex, const CString& name) {
     if (pointIndex < 0) return nullptr;
     if (auto* j = getJunction(pointIndex)) return j;
+    if (!m_junctionsStorable) return nullptr;
     auto* j = new moJunction_c(pointIndex, name);
     j->getPointFeature()->setFiledConcept(m_route);
     m_junctions[pointIndex] = j;

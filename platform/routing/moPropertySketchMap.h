@@ -56,6 +56,9 @@ public:
     // The junction at the point, made when missing; null for a null point.
     moJunction_c* insertPermanentJunction(const sgPointHandle* pt);
     moJunction_c* insertPermanentJunction(int pointIndex, const CString& name);
+    // From now on a junction is made permanent (1) or refused (0, as when
+    // the host cannot store one); existing junctions are still answered.
+    void setJunctionsStorable(int on) { m_junctionsStorable = on; }
 
     // The in-line fitting at a sketch point index, or null.
     moFabRouteInLineFittingRef_c* getInlineFitting(int pointIndex) const;
@@ -223,6 +226,16 @@ private:
     std::vector<moFabRouteInLineFittingRef_c*> m_inlineList;  // not owned
     std::set<std::pair<int, int>> m_misMatches;
     std::shared_ptr<rtmoRibbonCableMgrBase_c> m_ribbonMgr;
+    int m_junctionsStorable = 1;
     std::shared_ptr<const moRouteSegmentGraph_c> m_heldGraph;
     int m_graphHolds = 0;
+
+public:
+    // Route properties given to entities since the marks were last cleared
+    // (an edit of the route's properties); the finished edit clears them.
+    int propChangeUpdatePending() const { return m_propChanges; }
+    void iClearPropChangeUpdate() { m_propChanges = 0; }
+
+private:
+    int m_propChanges = 0;
 };

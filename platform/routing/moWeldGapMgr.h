@@ -1,4 +1,6 @@
 #pragma once
+#include "qmlexport.h"
+
 #include <map>
 #include <vector>
 
@@ -17,7 +19,10 @@ struct moWeldGap_s {
 
 // The route's weld gaps, in the order they were set. Seen per line, a
 // line's gaps form its list (one per end as the weld-gap page sets them).
-class moWeldGapMgr_c {
+class moComponent_c;
+class sgLineHandle;
+
+class QMLAPI moWeldGapMgr_c {
 public:
     using weldGapMap_t = std::map<int, std::vector<moWeldGap_s>>;
 
@@ -44,6 +49,12 @@ public:
         m_gaps.clear();
         for (const auto& [line, list] : m) m_gaps.insert(m_gaps.end(), list.begin(), list.end());
     }
+
+    // A line that took over an end point of another line (a line split or
+    // merged away) takes over the weld gap kept at that point; logged as
+    // "weld gap moved to line N" per gap moved. The component and the two
+    // values are the host's.
+    void updateWeldGapMapForLine(const sgLineHandle* line, const moComponent_c* editTarget, double, double);
 
 private:
     std::vector<moWeldGap_s> m_gaps;

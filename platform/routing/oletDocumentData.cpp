@@ -2,11 +2,15 @@
 #include "afx/CString.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/xformJson.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiRoutingDropAligner.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -18,6 +22,7 @@ using nlohmann::ordered_json;
 namespace {
 constexpr const char* kKey = "olets";
 constexpr size_t kMaxText = 260;
+constexpr double kMaxValue = 1e9;
 
 bool fail(std::string* why, const std::string& w) {
     if (why) *why = "olets: " + w;
@@ -53,6 +58,8 @@ void oletDocumentDataToJson(moFabricatedRoute_c& route, const moModel_c* owner, 
         // would name a line it does not hold.
         if (const sgEntHandle* line = olet->getLineHandle(); line && sgLineHandle(*line).isValid())
             e["line"] = line->getIndex();
+        // The view it was dropped in orients its branch when it is placed again.
+        if (!olet->getViewXform().isIdentity(0.0)) e["view"] = xformToTwelveNumbers(olet->getViewXform());
         list.push_back(std::move(e));
     }
     if (!list.empty()) doc[kKey] = std::move(list);
@@ -67,6 +74,7 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
         return fail(why, "\"olets\" must be a list of at most one olet a sketch point");
     struct olet_s {
         int place, point, line;
+        mgXform_c view;
     };
     std::vector<olet_s> read;
     std::set<int> places;
@@ -83,6 +91,9 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
             line = readIndex(o, "line", sk->slotCount(sgEntHandle::typeLine));
             if (line < 0 || !sgLineHandle(sk, line).isValid()) return fail(why, "an olet names no route line");
         }
+        mgXform_c view;
+        if (o.contains("view") && !xformFromTwelveNumbers(o["view"], kMaxValue, &view))
+            return fail(why, "an olet's \"view\" must be twelve numbers in range");
         // The plain in-line fitting of that component read at that point.
         int place = -1;
         for (int i = 0; i < fittings.GetSize() && place < 0; ++i) {
@@ -94,17 +105,40 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
         }
         if (place < 0) return fail(why, "no fitting of the route is the olet at point " + std::to_string(point));
         if (!places.insert(place).second) return fail(why, "two olets at point " + std::to_string(point));
-        read.push_back({place, point, line});
+        read.push_back({place, point, line, view});
     }
     // Only a whole, good record changes the route.
     for (const olet_s& r : read) {
         auto* was = static_cast<moFabRouteInLineFittingRef_c*>(fittings.GetAt(r.place));
         const sgLineHandle line = r.line >= 0 ? sgLineHandle(sk, r.line) : sgLineHandle();
         auto* olet = new moFabRouteInLineOLetFittingRef_c(route, was->getComponent(), sgPointHandle(sk, r.point),
-                                                          r.line >= 0 ? &line : nullptr, nullptr, nullptr, mgXform_c());
+                                                          r.line >= 0 ? &line : nullptr, nullptr, nullptr, r.view);
         olet->setCompPointHandle(new sgPointHandle(sk, r.point));
         fittings.SetAt(r.place, olet);
         delete was;
     }
     return true;
+}
+
+moFabRouteInLineFittingRef_c* newParentFittingRef(moFabricatedRoute_c* route, moComponent_c* comp,
+                                                  const sgPointHandle& at) {
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    moFabRouteInLineFittingRef_c* f = nullptr;
+    if (sk && part && uiRoutingDropAligner_c::checkDocIsOLet(part)) {
+        // Its run: the route line its route point (on the header) lies on.
+        sgLineHandle run;
+        if (!part->getRoutePoints().empty()) {
+            const mgPoint_c onHeader = comp->getTransform().transform(part->getRoutePoints().front()->getPoint());
+            for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd() && !run.isValid(); sk->nextHandle(h))
+                if (h.isValid() && !h.isConstructionGeom() && h.isPointOnEnt(onHeader, 1e-6)) run = h;
+        }
+        f = new moFabRouteInLineOLetFittingRef_c(route, comp, at, run.isValid() ? &run : nullptr, nullptr, nullptr,
+                                                 mgXform_c());
+    } else {
+        f = new moFabRouteInLineFittingRef_c(route, comp);
+        f->setHandle(new sgPointHandle(at));
+    }
+    f->setCompPointHandle(new sgPointHandle(at));
+    return f;
 }

@@ -9,8 +9,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+class moComponent_c;
+class moFabRouteInLineFittingRef_c;
 class moFabricatedRoute_c;
 class moModel_c;
+class sgPointHandle;
 
 // Adds the route's olets (their component, point and run line) to the
 // document object of owner, the route's assembly; nothing for a route
@@ -21,3 +24,8 @@ void oletDocumentDataToJson(moFabricatedRoute_c& route, const moModel_c* owner, 
 // lines; false with the reason on bad data, and then the route is left as
 // it was.
 bool readOletDocumentData(const nlohmann::json& doc, moFabricatedRoute_c* route, std::string* why);
+// The in-line fitting that the assembly above resolves for a route that
+// names its component at a point: an olet when its part is one (on the
+// route line its route point lies on), else a plain in-line fitting.
+moFabRouteInLineFittingRef_c* newParentFittingRef(moFabricatedRoute_c* route, moComponent_c* comp,
+                                                  const sgPointHandle& at);

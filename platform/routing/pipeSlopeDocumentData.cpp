@@ -4,6 +4,7 @@
 #include "model/moVisualProperties.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
+#include "routing/xformJson.h"
 #include "sketch/sgSketch.h"
 
 #include <cmath>
@@ -142,15 +143,8 @@ bool readEntry(const json& o, sgSketch* sk, moPipeSlopeMgr_c* store, std::string
     e.slopeText = CString(fromUtf8(o["text"].get<std::string>()));
     if (!o.contains("rotation") || !o["rotation"].is_array() || o["rotation"].size() != 12)
         return fail(why, "an entry's \"rotation\" must be twelve numbers");
-    double x[12];
-    for (int i = 0; i < 12; ++i) {
-        const json& v = o["rotation"][static_cast<size_t>(i)];
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxValue)
-            return fail(why, "an entry's \"rotation\" must be twelve numbers in range");
-        x[i] = v.get<double>();
-    }
-    e.rotation = mgXform_c(mgVector_c(x[0], x[1], x[2]), mgVector_c(x[3], x[4], x[5]), mgVector_c(x[6], x[7], x[8]),
-                           mgVector_c(x[9], x[10], x[11]));
+    if (!xformFromTwelveNumbers(o["rotation"], kMaxValue, &e.rotation))
+        return fail(why, "an entry's \"rotation\" must be twelve numbers in range");
     if (o.contains("int")) {
         if (!o["int"].is_number_integer() || std::llabs(o["int"].get<int64_t>()) > 1000000)
             return fail(why, "an entry's \"int\" out of range");
@@ -200,12 +194,7 @@ void pipeSlopeDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) 
             o["rise"] = e.rise;
             o["run"] = e.run;
             o["text"] = toUtf8(e.slopeText.str());
-            ordered_json x = ordered_json::array();
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) x.push_back(e.rotation.rotationAt(r, c));
-            const mgVector_c t = e.rotation.getTranslation();
-            for (double v : {t.x(), t.y(), t.z()}) x.push_back(v);
-            o["rotation"] = std::move(x);
+            o["rotation"] = xformToTwelveNumbers(e.rotation);
             if (e.intMember) o["int"] = e.intMember;
             const std::pair<const char*, const std::vector<moPipeSlopeRelation_s>*> lists[] = {
                 {"kept1", &e.kept1},

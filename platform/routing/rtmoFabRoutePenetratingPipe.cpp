@@ -67,3 +67,21 @@ moFabRouteCompFactory_c* rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(co
     }
     return nullptr;
 }
+
+int rtmoFabRoutePenetratingPipe_c::isValidPenetration(moFabricatedRoute_c* route) const {
+    return m_point.isValid() && getFittingToPenetrate(m_point, route) ? 1 : 0;
+}
+
+void rtmoFabRoutePenetratingPipe_c::cleanPenetrationCuts() {
+    m_cut = 0.0;
+    m_cutMade = 0;
+    m_signature.clear();
+}
+
+int rtmoFabRoutePenetratingPipe_c::update(moPipeSketchMap_c* map, int* changed, int a, int mode, int b, int c) {
+    const sgLineHandle* l = getLineHandle();
+    if (mode == 0 && !m_removed && l && l->isValid() && m_point.isValid() &&
+        !l->getStartPointHandle().isSame(m_point) && !l->getEndPointHandle().isSame(m_point))
+        return 0;
+    return moFabRoutePipeRef_c::update(map, changed, a, mode, b, c);
+}

@@ -42,4 +42,21 @@ private:
     double m_cut = 0.0;
     int m_cutMade = 0;
     std::vector<double> m_signature;
+
+public:
+    // The penetration still meets a part of the route that lets itself be
+    // penetrated at the point.
+    int isValidPenetration(moFabricatedRoute_c* route) const;
+    // The pipe's update as a penetrating pipe: in mode 0 it cannot be kept
+    // when its penetration point is no longer an end of its line (the line
+    // was split away from it); mode 2 updates it as a plain pipe.
+    int update(moPipeSketchMap_c* map, int* changed, int, int mode, int, int);
+    // Set once the penetration was found invalid; it stays set.
+    int hasInvalidPenetration() const { return m_invalid; }
+    void setInvalidPenetration() { m_invalid = 1; }
+    // The pipe goes back to its full length: no cut at the penetration.
+    void cleanPenetrationCuts();
+
+private:
+    int m_invalid = 0;
 };

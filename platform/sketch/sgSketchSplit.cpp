@@ -78,7 +78,30 @@ int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
     const int added = m->appendEnt(type, tail);
     addUses(second, added);
 
+    // A relation goes with the piece it ties: one with an entity that meets
+    // the segment only at its old end point, or with a point lying beyond
+    // the split, now ties the tail.
     sgEntHandle piece(this, added, type);
+    auto meets = [&](const sgEntHandle& h, int p) {
+        if (h.getType() == sgEntHandle::typePoint) return h.getIndex() == p;
+        const impl::entRec_s* e = m->entOf(h);
+        return e && (e->start == p || e->end == p);
+    };
+    for (int rel : old.rels) {
+        const sgRelation_s& r = m->relations[static_cast<size_t>(rel)];
+        bool atEnd = false, atStart = false;
+        for (int k = 0; k < r.entCount; ++k) {
+            const sgEntHandle& h = r.ents[k];
+            if (h.getType() == type && h.getIndex() == index) continue;
+            atEnd = atEnd || meets(h, old.end);
+            atStart = atStart || meets(h, old.start);
+            if (h.getType() == sgEntHandle::typePoint && h.getIndex() != old.start && h.getIndex() != old.end &&
+                h.getIndex() != mid && m->pointAlive(h.getIndex()))
+                (m->nearestParam(type, old, m->points[static_cast<size_t>(h.getIndex())].pos) > t ? atEnd : atStart) =
+                    true;
+        }
+        if (atEnd && !atStart) substituteGeom(rel, seg, piece);
+    }
     addConstraint(sgConstraintTangent, &seg, &piece);
     return added;
 }

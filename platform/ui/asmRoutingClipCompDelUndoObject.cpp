@@ -3,6 +3,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiDropFittingUndoObject.h"
 
 IMPLEMENT_DYNAMIC(asmRoutingClipCompDelUndoObject, uiUndoObject_c)
 
@@ -34,4 +35,10 @@ int asmRoutingClipCompDelUndoObject::undo() {
         m_comp = nullptr;
     }
     return done;
+}
+
+uiUndoObject_c* asmRoutingClipCompDelUndoObject::makeCounterpart() {
+    if (!isRedoSupported() || !m_sketchUndo->getSketch()) return nullptr;
+    return uiDropFittingUndoObject_c::removalOf(m_sketchUndo->getDocument(), m_sketchUndo->getSketch(), m_model, m_comp,
+                                                getName());
 }

@@ -21,6 +21,10 @@ public:
     void setSketchUndoObj(skUndoObject* undo);
     skUndoObject* getSketchUndoObj() const { return m_sketchUndo; }
     int undo() override;
+    // The redo deletes the component again and puts the route sketch back
+    // as the undo found it; a step without a sketch undo cannot be redone.
+    int isRedoSupported() const override { return m_sketchUndo && m_comp && m_model ? 1 : 0; }
+    uiUndoObject_c* makeCounterpart() override;
     // Takes ownership of a component taken out of its model; undo puts it
     // back there (logged as "component restored <name>").
     void keepComponent(moModel_c* model, moComponent_c* comp);

@@ -21,13 +21,14 @@ uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSk
         m_watch = new sgSketchSnapshot_c(sketch);
     }
     for (moModel_c* m : models) {
-        for (moComponent_c* c : m->getComponents()) m_placements.emplace_back(c, c->getTransform());
+        for (moComponent_c* c : m->getComponents()) m_placements.push_back({c, c->getSerial(), c->getTransform()});
         m_contents.push_back(contentsOf(m));
     }
 }
 
 uiComponentMoveUndoObject_c::contents_s uiComponentMoveUndoObject_c::contentsOf(moModel_c* m) {
-    contents_s c{m, m->getComponents(), m->customProperties(), m->customPropertyNames(), {}, {}, {}};
+    contents_s c{m, m->getComponents(), {}, m->customProperties(), m->customPropertyNames(), {}, {}, {}};
+    for (moComponent_c* comp : c.components) c.serials.push_back(comp->getSerial());
     for (moFtrFolder_c* f : m->getFeatureFolders()) c.folders.emplace_back(f, f->getIncludedComponents());
     if (moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr) {
         c.pipes = route->getPipes();
@@ -46,6 +47,12 @@ uiComponentMoveUndoObject_c::takenOut_s::~takenOut_s() {
 namespace {
 template <class T> bool has(const std::vector<T>& list, T item) {
     return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The noted component is still the object it was (not freed, its address
+// not taken by a new one).
+bool sameComponent(moComponent_c* c, std::uint64_t serial) {
+    return moComponent_c::fromSerial(serial) == c;
 }
 
 // Puts a list held by an owner back to what it was: items added since are
@@ -71,8 +78,11 @@ void uiComponentMoveUndoObject_c::putBackContents() {
     takenOut_s& out = *m_takenOut;
     for (const contents_s& was : m_contents) {
         moModel_c* m = was.model;
+        std::vector<moComponent_c*> noted;
+        for (size_t i = 0; i < was.components.size(); ++i)
+            if (sameComponent(was.components[i], was.serials[i])) noted.push_back(was.components[i]);
         putBackList(
-            was.components, m->getComponents(), out.components, [m](moComponent_c* c) { m->removeComponent(c); },
+            noted, m->getComponents(), out.components, [m](moComponent_c* c) { m->removeComponent(c); },
             [m](moComponent_c* c) { m->addComponent(c); });
         std::vector<moFtrFolder_c*> folders;
         for (const auto& [f, members] : was.folders) folders.push_back(f);
@@ -85,7 +95,7 @@ void uiComponentMoveUndoObject_c::putBackContents() {
             if (!has(m->getFeatureFolders(), f)) continue;
             std::vector<moComponent_c*> alive;
             for (moComponent_c* c : members)
-                if (has(m->getComponents(), c)) alive.push_back(c);
+                if (has(noted, c) && has(m->getComponents(), c)) alive.push_back(c);
             if (alive == f->getIncludedComponents()) continue;
             for (moComponent_c* c : std::vector<moComponent_c*>(f->getIncludedComponents())) f->removeComponent(c);
             for (moComponent_c* c : alive) f->moveToEndTag(c);
@@ -121,8 +131,8 @@ int uiComponentMoveUndoObject_c::changedAnything() const {
     if (m_watch && m_watch->changesSince() > 0) return 1;
     for (moModel_c* m : m_models)
         for (moComponent_c* c : m->getComponents())
-            for (const auto& [comp, x] : m_placements)
-                if (comp == c && !c->getTransform().equals(x, -1.0)) return 1;
+            for (const placement_s& p : m_placements)
+                if (p.comp == c && sameComponent(c, p.serial) && !c->getTransform().equals(p.at, -1.0)) return 1;
     return 0;
 }
 
@@ -141,7 +151,7 @@ int uiComponentMoveUndoObject_c::undo() {
     // drag may have replaced some.
     for (moModel_c* m : m_models)
         for (moComponent_c* c : m->getComponents())
-            for (const auto& [comp, x] : m_placements)
-                if (comp == c) c->setTransform(x);
+            for (const placement_s& p : m_placements)
+                if (p.comp == c && sameComponent(c, p.serial)) c->setTransform(p.at);
     return ok;
 }

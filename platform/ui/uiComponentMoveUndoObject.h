@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "ui/uiUndoObject.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ private:
     struct contents_s {
         moModel_c* model;
         std::vector<moComponent_c*> components;
+        // Each noted component's serial: a component freed since whose place
+        // a new one took is not the noted one.
+        std::vector<std::uint64_t> serials;
         std::map<std::wstring, std::wstring> values, names;
         std::vector<std::pair<moFtrFolder_c*, std::vector<moComponent_c*>>> folders;
         std::vector<moFabRoutePipeRef_c*> pipes;
@@ -63,7 +67,12 @@ private:
     skUndoObject* m_sketch = nullptr;
     sgSketchSnapshot_c* m_watch = nullptr;
     std::vector<moModel_c*> m_models;
-    std::vector<std::pair<moComponent_c*, mgXform_c>> m_placements;
+    struct placement_s {
+        moComponent_c* comp;
+        std::uint64_t serial;
+        mgXform_c at;
+    };
+    std::vector<placement_s> m_placements;
     std::vector<contents_s> m_contents;
     std::shared_ptr<takenOut_s> m_takenOut = std::make_shared<takenOut_s>();
 };

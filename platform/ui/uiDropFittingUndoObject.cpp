@@ -5,11 +5,14 @@
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(uiDropFittingUndoObject_c, skUndoObject)
 
 struct uiDropFittingUndoObject_c::held_s {
     moComponent_c* comp = nullptr;
-    bool out = false;  // taken out of its model: owned here
+    bool out = false;                     // taken out of its model: owned here
+    std::vector<moFtrFolder_c*> folders;  // that listed it when taken out
     ~held_s() {
         if (out) delete comp;
     }
@@ -19,7 +22,8 @@ uiDropFittingUndoObject_c::uiDropFittingUndoObject_c(uiModelDoc_c* doc, sgSketch
                                                      const CString& name)
     : skUndoObject(doc, sketch, name, 0, nullptr, 1), m_model(model) {}
 
-void uiDropFittingUndoObject_c::setDropped(moComponent_c* comp) {
+void uiDropFittingUndoObject_c::setDropped(moComponent_c* comp, moModel_c* model) {
+    if (model) m_model = model;
     m_held = std::make_shared<held_s>();
     m_held->comp = comp;
 }
@@ -29,6 +33,14 @@ uiUndoObject_c* uiDropFittingUndoObject_c::makeCounterpart() {
     c->holdCopyOfSketch();
     c->m_held = m_held;
     c->m_putsBack = !m_putsBack;
+    return c;
+}
+
+uiDropFittingUndoObject_c* uiDropFittingUndoObject_c::removalOf(uiModelDoc_c* doc, sgSketch* sketch, moModel_c* model,
+                                                                moComponent_c* comp, const CString& name) {
+    auto* c = new uiDropFittingUndoObject_c(doc, sketch, model, name);
+    c->holdCopyOfSketch();
+    c->setDropped(comp);
     return c;
 }
 
@@ -43,13 +55,23 @@ int uiDropFittingUndoObject_c::undo() {
         m_model->addComponent(c);
         m_held->out = false;
         hostLogLine("component restored " + toUtf8(c->name().str()));
+        for (moFtrFolder_c* f : m_held->folders) f->moveToEndTag(c);
+        m_held->folders.clear();
         return done;
     }
     if (m_held->out || !m_model->removeComponent(c)) return done;
     m_held->out = true;
-    // Folders of the document that filed it (a spool) let it go too.
-    if (moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr)
-        for (moFtrFolder_c* f : own->getFeatureFolders()) f->removeComponent(c);
+    // Folders of its model (route parts) and of the document (a spool) that
+    // filed it let it go too.
+    moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;
+    for (moModel_c* m : {m_model, own == m_model ? nullptr : own})
+        if (m)
+            for (moFtrFolder_c* f : m->getFeatureFolders()) {
+                const auto& in = f->getIncludedComponents();
+                if (std::find(in.begin(), in.end(), c) == in.end()) continue;
+                f->removeComponent(c);
+                m_held->folders.push_back(f);
+            }
     hostLogLine("component removed " + toUtf8(c->name().str()));
     return done;
 }

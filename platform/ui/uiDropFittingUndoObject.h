@@ -15,12 +15,19 @@ class QMLAPI uiDropFittingUndoObject_c : public skUndoObject {
     DECLARE_DYNAMIC(uiDropFittingUndoObject_c)
 public:
     uiDropFittingUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch, moModel_c* model, const CString& name);
-    // The component the drop put into the model.
-    void setDropped(moComponent_c* comp);
-    // Logged as "component removed <name>"; the redo step of a drop puts the
-    // component back ("component restored <name>").
+    // The component the drop put into the model (the model given here when
+    // the step was made without one).
+    void setDropped(moComponent_c* comp, moModel_c* model = nullptr);
+    // Logged as "component removed <name>"; the folders that listed it let
+    // it go. The redo step of a drop puts the component back ("component
+    // restored <name>") and files it in those folders again.
     int undo() override;
     uiUndoObject_c* makeCounterpart() override;
+    // The step that takes the component (now in the model) out again and
+    // puts the sketch back as it is now: the redo of a step whose undo put
+    // a deleted component back.
+    static uiDropFittingUndoObject_c* removalOf(uiModelDoc_c* doc, sgSketch* sketch, moModel_c* model,
+                                                moComponent_c* comp, const CString& name);
 
 private:
     // The dropped component, shared by a step and its counterpart: freed

@@ -10,6 +10,9 @@ class QMLAPI uiDveMessageDlg_c : public uiDvePage_c {
 public:
     // The ints, the command and the block type are the host's.
     uiDveMessageDlg_c(uiModelDoc_c* doc, int stringId, int, int, void* command, int blockType);
+    ~uiDveMessageDlg_c() override;
+    // 1 when the page is a message page (pages carry no class record).
+    static int isMessagePage(const uiDvePage_c* page);
 };
 
 // The host's rotate-clip page (mode 1: the clip under the pointer turns

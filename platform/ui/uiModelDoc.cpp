@@ -23,6 +23,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiRefNameData.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -52,6 +53,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
     uiBrowserMgr_c::forget(this);
+    uiRefNameData_c::forget(this);
     auDocument_c::forget(this);
     delete m_ownedMoveManipulator;
     delete m_notify;
@@ -510,4 +512,13 @@ int uiAssemblyDoc_c::showConfigForFlatRoute(const CString& oldConfig, const CStr
 
 void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned, int, int, int, int) {
     if (editDoc) editDoc->doPostProcessEdit(1, 1, 0);
+}
+
+int uiModelDoc_c::iShowConfiguration(const CString& name, int, int, int, int, int) {
+    moModel_c* model = getModel();
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (!configs || configs->getConfigFromList(name) < 0) return 0;
+    if (configs->getActiveName().CompareNoCase(name.GetString()) != 0) configs->setCurConfig(name);
+    hostLogLine("configuration shown " + toUtf8(name.str()));
+    return 1;
 }

@@ -233,6 +233,12 @@ private:
     int m_pendingCommand = 0;
     unsigned m_postSelect = 0;
     uoAxisManipulator_c* m_ownedMoveManipulator = nullptr;
+
+public:
+    // Shows the named configuration of the document's model (makes it the
+    // active one); logged as "configuration shown NAME". 0 when the model
+    // has no configuration of that name. The ints are the host's.
+    int iShowConfiguration(const CString& name, int, int, int, int, int);
 };
 
 class QMLAPI uiPartDoc_c : public uiModelDoc_c {

@@ -13,6 +13,7 @@
 #include "ui/modelDocSketch.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <string>
 
 IMPLEMENT_DYNAMIC(uoSketch, CObject)
@@ -115,4 +116,14 @@ mgPlane_c uoSketch::createRefPlane(uiModelDoc_c*, int) {
 
 uoSketch* modelDocSketch_c::moSketchInProgr(const uiModelDoc_c* doc) {
     return doc ? doc->getSketchInProgress() : nullptr;
+}
+
+int uoSketch::checkSplineForFlexibleRoute(const sgEntHandle* spline) {
+    if (!spline || spline->getType() != sgEntHandle::typeSpline || spline->getSketch() != m_sketch ||
+        !spline->isValid())
+        return 0;
+    if (std::find(m_flexibleSplines.begin(), m_flexibleSplines.end(), spline->getIndex()) == m_flexibleSplines.end())
+        m_flexibleSplines.push_back(spline->getIndex());
+    hostLogLine("spline checked for flexible route " + std::to_string(spline->getIndex()));
+    return 1;
 }

@@ -3,6 +3,8 @@
 #include "afx/suObList.h"
 #include "geom/mgPlane.h"
 
+#include <vector>
+
 class mgPoint_c;
 class mgVector_c;
 class mgXform_c;
@@ -61,7 +63,15 @@ public:
     static uoSketch* getPretendEditingSketch();
     static void setPretendEditingSketch(uoSketch* s);
 
+    // A spline drawn in the edit that may carry a flexible route: a live
+    // spline of this sketch is noted for the route (its index, once) and
+    // answers 1; anything else 0. Logged as "spline checked for flexible
+    // route <index>".
+    int checkSplineForFlexibleRoute(const sgEntHandle* spline);
+    const std::vector<int>& getFlexibleRouteSplines() const { return m_flexibleSplines; }
+
 private:
+    std::vector<int> m_flexibleSplines;
     uiModelDoc_c* m_doc;
     moComponent_c* m_editComp;
     moComponent_c* m_ownChain = nullptr;  // the copy of a chain the edit goes through

@@ -5,6 +5,7 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
+#include "ui/uoSketch.h"
 
 #include <cmath>
 #include <string>
@@ -165,7 +166,14 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
     // With port lines at both ends, the route document makes the ends
-    // tangent to them.
+    // tangent to them, but only in the sketch the top document is editing.
+    {
+        std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
+        ASSERT_EQ(generate(), 1);
+        EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 0);
+        snap->restore();
+    }
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
     ASSERT_EQ(generate(), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 3);
@@ -198,4 +206,33 @@ TEST_F(autoRouteFixture, CableSplineOfARibbonRoute) {
     EXPECT_EQ(g->generate(&s, &qs, true), 0);
     EXPECT_EQ(sketch()->count(3), 1);
     EXPECT_EQ(logCount("message box 18260 style 0x30"), 1);
+}
+
+// An end takes the tangency of what it meets unless that cannot follow: a
+// spline held fixed stays as it is, and so do two lines at one point.
+TEST_F(flexibleTest, EndTangencyOnlyWhereTheGeometryThereMayTurn) {
+    const int free = point(2, 0, 0), held = point(3, 0, 0), corner = point(4, 0, 0);
+    const int freeSpline = spline(point(2, -1, 0), point(2.5, -0.5, 0), free);
+    const int heldSpline = spline(point(3, -1, 0), point(3.5, -0.5, 0), held);
+    sgSplineHandle freeRef(sketch(), freeSpline), heldRef(sketch(), heldSpline);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &heldRef), 1);
+    const int lineA = line(point(4, -1, 0), corner);
+    line(point(5, 0, 0), corner);
+    sgLineHandle lineRef = ln(lineA), port = ln(start.line);
+    const struct {
+        const char* what;
+        int at;
+        sgEntHandle* ref;
+        int allowSeveralLines;
+        int expected;
+    } cases[] = {
+        {"a port line", start.end, &port, 0, 1},
+        {"a spline that may change", free, &freeRef, 0, 1},
+        {"a spline held fixed", held, &heldRef, 0, 0},
+        {"one of two lines", corner, &lineRef, 0, 0},
+        {"one of two lines, several allowed", corner, &lineRef, 1, 1},
+        {"no geometry given", free, nullptr, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gen->needsEndTangency(pt(c.at), c.ref, c.allowSeveralLines), c.expected) << c.what;
 }

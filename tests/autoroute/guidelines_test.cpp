@@ -9,10 +9,14 @@
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/pipeLineData.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSplineHandle.h"
@@ -20,6 +24,7 @@
 #include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
+#include "ui/uiRefNameData.h"
 #include "ui/uiRouteAppCtrl.h"
 
 #include <algorithm>
@@ -796,6 +801,45 @@ TEST_F(guidelinesTest, PnIDShowGivesTheRouteDocumentItsParent) {
     doc->setParentDoc(nullptr);
     rats->showGuidelines();
     EXPECT_EQ(doc->getParentDoc(), top());
+}
+
+// The P&ID show places the components its lines name on the route, taken
+// from the active assembly only when its component names changed since they
+// were last handed over: with the names as handed over nothing is placed;
+// once a component joins the assembly, the named valve (in the route) is
+// placed and the names count as handed over again.
+TEST_F(guidelinesTest, PnIDShowPlacesNamedComponentsOnceTheAssemblysNamesChanged) {
+    open(moRoutePiping);
+    auto* part = new moModel_c(moModel_c::kindPart);
+    auto* cp = new moConnectionPoint_c(L"CPoint1", mgPoint_c(0, 0, 0), mgUnitVector_c(0, 0, 1), 0.0603, moRoutePiping);
+    part->addConnectionPoint(cp);
+    auto* valve = new moComponent_c(L"V1", L"C:\\library\\valve.qmlprt");
+    valve->setModel(part);
+    routeAssembly()->addComponent(valve);
+    pipeLineData_c lines;
+    lines.inlineLines.push_back({L"V1", L"CPoint1", L"V1", L""});
+    route()->setPnIDPipeLine(lines);
+    uiRefNameData_c* names = uiRefNameData_c::of(top());
+    ASSERT_NE(names, nullptr);
+    names->clearChanged();
+    auto placed = [&] {
+        suObArray& con = route()->getSkConArray();
+        for (int i = 0; i < con.GetSize(); ++i)
+            if (auto* o = con.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                                        static_cast<moFabRouteInLineFittingRef_c*>(o)->getComponent() == valve)
+                return true;
+        return false;
+    };
+
+    rats->showGuidelines();
+    EXPECT_FALSE(placed());
+    auto* flange = new moComponent_c(L"F1", L"C:\\library\\flange.qmlprt");
+    flange->setModel(new moModel_c(moModel_c::kindPart));
+    top()->getModel()->addComponent(flange);
+    EXPECT_EQ(names->isChanged(), 1);
+    rats->showGuidelines();
+    EXPECT_TRUE(placed());
+    EXPECT_EQ(names->isChanged(), 0);
 }
 
 TEST_F(guidelinesTest, PnIDConvertModes) {

@@ -123,4 +123,32 @@ TEST_F(pageLoop, ClosingTheDocumentDuringTheLoopEndsIt) {
     m_doc = nullptr;
 }
 
+// Handlers that go on after the select-route page touch nothing of a
+// document the loop closed (its command map and its models went with it):
+// nothing is asked, no page opens and no command is posted after the close.
+TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) {
+    const struct {
+        unsigned id;
+        int routeType;
+    } cases[] = {{58694, moRoutePiping}, {20618, moRouteElectrical}, {24722, moRouteElectrical}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        if (m_doc) am_GetApp()->closeDocument(m_doc);
+        writeRouteAssembly(L"C:\\plant\\routes\\Run_1.qmlasm", c.routeType);
+        writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Run_1-plant", "routes\\Run_1.qmlasm"}});
+        m_doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\plant.qmlasm"));
+        ASSERT_NE(m_doc, nullptr);
+        answerPage(9683, pageAnswer_s::stay);
+        whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+        log().clear();
+        post(c.id);
+        m_doc = nullptr;
+        EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "document closed plant"})) << log().text();
+        const std::string after = log().text().substr(log().text().find("document closed plant"));
+        EXPECT_EQ(after.find("message box"), std::string::npos) << after;
+        EXPECT_EQ(after.find("page opened"), std::string::npos) << after;
+        EXPECT_EQ(after.find("command posted"), std::string::npos) << after;
+    }
+}
+
 }  // namespace

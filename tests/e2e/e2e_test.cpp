@@ -1235,6 +1235,28 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
     const olet_s onSlope = oletOf("olet"), level = oletOf("olet removed");
     EXPECT_NEAR(onSlope.centre[2], 1000.0 - 0.01 * (3000.0 - 571.0), 0.05) << "down the slope with its run";
     EXPECT_NEAR(level.centre[2], 1000.0, 1e-3);
+
+    // The branch is of the olet's size, not of the run's: the olet's points
+    // and the branch pipe from its branch point carry NPS 1's bore, and the
+    // pipe is an NPS 1 pipe.
+    for (const char* folder : {"olet", "olet removed"}) {
+        SCOPED_TRACE(folder);
+        const olet_s o = oletOf(folder);
+        EXPECT_NEAR(o.centre[3], 33.4, 1e-6);
+        EXPECT_NEAR(o.branch[3], 33.4, 1e-6);
+        const auto ls = linesOf(readAll(out / "drain" / "examples" / "drain-slope" / "plant" / folder / "Route1.pcf"));
+        int branchPipes = 0;
+        for (size_t i = 0; i + 3 < ls.size(); ++i) {
+            double a[4];
+            if (ls[i].rfind("PIPE\r", 0) != 0 || !endPoint(ls[i + 1], a) ||
+                std::hypot(a[0] - o.branch[0], a[1] - o.branch[1], a[2] - o.branch[2]) > 1e-3)
+                continue;
+            ++branchPipes;
+            EXPECT_NEAR(a[3], 33.4, 1e-6);
+            EXPECT_EQ(ls[i + 3], "    ITEM-CODE PIPE-S40-1\r");
+        }
+        EXPECT_EQ(branchPipes, 1);
+    }
 }
 
 // A route with a junction and four branches dropped with change route sketch
@@ -1881,11 +1903,15 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         const char* example;
         const char* script;
         std::vector<std::string> absent;
+        std::vector<std::string> present = {};
     } cases[] = {
         {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
         {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},
+        // The bend added at the split corner is kept, and the corner's
+        // junction did not outlive its point.
+        {"splices", "add-bends", {"message box 90002", "names no sketch point"}, {"4 lines, 1 arcs"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;
@@ -1901,6 +1927,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         const size_t half = seen.size() / 2;
         for (size_t i = 0; i < half; ++i) EXPECT_EQ(seen[half + i], seen[i]);
         for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
+        for (const std::string& p : c.present) EXPECT_NE(seen.back().find(p), std::string::npos) << p;
         EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
     }
 }
@@ -2029,6 +2056,21 @@ open C:\examples\flange-auto-route\plant\flange pair.qmlasm
 const std::string kFlangePairStarted =
     kFlangePairOpen + "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n";
 
+const std::string kClampPlantRouted = R"(start
+open C:\examples\clip-sizes\plant\clamp plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness2
+drop-component Clamp-1 0.1 -0.1 0 1 0 0 C:\library\electrical\clips\cushioned loop clamp DIN 3016.qmlprt
+)";
+const std::string kInsulatedLineStarted = R"(pref bool 752 on
+start
+open C:\examples\insulated-line-pcf\plant\insulated line.qmlasm
+start-route FlangeA 0.1 0.0889 C:\library\routeAssembly.asmdot
+sketch-line 0 1 0.7458 0 1 3.5
+)";
+
 std::vector<undoCase_s> undoCases() {
     const std::string valveDropped = kFlangePairAutoRouted + "drop V1 0 0 0.36265 " + kValve + "\n";
     return {
@@ -2057,6 +2099,10 @@ std::vector<undoCase_s> undoCases() {
          "page 16986 pick splice SP1 0.1 0.001 0\ncommand 59314\n", "Harness1", true,
          // The split command stays on after its splice: a line is the new step.
          "sketch-line 0 0.3 0 0 0.4 0\n"},
+        {"sketchSpline", kHarnessRouted, "sketch-spline 0 -0.3 0 0.275 -0.3 0 0.55 -0.3 0\n", "Harness1", true},
+        {"clipLine", kClampPlantRouted, "clip-line Clamp-1 Axis1\n", "Harness2", true},
+        {"sketchAxis", kInsulatedLineStarted, "sketch-axis Hanger Rod Axis\n", "Route1", true},
+        {"rename", kFlangePairAutoRouted, "rename-component FlangeB FlangeZ\n", "Route1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
          "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
         {"slope",

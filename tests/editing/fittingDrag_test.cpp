@@ -6,8 +6,11 @@
 #include "editing/rouiFittingTranslationCustomisation.h"
 #include "editing/rtBoundedFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtElectricalDragPoints.h"
+#include "editing/rtElectricalFittingRotationCustomisationInEditRoute.h"
+#include "editing/rtElectricalFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtFittingDragFactories.h"
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
+#include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -317,6 +320,42 @@ TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
     }
 }
 
+// The ribbon-cable drags gather as the electrical ones they build on: a turn
+// takes the fitting's lines with the construction geometry at their far
+// ends, a move the splines at the fitting as well.
+TEST_F(fittingDragTest, ElectricalAndRibbonDragsGatherAlike) {
+    route()->setRouteType(moRouteElectrical);
+    const int m = point(1, 0, 0), a = point(2, 0, 0), c = point(2, 1, 0), far = point(1, 1, 0.5);
+    const int wire = line(m, a), guide = line(a, c, 1);
+    const int curve = spline(m, point(1, 0.5, 0.2), far);
+    moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+    const struct {
+        const char* what;
+        std::unique_ptr<rouiFittingMoveCustomisation_c> drag;
+        bool splines;
+    } cases[] = {
+        {"electrical turn", std::make_unique<rtElectricalFittingRotationCustomisationInEditRoute_c>(owner(), nullptr),
+         false},
+        {"ribbon turn", std::make_unique<rtRibbonFittingRotationCustomisationInEditRoute_c>(owner(), nullptr), false},
+        {"electrical move", std::make_unique<rtElectricalFittingTranslationCustomisationInEditRoute_c>(owner()), true},
+        {"ribbon move", std::make_unique<rtRibbonFittingTranslationCustomisationInEditRoute_c>(owner()), true},
+    };
+    for (const auto& k : cases) {
+        suDynamicArray<sgEntHandle> taken;
+        k.drag->collectDragPoints(f, &taken);
+        auto has = [&](int type, int index) {
+            for (const sgEntHandle& e : taken)
+                if (e.getType() == type && e.getIndex() == index) return true;
+            return false;
+        };
+        EXPECT_TRUE(has(sgEntHandle::typePoint, m)) << k.what;
+        EXPECT_TRUE(has(sgEntHandle::typeLine, wire) && has(sgEntHandle::typePoint, a)) << k.what;
+        EXPECT_TRUE(has(sgEntHandle::typeLine, guide) && has(sgEntHandle::typePoint, c)) << k.what;
+        EXPECT_EQ(has(sgEntHandle::typeSpline, curve), k.splines) << k.what;
+        EXPECT_EQ(has(sgEntHandle::typePoint, far), k.splines) << k.what;
+    }
+}
+
 // While a route is edited the drag takes over from the picking: the
 // factories clear the selection marks, of the selected components for a
 // turn and of every selected item for a move. Outside route editing the
@@ -472,6 +511,33 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
         EXPECT_EQ(configs->needsRebuildAll(), moved ? 0 : 1);
         c.reset();
         TearDown();
+    }
+}
+
+// A route whose sketch is edited in the context of an assembly above it
+// (its skid, edited in place) lets no fitting drag through: the drag is
+// refused without a message and leaves the route as it was. Once the skid
+// is no longer edited in place, the same drag binds and moves the valve.
+TEST_F(fittingTranslationTest, NoFittingDragThroughARouteEditedInAnAssemblysContext) {
+    build();
+    moComponent_c* routeComponent = owner();
+    moModel_c* plant = top()->getModel();
+    ASSERT_EQ(plant->removeComponent(routeComponent), 1);
+    auto* skid = new moComponent_c(L"Skid-1", L"C:\\plant\\skid.qmlasm");
+    skid->setModel(new moModel_c(moModel_c::kindAssembly));
+    skid->getModel(0)->addComponent(routeComponent);
+    plant->addComponent(skid);
+    const std::string before = digest();
+    for (int inPlace : {1, 0}) {
+        SCOPED_TRACE(inPlace ? "skid edited in place" : "skid not edited");
+        skid->getModel(0)->setEditedInPlace(inPlace);
+        rouiFittingTranslationCustomisation_c drag(routeComponent);
+        drag.setDocument(top());
+        unsigned id = 7;
+        EXPECT_EQ(drag.initForComponent(valveComponent, &id), inPlace ? 0 : 1);
+        EXPECT_EQ(id, 0u);
+        EXPECT_EQ(drag.getRouteSketch(), inPlace ? nullptr : sketch());
+        EXPECT_EQ(digest(), before);
     }
 }
 

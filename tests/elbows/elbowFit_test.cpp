@@ -2,6 +2,8 @@
 #include "elbows/elbowFixture.h"
 #include "routing/moBaseRouteProperty.h"
 #include "sketch/sgDimension.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoStack.h"
 
 #include <functional>
 
@@ -179,9 +181,24 @@ TEST_F(elbowFit, vertexAtTheFirstSketchPointIsFound) {
 TEST_F(elbowFit, undoTakesTheElbowAwayAndGivesTheSketchBack) {
     routeToOrigin(0.05, 0.1, 0.0603);
     const std::string before = sketchText();
-    ASSERT_EQ(doc->addElbowCompToRoute(e90()), 1);
+    moComponent_c* elbow = e90();
+    moModel_c* owner = elbow->parent();
+    ASSERT_EQ(doc->addElbowCompToRoute(elbow), 1);
+    const std::string after = sketchText();
     ASSERT_TRUE(top->getUndoStack()->pop());
-    EXPECT_TRUE(logged("component deleted E1"));
+    EXPECT_TRUE(logged("component removed E1"));
+    EXPECT_EQ(sketchText(), before);
+    EXPECT_EQ(fittingCount(), 0);
+    EXPECT_EQ(owner->findComponentByName(CString(L"E1")), nullptr);
+    // The redo makes it again: the elbow in its model on its arc, the
+    // sketch as after the drop; undone once more, it goes again.
+    ASSERT_EQ(top->getRedoList()->pop(), 1);
+    EXPECT_TRUE(logged("component restored E1"));
+    EXPECT_EQ(sketchText(), after);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(0))->getComponent(), elbow);
+    EXPECT_EQ(owner->findComponentByName(CString(L"E1")), elbow);
+    ASSERT_TRUE(top->getUndoStack()->pop());
     EXPECT_EQ(sketchText(), before);
     EXPECT_EQ(fittingCount(), 0);
 }
@@ -233,7 +250,7 @@ TEST_F(elbowFit, routeEndWithoutALineAlongTheElbowIsRolledBack) {
     const int steps = undoSteps();
     EXPECT_EQ(doc->addElbowCompToRoute(e90()), 0);
     EXPECT_TRUE(logged("undo pushed Add Elbow"));
-    EXPECT_TRUE(logged("undo popped"));
+    EXPECT_TRUE(logged("undo discarded Add Elbow"));
     EXPECT_EQ(sketchText(), before);
     EXPECT_EQ(undoSteps(), steps);
 }

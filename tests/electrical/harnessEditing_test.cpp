@@ -19,6 +19,7 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "support/routeFixture.h"
 #include "ui/asmRoutingClipCompDelUndoObject.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
@@ -615,12 +616,23 @@ TEST_F(reRouteTest, HostClampDeletionDetachesAndUndoBringsTheClampBack) {
     EXPECT_EQ(sketch()->getEntitiesOfComponent(clip, nullptr), 0);
     ASSERT_EQ(axis.getRefWrappers().size(), 1u);
     EXPECT_EQ(axis.getRefWrappers()[0].component, nullptr);
+    const std::string deleted = digest();
 
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
     EXPECT_EQ(logCount("component restored Clamp1"), 1);
     EXPECT_EQ(routeAssembly()->findComponentByName(CString(L"Clamp1")), clip);
     EXPECT_NE(sketch()->findConstraint(sgConstraintCollinear, &line, &axis), -1);
     EXPECT_EQ(sketch()->getEntitiesOfComponent(clip, nullptr), 1);
+    EXPECT_EQ(digest(), before);
+
+    // The redo deletes it again, as the deletion left the route; undone
+    // once more, it is back.
+    ASSERT_EQ(top()->getRedoList()->pop(), 1);
+    EXPECT_EQ(logCount("component removed Clamp1"), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(CString(L"Clamp1")), nullptr);
+    EXPECT_EQ(digest(), deleted);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(CString(L"Clamp1")), clip);
     EXPECT_EQ(digest(), before);
 
     // Deleted for good: the next sketch edit asks 19842 and straightens.

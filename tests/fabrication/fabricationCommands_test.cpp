@@ -7,6 +7,8 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moRouteType.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDveMessageDlg.h"
+#include "ui/uiDveSheet.h"
 #include "ui/uoSketch.h"
 
 class fabricationCommands : public commandMapFixture {
@@ -125,6 +127,20 @@ TEST_F(fabricationCommands, ClosingTheWeldGapPageEndsTheCommandWithoutClosingItT
     EXPECT_EQ(logCount("page closed 43827"), 1);
     EXPECT_EQ(logCount("manipulators cleared"), 0);
     EXPECT_EQ(logCount("command aborted rtuiWeldGapsCmd_c"), 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+}
+
+// A message page up (one that only says what to do next) holds the weld
+// gaps back as the auto-route page does.
+TEST_F(fabricationCommands, WeldGapsWaitForAMessagePage) {
+    uiAssemblyDoc_c* doc = plant();
+    editInPlace(doc, "Pipe1");
+    sketchInProgress(doc);
+    ASSERT_NE(uiDveSheet_c::getNewSheet(doc, new uiDveMessageDlg_c(doc, 12603, 0, 0, nullptr, 0), nullptr, 0, 1),
+              nullptr);
+    post(58694);
+    EXPECT_EQ(logCount("message box 58920 style 0x30"), 1);
+    EXPECT_EQ(logCount("page opened 43827"), 0);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }
 

@@ -27,12 +27,18 @@ protected:
         base = point(3.0, 0.06, 0);
         line(base, point(3.0, 0.5, 0));
         const sgLineHandle on = L(lines[1]);
-        route()->addFitting(new moFabRouteInLineOLetFittingRef_c(route(), component(L"OLET"), P(base), &on, nullptr,
-                                                                 nullptr, mgXform_c()));
+        route()->addFitting(
+            new moFabRouteInLineOLetFittingRef_c(route(), component(L"OLET"), P(base), &on, nullptr, nullptr, kView));
         oletAt(pts[1], L"OLET2");
         // An olet that is a component of the assembly above is kept by its
-        // reference there; the route file alone still opens.
-        auto* above = new moComponent_c(L"OLET3", L"OLET3.qmlprt");
+        // reference there; the route file alone still opens. Its part is an
+        // olet whose route point (on the header) sits on the second line.
+        writeFile(L"C:\\plant\\OLET3.qmlprt", R"({"type":"part","customProperties":{"RouteComponentType":"Olet"},)"
+                                              R"("routePoints":[{"name":"RoutePoint1","position":[0,0,0]}]})");
+        auto* above = new moComponent_c(L"OLET3", L"C:\\plant\\OLET3.qmlprt");
+        mgXform_c onRun;
+        onRun.setTranslation(P(pts[2]).getPoint().asVector());
+        above->setTransform(onRun);
         topModel()->addComponent(above);
         route()->addFitting(
             new moFabRouteInLineOLetFittingRef_c(route(), above, P(pts[2]), &on, nullptr, nullptr, mgXform_c()));
@@ -51,9 +57,21 @@ protected:
             }
         return out;
     }
+    // The view the olet was dropped in: turned about Z, moved off the origin.
+    const mgXform_c kView{mgVector_c(0, -1, 0), mgVector_c(1, 0, 0), mgVector_c(0, 0, 1), mgVector_c(0.25, -1.5, 3)};
     int base = -1;
     std::string saved;
 };
+
+const mgXform_c* viewOf(moFabricatedRoute_c* r, const char* name) {
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    r->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings)
+        if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)) &&
+            toUtf8(f->getComponent()->name().str()) == name)
+            return &static_cast<moFabRouteInLineOLetFittingRef_c*>(f)->getViewXform();
+    return nullptr;
+}
 
 TEST_F(oletSave, AnOletKeepsItsRunLineAndASlopeAfterReopenStillMovesIt) {
     buildAndSave();
@@ -64,6 +82,10 @@ TEST_F(oletSave, AnOletKeepsItsRunLineAndASlopeAfterReopenStillMovesIt) {
     moFabricatedRoute_c* again = static_cast<moRouteAssembly_c*>(model.get())->getRoute();
     const std::map<std::string, int> expected = {{"OLET", lines[1]}, {"OLET2", -1}};
     EXPECT_EQ(oletsOf(again), expected);
+    // Each keeps the view it was dropped in.
+    ASSERT_NE(viewOf(again, "OLET"), nullptr);
+    EXPECT_TRUE(viewOf(again, "OLET")->equals(kView, 1e-12));
+    EXPECT_TRUE(viewOf(again, "OLET2")->isIdentity(0.0));
     // Opened and saved again, the file is the same.
     EXPECT_EQ(documentBytes(d, kRouteFile), saved);
 
@@ -76,6 +98,22 @@ TEST_F(oletSave, AnOletKeepsItsRunLineAndASlopeAfterReopenStillMovesIt) {
     slope.moveOletFittings(1);
     EXPECT_EQ(oletsOf(again)["OLET"], lines[0]);
     EXPECT_EQ(oletsOf(again)["OLET2"], -1);
+}
+
+// Opened from the assembly above, an olet of that assembly is an olet again,
+// on the route line its route point lies on.
+TEST_F(oletSave, AnOletOfTheAssemblyAboveReopensAsAnOlet) {
+    buildAndSave();
+    docData_s d;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(L"C:\\plant\\top.qmlasm", &d, &why, 0)) << why;
+    std::unique_ptr<moModel_c> model(d.model);
+    moFabricatedRoute_c* again = nullptr;
+    for (moComponent_c* c : model->getComponents())
+        if (isRouteAssembly(c->getModel(0))) again = static_cast<moRouteAssembly_c*>(c->getModel(0))->getRoute();
+    ASSERT_NE(again, nullptr);
+    const std::map<std::string, int> expected = {{"OLET", lines[1]}, {"OLET2", -1}, {"OLET3", lines[1]}};
+    EXPECT_EQ(oletsOf(again), expected);
 }
 
 TEST_F(oletSave, BadOletDataIsRefusedWithItsReason) {
@@ -103,6 +141,10 @@ TEST_F(oletSave, BadOletDataIsRefusedWithItsReason) {
         {olet(R"("component":"OLET","point":)" + J), "olets: no fitting of the route is the olet at point " + J},
         // The flange at the start is no in-line fitting.
         {olet(R"("component":"FLG","point":)" + F), "olets: no fitting of the route is the olet at point " + F},
+        {olet(R"("component":"OLET","point":)" + B + R"(,"view":[1,0,0])"),
+         "olets: an olet's \"view\" must be twelve numbers in range"},
+        {olet(R"("component":"OLET","point":)" + B + R"(,"view":[1,0,0,0,1,0,0,0,1,0,0,1e12])"),
+         "olets: an olet's \"view\" must be twelve numbers in range"},
         {R"([{"component":"OLET","point":)" + B + R"(},{"component":"OLET","point":)" + B + "}]",
          "olets: two olets at point " + B},
     };

@@ -154,6 +154,29 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     route()->addFitting(
         new moFabRouteInLineOLetFittingRef_c(route(), comp, P(base), &run, nullptr, nullptr, mgXform_c()));
     const mgPoint_c at = P(base).getPoint(), up = P(tip).getPoint();
+    // The point it was dropped at: a lone point held on the run line.
+    const int dropped = point(2.0, 0, 0);
+    {
+        sgPointHandle d = P(dropped);
+        sgLineHandle r = L(lines[0]);
+        sketch()->addConstraint(sgConstraintCoincident, &d, &r);
+    }
+    const mgPoint_c droppedAt = P(dropped).getPoint();
+    // Its one relation holds: it lies on the line the relation names.
+    auto heldOnItsLine = [&]() {
+        std::vector<int> rels;
+        sketch()->getConstraints(P(dropped), &rels);
+        int held = 0;
+        for (int r : rels) {
+            const sgRelation_s* rel = sketch()->getRelation(r);
+            if (!rel || rel->deleted || rel->kind != sgConstraintCoincident) continue;
+            const sgEntHandle& other = rel->ents[0].isPoint() ? rel->ents[1] : rel->ents[0];
+            if (other.getType() != sgEntHandle::typeLine) return false;
+            if (!sgLineHandle(other).isPointOnEnt(P(dropped).getPoint(), 1e-9)) return false;
+            ++held;
+        }
+        return held == 1;
+    };
     // The slope command may replace the route's fittings by copies (a trial
     // split undone), so the olet is looked up afresh each time.
     // The one olet of the route, or none when there are several.
@@ -186,6 +209,8 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_NEAR((P(tip).getPoint() - P(base).getPoint()).dot(along), 0.0, 1e-9);
     EXPECT_NEAR(comp->getTransform().getTranslation().y(), P(base).getPoint().y(), 1e-9);
     EXPECT_GT(std::fabs(P(base).getPoint().y() - at.y()), 1e-4) << "the base moved with the slope";
+    EXPECT_TRUE(e->slopedLine.isPointOnEnt(P(dropped).getPoint(), 1e-9)) << "the dropped point turned with the run";
+    EXPECT_TRUE(heldOnItsLine());
 
     runRemove(e->slopedLine.getIndex());
     ASSERT_NE(olet(), nullptr);
@@ -193,6 +218,8 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_EQ(olet()->getLineHandle()->getId(), lines[0]);
     EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
     EXPECT_LT(P(tip).getPoint().distance(up), 1e-9);
+    EXPECT_LT(P(dropped).getPoint().distance(droppedAt), 1e-9);
+    EXPECT_TRUE(heldOnItsLine());
 
     // Added again and undone: the snapshot's copy of the olet is on the run.
     selectLines(lines);
@@ -203,6 +230,8 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->getId(), lines[0]);
     EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
+    EXPECT_LT(P(dropped).getPoint().distance(droppedAt), 1e-9);
+    EXPECT_TRUE(heldOnItsLine());
 }
 
 }  // namespace

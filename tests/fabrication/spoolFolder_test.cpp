@@ -1,13 +1,18 @@
 // A picked spool folder: its right-mouse item, its dissolve into the
 // standard folders and the undo and redo of that dissolve.
+#include "afx/suArchive.h"
 #include "fabrication/spoolFixture.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "model/moConfigurationMgr.h"
+#include "ui/uiEditInContext.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 
+#include <bitset>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -125,8 +130,17 @@ TEST_F(spoolDissolve, DissolveTakesTheFolderOffEveryConfigurationsDisplay) {
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
+    // The dissolve and its undo tell the documents that edit the model in
+    // context that its folders changed; the redo does not.
+    const std::bitset<128> folders = std::bitset<128>().set(kEditInContextFolders);
     dissolve(folder);
+    ASSERT_EQ(ui_EditInContextNotices().size(), 1u);
+    EXPECT_EQ(ui_EditInContextNotices().back().model, top()->getEditTargetModel());
+    EXPECT_EQ(ui_EditInContextNotices().back().flags, folders);
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    ASSERT_EQ(ui_EditInContextNotices().size(), 2u);
+    EXPECT_EQ(ui_EditInContextNotices().back().model, topModel());
+    EXPECT_EQ(ui_EditInContextNotices().back().flags, folders);
     EXPECT_TRUE(logged("redo pushed Dissolve P-101-1"));
     moRoutingSpoolFolder_c* back = spoolFolder(L"P-101-1");
     ASSERT_NE(back, nullptr);
@@ -142,6 +156,7 @@ TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
     EXPECT_EQ(spoolFolder(L"P-101-1"), nullptr);
     EXPECT_EQ(plainFolder(L"Components")->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
     EXPECT_TRUE(flange->getSpoolReference().IsEmpty());
+    EXPECT_EQ(ui_EditInContextNotices().size(), 2u);
     // And it can be undone once more.
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
     ASSERT_NE(spoolFolder(L"P-101-1"), nullptr);
@@ -168,6 +183,94 @@ TEST_F(spoolDissolve, EditSpoolIsOfferedOnlyWhileTheRouteCanBeEdited) {
     }
     top()->setEditTargetModel(routeAssembly());
     EXPECT_TRUE(logged("popup item 43643 Edit Spool"));
+}
+
+// The selection object is archived as its class alone: it comes back as a
+// new, empty object of that class; the same object twice is one object.
+TEST_F(spoolDissolve, TheSelectionObjectGoesThroughAnArchiveAsItsClass) {
+    uoSelRoutingSpool_c picked(top(), folder);
+    su_CArchive out(su_CArchive::store);
+    const uoSelRoutingSpool_c* none = nullptr;
+    out << &picked << &picked << none;
+    ASSERT_TRUE(out.error().empty()) << out.error();
+
+    su_CArchive in(su_CArchive::load, out.bytes());
+    uoSelRoutingSpool_c *first = nullptr, *again = nullptr, *last = &picked;
+    in >> first >> again >> last;
+    ASSERT_TRUE(in.error().empty()) << in.error();
+    ASSERT_NE(first, nullptr);
+    std::unique_ptr<uoSelRoutingSpool_c> owned(first);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(last, nullptr);
+    EXPECT_EQ(in.GetObjectSchema(), 1u);
+    EXPECT_EQ(first->iSelType(), uoSelRoutingSpool_c::kSelType);
+    EXPECT_EQ(first->getObject(), nullptr);
+    EXPECT_EQ(first->getDocument(), nullptr);
+
+    // The host makes it by name; copies and assignment take nothing over.
+    const CRuntimeClass* cls = AfxFindRuntimeClass("uoSelRoutingSpool_c");
+    ASSERT_EQ(cls, uoSelRoutingSpool_c::GetThisClass());
+    EXPECT_EQ(AfxGetClassSchema(cls), VERSIONABLE_SCHEMA | 1u);
+    std::unique_ptr<CObject> made(cls->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(uoSelectedObj_c)));
+    const uoSelRoutingSpool_c copy(picked);
+    EXPECT_EQ(copy.getFeature(), nullptr);
+    EXPECT_EQ(uoSelRoutingSpool_c(top()).getDocument(), nullptr);
+    uoSelRoutingSpool_c target;
+    target = picked;
+    EXPECT_EQ(target.getFeature(), nullptr);
+    EXPECT_EQ(picked.getFeature(), folder);
+}
+
+std::string le16(unsigned v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string classRecord(const std::string& name, unsigned schema) {
+    return le16(0xFFFF) + le16(schema & 0xFFFF) + le16(schema >> 16) + le16(static_cast<unsigned>(name.size())) + name;
+}
+
+// A bad archive gives no object and says why; a non-versionable class of
+// another schema is refused, a versionable one is read.
+TEST(spoolArchive, BadArchivesGiveNoObjectAndAReason) {
+    uoSelectedObj_c plain(uoSelType_component);
+    su_CArchive other(su_CArchive::store);
+    other.WriteObject(&plain);
+    struct row_s {
+        const char* what;
+        std::string bytes;
+        const CRuntimeClass* asked;
+        const char* reason;  // empty: read
+    } rows[] = {
+        {"empty", "", RUNTIME_CLASS(uoSelRoutingSpool_c), "the archive ends before its object"},
+        {"cut class record", classRecord("uoSelRoutingSpool_c", 1).substr(0, 12), RUNTIME_CLASS(uoSelRoutingSpool_c),
+         "the archive's class record is cut short"},
+        {"unknown class", classRecord("noSuchClass_c", 1), RUNTIME_CLASS(uoSelRoutingSpool_c),
+         "the archive names an unknown class noSuchClass_c"},
+        {"another class", other.bytes(), RUNTIME_CLASS(uoSelRoutingSpool_c),
+         "the archive holds a uoSelectedObj_c, not a uoSelRoutingSpool_c"},
+        {"not creatable", other.bytes(), RUNTIME_CLASS(uoSelectedObj_c),
+         "class uoSelectedObj_c cannot be made from an archive"},
+        {"object never held", le16(3), RUNTIME_CLASS(uoSelRoutingSpool_c),
+         "the archive refers to object 3 it never held"},
+        {"class never named", le16(0x8002), RUNTIME_CLASS(uoSelRoutingSpool_c),
+         "the archive refers to class 2 it never named"},
+        {"other schema, versionable", classRecord("uoSelRoutingSpool_c", 2), RUNTIME_CLASS(uoSelRoutingSpool_c), ""},
+    };
+    for (const row_s& r : rows) {
+        su_CArchive in(su_CArchive::load, r.bytes);
+        std::unique_ptr<CObject> got(in.ReadObject(r.asked));
+        EXPECT_EQ(in.error(), r.reason) << r.what;
+        EXPECT_EQ(got != nullptr, std::string(r.reason).empty()) << r.what;
+    }
+    // A class whose schema is not versionable reads only its own.
+    AfxSetClassSchema(RUNTIME_CLASS(uoSelectedObj_c), 3);
+    su_CArchive in(su_CArchive::load, classRecord("uoSelectedObj_c", 2));
+    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(uoSelectedObj_c)), nullptr);
+    EXPECT_EQ(in.error(), "class uoSelectedObj_c was archived with schema 2, this build reads 3");
+    AfxSetClassSchema(RUNTIME_CLASS(uoSelectedObj_c), 0);
+    // A loading archive writes nothing.
+    EXPECT_EQ(in.WriteObject(&plain), 0);
 }
 
 }  // namespace

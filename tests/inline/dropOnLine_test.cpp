@@ -3,6 +3,8 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
 
 namespace {
 constexpr double kTol = 1e-9;
@@ -93,6 +95,16 @@ TEST_F(inlineFixture, OletOnAPipeStandsOnItsBranchStubTiedToThePipe) {
     const mgPoint_c base = sgPointHandle(*olet->getHandle()).getPoint();
     EXPECT_NEAR(base.distance(mgPoint_c(0.5, 0, 0)), 0.0603 / 2 + 0.027, kTol);
     EXPECT_NEAR((base - mgPoint_c(0.5, 0, 0)).dot(mgVector_c(1, 0, 0)), 0, kTol);
+    // The stub is of the branch's size (NPS 1), the run keeps its own.
+    const std::vector<sgEntHandle> stubs = segmentsAt(base.x(), base.y(), base.z(), sgEntHandle::typeLine);
+    ASSERT_EQ(stubs.size(), 1u);
+    moFabricatedRoute_c* r = routeAsm->getRoute();
+    double stubBore = 0.0, runBore = 0.0;
+    const sgLineHandle runLine(sketch, run);
+    ASSERT_TRUE(r->getLineValue(&stubs[0], moBaseRouteProperty_c::valDiameter, &stubBore));
+    ASSERT_TRUE(r->getLineValue(&runLine, moBaseRouteProperty_c::valDiameter, &runBore));
+    EXPECT_NEAR(stubBore, 0.0334, kTol);
+    EXPECT_NEAR(runBore, 0.0603, kTol);
     // Brought up to date (as a rebuild or a slope does), the olet keeps its
     // branch's connection point on that foot and its route point on the
     // run: it put its route point there, 58 mm off the pipe.

@@ -41,6 +41,39 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     EXPECT_TRUE(sgPointHandle(*fitting()->getHandle()).isSame(sgPointHandle(sketch, P)));
 }
 
+// The relations of the splines go with the pieces they tie: one at the
+// valve's point moves onto the straight line that replaces the piece there,
+// one at a spline's far end stays on the spline piece that keeps that end.
+TEST_F(inlineFixture, StraightenedPiecesTakeTheirRelationsAndTheFarEndsKeepTheirs) {
+    openRoute();
+    const int P = point(0, 0, 0), F1 = point(-1, 0.3, 0), F2 = point(1, -0.3, 0);
+    const sgSplineHandle a(sketch, spline(F1, point(-0.5, 0.1, 0), P));
+    const sgSplineHandle b(sketch, spline(P, point(0.5, -0.1, 0), F2));
+    const sgLineHandle la(sketch, line(point(-1.5, 0.3, 0), F1)), lb(sketch, line(F2, point(1.5, -0.3, 0)));
+    ASSERT_TRUE(sketch->addConstraint(sgConstraintTangent, &la, &a));
+    ASSERT_TRUE(sketch->addConstraint(sgConstraintTangent, &b, &lb));
+    ASSERT_TRUE(sketch->addConstraint(sgConstraintTangent, &a, &b));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0, 0, 0), 1) << lastWhy;
+
+    std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_TRUE(relationBetween(sgConstraintTangent, at[0], at[1]));
+    for (const sgLineHandle& far : {la, lb}) {
+        std::vector<int> rels;
+        sketch->getConstraints(far, &rels);
+        ASSERT_EQ(rels.size(), 1u);
+        const sgRelation_s* r = sketch->getRelation(rels[0]);
+        const sgEntHandle& other =
+            r->ents[0].getIndex() == far.getIndex() && r->ents[0].getType() == 1 ? r->ents[1] : r->ents[0];
+        EXPECT_EQ(other.getType(), sgEntHandle::typeSpline);
+        // The spline it is tangent to still meets it.
+        const sgSegmentHandle s(other);
+        const sgPointHandle shared =
+            far.getIndex() == la.getIndex() ? sgPointHandle(sketch, F1) : sgPointHandle(sketch, F2);
+        EXPECT_TRUE(s.getStartPointHandle().isSame(shared) || s.getEndPointHandle().isSame(shared));
+    }
+}
+
 TEST_F(inlineFixture, AxisOnlyPartSplitsTheLineItIsDroppedOn) {
     openRoute();
     const int run = line(point(0, 0, 0), point(1, 0, 0));

@@ -9,6 +9,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
@@ -39,6 +40,7 @@ const char kPart[] = R"({
     {"name": "CPoint2", "position": [0, 0.0762, 0], "direction": [0, 1, 0], "diameter": 0.0603, "routeType": 6,
      "subType": 30, "suppressed": true}],
   "routePoints": [{"name": "RoutePoint1", "position": [0, 0, 0]}],
+  "referenceAxes": [{"name": "Coupling Axis", "start": [0, 0, 0], "end": [0, 0, 0.5]}],
   "customProperties": {"IsogenSkey": "ELBW", "Bend Radius": "0.0762", "Note": "caf\u00e9 100%"},
   "configurations": [
     {"name": "Sch 40", "customProperties": {"Wall Thickness": "0.00391"}, "parameters": {"Schedule@CPoint1": "Sch40"}},
@@ -94,6 +96,10 @@ TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
     EXPECT_EQ(mgr->getConfigParameter(1, L"Schedule@CPoint1", &schedule), 0);
     EXPECT_EQ(again->getModel()->getConnectionPoints()[0]->getParameterName(), CString(L"Schedule"));
     EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
+    // A coupling is placed by its axis: the saved part keeps it.
+    ASSERT_EQ(again->getModel()->getRefAxes().size(), 1u);
+    EXPECT_EQ(again->getModel()->getRefAxes()[0]->getName(), CString(L"Coupling Axis"));
+    EXPECT_EQ(again->getModel()->getRefAxes()[0]->getEnd().z(), 0.5);
     EXPECT_NE(after.find("caf\xc3\xa9 100%"), std::string::npos);
     // Property names keep the case they were given.
     for (const char* name : {"\"IsogenSkey\"", "\"Bend Radius\"", "\"Wall Thickness\""})

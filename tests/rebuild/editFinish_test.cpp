@@ -1,6 +1,7 @@
 // Opening and closing a route edit around the rebuild.
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
@@ -120,5 +121,36 @@ TEST_F(editFinishTest, ALightweightPartIsResolvedOnlyThroughTheParentsTopAssembl
         doc()->setParentDoc(withParent ? parent : nullptr);
         doc()->resolveLightweightComp(pipe);
         EXPECT_EQ(comp->isLightWeightComponent(1), withParent ? 0 : 1);
+    }
+}
+
+// A finished change-route edit takes in the property edits made during it
+// (their marks cleared) and then runs the edit the route's feature held
+// back, on properties brought up to date; without one nothing more runs.
+TEST_F(editFinishTest, AFinishedEditClearsPropertyMarksAndRunsTheFeaturesHeldBackEdit) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        sketch()->update();
+        polyline({{0, 0, 0}, {1, 0, 0}});
+        moPropertySketchMap_c* map = route()->getPropertySketchMap();
+        lineProperty(0, 3, kOD, kBend);
+        ASSERT_GT(map->propChangeUpdatePending(), 0);
+        auto* feature = mo3DProfileFeature_c::cast(sketch());
+        ASSERT_NE(feature, nullptr);
+        int ran = 0, updatesSeen = 0;
+        if (held)
+            feature->setPendingEdit([&] {
+                ++ran;
+                updatesSeen = map->updateCount();
+            });
+        ASSERT_EQ(top()->iDoEditSketch(top()->getModel()->getComponents()[0], sketch(), 0, 0), 1);
+        const int updates = map->updateCount();
+        doc()->onFinishRouteChanges();
+        EXPECT_EQ(map->propChangeUpdatePending(), 0);
+        EXPECT_EQ(ran, held ? 1 : 0);
+        EXPECT_FALSE(feature->hasPendingEdit());
+        // The map was brought up to date once more just before the held
+        // edit ran.
+        if (held) { EXPECT_GT(updatesSeen, updates); }
     }
 }

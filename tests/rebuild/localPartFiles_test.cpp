@@ -1,6 +1,7 @@
 // Local part files of the route and their insertion into the route assembly.
 #include "app/CAmApp.h"
 #include "app/suFileUtils.h"
+#include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
@@ -13,11 +14,13 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiModelDoc.h"
+#include "win/files.h"
 
 #include <algorithm>
 
@@ -102,6 +105,8 @@ TEST_F(localPartFilesTest, NoPartIsInsertedWhileAModelIsInsertedByHand) {
     moComponent_c* c = doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(listedIn(folder(L"Components"), c), 1);
+    // Outside a rebuild the library part is not left open.
+    EXPECT_EQ(am_GetApp()->findDocument(elbow), nullptr);
 }
 
 // An assembly rolled back above its mates takes no part from the route;
@@ -224,5 +229,79 @@ TEST_F(localPartFilesTest, ASharedTubePartIsMarkedWithItsRouteKind) {
         CString mark;
         EXPECT_EQ(c->getModel(0)->getCustomProperty(ut_LoadString(12739), &mark), k.text ? 1 : 0);
         if (k.text) { EXPECT_EQ(mark, ut_LoadString(k.text)); }
+    }
+}
+
+// A rebuild opens a part it inserts once and keeps its document at hand for
+// the rest of the rebuild: two elbows of one library part read it once. A
+// document the rebuild opened is closed at its end; one the user had open
+// stays open, modified as he left it.
+TEST_F(localPartFilesTest, ARebuildOpensEachInsertedPartOnceAndClosesWhatItOpened) {
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    const std::string opened = "document opened " + toUtf8(winFiles_c::get().absolute(elbow.str()));
+    struct case_s {
+        const char* name;
+        bool userOpened;
+        double y;  // each row its own run, whose two elbows are new
+    };
+    for (const case_s& k :
+         {case_s{"opened by the rebuild", false, 0.0}, case_s{"open before the rebuild", true, 5.0}}) {
+        SCOPED_TRACE(k.name);
+        auto elbowCount = [&] {
+            int n = 0;
+            for (moComponent_c* c : routeAssembly()->getComponents())
+                if (uiRouteFab_c::isElbowModel(c->getModel(0), nullptr)) ++n;
+            return n;
+        };
+        const int elbowsBefore = elbowCount();
+        polyline({{0, k.y, 0}, {1, k.y, 0}, {1, k.y + 1, 0}, {2, k.y + 1, 0}});
+        int wasOpen = 0;
+        uiModelDoc_c* mine = k.userOpened ? am_GetApp()->startFileOpen(0, elbow, 0, &wasOpen) : nullptr;
+        if (mine) mine->SetModifiedFlag(1);
+        const int openedBefore = logCount(opened);
+        rebuild();
+        EXPECT_EQ(elbowCount() - elbowsBefore, 2);
+        EXPECT_EQ(logCount(opened) - openedBefore, k.userOpened ? 0 : 1) << log().text();
+        EXPECT_EQ(am_GetApp()->findDocument(elbow), mine);
+        EXPECT_EQ(doc()->openModelFor(elbow), nullptr);
+        if (mine) {
+            EXPECT_EQ(mine->IsModified(), 1);
+            am_GetApp()->closeDocument(mine);
+        }
+    }
+}
+
+// A tube made from a library part and identifier that a tube of the route
+// was already made from is told so, and still gets a file of its own.
+TEST_F(localPartFilesTest, ATubeOfAPartAndIdentifierInUseIsToldSoAndGetsItsOwnFile) {
+    const CString lib(L"C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt");
+    route()->setRouteType(moRouteTubing);
+    moBaseRouteProperty_c* p = route()->getPropertySketchMap()->getDefaultProperty();
+    p->setPartFileName(L"tubing\\tubes\\precision steel tube EN 10305-4.qmlprt");
+    p->setComponentId(L"12x1.5");
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.012);
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getTubes().size(), 1u);
+    const moFabRouteTubeRef_c* tube = route()->getTubes().front();
+    EXPECT_EQ(tube->getLibraryFileName(), CString(L"precision steel tube EN 10305-4.qmlprt"));
+    EXPECT_EQ(tube->getTubeIdentifier(), CString(L"12x1.5"));
+    struct case_s {
+        const wchar_t* identifier;
+        double diameter;
+        int reused;
+    };
+    for (const case_s& k : {case_s{L"12x1.5", 0.012, 1}, case_s{L"10x1.5", 0.01, 0}}) {
+        SCOPED_TRACE(toUtf8(k.identifier));
+        CString path, config;
+        int reused = -1;
+        ASSERT_EQ(doc()->getLocalTubeFile(lib, L"C:\\plant", k.identifier, L"", &path, &config, &reused, k.diameter, 1,
+                                          0),
+                  1);
+        EXPECT_EQ(reused, k.reused);
+        EXPECT_EQ(config, CString(k.identifier));
+        EXPECT_NE(path.CompareNoCase(tube->getPathName()), 0);
+        const std::vector<std::wstring> files = partFiles();
+        EXPECT_NE(std::find(files.begin(), files.end(), suFullPath_c(path).getNameWithExt().str()), files.end());
     }
 }

@@ -2,16 +2,24 @@
 // model and the part documents open in the session.
 #include "app/CAmApp.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moWeldGapMgr.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
+
+using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
 class pipeStepTest : public rebuildFixture {};
@@ -60,4 +68,95 @@ TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
     rebuild();
     EXPECT_EQ(logCount(processed), before + 1);
     EXPECT_EQ(logCount(listed), lists + 1);
+}
+
+// A set-on branch penetrates its run; the branch line is then split away
+// from the penetration point. At the next rebuild the pipe on the piece
+// that holds the point takes the penetration over and the pipe left on the
+// other piece is a plain pipe again; nothing is reported as an error.
+TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
+    line(point(0, 0, 0), point(1, 0, 0));
+    const int p = point(0.5, 0, 0);
+    const int branch = line(point(0.5, 0.5, 0), p);
+    rebuild();
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgPointHandle at(sketch(), p);
+    const int cuts = logCount("fitting covering cut by");
+    ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
+    rebuild();
+    // The penetrating pipe cuts the coverings of the fittings it enters.
+    EXPECT_EQ(logCount("fitting covering cut by") - cuts, 1);
+    sgLineHandle upper(sketch(), branch);
+    ASSERT_TRUE(route()->getPipe(&upper)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+
+    const int lower = sketch()->splitSegment(upper, mgPoint_c(0.5, 0.25, 0));
+    ASSERT_GE(lower, 0);
+    rebuild();
+    sgLineHandle piece(sketch(), lower);
+    moFabRoutePipeRef_c* now = route()->getPipe(&piece);
+    ASSERT_NE(now, nullptr);
+    ASSERT_TRUE(now->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    EXPECT_EQ(static_cast<rtmoFabRoutePenetratingPipe_c*>(now)->getPenetrationPoint().getIndex(), p);
+    EXPECT_FALSE(route()->getPipe(&upper)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    EXPECT_EQ(route()->getPipes().size(), 3u);
+    EXPECT_TRUE(logged("penetration moved to line " + std::to_string(lower)));
+    EXPECT_EQ(rtErrorManager::of(route())->getErrorCount(), 0);
+}
+
+// A weld gap kept at a line's end point goes with the line that ends
+// there once the line is split: the new piece, not the piece that no
+// longer reaches the point.
+TEST_F(pipeStepTest, AWeldGapStaysAtItsPointWhenItsLineIsSplit) {
+    const int a = polyline({{0, 0, 0}, {1, 0, 0}});
+    moWeldGap_s gap;
+    gap.lineIndex = 0;
+    gap.pointIndex = a + 1;
+    gap.gap = 0.002;
+    route()->getWeldGapMgr().addWeldGap(gap);
+    rebuild();
+    EXPECT_EQ(route()->getWeldGapMgr().getAllWeldGaps()[0].lineIndex, 0);
+    const int piece = sketch()->splitSegment(sgLineHandle(sketch(), 0), mgPoint_c(0.5, 0, 0));
+    rebuild();
+    EXPECT_EQ(route()->getWeldGapMgr().getAllWeldGaps()[0].lineIndex, piece);
+    EXPECT_EQ(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(piece).size(), 1u);
+}
+
+// A pipe that names the configuration it is updated in has its open part
+// show that configuration; a name the part does not have changes nothing.
+TEST_F(pipeStepTest, APipeIsUpdatedInTheConfigurationItNames) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    moFabRoutePipeRef_c* pipe = route()->getPipes().front();
+    uiModelDoc_c* partDoc = am_GetApp()->openDocument(pipe->getComponent()->file());
+    ASSERT_NE(partDoc, nullptr);
+    moConfigurationMgr_c* configs = partDoc->getModel()->configurationMgr();
+    configs->addConfiguration(L"Default");
+    configs->addConfiguration(L"Cut");
+    configs->setCurConfig(L"Default");
+    struct case_s {
+        const wchar_t* name;
+        const char* active;
+    } const cases[] = {{L"No such", "Default"}, {L"Cut", "Cut"}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.active);
+        pipe->setUpdateConfig(c.name);
+        rebuild();
+        EXPECT_EQ(toUtf8(configs->getActiveName().str()), c.active);
+    }
+}
+
+// A pipe whose part cannot be opened keeps its line as it is: it is neither
+// updated nor deleted, and no second pipe is made on the line.
+TEST_F(pipeStepTest, APipeWhosePartCannotBeOpenedIsKeptAsItIs) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    moFabRoutePipeRef_c* pipe = route()->getPipes().front();
+    const double length = pipe->getLength();
+    pipe->getComponent()->setModel(nullptr);
+    sgLineHandle(sketch(), 0).getEndPointHandle().set(mgPoint_c(1.5, 0, 0));
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 1u);
+    EXPECT_EQ(route()->getPipes().front(), pipe);
+    EXPECT_EQ(pipe->getLength(), length);
 }

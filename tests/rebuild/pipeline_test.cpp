@@ -2,12 +2,15 @@
 #include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/PnIDData.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
@@ -218,8 +221,9 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
     // electrical route).
     struct watching_s : uiRouteFab_c {
         using uiRouteFab_c::uiRouteFab_c;
-        int updateSwitch = -1, rendering = -1, routeOperation = -1;
+        int updateSwitch = -1, rendering = -1, routeOperation = -1, cursor = -1;
         int updateWireRouting(int, int, unsigned) override {
+            cursor = am_GetApp()->waitCursorDepth();
             updateSwitch = uiEnvironment_c::get()->getUpdateSwitch();
             rendering = uiDocDrawMan_c::isRenderingSuspended();
             routeOperation = am_GetApp()->m_routeOperation;
@@ -233,6 +237,8 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
         EXPECT_EQ(watching.updateSwitch, 1);
         EXPECT_EQ(watching.rendering, 1);
         EXPECT_EQ(watching.routeOperation, 1);
+        EXPECT_EQ(watching.cursor, 1);
+        EXPECT_EQ(am_GetApp()->waitCursorDepth(), 0);
         EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), saved);
         EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
         EXPECT_EQ(am_GetApp()->m_routeOperation, 0);
@@ -242,6 +248,7 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
     orphan.setMoFabricatedRoute(route());
     uiEnvironment_c::get()->setUpdateSwitch(0);
     EXPECT_EQ(orphan.updateFabRoute(), 0);
+    EXPECT_EQ(am_GetApp()->waitCursorDepth(), 0);
     EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), 0);
     EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
 }
@@ -401,4 +408,68 @@ TEST_F(pipelineTest, TheTopAssemblyIsConfiguredInsideItsBracketAndTheRouteReache
     rebuild();
     EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
     EXPECT_EQ(logCount("configuration bracket open"), 1);
+}
+
+// Every rebuild that runs its steps marks the top model and the route's
+// feature for the host's update and leaves the sketch's solve state in the
+// route; a refused one marks nothing.
+TEST_F(pipelineTest, TheTopModelAndTheRouteFeatureAreMarkedAndTheRouteKeepsTheSketchsState) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    auto* feature = mo3DProfileFeature_c::cast(sketch());
+    ASSERT_NE(feature, nullptr);
+    moModel_c* topModel = top()->getModel();
+    struct case_s {
+        int solveStatus;
+        bool refused;
+    } const cases[] = {{2, false}, {1, false}, {3, true}};
+    int marks = 0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.solveStatus);
+        sketch()->setSolveStatus(c.solveStatus);
+        const int before = route()->getSketchState();
+        if (c.refused) doc()->setParentDoc(nullptr), route()->setModelContext(nullptr);
+        rebuild();
+        if (!c.refused) ++marks;
+        EXPECT_EQ(topModel->nodeMarks(), marks);
+        EXPECT_EQ(feature->nodeMarks(), marks);
+        EXPECT_EQ(route()->getSketchState(), c.refused ? before : c.solveStatus);
+    }
+    EXPECT_EQ(std::vector<int>(topModel->lastNodeMark(), topModel->lastNodeMark() + 3), (std::vector<int>{0, 1, 0}));
+}
+
+// A full rebuild of a pipe route finds which runs of its P&ID line it now
+// joins and has the P&ID pane show the edited assembly again; the other
+// modes leave both as they were.
+TEST_F(pipelineTest, ThePnIDCompletionFollowsAFullRebuildOnly) {
+    const int a = polyline({{0, 0, 0}, {1, 0, 0}});
+    // The pump and the tank the line runs between sit at its ends; the
+    // valve of the second run is not on the route.
+    const CString pump = inLineFitting(a, L"C:\\plant\\pump.qmlprt")->getComponent()->name();
+    const CString tank = inLineFitting(a + 1, L"C:\\plant\\tank.qmlprt")->getComponent()->name();
+    PnIDData_c pnid;
+    pipeLineData_c l;
+    l.name = L"L-100";
+    l.lines.push_back({pump, CString(), tank, CString()});
+    l.lines.push_back({pump, CString(), CString(L"Valve-1"), CString()});
+    pnid.pipeLines().push_back(l);
+    top()->setPnIDData(&pnid);
+    route()->setPnIDPipeLine(l);
+    am_GetApp()->createPnIDTab();
+    top()->m_editDocument = doc();
+    struct case_s {
+        int mode;
+        int completed, runs, refreshes;
+    } const cases[] = {{2, 0, 0, 0}, {0, 1, 2, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.mode);
+        doc()->setUpdateModeOfRebuild(c.mode);
+        rebuild();
+        EXPECT_EQ(route()->getPnIDCompletedRuns(), c.completed);
+        EXPECT_EQ(route()->getPnIDRuns(), c.runs);
+        EXPECT_EQ(am_GetApp()->pnidTabRefreshes(), c.refreshes);
+    }
+    EXPECT_EQ(am_GetApp()->pnidTabModel(), doc()->getModel());
+    top()->m_editDocument = nullptr;
+    top()->setPnIDData(nullptr);
+    am_GetApp()->destroyPnIDTab();
 }

@@ -1,15 +1,20 @@
 // Route errors the rebuild finds, shown as callouts that can be hidden,
 // forced and suspended.
 #include "app/uiEnvironment.h"
+#include "editing/uiRouteFabRealignCmd.h"
+#include "editing/uiRouteFabRealignMode.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
@@ -17,12 +22,14 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+#include "ui/uoSketch.h"
 
 #include <cmath>
 
@@ -350,3 +357,157 @@ TEST_F(routeErrorsTest, AStubRunningBackIntoItsFittingIsAnErrorAtTheFittingsPoin
         }
     }
 }
+
+// Each kind of route error comes from a state of the route a person can
+// make; whichever kind it is, the error is listed, its callout hides and
+// shows with the others and stops showing while error processing is
+// suspended, a pick zooms to it and forces its callout, and a manager
+// that takes the route's errors over shows it again.
+namespace {
+struct errorState_s {
+    const char* name;
+    CRuntimeClass* kind;
+    // Puts the route in the state that has the error.
+    void (*make)(class errorStatesTest* t);
+};
+
+void PrintTo(const errorState_s& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class errorStatesTest : public routeErrorsTest, public ::testing::WithParamInterface<errorState_s> {
+public:
+    void TearDown() override {
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+        routeErrorsTest::TearDown();
+    }
+    using routeErrorsTest::all;
+    using routeErrorsTest::doc;
+    using routeErrorsTest::flangeAt;
+    using routeErrorsTest::inLineFitting;
+    using routeErrorsTest::kBend;
+    using routeErrorsTest::kOD;
+    using routeErrorsTest::line;
+    using routeErrorsTest::lineProperty;
+    using routeErrorsTest::point;
+    using routeErrorsTest::polyline;
+    using routeErrorsTest::rebuild;
+    using routeErrorsTest::route;
+    using routeErrorsTest::sketch;
+    using routeErrorsTest::spline;
+    using routeErrorsTest::top;
+};
+
+const errorState_s kErrorStates[] = {
+    {"BendNoElbowFits", RUNTIME_CLASS(DeleteElbowError),
+     [](errorStatesTest* t) {
+         t->polyline({{0, 0, 0}, {1, 0, 0}, {1.5, std::sqrt(0.75), 0}});
+         t->rebuild();
+     }},
+    {"ReducerKeptTurnedRound", RUNTIME_CLASS(RotateAReducerError),
+     [](errorStatesTest* t) {
+         // A reducer at a junction, kept in its second (odd) orientation.
+         const int j = t->point(0, 0, 0);
+         t->line(j, t->point(1, 0, 0));
+         t->line(t->point(-1, 0, 0), j);
+         moFabRouteInLineFittingRef_c* f = t->inLineFitting(j, L"C:\\plant\\reducer.qmlprt");
+         moModel_c* part = f->getComponent()->getModel(0);
+         part->addConnectionPoint(
+             new moConnectionPoint_c(L"C1", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+         part->addConnectionPoint(
+             new moConnectionPoint_c(L"C2", mgPoint_c(-0.05, 0, 0), mgUnitVector_c(-1, 0, 0), 0.0603, 2));
+         part->addRoutePoint(new moRoutePoint_c(L"RP1", mgPoint_c()));
+         t->top()->activeBrepView();
+         auto* cmd = new uiRouteFabRealignCmd_c(t->top(), f, t->route());
+         cmd->run();
+         cmd->getMode()->onRButtonDown(nullptr, 0, 0);
+         cmd->getMode()->onLButtonDown(nullptr, 0, 0);
+     }},
+    {"SplineTighterThanTheBendRadius", RUNTIME_CLASS(MinBendRadiusSplineError),
+     [](errorStatesTest* t) {
+         t->spline(t->point(0, 0, 0), t->point(0.05, 0.05, 0), t->point(0.1, 0, 0));
+         t->rebuild();
+     }},
+    {"FixedLengthNotMet", RUNTIME_CLASS(fixedLengthRouteError),
+     [](errorStatesTest* t) {
+         const int l = t->line(t->point(0, 0, 0), t->point(1, 0, 0));
+         t->lineProperty(l, 7, errorStatesTest::kOD, errorStatesTest::kBend)->setFixedLength(2.0, 1);
+         t->rebuild();
+     }},
+    {"AxisRelationRemoved", RUNTIME_CLASS(RemovedXYZConstraintsError),
+     [](errorStatesTest* t) {
+         t->polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+         sgLineHandle first(t->sketch(), 0);
+         t->sketch()->addConstraint(sgConstraintAlongX, &first);
+         t->rebuild();
+         t->sketch()->removeConstraint(sgConstraintAlongX, &first);
+         t->rebuild();
+     }},
+    {"StubIntoItsFlange", RUNTIME_CLASS(StubsWrongDirectionError),
+     [](errorStatesTest* t) {
+         t->flangeAt(t->polyline({{0, 0, 0}, {1, 0, 0}}), mgPoint_c(0, 0, 0), -1);
+         t->rebuild();
+     }},
+    {"BranchMovedOffTheRunItPenetrated", RUNTIME_CLASS(PenetrationError),
+     [](errorStatesTest* t) {
+         // A set-on branch penetrating its run, in the route sketch being
+         // edited; then its end is dragged off the run.
+         const int p = t->point(0.5, 0, 0);
+         t->line(t->point(0, 0, 0), t->point(1, 0, 0));
+         t->line(p, t->point(0.5, 0.5, 0));
+         t->rebuild();
+         t->top()->setSketchInProgress(new uoSketch(t->top(), t->top()->getModel()->getComponents()[0], t->sketch()));
+         sgPointHandle at(t->sketch(), p);
+         ASSERT_EQ(t->doc()->penetratePipe(&at, 1), 0);
+         t->rebuild();
+         ASSERT_TRUE(t->all().empty());
+         at.set(mgPoint_c(0.5, 0.1, 0));
+         t->rebuild();
+     }},
+};
+}  // namespace
+
+TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
+    GetParam().make(this);
+    if (HasFatalFailure()) return;
+    std::vector<ADisplayError*> found;
+    for (ADisplayError* e : all())
+        if (e->GetRuntimeClass() == GetParam().kind) found.push_back(e);
+    ASSERT_EQ(found.size(), 1u);
+    ADisplayError* e = found[0];
+    ASSERT_NE(e->getCallout(), nullptr);
+
+    errors()->setCalloutsHidden(1);
+    EXPECT_EQ(e->getCallout(), nullptr);
+    errors()->setCalloutsHidden(0);
+    ASSERT_NE(e->getCallout(), nullptr);
+    errors()->suspendErrorProcessing(1);
+    EXPECT_EQ(e->getCallout()->isShown(), 0);
+    errors()->suspendErrorProcessing(0);
+    EXPECT_EQ(e->getCallout()->isShown(), 1);
+
+    // Handled with the callouts hidden: the view zooms to it and its
+    // callout is forced on.
+    errors()->setCalloutsHidden(1);
+    const int zooms = uiDocDrawMan_c::of(top())->zoomCount();
+    errors()->handleError(e);
+    EXPECT_EQ(uiDocDrawMan_c::of(top())->zoomCount(), zooms + 1);
+    EXPECT_TRUE(e->isForced());
+    ASSERT_NE(e->getCallout(), nullptr);
+    EXPECT_TRUE(e->getCallout()->isForced());
+
+    // A new manager takes the error over and shows its callout.
+    const size_t count = all().size();
+    const unsigned id = e->id();
+    const int mainText = e->mainTextId();
+    doc()->RegisterRouteErrorManagerAndObserver(route(), nullptr);
+    errors()->setCalloutsHidden(0);
+    ASSERT_EQ(all().size(), count);
+    bool copied = false;
+    for (ADisplayError* c : all())
+        if (c->id() == id && c->mainTextId() == mainText) copied = c->getCallout() != nullptr;
+    EXPECT_TRUE(copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, errorStatesTest, ::testing::ValuesIn(kErrorStates),
+                         [](const ::testing::TestParamInfo<errorState_s>& i) { return std::string(i.param.name); });

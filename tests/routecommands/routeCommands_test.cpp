@@ -489,7 +489,9 @@ TEST_F(routeCommands, SpoolPageEditsTheOneSelectedFolder) {
         routeDoc.editOrDeriveSpool();
         EXPECT_EQ(logCount("page opened 55007 qmlroutingdve"), 1) << log().text();
         EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), c.closure ? 1 : 0);
-        EXPECT_EQ(sel->countOfType(uoSelType_component), 1);
+        // A part picked beside the one folder the page edits leaves the
+        // selection; deriving a spool keeps it.
+        EXPECT_EQ(sel->countOfType(uoSelType_component), c.closure ? 0 : 1);
         EXPECT_EQ(sel->countOfType(uoSelRoutingSpool_c::kSelType), c.folders);
     }
 }

@@ -91,3 +91,22 @@ TEST_F(realignTest, AFittingOnASlopedLineIsNotMoved) {
     EXPECT_TRUE(logged("move manipulator at 1 0 0"));
     EXPECT_EQ(shown.areRingsVisible(), 1);
 }
+
+// A part picked inside a fitting's sub-assembly has no fitting of its own:
+// the move manipulator goes to the fitting of the sub-assembly above it.
+TEST_F(realignTest, APartPickedInsideAFittingsSubAssemblyMovesThatFitting) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    moFabRouteInLineFittingRef_c* valve = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+    auto* sub = new moModel_c(moModel_c::kindAssembly);
+    valve->getComponent()->setModel(sub);
+    auto* body = new moComponent_c(L"Body-1", L"C:\\library\\body.qmlprt");
+    body->setModel(new moModel_c(moModel_c::kindPart));
+    sub->addComponent(body);
+    auto* sel = new uoSelectedObj_c(uoSelType_component);
+    sel->setComponents(body);
+    top()->getSelectionMan()->submit(sel, 0, 0);
+    uoAxisManipulator_c shown(top());
+    doc->moveFittingWithManipulator(nullptr);
+    EXPECT_EQ(logCount("move manipulator started"), 1);
+    EXPECT_TRUE(logged("move manipulator at 1 0 0"));
+}

@@ -292,6 +292,38 @@ TEST_F(routeDocTest, EditScopeMovesDownToARouteAndUpAgain) {
     EXPECT_EQ(plant->getEditTargetModel(), subModel);
 }
 
+// The route sub-assembly a prefix names; asked for the model's own
+// component, the last one when the prefix names none.
+TEST_F(routeDocTest, RouteSubAssemblyByPrefixAndForTheModelItself) {
+    const std::string route = R"({"type":"assembly","routeAssembly":true,"routeType":2})";
+    writeFile(L"C:\\plant\\drain.qmlasm", route);
+    writeFile(L"C:\\plant\\steam.qmlasm", route);
+    writeFile(L"C:\\plant\\plate.qmlasm", R"({"type":"assembly"})");
+    writeAssembly(L"C:\\plant\\sub.qmlasm",
+                  {{"Drain1", "drain.qmlasm"}, {"Steam1", "steam.qmlasm"}, {"Plate", "plate.qmlasm"}});
+    auto* sub = open(L"C:\\plant\\sub.qmlasm");
+    ASSERT_TRUE(sub);
+    moModel_c* m = sub->getModel();
+    moComponent_c* self = m->getSelfComponent();
+    moComponent_c* drain = m->findComponentByName(CString(L"Drain1"));
+    moComponent_c* steam = m->findComponentByName(CString(L"Steam1"));
+    const struct {
+        const char* what;
+        moComponent_c* comp;
+        const wchar_t* prefix;
+        moComponent_c* found;
+    } rows[] = {
+        {"no prefix: the last", nullptr, L"", steam},
+        {"prefix in another case", nullptr, L"DRAIN", drain},
+        {"prefix of no route", nullptr, L"Plate", nullptr},
+        {"prefix of none", drain, L"Pipe", nullptr},
+        {"the model's own, prefix of none", self, L"Pipe", steam},
+        {"the model's own, prefix of one", self, L"drain", drain},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(findRouteSubAssemblyRef(m, routeEditScopeDown, r.comp, CString(r.prefix)), r.found) << r.what;
+}
+
 // A component filed in the route sub-assembly is left out of the bill of
 // materials of the active configuration only; components elsewhere are not
 // touched.

@@ -265,6 +265,32 @@ TEST_F(spliceTest, ASpliceIsOneStepThatTakesItsComponentJunctionAndFolderEntryBa
     EXPECT_TRUE(routeAssembly()->getFeatureFolders().empty());
 }
 
+// Where the host cannot make the point a permanent junction the placed
+// splice is still one undo step: its undo takes the component and the stub
+// back, and no junction is handed out. (The call used to end there, leaving
+// the splice in the assembly with no step to take it back.)
+TEST_F(spliceTest, ASpliceWithoutAPermanentJunctionIsStillOneUndoStep) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
+    line(a, p);
+    line(p, b);
+    select(p);
+    const std::string before = state();
+    const size_t components = routeAssembly()->getComponents().size();
+    route()->getPropertySketchMap()->setJunctionsStorable(0);
+    moJunction_c* j = reinterpret_cast<moJunction_c*>(1);
+    EXPECT_EQ(splice(L"C:\\parts\\closed end.qmlprt", &j), 0);
+    EXPECT_EQ(j, nullptr);
+    EXPECT_TRUE(logged("tooltip 19266: " + toUtf8(ut_LoadString(19266).str())));
+    EXPECT_EQ(routeAssembly()->getComponents().size(), components + 1);
+    EXPECT_NE(state(), before);
+    ASSERT_EQ(undoCount(), 1);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), CString(L"CompUndo"));
+
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), components);
+}
+
 TEST_F(spliceTest, ThePlacedSpliceShowsTheChosenConfiguration) {
     int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
     line(a, p);

@@ -20,12 +20,14 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/modelDocSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSketch.h"
 
+#include <map>
 #include <memory>
 
 // Splitting and merging route segments, bends at junctions, splices and
@@ -119,6 +121,29 @@ TEST_F(splitMergeTest, FilletOfTwoLinesAddsAnArcOfTheBendRadius) {
     sgArcHandle arc = sketch()->arcBegin();
     EXPECT_NEAR(arc.getStartPoint().distance(arc.getCenter()), 0.05, 1e-9);
     EXPECT_EQ(undoCount(), 1);
+}
+
+// A route split at a corner and given a bend there: the corner goes, and
+// its junction with it (one naming no point made the saved route
+// unreadable); undoing the bend brings both back.
+TEST_F(splitMergeTest, ABendAtASplitCornerTakesTheCornersJunction) {
+    int a = point(1, 0, 0), c = point(0, 0, 0), b = point(0, 1, 0);
+    line(a, c);
+    line(c, b);
+    select(c);
+    doc->OnSplitRoute();
+    sgPointHandle C(sketch(), c);
+    ASSERT_EQ(doc->isJunctionPoint(&C), 1);
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    select(c);
+    doc->OnFilletJunctions();
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeArc), 1);
+    EXPECT_FALSE(C.isValid());
+    EXPECT_EQ(map()->junctionCount(), 0);
+
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    ASSERT_TRUE(C.isValid());
+    EXPECT_EQ(doc->isJunctionPoint(&C), 1);
 }
 
 TEST_F(splitMergeTest, MergeBackOnlyAwayFromJunctionsAndCollinearOnlyWhenParallel) {
@@ -292,6 +317,12 @@ TEST_F(splitMergeTest, RouteOnDropDrawsOnlyInTheSketchBeingEdited) {
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
     EXPECT_NE(route()->getCurrentRoutingPoint()->getIndex(), b);
+    // The sketch being edited was asked whether the new spline carries a
+    // flexible route.
+    uoSketch* edited = modelDocSketch_c::moSketchInProgr(top());
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->getFlexibleRouteSplines().size(), 1u);
+    EXPECT_EQ(sgEntHandle(sketch(), edited->getFlexibleRouteSplines()[0], sgEntHandle::typeSpline).isValid(), 1);
 }
 
 // Undoing a drop puts the routing point back: a point drawn after the undo
@@ -412,6 +443,27 @@ TEST_F(splitMergeTest, SketchEditKeepsSplitsOfARouteWithoutFittings) {
     EXPECT_EQ(map()->junctionCount(), 1);
     EXPECT_NE(map()->getJunction(b), nullptr);
     EXPECT_EQ(route()->getSketchEditFlag(), 1);
+}
+
+// An edit of the sketch starts the penetration pipes' replaced names afresh
+// and lists, for each route segment, the wires routed through it.
+TEST_F(splitMergeTest, SketchEditListsTheWiresOfEachSegmentAndForgetsReplacedPenPipes) {
+    route()->addReplacedPenPipeConfigName(L"Pen-1");
+    auto* wires = new fromToWireList_t;
+    const std::pair<const wchar_t*, std::vector<unsigned>> paths[] = {{L"W1", {5, 7}}, {L"W2", {7, 7}}, {L"W3", {}}};
+    for (const auto& [name, segs] : paths) {
+        auto* w = new fromToData_c;
+        w->wireName = name;
+        w->segments = segs;
+        wires->Add(w);
+    }
+    route()->setWireList(wires, 1);
+
+    doc->iPrepareForEditSketch(sketch(), nullptr);
+    EXPECT_TRUE(route()->getReplacedPenPipeConfigNameList().empty());
+    const std::map<unsigned, std::vector<CString>> expected{{5, {L"W1"}}, {7, {L"W1", L"W2"}}};
+    EXPECT_EQ(route()->getWireSegmentList(), expected);
+    EXPECT_TRUE(logged("wire segment list 2"));
 }
 
 // The rebuild's connector properties on the document above the route: the

@@ -32,6 +32,8 @@ protected:
         startDoc = top()->getActiveRoute();
         top()->endSketchEdit(0);
         top()->setEditTargetModel(nullptr);
+        // The log holds what the edit does, not the start.
+        log().clear();
     }
     uiAssemblyDoc_c* startDoc = nullptr;
     uiRouteDocCreator_c creator;

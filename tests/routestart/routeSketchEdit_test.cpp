@@ -3,14 +3,19 @@
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "gfx/moSolidSegmentInfo.h"
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moConnectionPoint.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
 #include "routedoc/rtuiFabricatedRouteSketchEditHelper.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routestart/routeStartFixture.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
@@ -18,6 +23,8 @@
 #include "ui/uiUndoObject.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+
+#include <functional>
 
 namespace {
 mo3DProfileFeature_c* featureOf(sgSketch* sk) {
@@ -88,6 +95,34 @@ TEST_F(sketchEditTest, TemporaryGraphicsWhileEditedAndTheEndWritesBack) {
     EXPECT_TRUE(logged("segment graphics removed"));
 }
 
+// A lightweight fitting is resolved at the start of the edit only when its
+// connection points cannot be read; a suppressed fitting is left alone.
+TEST_F(sketchEditTest, LightweightFittingWithoutReadableConnectionPointsIsResolved) {
+    struct row_s {
+        bool pointsSuppressed, fittingSuppressed, resolved;
+    };
+    const row_s rows[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const row_s& r : rows) {
+        SCOPED_TRACE(std::to_string(r.pointsSuppressed) + std::to_string(r.fittingSuppressed));
+        startedRoute();
+        moComponent_c* flange = comp(L"FlangeA");
+        flange->setLightWeight(1);
+        for (moConnectionPoint_c* cp : flange->getModel(0)->getConnectionPoints())
+            cp->setSuppressed(r.pointsSuppressed);
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(route()->getSkConArray().GetAt(0));
+        ASSERT_EQ(fitting->getComponent(), flange);
+        fitting->setSuppressed(r.fittingSuppressed);
+        hostLog_c::get().clear();
+
+        editRouteSketch();
+        EXPECT_EQ(flange->isLightWeightComponent(1), r.resolved ? 0 : 1);
+        EXPECT_EQ(logged("component resolved FlangeA"), r.resolved);
+        for (moConnectionPoint_c* cp : flange->getModel(0)->getConnectionPoints()) cp->setSuppressed(false);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The routing stream an edit's end writes is the route's from-to list, kept
 // in its document: saved with the plant and loaded from the reopened route.
 // An end that saves nothing, or a route that reports no change, leaves the
@@ -150,6 +185,40 @@ TEST_F(sketchEditTest, FinishingAChangedRouteWritesItsRoutingStream) {
     ASSERT_TRUE(stream);
     ASSERT_EQ(stream->size(), 1u);
     EXPECT_EQ((*stream)[0].refName[1], e.refName[1]);
+}
+
+// An edit that changes only the route's properties (its size, a segment's
+// size) changes what its document records: the end with save writes the
+// routing stream. An edit that changes nothing writes none.
+TEST_F(sketchEditTest, AnEditOfTheRoutesPropertiesAloneWritesItsRoutingStream) {
+    uiRouteFab_c* doc = startedRoute();
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    ASSERT_TRUE(map && map->getDefaultProperty());
+    sgSketch* sk = sketch();
+    const int line = sk->addLine(sk->addNewPointH(mgPoint_c(0, 0, 0)), sk->addNewPointH(mgPoint_c(0.5, 0, 0)));
+    auto* own = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    map->setProperty(sgLineHandle(sk, line), own);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int written;
+    } edits[] = {
+        {"nothing", [] {}, 0},
+        {"a segment's size", [own] { own->setValue(moBaseRouteProperty_c::valDiameter, 0.1143); }, 1},
+        {"the default size", [map] { map->getDefaultProperty()->setValue(moBaseRouteProperty_c::valDiameter, 0.0889); },
+         1},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        editRouteSketch();
+        route()->setModified(0);
+        e.change();
+        const int before = logCount("routing stream written 317");
+        ASSERT_EQ(doc->getSketchEditHelper()->endEdit(1, 1), 1);
+        EXPECT_EQ(logCount("routing stream written 317") - before, e.written);
+        doc->CleanupRouteFabSketchHelper();
+        top()->setSketchInProgress(nullptr);
+    }
 }
 
 // The end of the edit through the document (what the rebuild calls): no

@@ -13,6 +13,7 @@
 #include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
@@ -336,4 +337,29 @@ TEST_F(routeStartFixture, GeometryAtRoutePoints) {
     sgLineHandle none;
     doc->drawLineThroughCompRoutePoints(comp(L"FlangeB"), &none);
     EXPECT_FALSE(none.isValid());
+}
+
+// With "move the component after dropping it" on, the start component gets
+// the routing move manipulator on its point of the route sketch being
+// edited; a component held by mates is left where it is.
+TEST_F(routeStartFixture, TheStartComponentIsMovedAfterItsDropUnlessMatesHoldIt) {
+    for (const int mates : {0, 1}) {
+        SCOPED_TRACE(mates);
+        openPair();
+        uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 1);
+        comp(L"FlangeA")->setMateCount(mates);
+        {
+            uoAxisManipulator_c shown(top());
+            log().clear();
+            std::string why;
+            ASSERT_EQ(hostRouting_c::startRoute(top(), L"FlangeA", 0.1, 0.0762, kTemplate, &why), 1) << why;
+            EXPECT_EQ(logCount("move manipulator started"), mates ? 0 : 1);
+            EXPECT_EQ(shown.isRoutingManipulator(), mates ? 0 : 1);
+            EXPECT_EQ(logCount("move manipulator at 0 0 0"), mates ? 0 : 1);
+            EXPECT_EQ(logCount("move manipulator destroyed"), 0);
+        }
+        uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 0);
+        TearDown();
+        SetUp();
+    }
 }

@@ -48,6 +48,46 @@ TEST(sketchSplit, LineAndSplineSplitAtTheirNearestPointIntoTwoTangentPieces) {
     EXPECT_EQ(sgSplineHandle(&sk, s).getEndPointHandle().getIndex(), d);
 }
 
+// A split hands each relation to the piece it ties: a line meeting the old
+// end and a point lying beyond the split go with the new piece; what meets
+// the start, lies before the split or touches neither end stays.
+TEST(sketchSplit, RelationsGoWithThePieceTheyTie) {
+    sgSketch sk;
+    const int a = sk.addNewPoint(mgPoint_c(0, 0, 0)), b = sk.addNewPoint(mgPoint_c(2, 0, 0));
+    sgLineHandle line(&sk, sk.addLine(a, b));
+    const sgLineHandle atStart(&sk, sk.addLine(sk.addNewPoint(mgPoint_c(0, -1, 0)), a));
+    const sgLineHandle atEnd(&sk, sk.addLine(b, sk.addNewPoint(mgPoint_c(2, 1, 0))));
+    const sgLineHandle guide(&sk, sk.addLine(sk.addNewPoint(mgPoint_c(0, 3, 0)), sk.addNewPoint(mgPoint_c(2, 3, 0))));
+    const sgPointHandle before(&sk, sk.addNewPoint(mgPoint_c(0.5, 0, 0))),
+        beyond(&sk, sk.addNewPoint(mgPoint_c(1.5, 0, 0)));
+    ASSERT_TRUE(sk.addConstraint(sgConstraintPerpendicular, &atStart, &line));
+    ASSERT_TRUE(sk.addConstraint(sgConstraintPerpendicular, &line, &atEnd));
+    ASSERT_TRUE(sk.addConstraint(sgConstraintParallel, &line, &guide));
+    ASSERT_TRUE(sk.addConstraint(sgConstraintCoincident, &before, &line));
+    ASSERT_TRUE(sk.addConstraint(sgConstraintCoincident, &beyond, &line));
+
+    std::unique_ptr<sgEntHandle> piece(line.makeSplit(mgPoint_c(1, 0, 0), 0, 0));
+    ASSERT_NE(piece, nullptr);
+    const struct {
+        const char* what;
+        int kind;
+        const sgEntHandle* other;
+        bool onTail;
+    } rows[] = {{"line at the start", sgConstraintPerpendicular, &atStart, false},
+                {"line at the end", sgConstraintPerpendicular, &atEnd, true},
+                {"guide touching neither end", sgConstraintParallel, &guide, false},
+                {"point before the split", sgConstraintCoincident, &before, false},
+                {"point beyond the split", sgConstraintCoincident, &beyond, true}};
+    auto tied = [&](int kind, const sgEntHandle& x, const sgEntHandle& y) {
+        return sk.findConstraint(kind, &x, &y) >= 0 || sk.findConstraint(kind, &y, &x) >= 0;
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(tied(r.kind, *piece, *r.other), r.onTail);
+        EXPECT_EQ(tied(r.kind, line, *r.other), !r.onTail);
+    }
+}
+
 // Split keeping the end: the segment itself becomes the piece at its old
 // end, with its relations, and the new one runs from the old start; the
 // point-to-entity index follows; a snapshot takes it all back.

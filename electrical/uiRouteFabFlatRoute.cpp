@@ -2,12 +2,14 @@
 // changed: tube bodies along the flat segments, then the length notes.
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "electrical/flattenedFeatures.h"
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -17,8 +19,11 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
+#include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +34,10 @@
 namespace {
 // Routing event logged when a route update starts.
 constexpr int kRouteUpdateEvent = 59460;
+// Configuration names of the parts made for the flattened route's tube
+// and covering bodies.
+constexpr int kStrFlatTubeConfig = 23679;
+constexpr int kStrFlatCoveringConfig = 2017;
 
 // The tubes of the module changed in this update (one update at a time).
 int g_tubesChanged = 0;
@@ -160,12 +169,17 @@ std::vector<sgEntHandle> flatEntities(moFlattenedRoute_c* flat, unsigned id) {
     return list;
 }
 
+// The configurations of the document that holds the route.
+moConfigurationMgr_c* configurationsOf(uiBaseDoc_c* parent) {
+    auto* doc = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
+    return doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
+}
+
 // The configurations of the document that holds the route, less the
 // active one: they show the flattened route's bodies too.
 std::vector<CString> otherConfigurations(uiBaseDoc_c* parent) {
     std::vector<CString> others;
-    auto* doc = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
-    moConfigurationMgr_c* mgr = doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
+    moConfigurationMgr_c* mgr = configurationsOf(parent);
     if (!mgr) return others;
     mgr->getConfigurationsList(3, 1, &others);
     const CString active = mgr->getActiveName();
@@ -181,6 +195,52 @@ int propertyIdOf(moFlattenedRoute_c* flat, moPropertySketchMap_c* map, const sgE
     moBaseRouteProperty_c* prop = first.isValid() ? map->getProperty(&first) : nullptr;
     if (!prop || prop->routeSegmentId() == moBaseRouteProperty_c::kNoSegment) return -1;
     return static_cast<int>(prop->routeSegmentId());
+}
+
+// A body's component can take it: the component and its part are there.
+bool usable(const moFabRouteTubeRef_c* t) {
+    return t->getComponent() && t->getComponent()->getModel(0);
+}
+
+bool fileThere(const CString& path) {
+    const uint32_t a = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.GetString());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The part file the flattened route's bodies go into when it has no part
+// for them: made from the host's part template in the folder for new part
+// files, in the configuration named by string configText. The covering
+// pass asks the host for its templates only once (moreFallbacks false).
+// Empty when none could be made.
+CString flatPartFile(uiRouteFab_c* doc, moFabricatedRoute_c* r, const CString& current, int configText,
+                     bool moreFallbacks) {
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    CString templ = current;
+    if (!fileThere(templ)) templ = env->getString(prefPartTemplatePath);
+    if (!fileThere(templ)) {
+        uiDocManager_c::get()->createTemplatesIfRequired(1);
+        templ = env->getString(prefPartTemplatePath);
+    }
+    if (moreFallbacks && !fileThere(templ)) {
+        uiDocManager_c::get()->updateTemplatesFor2000(nullptr, 0);
+        templ = env->getString(prefPartTemplatePath);
+    }
+    templ = r->changeFittingFileNameToFullPath(templ);
+    CString folder, path, config;
+    doc->calcNewPartFolder(&folder);
+    if (!doc->getLocalTubeFile(templ, folder, ut_LoadString(configText), CString(), &path, &config, nullptr, 0.0, 1, 1))
+        return CString();
+    return path;
+}
+
+// The part file inserted into the route as the component the bodies go
+// into; the top view's dropped component is cleared.
+moComponent_c* insertFlatPart(uiRouteFab_c* doc, const CString& path) {
+    const int virtualPart = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
+    moComponent_c* comp = doc->addPartFileAsComponent(path, 0, CString(), 1, virtualPart);
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (top && top->hasActiveBrepView()) top->activeBrepView()->setDragComponent(nullptr);
+    return comp;
 }
 
 std::vector<unsigned> segmentIds(moPropertySketchMap_c* map) {
@@ -252,6 +312,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     std::vector<moFabRouteTubeRef_c*> failed;
     const std::vector<unsigned> movedList = flat->getMoveRotatedRouteSegXFormsInfo();
     const std::set<unsigned> moved(movedList.begin(), movedList.end());
+    CString tubeFile;
     for (unsigned id : segmentIds(map)) {
         const auto ents = flat->getSketchEntitiesForRouteSegment(id);
         moFabRouteTubeRef_c* found = nullptr;
@@ -263,11 +324,20 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         if (ents.empty() && !found) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (!tubeComp) tubeComp = flat->getTubeComponent();
-        if (!tubeComp || !tubeComp->getModel(0)) {
-            // No tube part to put the body in: the route model rebuilds.
-            r->requestRebuild(1, 1);
-            continue;
+        if (!tubeComp || !tubeComp->getModel(0) || (found && !usable(found))) {
+            // No tube part to put the body in: one is made from the part
+            // template and inserted; without one the route model rebuilds.
+            // One part file for the run, whichever segment asked first.
+            if (tubeFile.IsEmpty()) tubeFile = flatPartFile(this, r, CString(), kStrFlatTubeConfig, true);
+            const CString& file = tubeFile;
+            if (file.IsEmpty()) {
+                r->requestRebuild(1, 1);
+                continue;
+            }
+            if (!tubeComp || !tubeComp->getModel(0)) tubeComp = insertFlatPart(this, file);
+            if (!tubeComp || !tubeComp->getModel(0)) continue;
         }
+        if (found && !usable(found)) found->setComponent(tubeComp);
         moFabRouteTubeRef_c* tube = found;
         if (!tube) {
             tube = new moFabRouteTubeRef_c(r, tubeComp, list);
@@ -307,8 +377,12 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     deleteBodies(flat, removal);
     updateFlatCoverings(&pipeMap);
     flat->m_fullUpdateRequest = 0;
-    if (g_tubesChanged) {
-        hostLogLine("flattened route tubes updated in other configurations");
+    if (g_tubesChanged && flat->getFlatSketch()) {
+        // The flat sketch's bodies changed: the other configurations take
+        // the sketch feature as it is now.
+        const std::vector<CString> features = flattenedFeatureNames(flat->getConfigurationName());
+        moConfigurationMgr_c* mgr = configurationsOf(getParentDoc() ? getParentDoc() : topDocument());
+        if (mgr && !features.empty()) mgr->addOrUpdateFeaturesInOtherConfigs(features.back());
         g_tubesChanged = 0;
     }
     if (!partial || flat->m_noteFlag) writeNotes(flat, false);
@@ -376,21 +450,31 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     std::vector<moFabRouteTubeRef_c*> failed;
     moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
     for (unsigned id : segmentIds(map)) {
-        // The segment's property: that of its first 3D entity.
-        const sgEntHandle first = map->getFirstEntityOfSegment(id);
-        moBaseRouteProperty_c* prop = first.isValid() ? map->getPropertyEx(&first) : nullptr;
-        if (!prop || (prop->getCoverings().empty() && prop->getFixedLengthCoverings().empty())) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (list.empty()) continue;
-        if (!coveringComp || !coveringComp->getModel(0)) {
-            r->requestRebuild(1, 1);
-            continue;
+        // What the route model says of the segment's coverings: none, plain
+        // ones, or coverings cut to a fixed length.
+        const sgEntHandle first = map->getFirstEntityOfSegment(id);
+        moCoveringData_s record;
+        if (!first.isValid() || !r->getCoveringData(&first, &record) || record.count == 0) continue;
+        // The part for the bodies: the one the coverings are in, else one
+        // made from the part template.
+        int fileReady = coveringComp && coveringComp->getModel(0) ? 1 : 0;
+        CString file;
+        if (!coveringComp) {
+            file = flatPartFile(this, r, CString(), kStrFlatCoveringConfig, false);
+            fileReady = file.IsEmpty() ? 0 : 1;
         }
-        // Plain coverings first, then those cut to a fixed length.
-        std::vector<std::pair<const moCoveringData_s*, bool>> wanted;
-        for (const moCoveringData_s& c : prop->getCoverings()) wanted.emplace_back(&c, false);
-        for (const moCoveringData_s& c : prop->getFixedLengthCoverings()) wanted.emplace_back(&c, true);
-        for (const auto& [covering, fixed] : wanted) {
+        const bool fixed = record.fixedLength == 1 && record.length > 0.0;
+        moBaseRouteProperty_c* prop = map->getPropertyEx(&first);
+        if (!prop) continue;
+        if (!coveringComp && fileReady) coveringComp = insertFlatPart(this, file);
+        for (const moCoveringData_s& entry : fixed ? prop->getFixedLengthCoverings() : prop->getCoverings()) {
+            if (!fileReady || !coveringComp) {
+                r->requestRebuild(1, 1);
+                continue;
+            }
+            const moCoveringData_s* covering = &entry;
             const CString& name = covering->name;
             moFabRouteTubeRef_c* found = nullptr;
             if (auto it = byName.find({id, name.str()}); it != byName.end() && !reused.count(it->second))

@@ -1,11 +1,15 @@
 // Flattening an electrical route from the automation interface: into a new
 // configuration of the assembly, without the flatten page.
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "electrical/flattenedFeatures.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moRefWrapper.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
@@ -17,10 +21,19 @@
 #include "ui/CMainFrame.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiComponentMateDlg.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 
 #include <cmath>
+
+std::vector<CString> flattenedFeatureNames(const CString& configName) {
+    if (configName.IsEmpty()) return {};
+    const std::wstring& name = configName.str();
+    const size_t dash = name.find(L" - ");
+    const CString route(dash == std::wstring::npos ? name : name.substr(0, dash));
+    return {route, route + L" Sketch"};
+}
 
 namespace {
 // Flatten results of the automation (the host's rtRouteFlattenErr).
@@ -33,6 +46,11 @@ constexpr int kMsgVirtualCompDrawing = 16256;
 constexpr int kStrFlatRouteName = 20968;
 constexpr int kStrFlattenedRouteName = 25578;
 constexpr int kStrFlatConfigComment = 2014;
+// The first reference plane of every model.
+constexpr const wchar_t* kFirstPlane = L"Front";
+// The host's option records of a flattened-route configuration.
+constexpr int kFlatConfigOptions[4] = {2, 1, 2, 0};
+constexpr int kFlatConfigSecondOptions[4] = {0, 1, 2, 0};
 // Commands the host is sent around the flattening.
 constexpr unsigned kCmdBeforeFlatten = 59815;
 constexpr unsigned kCmdRebuildTree = 32805;
@@ -40,15 +58,6 @@ constexpr unsigned kCmdAfterFlatten = 59816;
 
 uiModelDoc_c* modelDocOf(uiBaseDoc_c* doc) {
     return doc && doc->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(doc) : nullptr;
-}
-
-// The flattened route's features by name: the route itself (the new
-// configuration's name before " - ") and its flat sketch.
-std::vector<CString> flattenedFeatureNames(const CString& configName) {
-    const std::wstring& name = configName.str();
-    const size_t dash = name.find(L" - ");
-    const CString route(dash == std::wstring::npos ? name : name.substr(0, dash));
-    return {route, route + L" Sketch"};
 }
 
 // The flattened features belong to the new configuration only: suppressed
@@ -110,10 +119,21 @@ moConfigurationMgr_c* uiRouteFab_c::iApiSetUpConfig(int kind, CString& activeNam
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (!r) return nullptr;
     newName = base + CString(std::to_wstring(r->assignNextAutoNameId(base))) + L" - " + activeName;
+    uiComponentMateDlg_c::deactivateAll(parent);
     if (!mgr->addConfiguration(newName)) return nullptr;
+    mgr->setSuppressedState(newName, 0);
+    mgr->setOptionRecord(newName, 0, kFlatConfigOptions);
+    mgr->setOptionRecord(newName, 1, kFlatConfigSecondOptions);
+    mgr->setConfigFlags(newName, 0);
+    // The host keeps the second name and the alternate description in one
+    // field: the description is what stays.
+    mgr->setAlternateName(newName, CString());
     mgr->setConfigTexts(newName, ut_LoadString(kStrFlatConfigComment), L"desc - Flattened configuration");
-    mgr->setCurConfig(newName);
     hostLog_c::get().addW(L"configuration added " + newName.str());
+    QmlSession_c::get()->QmlVisualState()->registerConfiguration(newName);
+    if (parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+        static_cast<uiAssemblyDoc_c*>(parent)->showConfigForFlatRoute(activeName, newName, newName);
+    else mgr->setCurConfig(newName);
     return mgr;
 }
 
@@ -135,7 +155,12 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
         return result;
     };
     if (r && r->getPropertySketchMap() && r->getPropertySketchMap()->needsUpdate()) r->getPropertySketchMap()->update();
-    rtmoSimplifiedFlattenRoute_c flattener(r, nullptr, nullptr, a2 == 1, 0);
+    // The flat sketch lies in the assembly's first plane, taken in the
+    // context of the route sub-assembly being edited.
+    uiModelDoc_c* parent = modelDocOf(getParentDoc());
+    moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, kFirstPlane);
+    if (moComponent_c* target = parent ? parent->getEditTargetComponent() : nullptr) plane.replaceComponent(target, 1);
+    rtmoSimplifiedFlattenRoute_c flattener(r, &plane, nullptr, a2 == 1, 0);
     flattener.m_mode = a1 == 1 ? 0 : 6;
     flattener.m_componentSpacing = iApiGetLargestComponentWidth(r);
     if (!s4.IsEmpty()) flattener.m_flag = 1;
@@ -180,7 +205,9 @@ int uiRouteFab_c::iApiCreateFlattenRoute(long a1, long a2, double d1, double d2,
     if (a6) {
         if (parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             static_cast<uiAssemblyDoc_c*>(parent)->EditRebuild(1, 0, 0, 0, 0);
+        uiEnvironment_c::get()->m_drawingFlag = 1;
         rtmoSimplifiedFlattenRoute_c(getMoFabricatedRoute(), nullptr, nullptr, 0, 0).CreateDrawing();
+        uiEnvironment_c::get()->m_drawingFlag = 0;
     }
     return kFlattenDone;
 }

@@ -174,7 +174,7 @@ public:
     virtual int addAllCompCPointsToRoute(moComponent_c* comp, int);
     int addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll) override;
     virtual int fixCompStubDir(moComponent_c* comp, int);
-    virtual int getDuctCount(int refresh);
+    int getDuctCount(int refresh) override;
     int startRoute(void* unused, suPtrArray* cpoints, CObject* routeProperty, CObject* routeOptions,
                    moComponent_c* comp, int addAll) override;
     virtual int startEmptyRoute();
@@ -187,13 +187,13 @@ public:
                                         CObject* routeOptions, moComponent_c* comp);
     virtual int addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoint_c* cp, int, int, int flag);
     void addFittingAtSketchPoint(uoSelectedObj_c* sel) override;
-    virtual void updateSegmentDataFromStore();
+    void updateSegmentDataFromStore() override;
     int updateRouteFromElectricalStore(int selector) override;
-    virtual void openCableWireLibrary();
-    virtual void openComponentLibrary();
-    virtual int writeFromToAndWireRouteLists();
+    void openCableWireLibrary() override;
+    void openComponentLibrary() override;
+    int writeFromToAndWireRouteLists() override;
     virtual int isThisConnectionPointConsumed(moConnectionPoint_c* cp, moComponent_c* comp);
-    virtual int hasElectrcialComponents();
+    int hasElectrcialComponents() override;
     virtual int isMismatchedProperty(moConnectionPoint_c* cp);
     void removeRoutingClip(moComponent_c* clip, void* context) override;
     virtual void updateSolidSegmentInfo();
@@ -224,7 +224,7 @@ public:
                                           double* v5, double* v6, double* v7, int* index, CString* spec,
                                           CString* routeString, double* v10);
     virtual int getLineRouteValues(sgLineHandle* line, double* diameter, double* bendRadius);
-    virtual int setRouteValueForSegH(const sgEntHandle* ent, const CString& name, double value, int);
+    int setRouteValueForSegH(const sgEntHandle* ent, const CString& name, double value, int) override;
     virtual int pointHasInLineFitting(const sgPointHandle* pt, CString* name);
     virtual int getRouteSegmentEntities(const sgEntHandle* ent, suDynamicArray<sgEntHandle>* out,
                                         unsigned* segmentId = nullptr);
@@ -232,7 +232,7 @@ public:
     virtual int doesEntityHaveFitting(const sgEntHandle* ent);
     virtual void setUpdateMode(int mode);
     virtual void updateFasteners();
-    virtual void updateSketchMap();
+    void updateSketchMap() override;
     virtual int getSpecForClipDiameter(double diameter, moModel_c* model, std::vector<CString>* configs);
     virtual void setCurrentRoutingPointEnt(const sgPointHandle* pt);
     virtual int updateWireRouting(int, int refreshProps, unsigned flags);
@@ -289,7 +289,7 @@ public:
     int ModifyRouteDiameter(int) override;
     virtual void EditWiresOfRoute();
     // (readRouteComponentData: uiRouteBase_c)
-    virtual void getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second);
+    void getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second) override;
     virtual moFabricatedRoute_c* suppressPropertyDialog(int flag);
     virtual void generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);
     virtual void generatePnIDPipeLinks(std::vector<std::pair<sgPointHandle*, sgPointHandle*>*>* links, suObList* comps);

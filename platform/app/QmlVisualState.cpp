@@ -132,6 +132,17 @@ QmlVisualState_c::item_s* QmlVisualState_c::find(const CString& configuration, c
     return nullptr;
 }
 
+int QmlVisualState_c::registerConfiguration(const CString& configuration) {
+    if (configuration.IsEmpty() || isRegistered(configuration)) return 0;
+    itemsOf(configuration);
+    hostLog_c::get().addW(L"visual state " + configuration.str() + L" registered");
+    return 1;
+}
+
+int QmlVisualState_c::isRegistered(const CString& configuration) const {
+    return m_items.count(lowerW(configuration.str())) ? 1 : 0;
+}
+
 std::vector<CString> QmlVisualState_c::items(const CString& configuration) const {
     std::vector<CString> out;
     auto it = m_items.find(lowerW(configuration.str()));

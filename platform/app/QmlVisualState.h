@@ -87,6 +87,11 @@ public:
     int snapshotRequest(moConfigurationMgr_c* configurations, moModel_c* model, int kind,
                         QmlVisualSnapshot_c** snapshot, int, int);
     QmlVisualTree_c* tree() { return &m_tree; }
+    // A new configuration gets its visual state (an empty tree until its
+    // items come); logged "visual state CONFIG registered". 0 for an empty
+    // name or one registered before.
+    int registerConfiguration(const CString& configuration);
+    int isRegistered(const CString& configuration) const;
 
     // The item texts of a configuration, in order (tests).
     std::vector<CString> items(const CString& configuration) const;

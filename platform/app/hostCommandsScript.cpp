@@ -154,6 +154,8 @@ int addCovering(moCoveringData_s c, std::string* why) {
         map->setProperty(*seg, prop);
     }
     c.count = 1;
+    // A fixed-length covering is cut to the segment as it is now.
+    if (c.fixedLength && c.length <= 0.0) c.length = map->getRouteSegmentLength(map->getSegmentID(seg));
     prop->addCovering(c);
     hostLogLine(std::string(c.fixedLength ? "fixed-length" : "plain") + " covering " + toUtf8(c.name.str()) +
                 " on segment " + std::to_string(prop->routeSegmentId()) +

@@ -1,5 +1,6 @@
 #include "app/hostEditScript.h"
 #include "afx/CStringArray.h"
+#include "afx/suObList.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostScriptSupport.h"
 #include "app/suFullPath.h"
@@ -44,8 +45,35 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
         if (path.empty() || path.size() > hostScript_c::maxPathChars)
             *error = "route-hook drag-over needs X Y Z and a part's PATH";
         step->text = path;
+    } else if (op == "wire-lists" || op == "cable-library" || op == "component-library" || op == "segment-data" ||
+               op == "sketch-map" || op == "electrical-components") {
+        if (in >> more) *error = "route-hook " + op + " takes nothing more";
+    } else if (op == "electrical-store" || op == "duct-count") {
+        long n = -1;
+        if (!(in >> n) || n < 0 || n > 1000 || (in >> more)) *error = "route-hook " + op + " needs a number";
+        step->value = static_cast<int>(n);
+    } else if (op == "segment-entities") {
+        if (!readScriptNumbers(in, step->point, 3) || (in >> more))
+            *error = "route-hook segment-entities needs X Y Z (metres)";
+    } else if (op == "route-value") {
+        // NAME VALUE, then the route sketch point a route line ends at;
+        // without one the route's current routing line.
+        std::string name;
+        double value[1] = {0.0};
+        if (!(in >> name) || name.size() > 64 || !readScriptNumbers(in, value, 1)) {
+            *error = "route-hook route-value needs NAME VALUE [X Y Z]";
+        } else {
+            step->text = name;
+            step->point[0] = value[0];
+            step->value = 0;
+            if (readScriptNumbers(in, step->direction, 3)) step->value = 1;
+            if (in >> more) *error = "route-hook route-value needs NAME VALUE [X Y Z]";
+        }
     } else {
-        *error = "route-hook needs change-route, align-with-sketch, drag-over or rules";
+        *error =
+            "route-hook needs change-route, align-with-sketch, drag-over, rules, wire-lists, cable-library, "
+            "component-library, electrical-store, segment-data, sketch-map, duct-count, electrical-components, "
+            "segment-entities or route-value";
     }
     return true;
 }
@@ -90,6 +118,58 @@ int dragOver(uiAssemblyDoc_c* top, moModel_c* edited, sgSketch* sk, const hostSc
     hostLogLine("dragged over the route " + toUtf8(preview->name().str()));
     return 1;
 }
+
+// The route line that ends at route sketch point (X, Y, Z), as a handle
+// of the route sketch; invalid when there is none.
+sgEntHandle lineEndingAt(sgSketch* sk, const double* at) {
+    int index = -1;
+    if (!sk || !sk->pointExists(mgPoint_c(at[0], at[1], at[2]), &index)) return sgEntHandle();
+    suDynamicArray<sgEntHandle> using_;
+    sgPointHandle(sk, index).getEntitiesUsingPoint(-1, 1, nullptr, &using_);
+    for (const sgEntHandle& e : using_)
+        if (e.getType() == sgEntHandle::typeLine && !e.isConstructionGeom()) return e;
+    return sgEntHandle();
+}
+
+// The host's electrical hooks on the edited route; -1 for another hook.
+int electricalHook(uiAssemblyDoc_c* routeDoc, sgSketch* sk, const hostScriptStep_s& s, std::string* why) {
+    if (s.name == "wire-lists") {
+        hostLogLine("wire lists answered " + std::to_string(routeDoc->writeFromToAndWireRouteLists()));
+    } else if (s.name == "cable-library") {
+        routeDoc->openCableWireLibrary();
+    } else if (s.name == "component-library") {
+        routeDoc->openComponentLibrary();
+    } else if (s.name == "electrical-store") {
+        hostLogLine("electrical store " + std::to_string(s.value) + " answered " +
+                    std::to_string(routeDoc->updateRouteFromElectricalStore(s.value)));
+    } else if (s.name == "segment-data") {
+        routeDoc->updateSegmentDataFromStore();
+        hostLogLine("segment data reloaded");
+    } else if (s.name == "sketch-map") {
+        routeDoc->updateSketchMap();
+        hostLogLine("sketch map updated");
+    } else if (s.name == "duct-count") {
+        hostLogLine("duct count " + std::to_string(routeDoc->getDuctCount(s.value)));
+    } else if (s.name == "electrical-components") {
+        hostLogLine("electrical components " + std::to_string(routeDoc->hasElectrcialComponents()));
+    } else if (s.name == "segment-entities") {
+        const sgEntHandle line = lineEndingAt(sk, s.point);
+        if (!line.isValid()) return scriptFail(why, "no route line ends there");
+        suObList list;
+        routeDoc->getElectricalSegmentEntities(line, &list, nullptr);
+        hostLogLine("segment entities " + std::to_string(list.GetCount()));
+        list.deleteAll();
+    } else if (s.name == "route-value") {
+        const sgEntHandle line = s.value ? lineEndingAt(sk, s.direction) : sgEntHandle();
+        if (s.value && !line.isValid()) return scriptFail(why, "no route line ends there");
+        const int answer =
+            routeDoc->setRouteValueForSegH(s.value ? &line : nullptr, CString(fromUtf8(s.text)), s.point[0], 0);
+        hostLogLine("route value " + s.text + " answered " + std::to_string(answer));
+    } else {
+        return -1;
+    }
+    return 1;
+}
 }  // namespace
 
 int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
@@ -121,6 +201,7 @@ int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
     }
     sgSketch* sk = route->getRouteSketch();
     if (s.name == "drag-over") return dragOver(top, edited, sk, s, why);
+    if (int done = electricalHook(routeDoc, sk, s, why); done >= 0) return done;
     // rules
     int index = -1;
     if (!sk || !sk->pointExists(mgPoint_c(s.point[0], s.point[1], s.point[2]), &index)) {

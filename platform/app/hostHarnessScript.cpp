@@ -23,6 +23,8 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -32,7 +34,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -269,6 +273,23 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
                 " to point " + std::to_string(points.back()));
     return 1;
 }
+// The person drags route sketch point (X, Y, Z) of the edited route by
+// (DX, DY, DZ): the host's sketch drag moves the point directly and the
+// entities on it follow.
+int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
+    sgSketch* sk = h.route->getRouteSketch();
+    int index = -1;
+    if (!sk || !sk->pointExists(mgPoint_c(s.point[0], s.point[1], s.point[2]), &index))
+        return scriptFail(why, "no route sketch point there");
+    sgPointHandle p(sk, index);
+    const mgPoint_c to = p.getPoint() + mgVector_c(s.direction[0], s.direction[1], s.direction[2]);
+    p.set(to);
+    char line[160];
+    std::snprintf(line, sizeof line, "sketch point %d dragged to %.6f %.6f %.6f", index, to.x(), to.y(), to.z());
+    hostLogLine(line);
+    return 1;
+}
+
 // The host's automation flattens the edited route (kind, drawing, name).
 int flattenApi(const harness_s& h, const hostScriptStep_s& s) {
     const int answer = h.routeDoc->iApiCreateFlattenRoute(s.kind, 1, 0.0, 0.0, 1, s.value, CString(), CString(),
@@ -326,13 +347,20 @@ std::string describeFlatRoute(const moFlattenedRoute_c& flat) {
     return out;
 }
 
-// The flattened copy of route NAME of the top assembly, counted and digested.
-int logFlatRoute(const std::string& name, std::string* why) {
+// The flattened copy of route sub-assembly NAME of the top assembly ("."
+// the top assembly's own), null when it has none.
+moFlattenedRoute_c* flatRouteNamed(const std::string& name) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(name))) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : top && name == "." ? top->getModel() : nullptr;
     moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
-    const moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
+    return route ? route->getFlattenedRoute() : nullptr;
+}
+
+// The flattened copy of route NAME of the top assembly, counted and digested.
+int logFlatRoute(const std::string& name, std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    const moFlattenedRoute_c* flat = flatRouteNamed(name);
     if (!flat) return scriptFail(why, "route " + name + " has no flattened route");
     int tubes = 0, coverings = 0, fixed = 0;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
@@ -346,6 +374,16 @@ int logFlatRoute(const std::string& name, std::string* why) {
                   name.c_str(), flat->getRouteSegmentIds().size(), tubes, coverings, fixed, flat->getNotes().size(),
                   toUtf8(flat->getConfigurationName().str()).c_str(), hostRouting_c::digest(describeFlatRoute(*flat)));
     hostLogLine(line);
+    // Each body with its segment and length, as the assembly's own
+    // configuration shows it.
+    std::vector<std::string> bodyLines;
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
+        std::snprintf(line, sizeof line, "flattened body %s segment %u length %.3f mm",
+                      toUtf8(t->getTubeName().str()).c_str(), t->getRouteSegmentId(), t->getLength() * 1000.0);
+        bodyLines.push_back(line);
+    }
+    std::sort(bodyLines.begin(), bodyLines.end());
+    for (const std::string& b : bodyLines) hostLogLine(b);
     // What the assembly's other configurations show of the bodies.
     std::vector<CString> configs;
     if (moConfigurationMgr_c* mgr = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr)
@@ -360,13 +398,65 @@ int logFlatRoute(const std::string& name, std::string* why) {
     }
     return 1;
 }
+
+// The person drags the free end of flat segment SEGID on the form board by
+// (DX, DY): the segment's flat points that no other flat segment uses move
+// with it. The host notes the segment as moved and asks the route
+// document to bring the moved segments' bodies up to date; the bodies
+// rebuilt are logged.
+int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
+    std::istringstream in(s.text);
+    std::string name;
+    in >> name;
+    moFlattenedRoute_c* flat = flatRouteNamed(name);
+    sgSketch* sketch = flat ? flat->getFlatSketch() : nullptr;
+    if (!sketch) return scriptFail(why, "route " + name + " has no flattened route");
+    const unsigned id = static_cast<unsigned>(s.value);
+    const auto mine = flat->getSketchEntitiesForRouteSegment(id);
+    if (mine.empty()) return scriptFail(why, "route " + name + " has no flat segment " + std::to_string(id));
+    std::map<int, int> otherUses;
+    for (unsigned other : flat->getRouteSegmentIds()) {
+        if (other == id) continue;
+        for (const auto& [type, index] : flat->getSketchEntitiesForRouteSegment(other)) {
+            const sgSegmentHandle seg(sketch, index, type);
+            if (!seg.isValid()) continue;
+            ++otherUses[seg.getStartPointHandle().getIndex()];
+            ++otherUses[seg.getEndPointHandle().getIndex()];
+        }
+    }
+    std::vector<sgEntHandle> free;
+    std::set<int> taken;
+    for (const auto& [type, index] : mine) {
+        const sgSegmentHandle seg(sketch, index, type);
+        if (!seg.isValid()) continue;
+        for (const sgPointHandle& p : {seg.getStartPointHandle(), seg.getEndPointHandle()})
+            if (!otherUses.count(p.getIndex()) && taken.insert(p.getIndex()).second) free.push_back(p);
+    }
+    if (free.empty()) return scriptFail(why, "flat segment " + std::to_string(id) + " has no free end");
+    sketch->applyXform(free, mgXform_c::translation(mgVector_c(s.point[0], s.point[1], 0.0)));
+    std::map<const moFabRouteTubeRef_c*, int> before;
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) before[t] = t->regenerations();
+    flat->addMoveRotatedRouteSeg(id);
+    // The layout changed under the bodies: the moved ones are rebuilt.
+    flat->m_forcedUpdate = 1;
+    const int answer = hostRouteHooks_c::updateFlatRoute(flat, 1);
+    flat->m_forcedUpdate = 0;
+    std::string rebuilt;
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering() && (!before.count(t) || before[t] != t->regenerations()))
+            rebuilt += " " + toUtf8(t->getTubeName().str());
+    hostLogLine("form board segment " + std::to_string(id) + " moved, update answered " + std::to_string(answer) +
+                ", tube bodies rebuilt:" + (rebuilt.empty() ? std::string(" none") : rebuilt));
+    return 1;
+}
 }  // namespace
 
 bool parseHostHarnessLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step,
                           std::string* error) {
     if (verb != "unhook" && verb != "flip" && verb != "standard-cable" && verb != "fixed-lengths" &&
         verb != "driving" && verb != "api-splice" && verb != "api-splice-part" && verb != "clip-line" &&
-        verb != "sketch-spline" && verb != "flatten-api" && verb != "configurations" && verb != "flat-route")
+        verb != "sketch-spline" && verb != "flatten-api" && verb != "configurations" && verb != "flat-route" &&
+        verb != "formboard-drag" && verb != "drag-sketch-point")
         return false;
     step->verb = hostScriptVerb_e::harness;
     step->name = verb;
@@ -384,6 +474,27 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     if (verb == "flat-route") {
         if (words.size() != 1 || words[0].size() > 128) *error = "flat-route needs a route name";
         else step->text = words[0];
+        return true;
+    }
+    if (verb == "drag-sketch-point") {
+        bool ok = words.size() == 6;
+        for (size_t i = 0; ok && i < 6; ++i)
+            ok = scriptNumber(words[i], i < 3 ? &step->point[i] : &step->direction[i - 3]) &&
+                 std::fabs(i < 3 ? step->point[i] : step->direction[i - 3]) <= 1000.0;
+        if (!ok) *error = "drag-sketch-point needs X Y Z DX DY DZ (metres up to 1000)";
+        return true;
+    }
+    if (verb == "formboard-drag") {
+        int id = -1;
+        const bool idRead =
+            words.size() == 4 && std::from_chars(words[1].data(), words[1].data() + words[1].size(), id).ptr ==
+                                     words[1].data() + words[1].size();
+        if (!idRead || words[0].size() > 128 || id < 0 || !scriptNumber(words[2], &step->point[0]) ||
+            !scriptNumber(words[3], &step->point[1]) || std::fabs(step->point[0]) > 1000.0 ||
+            std::fabs(step->point[1]) > 1000.0)
+            *error = "formboard-drag needs ROUTE SEGID DX DY (metres up to 1000)";
+        else step->text = words[0];
+        step->value = id;
         return true;
     }
     if (verb == "flatten-api") {
@@ -472,9 +583,11 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
 int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "configurations") return logConfigurations(why);
     if (s.name == "flat-route") return logFlatRoute(s.text, why);
+    if (s.name == "formboard-drag") return formBoardDrag(s, why);
     harness_s h;
     if (!editedHarness(&h, why)) return 0;
     if (s.name == "flatten-api") return flattenApi(h, s);
+    if (s.name == "drag-sketch-point") return dragSketchPoint(h, s, why);
     if (s.name == "unhook") {
         h.routeDoc->unrouteThroughClip(0, 0, 0);
         return 1;

@@ -16,6 +16,7 @@ void uiEnvironment_c::reset() {
     m_strings.clear();
     m_session.clear();
     m_guidelinesShown = 0;
+    m_drawingFlag = 0;
     m_libFeatWnd = 0;
     m_updateSwitch = 0;
     m_routeTubeName = CString();

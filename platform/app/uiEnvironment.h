@@ -90,6 +90,9 @@ public:
     void setBOOL(int id, int v) { m_bools[id] = v ? 1 : 0; }
     void setInt(int id, int v) { m_ints[id] = v; }
     void setString(int id, const CString& v) { m_strings[id] = v; }
+    // Set while the automation creates a drawing of a flattened route: the
+    // drawing's views are made for it.
+    int m_drawingFlag = 0;
     // Back to the host's defaults.
     void reset();
     // Session variables of the host (not preferences: not logged, off by default).

@@ -2,6 +2,8 @@
 #include "afx/CString.h"
 #include "log/hostLog.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -62,6 +64,20 @@ int moConfigurationMgr_c::setCurConfig(const CString& name) {
     int i = getConfigFromList(name);
     if (i < 0) return 0;
     m_active = i;
+    return 1;
+}
+
+int moConfigurationMgr_c::setOptionRecord(const CString& name, int record, const int (&fields)[4]) {
+    const int i = getConfigFromList(name);
+    if (i < 0 || record < 0 || record > 1) return 0;
+    std::copy(std::begin(fields), std::end(fields), m_configs[static_cast<size_t>(i)].options[record]);
+    return 1;
+}
+
+int moConfigurationMgr_c::setSuppressedState(const CString& name, int state) {
+    const int i = getConfigFromList(name);
+    if (i < 0) return 0;
+    m_configs[static_cast<size_t>(i)].suppressedState = state ? 1 : 0;
     return 1;
 }
 

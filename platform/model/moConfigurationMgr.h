@@ -45,6 +45,11 @@ public:
         // Features (by lower-case name) that a route put into this
         // configuration while another one was active.
         std::map<std::wstring, int> features;
+        // The host's two option records of the configuration, their first
+        // four int fields.
+        int options[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+        // The configuration's own suppression state (0 unsuppressed).
+        int suppressedState = 0;
     };
 
     moConfigurationMgr_c() = default;
@@ -66,6 +71,12 @@ public:
     // Sets the flag word of the named configuration; 0 when there is none.
     int setConfigFlags(const CString& name, int flags);
     int setAlternateName(const CString& name, const CString& alternate);
+    // The int fields of option record 0 or 1 of the named configuration;
+    // 0 when there is none.
+    int setOptionRecord(const CString& name, int record, const int (&fields)[4]);
+    // The named configuration suppressed (state 1) or not (0); 0 when there
+    // is none.
+    int setSuppressedState(const CString& name, int state);
     // More than one configuration (the kind is the host's and not used).
     int hasMultipleConfigurations(int kind) const { return count() > 1 ? 1 : 0; }
     // Removes the named configuration with its properties; the active one

@@ -48,6 +48,10 @@ public:
     // The assembly whose mate list holds the mate; null while outside one.
     moModel_c* getOwner() const { return m_owner; }
     void setOwner(moModel_c* m) { m_owner = m; }
+    // A deactivated mate holds nothing in place until it is activated
+    // again (the mate dialog deactivates every mate of a document).
+    int isActive() const { return m_active; }
+    void setActive(int active) { m_active = active ? 1 : 0; }
 
     int getNumGeoms() const { return static_cast<int>(m_geoms.size()); }
     moRefWrapper_c* getGeomAt(int i) const;
@@ -70,6 +74,7 @@ protected:
     explicit moMateNGeoms_c(int type) : m_type(type) {}
 
 private:
+    int m_active = 1;
     int m_type;
     int m_alignment = moMateAligned;
     int m_error = 0;

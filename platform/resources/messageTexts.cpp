@@ -188,6 +188,8 @@ const messageText_s* messageTexts() {
         {16256, L"A drawing cannot be made of a route in a virtual component."},
         {18365, L"The flattened route has loops; editing it may change the loops."},
         {20968, L"Flat Route"},
+        {23679, L"Flat Tubes"},
+        {2017, L"Flat Coverings"},
         {23338, L"The route cannot be flattened."},
         {23727, L"The route of a panel assembly cannot be flattened."},
         {23855, L"The route holds form-board edits that prevent flattening."},

@@ -1,9 +1,11 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
+#include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRefWrapper.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -48,9 +50,9 @@ std::vector<moComponent_c*> clipsAlong(const sgSketch* sketch, const moRouteSegm
 }
 }  // namespace
 
-rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c*, sgPointHandle*,
-                                                           int, int)
-    : m_route(route) {}
+rtmoSimplifiedFlattenRoute_c::rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c* plane,
+                                                           sgPointHandle*, int, int)
+    : m_route(route), m_plane(plane) {}
 
 int rtmoSimplifiedFlattenRoute_c::layout(std::vector<double>* out, size_t* segments) {
     QmlSession_c* session = QmlSession_c::get();
@@ -89,6 +91,7 @@ int rtmoSimplifiedFlattenRoute_c::relayout() {
 utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, double, int, int) {
     std::vector<double> out;
     size_t segments = 0;
+    if (m_plane && !m_plane->isResolved()) return utStatus_c(utStatus_c::failed);
     if (!layout(&out, &segments)) return utStatus_c(utStatus_c::failed);
     if (!segments) return utStatus_c();
     auto* flat = new moFlattenedRoute_c(m_route);
@@ -128,7 +131,9 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
 }
 
 int rtmoSimplifiedFlattenRoute_c::CreateDrawing() {
-    hostLogLine("flattened route drawing");
+    // The environment's drawing flag tells the drawing it is made for the
+    // automation.
+    hostLogLine("flattened route drawing, drawing flag " + std::to_string(uiEnvironment_c::get()->m_drawingFlag));
     return 1;
 }
 

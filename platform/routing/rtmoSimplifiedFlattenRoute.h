@@ -18,10 +18,13 @@ class sgPointHandle;
 // where the segments meet) and gives the flattened route to the route model.
 class QMLAPI rtmoSimplifiedFlattenRoute_c {
 public:
+    // plane: the plane the flat sketch is laid in (not owned, may be null:
+    // the route's own XY plane).
     rtmoSimplifiedFlattenRoute_c(moFabricatedRoute_c* route, moRefWrapper_c* plane, sgPointHandle* point, int a, int b);
     // Flattens into a new flattened route (the first argument is the host's
-    // and not used). The status is not OK when there is no route, no
-    // route-function interface or the layout failed; it is OK without a
+    // and not used). The status is not OK when there is no route, the plane
+    // given cannot be found, there is no route-function interface or the
+    // layout failed; it is OK without a
     // flattened route when the route has no segment. Logs "route flattened
     // segments <n>".
     utStatus_c flatten(moFlattenedRoute_c* unused, double d1, double d2, int a5, int);
@@ -47,4 +50,5 @@ private:
     // The engine's layout of the route's segments: {id, x1, y1, x2, y2} each.
     int layout(std::vector<double>* out, size_t* segments);
     moFabricatedRoute_c* m_route;
+    moRefWrapper_c* m_plane;
 };

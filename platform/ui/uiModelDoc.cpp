@@ -502,6 +502,14 @@ int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
     return 1;
 }
 
+int uiAssemblyDoc_c::showConfigForFlatRoute(const CString& oldConfig, const CString& newConfig, const CString&) {
+    moConfigurationMgr_c* mgr = getModel() ? getModel()->configurationMgr() : nullptr;
+    if (!mgr || !mgr->setCurConfig(newConfig)) return 0;
+    hostLog_c::get().addW(L"configuration shown for flattened route " + newConfig.str() + L" (was " + oldConfig.str() +
+                          L")");
+    return 1;
+}
+
 void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned, int, int, int, int) {
     if (editDoc) editDoc->doPostProcessEdit(1, 1, 0);
 }

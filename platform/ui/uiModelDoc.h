@@ -480,6 +480,26 @@ public:
     // holds it. The component is the model tree's: callers do not free it.
     moComponent_c* getParentAssy(const moComponent_c* comp) const;
 
+    // Electrical routing hooks the host calls on a route document: the
+    // lists written on request, the library imports, the reloads from the
+    // document's storage and the electrical route queries. A plain assembly
+    // does nothing and answers 0.
+    virtual int writeFromToAndWireRouteLists() { return 0; }
+    virtual void openCableWireLibrary() {}
+    virtual void openComponentLibrary() {}
+    virtual void updateSegmentDataFromStore() {}
+    virtual void updateSketchMap() {}
+    virtual int getDuctCount(int refresh) { return 0; }
+    virtual int hasElectrcialComponents() { return 0; }
+    virtual int setRouteValueForSegH(const sgEntHandle* ent, const CString& name, double value, int) { return 0; }
+    virtual void getElectricalSegmentEntities(const sgEntHandle& ent, suObList* out, const sgEntHandle* second) {}
+    // Shows the new configuration of a flattened route in place of the one
+    // active before (the automation's flattening): the new one becomes
+    // active and the document takes it in. Logged as "configuration shown
+    // for flattened route NEW (was OLD)". 0 when there is no such
+    // configuration.
+    int showConfigForFlatRoute(const CString& oldConfig, const CString& newConfig, const CString& name);
+
 private:
     StdCableData_c* m_stdCable = nullptr;
     int m_panelType = 0;

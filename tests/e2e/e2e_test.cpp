@@ -1612,22 +1612,48 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // With the route's edit ended, the flattened route is brought up to
     // date after the call and after each rebuild without a refusal.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 3);
-    // Flattened, rebuilt, then saved, closed and opened, then rebuilt again:
-    // after the first rebuild the flattened model stays the same.
+    EXPECT_EQ(countLines(r.out, "flattening on"), 5);
+    // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
+    // form board; rebuilt, then saved, closed and opened, then rebuilt
+    // again: from that rebuild on the flattened model stays the same.
     std::vector<std::string> digests;
     for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
         digests.push_back(r.out.substr(at + line.size(), 8));
-    ASSERT_EQ(digests.size(), 4u) << lastLines(r.out, 40);
-    EXPECT_EQ(digests[2], digests[1]);
-    EXPECT_EQ(digests[3], digests[1]);
+    ASSERT_EQ(digests.size(), 6u) << lastLines(r.out, 40);
+    EXPECT_NE(digests[1], digests[0]);
+    EXPECT_NE(digests[2], digests[1]);
+    EXPECT_EQ(digests[4], digests[3]);
+    EXPECT_EQ(digests[5], digests[3]);
+    // Lengthened in 3D: the branch's tube body and braid rebuilt in place at
+    // its new length (the same bodies, the same count); moved on the form
+    // board: only that segment's tube body rebuilt.
+    expectInOrder(
+        r.out,
+        {"sketch point 4 dragged to 0.400000 0.100000 0.000000", "flattened route laid out again",
+         "flattened body Braid-3 segment 3 length 300.000 mm", "flattened body Tube3 segment 3 length 300.000 mm",
+         "flattened route Harness1 shown in Default: 5 bodies, up to date",
+         "form board segment 3 moved, update answered 1, tube bodies rebuilt: Tube3",
+         "flattened body Tube2 segment 2 length 300.000 mm", "flattened body Tube3 segment 3 length 346.722 mm"});
+    // The lists written on request, beside the plant, valid against the
+    // schema.
+    expectInOrder(r.out, {"file written C:\\examples\\harness-flatten\\plant\\wireRouteList.xml",
+                          "file written C:\\examples\\harness-flatten\\plant\\fromToList.xml", "wire lists answered 1",
+                          "electrical store 0 answered 0"});
+    const fs::path plant = m_tmp / "harness-flatten" / "harness-flatten" / "examples" / "harness-flatten" / "plant";
+    for (const char* list : {"fromToList.xml", "wireRouteList.xml"}) {
+        ASSERT_TRUE(fs::exists(plant / list)) << list;
+        const std::string lint = "xmllint --noout --schema '" + std::string(QML_SOURCE_DIR) +
+                                 "/platform/routing/electricalLists.xsd' '" + (plant / list).string() +
+                                 "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(lint.c_str()), 0) << list;
+    }
     expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm",
                           "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
                           "configuration Flat Route1 - Default flags 0x20000 active", "route rebuilt",
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 4);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 6);
     // The parts the harness made are saved beside the route and read from
     // there when it is opened again: nothing is made again in place.
     expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Cable^Harness1.qmlprt",

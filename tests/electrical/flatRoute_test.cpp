@@ -13,6 +13,8 @@
 #include "sketch/sgSketch.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 class flatRouteFixture : public flattenFixture {
 protected:
@@ -141,7 +143,60 @@ TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
     uiRouteFab_c routeDoc(flat, nullptr, 0);
     routeDoc.updateFlatRoute(false);
     EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
-    EXPECT_TRUE(logged("flattened route tubes updated in other configurations"));
+}
+
+// The update holds boolean preference 224 on while it runs and gives it
+// its old value back, also when it stops early for want of a property map.
+TEST_F(flatRouteFixture, ThePreferenceOfTheUpdateComesBackAsItWas) {
+    struct case_s {
+        int before;
+        bool withMap;
+        int answer;
+    } cases[] = {{0, true, 1}, {1, true, 1}, {0, false, 0}};  // the map goes last
+    for (const case_s& c : cases) {
+        uiEnvironment_c::get()->setBOOL(prefFlatRouteUpdate, c.before);
+        if (!c.withMap) route3d->setPropertySketchMap(nullptr);
+        flat->m_fullUpdateRequest = 1;
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        EXPECT_EQ(routeDoc.updateFlatRoute(false), c.answer) << c.before << c.withMap;
+        EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefFlatRouteUpdate), c.before) << c.before << c.withMap;
+        // Stopped early, the document keeps the flattened route and its
+        // full-update request.
+        EXPECT_EQ(routeDoc.getFlattenedRoute() != nullptr, !c.withMap);
+        EXPECT_EQ(flat->m_fullUpdateRequest, c.withMap ? 0 : 1);
+    }
+}
+
+// Which coverings a segment gets: none without any, its plain ones, or,
+// when it has coverings cut to a length, only those.
+TEST_F(flatRouteFixture, ASegmentGetsItsPlainOrItsFixedLengthCoverings) {
+    struct case_s {
+        const char* what;
+        bool plain;
+        double fixedLength;  // < 0: no fixed-length covering
+        std::vector<std::string> bodies;
+    } cases[] = {
+        {"none", false, -1.0, {}},
+        {"plain", true, -1.0, {"Sleeve-1 0"}},
+        {"fixed", false, 0.15, {"Braid-1 1"}},
+        {"both", true, 0.15, {"Braid-1 1"}},
+        {"fixed without length", true, 0.0, {"Sleeve-1 0"}},
+    };
+    for (const case_s& c : cases) {
+        auto* p = new moBaseRouteProperty_c();
+        if (c.plain) p->addCovering({1, 0, 0.0, CString(L"Sleeve")});
+        if (c.fixedLength >= 0.0) p->addCovering({1, 1, c.fixedLength, CString(L"Braid")});
+        route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
+        flat->m_fullUpdateRequest = 1;
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        routeDoc.updateFlatRoute(false);
+        std::vector<std::string> bodies;
+        for (auto* t : flat->getSmartTubeRefs())
+            if (t->isCovering())
+                bodies.push_back(toUtf8(t->getTubeName().str()) + " " +
+                                 std::to_string(t->getCoveringData().fixedLength));
+        EXPECT_EQ(bodies, c.bodies) << c.what;
+    }
 }
 
 TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {

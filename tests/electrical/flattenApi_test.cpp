@@ -1,18 +1,28 @@
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "app/hostRouteHooks.h"
+#include "app/uiEnvironment.h"
 #include "electrical/harnessFixture.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moMateNGeoms.h"
 #include "model/moModel.h"
+#include "model/moRefWrapper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSketch.h"
+#include "win/files.h"
+
+#include <vector>
 
 class flattenApi : public harnessFixture {
 protected:
@@ -42,6 +52,16 @@ TEST_F(flattenApi, EachFlatteningGetsANewConfigurationSetUpForIt) {
         ASSERT_NE(route()->getFlattenedRoute(), nullptr);
         EXPECT_EQ(route()->getFlattenedRoute()->m_fullUpdateRequest, 1);
         EXPECT_EQ(route()->getFlattenedRoute()->getConfigurationName(), CString(name));
+        // Set up as the host wants a flattened route's configuration: not
+        // suppressed, its option records, registered with the visual
+        // states and shown in place of the one active before.
+        const moConfigurationMgr_c::configuration_s* c = configs()->getConfiguration(i);
+        EXPECT_EQ(c->suppressedState, 0);
+        EXPECT_EQ(std::vector<int>(c->options[0], c->options[0] + 4), (std::vector<int>{2, 1, 2, 0}));
+        EXPECT_EQ(std::vector<int>(c->options[1], c->options[1] + 4), (std::vector<int>{0, 1, 2, 0}));
+        EXPECT_EQ(QmlSession_c::get()->QmlVisualState()->isRegistered(name), 1);
+        EXPECT_TRUE(
+            hostLog_c::get().contains("configuration shown for flattened route " + toUtf8(name) + " (was Default)"));
         configs()->setCurConfig(L"Default");
     }
     EXPECT_TRUE(logged("command posted 59815"));
@@ -68,10 +88,12 @@ TEST_F(flattenApi, AVirtualComponentIsNotDrawn) {
     EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
     EXPECT_EQ(flatten(doc, 0), 0);
     EXPECT_NE(route()->getFlattenedRoute(), nullptr);
-    EXPECT_FALSE(logged("flattened route drawing"));
+    EXPECT_EQ(logCount("flattened route drawing"), 0);
     top()->getModel()->setVirtualComp(0);
     EXPECT_EQ(flatten(doc, 1), 0);
-    EXPECT_TRUE(logged("flattened route drawing"));
+    // Drawn with the environment's drawing flag on, which is off again after.
+    EXPECT_TRUE(logged("flattened route drawing, drawing flag 1"));
+    EXPECT_EQ(uiEnvironment_c::get()->m_drawingFlag, 0);
 }
 
 TEST_F(flattenApi, ComponentSpacingIsTheWidestComponentWithRoom) {
@@ -191,4 +213,81 @@ TEST_F(flattenApi, TheOtherConfigurationsShowTheBodiesAsTheyAreNow) {
     ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
     EXPECT_NEAR(lengthIn(L"Default", L"Tube3"), 0.35, 1e-9);
     EXPECT_EQ(lengthIn(L"Flat Route1 - Default", L"Tube3"), -1.0) << "the active configuration shows the part itself";
+}
+
+// The assembly's mates are deactivated before its new configuration is
+// made: they hold nothing while the flattened route is laid out.
+TEST_F(flattenApi, TheAssemblysMatesAreDeactivated) {
+    moModel_c* assembly = top()->getModel();
+    ASSERT_FALSE(assembly->getComponents().empty());
+    moComponent_c* j1 = assembly->getComponents().front();
+    moMateNGeoms_c* mate = assembly->addMate(
+        moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(nullptr, moRefWrapper_c::kindPlane, L"Front"),
+                               new moRefWrapper_c(j1, moRefWrapper_c::kindPlane, L"Front"), moMateAligned));
+    ASSERT_NE(mate, nullptr);
+    ASSERT_EQ(mate->isActive(), 1);
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    EXPECT_EQ(mate->isActive(), 0);
+    EXPECT_TRUE(logged("mates deactivated 1"));
+}
+
+// The flattener lays the flat sketch in the plane it is given: a plane
+// that cannot be found fails the layout and makes no flattened route.
+TEST_F(flattenApi, APlaneThatCannotBeFoundFailsTheLayout) {
+    moComponent_c gone(L"Gone", L"Gone.qmlprt");
+    moRefWrapper_c lost(&gone, moRefWrapper_c::kindPlane, L"Front");
+    EXPECT_FALSE(rtmoSimplifiedFlattenRoute_c(route(), &lost, nullptr, 1, 0).flatten(nullptr, 0, 0, 1, 0).isOk());
+    EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
+    moRefWrapper_c own(nullptr, moRefWrapper_c::kindPlane, L"Front");
+    EXPECT_TRUE(rtmoSimplifiedFlattenRoute_c(route(), &own, nullptr, 1, 0).flatten(nullptr, 0, 0, 1, 0).isOk());
+    EXPECT_NE(route()->getFlattenedRoute(), nullptr);
+}
+
+// After the flattening, the host brings the flattened route up to date:
+// when its bodies change, the assembly's other configurations take the flat
+// sketch as it is; when nothing changed, nothing is taken over.
+TEST_F(flattenApi, ChangedBodiesTakeTheFlatSketchIntoTheOtherConfigurations) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    const int def = configs()->getConfigFromList(L"Default");
+    const int own = configs()->getConfigFromList(L"Flat Route1 - Default");
+    // The flattener made the bodies: the first update changes none.
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    EXPECT_EQ(configs()->hasFeatureInConfig(def, L"Flat Route1 Sketch"), 0);
+    // A body that belongs to no segment any more goes.
+    flat->addSmartTubeRef(new moFabRouteTubeRef_c(route(), flat->getTubeComponent(), {}));
+    flat->m_fullUpdateRequest = 1;
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
+    EXPECT_EQ(configs()->hasFeatureInConfig(def, L"Flat Route1 Sketch"), 1);
+    EXPECT_EQ(configs()->hasFeatureInConfig(own, L"Flat Route1 Sketch"), 0);
+}
+
+// A flattened route whose tube part is gone: the bodies go into one part
+// made from the host's part template and inserted into the route.
+TEST_F(flattenApi, WithoutATubePartOneIsMadeFromTheTemplate) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    flat->getTubeComponent()->setModel(nullptr);
+    const size_t before = routeAssembly()->getComponents().size();
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    ASSERT_EQ(routeAssembly()->getComponents().size(), before + 1);
+    moComponent_c* made = routeAssembly()->getComponents().back();
+    ASSERT_NE(made->getModel(0), nullptr);
+    int tubes = 0;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (!t->isCovering()) {
+            ++tubes;
+            EXPECT_EQ(t->getComponent(), made);
+            EXPECT_GT(t->getLength(), 0.0);
+        }
+    EXPECT_EQ(tubes, 3);
+    // One part file, written from the template.
+    EXPECT_EQ(logCount("file copied"), 1);
+    EXPECT_NE(GetFileAttributesW(made->file().GetString()), INVALID_FILE_ATTRIBUTES);
 }

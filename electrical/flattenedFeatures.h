@@ -1,0 +1,11 @@
+#pragma once
+#include "afx/CString.h"
+
+#include <vector>
+
+// The features of a flattened route by name, from the name of the
+// configuration the automation made for it ("Flat Route1 - Default"): the
+// flattened route itself ("Flat Route1") and its flat sketch ("Flat Route1
+// Sketch"), the sketch last. None for a flattened route that belongs to every configuration
+// (an empty name).
+std::vector<CString> flattenedFeatureNames(const CString& configName);

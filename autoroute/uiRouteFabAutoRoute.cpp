@@ -21,7 +21,6 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
-#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
 #include <algorithm>
@@ -106,11 +105,6 @@ void uiRouteFab_c::generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, s
 }
 int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* line) {
     if (!point || !line || !point->isValid() || !line->isValid()) return 0;
-    // Only a point of the sketch the top document is editing: another
-    // sketch's spline is not ours to bend.
-    uiAssemblyDoc_c* top = topDocument();
-    uoSketch* inEdit = top ? top->getSketchInProgress() : nullptr;
-    if (!inEdit || !inEdit->getSketch() || inEdit->getSketch() != point->getSketch()) return 0;
     // The route spline that uses the point takes the line's direction there.
     suDynamicArray<sgEntHandle> splines;
     point->getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &splines);

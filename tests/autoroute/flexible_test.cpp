@@ -5,7 +5,6 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
-#include "ui/uoSketch.h"
 
 #include <cmath>
 #include <string>
@@ -166,14 +165,7 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
     // With port lines at both ends, the route document makes the ends
-    // tangent to them, but only in the sketch the top document is editing.
-    {
-        std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
-        ASSERT_EQ(generate(), 1);
-        EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 0);
-        snap->restore();
-    }
-    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    // tangent to them.
     ASSERT_EQ(generate(), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 3);

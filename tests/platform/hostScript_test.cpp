@@ -163,7 +163,10 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-op cpoints", "line 1: route-op cpoints needs a component name"},
         {"route-op fixed-length all", "line 1: route-op fixed-length takes nothing or clear"},
         {"route-op callouts now", "line 1: route-op callouts takes nothing more"},
-        {"route-hook", "line 1: route-hook needs change-route, align-with-sketch, drag-over or rules"},
+        {"route-hook",
+         "line 1: route-hook needs change-route, align-with-sketch, drag-over, rules, wire-lists, cable-library, "
+         "component-library, electrical-store, segment-data, sketch-map, duct-count, electrical-components, "
+         "segment-entities or route-value"},
         {"route-hook change-route now", "line 1: route-hook change-route takes nothing more"},
         {"route-hook align-with-sketch now", "line 1: route-hook align-with-sketch takes nothing more"},
         {"route-hook rules 0 0", "line 1: route-hook rules needs X Y Z [NAME...]"},

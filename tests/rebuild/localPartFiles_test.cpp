@@ -313,9 +313,9 @@ TEST_F(localPartFilesTest, ATubeOfAPartAndIdentifierInUseIsToldSoAndGetsItsOwnFi
         SCOPED_TRACE(toUtf8(k.identifier));
         CString path, config;
         int reused = -1;
-        ASSERT_EQ(doc()->getLocalTubeFile(lib, L"C:\\plant", k.identifier, L"", &path, &config, &reused, k.diameter, 1,
-                                          0),
-                  1);
+        ASSERT_EQ(
+            doc()->getLocalTubeFile(lib, L"C:\\plant", k.identifier, L"", &path, &config, &reused, k.diameter, 1, 0),
+            1);
         EXPECT_EQ(reused, k.reused);
         EXPECT_EQ(config, CString(k.identifier));
         EXPECT_NE(path.CompareNoCase(tube->getPathName()), 0);

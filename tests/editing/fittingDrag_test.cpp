@@ -289,6 +289,32 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
     }
 }
 
+namespace {
+// The sketch entities of an electrical fitting's drag fixture: the fitting's
+// point m, its wire to a, the construction guide from a to c, and the spline
+// from m to far.
+struct gatheredAtFitting_s {
+    int m, a, c, far, wire, guide, curve;
+};
+
+// What a drag at the fitting must take: its point, its lines with the points
+// at their far ends, and the spline with its far point only where the drag
+// takes splines.
+void expectGathered(const suDynamicArray<sgEntHandle>& taken, const gatheredAtFitting_s& g, bool splines,
+                    const char* what) {
+    auto has = [&](int type, int index) {
+        for (const sgEntHandle& e : taken)
+            if (e.getType() == type && e.getIndex() == index) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(sgEntHandle::typePoint, g.m)) << what;
+    EXPECT_TRUE(has(sgEntHandle::typeLine, g.wire) && has(sgEntHandle::typePoint, g.a)) << what;
+    EXPECT_TRUE(has(sgEntHandle::typeLine, g.guide) && has(sgEntHandle::typePoint, g.c)) << what;
+    EXPECT_EQ(has(sgEntHandle::typeSpline, g.curve), splines) << what;
+    EXPECT_EQ(has(sgEntHandle::typePoint, g.far), splines) << what;
+}
+}  // namespace
+
 // An electrical fitting's drag takes its route point, each line at the
 // fitting with its ends, and the construction geometry at a line's far
 // end; a move also takes the splines at the fitting, a turn leaves them.
@@ -307,16 +333,7 @@ TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
         rtFittingDetachFromRoute_c detacher;
         suDynamicArray<sgEntHandle> taken;
         collectElectricalDragPoints(f, mgXform_c::translation(mgVector_c(0, 0, 0.1)), k.reach, &detacher, &taken);
-        auto has = [&](int type, int index) {
-            for (const sgEntHandle& e : taken)
-                if (e.getType() == type && e.getIndex() == index) return true;
-            return false;
-        };
-        EXPECT_TRUE(has(sgEntHandle::typePoint, m)) << k.what;
-        EXPECT_TRUE(has(sgEntHandle::typeLine, wire) && has(sgEntHandle::typePoint, a)) << k.what;
-        EXPECT_TRUE(has(sgEntHandle::typeLine, guide) && has(sgEntHandle::typePoint, c)) << k.what;
-        EXPECT_EQ(has(sgEntHandle::typeSpline, curve), k.splines) << k.what;
-        EXPECT_EQ(has(sgEntHandle::typePoint, far), k.splines) << k.what;
+        expectGathered(taken, {m, a, c, far, wire, guide, curve}, k.splines, k.what);
     }
 }
 
@@ -343,16 +360,7 @@ TEST_F(fittingDragTest, ElectricalAndRibbonDragsGatherAlike) {
     for (const auto& k : cases) {
         suDynamicArray<sgEntHandle> taken;
         k.drag->collectDragPoints(f, &taken);
-        auto has = [&](int type, int index) {
-            for (const sgEntHandle& e : taken)
-                if (e.getType() == type && e.getIndex() == index) return true;
-            return false;
-        };
-        EXPECT_TRUE(has(sgEntHandle::typePoint, m)) << k.what;
-        EXPECT_TRUE(has(sgEntHandle::typeLine, wire) && has(sgEntHandle::typePoint, a)) << k.what;
-        EXPECT_TRUE(has(sgEntHandle::typeLine, guide) && has(sgEntHandle::typePoint, c)) << k.what;
-        EXPECT_EQ(has(sgEntHandle::typeSpline, curve), k.splines) << k.what;
-        EXPECT_EQ(has(sgEntHandle::typePoint, far), k.splines) << k.what;
+        expectGathered(taken, {m, a, c, far, wire, guide, curve}, k.splines, k.what);
     }
 }
 

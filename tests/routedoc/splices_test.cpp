@@ -65,6 +65,13 @@ protected:
         doc.reset();
         routeFixture::TearDown();
     }
+    // Two lines of the route meeting at a point between them: the point.
+    int twoLinesMeetingAt() {
+        const int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
+        line(a, p);
+        line(p, b);
+        return p;
+    }
     void select(int pointIndex) {
         top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), pointIndex)), 1, 0);
     }
@@ -77,9 +84,7 @@ protected:
 };
 
 TEST_F(spliceTest, AnOccupiedPointGetsNoSpliceAndACleanUpStep) {
-    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
-    line(a, p);
-    line(p, b);
+    const int p = twoLinesMeetingAt();
     inLineFitting(p, L"C:\\parts\\fitting.qmlprt");
     select(p);
     const std::string before = state();
@@ -92,9 +97,7 @@ TEST_F(spliceTest, AnOccupiedPointGetsNoSpliceAndACleanUpStep) {
 }
 
 TEST_F(spliceTest, ASplicePartWithoutConnectionPointPlacesNothingAndKeepsNoStep) {
-    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
-    line(a, p);
-    line(p, b);
+    const int p = twoLinesMeetingAt();
     select(p);
     const std::string before = state();
     moJunction_c* j = nullptr;
@@ -223,9 +226,7 @@ TEST_F(spliceTest, SplicesGoIntoOneSpliceFolderFoundInAnyCase) {
 }
 
 TEST_F(spliceTest, ASpliceIsOneStepThatTakesItsComponentJunctionAndFolderEntryBack) {
-    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
-    line(a, p);
-    line(p, b);
+    const int p = twoLinesMeetingAt();
     select(p);
     const std::string before = state();
     const size_t components = routeAssembly()->getComponents().size();
@@ -270,9 +271,7 @@ TEST_F(spliceTest, ASpliceIsOneStepThatTakesItsComponentJunctionAndFolderEntryBa
 // back, and no junction is handed out. (The call used to end there, leaving
 // the splice in the assembly with no step to take it back.)
 TEST_F(spliceTest, ASpliceWithoutAPermanentJunctionIsStillOneUndoStep) {
-    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
-    line(a, p);
-    line(p, b);
+    const int p = twoLinesMeetingAt();
     select(p);
     const std::string before = state();
     const size_t components = routeAssembly()->getComponents().size();
@@ -292,9 +291,7 @@ TEST_F(spliceTest, ASpliceWithoutAPermanentJunctionIsStillOneUndoStep) {
 }
 
 TEST_F(spliceTest, ThePlacedSpliceShowsTheChosenConfiguration) {
-    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.2, 0, 0);
-    line(a, p);
-    line(p, b);
+    const int p = twoLinesMeetingAt();
     select(p);
     moJunction_c* j = nullptr;
     ASSERT_EQ(doc->OnAddSplice(L"SP1", L"C:\\parts\\two sizes.qmlprt", L"Large", 1, 1, &j, L"", nullptr, 1), 1);

@@ -390,11 +390,15 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     }
     // An olet's branch stub takes the route property of the run it stands on
     // (its parts, its spool) at the size of the olet's branch port: the
-    // branch pipe is chosen and written at that size, not at the run's.
+    // branch pipe is chosen and written at that size, not at the run's. A
+    // run with no property of its own is of the route's default one, and
+    // the stub must not be left to read that default (the run's size).
     const bool oletStub = stubAtConnectionPoint && isOlet && branch && stubLine != -2;
     if (oletStub && map && sk) {
         const sgLineHandle stub(sk, stubLine);
-        if (moBaseRouteProperty_c* run = map->getPropertyEx(branch)) {
+        moBaseRouteProperty_c* run = map->getPropertyEx(branch);
+        if (!run) run = map->getDefaultProperty();
+        if (run) {
             auto* own = new moBaseRouteProperty_c(*run);
             own->setValue(moBaseRouteProperty_c::valDiameter, validCps.front()->getDiameter());
             own->setNominalSize(0.0);

@@ -275,7 +275,7 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
 }
 // The person drags route sketch point (X, Y, Z) of the edited route by
 // (DX, DY, DZ): the host's sketch drag moves the point directly and the
-// entities on it follow.
+// entities on it follow; the drag is one undo step.
 int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     sgSketch* sk = h.route->getRouteSketch();
     int index = -1;
@@ -283,7 +283,9 @@ int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* 
         return scriptFail(why, "no route sketch point there");
     sgPointHandle p(sk, index);
     const mgPoint_c to = p.getPoint() + mgVector_c(s.direction[0], s.direction[1], s.direction[2]);
+    scriptSketchStep_c step(h.top, sk, L"Drag Sketch Point");
     p.set(to);
+    step.keep();
     char line[160];
     std::snprintf(line, sizeof line, "sketch point %d dragged to %.6f %.6f %.6f", index, to.x(), to.y(), to.z());
     hostLogLine(line);

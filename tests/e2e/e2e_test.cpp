@@ -2151,6 +2151,8 @@ std::vector<undoCase_s> undoCases() {
          "sketch-line 0 0.3 0 0 0.4 0\n"},
         {"sketchSpline", kHarnessRouted, "sketch-spline 0 -0.3 0 0.275 -0.3 0 0.55 -0.3 0\n", "Harness1", true},
         {"clipLine", kClampPlantRouted, "clip-line Clamp-1 Axis1\n", "Harness2", true},
+        {"dragSketchPoint", kHarnessRouted + "sketch-spline 0 -0.3 0 0.275 -0.3 0 0.55 -0.3 0\n",
+         "drag-sketch-point 0.55 -0.3 0 0 -0.05 0\n", "Harness1", true},
         {"sketchAxis", kInsulatedLineStarted, "sketch-axis Hanger Rod Axis\n", "Route1", true},
         {"rename", kFlangePairAutoRouted, "rename-component FlangeB FlangeZ\n", "Route1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",

@@ -40,6 +40,13 @@
 namespace {
 constexpr double kStep15 = 0.2617993877991494;
 
+// The sketch entities of an electrical fitting's drag fixture: the fitting's
+// point m, its wire to a, the construction guide from a to c, and the spline
+// from m to far.
+struct gatheredAtFitting_s {
+    int m, a, c, far, wire, guide, curve;
+};
+
 class fittingDragTest : public routeFixture {
 protected:
     void SetUp() override {
@@ -62,6 +69,16 @@ protected:
         f->attachStubLine(sgLineHandle(sketch(), l1), nullptr);
         if (mid) *mid = m;
         return f;
+    }
+    // A valve at m with a wire to a, a construction guide from a to c and a
+    // spline from m to far, as an electrical drag finds them.
+    gatheredAtFitting_s valveWithWireGuideAndSpline(moFabRouteInLineFittingRef_c** f) {
+        gatheredAtFitting_s g{};
+        g.m = point(1, 0, 0), g.a = point(2, 0, 0), g.c = point(2, 1, 0), g.far = point(1, 1, 0.5);
+        g.wire = line(g.m, g.a), g.guide = line(g.a, g.c, 1);
+        g.curve = spline(g.m, point(1, 0.5, 0.2), g.far);
+        *f = inLineFitting(g.m, L"C:\\library\\valve.qmlprt");
+        return g;
     }
     std::string digest() {
         std::string s;
@@ -290,13 +307,6 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
 }
 
 namespace {
-// The sketch entities of an electrical fitting's drag fixture: the fitting's
-// point m, its wire to a, the construction guide from a to c, and the spline
-// from m to far.
-struct gatheredAtFitting_s {
-    int m, a, c, far, wire, guide, curve;
-};
-
 // What a drag at the fitting must take: its point, its lines with the points
 // at their far ends, and the spline with its far point only where the drag
 // takes splines.
@@ -319,10 +329,8 @@ void expectGathered(const suDynamicArray<sgEntHandle>& taken, const gatheredAtFi
 // fitting with its ends, and the construction geometry at a line's far
 // end; a move also takes the splines at the fitting, a turn leaves them.
 TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
-    const int m = point(1, 0, 0), a = point(2, 0, 0), c = point(2, 1, 0), far = point(1, 1, 0.5);
-    const int wire = line(m, a), guide = line(a, c, 1);
-    const int curve = spline(m, point(1, 0.5, 0.2), far);
-    moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+    moFabRouteInLineFittingRef_c* f = nullptr;
+    const gatheredAtFitting_s g = valveWithWireGuideAndSpline(&f);
     const struct {
         const char* what;
         electricalDragReach_e reach;
@@ -333,7 +341,7 @@ TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
         rtFittingDetachFromRoute_c detacher;
         suDynamicArray<sgEntHandle> taken;
         collectElectricalDragPoints(f, mgXform_c::translation(mgVector_c(0, 0, 0.1)), k.reach, &detacher, &taken);
-        expectGathered(taken, {m, a, c, far, wire, guide, curve}, k.splines, k.what);
+        expectGathered(taken, g, k.splines, k.what);
     }
 }
 
@@ -342,10 +350,8 @@ TEST_F(fittingDragTest, ElectricalDragTakesLinesAndForAMoveSplines) {
 // ends, a move the splines at the fitting as well.
 TEST_F(fittingDragTest, ElectricalAndRibbonDragsGatherAlike) {
     route()->setRouteType(moRouteElectrical);
-    const int m = point(1, 0, 0), a = point(2, 0, 0), c = point(2, 1, 0), far = point(1, 1, 0.5);
-    const int wire = line(m, a), guide = line(a, c, 1);
-    const int curve = spline(m, point(1, 0.5, 0.2), far);
-    moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+    moFabRouteInLineFittingRef_c* f = nullptr;
+    const gatheredAtFitting_s g = valveWithWireGuideAndSpline(&f);
     const struct {
         const char* what;
         std::unique_ptr<rouiFittingMoveCustomisation_c> drag;
@@ -360,7 +366,7 @@ TEST_F(fittingDragTest, ElectricalAndRibbonDragsGatherAlike) {
     for (const auto& k : cases) {
         suDynamicArray<sgEntHandle> taken;
         k.drag->collectDragPoints(f, &taken);
-        expectGathered(taken, {m, a, c, far, wire, guide, curve}, k.splines, k.what);
+        expectGathered(taken, g, k.splines, k.what);
     }
 }
 

@@ -247,6 +247,9 @@ void uiRouteFab_c::AddPnIDInlineComponents(suObList* comps) {
         moComponent_c* outTarget = nullptr;
         iProduceChainAndCompTarget(comp, target, &chain, &outTarget);
         std::unique_ptr<moChainComponent_c> placed(chain);
+        // The target as seen from the component is a copy this placement
+        // does not use.
+        std::unique_ptr<moComponent_c> seenFrom(outTarget);
         addPnIDCompToRoute(chain ? static_cast<moComponent_c*>(chain) : comp, ports);
     }
 }

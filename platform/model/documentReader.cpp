@@ -928,6 +928,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         moModel_c* sub = comp->getModel(0);
         moFabricatedRoute_c* r = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
         if (!r) continue;
+        int kept = 0;
         for (const auto& ref : r->takeParentFittingRefs()) {
             moComponent_c* fitting = model->findComponentByName(ref.component);
             const sgPointHandle at(r->getRouteSketch(), ref.point);
@@ -936,14 +937,19 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                          " is no component of the assembly";
                 hostLogLine("component unresolved " + lost);
                 d.unresolved.push_back(lost);
+                // Kept by its reference, in its place, for the next save: the
+                // component may be back by then.
+                r->addParentFittingRef(ref.component, ref.point, ref.place);
+                ++kept;
                 continue;
             }
             moFabRouteInLineFittingRef_c* f = newParentFittingRef(r, fitting, at);
             r->addFitting(f);
-            // Back in its place among the route's fittings (places ascend).
+            // Back in its place among the route's fittings (places ascend; the
+            // references kept before it hold theirs outside the list).
             suObArray& all = r->getSkConArray();
             all.remove(f, 0);
-            all.InsertAt(std::min(ref.place, static_cast<int>(all.GetSize())), f);
+            all.InsertAt(std::min(ref.place - kept, static_cast<int>(all.GetSize())), f);
         }
     }
     // Mates name the tree's components too.

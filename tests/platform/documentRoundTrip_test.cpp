@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -35,6 +36,22 @@ protected:
         moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
         moModel_c* m = c ? c->getModel(0) : nullptr;
         return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    }
+    // The route's own fitting A, then the plant's B, C and D, each at a
+    // point of its own.
+    static void addFittingsAToD(uiAssemblyDoc_c* top, moFabricatedRoute_c* route) {
+        auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+        sgSketch* sk = route->getRouteSketch();
+        const wchar_t* names[] = {L"A", L"B", L"C", L"D"};
+        for (int i = 0; i < 4; ++i) {
+            const int p = sk->addNewPoint(mgPoint_c(i, 0, 0));
+            moComponent_c* c = i == 0 ? routeAsm->getComponents()[0] : top->getModel()->findComponentByName(names[i]);
+            ASSERT_TRUE(c) << i;
+            auto* f = new moFabRouteInLineFittingRef_c(route, c);
+            f->setHandle(new sgPointHandle(sk, p));
+            f->setCompPointHandle(new sgPointHandle(sk, p));
+            route->addFitting(f);
+        }
     }
     std::string bytesOf(const std::string& rel) {
         std::ifstream in(root() + rel, std::ios::binary);
@@ -138,6 +155,34 @@ TEST_F(routeRoundTrip, ANonFiniteValueIsNotSaved) {
         << log().text();
     EXPECT_EQ(logCount("message box 90003 style 0x30"), 1);
     EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << "the top is not saved over a lost route";
+}
+
+// A refused save deletes and closes nothing: the part file the route made
+// and no longer uses, and the document of a part it deleted, wait for a save
+// that succeeds, so the old files still name parts that are all there.
+TEST_F(routeRoundTrip, ARefusedSaveDeletesAndClosesNothing) {
+    writeFile(L"C:\\plant\\old pipe.qmlprt", R"({"type":"part","title":"old pipe"})");
+    writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","title":"gone"})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    route->setGeneratedPartFiles({L"C:\\plant\\old pipe.qmlprt"});
+    uiModelDoc_c* gone = am_GetApp()->openDocument(CString(L"C:\\plant\\gone.qmlprt"));
+    ASSERT_TRUE(gone);
+    gone->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
+    const std::string before = bytesOf("/plant/Route1.qmlasm");
+    route->setRouteValues(std::numeric_limits<double>::quiet_NaN(), 0.0762, 0.0603);
+    EXPECT_EQ(top->save(), 0);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+    EXPECT_EQ(bytesOf("/plant/old pipe.qmlprt"), R"({"type":"part","title":"old pipe"})");
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), gone);
+    EXPECT_FALSE(logged("document dropped unsaved")) << log().text();
+    // Saved once the value is mended, both go.
+    route->setRouteValues(0.1, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), nullptr);
+    EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
 }
 
 // Finite values the reader would refuse are refused at the save the same
@@ -254,18 +299,8 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
     ASSERT_TRUE(route);
-    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
-    sgSketch* sk = route->getRouteSketch();
     const wchar_t* names[] = {L"A", L"B", L"C", L"D"};
-    for (int i = 0; i < 4; ++i) {
-        const int p = sk->addNewPoint(mgPoint_c(i, 0, 0));
-        moComponent_c* c = i == 0 ? routeAsm->getComponents()[0] : top->getModel()->findComponentByName(names[i]);
-        ASSERT_TRUE(c) << i;
-        auto* f = new moFabRouteInLineFittingRef_c(route, c);
-        f->setHandle(new sgPointHandle(sk, p));
-        f->setCompPointHandle(new sgPointHandle(sk, p));
-        route->addFitting(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
     ASSERT_EQ(top->save(), 1);
     const std::string first = bytesOf("/plant/Route1.qmlasm");
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
@@ -286,4 +321,55 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
             << i;
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
+}
+
+// A fitting of the plant that is gone when the plant opens (C here) is told
+// and kept by its reference, in its place, for the next save; the others are
+// resolved as before. A copy of the route taken into another assembly (a
+// re-use) carries none of the plant's fittings, only its own.
+TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNone) {
+    const std::string plant = R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
+        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})";
+    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+    writeFile(L"C:\\plant\\top.qmlasm", plant);
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    std::string withoutC = plant;
+    withoutC.erase(withoutC.find(R"({"name":"C")"),
+                   std::string(R"({"name":"C","file":"C:\\lib\\fitting.qmlprt"},)").size());
+    writeFile(L"C:\\plant\\top.qmlasm", withoutC);
+    log().clear();
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_TRUE(logged("component unresolved Route1: fitting C is no component of the assembly")) << log().text();
+    EXPECT_EQ(logCount("message box 90004 style 0x30"), 1);
+    ASSERT_EQ(route->getSkConArray().GetSize(), 3);
+    const wchar_t* resolved[] = {L"A", L"B", L"D"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(i))->getComponent()->name(),
+                  CString(resolved[i]))
+            << i;
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first) << "C is still named, in its place";
+
+    std::string why;
+    std::unique_ptr<moModel_c> copy(uiModelDoc_c::modelForInsert(CString(L"C:\\plant\\Route1.qmlasm"), &why));
+    ASSERT_TRUE(copy && isRouteAssembly(copy.get())) << why;
+    moFabricatedRoute_c* copied = static_cast<moRouteAssembly_c*>(copy.get())->getRoute();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->parentFittingRefs().empty());
+    ASSERT_EQ(copied->getSkConArray().GetSize(), 1);
+    EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(copied->getSkConArray().GetAt(0))->getComponent()->name(),
+              CString(L"A"));
 }

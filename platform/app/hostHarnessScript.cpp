@@ -28,6 +28,8 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -406,6 +408,62 @@ int logFlatRoute(const std::string& name, std::string* why) {
 // with it. The host notes the segment as moved and asks the route
 // document to bring the moved segments' bodies up to date; the bodies
 // rebuilt are logged.
+// The layout changed under the bodies of segment ID: the moved ones are
+// rebuilt.
+int relayFlatSegment(moFlattenedRoute_c* flat, unsigned id) {
+    flat->addMoveRotatedRouteSeg(id);
+    flat->m_forcedUpdate = 1;
+    const int answer = hostRouteHooks_c::updateFlatRoute(flat, 1);
+    flat->m_forcedUpdate = 0;
+    return answer;
+}
+
+// A drag on the form board as one undo step: the dragged points go back to
+// where they were (and again where the drag left them), the segment's
+// bodies are rebuilt to the layout and the length notes take back what they
+// held (the update sets them anew on the bodies' faces). The route is found
+// by its name each time: a rebuild in between may have made its flattened
+// route anew.
+class formBoardDragUndo_c : public uiUndoObject_c {
+public:
+    struct state_s {
+        std::vector<std::pair<int, mgPoint_c>> points;
+        std::vector<moFlattenedRoute_c::note_s> notes;
+    };
+    formBoardDragUndo_c(const std::string& route, unsigned id)
+        : uiUndoObject_c(CString(L"Form Board Drag")), m_route(route), m_id(id) {}
+    int undo() override { return put(from); }
+    // The redo step is the counterpart: it makes itself again by its undo.
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    // The drag made again: the layout the undo found comes back.
+    uiUndoObject_c* makeCounterpart() override {
+        auto* again = new formBoardDragUndo_c(m_route, m_id);
+        again->from = to;
+        again->to = from;
+        return again;
+    }
+    state_s from, to;
+
+private:
+    int put(const state_s& state) {
+        moFlattenedRoute_c* flat = flatRouteNamed(m_route);
+        sgSketch* sketch = flat ? flat->getFlatSketch() : nullptr;
+        if (!sketch) return 0;
+        for (const auto& [index, point] : state.points) {
+            sgPointHandle p(sketch, index);
+            if (!p.isValid()) return 0;
+            p.set(point);
+        }
+        relayFlatSegment(flat, m_id);
+        for (const moFlattenedRoute_c::note_s& n : state.notes)
+            if (moFlattenedRoute_c::note_s* now = flat->findNote(n.id)) *now = n;
+        return 1;
+    }
+    std::string m_route;
+    unsigned m_id;
+};
+
 int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
     std::istringstream in(s.text);
     std::string name;
@@ -435,14 +493,17 @@ int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
             if (!otherUses.count(p.getIndex()) && taken.insert(p.getIndex()).second) free.push_back(p);
     }
     if (free.empty()) return scriptFail(why, "flat segment " + std::to_string(id) + " has no free end");
+    auto* step = new formBoardDragUndo_c(name, id);
+    for (const sgEntHandle& p : free) step->from.points.push_back({p.getIndex(), sgPointHandle(p).getPoint()});
+    step->from.notes = flat->getNotes();
     sketch->applyXform(free, mgXform_c::translation(mgVector_c(s.point[0], s.point[1], 0.0)));
+    for (const sgEntHandle& p : free) step->to.points.push_back({p.getIndex(), sgPointHandle(p).getPoint()});
     std::map<const moFabRouteTubeRef_c*, int> before;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) before[t] = t->regenerations();
-    flat->addMoveRotatedRouteSeg(id);
-    // The layout changed under the bodies: the moved ones are rebuilt.
-    flat->m_forcedUpdate = 1;
-    const int answer = hostRouteHooks_c::updateFlatRoute(flat, 1);
-    flat->m_forcedUpdate = 0;
+    const int answer = relayFlatSegment(flat, id);
+    step->to.notes = flat->getNotes();
+    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) top->getUndoStack()->push(step);
+    else delete step;
     std::string rebuilt;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
         if (!t->isCovering() && (!before.count(t) || before[t] != t->regenerations()))

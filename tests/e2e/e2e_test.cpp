@@ -2121,8 +2121,30 @@ start-route FlangeA 0.1 0.0889 C:\library\routeAssembly.asmdot
 sketch-line 0 1 0.7458 0 1 3.5
 )";
 
+const std::string kElbowFlangeStarted = R"(start
+open C:\examples\elbow-fitting\plant\flange.qmlasm
+pref bool 178 on
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+)";
+const std::string kElbow90 = "C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt";
+const std::string kValveBW = "C:\\library\\piping\\valves\\gate valve NPS 2 class 150 BW.qmlprt";
+// A wire from the right ending at clamp 1's left end, on its clip line.
+const std::string kClampSplineToClip =
+    kClampPlantRouted + "clip-line Clamp-1 Axis1\nsketch-spline 0.2 -0.05 0 0.15 -0.09 0 0.094 -0.1 0\n";
+const std::string kHarnessFlattened = R"(start
+open C:\examples\harness-flatten\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness1
+flatten-api 1 0
+)";
+
 std::vector<undoCase_s> undoCases() {
     const std::string valveDropped = kFlangePairAutoRouted + "drop V1 0 0 0.36265 " + kValve + "\n";
+    const std::string spoolMade = valveDropped +
+                                  "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n"
+                                  "create-spool P-101-2 colour 0x0000ff adjoining V1\n";
     return {
         {"drop", kFlangePairAutoRouted, "drop V1 0 0 0.36265 " + kValve + "\n", "Route1", true},
         {"dropComponent", kFlangePairAutoRouted, "drop-component V2 0.5 0.5 0.5 1 0 0 " + kValve + "\n", "Route1",
@@ -2157,6 +2179,20 @@ std::vector<undoCase_s> undoCases() {
         {"rename", kFlangePairAutoRouted, "rename-component FlangeB FlangeZ\n", "Route1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
          "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
+        {"dropElbow", kElbowFlangeStarted, "drop-elbow Elbow1 0 0 0.1985 1 0 0 " + kElbow90 + "\n", "Route1", true},
+        {"addFitting", kFlangePairAutoRouted + "file-dialog " + kValveBW + "\n",
+         "add-fitting 0 0 0.7253\nkey tab\nkey enter\n", "Route1", true,
+         "file-dialog " + kValveBW + "\nadd-fitting 0 0 0.7253\nkey tab\nkey enter\n"},
+        {"removeConnectionPoints", kFlangePairStarted + "add-cpoints FlangeB\n", "remove-cpoints FlangeB\n", "Route1",
+         true},
+        {"flip", kClampSplineToClip + "select-clear\nselect-at 0.1 -0.1 0\n", "flip\n", "Harness2", true,
+         "select-clear\nselect-at 0.1 -0.1 0\nflip\n"},
+        {"unhook",
+         kClampSplineToClip + "select-clear\nselect-at 0.1 -0.1 0\nflip\n" +
+             "sketch-spline 0 -0.05 0 0.05 -0.09 0 0.094 -0.1 0\nselect-clear\nselect-at 0.1 -0.1 0\nanswer 7\n",
+         "unhook\n", "Harness2", true, "select-clear\nselect-at 0.1 -0.1 0\nanswer 7\nunhook\n"},
+        {"dissolve", spoolMade, "dissolve P-101-2\n", "Route1", true},
+        {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",

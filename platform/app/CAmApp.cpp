@@ -32,10 +32,12 @@ CAmApp* g_app = nullptr;
 // Messages of opening a document.
 constexpr int kMsgDocumentNotOpened = 90001;
 constexpr int kMsgComponentsNotRead = 90004;
-// The from-to stream of a document's storage, and the selector of every
-// electrical stream.
+// The from-to stream of a document's storage, and the reload selectors: every
+// electrical stream, the segment data alone, the wire routes alone.
 constexpr int kFromToStream = 8;
 constexpr int kAllStreams = 0;
+constexpr int kSegmentStreamOnly = 3;
+constexpr int kWireRouteStreamOnly = 4;
 
 std::wstring titleOf(const std::wstring& path) {
     size_t s = path.find_last_of(L"\\/");
@@ -119,10 +121,19 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
         moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
-        if (!route || !route->isElectricalRoute() || route->getWireList()) continue;
+        if (!route || !route->isElectricalRoute()) continue;
         uiBaseDoc_c* routeDoc = CAmApp::routeDocCreator->newUiRouteFab_c(route, doc);
-        if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
-            static_cast<uiAssemblyDoc_c*>(routeDoc)->updateRouteFromElectricalStore(kAllStreams);
+        if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+            auto* fab = static_cast<uiAssemblyDoc_c*>(routeDoc);
+            // A route that read its wires from its own document keeps them;
+            // its segment data and wire routes still come from the streams.
+            if (route->getWireList()) {
+                fab->updateRouteFromElectricalStore(kSegmentStreamOnly);
+                fab->updateRouteFromElectricalStore(kWireRouteStreamOnly);
+            } else {
+                fab->updateRouteFromElectricalStore(kAllStreams);
+            }
+        }
         delete routeDoc;
     }
 }

@@ -1947,6 +1947,20 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
     }
 }
 
+// The harness whose route keeps its wires in its own document, saved,
+// closed, opened and rebuilt: the route's records and the from-to and
+// segment lists are as saved, though the opened route also read the plant's
+// segment data and wire routes (the script expects both loads).
+TEST_F(e2eTest, AHarnessWithItsOwnWiresIsAsSavedAfterReopen) {
+    runResult_s r = runExample("harness-wires", "harness-wires.script", m_tmp / "harness-wires");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    std::vector<std::string> seen;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("records Harness3:", 0) == 0 || l.rfind("file C:", 0) == 0) seen.push_back(l);
+    ASSERT_EQ(seen.size(), 6u) << r.out;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(seen[3 + i], seen[i]);
+}
+
 // The spools example: its plant, with a spool dissolved, undone and redone,
 // saved, closed, opened and rebuilt: the same spool, route records and
 // sketch, no part added or taken away, and its piping component file the

@@ -153,6 +153,42 @@ TEST_F(harnessFixture, ElectricalStoreReloadsByStream) {
     top()->setSketchInProgress(nullptr);
 }
 
+// A segment list read back into the property map adds no record the route
+// did not have: an entity that reads its segment's diameter (to the
+// micrometre the list holds) from the route's default property keeps
+// reading it there, and one with a property of its own keeps its exact
+// value. Only a diameter of its own changes the entities of its segment.
+TEST_F(harnessFixture, ASegmentListReadBackAddsNoPropertyTheRouteDidNotHave) {
+    openHarness(0);
+    const double diameter = 0.0022627417;
+    route()->setRouteValues(0.02, 0.03, diameter);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    map->setProperty(sgLineHandle(sketch(), 0), new moBaseRouteProperty_c(*map->getDefaultProperty()));
+    auto ownDiameters = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < 4; ++i) {
+            sgLineHandle l(sketch(), i);
+            const moBaseRouteProperty_c* p = map->getProperty(&l);
+            out.push_back(p ? p->diameter() : -1.0);
+        }
+        return out;
+    };
+    const std::vector<double> before = ownDiameters();
+    ASSERT_EQ(before, (std::vector<double>{diameter, -1.0, -1.0, -1.0}));
+    segmentDataStream_c list;
+    ASSERT_EQ(list.Read(R"(<segmentList units="mm"><segment id="1" length="200.000" diameter="2.263"/>
+        <segment id="2" length="300.000" diameter="2.263"/><segment id="3" length="250.000" diameter="2.263"/>
+        </segmentList>)"),
+              1);
+    list.writeToPropertyMap(map);
+    EXPECT_EQ(ownDiameters(), before);
+    // The J3 branch (lines 2 and 3) listed thicker: both take it.
+    ASSERT_EQ(list.Read(R"(<segmentList units="mm"><segment id="3" length="250.000" diameter="6.500"/></segmentList>)"),
+              1);
+    list.writeToPropertyMap(map);
+    EXPECT_EQ(ownDiameters(), (std::vector<double>{diameter, -1.0, 0.0065, 0.0065}));
+}
+
 TEST_F(harnessFixture, LibraryImportOpensTheLibraryPage) {
     openHarness(0);
     startAddin();

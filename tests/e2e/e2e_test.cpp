@@ -2410,11 +2410,48 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
         const std::map<std::string, std::string> again = runOn(name + "-alone", alone);
         for (const std::string& d : docs) EXPECT_TRUE(again.count(d)) << d << " not saved";
         expectSame(again, name + "-alone");
-        // Each assembly with routes: every route edited and rebuilt.
+        // Each assembly with routes: every route edited, rebuilt and ended,
+        // its piping component file written again where the run wrote one
+        // of the state it saved (no step made or undone between the two).
+        const std::vector<std::string> log = linesOf(r.out);
+        // The path the script gave for a piping component file it wrote (the
+        // file takes the route's name in that path's folder, the references
+        // inside it the path's own name).
+        const std::vector<std::string> steps = linesOf(readAll(s));
+        auto pcfPathOf = [&](const std::string& file) {
+            std::string given = file;
+            const std::string folder = file.substr(0, file.rfind('\\') + 1);
+            for (const std::string& l : steps)
+                if (l.rfind("pcf ", 0) == 0 && l.compare(4, folder.size(), folder) == 0 &&
+                    l.find('\\', 4 + folder.size()) == std::string::npos)
+                    given = l.substr(4);
+            return given;
+        };
+        auto lastLine = [&](const std::string& line) {
+            for (size_t i = log.size(); i-- > 0;)
+                if (log[i] == line) return static_cast<long>(i);
+            return -1L;
+        };
+        auto sameState = [&](long a, long b) {
+            if (a < 0 || b < 0) return false;
+            for (long i = std::min(a, b); i < std::max(a, b); ++i)
+                if (log[static_cast<size_t>(i)].rfind("undo p", 0) == 0 ||
+                    log[static_cast<size_t>(i)].rfind("redo p", 0) == 0)
+                    return false;
+            return true;
+        };
         int n = 0;
         for (const auto& [rel, routes] : routesOfAssemblies(written)) {
+            const long saved = lastLine("document saved " + windowsPath(rel));
             std::string body = "open " + windowsPath(rel) + "\n";
-            for (const std::string& route : routes) body += "edit-route " + route + "\nrebuild\n";
+            for (const std::string& route : routes) {
+                body += "edit-route " + route + "\nrebuild\n";
+                for (const auto& [file, bytes] : written)
+                    if (fs::path(file).extension() == ".pcf" && fs::path(file).stem() == route &&
+                        sameState(lastLine("file written " + windowsPath(file)), saved))
+                        body += "pcf " + pcfPathOf(windowsPath(file)) + "\n";
+                body += "end-edit\n";
+            }
             const std::string what = name + "-rebuilt-" + std::to_string(n++);
             expectSame(runOn(what, body + "save\n"), what);
         }

@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiRedoList.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -133,6 +134,22 @@ TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
     EXPECT_EQ(digest(), sloped);
     ASSERT_EQ(undo(), 1);
     EXPECT_EQ(digest(), original);
+}
+
+// A slope's undo cannot be made again: the redo it leaves refuses and the
+// route stays as the undo left it, with no step added.
+TEST_F(pipeSlopeOperation, AnUndoneSlopesRedoRefusesAndChangesNothing) {
+    buildRun(2, 3.0);
+    const std::string original = digest();
+    const int steps = stackSize();
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    ASSERT_EQ(undo(), 1);
+    uiRedoList_c* redo = top()->getRedoList();
+    ASSERT_EQ(redo->size(), 1);
+    EXPECT_EQ(redo->pop(), 0);
+    EXPECT_EQ(digest(), original);
+    EXPECT_EQ(stackSize(), steps);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
 }
 
 TEST_F(pipeSlopeOperation, AddThenRemovePutsPointsBackAndMergesTheLines) {

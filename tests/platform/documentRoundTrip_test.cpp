@@ -1,6 +1,7 @@
 // What a route assembly holds comes back whole after save, close and open;
 // what would not come back is not written.
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
@@ -11,6 +12,7 @@
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+#include "win/files.h"
 
 #include <cmath>
 #include <fstream>
@@ -183,6 +185,24 @@ TEST_F(routeRoundTrip, ARefusedSaveDeletesAndClosesNothing) {
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), nullptr);
     EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+}
+
+// The empty file the start-route dialog made to prove a name can be written
+// goes when the start is cancelled or refused (here: no connection point to
+// start at), not only when the host quits.
+TEST_F(routeRoundTrip, ARouteStartThatDoesNotHappenLeavesNoEmptyRouteFile) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    writeFile(L"C:\\plant\\Route2.qmlasm", "");
+    winFiles_c::get().noteProbeFile(L"C:\\plant\\Route2.qmlasm");
+    std::string why;
+    EXPECT_EQ(hostRouting_c::startRouteAt(top, nullptr, nullptr, 0.1, 0.0762,
+                                          CString(L"C:\\library\\routeAssembly.asmdot"), &why),
+              0);
+    EXPECT_TRUE(logged("file deleted C:\\plant\\Route2.qmlasm")) << log().text();
+    EXPECT_FALSE(std::ifstream(root() + "/plant/Route2.qmlasm").good());
+    EXPECT_NE(bytesOf("/plant/Route1.qmlasm"), "") << "a route file in use stays";
 }
 
 // Finite values the reader would refuse are refused at the save the same

@@ -112,6 +112,33 @@ TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
     EXPECT_EQ(rtErrorManager::of(route())->getErrorCount(), 0);
 }
 
+// A set-on branch that is then sloped: its plain penetrating pipe goes,
+// and the sloped pipe made over the line in its place still penetrates
+// the run at the same point.
+TEST_F(pipeStepTest, ASlopedPenetratingPipeKeepsItsPenetration) {
+    line(point(0, 0, 0), point(1, 0, 0));
+    const int p = point(0.5, 0, 0);
+    const int branch = line(point(0.5, 0.5, 0), p);
+    rebuild();
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgPointHandle at(sketch(), p);
+    ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
+    rebuild();
+    auto* slopes = new moPipeSlopeMgr_c;
+    slopes->setSlope(branch, 0.01);
+    route()->setPipeSlopeMgr(slopes);
+    rebuild();
+    sgLineHandle sloped(sketch(), branch);
+    EXPECT_EQ(route()->getPipe(&sloped), nullptr);
+    rtmoFabRoutePenetratingSlopePipeRef_c* remade = nullptr;
+    for (moFabRouteTubeRef_c* t : route()->getTubes())
+        if (t->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c)))
+            remade = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(t);
+    ASSERT_NE(remade, nullptr);
+    ASSERT_NE(remade->getPenetrationPoint(), nullptr);
+    EXPECT_EQ(remade->getPenetrationPoint()->getIndex(), p);
+}
+
 // A weld gap kept at a line's end point goes with the line that ends
 // there once the line is split: the new piece, not the piece that no
 // longer reaches the point.

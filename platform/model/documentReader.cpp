@@ -962,7 +962,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (!readRibbonDocumentData(j, route, why)) return false;
     if (!readDiscreteWireDocumentData(j, route, why)) return false;
     // The flat layout names the route assembly's components.
-    if (!readSegmentCoverings(j, route, why) || !readFlattenedRouteDocumentData(j, route, model.get(), why))
+    if (!readSegmentCoverings(j, route, why) || !readFittingCoverings(j, route, why) ||
+        !readFlattenedRouteDocumentData(j, route, model.get(), why))
         return false;
     d.model = model.release();
     *out = std::move(d);

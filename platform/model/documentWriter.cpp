@@ -347,6 +347,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             ribbonDocumentDataToJson(*route, j);
             discreteWireDocumentDataToJson(*route, j);
             segmentCoveringsToJson(*route, j);
+            fittingCoveringsToJson(*route, j);
             flattenedRouteDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);

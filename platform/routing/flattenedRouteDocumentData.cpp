@@ -5,14 +5,17 @@
 #include "model/moModel.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgSketch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -422,5 +425,60 @@ bool readSegmentCoverings(const json& doc, moFabricatedRoute_c* route, std::stri
         }
     }
     for (const auto& [p, c] : read) p->addCovering(c);
+    return true;
+}
+
+namespace {
+// The in-line fitting of the route at the sketch point, or null.
+moFabRouteCompFactory_c* inLineFittingAt(moFabricatedRoute_c& route, int point) {
+    suObArray& all = route.getSkConArray();
+    for (int i = 0; i < all.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(all.GetAt(i));
+        if (f && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+            const sgEntHandle* at = static_cast<moFabRouteInLineFittingRef_c*>(f)->getHandle();
+            if (at && at->isPoint() && at->getIndex() == point) return f;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void fittingCoveringsToJson(const moFabricatedRoute_c& route, ordered_json& doc) {
+    ordered_json list = ordered_json::array();
+    for (const moFittingCovering_c* c : route.getFittingCoverings()) {
+        auto* f = c->getFitting() && c->getFitting()->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))
+                      ? static_cast<const moFabRouteInLineFittingRef_c*>(c->getFitting())
+                      : nullptr;
+        // A covering taken off its fitting is gone for good.
+        if (!c->getKeepFlag() || !f || !f->getHandle() || !f->getHandle()->isPoint()) continue;
+        list.push_back({{"point", f->getHandle()->getIndex()}, {"name", utf8(c->getName())}});
+    }
+    if (!list.empty()) doc["fittingCoverings"] = std::move(list);
+}
+
+bool readFittingCoverings(const json& doc, moFabricatedRoute_c* route, std::string* why) {
+    if (!doc.contains("fittingCoverings")) return true;
+    auto failed = [why](const std::string& w) {
+        if (why) *why = "fitting coverings: " + w;
+        return false;
+    };
+    const json& list = doc["fittingCoverings"];
+    if (!route || !list.is_array() || list.size() > kMaxItems)
+        return failed("\"fittingCoverings\" must be a list of a route");
+    // Read whole first: a bad record gives the route no covering.
+    std::vector<std::pair<moFabRouteCompFactory_c*, CString>> read;
+    for (const json& o : list) {
+        int64_t point = -1;
+        CString name;
+        if (!o.is_object() || !o.contains("point") || !readInt(o["point"], 0, INT32_MAX, &point) ||
+            !readText(o, "name", &name) || name.IsEmpty())
+            return failed("each needs the \"point\" of its fitting and a \"name\"");
+        moFabRouteCompFactory_c* f = inLineFittingAt(*route, static_cast<int>(point));
+        if (!f) return failed("no in-line fitting of the route at point " + std::to_string(point));
+        for (const auto& r : read)
+            if (r.first == f) return failed("a fitting covered twice");
+        read.emplace_back(f, name);
+    }
+    for (const auto& [f, name] : read) route->addFittingCovering(new moFittingCovering_c(f, name));
     return true;
 }

@@ -1849,6 +1849,10 @@ quit
     const std::string list = readAll(p.out / "examples/harness/plant/harness plant-fromToList.xml");
     EXPECT_NE(list.find("<wire "), std::string::npos) << list;
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+    // The harness's segments share one multi-body part made from the part
+    // template, once; no part file is asked after.
+    EXPECT_EQ(countLines(p.r.out, "file copied C:\\ProgramData\\qmlhost\\templates\\part.prtdot to "), 1) << p.r.out;
+    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
 }
 
 // Stock lengths on: the couplings the first rebuild made stay through save,

@@ -1996,6 +1996,8 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
     } cases[] = {
         {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
         {"stock-length-run", "weld-gap", {}},
+        {"stock-length-run", "stock-length", {"component deleted socket weld coupling"}},
+        {"stock-length-run", "route-on-drop", {}},
         // Stock lengths on, rebuilt, edited, a clamp dropped with route on
         // drop and rebuilt: the couplings outlive the routing point's move.
         {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},

@@ -54,9 +54,10 @@ struct run_s {
     mgVector_c dir;         // u
 };
 
+// Q lies before the end while E - Q points the way the pipe runs.
 bool before(const mgPoint_c& q, const run_s& r) {
-    mgVector_c toEnd = r.end - q;
-    return toEnd.dot(r.end - r.start) > 1e-12;
+    const mgVector_c toEnd = r.end - q;
+    return !toEnd.isZero(1e-12) && toEnd.isSameDirection(r.end - r.start);
 }
 
 // Break positions of a run: S + (g + L)·u, then every L + c further while
@@ -235,6 +236,9 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                 route->changeCompConfig(comp, r.config);
             AlignCouplingToPipe(comp, r.end - r.start, p);
             map->registerCoupling(index, comp);
+            // The break point is finished like every sketch entity the
+            // system makes: permanent geometry of the route sketch.
+            sgPointHandle(sk, index).makeSelfPermanent();
         }
     }
     if (switched)
@@ -273,10 +277,11 @@ void uiRouteFab_c::AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgP
         origin = first->getPoint();
         dir = -mgVector_c(first->getDirection().x(), first->getDirection().y(), first->getDirection().z());
     }
+    // The turn about the pipe's axis is whatever the host's normal of each
+    // direction gives.
     auto frameOf = [](const mgPoint_c& o, mgVector_c d) {
         d = d.normalised();
-        mgVector_c a = std::fabs(d.x()) < 0.9 ? mgVector_c(1, 0, 0) : mgVector_c(0, 1, 0);
-        mgVector_c x = d.cross(a).normalised();
+        const mgVector_c x = d.anyUnitNormal(0);
         return mgXform_c::frame(o, x, d.cross(x), d);
     };
     mgXform_c placed = frameOf(origin, dir).inverse() * frameOf(at, pipe);

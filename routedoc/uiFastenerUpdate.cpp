@@ -1,4 +1,5 @@
 #include "routedoc/uiFastenerUpdate.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -47,6 +48,8 @@ uiFastenerUpdate_c::uiFastenerUpdate_c(uiRouteFab_c* doc) : m_doc(doc) {
 }
 
 int uiFastenerUpdate_c::updateAllSegmentClips() {
+    suIncrementalTimerHelper_c timer("RT_uiFastenerUpdate_c::updateAllSegmentClips()", true, false, true, false, 0,
+                                     false, false, false, false);
     moFabricatedRoute_c* route = m_doc ? m_doc->getMoFabricatedRoute() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return 0;

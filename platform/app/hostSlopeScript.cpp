@@ -117,8 +117,18 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
     }
     moWeldGapMgr_c::weldGapMap_t map = store.getWeldGapMap();
     map[l.getIndex()] = list;
-    e.top->getUndoStack()->push(new routingWeldGapUndoObject_c(e.top, e.route, CString(L"Weld Gap")));
+    auto* step = new routingWeldGapUndoObject_c(e.top, e.route, CString(L"Weld Gap"));
+    step->keepSettingOf(l.getIndex());
+    e.top->getUndoStack()->push(step);
     store.setWeldGapMap(map);
+    // A line given a weld gap on the page uses weld gaps: its route
+    // property's weld-gap setting is switched on (the route's default
+    // property for a line without one of its own).
+    if (moBaseRouteProperty_c* p = routingWeldGapUndoObject_c::propertyOfLine(e.route, l.getIndex());
+        p && p->weldGapSetting() != 1) {
+        p->setWeldGapSetting(1);
+        hostLogLine("weld gaps used on line " + std::to_string(l.getIndex()));
+    }
     char buf[128];
     std::snprintf(buf, sizeof buf, "weld gap of line %d at point %d: %.3f mm%s", l.getIndex(), at.getIndex(),
                   s.direction[0] * 1000.0, s.value ? " (off)" : "");

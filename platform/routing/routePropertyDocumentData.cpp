@@ -116,6 +116,7 @@ ordered_json routePropertyToJson(const moBaseRouteProperty_c& p) {
     if (p.sectionWidth() != 0.0 || p.sectionHeight() != 0.0)
         o["section"] = ordered_json::array({p.sectionWidth(), p.sectionHeight()});
     if (p.ductingKind()) o["ductingKind"] = p.ductingKind();
+    if (p.weldGapSetting()) o["weldGapSetting"] = p.weldGapSetting();
     return o;
 }
 
@@ -158,9 +159,11 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
             p->setOverride(p->overrideText(), v.get<bool>() ? 1 : 0);
             continue;
         }
-        if (k == "bendKind" || k == "ductingKind") {
+        if (k == "bendKind" || k == "ductingKind" || k == "weldGapSetting") {
             if (!readInt(v, what, 0, k == "bendKind" ? 2 : 1000, &n, why)) return false;
-            k == "bendKind" ? p->setBendKind(n) : p->setDuctingKind(n);
+            if (k == "bendKind") p->setBendKind(n);
+            else if (k == "ductingKind") p->setDuctingKind(n);
+            else p->setWeldGapSetting(n);
             continue;
         }
         if (k == "colour") {

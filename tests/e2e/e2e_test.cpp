@@ -929,6 +929,25 @@ TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
     EXPECT_NE(saved.find("\"configuration\": \"D8\""), std::string::npos) << saved;
 }
 
+// The clamp's owner locked: the clip update shows 18622 in the status bar
+// and leaves the clamp at its size; unlocked, the next rebuild switches it,
+// the assembly keeps the size, and reopened and rebuilt nothing changes.
+TEST_F(e2eTest, AClampWhoseOwnerRefusesKeepsItsSizeUntilItMayChange) {
+    const fs::path out = m_tmp / "clip-owner";
+    runResult_s r = runExample("clip-sizes", "owner-refuses.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const std::string locked = r.out.substr(0, r.out.find("host state locked = 0"));
+    EXPECT_NE(locked.find("status prompt #18622"), std::string::npos) << lastLines(locked, 40);
+    EXPECT_EQ(locked.find("component Clamp-1 configuration"), std::string::npos) << lastLines(locked, 40);
+    const std::vector<std::string> lines = linesOf(r.out);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "status prompt #18622"), 1);
+    std::string saved;
+    for (const auto& [name, bytes] : treeOf(out))
+        if (name.ends_with("/Harness2.qmlasm")) saved = bytes;
+    EXPECT_NE(saved.find("\"configuration\": \"D8\""), std::string::npos) << saved;
+}
+
 // A bent route longer than its stock length: in the piping component file
 // no pipe is longer than the stock length and each coupling sits between
 // two pipe ends; every pipe part carries its own cut length. Reopened and
@@ -1002,6 +1021,57 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
         EXPECT_TRUE(found) << name << " " << len;
     }
     EXPECT_EQ(lengths, pipes);
+}
+
+// A weld gap given on the weld-gap page at the start of the long run: the
+// line uses weld gaps from then on, so its first stock length starts the
+// gap further on and both couplings move by the gap along the pipe; each
+// pipe part's Length is its cut length. Saved, closed, opened and rebuilt,
+// the route keeps its weld-gap setting: no coupling is added or deleted
+// and the piping component file is the same.
+TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
+    const fs::path out = m_tmp / "weld-gap";
+    runResult_s r = runExample("stock-length-run", "weld-gap.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    std::string without, with;
+    std::map<std::string, std::string> parts;
+    for (const auto& [name, bytes] : treeOf(out)) {
+        if (name.ends_with("/no gap/Route1.pcf")) without = bytes;
+        if (name.ends_with("/plant/Route1.pcf")) with = bytes;
+        if (name.ends_with("-Route1.qmlprt")) parts[name] = bytes;
+    }
+    ASSERT_FALSE(without.empty()) << lastLines(r.out, 40);
+    ASSERT_FALSE(with.empty()) << lastLines(r.out, 40);
+    auto couplingStarts = [](const std::string& pcf) {
+        std::vector<double> at;
+        for (const pcfRecord_s& rec : pcfRecords(pcf))
+            if (rec.type == "COUPLING" && rec.ends.size() == 2) at.push_back(rec.ends[0][1]);
+        return at;
+    };
+    const std::vector<double> before = couplingStarts(without), after = couplingStarts(with);
+    ASSERT_EQ(before.size(), 2u) << without;
+    ASSERT_EQ(after.size(), 2u) << with;
+    // The run goes along -Y in the file, in millimetres.
+    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(after[i] - before[i], -3.0, 1e-3) << i;
+    std::vector<double> cut;
+    for (const pcfRecord_s& rec : pcfRecords(with))
+        if (rec.type == "PIPE" && rec.ends.size() == 2) cut.push_back(dist(rec.ends[0], rec.ends[1]));
+    ASSERT_EQ(cut.size(), 3u) << with;
+    int matched = 0;
+    for (const auto& [name, bytes] : parts) {
+        const size_t at = bytes.find("\"Length\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t quote = bytes.find('"', bytes.find(':', at) + 1);
+        const double len = std::stod(bytes.substr(quote + 1)) * 1000.0;
+        for (double c : cut) matched += std::fabs(c - len) < 1e-3 ? 1 : 0;
+    }
+    EXPECT_EQ(matched, 3);
+    const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",
+                                       r.out.find("document closed Long Run"));
+    ASSERT_NE(reopened, std::string::npos) << lastLines(r.out, 40);
+    const std::string again = r.out.substr(reopened);
+    EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
+    EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
 }
 
 namespace {
@@ -1779,6 +1849,10 @@ quit
     const std::string list = readAll(p.out / "examples/harness/plant/harness plant-fromToList.xml");
     EXPECT_NE(list.find("<wire "), std::string::npos) << list;
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+    // The harness's segments share one multi-body part made from the part
+    // template, once; no part file is asked after.
+    EXPECT_EQ(countLines(p.r.out, "file copied C:\\ProgramData\\qmlhost\\templates\\part.prtdot to "), 1) << p.r.out;
+    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
 }
 
 // Stock lengths on: the couplings the first rebuild made stay through save,
@@ -1921,6 +1995,13 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         std::vector<std::string> present = {};
     } cases[] = {
         {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
+        {"stock-length-run", "weld-gap", {}},
+        {"stock-length-run", "stock-length", {"component deleted socket weld coupling"}},
+        {"stock-length-run", "route-on-drop", {}},
+        // Stock lengths on, rebuilt, edited, a clamp dropped with route on
+        // drop and rebuilt: the couplings outlive the routing point's move.
+        {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},
+        {"clip-sizes", "owner-refuses", {}},
         {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},

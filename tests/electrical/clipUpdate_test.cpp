@@ -2,6 +2,7 @@
 // by a route line on its axis, shows on its component the first size that
 // holds the run; a clamp whose owner refuses keeps its size and says so in
 // the status bar.
+#include "app/suIncrementalTimerHelper.h"
 #include "geom/mgPoint.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
@@ -16,6 +17,7 @@
 #include "routing/moRouteType.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 
@@ -56,15 +58,18 @@ protected:
         return c;
     }
     // A route line of the run's diameter tied to the clamp's axis (brought
-    // into the sketch through the clamp) by the given relation kind.
-    void clipLine(moComponent_c* c, double diameter, int kind) {
+    // into the sketch through the clamp) by the given relation kind: the
+    // line itself (at 0), or its first (1) or second (2) end point.
+    void clipLine(moComponent_c* c, double diameter, int kind, int at = 0) {
         int a = point(0, 0, 0), b = point(0.012, 0, 0);
         int l = line(a, b);
         lineProperty(l, 1, diameter, 0.03);
         sgLineHandle run(sketch(), l);
+        sgPointHandle end(sketch(), at == 1 ? a : b);
         sgLineHandle axis(sketch(), sketch()->addExternalLine(mgPoint_c(0, 0, 0), mgPoint_c(0.012, 0, 0)));
         sketch()->addRefWrapper(axis, c, nullptr);
-        sketch()->addConstraint(kind, &run, &axis);
+        if (at) sketch()->addConstraint(kind, &end, &axis);
+        else sketch()->addConstraint(kind, &run, &axis);
     }
     std::unique_ptr<uiRouteFab_c> doc;
 };
@@ -84,6 +89,7 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
         const wchar_t* showing = L"";
         const wchar_t* modelAt = L"";
         int switches = -1;  // "component ... configuration" lines, -1 unchecked
+        int at = 0;         // what of the line the clamp is tied to (clipLine)
     };
     for (const case_s& k : {
              case_s{"an 8 mm run", 0.008, sgConstraintOnAxis, false, L"D8", 1, 0},
@@ -96,13 +102,17 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
                     sgConstraintOnAxis, false, L"D8", 0, 0, L"D10", L"D8", 1},
              case_s{"the component shows the size, its model not: the model takes it", 0.008, sgConstraintOnAxis, false,
                     L"D8", 1, 0, L"D8", L"D10", 0},
+             case_s{"a clamp at the line's first end point", 0.008, sgConstraintCoincident, false, L"D8", 1, 0, L"",
+                    L"", -1, 1},
+             case_s{"a clamp at the line's second end point is not the update's", 0.008, sgConstraintCoincident, false,
+                    L"", 0, 0, L"", L"", -1, 2},
          }) {
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
         moComponent_c* c = clamp();
         ASSERT_NE(c, nullptr);
-        clipLine(c, k.run, k.kind);
+        clipLine(c, k.run, k.kind, k.at);
         if (*k.showing) c->setReferencedConfiguration(k.showing);
         if (*k.modelAt) c->getModel(0)->configurationMgr()->setCurConfig(k.modelAt);
         routeAssembly()->setLocked(k.ownerLocked);
@@ -127,4 +137,16 @@ TEST_F(clipUpdateTest, ASizeShownIsKept) {
     c->setReferencedConfiguration(L"d8");
     EXPECT_EQ(uiFastenerUpdate_c(doc.get()).getChanged(), 0);
     EXPECT_EQ(logCount("component Clamp-1 configuration"), 1);
+}
+
+// Every clip update is counted, with its time, under its name in the host's
+// timer table.
+TEST_F(clipUpdateTest, EveryClipUpdateIsCountedInTheHostsTimerTable) {
+    const std::string name = "RT_uiFastenerUpdate_c::updateAllSegmentClips()";
+    suIncrementalTimerHelper_c::reset();
+    EXPECT_EQ(suIncrementalTimerHelper_c::callCount(name), 0);
+    uiFastenerUpdate_c first(doc.get());
+    uiFastenerUpdate_c second(doc.get());
+    EXPECT_EQ(suIncrementalTimerHelper_c::callCount(name), 2);
+    EXPECT_GE(suIncrementalTimerHelper_c::seconds(name), 0.0);
 }

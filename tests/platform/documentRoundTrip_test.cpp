@@ -87,6 +87,7 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     next->setCouplingPartFileName(CString(L"Piping\\Couplings\\socket weld coupling NPS 2 class 3000.qmlprt"));
     next->setCouplingConfiguration(CString(L"NPS 2"));
     next->setCouplingLength(0.0127);
+    next->setWeldGapSetting(1);
     map->setDefaultProperty(next);
     // Every reader of the route's values sees the new default.
     EXPECT_EQ(route->getStubLength(0), 0.0889);
@@ -114,6 +115,7 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     EXPECT_EQ(p->couplingPartFileName(), CString(L"Piping\\Couplings\\socket weld coupling NPS 2 class 3000.qmlprt"));
     EXPECT_EQ(p->couplingConfiguration(), CString(L"NPS 2"));
     EXPECT_EQ(p->couplingLength(), 0.0127);
+    EXPECT_EQ(p->weldGapSetting(), 1);
     EXPECT_EQ(p->routeType(), 2);
     // Saved again unchanged, the same bytes.
     ASSERT_EQ(top->save(), 1);

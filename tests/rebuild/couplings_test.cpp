@@ -268,8 +268,10 @@ TEST_F(couplingsTest, CouplingsTakeTheConfigurationNamedInAnyCase) {
     // Changed on the property: the next rebuild brings the couplings along.
     props()->setCouplingConfiguration(L"class 3000");
     rebuild();
-    for (moComponent_c* c : components(L"coupling NPS 2"))
+    for (moComponent_c* c : components(L"coupling NPS 2")) {
         EXPECT_EQ(c->getReferencedConfiguration(), CString(L"Class 3000"));
+        EXPECT_EQ(c->getModel(0)->configurationMgr()->getActiveName(), CString(L"Class 3000"));
+    }
     props()->setCouplingConfiguration(L"Class 9000");
     rebuild();
     for (moComponent_c* c : components(L"coupling NPS 2"))

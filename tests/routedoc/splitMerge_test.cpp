@@ -399,6 +399,25 @@ TEST_F(splitMergeTest, RemovedPipeLengthIsHeldByADrivingDimension) {
     EXPECT_NEAR(L2.getLength(), 0.25, 1e-12);
 }
 
+// While another sketch is in edit no dimension can be put into the route
+// sketch to hold the length: 13993 is shown, and the line, the sketch and
+// the undo list stay as they were.
+TEST_F(splitMergeTest, ARemovedPipeLengthNoDimensionCanHoldIsRefused) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    int l1 = line(a, b);
+    route()->setRemovedPipeLength(l1, 0.4);
+    sgSketch other;
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, &other));
+    const std::string before = state();
+    sgLineHandle L1(sketch(), l1);
+    EXPECT_EQ(doc->doRemovePipe(&L1, 1), 13993);
+    EXPECT_TRUE(logged("message box 13993 style 0x30 answered 1: " + toUtf8(ut_LoadString(13993).str())));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_NEAR(L1.getLength(), 1.0, 1e-12);
+    top()->setSketchInProgress(nullptr);
+}
+
 // With flag 0 the segment's extra length goes on the removed length; a line
 // left without length (1e-7 or less) gets the route's default instead, and
 // an extra length of 1e-7 or less counts as none.

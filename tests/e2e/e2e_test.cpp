@@ -2045,6 +2045,49 @@ TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
     EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Flanges.qmlasm")) << r.out;
 }
 
+// Names with blanks, in double quotes, reach the host whole: the elbows the
+// rebuild made are selected, picked and added to the selection by name, a
+// flange is renamed to a name with a blank, and a valve dropped under a name
+// with blanks adjoins a new spool. A quoted name the assembly lacks is
+// refused, named whole.
+TEST_F(plantRunTest, QuotedNamesReachTheHostWhole) {
+    const std::string setup = kFlangePairAutoRouted + R"(drop "Gate valve 1" 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt
+rebuild
+select "90 degree long radius elbow NPS 2 BW-1" "90 degree long radius elbow NPS 2 BW-2"
+expect-last-log selected 2
+select-route-component "90 degree long radius elbow NPS 2 BW-3"
+expect-last-log selected route component 90 degree long radius elbow NPS 2 BW-3
+select-add "90 degree long radius elbow NPS 2 BW-2"
+expect-last-log selected component 90 degree long radius elbow NPS 2 BW-2
+rename-component FlangeB "Flange B"
+expect-log component renamed FlangeB to Flange B
+select 2inSch40_4-Route1-1
+select-at 0 0 0.5
+)";
+    const struct {
+        const char* adjoining;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"\"Gate valve 1\"", 0, ""},
+        {"\"Gate valve\"", 1, ": no component Gate valve\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adjoining);
+        plantRun_s p = runPlant("quoted" + std::to_string(n++),
+                                setup + "create-spool P-101-2 colour 0x0000ff adjoining " + c.adjoining +
+                                    "\nspools Route1\nquit\n");
+        ASSERT_EQ(p.r.exitCode, c.exitCode) << p.r.err << lastLines(p.r.out, 30);
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(hasLine(p.r.out, "spool P-101-2: 1 components, 1 adjoining, 1 segments")) << p.r.out;
+        } else {
+            EXPECT_NE(p.r.err.find(c.err), std::string::npos) << p.r.err;
+            EXPECT_FALSE(hasLine(p.r.out, "spool folder made P-101-2"));
+        }
+    }
+}
+
 // Each model-changing verb is an undo step of its own: undoing the weld gap
 // and the line leaves the route start; redone, the line and the gap come
 // back; a new step leaves nothing to redo.

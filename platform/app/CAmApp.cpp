@@ -137,6 +137,17 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
         delete routeDoc;
     }
 }
+
+// The routes of an opened assembly were made in it: their route documents
+// find the assembly there when they are made without it.
+void noteRouteContexts(uiModelDoc_c* doc) {
+    if (!doc->getModel()) return;
+    for (moComponent_c* c : doc->getModel()->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        if (route && !route->getModelContext()) route->setModelContext(doc);
+    }
+}
 }  // namespace
 
 uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
@@ -191,6 +202,7 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     // With routing loaded an assembly gets its routing command map at once.
     if (data.type == moModel_c::kindAssembly) {
         static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
+        noteRouteContexts(doc);
         loadElectricalStreams(doc);
     }
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});

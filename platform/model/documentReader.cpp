@@ -824,9 +824,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 configuration = c["configuration"].get<std::string>();
                 if (configuration.size() > kMaxName) return fail(why, "a component's configuration name is too long");
             }
+            std::string reference;
+            if (c.contains("reference")) {
+                if (!c["reference"].is_string()) return fail(why, "a component's \"reference\" must be a text");
+                reference = c["reference"].get<std::string>();
+                if (reference.size() > kMaxName) return fail(why, "a component's reference name is too long");
+            }
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
             comp->setTransform(placement);
             comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
+            comp->setComponentReference(CString(fromUtf8(reference)));
             model->addComponent(comp);
         }
     }

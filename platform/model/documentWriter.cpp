@@ -302,6 +302,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 if (!c->getTransform().isIdentity(0.0)) o["transform"] = placement(c->getTransform());
                 if (!c->getReferencedConfiguration().IsEmpty())
                     o["configuration"] = utf8(c->getReferencedConfiguration());
+                // A splice's junction name, which the wire lists show.
+                if (!c->getComponentReference().IsEmpty()) o["reference"] = utf8(c->getComponentReference());
                 list.push_back(std::move(o));
             }
             j["components"] = std::move(list);
@@ -418,6 +420,8 @@ std::string firstUnreadableText(const ordered_json& j) {
                 return "the text at " + item + "/file is empty or too long";
             if (components && badName(items[i], "configuration", true))
                 return "the text at " + item + "/configuration is too long";
+            if (components && badName(items[i], "reference", true))
+                return "the text at " + item + "/reference is too long";
         }
     }
     auto badProperties = [](const ordered_json& o, const std::string& at) -> std::string {

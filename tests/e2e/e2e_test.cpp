@@ -1125,8 +1125,10 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     for (const std::string& l : cpoints) EXPECT_EQ(l.find("off the route"), std::string::npos) << l;
     std::vector<std::string> made, removed;
     bool proxyAfterLast = false;
+    const std::string reopen = "document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm";
     for (const std::string& l :
          linesFrom(r.out, "page 27005 fixed length 2 kind 2 length 0.676585000 segments 2,3,4")) {
+        if (l == reopen) break;
         if (l.rfind("callout made ", 0) == 0) made.push_back(l);
         if (l.rfind("callout removed Fixed length", 0) == 0) removed.push_back(l);
         if (l == "manipulator proxy removed") proxyAfterLast = removed.size() == 5;
@@ -1142,6 +1144,18 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     EXPECT_TRUE(proxyAfterLast);
     // After the rebuild only the valve's error box is listed.
     EXPECT_TRUE(hasLine(r.out, "callouts 1"));
+    // Saved and opened again, the route keeps its fixed lengths: their
+    // five callouts come back, and the rebuild takes them away again.
+    const std::vector<std::string> all = linesOf(r.out);
+    const auto last = std::find(all.rbegin(), all.rend(), reopen);
+    ASSERT_NE(last, all.rend());
+    const std::vector<std::string> again(last.base(), all.end());
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const std::string& l) { return l.rfind("callout made ", 0) == 0; }),
+              5);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const std::string& l) { return l.rfind("callout removed Fixed length", 0) == 0; }),
+              5);
 }
 
 // An insulated line with an eccentric reducer and a hanger outside the
@@ -1745,11 +1759,11 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
         r.out,
         {"undo pushed Add Bends",
          "splice added answered 1",
-         "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest bd90370c",
+         "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest 5f46ddfe",
          "splice SP1 0.185000000 0.000000000 0.000000000 5",
          "command posted 32190",
          "component deleted Splice-1",
-         "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 6316347f",
+         "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 414b3daf",
          "splices listed 0",
          "route flattened segments 3",
          "page opened 15714 qmlroutingdve with closure",
@@ -1984,14 +1998,19 @@ quit
 
 // The examples of a plant saved, closed, opened and rebuilt: after the
 // reopen the route's records and sketch, and the part files and lists the
-// rebuild writes, are those from before the save. The stock-length run keeps
-// its couplings, the route saved before its first rebuild asks for no part
-// file, the harness routes its wires again and the copy finds its route.
+// rebuild writes, are those from before it (the same looks, taken last
+// before the reopened route is edited). The stock-length run keeps its
+// couplings, the route saved before its first rebuild asks for no part
+// file, the harness routes its wires again and the copy finds its route;
+// the in-line fittings, splices (with their junction's name), realigned
+// fittings, removed pipes and route-on-drop splines of the other examples
+// come back as they were.
 TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
     const struct {
         const char* example;
         const char* script;
         std::vector<std::string> absent;
+        // Beginnings of lines the log holds after the reopen.
         std::vector<std::string> present = {};
     } cases[] = {
         {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
@@ -2007,23 +2026,52 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"harness", "reopen", {"wires routed 0 of 0"}},
         // The bend added at the split corner is kept, and the corner's
         // junction did not outlive its point.
-        {"splices", "add-bends", {"message box 90002", "names no sketch point"}, {"4 lines, 1 arcs"}},
+        {"splices", "add-bends", {"message box 90002", "names no sketch point"},
+         {"route sketch Harness1: 6 points, 4 lines, 1 arcs"}},
+        {"inline-valve", "valve", {}},
+        {"inline-valve", "two-fittings", {},
+         {"fitting OP1 moFabRouteInLineSplitFittingRef_c", "fitting V1 moFabRouteInLineFittingRef_c configuration Class 300"}},
+        {"fitting-at-point", "add-valve", {}},
+        {"weld-neck-flange", "start-route", {}},
+        {"flange-auto-route", "auto-route", {}},
+        {"realign-reducer", "realign", {}},
+        {"valve-realign", "realign", {}},
+        {"rules-drop", "rules", {}},
+        // The saddles' splines, the splice with its stub dimension and the
+        // removed pipe's driving dimension.
+        {"splices", "route-on-drop", {},
+         {"route sketch Run1: 10 points, 3 lines, 0 arcs, 2 splines"}},
+        {"splices", "split-and-splice", {},
+         {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
+          "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
+        {"splices", "remove-pipe", {},
+         {"route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 1 dimensions"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;
         SCOPED_TRACE(name);
         runResult_s r = runExample(c.example, std::string(c.script) + ".script", m_tmp / name);
         ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-        std::vector<std::string> seen;
-        for (const std::string& l : linesOf(r.out))
+        const std::vector<std::string> lines = linesOf(r.out);
+        size_t reopened = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("route edited ", 0) == 0) reopened = i;
+        ASSERT_LT(reopened, lines.size()) << "no route edited after the reopen";
+        std::vector<std::string> before, after;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
             if (l.rfind("records ", 0) == 0 || l.rfind("route sketch ", 0) == 0 || l.rfind("file C:", 0) == 0)
-                seen.push_back(l);
-        ASSERT_GE(seen.size(), 4u) << r.out;
-        ASSERT_EQ(seen.size() % 2, 0u) << r.out;
-        const size_t half = seen.size() / 2;
-        for (size_t i = 0; i < half; ++i) EXPECT_EQ(seen[half + i], seen[i]);
+                (i < reopened ? before : after).push_back(l);
+        }
+        ASSERT_GE(after.size(), 2u) << r.out;
+        ASSERT_GE(before.size(), after.size()) << r.out;
+        const size_t from = before.size() - after.size();
+        for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[from + i]);
         for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
-        for (const std::string& p : c.present) EXPECT_NE(seen.back().find(p), std::string::npos) << p;
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(std::any_of(lines.begin() + reopened, lines.end(),
+                                    [&](const std::string& l) { return l.rfind(p, 0) == 0; }))
+                << p;
         EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
     }
 }
@@ -2089,6 +2137,49 @@ TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
     }
     EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Route1.qmlasm")) << r.out;
     EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Flanges.qmlasm")) << r.out;
+}
+
+// Names with blanks, in double quotes, reach the host whole: the elbows the
+// rebuild made are selected, picked and added to the selection by name, a
+// flange is renamed to a name with a blank, and a valve dropped under a name
+// with blanks adjoins a new spool. A quoted name the assembly lacks is
+// refused, named whole.
+TEST_F(plantRunTest, QuotedNamesReachTheHostWhole) {
+    const std::string setup = kFlangePairAutoRouted + R"(drop "Gate valve 1" 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt
+rebuild
+select "90 degree long radius elbow NPS 2 BW-1" "90 degree long radius elbow NPS 2 BW-2"
+expect-last-log selected 2
+select-route-component "90 degree long radius elbow NPS 2 BW-3"
+expect-last-log selected route component 90 degree long radius elbow NPS 2 BW-3
+select-add "90 degree long radius elbow NPS 2 BW-2"
+expect-last-log selected component 90 degree long radius elbow NPS 2 BW-2
+rename-component FlangeB "Flange B"
+expect-log component renamed FlangeB to Flange B
+select 2inSch40_4-Route1-1
+select-at 0 0 0.5
+)";
+    const struct {
+        const char* adjoining;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"\"Gate valve 1\"", 0, ""},
+        {"\"Gate valve\"", 1, ": no component Gate valve\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adjoining);
+        plantRun_s p = runPlant("quoted" + std::to_string(n++),
+                                setup + "create-spool P-101-2 colour 0x0000ff adjoining " + c.adjoining +
+                                    "\nspools Route1\nquit\n");
+        ASSERT_EQ(p.r.exitCode, c.exitCode) << p.r.err << lastLines(p.r.out, 30);
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(hasLine(p.r.out, "spool P-101-2: 1 components, 1 adjoining, 1 segments")) << p.r.out;
+        } else {
+            EXPECT_NE(p.r.err.find(c.err), std::string::npos) << p.r.err;
+            EXPECT_FALSE(hasLine(p.r.out, "spool folder made P-101-2"));
+        }
+    }
 }
 
 // Each model-changing verb is an undo step of its own: undoing the weld gap

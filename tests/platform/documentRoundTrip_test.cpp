@@ -122,6 +122,20 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
 }
 
+// The reference name a component is given (a splice takes its junction's
+// name, which the wire lists show) comes back after a reopen.
+TEST_F(routeRoundTrip, AComponentKeepsItsReferenceName) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    top->findComponentByName(CString(L"Route1"))->setComponentReference(CString(L"SP-W7"));
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getComponentReference(), CString(L"SP-W7"));
+}
+
 // A part document given save option 2 (its component went) is closed
 // unsaved by the next save of the plant; the others stay open.
 TEST_F(routeRoundTrip, ADocumentWithSaveOptionTwoIsDroppedUnsaved) {
@@ -227,6 +241,13 @@ TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
              m->addComponent(new moComponent_c(CString(std::wstring(300, L'P')), CString(L"pipe.qmlprt")));
          },
          "the text at /components/"},
+        {"component reference name too long",
+         [](moFabricatedRoute_c*, moModel_c* m) {
+             auto* c = new moComponent_c(CString(L"Splice-1"), CString(L"splice.qmlprt"));
+             c->setComponentReference(CString(std::wstring(300, L'J')));
+             m->addComponent(c);
+         },
+         "/reference is too long"},
         {"custom property too long",
          [](moFabricatedRoute_c*, moModel_c* m) {
              m->setCustomProperty(CString(L"Note"), CString(std::wstring(5000, L'n')));

@@ -20,6 +20,8 @@
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
+#include <functional>
+
 TEST_F(pcfWriter, HeaderAndPipelineBlockFromRouteProperties) {
     routeAssembly()->setCustomProperty(L"IsogenPipingSpec", L"CS150");
     routeAssembly()->setCustomProperty(L"IsogenAttribute5", L"A5");
@@ -177,6 +179,42 @@ TEST_F(pcfWriter, ElbowWithoutBothPortsWritesNoHalfRecord) {
     std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(bytes.find("ELBOW\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
+}
+
+// A fitting of the route whose record writes nothing is not left out
+// silently: the problem report names it, and only it.
+TEST_F(pcfWriter, AFittingWithoutRecordIsNamedInTheProblems) {
+    struct case_s {
+        const char* name;
+        const wchar_t* fitting;
+        std::function<void()> spoil;
+    };
+    const case_s cases[] = {
+        {"elbow without its second port", L"Elbow1",
+         [this] {
+             routeAssembly()->findComponentByName(L"Elbow1")->getModel(0)->getConnectionPoints()[1]->setSuppressed(
+                 true);
+         }},
+        {"valve off the route lines", L"Valve9",
+         [this] {
+             fitting(part(L"Valve9", {{{5, 5, 5}, {-1, 0, 0}}, {{5.2, 5, 5}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}}));
+         }},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        lRoute();
+        c.spoil();
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(writer.problems().size(), 1u);
+        EXPECT_EQ(writer.problems().front(),
+                  CString(c.fitting) +
+                      L" has no record in the piping component file: none of its ports lies on a route line.");
+    }
 }
 
 // The elbow's bores are its ports' diameter dimensions in the active

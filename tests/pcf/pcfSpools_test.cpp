@@ -136,8 +136,9 @@ TEST_F(pcfSpools, ASupportOutsideTheRouteIsWrittenWhereItsAxisStarts) {
     sketch()->addExternalLine(mgPoint_c(0, 1, 0), mgPoint_c(0, 2, 0));
     const std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(countOf(bytes, "\r\nSUPPORT\r\n"), 1) << bytes;
+    // On no route line, the support takes the route's own size as its bore.
     EXPECT_NE(bytes.find("SUPPORT\r\n"
-                         "    CO-ORDS   500.0000     0.0000     0.0000  \r\n"
+                         "    CO-ORDS   500.0000     0.0000     0.0000    60.3000 \r\n"
                          "    SKEY HANG\r\n"
                          "    ITEM-CODE HGR-CLV-T1-3\r\n"),
               std::string::npos)

@@ -844,6 +844,17 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
     }
+    if (j.contains("madeParts")) {
+        const json& made = j["madeParts"];
+        if (!route || !made.is_array() || made.size() > kMaxComponents) return fail(why, "bad \"madeParts\"");
+        for (const json& f : made) {
+            if (!f.is_string() || f.get<std::string>().empty() || f.get<std::string>().size() > kMaxName)
+                return fail(why, "a made part must be a file name");
+            const std::wstring w = fromUtf8(f.get<std::string>());
+            route->noteGeneratedPartFile(
+                winFiles_c::get().absolute(w.size() >= 2 && w[1] == L':' ? w : folderOf(path) + w));
+        }
+    }
     if (j.contains("pipePart")) {
         // The library pipe part of the route's lines, as a new route takes it
         // from the routing preferences (relative to the library folder).
@@ -880,6 +891,31 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                                 : new moBaseRouteProperty_c();
             p->setRouteSegmentId(id);
             map->setProperty(line, p);
+        }
+    }
+    if (j.contains("routeLineProperties")) {
+        // [index, entity type, route property]: an entity whose values are
+        // not the route's default ones; it stays in its route segment.
+        const json& own = j["routeLineProperties"];
+        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+        if (!map || !own.is_array() || own.size() > kMaxPoints) return fail(why, "bad \"routeLineProperties\"");
+        for (const json& e : own) {
+            if (!e.is_array() || e.size() != 3 || !e[0].is_number_integer() || !e[1].is_number_integer())
+                return fail(why, "a route line property must be [index, entity type, route property]");
+            const int64_t type = e[1].get<int64_t>(), index = e[0].get<int64_t>();
+            if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
+                index > static_cast<int64_t>(kMaxPoints))
+                return fail(why, "a route line property names no route line, arc or spline");
+            sgEntHandle ent(route->getRouteSketch(), static_cast<int>(index), static_cast<int>(type));
+            if (!ent.isValid()) return fail(why, "a route line property names no route line, arc or spline");
+            auto p = std::make_unique<moBaseRouteProperty_c>();
+            if (!routePropertyFromJson(e[2], p.get(), why)) return false;
+            if (const moBaseRouteProperty_c* was = map->getProperty(&ent)) {
+                p->setRouteSegmentId(was->routeSegmentId());
+                p->setSpoolName(was->getSpoolName());
+                p->setSpoolColor(was->getSpoolColor());
+            }
+            map->setProperty(ent, p.release());
         }
     }
     if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;

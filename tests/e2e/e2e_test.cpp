@@ -430,11 +430,11 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
 }
 
 // Every item code a component record names is listed in MATERIALS (a weld
-// has no material entry), and every record weighs what its part weighs: no
-// record falls back to one unit of weight.
+// and a support have no material entry), and every record weighs what its
+// part weighs: no record falls back to one unit of weight.
 void expectMaterialsAndWeights(const std::string& text) {
     std::set<std::string> listed, named;
-    bool materials = false, weld = false;
+    bool materials = false, weld = false;  // weld: a record without material entry
     for (std::string l : linesOf(text)) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         EXPECT_NE(l, "    WEIGHT 1.000000");
@@ -446,7 +446,7 @@ void expectMaterialsAndWeights(const std::string& text) {
             if (l.rfind("ITEM-CODE ", 0) == 0) listed.insert(l.substr(10));
             continue;
         }
-        if (!l.empty() && l[0] != ' ') weld = l == "WELD";
+        if (!l.empty() && l[0] != ' ') weld = l == "WELD" || l == "SUPPORT";
         if (!weld && l.rfind("    ITEM-CODE ", 0) == 0) named.insert(l.substr(14));
     }
     EXPECT_FALSE(named.empty());
@@ -1211,6 +1211,7 @@ TEST_F(e2eTest, InsulatedLineNamesFlatSideInsulationAndHanger) {
     EXPECT_NEAR(at[2], 1000.0, 1e-6);
     EXPECT_LT(std::min(from, to), at[1]);
     EXPECT_GT(std::max(from, to), at[1]);
+    expectMaterialsAndWeights(readAll(pcf));
 }
 
 // The tank drain sloped 1:100: in the piping component file written after
@@ -1330,6 +1331,18 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         EXPECT_NEAR(std::hypot(v[0], v[1], v[2]), 71.45, 1e-3);
         EXPECT_NEAR((v[0] * u[0] + v[1] * u[1] + v[2] * u[2]) / std::sqrt(uu), 0.0, 1e-3) << "square to the run";
         EXPECT_NEAR(o.centre[1], -3000.0, 0.2);
+    }
+    // Saved, closed, opened and rebuilt, the sloped route with its olet lists
+    // the same spool and writes the same bytes.
+    {
+        const fs::path plant = out / "drain" / "examples" / "drain-slope" / "plant";
+        const std::string before = readAll(plant / "olet" / "Route1.pcf");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(readAll(plant / "olet reopened" / "Route1.pcf"), before);
+        std::vector<std::string> listings;
+        for (const std::string& l : linesOf(r.out))
+            if (l.rfind("spool DR-1: 6 components", 0) == 0) listings.push_back(l);
+        EXPECT_EQ(listings.size(), 3u) << "before the save, after the open and after the rebuild";
     }
     const olet_s onSlope = oletOf("olet"), level = oletOf("olet removed");
     EXPECT_NEAR(onSlope.centre[2], 1000.0 - 0.01 * (3000.0 - 571.0), 0.05) << "down the slope with its run";

@@ -226,6 +226,35 @@ TEST_F(pipeSlopeOperation, RefusalsChangeNothing) {
     EXPECT_EQ(stackSize(), steps);
 }
 
+// The dry run gives up on a moveable end the solver cannot move (held,
+// over-defined, unsolvable or dangling, as the host reports it): the add is
+// refused, the sketch and the undo list stay as they were. An end that is
+// merely under-defined slopes.
+TEST_F(pipeSlopeOperation, TheDryRunRefusesAMoveableEndTheSolverCannotMove) {
+    struct case_s {
+        int status;
+        int added;
+    } const cases[] = {{2, 0}, {3, 0}, {4, 0}, {6, 0}, {1, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.status);
+        TearDown();
+        SetUp();
+        buildRun(2, 3.0);
+        ASSERT_EQ(sketch()->setEntityStatus(P(pts.back()), c.status), 1);
+        const std::string original = digest();
+        const int steps = stackSize();
+        EXPECT_EQ(add(L"1:100"), c.added);
+        if (c.added) {
+            EXPECT_NE(digest(), original);
+            EXPECT_EQ(stackSize(), steps + 1);
+        } else {
+            EXPECT_EQ(digest(), original);
+            EXPECT_EQ(stackSize(), steps);
+            EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+        }
+    }
+}
+
 TEST_F(pipeSlopeOperation, WeldGapsFollowTheSplitOfOneLine) {
     // One line with flanges at both ends: split twice; each stub keeps its
     // end's gap and the middle piece gets two empty gaps.

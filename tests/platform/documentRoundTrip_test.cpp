@@ -8,6 +8,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgEntHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
@@ -134,6 +135,51 @@ TEST_F(routeRoundTrip, AComponentKeepsItsReferenceName) {
     top = openTop();
     ASSERT_TRUE(top);
     EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getComponentReference(), CString(L"SP-W7"));
+}
+
+// A route line of another size than the route's (an olet's branch) keeps
+// its size, part and route segment after a reopen; a line of the route's
+// own size takes the route's values as before.
+TEST_F(routeRoundTrip, ALineOfItsOwnSizeKeepsItAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    sgSketch* sk = route->getRouteSketch();
+    ASSERT_TRUE(sk);
+    const int a = sk->addNewPointH(mgPoint_c(0, 0, 0)).getIndex(), b = sk->addNewPointH(mgPoint_c(1, 0, 0)).getIndex();
+    const int c = sk->addNewPointH(mgPoint_c(0.5, 0.2, 0)).getIndex();
+    const int run = sk->addLine(a, b), branch = sk->addLine(c, sk->addNewPointH(mgPoint_c(0.5, 0.5, 0)).getIndex());
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    auto* same = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    same->setRouteSegmentId(4);
+    map->setProperty(sgEntHandle(sk, run, sgEntHandle::typeLine), same);
+    auto* small = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    small->setValue(moBaseRouteProperty_c::valDiameter, 0.0334);
+    small->setConfigurationName(CString(L"1in Sch40"));
+    small->setRouteSegmentId(7);
+    map->setProperty(sgEntHandle(sk, branch, sgEntHandle::typeLine), small);
+
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    sk = route->getRouteSketch();
+    map = route->getPropertySketchMap();
+    const sgEntHandle runLine(sk, run, sgEntHandle::typeLine), branchLine(sk, branch, sgEntHandle::typeLine);
+    const moBaseRouteProperty_c* p = map->getProperty(&branchLine);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valDiameter), 0.0334);
+    EXPECT_EQ(p->configurationName(), CString(L"1in Sch40"));
+    EXPECT_EQ(p->routeSegmentId(), 7u);
+    double d = 0;
+    ASSERT_EQ(route->getLineValue(&branchLine, moBaseRouteProperty_c::valDiameter, &d), 1);
+    EXPECT_EQ(d, 0.0334);
+    ASSERT_TRUE(map->getProperty(&runLine));
+    EXPECT_EQ(map->getProperty(&runLine)->routeSegmentId(), 4u);
+    ASSERT_EQ(route->getLineValue(&runLine, moBaseRouteProperty_c::valDiameter, &d), 1);
+    EXPECT_EQ(d, 0.0603);
 }
 
 // A part document given save option 2 (its component went) is closed

@@ -376,6 +376,18 @@ int logFlatRoute(const std::string& name, std::string* why) {
                   name.c_str(), flat->getRouteSegmentIds().size(), tubes, coverings, fixed, flat->getNotes().size(),
                   toUtf8(flat->getConfigurationName().str()).c_str(), hostRouting_c::digest(describeFlatRoute(*flat)));
     hostLogLine(line);
+    // Each note with the view it lives in (the top assembly's annotation
+    // view the notes were written in).
+    std::vector<std::string> noteLines;
+    moModel_c* topModel = top ? top->getModel() : nullptr;
+    for (const moFlattenedRoute_c::note_s& n : flat->getNotes()) {
+        const moAnnotationView_c* view = topModel ? topModel->getViewWithThisId(n.viewId) : nullptr;
+        std::snprintf(line, sizeof line, "flattened note segment %u in view %s: %s", n.segmentId,
+                      view ? toUtf8(view->getName().str()).c_str() : "none", toUtf8(n.text.str()).c_str());
+        noteLines.push_back(line);
+    }
+    std::sort(noteLines.begin(), noteLines.end());
+    for (const std::string& l : noteLines) hostLogLine(l);
     // Each body with its segment and length, as the assembly's own
     // configuration shows it.
     std::vector<std::string> bodyLines;
@@ -426,16 +438,16 @@ int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
             ++otherUses[seg.getEndPointHandle().getIndex()];
         }
     }
-    std::vector<sgEntHandle> free;
-    std::set<int> taken;
+    std::vector<int> free;
     for (const auto& [type, index] : mine) {
         const sgSegmentHandle seg(sketch, index, type);
         if (!seg.isValid()) continue;
         for (const sgPointHandle& p : {seg.getStartPointHandle(), seg.getEndPointHandle()})
-            if (!otherUses.count(p.getIndex()) && taken.insert(p.getIndex()).second) free.push_back(p);
+            if (!otherUses.count(p.getIndex()) && std::find(free.begin(), free.end(), p.getIndex()) == free.end())
+                free.push_back(p.getIndex());
     }
     if (free.empty()) return scriptFail(why, "flat segment " + std::to_string(id) + " has no free end");
-    sketch->applyXform(free, mgXform_c::translation(mgVector_c(s.point[0], s.point[1], 0.0)));
+    flat->moveFlatPoints(free, mgVector_c(s.point[0], s.point[1], 0.0));
     std::map<const moFabRouteTubeRef_c*, int> before;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) before[t] = t->regenerations();
     flat->addMoveRotatedRouteSeg(id);

@@ -378,6 +378,18 @@ int logFlatRoute(const std::string& name, std::string* why) {
                   name.c_str(), flat->getRouteSegmentIds().size(), tubes, coverings, fixed, flat->getNotes().size(),
                   toUtf8(flat->getConfigurationName().str()).c_str(), hostRouting_c::digest(describeFlatRoute(*flat)));
     hostLogLine(line);
+    // Each note with the view it lives in (the top assembly's annotation
+    // view the notes were written in).
+    std::vector<std::string> noteLines;
+    moModel_c* topModel = top ? top->getModel() : nullptr;
+    for (const moFlattenedRoute_c::note_s& n : flat->getNotes()) {
+        const moAnnotationView_c* view = topModel ? topModel->getViewWithThisId(n.viewId) : nullptr;
+        std::snprintf(line, sizeof line, "flattened note segment %u in view %s: %s", n.segmentId,
+                      view ? toUtf8(view->getName().str()).c_str() : "none", toUtf8(n.text.str()).c_str());
+        noteLines.push_back(line);
+    }
+    std::sort(noteLines.begin(), noteLines.end());
+    for (const std::string& l : noteLines) hostLogLine(l);
     // Each body with its segment and length, as the assembly's own
     // configuration shows it.
     std::vector<std::string> bodyLines;
@@ -426,9 +438,22 @@ int relayFlatSegment(moFlattenedRoute_c* flat, unsigned id) {
 // route anew.
 class formBoardDragUndo_c : public uiUndoObject_c {
 public:
+    // The dragged points with the moves the route keeps for them (a later
+    // rebuild lays them out again from those), and the notes.
     struct state_s {
         std::vector<std::pair<int, mgPoint_c>> points;
+        std::map<int, mgVector_c> moves;
         std::vector<moFlattenedRoute_c::note_s> notes;
+        void take(const moFlattenedRoute_c* flat, const std::vector<int>& indices) {
+            points.clear();
+            moves.clear();
+            for (int index : indices) {
+                points.push_back({index, sgPointHandle(flat->getFlatSketch(), index).getPoint()});
+                const auto& kept = flat->getUserPointMoves();
+                moves[index] = kept.count(index) ? kept.at(index) : mgVector_c(0, 0, 0);
+            }
+            notes = flat->getNotes();
+        }
     };
     formBoardDragUndo_c(const std::string& route, unsigned id)
         : uiUndoObject_c(CString(L"Form Board Drag")), m_route(route), m_id(id) {}
@@ -455,6 +480,7 @@ private:
             if (!p.isValid()) return 0;
             p.set(point);
         }
+        for (const auto& [index, by] : state.moves) flat->setUserPointMove(index, by);
         relayFlatSegment(flat, m_id);
         for (const moFlattenedRoute_c::note_s& n : state.notes)
             if (moFlattenedRoute_c::note_s* now = flat->findNote(n.id)) *now = n;
@@ -484,20 +510,19 @@ int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
             ++otherUses[seg.getEndPointHandle().getIndex()];
         }
     }
-    std::vector<sgEntHandle> free;
-    std::set<int> taken;
+    std::vector<int> free;
     for (const auto& [type, index] : mine) {
         const sgSegmentHandle seg(sketch, index, type);
         if (!seg.isValid()) continue;
         for (const sgPointHandle& p : {seg.getStartPointHandle(), seg.getEndPointHandle()})
-            if (!otherUses.count(p.getIndex()) && taken.insert(p.getIndex()).second) free.push_back(p);
+            if (!otherUses.count(p.getIndex()) && std::find(free.begin(), free.end(), p.getIndex()) == free.end())
+                free.push_back(p.getIndex());
     }
     if (free.empty()) return scriptFail(why, "flat segment " + std::to_string(id) + " has no free end");
     auto* step = new formBoardDragUndo_c(name, id);
-    for (const sgEntHandle& p : free) step->from.points.push_back({p.getIndex(), sgPointHandle(p).getPoint()});
-    step->from.notes = flat->getNotes();
-    sketch->applyXform(free, mgXform_c::translation(mgVector_c(s.point[0], s.point[1], 0.0)));
-    for (const sgEntHandle& p : free) step->to.points.push_back({p.getIndex(), sgPointHandle(p).getPoint()});
+    step->from.take(flat, free);
+    flat->moveFlatPoints(free, mgVector_c(s.point[0], s.point[1], 0.0));
+    step->to.take(flat, free);
     std::map<const moFabRouteTubeRef_c*, int> before;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) before[t] = t->regenerations();
     const int answer = relayFlatSegment(flat, id);

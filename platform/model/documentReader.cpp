@@ -2,6 +2,7 @@
 #include "afx/suObArray.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/annotationViewDocumentData.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
 #include "model/documentLimits.h"
@@ -1002,6 +1003,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
     // Folders name the tree's components, so they come once those are read.
     if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
+    if (!readAnnotationViews(j, model.get(), why)) return false;
     if (!readRibbonDocumentData(j, route, why)) return false;
     if (!readDiscreteWireDocumentData(j, route, why)) return false;
     // The flat layout names the route assembly's components.

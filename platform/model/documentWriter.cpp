@@ -1,5 +1,6 @@
 #include "model/documentWriter.h"
 #include "afx/suObArray.h"
+#include "model/annotationViewDocumentData.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
 #include "model/documentLimits.h"
@@ -385,6 +386,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             flattenedRouteDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
+        annotationViewsToJson(*m, j);
     }
     if (!doc.storages.empty()) {
         ordered_json s = ordered_json::object();

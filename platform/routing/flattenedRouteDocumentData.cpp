@@ -203,17 +203,20 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
     for (const json& n : list) {
         moFlattenedRoute_c::note_s note;
         double xyz[3] = {0.0, 0.0, 0.0};
-        int64_t display = 0;
+        int64_t display = 0, view = 0;
         bool ok = n.is_object() && n.contains("segment") && readSegmentId(n["segment"], &note.segmentId) &&
                   readText(n, "text", &note.text) && readText(n, "tag", &note.tag) && n.contains("location") &&
                   n["location"].is_array() && n["location"].size() == 3;
         for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["location"][i], &xyz[i]);
         ok = ok && (!n.contains("entity") || readEntity(n["entity"], sk, &note.entity)) &&
              (!n.contains("display") || readInt(n["display"], -1000, 1000, &display)) &&
-             (!n.contains("shown") || n["shown"].is_boolean());
+             (!n.contains("shown") || n["shown"].is_boolean()) &&
+             (!n.contains("view") || readInt(n["view"], 1, 1000000, &view)) &&
+             (!n.contains("offset") || (readNumber(n["offset"], &note.offset) && note.offset >= 0.0));
         if (!ok) return fail(why, "a note needs its \"segment\", texts and \"location\"");
         note.location = mgPoint_c(xyz[0], xyz[1], xyz[2]);
         note.displayState = static_cast<int>(display);
+        note.viewId = static_cast<int>(view);
         const int id = flat->addAnnotation(note);
         if (n.value("shown", false)) {
             if (shown.count(note.segmentId))
@@ -279,12 +282,19 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
             if (sgEntHandle(flat->getFlatSketch(), n.entity.second, n.entity.first).isSegment())
                 no["entity"] = ordered_json::array({n.entity.first, n.entity.second});
             if (n.displayState) no["display"] = n.displayState;
+            if (n.viewId) no["view"] = n.viewId;
+            if (n.offset != 0.0) no["offset"] = n.offset;
             if (auto it = shown.find(n.id); it != shown.end() && it->second == n.segmentId) no["shown"] = true;
             notes.push_back(std::move(no));
         }
         o["notes"] = std::move(notes);
     }
     if (!flat->getMoveRotatedRouteSegXFormsInfo().empty()) o["moved"] = flat->getMoveRotatedRouteSegXFormsInfo();
+    // Where the person moved flat points on the form board: [point, dx, dy, dz].
+    ordered_json userMoves = ordered_json::array();
+    for (const auto& [point, by] : flat->getUserPointMoves())
+        userMoves.push_back(ordered_json::array({point, by.x() + 0.0, by.y() + 0.0, by.z() + 0.0}));
+    if (!userMoves.empty()) o["userMoves"] = std::move(userMoves);
     // What the other configurations show of the bodies.
     ordered_json shownIn = ordered_json::array();
     for (const CString& config : flat->getDisplayConfigurations()) {
@@ -315,6 +325,21 @@ bool readShownIn(const json& list, moFlattenedRoute_c* flat, std::string* why) {
             bodies.emplace_back(CString(fromUtf8(b[0].get<std::string>())), length);
         }
         flat->setDisplayedBodies(config, std::move(bodies));
+    }
+    return true;
+}
+
+// The person's moves of flat points: [point, dx, dy, dz], each point once.
+bool readUserMoves(const json& list, moFlattenedRoute_c* flat, std::string* why) {
+    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"userMoves\" must be a list");
+    for (const json& m : list) {
+        int point = -1;
+        double by[3] = {0.0, 0.0, 0.0};
+        bool ok = m.is_array() && m.size() == 4 && readPoint(m[0], flat->getFlatSketch(), &point);
+        for (int i = 0; ok && i < 3; ++i) ok = readNumber(m[i + 1], &by[i]);
+        if (!ok || flat->getUserPointMoves().count(point))
+            return fail(why, "a user move must be [point, dx, dy, dz] of a flat point, each point once");
+        flat->setUserPointMove(point, mgVector_c(by[0], by[1], by[2]));
     }
     return true;
 }
@@ -363,6 +388,7 @@ bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route,
             flat->addMoveRotatedRouteSeg(id);
         }
     }
+    if (o.contains("userMoves") && !readUserMoves(o["userMoves"], flat.get(), why)) return false;
     if (o.contains("shownIn") && !readShownIn(o["shownIn"], flat.get(), why)) return false;
     route->adoptFlattenedRoute(flat.release());
     return true;

@@ -313,3 +313,22 @@ TEST_F(harnessFixture, TheStoredListsComeBackWithThePlant) {
     EXPECT_EQ((*r->getWireList())[0]->wireName, CString(L"W1"));
     EXPECT_TRUE(logged("electrical stream 8 loaded")) << log().text();
 }
+
+// The segment data read again from the plant's own store: each segment's
+// diameter goes to the route properties of its entities, also to an entity
+// that had none of its own.
+TEST_F(harnessFixture, SegmentDataFromTheStoreGiveTheSegmentsTheirDiameters) {
+    openHarness(0);
+    uiRouteFab_c doc(route(), top());
+    top()->storages()[elecDataStreamManager_c::streamName(4)] =
+        R"(<segmentList><segment id="2" length="300" diameter="6.5"/><segment id="3" length="250"/></segmentList>)";
+    sgLineHandle l1(sketch(), 1), l2(sketch(), 2);
+    const moBaseRouteProperty_c* before = route()->getPropertySketchMap()->getProperty(&l2);
+    const double segment3 = before ? before->diameter() : -1.0;
+    doc.updateSegmentDataFromStore();
+    ASSERT_NE(route()->getPropertySketchMap()->getProperty(&l1), nullptr);
+    EXPECT_NEAR(route()->getPropertySketchMap()->getProperty(&l1)->diameter(), 0.0065, 1e-12);
+    // A segment stored without a diameter keeps what it had.
+    const moBaseRouteProperty_c* after = route()->getPropertySketchMap()->getProperty(&l2);
+    EXPECT_EQ(after ? after->diameter() : -1.0, segment3);
+}

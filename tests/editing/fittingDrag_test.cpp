@@ -435,6 +435,35 @@ TEST_F(fittingDragTest, EachFittingWithoutRelationsBringsItsOwnGeometry) {
     EXPECT_TRUE(sgPointHandle(sketch(), bEnd).getPoint().isSame({-2, 1, 0}, 1e-12));
 }
 
+// In route editing, a turn the solver cannot make (a held point would move,
+// a line would turn round) is taken back whole: the route sketch is as
+// before and the final transform is refused; a turn it makes is kept.
+TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
+    const struct {
+        const char* what;
+        int status;  // -1: as the solver's rules answer
+        int answer;
+    } cases[] = {{"made", -1, 1}, {"a held point would move", 2, 0}, {"a line would turn round", 3, 0}};
+    for (const auto& t : cases) {
+        SetUp();
+        int a = point(0, 0, 0), aEnd = point(1, 0, 0);
+        int la = line(a, aEnd);
+        moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\manifold.qmlprt");
+        f->attachStubLine(sgLineHandle(sketch(), la), nullptr);
+        f->setFollowingDrag(0);
+        rtFittingRotationCustomisationInEditRoute_c c(owner(), nullptr);
+        c.setDocument(top());
+        unsigned id = 0;
+        c.initForComponent(f->getComponent(), &id);  // an in-line fitting: refused, but bound
+        sketch()->setDragStatus(t.status);
+        const std::string before = digest();
+        EXPECT_EQ(c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2)), t.answer) << t.what;
+        EXPECT_EQ(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12), t.answer == 1) << t.what;
+        if (!t.answer) { EXPECT_EQ(digest(), before) << t.what; }
+        sketch()->setDragStatus(-1);
+    }
+}
+
 // A drag step that turns a line off the spline it is tangent to is refused:
 // the route sketch is as before the step and the host moves the component
 // as it proposed. A step along the line keeps the tangency and is kept.

@@ -21,6 +21,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/rtFittingDetachFromRoute.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
@@ -209,6 +210,36 @@ TEST_F(fittingDragTest, FactoriesChooseByLinesAndRouteKind) {
     std::unique_ptr<rouiFittingMoveCustomisation_c> outside(
         createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
     EXPECT_EQ(outside->isEditRouteDrag(), 0);
+}
+
+// A route laid out flat: the drag of one of its own components is refused
+// (12749); a fitting of it placed in the assembly above is dragged as an
+// ordinary move, with nothing of the route bound.
+TEST_F(fittingDragTest, AFlattenedRouteRefusesItsComponentsAndBindsNoOther) {
+    int mid = 0;
+    moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+    int p = point(5, 0, 0);
+    line(p, point(6, 0, 0));
+    auto* above = new moComponent_c(CString(L"Flange-above"), CString(L"C:\\library\\flange.qmlprt"));
+    top()->getModel()->addComponent(above);
+    auto* g = new moFabRouteInLineFittingRef_c(route(), above);
+    g->setHandle(new sgPointHandle(sketch(), p));
+    route()->addFitting(g);
+    route()->adoptFlattenedRoute(new moFlattenedRoute_c(route()));
+    const struct {
+        const char* what;
+        moComponent_c* dragged;
+        int answer;
+        unsigned id;
+    } cases[] = {{"the route's own valve", f->getComponent(), 0, 12749}, {"a flange above", above, 1, 0}};
+    for (const auto& t : cases) {
+        rouiFittingTranslationCustomisation_c c(owner());
+        unsigned id = 99;
+        EXPECT_EQ(c.initForComponent(t.dragged, &id), t.answer) << t.what;
+        EXPECT_EQ(id, t.id) << t.what;
+        EXPECT_EQ(c.getBoundFitting(), nullptr) << t.what;
+        EXPECT_EQ(c.getBoundRoute(), nullptr) << t.what;
+    }
 }
 
 // In route editing: an in-line fitting may not be turned (59552); a second

@@ -754,6 +754,22 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     EXPECT_EQ(valves, 1);
 }
 
+// A valve turned about its pipe, the route rebuilt and the plant saved:
+// opened and rebuilt again, the plant and its route are as the turns left
+// them (the records of both the same), the route sketch too.
+TEST_F(e2eTest, TurnedValveIsKeptThroughSaveAndOpen) {
+    runResult_s r = runExample("fitting-drag", "rotate-valve.script", (m_tmp / "rotate"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<std::string> records;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("records Route1:", 0) == 0) records.push_back(l);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], records[0]);
+    const std::vector<std::string> sketches = sketchLines(r.out, "Route1");
+    ASSERT_EQ(sketches.size(), 3u);
+    EXPECT_EQ(sketches[2], sketches[1]);
+}
+
 // A route re-used twice: both copies are written under the run's folder,
 // carry one "Uniq ID" GUID text and open again; the page hears of each drop
 // with word 0 and sees the copy at its drop point.

@@ -1,6 +1,7 @@
 // Guidelines: drawing (length filter, joined ends, colours, inner points),
 // bundle merges and joins, and the modes of converting them to route.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "arCommandFixture.h"
@@ -865,11 +866,26 @@ TEST_F(guidelinesTest, PnIDShowPlacesNamedComponentsOnceTheAssemblysNamesChanged
     EXPECT_EQ(names->isChanged(), 0);
 }
 
+// Without a running auto-route command the P&ID task pane, when it is
+// shown, takes the conversion over: it is handed the active assembly's model
+// and nothing is routed. With the command, the route's modes are routed.
 TEST_F(guidelinesTest, PnIDConvertModes) {
     open(moRoutePiping);
     draw({{stub({0, 0, 0}, {1, 0, 0}), stub({1, 0.3, 0}, {-1, 0, 0})}});
     suObList list;
     listOf(guidelines(), list);
+    CAmApp* app = am_GetApp();
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "P&ID tab shown" : "no P&ID tab");
+        if (shown) app->createPnIDTab();
+        const int refreshes = app->pnidTabRefreshes();
+        EXPECT_EQ(rats->convertToRoute(list, moRoutePiping), 1);
+        EXPECT_EQ(app->pnidTabRefreshes(), refreshes + (shown ? 1 : 0));
+        if (shown) { EXPECT_EQ(app->pnidTabModel(), static_cast<const void*>(top()->getModel())); }
+        EXPECT_FALSE(logged("auto route modes"));
+        EXPECT_EQ(guidelines().size(), 1u);
+    }
+    app->destroyPnIDTab();
     auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
     ASSERT_EQ(running->run(), 1);
     rats->convertToRoute(list, moRoutePiping);

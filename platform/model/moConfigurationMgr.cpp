@@ -187,6 +187,14 @@ CString moConfigurationMgr_c::getComponentRefName(int index, const CString& comp
     return it != names.end() ? it->second : CString();
 }
 
+int moConfigurationMgr_c::setBuildState(int index, int state) {
+    if (index < 0 || index >= count()) return 0;
+    m_configs[static_cast<size_t>(index)].buildState = state;
+    hostLog_c::get().addW(L"configuration " + m_configs[static_cast<size_t>(index)].name.str() + L" build state " +
+                          std::to_wstring(state));
+    return 1;
+}
+
 void moConfigurationMgr_c::setNeedsRebuildAll(moModel_c*, int, int, int) {
     m_needsRebuildAll = 1;
     hostLogLine("configurations need rebuild");

@@ -50,6 +50,9 @@ public:
         int options[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
         // The configuration's own suppression state (0 unsuppressed).
         int suppressedState = 0;
+        // The host's build state of the configuration: 1 from its making
+        // until it is reset (0) once it was built and shown.
+        int buildState = 1;
     };
 
     moConfigurationMgr_c() = default;
@@ -70,6 +73,9 @@ public:
     int setCurConfig(const CString& name);
     // Sets the flag word of the named configuration; 0 when there is none.
     int setConfigFlags(const CString& name, int flags);
+    // Sets the build state of the configuration at the index; 0 when there
+    // is none. Logged as "configuration NAME build state N".
+    int setBuildState(int index, int state);
     int setAlternateName(const CString& name, const CString& alternate);
     // The int fields of option record 0 or 1 of the named configuration;
     // 0 when there is none.

@@ -241,3 +241,34 @@ int moComponent_c::getReferenceNumber() const {
     auto it = std::find(comps.begin(), comps.end(), this);
     return it == comps.end() ? 0 : static_cast<int>(it - comps.begin()) + 1;
 }
+
+int moModel_c::getStandardView(int number, CString* name, mgXform_c* modelToView) {
+    // Each view's transform turns the direction it looks from onto +z.
+    constexpr double kQuarter = 1.5707963267948966;
+    const struct {
+        const wchar_t* name;
+        mgVector_c axis;
+        double angle;
+    } views[] = {{L"*Front", {0, 0, 1}, 0.0},       {L"*Back", {0, 1, 0}, 2 * kQuarter},
+                 {L"*Left", {0, 1, 0}, kQuarter},   {L"*Right", {0, 1, 0}, -kQuarter},
+                 {L"*Top", {1, 0, 0}, kQuarter},    {L"*Bottom", {1, 0, 0}, -kQuarter}};
+    if (number < 1 || number > 6) return 0;
+    if (name) *name = CString(views[number - 1].name);
+    if (modelToView) *modelToView = mgXform_c::rotation(views[number - 1].axis, views[number - 1].angle);
+    return 1;
+}
+
+moAnnotationView_c* moModel_c::addAnnotationView(std::unique_ptr<moAnnotationView_c> view) {
+    if (!view) return nullptr;
+    m_viewCounter = std::max(m_viewCounter, view->getId());
+    hostLog_c::get().addW(L"annotation view added " + view->getName().str() + L" id " +
+                          std::to_wstring(view->getId()));
+    m_annotationViews.push_back(std::move(view));
+    return m_annotationViews.back().get();
+}
+
+moAnnotationView_c* moModel_c::getViewWithThisId(int id) const {
+    for (const auto& v : m_annotationViews)
+        if (v->getId() == id) return v.get();
+    return nullptr;
+}

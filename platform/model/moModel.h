@@ -4,6 +4,7 @@
 #include "geom/mgBBox.h"
 #include "geom/mgPoint.h"
 #include "model/moAngleUserUnits.h"
+#include "model/moAnnotationView.h"
 #include "model/moLengthUnit.h"
 
 #include <map>
@@ -269,6 +270,25 @@ public:
 private:
     int m_nodeMarks = 0;
     int m_lastNodeMark[3] = {0, 0, 0};
+
+public:
+    // ---- annotation views (owned) and the current view ----
+    // The model's standard views 1 to 6 (Front, Back, Left, Right, Top,
+    // Bottom): name and model-to-view transform; 0 for another number.
+    static int getStandardView(int number, CString* name, mgXform_c* modelToView);
+    // Takes the view; logged as "annotation view added NAME id N".
+    moAnnotationView_c* addAnnotationView(std::unique_ptr<moAnnotationView_c> view);
+    const std::vector<std::unique_ptr<moAnnotationView_c>>& getAnnotationViews() const { return m_annotationViews; }
+    moAnnotationView_c* getViewWithThisId(int id) const;
+    // The highest view id given so far; a new view takes the next one.
+    int getViewCounter() const { return m_viewCounter; }
+    int getCurrentViewId() const { return m_currentViewId; }
+    void setCurrentViewId(int id) { m_currentViewId = id; }
+
+private:
+    std::vector<std::unique_ptr<moAnnotationView_c>> m_annotationViews;
+    int m_viewCounter = 0;
+    int m_currentViewId = 0;
 };
 
 // The separator of a virtual component's name from its owner's name.

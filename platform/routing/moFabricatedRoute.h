@@ -303,6 +303,10 @@ public:
     // The flattened copy of an electrical route (not owned), or null.
     moFlattenedRoute_c* getFlattenedRoute() const { return m_flat; }
     void setFlattenedRoute(moFlattenedRoute_c* f);
+    // The host's mark of the route's flattening: 0 never flattened, 2 laid
+    // out flat by the flattener, 1 once the flattened route was set up and
+    // shown.
+    int m_flattenedMark = 0;
 
     // ---- what a route start and a route-sketch edit use ----
     // The route's options (owned copy), null for a route not started with any.

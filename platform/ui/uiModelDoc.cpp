@@ -522,3 +522,13 @@ int uiModelDoc_c::iShowConfiguration(const CString& name, int, int, int, int, in
     hostLogLine("configuration shown " + toUtf8(name.str()));
     return 1;
 }
+
+void uiModelDoc_c::setDetailMask(int mask, int on) {
+    m_detailMasks[mask] = on;
+    hostLogLine("detail mask " + std::to_string(mask) + " set " + std::to_string(on));
+}
+
+int uiModelDoc_c::getDetailMask(int mask) const {
+    auto it = m_detailMasks.find(mask);
+    return it == m_detailMasks.end() ? 0 : it->second;
+}

@@ -52,6 +52,11 @@ public:
     explicit uiModelDoc_c(int docType);
     ~uiModelDoc_c() override;
 
+    // The document's detail display masks (the host's numbers), each on (1)
+    // or off (0, the default); a change is logged as "detail mask N set V".
+    void setDetailMask(int mask, int on);
+    int getDetailMask(int mask) const;
+
     int docType() const { return m_docType; }
     int isPartDoc() const { return m_docType == 1; }
     int isAssemblyDoc() const { return m_docType == 2; }
@@ -239,6 +244,9 @@ public:
     // active one); logged as "configuration shown NAME". 0 when the model
     // has no configuration of that name. The ints are the host's.
     int iShowConfiguration(const CString& name, int, int, int, int, int);
+
+private:
+    std::map<int, int> m_detailMasks;
 };
 
 class QMLAPI uiPartDoc_c : public uiModelDoc_c {

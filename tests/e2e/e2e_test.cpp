@@ -597,6 +597,33 @@ std::vector<entityDump_s> entityDumps(const std::string& log) {
 }
 
 // Legs along the axes, bends of the radius tangent to the legs they meet.
+// The files each `files PATTERN` step of a run listed ("file ... N bytes"),
+// one list per step, in order.
+std::vector<std::vector<std::string>> fileListings(const std::string& out, const std::string& pattern) {
+    std::vector<std::vector<std::string>> listings;
+    bool listing = false;  // the lines right after a matching step
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("files " + pattern, 0) == 0) {
+            listings.emplace_back();
+            listing = true;
+        } else if (listing && line.rfind("file C:\\", 0) == 0) {
+            listings.back().push_back(line);
+        } else {
+            listing = false;
+        }
+    }
+    return listings;
+}
+
+// The route sketch lines ("route sketch NAME: ...") a run logged for NAME.
+std::vector<std::string> sketchLines(const std::string& out, const std::string& name) {
+    std::vector<std::string> found;
+    for (const std::string& l : linesOf(out))
+        if (l.rfind("route sketch " + name + ":", 0) == 0) found.push_back(l);
+    return found;
+}
+
 std::string routeInvariantsHold(const entityDump_s& d, double radius) {
     auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
         return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -652,12 +679,8 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_LT(dist(after[1], moved), 1e-9);
     // Dragged again, saved, opened and rebuilt (the script checks the
     // sketch's digest): the same part files, of the same sizes.
-    std::vector<std::vector<std::string>> listings;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("files C:\\examples\\flange-auto-route\\plant\\*.qmlprt", 0) == 0) listings.emplace_back();
-        else if (!listings.empty() && line.rfind("file C:\\", 0) == 0) listings.back().push_back(line);
-    }
+    const std::vector<std::vector<std::string>> listings =
+        fileListings(r.out, "C:\\examples\\flange-auto-route\\plant\\*.qmlprt");
     ASSERT_GE(listings.size(), 3u);
     EXPECT_FALSE(listings.back().empty());
     EXPECT_EQ(listings[listings.size() - 1], listings[listings.size() - 2]);
@@ -697,6 +720,23 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     for (const auto& [i, p] : slid.points) EXPECT_EQ(last.points.at(i), p) << i;
     const std::vector<std::string> lines = linesOf(r.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
+    // The steps taken back left nothing on the undo list: the one undo after
+    // them takes the slide back to the sketch before it, and a redo makes
+    // it again.
+    const std::vector<std::string> sketches = sketchLines(r.out, "Route1");
+    ASSERT_EQ(sketches.size(), 7u);
+    EXPECT_EQ(sketches[4], sketches[0]);
+    EXPECT_EQ(sketches[5], sketches[1]);
+    // The drag's step, and the same step made again by the redo.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("undo pushed Move Component")), 2);
+    // Saved, opened and rebuilt: the same sketch and a piping file of the
+    // same size (checked above as it was written last).
+    EXPECT_EQ(sketches[6], sketches[1]);
+    const std::vector<std::vector<std::string>> pcfs =
+        fileListings(r.out, "C:\\examples\\flange-auto-route\\plant\\*.pcf");
+    ASSERT_EQ(pcfs.size(), 2u);
+    EXPECT_FALSE(pcfs[0].empty());
+    EXPECT_EQ(pcfs[1], pcfs[0]);
 
     const std::string pcf =
         readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
@@ -712,6 +752,22 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
             EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), 178.0, 1e-6);  // its face to face, whole
         }
     EXPECT_EQ(valves, 1);
+}
+
+// A valve turned about its pipe, the route rebuilt and the plant saved:
+// opened and rebuilt again, the plant and its route are as the turns left
+// them (the records of both the same), the route sketch too.
+TEST_F(e2eTest, TurnedValveIsKeptThroughSaveAndOpen) {
+    runResult_s r = runExample("fitting-drag", "rotate-valve.script", (m_tmp / "rotate"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<std::string> records;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("records Route1:", 0) == 0) records.push_back(l);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], records[0]);
+    const std::vector<std::string> sketches = sketchLines(r.out, "Route1");
+    ASSERT_EQ(sketches.size(), 3u);
+    EXPECT_EQ(sketches[2], sketches[1]);
 }
 
 // A route re-used twice: both copies are written under the run's folder,
@@ -767,6 +823,21 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
     const std::string copyB = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-B.qmlasm");
     EXPECT_NE(copyB.find(R"("activeConfiguration": "Default")"), std::string::npos);
     EXPECT_NE(copyB.find(R"("alternateName": "PipeRun-A")"), std::string::npos);
+    // The plant closed, opened and each copy rebuilt: each copy's sketch is
+    // the one it was saved with, and the copies and pipe parts are the same
+    // files.
+    for (const char* copy : {"PipeRun-A-1", "PipeRun-B-1", "PipeRun-C-1"}) {
+        const std::vector<std::string> sketches = sketchLines(r.out, copy);
+        ASSERT_EQ(sketches.size(), 2u) << copy;
+        EXPECT_EQ(sketches[1], sketches[0]) << copy;
+    }
+    for (const char* pattern :
+         {"C:\\examples\\reuse-route\\PipeRun-*.qmlasm", "C:\\examples\\flange-auto-route\\plant\\*.qmlprt"}) {
+        const std::vector<std::vector<std::string>> listings = fileListings(r.out, pattern);
+        ASSERT_EQ(listings.size(), 2u) << pattern;
+        EXPECT_FALSE(listings[0].empty()) << pattern;
+        EXPECT_EQ(listings[1], listings[0]) << pattern;
+    }
 }
 
 // A tube route re-used: each distinct tube part saved once beside the copy
@@ -1552,10 +1623,21 @@ TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
         int index = 0;
         if (std::sscanf(l.c_str(), "spline %d min radius %lf", &index, &radius) == 2) radii.push_back(radius);
     }
-    ASSERT_EQ(radii.size(), 4u) << lastLines(r.out, 40);
+    ASSERT_EQ(radii.size(), 6u) << lastLines(r.out, 40);
     for (size_t i = 0; i < 2; ++i) EXPECT_LT(radii[i], 0.0762) << i;
-    for (size_t i = 2; i < 4; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
-    EXPECT_EQ(countPrefixed(r.out, "route sketch Jumper2:"), 2);
+    for (size_t i = 2; i < 6; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
+    // Saved, opened and rebuilt: the repaired route, its splines as the
+    // repair left them.
+    const std::vector<std::string> sketches = sketchLines(r.out, "Jumper2");
+    ASSERT_EQ(sketches.size(), 3u);
+    EXPECT_NE(sketches[1], sketches[0]);
+    EXPECT_EQ(sketches[2], sketches[1]);
+    std::vector<std::string> splines;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("spline ", 0) == 0 && l.find(" min radius ") != std::string::npos) splines.push_back(l);
+    ASSERT_EQ(splines.size(), 6u);
+    EXPECT_EQ(splines[4], splines[2]);
+    EXPECT_EQ(splines[5], splines[3]);
 }
 
 // The reducer kept turned round gets the rotated-reducer callout; realigned

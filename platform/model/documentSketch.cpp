@@ -2,6 +2,7 @@
 #include "sketch/sgSketchImpl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -317,4 +318,29 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     if (!readInt(j, "status", 0, 3, &status, "sketch", why)) return false;
     m.solveStatus = status;
     return true;
+}
+
+namespace {
+nlohmann::ordered_json ordered(const nlohmann::json& j) {
+    if (j.is_object()) {
+        nlohmann::ordered_json o = nlohmann::ordered_json::object();
+        for (auto& item : j.items()) o[item.key()] = ordered(item.value());
+        return o;
+    }
+    if (j.is_array()) {
+        nlohmann::ordered_json a = nlohmann::ordered_json::array();
+        for (const nlohmann::json& e : j) a.push_back(ordered(e));
+        return a;
+    }
+    if (j.is_number_float()) return j.get<double>();
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>();
+    if (j.is_number_integer()) return j.get<std::int64_t>();
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_boolean()) return j.get<bool>();
+    return nullptr;
+}
+}  // namespace
+
+nlohmann::ordered_json sketchToOrderedJson(const sgSketch& sketch) {
+    return ordered(sketchToJson(sketch));
 }

@@ -14,6 +14,10 @@ class sgSketch;
 constexpr double kMaxDocumentCoordinate = 1e6;
 
 nlohmann::json sketchToJson(const sgSketch& sketch);
+// The sketch as an ordered document object, numbers as they are: a value
+// that is no finite number stays one, so the writer's check sees it (a text
+// round trip would turn it into null).
+nlohmann::ordered_json sketchToOrderedJson(const sgSketch& sketch);
 // Fills an empty sketch; on failure answers false with *why and the sketch
 // may hold part of the data (the caller drops it).
 bool sketchFromJson(const nlohmann::json& j, sgSketch* sketch, std::string* why);

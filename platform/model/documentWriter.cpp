@@ -287,7 +287,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             for (const moProfileFeature_c* f : m->getProfileFeatures()) {
                 ordered_json o = {{"name", utf8(f->getName())}};
                 if (!f->getXform().isIdentity(0.0)) o["transform"] = placement(f->getXform());
-                if (f->getSketch()) o["sketch"] = ordered_json::parse(sketchToJson(*f->getSketch()).dump());
+                if (f->getSketch()) o["sketch"] = sketchToOrderedJson(*f->getSketch());
                 ordered_json byConfig = ordered_json::object();
                 for (const auto& [config, dims] : f->dimensions()) {
                     ordered_json d = ordered_json::object();
@@ -316,7 +316,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
         }
         if (ordered_json mates = matesToJson(*m); !mates.is_null()) j["mates"] = std::move(mates);
         if (route && route->getRouteSketch()) {
-            j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
+            j["routeSketch"] = sketchToOrderedJson(*route->getRouteSketch());
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
             // The part files the route made (its pipes, tubes and elbows)

@@ -237,7 +237,7 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
     if (!flat->getConfigurationName().IsEmpty()) o["configuration"] = utf8(flat->getConfigurationName());
     if (flat->getLayoutKind()) o["layoutKind"] = flat->getLayoutKind();
     if (flat->m_fullUpdateRequest) o["fullUpdateRequest"] = 1;
-    o["sketch"] = ordered_json::parse(sketchToJson(*flat->getFlatSketch()).dump());
+    o["sketch"] = sketchToOrderedJson(*flat->getFlatSketch());
     ordered_json segments = ordered_json::array();
     for (unsigned id : flat->getRouteSegmentIds()) {
         const flatRouteMap_c::routeSeg2D_s* seg = map->getRouteSeg2DfromRsegID(id);

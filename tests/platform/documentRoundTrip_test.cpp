@@ -2,6 +2,7 @@
 // what would not come back is not written.
 #include "app/CAmApp.h"
 #include "app/hostRouting.h"
+#include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
@@ -282,6 +283,15 @@ TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
         {"sketch point beyond the plant",
          [](moFabricatedRoute_c* r, moModel_c*) { r->getRouteSketch()->addNewPointH(mgPoint_c(2e6, 0, 0)); },
          "is out of range"},
+        // The sketch takes no such point; a transform of the whole sketch
+        // can still make one.
+        {"sketch point not a number",
+         [](moFabricatedRoute_c* r, moModel_c*) {
+             r->getRouteSketch()->addNewPointH(mgPoint_c(1, 0, 0));
+             r->getRouteSketch()->applyXform(
+                 mgXform_c::translation(mgVector_c(std::numeric_limits<double>::quiet_NaN(), 0, 0)));
+         },
+         "is not a finite number"},
         {"component name too long",
          [](moFabricatedRoute_c*, moModel_c* m) {
              m->addComponent(new moComponent_c(CString(std::wstring(300, L'P')), CString(L"pipe.qmlprt")));

@@ -9,17 +9,25 @@
 #include "app/qmlHost.h"
 #include "app/uiToolBarManager.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moFromToEntry.h"
 #include "ui/CMainFrame.h"
 #include "ui/CMenu.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "win/files.h"
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 std::string word(std::istringstream& in) {
@@ -56,11 +64,71 @@ std::string entryState(CMenu* menu, int pos) {
     return menu->stateAt(pos) ? "disabled" : "enabled";
 }
 
+// The route's from-to list as it was before a from-to entry came in; its
+// counterpart holds the list with the entry, so the entry can be made again.
+class fromToUndo_c : public uiUndoObject_c {
+public:
+    fromToUndo_c(moFabricatedRoute_c* route, std::vector<moFromToEntry_s> list)
+        : uiUndoObject_c(CString(L"From-To")), m_route(route), m_list(std::move(list)) {}
+    int undo() override {
+        m_route->setFromToList(m_list);
+        // The edit's end writes the list back into the routing stream.
+        m_route->setModified(1);
+        return 1;
+    }
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override {
+        const std::vector<moFromToEntry_s>* now = m_route->getFromToList();
+        return new fromToUndo_c(m_route, now ? *now : std::vector<moFromToEntry_s>());
+    }
+
+private:
+    moFabricatedRoute_c* m_route;
+    std::vector<moFromToEntry_s> m_list;
+};
+
+// The host's from-to import of one pair: the route of the top assembly's
+// component ROUTE pairs connection point FROM CPOINT with TO CPOINT. The
+// route's list is first read from its routing stream; the route is marked
+// changed, so the end of its edit writes the stream its document saves.
+int addFromToEntry(const std::string& text, std::string* why) {
+    std::vector<std::string> w;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) w.push_back(line);
+    if (w.size() != 5) return scriptFail(why, "from-to needs ROUTE FROM CPOINT TO CPOINT");
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(w[0]))) : nullptr;
+    moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    if (!route) return scriptFail(why, "no route " + w[0]);
+    // The ends are components of the assembly or of the route's own.
+    for (size_t i : {1u, 3u})
+        if (!top->findComponentByName(CString(fromUtf8(w[i]))) && !m->findComponentByName(CString(fromUtf8(w[i]))))
+            return scriptFail(why, "no component " + w[i]);
+    if (!route->isFromToLoaded()) route->readWriteRoutingOLEStream(0, 8);
+    std::vector<moFromToEntry_s> list =
+        route->getFromToList() ? *route->getFromToList() : std::vector<moFromToEntry_s>();
+    auto* step = new fromToUndo_c(route, list);
+    moFromToEntry_s e;
+    for (int end = 0; end < 2; ++end) {
+        e.refName[end] = CString(fromUtf8(w[1 + 2 * static_cast<size_t>(end)]));
+        e.cpointName[end] = CString(fromUtf8(w[2 + 2 * static_cast<size_t>(end)]));
+    }
+    list.push_back(e);
+    route->setFromToList(list);
+    route->setModified(1);
+    top->getUndoStack()->push(step);
+    hostLogLine("from-to entry added " + w[0] + ": " + w[1] + " " + w[2] + " to " + w[3] + " " + w[4] + ", " +
+                std::to_string(list.size()) + " in the list");
+    return 1;
+}
+
 }  // namespace
 
 bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    static const char* const verbs[] = {"toolbar", "menu",      "save-icons",       "icons",        "host-state",
-                                        "page-up", "page-down", "rename-component", "configuration"};
+    static const char* const verbs[] = {"toolbar", "menu",      "save-icons",       "icons",         "host-state",
+                                        "page-up", "page-down", "rename-component", "configuration", "from-to"};
     bool ours = false;
     for (const char* v : verbs) ours = ours || verb == v;
     if (!ours) return false;
@@ -100,6 +168,13 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
     } else if (verb == "configuration") {
         step->text = restOfLine(in);
         if (step->text.empty()) *error = "configuration needs a name";
+    } else if (verb == "from-to") {
+        // ROUTE FROM CPOINT TO CPOINT, a line apart in text.
+        for (int i = 0; i < 5 && error->empty(); ++i) {
+            const std::string w = scriptWord(in);
+            if (w.empty() || w.size() > 128) *error = "from-to needs ROUTE FROM CPOINT TO CPOINT";
+            step->text += (i ? "\n" : "") + w;
+        }
     }
     if (error->empty() && verb != "menu" && verb != "page-up" && verb != "configuration" && !restOfLine(in).empty())
         *error = "unexpected text after " + verb;
@@ -199,5 +274,6 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
                                                      CString(fromUtf8(s.text.substr(nl + 1))), why);
     }
     if (verb == "configuration") return hostDocumentEvents_c::setConfiguration(doc, CString(fromUtf8(s.text)), why);
+    if (verb == "from-to") return addFromToEntry(s.text, why);
     return scriptFail(why, "unknown step " + verb);
 }

@@ -2119,6 +2119,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},
+        {"flange-auto-route", "from-to", {}},
         // The bend added at the split corner is kept, and the corner's
         // junction did not outlive its point.
         {"splices", "add-bends", {"message box 90002", "names no sketch point"},
@@ -2169,6 +2170,20 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
                 << p;
         EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
     }
+}
+
+// A from-to pair the host imported into the route is written into its
+// routing stream when the route is finished, and the plant saves it with the
+// route document.
+TEST_F(e2eTest, AFromToPairIsSavedInTheRoutesRoutingStream) {
+    runResult_s r = runExample("flange-auto-route", "from-to.script", m_tmp / "from-to");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const nlohmann::json route = nlohmann::json::parse(
+        readAll(m_tmp / "from-to" / "from-to" / "examples" / "flange-auto-route" / "plant" / "Route1.qmlasm"), nullptr,
+        false);
+    ASSERT_TRUE(route.is_object());
+    EXPECT_EQ(route.value("routingStream", nlohmann::json()),
+              nlohmann::json::parse(R"({"fromTo": [{"from": ["FlangeA", "CPoint1"], "to": ["FlangeB", "CPoint1"]}]})"));
 }
 
 // The harness whose route keeps its wires in its own document, saved,

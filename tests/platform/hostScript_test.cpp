@@ -216,6 +216,7 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"page-down now", "line 1: unexpected text after page-down"},
         {"rename-component V1", "line 1: rename-component needs a name and a new name"},
         {"rename-component \"V 1\" \"V 2", "line 1: unpaired quote"},
+        {"from-to Route1 FlangeA CPoint1 FlangeB", "line 1: from-to needs ROUTE FROM CPOINT TO CPOINT"},
         {"select-add \"90 degree long radius elbow", "line 1: unpaired quote"},
         {"route-op replace-fitting V1",
          "line 1: route-op replace-fitting needs NAME CONFIG and maybe a driving state 0 or 1"},

@@ -1,5 +1,4 @@
 #include "ui/skUndoObject.h"
-#include "routing/baseRouteErrorManager.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
@@ -73,8 +72,6 @@ int skUndoObject::undo() {
             if (rtmoRibbonCableMgrBase_c* mgr =
                     m_ribbon && r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
                 mgr->replaceFrames(m_ribbon->frames, m_ribbon->marked);
-            if (Quellmarin::Routing::Errors::baseRouteErrorManager* errors = r->getRouteErrorManager())
-                errors->updateErrorGraphAfterMapUpdate();
         }
     return 1;
 }

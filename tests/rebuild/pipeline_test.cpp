@@ -249,9 +249,11 @@ TEST_F(pipelineTest, DuringTheStepsTheHostIsHeldAndAfterwardsPutBack) {
         EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
         EXPECT_EQ(am_GetApp()->m_routeOperation, 0);
     }
-    // A refused rebuild (no parent) puts the host back as well.
+    // A refused rebuild (no parent, and none through the route's context)
+    // puts the host back as well.
     uiRouteFab_c orphan(route(), nullptr);
     orphan.setMoFabricatedRoute(route());
+    route()->setModelContext(nullptr);
     uiEnvironment_c::get()->setUpdateSwitch(0);
     EXPECT_EQ(orphan.updateFabRoute(), 0);
     EXPECT_EQ(am_GetApp()->waitCursorDepth(), 0);
@@ -263,6 +265,9 @@ TEST_F(pipelineTest, ADocumentWithoutParentTakesTheRouteModelsContext) {
     polyline({{0, 0, 0}, {1, 0, 0}});
     uiRouteFab_c orphan(route(), nullptr);
     orphan.setMoFabricatedRoute(route());
+    // The host gave the opened route its assembly as context: without it
+    // the document finds no parent.
+    route()->setModelContext(nullptr);
     EXPECT_EQ(orphan.updateFabRoute(), 0);
     EXPECT_TRUE(route()->getPipes().empty());
     route()->setModelContext(top());

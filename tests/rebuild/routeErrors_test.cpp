@@ -23,7 +23,6 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
-#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
@@ -537,16 +536,17 @@ TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, errorStatesTest, ::testing::ValuesIn(kErrorStates),
                          [](const ::testing::TestParamInfo<errorState_s>& i) { return std::string(i.param.name); });
 
-// An undone sketch step changes the sketch under the property map: the
-// manager has the map brought up to date before the error display, so an
-// error of a line the undo took away is not drawn from a stale map.
-TEST_F(routeErrorsTest, AnUndoneSketchStepUpdatesTheMapBeforeTheErrorDisplay) {
+// The host asks the route's manager, through its own base class, for the
+// error display after the sketch changed under the property map: the
+// manager has the map brought up to date first, so no error is drawn from
+// a stale map.
+TEST_F(routeErrorsTest, TheManagerUpdatesTheMapBeforeTheErrorDisplayWhenTheHostAsks) {
     polyline({{0, 0, 0}, {1, 0, 0}});
-    skUndoObject step(top(), sketch(), CString(L"Line"), 0, nullptr, 0);
     line(point(1, 0, 0), point(1, 1, 0));
     moPropertySketchMap_c* map = route()->getPropertySketchMap();
     const int mapUpdates = map->updateCount(), graphUpdates = errors()->graphUpdates();
-    ASSERT_EQ(step.undo(), 1);
+    baseRouteErrorManager* host = route()->getRouteErrorManager();
+    host->updateErrorGraphAfterMapUpdate();
     EXPECT_EQ(map->updateCount(), mapUpdates + 1);
     EXPECT_EQ(errors()->graphUpdates(), graphUpdates + 1);
 }

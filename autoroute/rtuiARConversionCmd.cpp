@@ -19,6 +19,8 @@
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
@@ -397,7 +399,11 @@ void rtuiARConversionCmd_c::showGuidelines() {
 }
 
 void rtuiARConversionCmd_c::updateSketchGraphics() {
-    // This host keeps no scene graph: views draw from the sketch itself.
+    if (!m_assemblyDoc) return;
+    // The sketch's own scene graph is drawn from the sketch itself on this
+    // host; the model's graphics and the views are told of the change.
+    QmlGrModelRefresh(m_assemblyDoc);
+    uiDocDrawMan_c::of(m_assemblyDoc)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
 }
 
 void rtuiARConversionCmd_c::warnNoOrthogonalGenerator() {

@@ -929,6 +929,7 @@ namespace {
 moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
     if (!sel) return nullptr;
+    // The selection lists the newest first.
     for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_datumAxis)) {
         CObject* axis = o->getObject();
         if (axis && axis->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return static_cast<moCompRefAxis_c*>(axis);

@@ -64,7 +64,12 @@ void rtuiPnIDGuidelines_c::generatePnIDGuidelines() {
 int rtuiPnIDGuidelines_c::convertToRoute(suObList& guidelines, int routeType) {
     uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
     if (!running || !running->IsKindOf(RUNTIME_CLASS(rtuiARConversionCmd_c))) {
-        // The host's P&ID task pane takes over; this host has none.
+        // The P&ID task pane takes the conversion over: it is handed the
+        // active assembly's model.
+        CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+        uiModelDoc_c* active = app ? app->activeRecipeDoc() : nullptr;
+        if (app && app->isPnIDTabShown() && active && active->isAssemblyDoc() && active->getModel())
+            app->refreshPnIDTab(active->getModel());
         return 1;
     }
     auto* cmd = static_cast<rtuiARConversionCmd_c*>(running);

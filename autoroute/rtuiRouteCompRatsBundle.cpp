@@ -8,6 +8,7 @@
 #include "autoroute/rtuiRouteCompRatsIds.h"
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "model/moCompRefAxis.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
@@ -54,9 +55,19 @@ mgVector_c unitOr(const mgVector_c& v) {
     return v.isZero() ? v : v.normalised();
 }
 
+// A component's axis that is the axis of one of its connection points: the
+// host names such an axis after its point.
+bool isConnectionPointAxis(CObject* o) {
+    if (!o || !o->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return false;
+    const auto* axis = static_cast<moCompRefAxis_c*>(o);
+    const moModel_c* part = axis->getComponent() ? axis->getComponent()->getModel(0) : nullptr;
+    return part && part->findConnectionPoint(axis->getName());
+}
+
 // A line is tied to a connection point when one of its parallel, coincident
-// or collinear relations runs to external geometry of a component's
-// connection point.
+// or collinear relations runs to an outside axis of a component that is the
+// axis of one of its connection points: a clip's or a plane's axis holds
+// the line but says nothing of a port.
 bool tiedToConnectionPoint(const sgEntHandle& line) {
     sgSketch* sk = line.getSketch();
     if (!sk) return false;
@@ -67,9 +78,11 @@ bool tiedToConnectionPoint(const sgEntHandle& line) {
         if (!rel || (rel->kind != sgConstraintParallel && rel->kind != sgConstraintCoincident &&
                      rel->kind != sgConstraintCollinear))
             continue;
-        for (int i = 0; i < rel->entCount; ++i)
-            if (rel->ents[i] != line && rel->ents[i].isExternal(1) && !rel->ents[i].getRefWrappers().empty())
-                return true;
+        for (int i = 0; i < rel->entCount; ++i) {
+            if (rel->ents[i] == line || !rel->ents[i].isExternal(1)) continue;
+            for (const sgRefWrapper_s& w : rel->ents[i].getRefWrappers())
+                if (isConnectionPointAxis(w.object)) return true;
+        }
     }
     return false;
 }

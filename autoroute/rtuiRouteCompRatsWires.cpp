@@ -138,12 +138,11 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
             const mgVector_c dirB = madeY ? trunkB.getPoint() - sY.getPoint() : mgVector_c();
             if (madeZ) sZ.doDelete();
             if (madeY) sY.doDelete();
-            // Pairs that start on the end side, at its stubs or beyond its
-            // fittings, are turned round.
+            // Pairs that start beyond the end side's fittings are turned
+            // round; the host orients a wire between the stubs themselves.
             for (auto& p : first)
-                for (const std::vector<sgPointHandle*>* side : {&y, &yf})
-                    for (auto* q : *side)
-                        if (p.first->isSame(*q)) std::swap(p.first, p.second);
+                for (auto* q : yf)
+                    if (p.first->isSame(*q)) std::swap(p.first, p.second);
             std::vector<sgPointHandle*> ends{&trunkA, &trunkB};
             std::unique_ptr<moDiscreteWire_c::bundle_s> bundle(
                 routeModel->createDiscreteWires(routeModel, &startLines, &endLines, first, ends, {dirA, dirB},

@@ -21,6 +21,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
 #include <algorithm>
@@ -105,6 +106,12 @@ void uiRouteFab_c::generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, s
 }
 int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* line) {
     if (!point || !line || !point->isValid() || !line->isValid()) return 0;
+    // Only in the sketch the top document is editing, and only at a point
+    // of it: another sketch's spline is not ours to bend.
+    uiAssemblyDoc_c* top = topDocument();
+    uoSketch* inEdit = top ? top->getSketchInProgress() : nullptr;
+    sgSketch* edited = inEdit ? inEdit->getSketch() : nullptr;
+    if (!edited || edited != point->getSketch()) return 0;
     // The route spline that uses the point takes the line's direction there.
     suDynamicArray<sgEntHandle> splines;
     point->getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &splines);

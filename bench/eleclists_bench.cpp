@@ -3,6 +3,7 @@
 // routed. The time per wire should not grow with the harness: the segment
 // list gathers the wires of every segment in one pass over the wires.
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/segmentDataStream.h"
@@ -62,4 +63,9 @@ void writeBothLists(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(writeBothLists)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// The target: the time per wire at the largest size at most 1.5 times that
+// at the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "wire");
+}

@@ -3,6 +3,7 @@
 // per segment should not grow with the route: the segment graph is built a
 // fixed number of times per update and each look-up is indexed.
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
 #include "sketch/sgSegmentHandle.h"
@@ -69,4 +70,9 @@ void updateFlattenedRoute(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(updateFlattenedRoute)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// The target: the time per segment at the largest size at most 1.5 times that
+// at the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "segment");
+}

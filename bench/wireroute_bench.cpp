@@ -3,6 +3,7 @@
 // the harness: a wire follows its own way through the route's tree instead
 // of searching the whole route.
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "tests/support/scaledHarness.h"
 
@@ -49,4 +50,9 @@ void routeEveryWire(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(routeEveryWire)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// The target: the time per wire at the largest size at most 1.5 times that
+// at the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "wire");
+}

@@ -41,8 +41,10 @@ int rouiFittingMoveCustomisation_c::initForComponent(moComponent_c* dragged, uns
     if (!dragged || !model) return 0;
     m_dragged = dragged;
     moFabricatedRoute_c* r = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
-    // A route being flattened: the drag of one of its components is refused.
-    if (r && r->getFlattenedRoute() && dragged->parent() == model) {
+    // A route laid out flat: the drag of one of its components is refused,
+    // and any other drag runs as an ordinary move, without the route.
+    if (r && r->getFlattenedRoute()) {
+        if (dragged->parent() != model) return 1;
         if (messageId) *messageId = msgFittingCannotMove;
         return 0;
     }

@@ -5,8 +5,11 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/rtFittingMoveHelper.h"
 #include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(rtFittingRotationCustomisationInEditRoute_c, rouiFittingRotationCustomisation_c)
 
@@ -60,7 +63,8 @@ int rtFittingRotationCustomisationInEditRoute_c::applyFinalXform(const mgXform_c
     // The route sketch's own placement is the identity here.
     m_edit.dragXform = final;
     updateDragXform(m_edit.dragXform);
-    return 1;
+    // A turn taken back leaves the drag without its transform.
+    return m_edit.dragXform.equals(final, -1.0) ? 1 : 0;
 }
 
 void rtFittingRotationCustomisationInEditRoute_c::onDragEnd() {
@@ -71,6 +75,11 @@ void rtFittingRotationCustomisationInEditRoute_c::onDragEnd() {
 
 void rtFittingRotationCustomisationInEditRoute_c::updateDragXform(mgXform_c&) {
     if (!draggedFitting || !routeSketch) return;
+    // A turn the solver cannot make (a held point would move, a line would
+    // turn round) is taken back whole: sketch and carried fittings.
+    std::unique_ptr<skUndoObject> guard(
+        getDocument() ? new skUndoObject(getDocument(), routeSketch, kRoutingInternalDrag, 0, nullptr, 1) : nullptr);
+    std::vector<std::pair<moComponent_c*, mgXform_c>> carried;
     rtFittingMoveHelper_c helper;
     helper.setRouteSegmentsForMultipleSelection(m_edit.pathSegmentIds);
     suObList all(10);
@@ -94,8 +103,10 @@ void rtFittingRotationCustomisationInEditRoute_c::updateDragXform(mgXform_c&) {
     }
     for (POSITION pos = m_edit.detachedFittings.GetHeadPosition(); pos;) {
         auto* f = static_cast<moFabRouteCompFactory_c*>(m_edit.detachedFittings.GetNext(pos));
-        if (f != secondFitting && f != draggedFitting && f->getComponent())
+        if (f != secondFitting && f != draggedFitting && f->getComponent()) {
+            carried.emplace_back(f->getComponent(), f->getComponent()->getTransform());
             f->getComponent()->setTransform(f->getComponent()->getTransform() * m_edit.dragXform);
+        }
     }
     for (POSITION pos = m_edit.splitLines.GetHeadPosition(); pos;) {
         auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
@@ -112,9 +123,16 @@ void rtFittingRotationCustomisationInEditRoute_c::updateDragXform(mgXform_c&) {
     routeSketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     restoreAllFittingConstraints();
     routeSketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
-    routeSketch->cleanupDrag(1, 1, 0.0);
+    const int status = routeSketch->cleanupDrag(1, 1, 0.0);
     routeSketch->clearAllSolverObjects(1);
     dragList.deleteAll();
+    if (guard && (status == 2 || status == 3)) {
+        guard->undo();
+        for (const auto& [comp, x] : carried) comp->setTransform(x);
+        rebindFittings();
+        m_edit.dragXform = mgXform_c();
+        return;
+    }
     if (draggedFitting->isInLineFitting()) {
         draggedFitting->updateInLineFitting(1);
         draggedFitting->alignInLineFitting();

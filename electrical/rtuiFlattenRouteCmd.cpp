@@ -98,9 +98,11 @@ int rtuiFlattenRouteCmd_c::iRun() {
     uiModelDoc_c* doc = getDocument();
     moModel_c* model = doc ? doc->getModel() : nullptr;
     if (!::isRouteAssembly(model)) {
-        // The command map lets the person pick an electrical route first.
-        SendMessageW(AfxGetMainWnd(), WM_COMMAND, m_electricalDrawing ? kCmdIsoDrawElecRoute : kCmdSelectRouteToFlatten,
-                     0);
+        // The command map lets the person pick an electrical route first;
+        // the document's view hands the command on to it.
+        if (doc)
+            SendMessageW(doc->activeBrepView()->getViewWindow(), WM_COMMAND,
+                         m_electricalDrawing ? kCmdIsoDrawElecRoute : kCmdSelectRouteToFlatten, 0);
         return 1;
     }
     m_routeAssembly = 1;

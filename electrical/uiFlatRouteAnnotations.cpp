@@ -3,6 +3,7 @@
 #include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
 #include "app/uiEnvironment.h"
+#include "model/moAnnotationView.h"
 #include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -11,14 +12,26 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 
 namespace {
 constexpr unsigned kNoEntity = 0xFFFFFFFFu;
+// The host's detail masks that show notes while they are written, and the
+// one that shows them once written.
+constexpr int kNoteDetailMasks[] = {0, 29, 12};
+constexpr int kNotesWrittenMask = 55;
+// The height the host gives a note in its default format.
+constexpr double kNoteHeight = 0.0025;
+// How far the next note stands off its entity, from the one before.
+double nextOffset(double running) {
+    return running * 0.5 + kNoteHeight * 1.25;
+}
 
 moPropertySketchMap_c* mapOf(const moFlattenedRoute_c* flat) {
     moFabricatedRoute_c* r = flat ? flat->getFabricatedRoute() : nullptr;
@@ -56,6 +69,29 @@ unsigned uiFlatRouteAnnotations_c::getLongestSegmentId(const std::vector<sgEntHa
         }
     }
     return result;
+}
+
+moAnnotationView_c* uiFlatRouteAnnotations_c::createAnnotationView(moModel_c* model, const mgVector_c& normal) {
+    if (!model) return nullptr;
+    for (int n = 1; n <= 6; ++n) {
+        CString name;
+        mgXform_c toView;
+        if (!moModel_c::getStandardView(n, &name, &toView)) continue;
+        if (!toView.inverse().transform(mgVector_c(0, 0, 1)).isParallelTo(normal)) continue;
+        auto view = std::make_unique<moAnnotationView_c>(name, model->getViewCounter() + 1);
+        view->setModelToView(toView);
+        view->setZoom(0.8);
+        moAnnotationView_c* added = model->addAnnotationView(std::move(view));
+        model->setCurrentViewId(added->getId());
+        return added;
+    }
+    return nullptr;
+}
+
+void uiFlatRouteAnnotations_c::showNoteDetails() {
+    if (m_doc)
+        for (int mask : kNoteDetailMasks) m_doc->setDetailMask(mask, 1);
+    uiEnvironment_c::get()->setBOOL(prefNoteDetailDisplay, 1);
 }
 
 sgEntHandle uiFlatRouteAnnotations_c::entityOf(unsigned segmentId) const {
@@ -112,17 +148,20 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     // Every segment's length and first entity come from one graph.
     moPropertySketchMap_c::segmentGraphHold_c graphHold(mapOf(m_flat));
     if (updateAnnotations(movedOnly)) return;
-    uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
-    moModel_c* model = doc ? doc->getModel() : nullptr;
-    if (!model) return;
-    m_units = &model->getDefaultLengthUnit();
+    m_doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    m_model = m_doc ? m_doc->getModel() : nullptr;
+    if (!m_model) return;
+    m_units = &m_model->getDefaultLengthUnit();
     m_lengths.clear();
     m_offsets.clear();
     m_longest.clear();
     updateRouteSegToLengthMap();
     updateRouteSegToLongest2dSegMap();
     deleteAnnotation(0);
-    uiEnvironment_c::get()->setBOOL(prefNoteDetailDisplay, 1);
+    showNoteDetails();
+    // The flattener lays the route in the assembly's first plane (XY): the
+    // notes live in a view looking down on it.
+    createAnnotationView(m_model, mgVector_c(0, 0, 1));
     std::map<long, long> visibility;
     QmlSession_c* session = QmlSession_c::get();
     if (QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr) engine->GetAnnotationVisibility(visibility);
@@ -132,15 +171,18 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
         m_runningOffset = m_offsets[id];
         createAnnotation(entityOf(id), textOf(m_lengths[id]), id, m_lengths[id], m_flat->m_noteFlag);
     }
+    m_doc->setDetailMask(kNotesWrittenMask, 1);
+    if (uiBaseView_c* view = m_doc->activeBrepView()) view->setViewNeedsRebuild(1);
 }
 
 int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
     int changed = 0;
     if (m_flat->getNotes().empty()) return 0;
-    uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
-    moModel_c* model = doc ? doc->getModel() : nullptr;
-    if (!model) return 0;
-    m_units = &model->getDefaultLengthUnit();
+    m_doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    m_model = m_doc ? m_doc->getModel() : nullptr;
+    if (!m_model) return 0;
+    m_units = &m_model->getDefaultLengthUnit();
+    showNoteDetails();
     updateRouteSegToLengthMap();
     updateRouteSegToLongest2dSegMap();
     // Notes of segments that left the route go.
@@ -213,6 +255,8 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     if (!note) return 0;
     note->text = text;
     note->displayState = 0;
+    m_runningOffset = nextOffset(m_runningOffset);
+    note->offset = m_runningOffset;
     mgPoint_c location;
     mgVector_c direction;
     placeOn(entity, &location, &direction);
@@ -234,6 +278,10 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     note.segmentId = segmentId;
     note.text = text;
     note.tag = noteTag(segmentId, length, 0);
+    // The note lives in the model's current view, the annotation view.
+    note.viewId = m_model ? m_model->getCurrentViewId() : 0;
+    m_runningOffset = nextOffset(m_runningOffset);
+    note.offset = m_runningOffset;
     mgVector_c direction;
     placeOn(entity, &note.location, &direction);
     // A note exactly in the sketch plane is lifted off it a little.

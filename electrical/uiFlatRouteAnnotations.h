@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class mgVector_c;
+class moAnnotationView_c;
 class moFlattenedRoute_c;
 class moLengthUnit_c;
 class moModel_c;
@@ -37,6 +39,10 @@ public:
     // The entity id of the longest 2D entity (index * 3 - 1 + type); all bits
     // set when an entity has no length.
     static unsigned getLongestSegmentId(const std::vector<sgEntHandle>& entities);
+    // A new annotation view of the model looking along the first of its
+    // standard views whose direction is parallel to the normal; it becomes
+    // the model's current view. Null when no standard view fits.
+    static moAnnotationView_c* createAnnotationView(moModel_c* model, const mgVector_c& normal);
 
 private:
     int updateAnnotations(bool movedOnly);
@@ -62,4 +68,9 @@ private:
     std::set<std::pair<int, int>> m_tubeEntities;
     bool m_tubeEntitiesKnown = false;
     const moLengthUnit_c* m_units = nullptr;
+    // The model the notes are made in (the active document's) and its document.
+    moModel_c* m_model = nullptr;
+    uiModelDoc_c* m_doc = nullptr;
+    // The document shows notes and their details while they are written.
+    void showNoteDetails();
 };

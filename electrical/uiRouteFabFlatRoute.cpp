@@ -494,7 +494,7 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
             found->setCoveringData(name);
             found->m_updateField1 = 1;
             found->m_updateField2 = 1;
-            found->m_routePropertyId = static_cast<int>(id);
+            found->m_routePropertyId = propertyIdOf(flat, map, list.front());
             if (!found->regenerate()) failed.push_back(found);
             found->m_updateField2 = 0;
             if (fixed) found->m_routePropertyId = -1;

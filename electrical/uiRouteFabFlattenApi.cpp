@@ -76,6 +76,9 @@ void showFlattenedRoute(uiModelDoc_c* parent) {
     auto* assembly =
         parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
     if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
+        // The configuration now shown is built again below.
+        if (moConfigurationMgr_c* mgr = assembly->getModel() ? assembly->getModel()->configurationMgr() : nullptr)
+            mgr->setBuildState(mgr->getActiveIndex(), 0);
         assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         assembly->EditRebuild(1, 0, 0, 0, 0);
         uiBrowserMgr_c::buildTree(assembly, nullptr, 0, 0, false);
@@ -169,6 +172,9 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     if (!status.isOk()) return undo(kFlattenFailed);
     if (!flat) return undo(kFlattenNoRoute);
     postCommandToMainWindow(kCmdBeforeFlatten);
+    // The route model takes the flattened route in, and the tree shows it.
+    r->regenerate();
+    if (parent) uiBrowserMgr_c::buildTree(parent, nullptr, 0, 0, false);
     postCommandToMainWindow(kCmdRebuildTree);
     postCommandToMainWindow(kCmdAfterFlatten);
     int index = mgr->getConfigFromList(newName);
@@ -185,6 +191,8 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     // as they are now.
     flat->updateDisplay(nullptr, before, 1);
     showFlattenedRoute(modelDocOf(getParentDoc()));
+    // Laid out and shown: the route's flattening mark says so.
+    if (r->m_flattenedMark) r->m_flattenedMark = 1;
     return kFlattenDone;
 }
 

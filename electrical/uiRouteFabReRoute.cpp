@@ -6,6 +6,7 @@
 #include "electrical/uiRouteFabHarnessIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moBranchPointRef.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,12 +84,173 @@ bool spliceAt(moPropertySketchMap_c* map, const sgPointHandle& p) {
     return j && j->isSplicePoint();
 }
 
+// The single neighbour at a point; every qualifying segment there is
+// appended to candidates when asked.
 std::optional<sgEntHandle> neighbourAt(uiRouteFab_c* doc, const sgPointHandle& pt, const sgEntHandle& except,
-                                       int withLines) {
+                                       int withLines, std::vector<sgEntHandle>* candidates = nullptr) {
     suDynamicArray<sgEntHandle> out, scratch;
     sgEntHandle* e = doc->getEntitiesAtPointExcept(&pt, &except, &out, &scratch, withLines);
+    if (candidates)
+        for (const sgEntHandle& c : out) candidates->push_back(c);
     if (!e) return std::nullopt;
     return *e;
+}
+
+// A splice sitting on the far point keeps its member on the spline that
+// now ends there, instead of on the line that goes.
+void repointSpliceMembers(moPropertySketchMap_c* map, const sgPointHandle& far, const sgEntHandle& gone,
+                          const sgSplineHandle& a) {
+    moJunction_c* j = map ? map->getJunction(&far) : nullptr;
+    if (!j || !j->isSplicePoint()) return;
+    const int atEnd = a.getEndPointHandle().getIndex() == far.getIndex() ? 1 : 0;
+    for (size_t i = 0; i < j->getComponentList().size(); ++i) {
+        const sgEntHandle& e = j->getComponentList()[i]->getEntity();
+        if (e.getType() == gone.getType() && e.getIndex() == gone.getIndex())
+            j->setMemberRef(i, std::make_unique<moBranchPointRef_w>(a, atEnd));
+    }
+}
+
+// The rest of one clip line's re-routing with its neighbours A (at the
+// line's start) and B (at its end), or as the mated fitting chose them.
+void reRouteClipLineWith(uiRouteFab_c* doc, const sgLineHandle& L, std::optional<sgEntHandle> A,
+                         std::optional<sgEntHandle> B, bool chosen, bool straighten) {
+    moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!route || !L.isValid()) return;
+    sgSketch* sk = L.getSketch();
+    sgPointHandle PS = L.getStartPointHandle(), PE = L.getEndPointHandle();
+    moBaseRouteProperty_c* prop = map ? map->getPropertyEx(&L) : nullptr;
+    const bool fixed = prop && prop->isFixedLengthOn() && prop->fixedLength() > 0.0;
+
+    if (B) {
+        sgSegmentHandle b(*B);
+        if (spliceAt(map, b.getStartPointHandle()) || spliceAt(map, b.getEndPointHandle())) {
+            std::swap(A, B);
+            std::swap(PS, PE);
+        }
+    }
+    sgPointHandle anchor, far;
+    if (chosen && B) {
+        // The fitting's choice: A at the line's end, B beyond its start.
+        anchor = PE;
+        far = PS;
+    } else if (A) {
+        anchor = PS;
+        far = PE;
+    } else if (B) {
+        anchor = PE;
+        far = PS;
+        A = B;
+        B.reset();
+    } else {
+        return;
+    }
+    if (A->getType() != sgEntHandle::typeSpline) return;
+    sgSplineHandle a(*A);
+    const bool anchorIsStart = a.getStartPointHandle().getIndex() == anchor.getIndex();
+
+    double noted = 0.0;
+    sgEntHandle toDelete = L;
+    const double lineLength = L.getLength();
+    if (!straighten) {
+        uiRouteFab_c::insertPointAtSplineEnd(a, anchorIsStart, anchor.getPoint());
+    } else {
+        if (fixed) noted = a.getLength();
+        suDynamicArray<sgPointHandle> pts;
+        const int n = a.getPointList(&pts);
+        for (int i = n - 2; i >= 1; --i) a.removeSplinePoint(pts[i]);
+        // The clip line's own length stays in the fixed length whenever the
+        // line goes, with or without a segment beyond it.
+        if (fixed) noted += lineLength;
+        if (B) {
+            if (fixed) noted += sgSegmentHandle(*B).getLength();
+            sk->deleteEntity(L);
+            far = sgSegmentHandle(*B).getOtherEndPointHandle(far);
+            toDelete = *B;
+            B.reset();
+        }
+    }
+
+    a.removeTangencyCondition(anchor);
+    std::vector<sgEntHandle> others;
+    if (L.isValid()) {
+        std::vector<int> rels;
+        sk->getConstraints(L, &rels);
+        for (int i : rels) {
+            const sgRelation_s* r = sk->getRelation(i);
+            if (!r || r->deleted || r->entCount != 2 ||
+                (r->kind != sgConstraintTangent && r->kind != sgConstraintSplitJoin))
+                continue;
+            const sgEntHandle g = r->ents[0] == L ? r->ents[1] : r->ents[0];
+            if (g == *A) continue;
+            others.push_back(g);
+            const sgRelation_s copy = *r;
+            sk->removeConstraint(copy.kind, &copy.ents[0], &copy.ents[1]);
+        }
+    }
+    mgVector_c tangent;
+    if (!others.empty() && others.front().isValid() && others.front().isSegment()) {
+        sgSegmentHandle g(others.front());
+        const bool farIsGStart = g.getStartPointHandle().getIndex() == far.getIndex();
+        tangent = g.getDirectionAtEnd(farIsGStart ? 0 : 1);
+        // A spline that already has a tangent at the far point gives its
+        // magnitude.
+        const mgVector_c fromA = a.getTangentAtPoint(far);
+        if (!fromA.isZero()) tangent = tangent * fromA.length();
+        if (farIsGStart == anchorIsStart) tangent = tangent * -1.0;
+    }
+    a.replaceEndPoint(anchor.getIndex(), far.getIndex(), 1);
+    repointSpliceMembers(map, far, toDelete, a);
+    if (!tangent.isZero()) a.addTangencyCondition(far, tangent);
+    a.reParameterise();
+    a.updateSplineCurve(1);
+    sk->deleteEntity(toDelete);
+
+    for (const sgEntHandle& g : others) {
+        if (g == *A || !g.isValid()) continue;
+        if (g.getType() == sgEntHandle::typeSpline) sgSplineHandle(g).removeTangencyCondition(far);
+        if (!tangent.isZero()) sk->addSplineTangentConstraint(a, far, g, tangent, 1);
+        if (anchorIsStart) break;
+    }
+
+    if (fixed && noted > 0.0) {
+        std::vector<int> held;
+        sk->getConstraints(far, &held);
+        bool single = false;
+        for (int i : held) {
+            const sgRelation_s* r = sk->getRelation(i);
+            single = single || (r && !r->deleted && r->entCount == 1);
+        }
+        const bool fixedHere = !single && sk->addConstraint(sgConstraintFixed, &far);
+        if (fixedHere) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+        int dim = sk->getSplineLenDim(a);
+        if (dim < 0) {
+            dim = sk->makeSplineLenDim(a, a.evaluate(0.5));
+            if (dim >= 0) {
+                sk->setDimSuppressed(dim, 3);
+                sk->validateAllConstraints();
+            }
+        }
+        if (dim >= 0) {
+            sk->setDimSuppressed(dim, 3);
+            sk->setDimDriving(dim, 1);
+            sk->setDimValue(dim, noted);
+            a.updateSplineCurve(1);
+            sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+            // Not solved: the value is applied once more.
+            const int status = a.getConstraintStatus();
+            if (status != 1 && status != 2) {
+                sk->setDimValue(dim, noted);
+                sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+            }
+        }
+        if (fixedHere) sk->removeConstraint(sgConstraintFixed, &far);
+    }
+
+    if (B && B->isValid() && B->getType() == sgEntHandle::typeSpline) {
+        far.mergeSegmsBack(a, *B);
+        sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    }
 }
 }  // namespace
 
@@ -166,124 +329,32 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
 void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten,
                                    moFabRouteMatedInlineFittingRef* mated) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgLineHandle L(lineEnt);
     if (!route || !L.isValid()) return;
-    sgSketch* sk = L.getSketch();
-    sgPointHandle PS = L.getStartPointHandle(), PE = L.getEndPointHandle();
-    moBaseRouteProperty_c* prop = map ? map->getPropertyEx(&L) : nullptr;
-    const bool fixed = prop && prop->isFixedLengthOn() && prop->fixedLength() > 0.0;
-
+    const sgPointHandle PS = L.getStartPointHandle(), PE = L.getEndPointHandle();
     const int withLines = mated ? 1 : 0;
-    std::optional<sgEntHandle> A = neighbourAt(this, PS, L, withLines);
-    std::optional<sgEntHandle> B = neighbourAt(this, PE, L, withLines);
-    if (B) {
-        sgSegmentHandle b(*B);
-        if (spliceAt(map, b.getStartPointHandle()) || spliceAt(map, b.getEndPointHandle())) {
-            std::swap(A, B);
-            std::swap(PS, PE);
-        }
-    }
-    sgPointHandle anchor, far;
-    if (A) {
-        anchor = PS;
-        far = PE;
-    } else if (B) {
-        anchor = PE;
-        far = PS;
-        A = B;
-        B.reset();
-    } else {
+    std::vector<sgEntHandle> atStart, atEnd;
+    const std::optional<sgEntHandle> A = neighbourAt(this, PS, L, withLines, mated ? &atStart : nullptr);
+    const std::optional<sgEntHandle> B = neighbourAt(this, PE, L, withLines, mated ? &atEnd : nullptr);
+    // Without a segment beyond the line the fitting has nothing to choose
+    // from: the line is bridged as without it, not left in the route.
+    if (!mated || atEnd.empty()) {
+        reRouteClipLineWith(this, L, A, B, false, straighten);
         return;
     }
-    if (A->getType() != sgEntHandle::typeSpline) return;
-    sgSplineHandle a(*A);
-    const bool anchorIsStart = a.getStartPointHandle().getIndex() == anchor.getIndex();
-
-    double noted = 0.0;
-    sgEntHandle toDelete = L;
-    const double lineLength = L.getLength();
-    if (!straighten) {
-        insertPointAtSplineEnd(a, anchorIsStart, anchor.getPoint());
-    } else {
-        if (fixed) noted = a.getLength();
-        suDynamicArray<sgPointHandle> pts;
-        const int n = a.getPointList(&pts);
-        for (int i = n - 2; i >= 1; --i) a.removeSplinePoint(pts[i]);
-        // The clip line's own length stays in the fixed length whenever the
-        // line goes, with or without a segment beyond it.
-        if (fixed) noted += lineLength;
-        if (B) {
-            if (fixed) noted += sgSegmentHandle(*B).getLength();
-            sk->deleteEntity(L);
-            far = sgSegmentHandle(*B).getOtherEndPointHandle(far);
-            toDelete = *B;
-            B.reset();
+    // The mated fitting picks the segments it keeps, once for each candidate
+    // at the line's end; once the line is gone there is nothing left to do.
+    for (size_t k = 0; k < atEnd.size() && L.isValid(); ++k) {
+        const sgEntHandle* first = nullptr;
+        const sgEntHandle* second = nullptr;
+        const sgEntHandle* s = k < atStart.size() ? &atStart[k] : nullptr;
+        const bool chose = mated->getMatedFittingEntityHandles(&first, &second, s, &atEnd[k]) != 0;
+        std::optional<sgEntHandle> a = A, b = B;
+        if (chose) {
+            a = first ? std::optional<sgEntHandle>(*first) : std::nullopt;
+            b = second ? std::optional<sgEntHandle>(*second) : std::nullopt;
         }
-    }
-
-    a.removeTangencyCondition(anchor);
-    std::vector<sgEntHandle> others;
-    if (L.isValid()) {
-        std::vector<int> rels;
-        sk->getConstraints(L, &rels);
-        for (int i : rels) {
-            const sgRelation_s* r = sk->getRelation(i);
-            if (!r || r->deleted || r->entCount != 2 ||
-                (r->kind != sgConstraintTangent && r->kind != sgConstraintSplitJoin))
-                continue;
-            const sgEntHandle g = r->ents[0] == L ? r->ents[1] : r->ents[0];
-            if (g == *A) continue;
-            others.push_back(g);
-            const sgRelation_s copy = *r;
-            sk->removeConstraint(copy.kind, &copy.ents[0], &copy.ents[1]);
-        }
-    }
-    mgVector_c tangent;
-    if (!others.empty() && others.front().isValid() && others.front().isSegment()) {
-        sgSegmentHandle g(others.front());
-        const bool farIsGStart = g.getStartPointHandle().getIndex() == far.getIndex();
-        tangent = g.getDirectionAtEnd(farIsGStart ? 0 : 1);
-        if (farIsGStart == anchorIsStart) tangent = tangent * -1.0;
-    }
-    a.replaceEndPoint(anchor.getIndex(), far.getIndex(), 1);
-    if (!tangent.isZero()) a.addTangencyCondition(far, tangent);
-    a.reParameterise();
-    a.updateSplineCurve(1);
-    sk->deleteEntity(toDelete);
-
-    for (const sgEntHandle& g : others) {
-        if (g == *A || !g.isValid()) continue;
-        if (g.getType() == sgEntHandle::typeSpline) sgSplineHandle(g).removeTangencyCondition(far);
-        if (!tangent.isZero()) sk->addSplineTangentConstraint(a, far, g, tangent, 1);
-        if (anchorIsStart) break;
-    }
-
-    if (fixed && noted > 0.0) {
-        std::vector<int> held;
-        sk->getConstraints(far, &held);
-        bool single = false;
-        for (int i : held) {
-            const sgRelation_s* r = sk->getRelation(i);
-            single = single || (r && !r->deleted && r->entCount == 1);
-        }
-        const bool fixedHere = !single && sk->addConstraint(sgConstraintFixed, &far);
-        int dim = sk->getSplineLenDim(a);
-        if (dim < 0) {
-            dim = sk->makeSplineLenDim(a, a.evaluate(0.5));
-            if (dim >= 0) sk->validateAllConstraints();
-        }
-        if (dim >= 0) {
-            sk->setDimSuppressed(dim, 3);
-            sk->setDimDriving(dim, 1);
-            sk->setDimValue(dim, noted);
-            sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
-        }
-        if (fixedHere) sk->removeConstraint(sgConstraintFixed, &far);
-    }
-
-    if (B && B->isValid() && B->getType() == sgEntHandle::typeSpline) {
-        far.mergeSegmsBack(a, *B);
-        sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+        reRouteClipLineWith(this, L, a, b, chose, straighten);
     }
 }
+

@@ -13,8 +13,10 @@
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/utStatus.h"
+#include "ui/CMainFrame.h"
 #include "ui/CQuickTipsHelper.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -274,10 +276,13 @@ void rtuiPipeSlopeCmd_c::setPipeSlopeError(unsigned int code, utStatus_c* status
 void rtuiPipeSlopeCmd_c::refreshDisplay() {
     uiModelDoc_c* doc = getDocument();
     if (!doc) return;
-    // The stand-in has no status bar or graphics: the redraw and the hidden
-    // tip are log lines.
-    hostLogLine("view redrawn");
-    if (CQuickTipsHelper::get()) hostLogLine("quick tip hidden");
+    if (CMainFrame* frame = ui_GetMainFrame()) frame->updateStatusBar(doc->GetTitle());
+    // The model as the slope left it is drawn again in the document's view.
+    if (doc->hasActiveBrepView() && doc->getModel()) {
+        uiDocDrawMan_c::of(doc)->updateGraphicsModel(doc->getModel());
+        doc->activeBrepView()->refreshGraphics();
+    }
+    if (CQuickTipsHelper* tips = CQuickTipsHelper::get()) tips->hideQuickTip(1);
 }
 
 int rtuiPipeSlopeCmd_c::addSlope(suObList& lines, moPlaneRef_w* plane, sgPointHandle& fixedPoint, CString& slopeText,

@@ -1651,8 +1651,11 @@ int uiPcfWriter_c::writeSupportFitting(moComponent_c* comp, moFabRouteCompFactor
 
 int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
     line(L"SUPPORT");
-    // A support sits on no route line: no bore.
-    line(pointLine(at, 0.0, "CO-ORDS"));
+    // A support sits on no route line: its bore is what the route answers
+    // for no line, the route's own size.
+    double bore = 0.0;
+    if (m_source.route) m_source.route->getLineValue(nullptr, moBaseRouteProperty_c::valDiameter, &bore);
+    line(pointLine(at, bore, "CO-ORDS"));
     writeSkey(comp);
     writeItemCode(comp);
     writeCategory(comp);

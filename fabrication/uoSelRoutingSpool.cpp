@@ -12,10 +12,12 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelTypeRegistry.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
 #include <bitset>
@@ -114,6 +116,24 @@ void uoSelRoutingSpool_c::addComponentToFolder(moComponent_c* comp, int kind) {
 unsigned long uoSelRoutingSpool_c::getHighlightColor() const {
     const moRoutingSpoolFolder_c* f = getFeature();
     return f ? f->getColor() : 0;
+}
+
+void uoSelRoutingSpool_c::highlightMembers(uiBaseView_c* view, int) {
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel) return;
+    if (view) view->refreshGraphics();
+    // A second highlight replaces the first: the selection holds each member once.
+    deselectMembers();
+    moRoutingSpoolFolder_c* f = getFeature();
+    if (!f) return;
+    for (moComponent_c* member : f->getIncludedComponents()) {
+        if (!member) continue;
+        auto* item = new uoSelectedObj_c(uoSelType_component, member, view);
+        item->setComponents(member);
+        item->setHighlightColour(static_cast<int>(getHighlightColor()));
+        sel->submit(item, 1, 0);
+        memberSelections.push_back(item);
+    }
 }
 
 void uoSelRoutingSpool_c::deselectMembers() {

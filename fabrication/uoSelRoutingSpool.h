@@ -8,6 +8,7 @@ class moComponent_c;
 class su_CArchive;
 class moModel_c;
 class moRoutingSpoolFolder_c;
+class uiBaseView_c;
 class uiModelDoc_c;
 class uiUndoObject_c;
 
@@ -56,6 +57,11 @@ public:
 
     // Members are highlighted in the spool's colour; 0 without a folder.
     unsigned long getHighlightColor() const;
+    // Each member of the folder is selected in the document (a component
+    // item in the spool's colour, in the view), after the view is redrawn;
+    // the items are the members' selection objects. Nothing without a
+    // document; members already selected this way are selected once.
+    void highlightMembers(uiBaseView_c* view, int state);
     // Takes the members' selection objects out of the document's selection.
     void deselectMembers();
 

@@ -118,6 +118,9 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
     std::vector<uiModelDoc_c*> docs;
     int failed = 0;
     for (const coveredPart_s& part : coveredParts(route)) {
+        // A fitting that keeps its component on failure (an in-line fitting)
+        // is covered by a fitting covering, not a segment covering.
+        if (part.ref->keepsComponent()) continue;
         const sgEntHandle& first = part.own.front();
         moCoveringData_s data;
         if (!route->getCoveringData(&first, &data)) continue;
@@ -142,6 +145,7 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
             continue;
         refList_t& pool = (fixedLength ? fixed : plain)[segmentId];
         for (const moCoveringData_s& record : records) {
+            if (!fixedLength && record.fixedLength != 0) continue;
             moFabRouteTubeRef_c* ref = nullptr;
             for (auto it = pool.begin(); it != pool.end(); ++it)
                 if ((*it)->getTubeName().Find(record.name) >= 0) {
@@ -207,11 +211,10 @@ int uiRouteFab_c::updateAllFittingCoverings(moPipeSketchMap_c* pipeMap, int*) {
         double cut = 0.0;
         int cutsChanged = 0;
         fc->updateFittingCovering(route, coveringPart, &stale, &cut, &cutsChanged);
-        suObList now;
-        for (moFabRouteTubeRef_c* r : stale) addOnce(now, r);
+        for (moFabRouteTubeRef_c* r : stale) addOnce(doomed, r);
         int deleted = 0;
-        if (!now.IsEmpty()) deleteTubesAndCoverings(&now, pipeMap, &deleted, 0, cutsChanged);
-        now.RemoveAll();
+        if (!doomed.IsEmpty()) deleteTubesAndCoverings(&doomed, pipeMap, &deleted, 0, cutsChanged);
+        doomed.RemoveAll();
         if (fc->isValidFittingForCoveringCuts() == 1 && cutsChanged) {
             fc->removeCoveringCuts();
             fc->addCutsOnFittingCoverings(fc->getFitting()->getComponent(), cut);

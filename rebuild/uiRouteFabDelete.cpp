@@ -6,6 +6,7 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moTubeBodyFeature.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
@@ -15,6 +16,7 @@
 #include "routing/moFabRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
@@ -194,6 +196,19 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     }
     int flaggedLeft = 0;
     for (auto* t : tubes) flaggedLeft += t->isMultiBody() ? 1 : 0;
+    // The covering part holds the bodies of every covering of the route: a
+    // covering body that goes leaves it while another covering still uses it.
+    auto coveringPartInUse = [&](const moComponent_c* comp) {
+        auto outside = [&](const moFabRouteTubeRef_c* r) {
+            return r->getComponent() == comp && std::find(tubes.begin(), tubes.end(), r) == tubes.end();
+        };
+        for (const moFabRouteTubeRef_c* r : route->getSmartCoverings())
+            if (outside(r)) return true;
+        for (moFittingCovering_c* fc : route->getFittingCoverings())
+            for (const moFabRouteTubeRef_c* r : fc->bodies())
+                if (outside(r)) return true;
+        return false;
+    };
     int reached = 0;
     for (size_t i = 0; i < tubes.size(); ++i) {
         moFabRouteTubeRef_c* t = tubes[i];
@@ -202,11 +217,14 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
         if (moComponent_c* c = liveComponent(t)) {
             reached = 1;
             int empty = t->deleteMultiBodyFeature();
+            if (t->isCovering() && t->isMultiBody() && !deleteComponents && coveringPartInUse(c)) empty = 0;
             if (deleteComponents || (empty && flaggedLeft == 0)) {
                 for (size_t k = i + 1; k < tubes.size(); ++k)
                     if (tubes[k]->getComponent() == c) tubes[k]->setComponent(nullptr);
                 dropDocumentOf(c, docs);
                 deleteComponentOfRoute(c);
+            } else if (t->isCovering() && t->isMultiBody()) {
+                moTubeBodyFeature_c::unfileBody(c->getModel(1), t->getBodyName());
             }
         }
         if (t->isCovering()) route->removeSmartCoveringRef(t);

@@ -142,7 +142,9 @@ void uiRouteFab_c::onFinishRouteChanges() {
     uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // Leaving the sketch edit ends the route edit without a second rebuild.
     top->endSketchEdit(0);
-    if (uiUndoStack_c* undo = top->getUndoStack(); undo && undo->top()) undo->pop();
+    // The edit's step leaves the list without being undone: its changes
+    // are in the parts the rebuild just made.
+    if (uiUndoStack_c* undo = top->getUndoStack(); undo && undo->top()) undo->discardTop();
     status.setPrompt(ut_LoadString(kPromptFinished));
     if (count > 1) env->setBOOL(prefChangeRouteCount, count - 2);
 }

@@ -1,4 +1,5 @@
 // The colours and the view of the elbow step while an arc is asked about.
+#include "app/AppPauseRecorder.h"
 #include "app/CAmApp.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
@@ -54,6 +55,8 @@ void uiRouteFab_c::zoomToElbowLines(const sgEntHandle* arc) {
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
     // Play-back and regression runs keep the view as recorded.
     if (!arc || !arc->isValid() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    // The selection made to show the lines is no step of the user's macro.
+    AppPauseRecorder_c noRecording;
     uiAssemblyDoc_c* top = topDocument();
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!top || !route) return;

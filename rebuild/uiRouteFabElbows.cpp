@@ -105,7 +105,14 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         int kept = 0;
         if (elbow->getUpdateKind() == 1) {
             utStatus_c status;
+            const CString partBefore = comp->file();
             kept = elbow->checkedUpdate(pipeMap, &out, 0, 0, &status);
+            // An update that put another part in place leaves no custom
+            // elbow behind.
+            if (kept && !comp->file().IsEmpty() && comp->file() != partBefore) {
+                elbow->setCustomFlag(0);
+                elbow->setCustomAngle(0.0);
+            }
             if (!status.isOk()) {
                 CAmApp* app = am_GetApp();
                 if (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))
@@ -203,7 +210,10 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             // A part the flow opened and closed again is no longer at hand.
             if (m_openModels.count(openModelKey(file)) && !am_GetApp()->findDocument(file))
                 m_openModels.erase(openModelKey(file));
-            if (placed) *changed = 1;
+            if (placed) {
+                out = 1;
+                anyChange |= out;
+            }
         }
         if (placed) {
             if (errors) errors->removePointErrors(id);

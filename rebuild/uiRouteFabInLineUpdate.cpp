@@ -7,6 +7,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moPropertySketchMap.h"
 
 int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, int* changed) {
@@ -28,6 +29,9 @@ int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, 
         if (!ref->getComponent()) continue;
         bool failed = false;
         if (!ref->isPlaced()) {
+            // A fitting put back onto its point takes its covering off: the
+            // covering step removes it with its cuts.
+            if (moFittingCovering_c* covering = moFittingCovering_c::findFor(route, ref)) covering->setKeepFlag(0);
             const bool aligned = ref->repairInvalidPointCompRef() &&
                                  (!ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
                                   static_cast<moFabRouteInLineFittingRef_c*>(ref)->verifyFittingAlignmentPoints(route));

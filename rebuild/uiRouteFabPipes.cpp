@@ -153,6 +153,16 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(line, 0);
                 d && comp && isRouteComponentAlive(comp) && !comp->getSpoolReference().IsEmpty())
                 d->spool = comp->getSpoolReference();
+            // A penetrating pipe's penetration survives the remaking: the
+            // sloped pipe made over the line takes it from the slope.
+            if (pipe->isPenetrating() && pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+                if (!route->getProfileFeature()) return 0;
+                const sgPointHandle& at = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe)->getPenetrationPoint();
+                if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(line, 1); d && at.isValid()) {
+                    d->penetration = std::make_unique<sgPointHandle>(at);
+                    d->penetrated = comp;
+                }
+            }
             stale.AddTail(pipe);
             continue;
         }
@@ -211,6 +221,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             continue;
         }
         if (pipe->getLength() > 0) {
+            // A pipe made and cut to its line is a change of the route.
+            anyChange = 1;
             lengthChanged.insert(pipe);
             // A pipe made on a spool's line (a line split off a spool's
             // line, say) is part of that spool.
@@ -222,10 +234,12 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         }
         *changed = 1;
     }
-    deletePipes(&stale, pipeMap, &carry, changed, 0);
+    // A changed pipe has the top document brought up to date with the
+    // deletions at once.
+    deletePipes(&stale, pipeMap, &carry, changed, anyChange);
     if (carry) *changed = 1;
-    rehomePenetrations(pipeMap, &penetrating, &stale, &lengthChanged);
-    deletePipes(&stale, pipeMap, &carry, changed, 0);
+    const int penetratorsChanged = rehomePenetrations(pipeMap, &penetrating, &stale, &lengthChanged);
+    deletePipes(&stale, pipeMap, &carry, changed, penetratorsChanged);
     if (carry) *changed = 1;
     // The pipes' parts carry their cut lengths; those open in the session
     // take the change in and list their configurations again.
@@ -243,9 +257,10 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     return 1;
 }
 
-void uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtmoFabRoutePenetratingPipe_c*>* list,
-                                      suObList* stale, std::set<moFabRoutePipeRef_c*>* lengthChanged) {
+int uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtmoFabRoutePenetratingPipe_c*>* list,
+                                     suObList* stale, std::set<moFabRoutePipeRef_c*>* lengthChanged) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
+    int anyChange = 0;
     // The list grows behind the entry being handled: a pipe that took over
     // a penetration is updated right after it.
     for (size_t i = 0; i < list->size(); ++i) {
@@ -254,6 +269,7 @@ void uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rt
         int out = 0;
         if (pipe->update(pipeMap, &out, 0, 0, 0, 0)) {
             lengthChanged->insert(pipe);
+            anyChange |= out;
             continue;
         }
         // The line was split away from the penetration: the pipe on the
@@ -277,11 +293,16 @@ void uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rt
         lengthChanged->erase(pipe);
         lengthChanged->erase(holder);
         int plainOut = 0;
-        if (plain->update(pipeMap, &plainOut, 0, 0, 0, 0)) lengthChanged->insert(plain);
-        else stale->AddTail(plain);
+        if (plain->update(pipeMap, &plainOut, 0, 0, 0, 0)) {
+            lengthChanged->insert(plain);
+            anyChange |= plainOut;
+        } else {
+            stale->AddTail(plain);
+        }
         list->insert(list->begin() + static_cast<std::ptrdiff_t>(i) + 1,
                      static_cast<rtmoFabRoutePenetratingPipe_c*>(taken));
     }
+    return anyChange;
 }
 
 moFabRoutePipeRef_c* uiRouteFab_c::newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* p, double cutFrom,

@@ -1,6 +1,7 @@
 // The route rebuild and the part-making operations of the route document.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
+#include "app/suEventLog.h"
 #include "app/uiEnvironment.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
@@ -153,7 +154,8 @@ int uiRouteFab_c::updateFabRoute() {
     uiEnvironment_c* env = uiEnvironment_c::get();
     const int savedSwitch = env->getUpdateSwitch();
     env->setUpdateSwitch(1);
-    hostLogLine("routing event 59460");
+    if (suEventLog_c* events = suEventLog_c::ofApp())
+        events->logRoutingCommandData(0, rebuildIds::kEventRouteRebuild, 0);
     if (route->getSketchEditFlag()) removeFilteredConnectionsDlgAndGuidelines();
     uiDocDrawMan_c::suspendRendering();
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;

@@ -532,9 +532,9 @@ public:
     // The pipe step's pass over the penetrating pipes it kept: each is
     // updated again; one whose line was split away from its penetration
     // hands it to the pipe on the piece that holds the point, else it goes
-    // onto the stale list.
-    void rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtmoFabRoutePenetratingPipe_c*>* list,
-                            suObList* stale, std::set<moFabRoutePipeRef_c*>* lengthChanged);
+    // onto the stale list. Answers whether an update changed a pipe.
+    int rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtmoFabRoutePenetratingPipe_c*>* list,
+                           suObList* stale, std::set<moFabRoutePipeRef_c*>* lengthChanged);
     int deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map);
     void AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at);
     // Start S, direction u and length D of the pipe run of a line.

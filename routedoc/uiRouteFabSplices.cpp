@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moDisplayDim.h"
 #include "model/moFeature.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
@@ -17,6 +18,7 @@
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiSketchDimensionCreator.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -38,6 +40,7 @@
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoEntHandle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,9 +317,13 @@ sgLineHandle uiRouteFab_c::addSpliceStub(sgPointHandle* pt, double stubLength, i
     stub.makeSelfPermanent();
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
     if (dimension) {
-        const mgPoint_c text = end + dir * (stubLength / 2.0);
-        const int dim = sk->addDisplayDim(sgConstraintDistance, &endPt, pt, stubLength, 1, text);
-        if (dim >= 0) sk->setDimValue(dim, stubLength);
+        // Made as a user's dimension is: inside an edit target it becomes
+        // the target's reference dimension.
+        uoEntHandle from(endPt), to(*pt);
+        uiSketchDimensionCreator_c maker(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0),
+                                         end + dir * (stubLength / 2.0), &from, &to, nullptr);
+        if (moDisplayDim_c* dim = maker.createDimension(1))
+            if (dim->getSketch()) dim->getSketch()->setDimValue(dim->getIndex(), stubLength);
     }
     sk->addConstraint(first.getType() == sgEntHandle::typeLine ? sgConstraintCollinear : sgConstraintTangent, &stub,
                       &first);

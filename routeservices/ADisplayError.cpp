@@ -1,6 +1,8 @@
 #include "routeservices/ADisplayError.h"
 #include "app/uiEnvironment.h"
 #include "model/moComponent.h"
+#include "model/moLengthUnit.h"
+#include "model/moModel.h"
 #include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
@@ -17,6 +19,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+#include "ui/uoSelRouteSegment.h"
 #include "ui/uoSelectedObj.h"
 
 #include <cmath>
@@ -129,15 +132,12 @@ void RotateAReducerError::doHandleErrorNoZoom() {
     const sgEntHandle& ent = using_.count() >= 2 && propertyMap()->isEntAMisMatch(&using_[1]) ? using_[1] : using_[0];
     const auto entities = propertyMap()->getSketchEntitiesForRouteSegment(propertyMap()->getSegmentID(&ent), 0);
     if (!top->getSketchInProgress() || entities.empty()) return;
-    uiSelectionMan_c* sel = top->getSelectionMan();
-    int first = 1;
-    for (const auto& [type, index] : entities) {
-        sgEntHandle h(sk, index, type);
-        if (uoSelectedObj_c* item = uiFabRoutePropertyHelper_c(route, top).createSelectedEntity(&h)) {
-            sel->submit(item, first ? 0 : 1, 0);
-            first = 0;
-        }
-    }
+    // The segment is selected as one item, as a pick of the segment makes it.
+    std::vector<sgEntHandle> segment;
+    for (const auto& [type, index] : entities) segment.emplace_back(sk, index, type);
+    if (uoSelRouteSegment_c* item = uoSelRouteSegment_c::createSelObj(top, top->getSketchInProgress(), segment,
+                                                                      uoSelType_routeSegment, nullptr))
+        top->getSelectionMan()->submit(item, 1, 0);
     postCommandToMainWindow(kCmdRealignFitting);
 }
 
@@ -155,15 +155,19 @@ fixedLengthRouteError::fixedLengthRouteError(moPropertySketchMap_c* map, const m
 }
 
 CString fixedLengthRouteError::getMainErrorText() const {
-    auto asText = [](double v) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.6fm", v);
-        return CString(fromUtf8(buf));
-    };
-    CString fixed = asText(m_fixed);
+    rtErrorManager* mgr = manager();
+    uiAssemblyDoc_c* doc = mgr ? mgr->topDocument() : nullptr;
+    moModel_c* model = doc ? doc->getModel() : nullptr;
     CString s;
-    s.Format(ut_LoadString(21864).GetString(), fixed.GetString());
-    return s + asText(m_actual);
+    if (!model) {
+        char plain[64];
+        std::snprintf(plain, sizeof plain, "%g", m_fixed);
+        s.Format(ut_LoadString(21864).GetString(), CString(fromUtf8(plain)).GetString());
+        return s;
+    }
+    const moLengthUnit_c& unit = model->getDefaultLengthUnit();
+    s.Format(ut_LoadString(21864).GetString(), unit.format(m_fixed, 1, 0, -1, 0).GetString());
+    return s + unit.format(m_actual, 1, 0, -1, 0);
 }
 
 }  // namespace Quellmarin::Routing::Errors

@@ -70,7 +70,8 @@ public:
     double fixedLength() const { return m_fixed; }
     double actualLength() const { return m_actual; }
     // "Fixed length <fixed> differs from the length <actual>": both lengths
-    // always as text in the model's unit (metres without one).
+    // in the length unit of the document's model; without a document the
+    // fixed length alone, as a plain number.
     CString getMainErrorText() const override;
 
 private:

@@ -66,7 +66,7 @@ public:
     // The error display is brought up to date and the view redrawn.
     void refreshErrorDisplay();
     // The route's property map is updated first.
-    void updateErrorGraphAfterMapUpdate();
+    void updateErrorGraphAfterMapUpdate() override;
     // While suspended the callouts are neither drawn nor updated.
     void suspendErrorProcessing(int suspend);
     int isErrorSystemSuspended() const { return m_suspended; }

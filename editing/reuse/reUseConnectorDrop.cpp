@@ -9,6 +9,7 @@
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseRouteIds.h"
+#include "editing/reuse/reUseRouteSplines.h"
 #include "model/moAssembly.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -25,7 +26,6 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
-#include "ui/uoSketch.h"
 
 #include <memory>
 
@@ -136,11 +136,9 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
             if (!tubing && doc->isAssemblyDoc()) {
                 // The dimension is made in the route sketch; a sketch already
                 // in edit there stays in edit.
-                const bool own = !doc->getSketchInProgress() || doc->getSketchInProgress()->getSketch() != sk;
-                if (own) doc->setSketchInProgress(new uoSketch(doc, routeAssembly->getOwnerComponent(), sk));
+                const reUseRouteSketchInEdit_c inEdit(doc, routeAssembly->getOwnerComponent(), sk);
                 sgEntHandle dimensioned(entity);
                 addEntityLengthDimension(&dimensioned, static_cast<uiAssemblyDoc_c*>(doc), length);
-                if (own) doc->setSketchInProgress(nullptr);
             }
 
             // Without a connection point there is nowhere to lay the stub:

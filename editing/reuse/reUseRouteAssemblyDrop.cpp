@@ -9,6 +9,7 @@
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseRouteIds.h"
+#include "editing/reuse/reUseRouteSplines.h"
 #include "model/moAssembly.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moConfigurationMgr.h"
@@ -23,7 +24,6 @@
 #include "routing/moPropertySketchMap.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uoSketch.h"
 #include "win/files.h"
 
 #include <set>
@@ -163,9 +163,8 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
             moPropertySketchMap_c* map = route->getPropertySketchMap();
             if (m_changeRouteSketch && map) {
                 map->update();
-                doc->setSketchInProgress(new uoSketch(doc, m_dropped, route->getRouteSketch()));
+                const reUseRouteSketchInEdit_c inEdit(doc, m_dropped, route->getRouteSketch());
                 AddSplinesAndAddDimensionsForRouteSegments(route);
-                doc->setSketchInProgress(nullptr);
             }
         }
     }

@@ -42,21 +42,46 @@ void solve(sgSketch* sk) {
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
 }
 
-bool holdsRoute(moModel_c* model, const moFabricatedRoute_c* route, int depth) {
-    if (!model || depth > 8) return false;
-    if (isRouteAssembly(model) && static_cast<moRouteAssembly_c*>(model)->getRoute() == route) return true;
-    for (moComponent_c* c : model->getComponents())
-        if (c && holdsRoute(c->getModel(0), route, depth + 1)) return true;
-    return false;
+bool isRouteAssemblyOf(moModel_c* model, const moFabricatedRoute_c* route) {
+    return model && isRouteAssembly(model) && static_cast<moRouteAssembly_c*>(model)->getRoute() == route;
+}
+
+moComponent_c* componentHoldingRoute(moModel_c* model, const moFabricatedRoute_c* route, int depth) {
+    if (!model || depth > 8) return nullptr;
+    for (moComponent_c* c : model->getComponents()) {
+        if (!c) continue;
+        if (isRouteAssemblyOf(c->getModel(0), route)) return c;
+        if (moComponent_c* below = componentHoldingRoute(c->getModel(0), route, depth + 1)) return below;
+    }
+    return nullptr;
+}
+
+bool holdsRoute(moModel_c* model, const moFabricatedRoute_c* route) {
+    return isRouteAssemblyOf(model, route) || componentHoldingRoute(model, route, 0);
 }
 
 }  // namespace
 
+moComponent_c* reUseComponentHoldingRoute(moModel_c* model, const moFabricatedRoute_c* route) {
+    return route ? componentHoldingRoute(model, route, 0) : nullptr;
+}
+
+reUseRouteSketchInEdit_c::reUseRouteSketchInEdit_c(uiModelDoc_c* doc, moComponent_c* through, sgSketch* sketch) {
+    if (!doc || !sketch) return;
+    if (doc->getSketchInProgress() && doc->getSketchInProgress()->getSketch() == sketch) return;
+    doc->setSketchInProgress(new uoSketch(doc, through, sketch));
+    m_doc = doc;
+}
+
+reUseRouteSketchInEdit_c::~reUseRouteSketchInEdit_c() {
+    if (m_doc) m_doc->setSketchInProgress(nullptr);
+}
+
 uiModelDoc_c* reUseDocumentHoldingRoute(const moFabricatedRoute_c* route, uiModelDoc_c* preferred) {
     if (!route) return nullptr;
-    if (preferred && holdsRoute(preferred->getModel(), route, 0)) return preferred;
+    if (preferred && holdsRoute(preferred->getModel(), route)) return preferred;
     for (uiModelDoc_c* d : am_GetApp()->documents())
-        if (d && holdsRoute(d->getModel(), route, 0)) return d;
+        if (d && holdsRoute(d->getModel(), route)) return d;
     return nullptr;
 }
 

@@ -126,6 +126,8 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
     uiRouteFab_c* routeDoc =
         made && made->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(made.get()) : nullptr;
     if (assembly) assembly->EditRebuild(0, 0, 0, 0, 1);
+    // The splines are bent to the kept lines in the route sketch in edit.
+    const reUseRouteSketchInEdit_c inEdit(doc, reUseComponentHoldingRoute(doc->getModel(), route), sk);
 
     if (wrapper) {
         wrapper->clearData();

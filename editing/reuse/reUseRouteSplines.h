@@ -2,9 +2,12 @@
 // What the re-use commands share when a dropped route is made ready to be
 // bent into place (not exported).
 
+class moComponent_c;
 class moFabricatedRoute_c;
+class moModel_c;
 class reUseRouteDragDropCmd_c;
 class reUseTubingRouteDragDropCmd_c;
+class sgSketch;
 class uiModelDoc_c;
 
 // Rebuilds the middle of every route segment as one spline between the
@@ -17,3 +20,22 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
 // The open document whose model holds the route (the preferred one first);
 // null when none does.
 uiModelDoc_c* reUseDocumentHoldingRoute(const moFabricatedRoute_c* route, uiModelDoc_c* preferred);
+
+// The route's sketch in edit in the document for the length of a re-use
+// step, edited through the component given, as a person editing the route
+// has it: the route document bends a spline to a port only in the sketch in
+// edit. A sketch in edit there already stays so afterwards.
+class reUseRouteSketchInEdit_c {
+public:
+    reUseRouteSketchInEdit_c(uiModelDoc_c* doc, moComponent_c* through, sgSketch* sketch);
+    ~reUseRouteSketchInEdit_c();
+    reUseRouteSketchInEdit_c(const reUseRouteSketchInEdit_c&) = delete;
+    reUseRouteSketchInEdit_c& operator=(const reUseRouteSketchInEdit_c&) = delete;
+
+private:
+    uiModelDoc_c* m_doc = nullptr;  // set when this step put the sketch in edit
+};
+
+// The component of the model (at any depth) whose model is the route's
+// route assembly; null when none is.
+moComponent_c* reUseComponentHoldingRoute(moModel_c* model, const moFabricatedRoute_c* route);

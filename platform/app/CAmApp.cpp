@@ -32,10 +32,12 @@ CAmApp* g_app = nullptr;
 // Messages of opening a document.
 constexpr int kMsgDocumentNotOpened = 90001;
 constexpr int kMsgComponentsNotRead = 90004;
-// The from-to stream of a document's storage, and the selector of every
-// electrical stream.
+// The from-to stream of a document's storage, and the reload selectors: every
+// electrical stream, the segment data alone, the wire routes alone.
 constexpr int kFromToStream = 8;
 constexpr int kAllStreams = 0;
+constexpr int kSegmentStreamOnly = 3;
+constexpr int kWireRouteStreamOnly = 4;
 
 std::wstring titleOf(const std::wstring& path) {
     size_t s = path.find_last_of(L"\\/");
@@ -119,11 +121,31 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
         moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
-        if (!route || !route->isElectricalRoute() || route->getWireList()) continue;
+        if (!route || !route->isElectricalRoute()) continue;
         uiBaseDoc_c* routeDoc = CAmApp::routeDocCreator->newUiRouteFab_c(route, doc);
-        if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
-            static_cast<uiAssemblyDoc_c*>(routeDoc)->updateRouteFromElectricalStore(kAllStreams);
+        if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+            auto* fab = static_cast<uiAssemblyDoc_c*>(routeDoc);
+            // A route that read its wires from its own document keeps them;
+            // its segment data and wire routes still come from the streams.
+            if (route->getWireList()) {
+                fab->updateRouteFromElectricalStore(kSegmentStreamOnly);
+                fab->updateRouteFromElectricalStore(kWireRouteStreamOnly);
+            } else {
+                fab->updateRouteFromElectricalStore(kAllStreams);
+            }
+        }
         delete routeDoc;
+    }
+}
+
+// The routes of an opened assembly were made in it: their route documents
+// find the assembly there when they are made without it.
+void noteRouteContexts(uiModelDoc_c* doc) {
+    if (!doc->getModel()) return;
+    for (moComponent_c* c : doc->getModel()->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        if (route && !route->getModelContext()) route->setModelContext(doc);
     }
 }
 }  // namespace
@@ -180,6 +202,7 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     // With routing loaded an assembly gets its routing command map at once.
     if (data.type == moModel_c::kindAssembly) {
         static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
+        noteRouteContexts(doc);
         loadElectricalStreams(doc);
     }
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});

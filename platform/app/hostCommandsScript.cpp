@@ -10,8 +10,10 @@
 #include "model/moTubeBodyFeature.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
@@ -126,12 +128,40 @@ int selectRouteParts(const hostScriptStep_s& s, std::string* why) {
     return 0;
 }
 
+// A covering laid on a picked in-line fitting covers the fitting: the
+// route takes a fitting covering, which the next rebuild makes.
+int addFittingCovering(moFabricatedRoute_c* r, moComponent_c* comp, const moCoveringData_s& c, std::string* why) {
+    moFabRouteCompFactory_c* fitting = nullptr;
+    for (int i = 0; i < r->getSkConArray().GetSize() && !fitting; ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(r->getSkConArray().GetAt(i));
+        if (f && comp && f->getComponent() == comp && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
+            fitting = f;
+    }
+    const std::string name = comp ? toUtf8(comp->name().str()) : std::string();
+    if (!fitting) {
+        *why = "component " + name + " is no in-line fitting of the route";
+        return 0;
+    }
+    if (c.fixedLength) {
+        *why = "a fitting takes no fixed-length covering";
+        return 0;
+    }
+    if (moFittingCovering_c::findFor(r, fitting)) {
+        *why = "fitting " + name + " is already covered";
+        return 0;
+    }
+    r->addFittingCovering(new moFittingCovering_c(fitting, c.name));
+    hostLogLine("fitting covering " + toUtf8(c.name.str()) + " on " + name);
+    return 1;
+}
+
 // The covering c on the last selected route segment of the edited route.
 int addCovering(moCoveringData_s c, std::string* why) {
     uiAssemblyDoc_c* doc = top();
     moFabricatedRoute_c* r = editedRoute(doc, why);
     if (!r) return 0;
     uoSelectedObj_c* last = doc->getSelectionMan()->getLastSelected();
+    if (last && last->isSelComp()) return addFittingCovering(r, static_cast<moComponent_c*>(last->getObject()), c, why);
     const sgEntHandle* seg = last && last->isSketchItem() ? last->getSketchEntity() : nullptr;
     // A picked tube body stands for the first segment of its tube.
     if (last && last->IsKindOf(RUNTIME_CLASS(uoSelTubeBodyFeature_c)))

@@ -28,6 +28,8 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -376,6 +378,18 @@ int logFlatRoute(const std::string& name, std::string* why) {
                   name.c_str(), flat->getRouteSegmentIds().size(), tubes, coverings, fixed, flat->getNotes().size(),
                   toUtf8(flat->getConfigurationName().str()).c_str(), hostRouting_c::digest(describeFlatRoute(*flat)));
     hostLogLine(line);
+    // Each note with the view it lives in (the top assembly's annotation
+    // view the notes were written in).
+    std::vector<std::string> noteLines;
+    moModel_c* topModel = top ? top->getModel() : nullptr;
+    for (const moFlattenedRoute_c::note_s& n : flat->getNotes()) {
+        const moAnnotationView_c* view = topModel ? topModel->getViewWithThisId(n.viewId) : nullptr;
+        std::snprintf(line, sizeof line, "flattened note segment %u in view %s: %s", n.segmentId,
+                      view ? toUtf8(view->getName().str()).c_str() : "none", toUtf8(n.text.str()).c_str());
+        noteLines.push_back(line);
+    }
+    std::sort(noteLines.begin(), noteLines.end());
+    for (const std::string& l : noteLines) hostLogLine(l);
     // Each body with its segment and length, as the assembly's own
     // configuration shows it.
     std::vector<std::string> bodyLines;
@@ -406,6 +420,76 @@ int logFlatRoute(const std::string& name, std::string* why) {
 // with it. The host notes the segment as moved and asks the route
 // document to bring the moved segments' bodies up to date; the bodies
 // rebuilt are logged.
+// The layout changed under the bodies of segment ID: the moved ones are
+// rebuilt.
+int relayFlatSegment(moFlattenedRoute_c* flat, unsigned id) {
+    flat->addMoveRotatedRouteSeg(id);
+    flat->m_forcedUpdate = 1;
+    const int answer = hostRouteHooks_c::updateFlatRoute(flat, 1);
+    flat->m_forcedUpdate = 0;
+    return answer;
+}
+
+// A drag on the form board as one undo step: the dragged points go back to
+// where they were (and again where the drag left them), the segment's
+// bodies are rebuilt to the layout and the length notes take back what they
+// held (the update sets them anew on the bodies' faces). The route is found
+// by its name each time: a rebuild in between may have made its flattened
+// route anew.
+class formBoardDragUndo_c : public uiUndoObject_c {
+public:
+    // The dragged points with the moves the route keeps for them (a later
+    // rebuild lays them out again from those), and the notes.
+    struct state_s {
+        std::vector<std::pair<int, mgPoint_c>> points;
+        std::map<int, mgVector_c> moves;
+        std::vector<moFlattenedRoute_c::note_s> notes;
+        void take(const moFlattenedRoute_c* flat, const std::vector<int>& indices) {
+            points.clear();
+            moves.clear();
+            for (int index : indices) {
+                points.push_back({index, sgPointHandle(flat->getFlatSketch(), index).getPoint()});
+                const auto& kept = flat->getUserPointMoves();
+                moves[index] = kept.count(index) ? kept.at(index) : mgVector_c(0, 0, 0);
+            }
+            notes = flat->getNotes();
+        }
+    };
+    formBoardDragUndo_c(const std::string& route, unsigned id)
+        : uiUndoObject_c(CString(L"Form Board Drag")), m_route(route), m_id(id) {}
+    int undo() override { return put(from); }
+    // The redo step is the counterpart: it makes itself again by its undo.
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    // The drag made again: the layout the undo found comes back.
+    uiUndoObject_c* makeCounterpart() override {
+        auto* again = new formBoardDragUndo_c(m_route, m_id);
+        again->from = to;
+        again->to = from;
+        return again;
+    }
+    state_s from, to;
+
+private:
+    int put(const state_s& state) {
+        moFlattenedRoute_c* flat = flatRouteNamed(m_route);
+        sgSketch* sketch = flat ? flat->getFlatSketch() : nullptr;
+        if (!sketch) return 0;
+        for (const auto& [index, point] : state.points) {
+            sgPointHandle p(sketch, index);
+            if (!p.isValid()) return 0;
+            p.set(point);
+        }
+        for (const auto& [index, by] : state.moves) flat->setUserPointMove(index, by);
+        relayFlatSegment(flat, m_id);
+        for (const moFlattenedRoute_c::note_s& n : state.notes)
+            if (moFlattenedRoute_c::note_s* now = flat->findNote(n.id)) *now = n;
+        return 1;
+    }
+    std::string m_route;
+    unsigned m_id;
+};
+
 int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
     std::istringstream in(s.text);
     std::string name;
@@ -426,23 +510,25 @@ int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
             ++otherUses[seg.getEndPointHandle().getIndex()];
         }
     }
-    std::vector<sgEntHandle> free;
-    std::set<int> taken;
+    std::vector<int> free;
     for (const auto& [type, index] : mine) {
         const sgSegmentHandle seg(sketch, index, type);
         if (!seg.isValid()) continue;
         for (const sgPointHandle& p : {seg.getStartPointHandle(), seg.getEndPointHandle()})
-            if (!otherUses.count(p.getIndex()) && taken.insert(p.getIndex()).second) free.push_back(p);
+            if (!otherUses.count(p.getIndex()) && std::find(free.begin(), free.end(), p.getIndex()) == free.end())
+                free.push_back(p.getIndex());
     }
     if (free.empty()) return scriptFail(why, "flat segment " + std::to_string(id) + " has no free end");
-    sketch->applyXform(free, mgXform_c::translation(mgVector_c(s.point[0], s.point[1], 0.0)));
+    auto* step = new formBoardDragUndo_c(name, id);
+    step->from.take(flat, free);
+    flat->moveFlatPoints(free, mgVector_c(s.point[0], s.point[1], 0.0));
+    step->to.take(flat, free);
     std::map<const moFabRouteTubeRef_c*, int> before;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) before[t] = t->regenerations();
-    flat->addMoveRotatedRouteSeg(id);
-    // The layout changed under the bodies: the moved ones are rebuilt.
-    flat->m_forcedUpdate = 1;
-    const int answer = hostRouteHooks_c::updateFlatRoute(flat, 1);
-    flat->m_forcedUpdate = 0;
+    const int answer = relayFlatSegment(flat, id);
+    step->to.notes = flat->getNotes();
+    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) top->getUndoStack()->push(step);
+    else delete step;
     std::string rebuilt;
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
         if (!t->isCovering() && (!before.count(t) || before[t] != t->regenerations()))

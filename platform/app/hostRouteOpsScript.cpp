@@ -15,7 +15,9 @@
 #include "model/moRoutePoint.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
@@ -79,6 +81,33 @@ int logFittings(const editedRoute_s& e) {
                          : std::string()));
     }
     hostLogLine("fittings " + std::to_string(all.size()));
+    return 1;
+}
+
+// The fitting coverings of the edited route: the fitting each covers, its
+// bodies and what is cut out of it; one taken off its fitting is listed as
+// removed.
+int logFittingCoverings(const editedRoute_s& e) {
+    int count = 0;
+    for (moFittingCovering_c* c : e.route->getFittingCoverings()) {
+        moComponent_c* fitting = c->getFitting() ? c->getFitting()->getComponent() : nullptr;
+        std::string line = "fitting covering " + toUtf8(c->getName().str()) + " on " +
+                           (fitting ? toUtf8(fitting->name().str()) : std::string("(none)")) + ": ";
+        if (!c->getKeepFlag() && c->bodies().empty()) {
+            hostLogLine(line + "removed");
+            continue;
+        }
+        ++count;
+        line += std::to_string(c->bodies().size()) + " bodies";
+        for (moFabRouteTubeRef_c* b : c->bodies())
+            line += " " + toUtf8(b->getBodyName().str()) + " in " +
+                    (b->getComponent() ? toUtf8(b->getComponent()->name().str()) : std::string("(none)"));
+        line += ", cuts";
+        for (const CString& cutter : c->cutters()) line += " " + toUtf8(cutter.str());
+        if (c->cutters().empty()) line += " none";
+        hostLogLine(line);
+    }
+    hostLogLine("fitting coverings " + std::to_string(count));
     return 1;
 }
 
@@ -373,6 +402,8 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         if (step->text.empty()) *error = "route-op cpoints needs a component name";
     } else if (op == "fittings") {
         if (!restOfLine(in).empty()) *error = "route-op fittings takes nothing more";
+    } else if (op == "fitting-coverings") {
+        if (!restOfLine(in).empty()) *error = "route-op fitting-coverings takes nothing more";
     } else if (op == "fixed-length") {
         const std::string w = restOfLine(in);
         step->value = w == "clear" ? 1 : 0;
@@ -396,7 +427,7 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
             "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
-            "fixed-length, callouts, handle-error, replace-fitting or fittings";
+            "fixed-length, callouts, handle-error, replace-fitting, fittings or fitting-coverings";
     }
     return true;
 }
@@ -487,6 +518,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         return logConnectionPoints(e, comp);
     }
     if (s.name == "route-op fittings") return logFittings(e);
+    if (s.name == "route-op fitting-coverings") return logFittingCoverings(e);
     if (s.name == "route-op fixed-length") {
         // The host opens the fixed-length page for the last selected segment.
         sgEntHandle* seg = nullptr;

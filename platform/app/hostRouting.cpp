@@ -271,6 +271,9 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
         return nullptr;
     }
     auto* routeDoc = static_cast<uiAssemblyDoc_c*>(made);
+    // The route was made in the assembly it was started in.
+    if (moFabricatedRoute_c* route = routeAsm->getRoute(); route && !route->getModelContext())
+        route->setModelContext(top);
     ctrl->setActiveRoute(routeDoc, 1);
     return routeDoc;
 }

@@ -15,10 +15,13 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDocTemplate.h"
+#include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiRoutingDropAligner.h"
+#include "ui/uiUndoStack.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -99,12 +102,19 @@ int uiDropObject_c::commit(uiAssemblyDoc_c* top, const sgPointHandle& point, con
         isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
     moModel_c* part = getDroppedModel();
     if (!routeDoc || !route || !part) return 0;
+    // The committed drop is one undo step, as a part dropped by name is.
+    auto undo = std::make_unique<uiDropFittingUndoObject_c>(top, route->getRouteSketch(), edited, L"Drop Fitting");
     moReference_c* ref = nullptr;
     const int answer =
         hostRouteHooks_c::dropInLineFitting(routeDoc, part, suFullPath_c(m_path).getName(), point, placement, &ref);
     hostLogLine("fitting dropped answered " + std::to_string(answer));
-    if (answer != 0 || !ref) return 0;
+    if (answer != 0 || !ref) {
+        undo->undo();
+        return 0;
+    }
     hostDrop_c::attachStubs(route, ref);
+    undo->setDropped(ref);
+    top->getUndoStack()->push(undo.release());
     return 1;
 }
 

@@ -87,7 +87,8 @@ public:
     int getBOOL(int id);
     int getInt(int id);
     CString getString(int id);
-    void setBOOL(int id, int v) { m_bools[id] = v ? 1 : 0; }
+    // A BOOL of the host is an int: a few preferences keep a count in one.
+    void setBOOL(int id, int v) { m_bools[id] = v; }
     void setInt(int id, int v) { m_ints[id] = v; }
     void setString(int id, const CString& v) { m_strings[id] = v; }
     // Set while the automation creates a drawing of a flattened route: the

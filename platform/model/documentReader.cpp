@@ -2,6 +2,7 @@
 #include "afx/suObArray.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "model/annotationViewDocumentData.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
 #include "model/documentLimits.h"
@@ -824,9 +825,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 configuration = c["configuration"].get<std::string>();
                 if (configuration.size() > kMaxName) return fail(why, "a component's configuration name is too long");
             }
+            std::string reference;
+            if (c.contains("reference")) {
+                if (!c["reference"].is_string()) return fail(why, "a component's \"reference\" must be a text");
+                reference = c["reference"].get<std::string>();
+                if (reference.size() > kMaxName) return fail(why, "a component's reference name is too long");
+            }
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
             comp->setTransform(placement);
             comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
+            comp->setComponentReference(CString(fromUtf8(reference)));
             model->addComponent(comp);
         }
     }
@@ -836,6 +844,17 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!route) return fail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
+    }
+    if (j.contains("madeParts")) {
+        const json& made = j["madeParts"];
+        if (!route || !made.is_array() || made.size() > kMaxComponents) return fail(why, "bad \"madeParts\"");
+        for (const json& f : made) {
+            if (!f.is_string() || f.get<std::string>().empty() || f.get<std::string>().size() > kMaxName)
+                return fail(why, "a made part must be a file name");
+            const std::wstring w = fromUtf8(f.get<std::string>());
+            route->noteGeneratedPartFile(
+                winFiles_c::get().absolute(w.size() >= 2 && w[1] == L':' ? w : folderOf(path) + w));
+        }
     }
     if (j.contains("pipePart")) {
         // The library pipe part of the route's lines, as a new route takes it
@@ -873,6 +892,31 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                                 : new moBaseRouteProperty_c();
             p->setRouteSegmentId(id);
             map->setProperty(line, p);
+        }
+    }
+    if (j.contains("routeLineProperties")) {
+        // [index, entity type, route property]: an entity whose values are
+        // not the route's default ones; it stays in its route segment.
+        const json& own = j["routeLineProperties"];
+        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+        if (!map || !own.is_array() || own.size() > kMaxPoints) return fail(why, "bad \"routeLineProperties\"");
+        for (const json& e : own) {
+            if (!e.is_array() || e.size() != 3 || !e[0].is_number_integer() || !e[1].is_number_integer())
+                return fail(why, "a route line property must be [index, entity type, route property]");
+            const int64_t type = e[1].get<int64_t>(), index = e[0].get<int64_t>();
+            if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
+                index > static_cast<int64_t>(kMaxPoints))
+                return fail(why, "a route line property names no route line, arc or spline");
+            sgEntHandle ent(route->getRouteSketch(), static_cast<int>(index), static_cast<int>(type));
+            if (!ent.isValid()) return fail(why, "a route line property names no route line, arc or spline");
+            auto p = std::make_unique<moBaseRouteProperty_c>();
+            if (!routePropertyFromJson(e[2], p.get(), why)) return false;
+            if (const moBaseRouteProperty_c* was = map->getProperty(&ent)) {
+                p->setRouteSegmentId(was->routeSegmentId());
+                p->setSpoolName(was->getSpoolName());
+                p->setSpoolColor(was->getSpoolColor());
+            }
+            map->setProperty(ent, p.release());
         }
     }
     if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
@@ -928,6 +972,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         moModel_c* sub = comp->getModel(0);
         moFabricatedRoute_c* r = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
         if (!r) continue;
+        int kept = 0;
         for (const auto& ref : r->takeParentFittingRefs()) {
             moComponent_c* fitting = model->findComponentByName(ref.component);
             const sgPointHandle at(r->getRouteSketch(), ref.point);
@@ -936,14 +981,19 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                          " is no component of the assembly";
                 hostLogLine("component unresolved " + lost);
                 d.unresolved.push_back(lost);
+                // Kept by its reference, in its place, for the next save: the
+                // component may be back by then.
+                r->addParentFittingRef(ref.component, ref.point, ref.place);
+                ++kept;
                 continue;
             }
             moFabRouteInLineFittingRef_c* f = newParentFittingRef(r, fitting, at);
             r->addFitting(f);
-            // Back in its place among the route's fittings (places ascend).
+            // Back in its place among the route's fittings (places ascend; the
+            // references kept before it hold theirs outside the list).
             suObArray& all = r->getSkConArray();
             all.remove(f, 0);
-            all.InsertAt(std::min(ref.place, static_cast<int>(all.GetSize())), f);
+            all.InsertAt(std::min(ref.place - kept, static_cast<int>(all.GetSize())), f);
         }
     }
     // Mates name the tree's components too.
@@ -953,10 +1003,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     }
     // Folders name the tree's components, so they come once those are read.
     if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
+    if (!readAnnotationViews(j, model.get(), why)) return false;
     if (!readRibbonDocumentData(j, route, why)) return false;
     if (!readDiscreteWireDocumentData(j, route, why)) return false;
     // The flat layout names the route assembly's components.
-    if (!readSegmentCoverings(j, route, why) || !readFlattenedRouteDocumentData(j, route, model.get(), why))
+    if (!readSegmentCoverings(j, route, why) || !readFittingCoverings(j, route, why) ||
+        !readFlattenedRouteDocumentData(j, route, model.get(), why))
         return false;
     d.model = model.release();
     *out = std::move(d);

@@ -1,5 +1,6 @@
 #include "model/documentWriter.h"
 #include "afx/suObArray.h"
+#include "model/annotationViewDocumentData.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
 #include "model/documentLimits.h"
@@ -39,6 +40,7 @@
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 
 using nlohmann::ordered_json;
 
@@ -64,8 +66,8 @@ ordered_json properties(const std::map<std::wstring, std::wstring>& props,
 
 // A component's file as the document keeps it: relative below the
 // document's folder, absolute elsewhere.
-std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
-    std::wstring file = winFiles_c::get().absolute(c.file().str());
+std::string relativeFile(const std::wstring& named, const std::wstring& docPath) {
+    std::wstring file = winFiles_c::get().absolute(named);
     std::wstring folder = docPath.substr(0, docPath.find_last_of(L'\\') + 1);
     if (!folder.empty() && file.size() > folder.size() && lowerW(file.substr(0, folder.size())) == lowerW(folder)) {
         std::wstring rest = file.substr(folder.size());
@@ -73,6 +75,10 @@ std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
         if (!(rest.size() >= 2 && rest[1] == L':')) return toUtf8(rest);
     }
     return toUtf8(file);
+}
+
+std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
+    return relativeFile(c.file().str(), docPath);
 }
 
 // The route's routing stream as its document keeps it: the from-to entries
@@ -302,6 +308,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 if (!c->getTransform().isIdentity(0.0)) o["transform"] = placement(c->getTransform());
                 if (!c->getReferencedConfiguration().IsEmpty())
                     o["configuration"] = utf8(c->getReferencedConfiguration());
+                // A splice's junction name, which the wire lists show.
+                if (!c->getComponentReference().IsEmpty()) o["reference"] = utf8(c->getComponentReference());
                 list.push_back(std::move(o));
             }
             j["components"] = std::move(list);
@@ -311,6 +319,18 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             j["routeSketch"] = ordered_json::parse(sketchToJson(*route->getRouteSketch()).dump());
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
+            // The part files the route made (its pipes, tubes and elbows)
+            // that its components name: reopened, it still knows them, so a
+            // later save takes those it no longer uses away.
+            if (!route->generatedPartFiles().empty()) {
+                std::set<std::wstring> named;
+                for (const moComponent_c* c : m->getComponents())
+                    named.insert(lowerW(winFiles_c::get().absolute(c->file().str())));
+                ordered_json made = ordered_json::array();
+                for (const std::wstring& f : route->generatedPartFiles())
+                    if (named.count(lowerW(winFiles_c::get().absolute(f)))) made.push_back(relativeFile(f, path));
+                if (!made.empty()) j["madeParts"] = std::move(made);
+            }
             // The route segment of each route line that has a property of its
             // own: [line, segment]; of an arc or a spline: [index, segment,
             // entity type].
@@ -327,6 +347,21 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                         else segs.push_back(ordered_json::array({i, p->routeSegmentId(), type}));
                     }
                 if (!segs.empty()) j["routeSegments"] = std::move(segs);
+                // A route entity whose property is not the route's default
+                // (an olet's branch of its own size) keeps its values:
+                // [index, entity type, route property].
+                ordered_json own = ordered_json::array();
+                const moBaseRouteProperty_c* def = map->getDefaultProperty();
+                const ordered_json defJson = def ? routePropertyToJson(*def) : ordered_json();
+                for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+                    for (int i = 0; i < sk->slotCount(type); ++i) {
+                        sgEntHandle ent(sk, i, type);
+                        moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
+                        if (!p) continue;
+                        ordered_json pj = routePropertyToJson(*p);
+                        if (pj != defJson) own.push_back(ordered_json::array({i, type, std::move(pj)}));
+                    }
+                if (!own.empty()) j["routeLineProperties"] = std::move(own);
                 // Junctions: [point index, [[branch point, entity type, entity index], ...]].
                 ordered_json junctions = ordered_json::array();
                 for (const auto& [index, copy] : map->copyJunctions()) {
@@ -347,9 +382,11 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             ribbonDocumentDataToJson(*route, j);
             discreteWireDocumentDataToJson(*route, j);
             segmentCoveringsToJson(*route, j);
+            fittingCoveringsToJson(*route, j);
             flattenedRouteDocumentDataToJson(*route, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
+        annotationViewsToJson(*m, j);
     }
     if (!doc.storages.empty()) {
         ordered_json s = ordered_json::object();
@@ -417,6 +454,8 @@ std::string firstUnreadableText(const ordered_json& j) {
                 return "the text at " + item + "/file is empty or too long";
             if (components && badName(items[i], "configuration", true))
                 return "the text at " + item + "/configuration is too long";
+            if (components && badName(items[i], "reference", true))
+                return "the text at " + item + "/reference is too long";
         }
     }
     auto badProperties = [](const ordered_json& o, const std::string& at) -> std::string {

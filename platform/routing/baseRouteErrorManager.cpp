@@ -17,6 +17,10 @@ void baseRouteErrorManager::updateErrorGraph() {
     ++m_graphUpdates;
 }
 
+void baseRouteErrorManager::updateErrorGraphAfterMapUpdate() {
+    updateErrorGraph();
+}
+
 void baseRouteErrorManager::addError(ABaseError* e) {
     if (e) m_errors.push_back(e);
 }

@@ -28,6 +28,9 @@ public:
     virtual int needsRoutingManager() const { return 1; }
     // Rebuilds the error display of the route (host work).
     virtual void updateErrorGraph();
+    // The route's sketch changed under the property map (an undone sketch
+    // step); a manager that reads the map brings it up to date first.
+    virtual void updateErrorGraphAfterMapUpdate();
 
     // Records, in order (owned).
     const std::vector<ABaseError*>& errors() const { return m_errors; }

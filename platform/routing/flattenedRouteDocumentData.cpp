@@ -5,14 +5,17 @@
 #include "model/moModel.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgSketch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -200,17 +203,20 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
     for (const json& n : list) {
         moFlattenedRoute_c::note_s note;
         double xyz[3] = {0.0, 0.0, 0.0};
-        int64_t display = 0;
+        int64_t display = 0, view = 0;
         bool ok = n.is_object() && n.contains("segment") && readSegmentId(n["segment"], &note.segmentId) &&
                   readText(n, "text", &note.text) && readText(n, "tag", &note.tag) && n.contains("location") &&
                   n["location"].is_array() && n["location"].size() == 3;
         for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["location"][i], &xyz[i]);
         ok = ok && (!n.contains("entity") || readEntity(n["entity"], sk, &note.entity)) &&
              (!n.contains("display") || readInt(n["display"], -1000, 1000, &display)) &&
-             (!n.contains("shown") || n["shown"].is_boolean());
+             (!n.contains("shown") || n["shown"].is_boolean()) &&
+             (!n.contains("view") || readInt(n["view"], 1, 1000000, &view)) &&
+             (!n.contains("offset") || (readNumber(n["offset"], &note.offset) && note.offset >= 0.0));
         if (!ok) return fail(why, "a note needs its \"segment\", texts and \"location\"");
         note.location = mgPoint_c(xyz[0], xyz[1], xyz[2]);
         note.displayState = static_cast<int>(display);
+        note.viewId = static_cast<int>(view);
         const int id = flat->addAnnotation(note);
         if (n.value("shown", false)) {
             if (shown.count(note.segmentId))
@@ -276,12 +282,19 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
             if (sgEntHandle(flat->getFlatSketch(), n.entity.second, n.entity.first).isSegment())
                 no["entity"] = ordered_json::array({n.entity.first, n.entity.second});
             if (n.displayState) no["display"] = n.displayState;
+            if (n.viewId) no["view"] = n.viewId;
+            if (n.offset != 0.0) no["offset"] = n.offset;
             if (auto it = shown.find(n.id); it != shown.end() && it->second == n.segmentId) no["shown"] = true;
             notes.push_back(std::move(no));
         }
         o["notes"] = std::move(notes);
     }
     if (!flat->getMoveRotatedRouteSegXFormsInfo().empty()) o["moved"] = flat->getMoveRotatedRouteSegXFormsInfo();
+    // Where the person moved flat points on the form board: [point, dx, dy, dz].
+    ordered_json userMoves = ordered_json::array();
+    for (const auto& [point, by] : flat->getUserPointMoves())
+        userMoves.push_back(ordered_json::array({point, by.x() + 0.0, by.y() + 0.0, by.z() + 0.0}));
+    if (!userMoves.empty()) o["userMoves"] = std::move(userMoves);
     // What the other configurations show of the bodies.
     ordered_json shownIn = ordered_json::array();
     for (const CString& config : flat->getDisplayConfigurations()) {
@@ -312,6 +325,21 @@ bool readShownIn(const json& list, moFlattenedRoute_c* flat, std::string* why) {
             bodies.emplace_back(CString(fromUtf8(b[0].get<std::string>())), length);
         }
         flat->setDisplayedBodies(config, std::move(bodies));
+    }
+    return true;
+}
+
+// The person's moves of flat points: [point, dx, dy, dz], each point once.
+bool readUserMoves(const json& list, moFlattenedRoute_c* flat, std::string* why) {
+    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"userMoves\" must be a list");
+    for (const json& m : list) {
+        int point = -1;
+        double by[3] = {0.0, 0.0, 0.0};
+        bool ok = m.is_array() && m.size() == 4 && readPoint(m[0], flat->getFlatSketch(), &point);
+        for (int i = 0; ok && i < 3; ++i) ok = readNumber(m[i + 1], &by[i]);
+        if (!ok || flat->getUserPointMoves().count(point))
+            return fail(why, "a user move must be [point, dx, dy, dz] of a flat point, each point once");
+        flat->setUserPointMove(point, mgVector_c(by[0], by[1], by[2]));
     }
     return true;
 }
@@ -360,6 +388,7 @@ bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route,
             flat->addMoveRotatedRouteSeg(id);
         }
     }
+    if (o.contains("userMoves") && !readUserMoves(o["userMoves"], flat.get(), why)) return false;
     if (o.contains("shownIn") && !readShownIn(o["shownIn"], flat.get(), why)) return false;
     route->adoptFlattenedRoute(flat.release());
     return true;
@@ -422,5 +451,60 @@ bool readSegmentCoverings(const json& doc, moFabricatedRoute_c* route, std::stri
         }
     }
     for (const auto& [p, c] : read) p->addCovering(c);
+    return true;
+}
+
+namespace {
+// The in-line fitting of the route at the sketch point, or null.
+moFabRouteCompFactory_c* inLineFittingAt(moFabricatedRoute_c& route, int point) {
+    suObArray& all = route.getSkConArray();
+    for (int i = 0; i < all.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(all.GetAt(i));
+        if (f && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+            const sgEntHandle* at = static_cast<moFabRouteInLineFittingRef_c*>(f)->getHandle();
+            if (at && at->isPoint() && at->getIndex() == point) return f;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void fittingCoveringsToJson(const moFabricatedRoute_c& route, ordered_json& doc) {
+    ordered_json list = ordered_json::array();
+    for (const moFittingCovering_c* c : route.getFittingCoverings()) {
+        auto* f = c->getFitting() && c->getFitting()->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))
+                      ? static_cast<const moFabRouteInLineFittingRef_c*>(c->getFitting())
+                      : nullptr;
+        // A covering taken off its fitting is gone for good.
+        if (!c->getKeepFlag() || !f || !f->getHandle() || !f->getHandle()->isPoint()) continue;
+        list.push_back({{"point", f->getHandle()->getIndex()}, {"name", utf8(c->getName())}});
+    }
+    if (!list.empty()) doc["fittingCoverings"] = std::move(list);
+}
+
+bool readFittingCoverings(const json& doc, moFabricatedRoute_c* route, std::string* why) {
+    if (!doc.contains("fittingCoverings")) return true;
+    auto failed = [why](const std::string& w) {
+        if (why) *why = "fitting coverings: " + w;
+        return false;
+    };
+    const json& list = doc["fittingCoverings"];
+    if (!route || !list.is_array() || list.size() > kMaxItems)
+        return failed("\"fittingCoverings\" must be a list of a route");
+    // Read whole first: a bad record gives the route no covering.
+    std::vector<std::pair<moFabRouteCompFactory_c*, CString>> read;
+    for (const json& o : list) {
+        int64_t point = -1;
+        CString name;
+        if (!o.is_object() || !o.contains("point") || !readInt(o["point"], 0, INT32_MAX, &point) ||
+            !readText(o, "name", &name) || name.IsEmpty())
+            return failed("each needs the \"point\" of its fitting and a \"name\"");
+        moFabRouteCompFactory_c* f = inLineFittingAt(*route, static_cast<int>(point));
+        if (!f) return failed("no in-line fitting of the route at point " + std::to_string(point));
+        for (const auto& r : read)
+            if (r.first == f) return failed("a fitting covered twice");
+        read.emplace_back(f, name);
+    }
+    for (const auto& [f, name] : read) route->addFittingCovering(new moFittingCovering_c(f, name));
     return true;
 }

@@ -40,3 +40,11 @@ void segmentCoveringsToJson(const moFabricatedRoute_c& route, nlohmann::ordered_
 // Reads them back onto the properties of the read route entities; false
 // with the reason on bad data, and then no property changed.
 bool readSegmentCoverings(const nlohmann::json& doc, moFabricatedRoute_c* route, std::string* why);
+
+// The coverings of the route's in-line fittings that are in place, each by
+// the sketch point of its fitting; nothing when there is none.
+void fittingCoveringsToJson(const moFabricatedRoute_c& route, nlohmann::ordered_json& doc);
+// Reads them back onto the read in-line fittings; their bodies come with
+// the next rebuild. False with the reason on bad data, and then the route
+// gets none.
+bool readFittingCoverings(const nlohmann::json& doc, moFabricatedRoute_c* route, std::string* why);

@@ -158,7 +158,18 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
         if (leave.length() > 0.0) s.addTangencyCondition(f, leave.normalised() * len);
         if (arrive.length() > 0.0) s.addTangencyCondition(t, arrive.normalised() * len);
     };
-    for (const auto& [from, to] : wires) {
+    // A wire given from its end on b's side is laid the other way round:
+    // each stub end joins the trunk end nearer to it.
+    std::vector<std::pair<int, int>> oriented = wires;
+    for (auto& [from, to] : oriented) {
+        const sgPointHandle f(sketch, from), t(sketch, to);
+        if (!f.isValid() || !t.isValid()) continue;
+        const mgPoint_c pa = a.getPoint(), pb = b.getPoint();
+        if (f.getPoint().distance(pb) + t.getPoint().distance(pa) <
+            f.getPoint().distance(pa) + t.getPoint().distance(pb))
+            std::swap(from, to);
+    }
+    for (const auto& [from, to] : oriented) {
         wireSpline(from, a.getIndex(), stubOut(sgPointHandle(sketch, from)), leaveA);
         wireSpline(b.getIndex(), to, -atB, -stubOut(sgPointHandle(sketch, to)));
     }
@@ -166,7 +177,7 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
     made.spline = index;
     made.trunkEnd[0] = a.getIndex();
     made.trunkEnd[1] = b.getIndex();
-    made.wires = wires;
+    made.wires = oriented;
     m_bundles.push_back(made);
     hostLogLine("discrete wires created " + std::to_string(wires.size()) + " on spline " + std::to_string(index));
     return new bundle_s(made);

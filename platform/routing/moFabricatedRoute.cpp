@@ -175,6 +175,9 @@ int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
     if (i < 0) return 0;
     m_conArray.RemoveAt(i);
     m_elbowIndexStale = true;
+    // A covering of the fitting goes at the next covering update.
+    for (moFittingCovering_c* c : m_fittingCoverings)
+        if (c->getFitting() == f) c->fittingGone();
     return 1;
 }
 

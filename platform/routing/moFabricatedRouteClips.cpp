@@ -94,9 +94,14 @@ int rtFixedLengthData_c::removeFixedLength(moFabricatedRoute_c* route, int) {
     return 1;
 }
 
-int moFabRouteMatedInlineFittingRef::getMatedFittingEntityHandles(const sgEntHandle**, const sgEntHandle**,
-                                                                  const sgEntHandle*, const sgEntHandle*) const {
-    return 0;
+int moFabRouteMatedInlineFittingRef::getMatedFittingEntityHandles(const sgEntHandle** first,
+                                                                  const sgEntHandle** second,
+                                                                  const sgEntHandle* atStart,
+                                                                  const sgEntHandle* atEnd) const {
+    if (!m_chooses || !first || !second || !atEnd) return 0;
+    *first = atEnd;
+    *second = atStart;
+    return 1;
 }
 
 void moFabRouteMatedInlineFittingRef::updateAfterReRoute() {

@@ -106,5 +106,7 @@ int moFabricatedRoute_c::getCoveringData(const sgEntHandle* seg, moCoveringData_
 }
 
 void moFabricatedRoute_c::addFittingCovering(moFittingCovering_c* c) {
-    if (c) m_fittingCoverings.push_back(c);
+    if (!c) return;
+    m_fittingCoverings.push_back(c);
+    c->setRoute(this);
 }

@@ -151,6 +151,27 @@ void moFlattenedRoute_c::updateUserTransformations() {
     m_moved.clear();
 }
 
+int moFlattenedRoute_c::moveFlatPoints(const std::vector<int>& points, const mgVector_c& by) {
+    int moved = 0;
+    for (int index : points) {
+        sgPointHandle p(m_sketch.get(), index);
+        if (!p.isValid() || !p.set(p.getPoint() + by)) continue;
+        auto [it, added] = m_userMoves.emplace(index, by);
+        if (!added) it->second = it->second + by;
+        ++moved;
+    }
+    return moved;
+}
+
+int moFlattenedRoute_c::applyUserPointMoves() {
+    int moved = 0;
+    for (const auto& [index, by] : m_userMoves) {
+        sgPointHandle p(m_sketch.get(), index);
+        if (p.isValid() && p.set(p.getPoint() + by)) ++moved;
+    }
+    return moved;
+}
+
 int moFlattenedRoute_c::updateFlattenedSketchSegTo3DRouteSegmentIDMap() {
     m_entitySegments.clear();
     int mapped = 0;

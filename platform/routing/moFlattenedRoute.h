@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "geom/mgPoint.h"
+#include "geom/mgVector.h"
 
 #include <map>
 #include <memory>
@@ -89,6 +90,8 @@ public:
         mgPoint_c location;
         std::pair<int, int> entity{-1, -1};  // 2D entity it is attached to
         int displayState = 0;
+        int viewId = 0;  // the annotation view it lives in (0: none)
+        double offset = 0.0;  // how far it stands off its entity
     };
     // The note folder. addAnnotation gives the note its id and answers it;
     // logs "note added <tag> text <text>".
@@ -180,8 +183,20 @@ public:
     // transformations updated N" (N the moved segments taken).
     void updateUserTransformations();
 
+    // Moves flat sketch points by BY (the person dragging on the form board)
+    // and keeps the move: a layout laid out again from the 3D route puts
+    // the moved points where the person left them. Answers the points moved.
+    int moveFlatPoints(const std::vector<int>& points, const mgVector_c& by);
+    // Flat sketch point -> how far the person moved it from the layout.
+    const std::map<int, mgVector_c>& getUserPointMoves() const { return m_userMoves; }
+    void setUserPointMove(int point, const mgVector_c& by) { m_userMoves[point] = by; }
+    // Puts the kept moves back on the points after the layout placed them;
+    // answers the points moved.
+    int applyUserPointMoves();
+
 private:
     int m_layoutKind = 0;
+    std::map<int, mgVector_c> m_userMoves;
 
 public:
     // ---- what the automation brings up to date after the layout ----

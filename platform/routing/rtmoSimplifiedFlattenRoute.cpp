@@ -84,6 +84,8 @@ int rtmoSimplifiedFlattenRoute_c::relayout() {
         line.getStartPointHandle().set(mgPoint_c(out[i + 1], out[i + 2], 0.0));
         line.getEndPointHandle().set(mgPoint_c(out[i + 3], out[i + 4], 0.0));
     }
+    // What the person moved on the form board stays where it was put.
+    flat->applyUserPointMoves();
     hostLogLine("flattened route laid out again");
     return 1;
 }
@@ -126,6 +128,7 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
     }
     flat->setLayoutKind(m_mode);
     m_route->adoptFlattenedRoute(flat);
+    m_route->m_flattenedMark = 2;
     hostLogLine("route flattened segments " + std::to_string(segments));
     return utStatus_c();
 }

@@ -8,12 +8,19 @@
 #include "sketch/sgEntHandle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <libxml/tree.h>
 #include <map>
 #include <set>
 
 using namespace elecXml;
+
+namespace {
+// Half the step of a diameter as the list writes it (millimetres, three
+// decimals).
+constexpr double kListedDiameterPrecision = 0.5e-6;
+}  // namespace
 
 void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) {
     m_segments.clear();
@@ -110,9 +117,16 @@ void segmentDataStream_c::writeToPropertyMap(moPropertySketchMap_c* map) const {
         for (auto& [t, i] : seg->entities) {
             sgEntHandle h(r->getRouteSketch(), i, t);
             moBaseRouteProperty_c* p = map->getProperty(&h);
+            // The list holds diameters to the micrometre: an entity that
+            // already reads the segment's diameter keeps its own value, and
+            // one of the route's default property keeps reading it from
+            // there (a property of its own would be a record the route never
+            // had).
+            const moBaseRouteProperty_c* fallback = map->getDefaultProperty();
+            const moBaseRouteProperty_c* reads = p ? p : fallback;
+            if (reads && std::fabs(reads->diameter() - s.diameter) < kListedDiameterPrecision) continue;
             if (!p) {
-                p = map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
-                                              : new moBaseRouteProperty_c();
+                p = fallback ? new moBaseRouteProperty_c(*fallback) : new moBaseRouteProperty_c();
                 p->setRouteSegmentId(s.id);
                 map->setProperty(h, p);
             }

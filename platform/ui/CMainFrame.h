@@ -38,12 +38,19 @@ public:
     void ShowTaskPaneTabByTitle(int stringId);
     // The pane of the frame's pane container with that title, or null.
     uiTaskPane_c* GetContainerPaneByTitle(const CString& title);
+    // The status bar brought up to date for a document: it names the
+    // document; logged as "status bar <text>". Counted.
+    void updateStatusBar(const CString& documentTitle);
+    const CString& statusBarText() const { return m_statusText; }
+    int statusBarUpdates() const { return m_statusUpdates; }
 
 private:
     CMenu* m_menu;
     uiToolBarManager_c* m_toolbars;
     uiToolBarManager_c* m_ownToolbars;
     int m_routingTabs = 0;
+    CString m_statusText;
+    int m_statusUpdates = 0;
     bool m_taskPaneAvailable = true;
     std::unique_ptr<uiTaskPane_c> m_taskPane;
     std::unique_ptr<uiContentManagerTaskPaneManager_c> m_contentManager;

@@ -21,7 +21,13 @@ void CQuickTipsHelper::setEnabled(bool on) {
 void CQuickTipsHelper::showScreenQuickTip(int, int, const CString&, const CString& text, CObject*, int, void*, void*,
                                           int) {
     int id = stringIdOfText(text);
+    m_shown = true;
     hostLogLine("quick tip shown " + (id ? std::to_string(id) : toUtf8(text.str())));
+}
+
+void CQuickTipsHelper::hideQuickTip(int) {
+    m_shown = false;
+    hostLogLine("quick tip hidden");
 }
 
 void CQuickTipsHelper::setQuickTipMode(unsigned mode) {

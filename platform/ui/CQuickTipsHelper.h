@@ -15,6 +15,11 @@ public:
     static void setEnabled(bool on);
     void showScreenQuickTip(int pointAt, int, const CString& title, const CString& text, CObject* about, int,
                             void* chain, void* node, int);
+    // Hides the tip shown (the host's int is its fade flag); logged as
+    // "quick tip hidden".
+    void hideQuickTip(int);
+    // Whether a tip is up: shown and not hidden since.
+    bool isTipShown() const { return m_shown; }
     // The host's quick-tip mode (route guides).
     void setQuickTipMode(unsigned mode);
     unsigned quickTipMode() const { return m_mode; }
@@ -28,4 +33,5 @@ public:
 
 private:
     unsigned m_mode = 0;
+    bool m_shown = false;
 };

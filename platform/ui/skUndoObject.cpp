@@ -1,4 +1,5 @@
 #include "ui/skUndoObject.h"
+#include "routing/baseRouteErrorManager.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
@@ -72,6 +73,8 @@ int skUndoObject::undo() {
             if (rtmoRibbonCableMgrBase_c* mgr =
                     m_ribbon && r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
                 mgr->replaceFrames(m_ribbon->frames, m_ribbon->marked);
+            if (Quellmarin::Routing::Errors::baseRouteErrorManager* errors = r->getRouteErrorManager())
+                errors->updateErrorGraphAfterMapUpdate();
         }
     return 1;
 }

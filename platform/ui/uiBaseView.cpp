@@ -1,5 +1,6 @@
 #include "ui/uiBaseView.h"
 #include "log/hostLog.h"
+#include "ui/uiModelDoc.h"
 
 #include <cmath>
 #include <string>
@@ -39,20 +40,27 @@ void uiBaseView_c::setCursorHit(const mgPoint_c* modelPoint) {
 }
 
 namespace {
-// The window of a view: what the host does with a command posted to it.
+// The window of a view: what the host does with a command posted to it. A
+// command the view has no handler of its own for goes on to the view's
+// document and the command maps it holds, as the class library routes it.
 class uiViewWindow_c : public CWnd {
 public:
+    explicit uiViewWindow_c(uiModelDoc_c* doc) : m_doc(doc) {}
     // Messages still queued for the window go nowhere.
     ~uiViewWindow_c() override { messageQueue_c::get().discardFor(this); }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg != WM_COMMAND) return CWnd::WindowProc(msg, wp, lp);
-        hostLogLine("view command " + std::to_string(wp & 0xFFFF));
-        return 0;
+        const auto id = static_cast<unsigned>(wp & 0xFFFF);
+        hostLogLine("view command " + std::to_string(id));
+        return m_doc && m_doc->routeCommand(id) ? 1 : 0;
     }
+
+private:
+    uiModelDoc_c* m_doc;
 };
 }  // namespace
 
 CWnd* uiBaseView_c::getViewWindow() {
-    if (!m_window) m_window = std::make_shared<uiViewWindow_c>();
+    if (!m_window) m_window = std::make_shared<uiViewWindow_c>(m_doc);
     return m_window.get();
 }

@@ -92,6 +92,12 @@ void uiDocDrawMan_c::EfficientUpdateAllViews(void*, int, int, int) {
     hostLogLine("views redrawn");
 }
 
+void uiDocDrawMan_c::updateGraphicsModel(const moModel_c* model) {
+    ++m_modelUpdates;
+    m_lastModel = model;
+    hostLogLine("graphics model updated");
+}
+
 namespace {
 int& renderingSuspensions() {
     static int n = 0;

@@ -6,6 +6,7 @@
 #include <map>
 
 class gcCurve_w;
+class moModel_c;
 class uiModelDoc_c;
 
 // The draw manager of a document: temporary graphics drawn over the model
@@ -52,6 +53,12 @@ public:
     // redrawn"); counted.
     void EfficientUpdateAllViews(void* view, int, int, int repaint);
     int viewRedraws() const { return m_redraws; }
+    // The host's graphics model of a model made again from its state (what
+    // the views draw); counted, with the model last updated (not owned).
+    // Logged as "graphics model updated".
+    void updateGraphicsModel(const moModel_c* model);
+    int graphicsModelUpdates() const { return m_modelUpdates; }
+    const moModel_c* lastGraphicsModel() const { return m_lastModel; }
 
     // The host's rendering, suspended while the model changes in many steps:
     // nested suspensions count, the last resume draws again. Logged as
@@ -75,4 +82,6 @@ private:
     int m_zooms = 0;
     int m_splineUserObjects = 0;
     int m_redraws = 0;
+    int m_modelUpdates = 0;
+    const moModel_c* m_lastModel = nullptr;
 };

@@ -416,8 +416,21 @@ void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
 
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty()) return 0;
-    // Documents of parts the route deleted are closed unsaved; their files
-    // go below when the route made them and nothing uses them.
+    std::vector<moFabricatedRoute_c*> routes;
+    if (m_model)
+        for (moComponent_c* c : m_model->getComponents()) {
+            moModel_c* sub = c->getModel(0);
+            if (!isRouteAssembly(sub)) continue;
+            routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
+            CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
+            if (!keepMadePartsWithRoute(sub, file)) return 0;
+            if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        }
+    if (!saveCopyAs(GetPathName())) return 0;
+    SetModifiedFlag(0);
+    // Only once the plant is saved: documents of parts the route deleted are
+    // closed unsaved, and the part files the route made that nothing uses now
+    // go. A refused save leaves the old files naming parts that are all there.
     std::vector<uiModelDoc_c*> dropped;
     for (uiModelDoc_c* d : am_GetApp()->documents())
         if (d != this && d->getSaveOption() == kSaveOptionDrop) dropped.push_back(d);
@@ -425,18 +438,8 @@ int uiModelDoc_c::save() {
         hostLogLine("document dropped unsaved " + toUtf8(winFiles_c::get().absolute(d->GetPathName().str())));
         am_GetApp()->closeDocument(d);
     }
-    if (m_model)
-        for (moComponent_c* c : m_model->getComponents()) {
-            moModel_c* sub = c->getModel(0);
-            if (!isRouteAssembly(sub)) continue;
-            removeUnusedGeneratedParts(static_cast<moRouteAssembly_c*>(sub)->getRoute());
-            CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
-            if (!keepMadePartsWithRoute(sub, file)) return 0;
-            if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
-        }
-    int ok = saveCopyAs(GetPathName());
-    if (ok) SetModifiedFlag(0);
-    return ok;
+    for (moFabricatedRoute_c* r : routes) removeUnusedGeneratedParts(r);
+    return 1;
 }
 
 void uiModelDoc_c::OnCloseDocument() {

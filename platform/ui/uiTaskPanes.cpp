@@ -37,6 +37,12 @@ void CMainFrame::ShowTaskPaneTabByTitle(int stringId) {
     hostLogLine("task pane tab shown " + std::to_string(stringId));
 }
 
+void CMainFrame::updateStatusBar(const CString& documentTitle) {
+    m_statusText = documentTitle;
+    ++m_statusUpdates;
+    hostLogLine("status bar " + toUtf8(documentTitle.str()));
+}
+
 uiTaskPane_c* CMainFrame::GetContainerPaneByTitle(const CString& title) {
     uiTaskPane_c* pane = getTaskPane();
     return pane && pane->getTitle().CompareNoCase(title) == 0 ? pane : nullptr;
@@ -45,6 +51,7 @@ uiTaskPane_c* CMainFrame::GetContainerPaneByTitle(const CString& title) {
 void CQuickTipsHelper::showQuickTip(int kind, int x, int y, int, int, int, const CString&, const CString& text,
                                     int attachTo, int arrowPosition, void*, int, int, int, int, int) {
     int id = stringIdOfText(text);
+    m_shown = true;
     hostLogLine("quick tip shown " + (id ? std::to_string(id) : toUtf8(text.str())) + " kind " + std::to_string(kind) +
                 " at " + std::to_string(x) + "," + std::to_string(y) + " attach " + std::to_string(attachTo) +
                 " arrow " + std::to_string(arrowPosition));

@@ -7,6 +7,7 @@
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiMode.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
@@ -274,4 +275,15 @@ TEST_F(autoRouteCommandTest, UpdateGuardHoldsTheRouteForItsScope) {
     } catch (const std::runtime_error&) {}
     EXPECT_EQ(route()->getUpdateMode(), 0);
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 0);
+}
+
+// Guidelines shown again are drawn again: the assembly's graphics are
+// handed to the session and its views redrawn, once per refresh.
+TEST_F(autoRouteCommandTest, GuidelinesShownAgainRedrawTheViews) {
+    rtuiARConversionCmd_c cmd(top(), doc.get(), nullptr, nullptr);
+    const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
+    hostLog_c::get().clear();
+    cmd.refreshGuidelines();
+    EXPECT_EQ(uiDocDrawMan_c::of(top())->viewRedraws(), redraws + 1);
+    EXPECT_EQ(logCount("graphics refreshed"), 1) << hostLog_c::get().text();
 }

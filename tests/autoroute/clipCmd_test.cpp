@@ -367,19 +367,24 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
 // The first offset is measured from the reference axis picked last; with
 // none picked, from the clip's axis.
 TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
-    for (bool picked : {false, true}) {
-        SCOPED_TRACE(picked);
+    for (int picked : {0, 1, 2}) {
+        SCOPED_TRACE(std::to_string(picked) + " axes picked");
         cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
         moCompRefAxis_c* clipAxis = clip();
         moComponent_c* clipClamp = top()->getModel()->getComponents().back();
+        moCompRefAxis_c* before = clip();
+        top()->getModel()->getComponents().back()->setTransform(mgXform_c::translation(mgVector_c(0.1, 0, 0)));
         moCompRefAxis_c* other = clip();
         moComponent_c* otherClamp = top()->getModel()->getComponents().back();
         otherClamp->setTransform(mgXform_c::translation(mgVector_c(0.05, 0, 0)));
         cmd->setClipAxisFromSelection(clipAxis);
         top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
-        if (picked) {
-            // Picked for the first offset (the page's mark 1).
-            auto* item = new uoSelectedObj_c(uoSelType_datumAxis, other);
+        // Picked for the first offset (the page's mark 1); with two picked,
+        // the other one is picked last.
+        std::vector<moCompRefAxis_c*> picks{other};
+        if (picked == 2) picks.insert(picks.begin(), before);
+        for (int i = 0; i < picked; ++i) {
+            auto* item = new uoSelectedObj_c(uoSelType_datumAxis, picks[static_cast<size_t>(i)]);
             item->setMark(1);
             top()->getSelectionMan()->submit(item, 1, 0);
         }

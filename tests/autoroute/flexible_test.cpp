@@ -5,6 +5,7 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
 #include "support/routeInvariants.h"
+#include "ui/uoSketch.h"
 
 #include <cmath>
 #include <string>
@@ -165,7 +166,18 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
     // With port lines at both ends, the route document makes the ends
-    // tangent to them.
+    // tangent to them, but only in the sketch the top document is editing:
+    // without a sketch in edit, or with another sketch in edit, the spline
+    // is left as made.
+    sgSketch other;
+    for (sgSketch* edited : {static_cast<sgSketch*>(nullptr), &other}) {
+        top()->setSketchInProgress(edited ? new uoSketch(top(), nullptr, edited) : nullptr);
+        std::unique_ptr<sgSketchSnapshot_c> snap(sketch()->takeSnapshot());
+        ASSERT_EQ(generate(), 1);
+        EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 0) << (edited ? "another sketch" : "no sketch");
+        snap->restore();
+    }
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
     ASSERT_EQ(generate(), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 3);

@@ -1,6 +1,7 @@
 // Guidelines: drawing (length filter, joined ends, colours, inner points),
 // bundle merges and joins, and the modes of converting them to route.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
 #include "arCommandFixture.h"
@@ -28,6 +29,7 @@
 #include "ui/uiRouteAppCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <type_traits>
 
@@ -247,11 +249,12 @@ TEST_F(guidelinesTest, TrunkPointsOfAGroup) {
 
 class bundleTest : public guidelinesTest {
 protected:
-    enum tied_e { tiedNone, tiedAll, tiedASide };
+    enum tied_e { tiedNone, tiedAll, tiedASide, heldByClipAxes };
     // Two clusters of two stubs each, 1 m apart, with guidelines between. A
-    // tied stub is held parallel to its connector's axis there, brought into
-    // the sketch as external geometry.
-    void build(int tied) {
+    // tied stub is held parallel to the axis of its connector's connection
+    // point there, brought into the sketch as external geometry; a stub
+    // held by a clip's axis is held by an axis that is no port's.
+    void build(int tied, bool secondDrawnBack = false) {
         open(moRouteElectrical);
         a[0] = stub({0, 0, 0}, {0, 1, 0}, 0.004);
         a[1] = stub({0.02, 0, 0}, {0, 1, 0}, 0.004);
@@ -259,23 +262,30 @@ protected:
         b[1] = stub({0.02, 1, 0}, {0, -1, 0}, 0.004);
         if (tied != tiedNone) {
             std::vector<int> ties{a[0], a[1]};
-            if (tied == tiedAll) ties.insert(ties.end(), {b[0], b[1]});
+            if (tied != tiedASide) ties.insert(ties.end(), {b[0], b[1]});
             auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\library\\connector.qmlprt"));
             owned.emplace_back(connector);
+            auto* part = new moModel_c(moModel_c::kindPart);
+            connector->setModel(part);
             for (int p : ties) {
                 sgLineHandle stubH(sketch(), stubLine[p]);
                 const mgPoint_c at = pt(p).getPoint();
                 const mgVector_c dir = stubH.getLineEndPoint() - stubH.getLineStartPoint();
+                // The connector's port at the stub, and its axis; a clip's
+                // axis there is named after no port.
+                const CString port = CString(L"CPoint") + CString(std::to_wstring(p));
+                part->addConnectionPoint(
+                    new moConnectionPoint_c(port, at, mgUnitVector_c(dir), 0.004, moRouteElectrical));
                 auto* axis =
-                    new moCompRefAxis_c(CString(L"Axis") + CString(std::to_wstring(p)), at + mgVector_c(0, 0, 0.1),
-                                        at + dir + mgVector_c(0, 0, 0.1), connector);
+                    new moCompRefAxis_c(tied == heldByClipAxes ? CString(L"Axis") + CString(std::to_wstring(p)) : port,
+                                        at + mgVector_c(0, 0, 0.1), at + dir + mgVector_c(0, 0, 0.1), connector);
                 owned.emplace_back(axis);
                 sgEntHandle axisLine;
                 axis->addExternalEntity(sketch(), mgXform_c(), &axisLine);
                 sketch()->addConstraint(sgConstraintParallel, &stubH, &axisLine);
             }
         }
-        draw({{a[0], b[0]}, {a[1], b[1]}});
+        draw({{a[0], b[0]}, secondDrawnBack ? std::pair{b[1], a[1]} : std::pair{a[1], b[1]}});
     }
     // A line of an existing bundle: another route value than the stubs.
     void bundleLine(int from, int to) {
@@ -324,6 +334,7 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
         {"stubs tied: strict grouping, no question", tiedAll, 0, 5},
         {"stubs tied at one end only: relaxed grouping, Yes builds", tiedASide, IDYES, 5},
         {"stubs not tied: relaxed grouping, Yes builds", tiedNone, IDYES, 5},
+        {"stubs held by axes that are no port's: relaxed grouping, Yes builds", heldByClipAxes, IDYES, 5},
         {"stubs not tied: No stops", tiedNone, IDNO, 0},
     };
     for (const auto& c : cases) {
@@ -579,35 +590,48 @@ TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
 }
 
 // The wire merge: cable 0 guidelines are all first pairs and become one
-// bundle spline between the trunk ends.
+// bundle spline between the trunk ends. The first guideline's start is the
+// start side; each wire runs from its stub there to its stub on the end
+// side, whichever way its own guideline was drawn.
 TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
-    build(tiedNone);
-    auto* list = new fromToWireList_t;
-    for (int i = 0; i < 2; ++i) {
-        auto* w = new fromToData_c;
-        w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
-        w->fromRef = L"J1", w->toRef = L"J2";
-        w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
-        list->Add(w);
+    for (bool drawnBack : {false, true}) {
+        SCOPED_TRACE(drawnBack ? "second guideline drawn from the end side" : "drawn from the start side");
+        build(tiedNone, drawnBack);
+        auto* list = new fromToWireList_t;
+        for (int i = 0; i < 2; ++i) {
+            auto* w = new fromToData_c;
+            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+            w->fromRef = L"J1", w->toRef = L"J2";
+            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
+            list->Add(w);
+        }
+        route()->setWireList(list, 1);
+        for (int i = 0; i < 2; ++i) {
+            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+        }
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        EXPECT_TRUE(guidelines().empty()) << "merged guidelines go";
+        ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
+        const auto& bundle = route()->getDiscreteWire()->bundles().front();
+        EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
+        // The trunk ends lie on the groups' trunks: 8 + 4 sizes out of the
+        // group points.
+        expectAt(pt(bundle.trunkEnd[0]).getPoint(), {0.01, 0.02 + 0.048, 0}, "trunk end A");
+        expectAt(pt(bundle.trunkEnd[1]).getPoint(), {0.01, 1 - 0.02 - 0.048, 0}, "trunk end B");
+        // Every wire spline joins a stub to the trunk end on its own side.
+        for (const sgSplineHandle& sp : routeSplines()) {
+            if (sp.getIndex() == bundle.spline) continue;
+            const mgPoint_c s = sp.getStartPointHandle().getPoint(), e = sp.getEndPointHandle().getPoint();
+            EXPECT_LT(std::fabs(s.y() - e.y()), 0.5) << "a wire spline across the bundle";
+        }
+        startAfresh();
     }
-    route()->setWireList(list, 1);
-    for (int i = 0; i < 2; ++i) {
-        route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
-        route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
-    }
-    messageBoxResponder_c::get().queueAnswer(IDYES);
-    suObList sel;
-    listOf(guidelines(), sel);
-    EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
-    sel.deleteAll();
-    EXPECT_TRUE(guidelines().empty()) << "merged guidelines go";
-    ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
-    const auto& bundle = route()->getDiscreteWire()->bundles().front();
-    EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
-    // The trunk ends lie on the groups' trunks: 8 + 4 sizes out of the
-    // group points.
-    expectAt(pt(bundle.trunkEnd[0]).getPoint(), {0.01, 0.02 + 0.048, 0}, "trunk end A");
-    expectAt(pt(bundle.trunkEnd[1]).getPoint(), {0.01, 1 - 0.02 - 0.048, 0}, "trunk end B");
 }
 
 // The wire merge looks beyond each end: the far stubs lead to a clip whose
@@ -842,11 +866,26 @@ TEST_F(guidelinesTest, PnIDShowPlacesNamedComponentsOnceTheAssemblysNamesChanged
     EXPECT_EQ(names->isChanged(), 0);
 }
 
+// Without a running auto-route command the P&ID task pane, when it is
+// shown, takes the conversion over: it is handed the active assembly's model
+// and nothing is routed. With the command, the route's modes are routed.
 TEST_F(guidelinesTest, PnIDConvertModes) {
     open(moRoutePiping);
     draw({{stub({0, 0, 0}, {1, 0, 0}), stub({1, 0.3, 0}, {-1, 0, 0})}});
     suObList list;
     listOf(guidelines(), list);
+    CAmApp* app = am_GetApp();
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "P&ID tab shown" : "no P&ID tab");
+        if (shown) app->createPnIDTab();
+        const int refreshes = app->pnidTabRefreshes();
+        EXPECT_EQ(rats->convertToRoute(list, moRoutePiping), 1);
+        EXPECT_EQ(app->pnidTabRefreshes(), refreshes + (shown ? 1 : 0));
+        if (shown) { EXPECT_EQ(app->pnidTabModel(), static_cast<const void*>(top()->getModel())); }
+        EXPECT_FALSE(logged("auto route modes"));
+        EXPECT_EQ(guidelines().size(), 1u);
+    }
+    app->destroyPnIDTab();
     auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
     ASSERT_EQ(running->run(), 1);
     rats->convertToRoute(list, moRoutePiping);

@@ -430,11 +430,11 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
 }
 
 // Every item code a component record names is listed in MATERIALS (a weld
-// has no material entry), and every record weighs what its part weighs: no
-// record falls back to one unit of weight.
+// and a support have no material entry), and every record weighs what its
+// part weighs: no record falls back to one unit of weight.
 void expectMaterialsAndWeights(const std::string& text) {
     std::set<std::string> listed, named;
-    bool materials = false, weld = false;
+    bool materials = false, weld = false;  // weld: a record without material entry
     for (std::string l : linesOf(text)) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         EXPECT_NE(l, "    WEIGHT 1.000000");
@@ -446,7 +446,7 @@ void expectMaterialsAndWeights(const std::string& text) {
             if (l.rfind("ITEM-CODE ", 0) == 0) listed.insert(l.substr(10));
             continue;
         }
-        if (!l.empty() && l[0] != ' ') weld = l == "WELD";
+        if (!l.empty() && l[0] != ' ') weld = l == "WELD" || l == "SUPPORT";
         if (!weld && l.rfind("    ITEM-CODE ", 0) == 0) named.insert(l.substr(14));
     }
     EXPECT_FALSE(named.empty());
@@ -597,6 +597,33 @@ std::vector<entityDump_s> entityDumps(const std::string& log) {
 }
 
 // Legs along the axes, bends of the radius tangent to the legs they meet.
+// The files each `files PATTERN` step of a run listed ("file ... N bytes"),
+// one list per step, in order.
+std::vector<std::vector<std::string>> fileListings(const std::string& out, const std::string& pattern) {
+    std::vector<std::vector<std::string>> listings;
+    bool listing = false;  // the lines right after a matching step
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("files " + pattern, 0) == 0) {
+            listings.emplace_back();
+            listing = true;
+        } else if (listing && line.rfind("file C:\\", 0) == 0) {
+            listings.back().push_back(line);
+        } else {
+            listing = false;
+        }
+    }
+    return listings;
+}
+
+// The route sketch lines ("route sketch NAME: ...") a run logged for NAME.
+std::vector<std::string> sketchLines(const std::string& out, const std::string& name) {
+    std::vector<std::string> found;
+    for (const std::string& l : linesOf(out))
+        if (l.rfind("route sketch " + name + ":", 0) == 0) found.push_back(l);
+    return found;
+}
+
 std::string routeInvariantsHold(const entityDump_s& d, double radius) {
     auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
         return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -652,12 +679,8 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
     EXPECT_LT(dist(after[1], moved), 1e-9);
     // Dragged again, saved, opened and rebuilt (the script checks the
     // sketch's digest): the same part files, of the same sizes.
-    std::vector<std::vector<std::string>> listings;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("files C:\\examples\\flange-auto-route\\plant\\*.qmlprt", 0) == 0) listings.emplace_back();
-        else if (!listings.empty() && line.rfind("file C:\\", 0) == 0) listings.back().push_back(line);
-    }
+    const std::vector<std::vector<std::string>> listings =
+        fileListings(r.out, "C:\\examples\\flange-auto-route\\plant\\*.qmlprt");
     ASSERT_GE(listings.size(), 3u);
     EXPECT_FALSE(listings.back().empty());
     EXPECT_EQ(listings[listings.size() - 1], listings[listings.size() - 2]);
@@ -697,6 +720,23 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     for (const auto& [i, p] : slid.points) EXPECT_EQ(last.points.at(i), p) << i;
     const std::vector<std::string> lines = linesOf(r.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
+    // The steps taken back left nothing on the undo list: the one undo after
+    // them takes the slide back to the sketch before it, and a redo makes
+    // it again.
+    const std::vector<std::string> sketches = sketchLines(r.out, "Route1");
+    ASSERT_EQ(sketches.size(), 7u);
+    EXPECT_EQ(sketches[4], sketches[0]);
+    EXPECT_EQ(sketches[5], sketches[1]);
+    // The drag's step, and the same step made again by the redo.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("undo pushed Move Component")), 2);
+    // Saved, opened and rebuilt: the same sketch and a piping file of the
+    // same size (checked above as it was written last).
+    EXPECT_EQ(sketches[6], sketches[1]);
+    const std::vector<std::vector<std::string>> pcfs =
+        fileListings(r.out, "C:\\examples\\flange-auto-route\\plant\\*.pcf");
+    ASSERT_EQ(pcfs.size(), 2u);
+    EXPECT_FALSE(pcfs[0].empty());
+    EXPECT_EQ(pcfs[1], pcfs[0]);
 
     const std::string pcf =
         readAll(out / "drag-valve-in-edit" / "examples" / "flange-auto-route" / "plant" / "Route1.pcf");
@@ -712,6 +752,22 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
             EXPECT_NEAR(dist(rec.ends[0], rec.ends[1]), 178.0, 1e-6);  // its face to face, whole
         }
     EXPECT_EQ(valves, 1);
+}
+
+// A valve turned about its pipe, the route rebuilt and the plant saved:
+// opened and rebuilt again, the plant and its route are as the turns left
+// them (the records of both the same), the route sketch too.
+TEST_F(e2eTest, TurnedValveIsKeptThroughSaveAndOpen) {
+    runResult_s r = runExample("fitting-drag", "rotate-valve.script", (m_tmp / "rotate"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    std::vector<std::string> records;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("records Route1:", 0) == 0) records.push_back(l);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], records[0]);
+    const std::vector<std::string> sketches = sketchLines(r.out, "Route1");
+    ASSERT_EQ(sketches.size(), 3u);
+    EXPECT_EQ(sketches[2], sketches[1]);
 }
 
 // A route re-used twice: both copies are written under the run's folder,
@@ -767,6 +823,21 @@ TEST_F(e2eTest, ReUsedRouteCopiesShareTheirFamilyIdentity) {
     const std::string copyB = readAll(out / "reuse-pipe" / "examples" / "reuse-route" / "PipeRun-B.qmlasm");
     EXPECT_NE(copyB.find(R"("activeConfiguration": "Default")"), std::string::npos);
     EXPECT_NE(copyB.find(R"("alternateName": "PipeRun-A")"), std::string::npos);
+    // The plant closed, opened and each copy rebuilt: each copy's sketch is
+    // the one it was saved with, and the copies and pipe parts are the same
+    // files.
+    for (const char* copy : {"PipeRun-A-1", "PipeRun-B-1", "PipeRun-C-1"}) {
+        const std::vector<std::string> sketches = sketchLines(r.out, copy);
+        ASSERT_EQ(sketches.size(), 2u) << copy;
+        EXPECT_EQ(sketches[1], sketches[0]) << copy;
+    }
+    for (const char* pattern :
+         {"C:\\examples\\reuse-route\\PipeRun-*.qmlasm", "C:\\examples\\flange-auto-route\\plant\\*.qmlprt"}) {
+        const std::vector<std::vector<std::string>> listings = fileListings(r.out, pattern);
+        ASSERT_EQ(listings.size(), 2u) << pattern;
+        EXPECT_FALSE(listings[0].empty()) << pattern;
+        EXPECT_EQ(listings[1], listings[0]) << pattern;
+    }
 }
 
 // A tube route re-used: each distinct tube part saved once beside the copy
@@ -1125,8 +1196,10 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     for (const std::string& l : cpoints) EXPECT_EQ(l.find("off the route"), std::string::npos) << l;
     std::vector<std::string> made, removed;
     bool proxyAfterLast = false;
+    const std::string reopen = "document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm";
     for (const std::string& l :
          linesFrom(r.out, "page 27005 fixed length 2 kind 2 length 0.676585000 segments 2,3,4")) {
+        if (l == reopen) break;
         if (l.rfind("callout made ", 0) == 0) made.push_back(l);
         if (l.rfind("callout removed Fixed length", 0) == 0) removed.push_back(l);
         if (l == "manipulator proxy removed") proxyAfterLast = removed.size() == 5;
@@ -1142,6 +1215,18 @@ TEST_F(e2eTest, RealignedValveAndFixedLengthCalloutsGoneAfterTheRebuild) {
     EXPECT_TRUE(proxyAfterLast);
     // After the rebuild only the valve's error box is listed.
     EXPECT_TRUE(hasLine(r.out, "callouts 1"));
+    // Saved and opened again, the route keeps its fixed lengths: their
+    // five callouts come back, and the rebuild takes them away again.
+    const std::vector<std::string> all = linesOf(r.out);
+    const auto last = std::find(all.rbegin(), all.rend(), reopen);
+    ASSERT_NE(last, all.rend());
+    const std::vector<std::string> again(last.base(), all.end());
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const std::string& l) { return l.rfind("callout made ", 0) == 0; }),
+              5);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const std::string& l) { return l.rfind("callout removed Fixed length", 0) == 0; }),
+              5);
 }
 
 // An insulated line with an eccentric reducer and a hanger outside the
@@ -1197,6 +1282,7 @@ TEST_F(e2eTest, InsulatedLineNamesFlatSideInsulationAndHanger) {
     EXPECT_NEAR(at[2], 1000.0, 1e-6);
     EXPECT_LT(std::min(from, to), at[1]);
     EXPECT_GT(std::max(from, to), at[1]);
+    expectMaterialsAndWeights(readAll(pcf));
 }
 
 // The tank drain sloped 1:100: in the piping component file written after
@@ -1316,6 +1402,18 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         EXPECT_NEAR(std::hypot(v[0], v[1], v[2]), 71.45, 1e-3);
         EXPECT_NEAR((v[0] * u[0] + v[1] * u[1] + v[2] * u[2]) / std::sqrt(uu), 0.0, 1e-3) << "square to the run";
         EXPECT_NEAR(o.centre[1], -3000.0, 0.2);
+    }
+    // Saved, closed, opened and rebuilt, the sloped route with its olet lists
+    // the same spool and writes the same bytes.
+    {
+        const fs::path plant = out / "drain" / "examples" / "drain-slope" / "plant";
+        const std::string before = readAll(plant / "olet" / "Route1.pcf");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(readAll(plant / "olet reopened" / "Route1.pcf"), before);
+        std::vector<std::string> listings;
+        for (const std::string& l : linesOf(r.out))
+            if (l.rfind("spool DR-1: 6 components", 0) == 0) listings.push_back(l);
+        EXPECT_EQ(listings.size(), 3u) << "before the save, after the open and after the rebuild";
     }
     const olet_s onSlope = oletOf("olet"), level = oletOf("olet removed");
     EXPECT_NEAR(onSlope.centre[2], 1000.0 - 0.01 * (3000.0 - 571.0), 0.05) << "down the slope with its run";
@@ -1525,10 +1623,21 @@ TEST_F(e2eTest, RepairStepsThroughProblemsAndCandidates) {
         int index = 0;
         if (std::sscanf(l.c_str(), "spline %d min radius %lf", &index, &radius) == 2) radii.push_back(radius);
     }
-    ASSERT_EQ(radii.size(), 4u) << lastLines(r.out, 40);
+    ASSERT_EQ(radii.size(), 6u) << lastLines(r.out, 40);
     for (size_t i = 0; i < 2; ++i) EXPECT_LT(radii[i], 0.0762) << i;
-    for (size_t i = 2; i < 4; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
-    EXPECT_EQ(countPrefixed(r.out, "route sketch Jumper2:"), 2);
+    for (size_t i = 2; i < 6; ++i) EXPECT_GE(radii[i], 0.0762 - 1e-6) << i;
+    // Saved, opened and rebuilt: the repaired route, its splines as the
+    // repair left them.
+    const std::vector<std::string> sketches = sketchLines(r.out, "Jumper2");
+    ASSERT_EQ(sketches.size(), 3u);
+    EXPECT_NE(sketches[1], sketches[0]);
+    EXPECT_EQ(sketches[2], sketches[1]);
+    std::vector<std::string> splines;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("spline ", 0) == 0 && l.find(" min radius ") != std::string::npos) splines.push_back(l);
+    ASSERT_EQ(splines.size(), 6u);
+    EXPECT_EQ(splines[4], splines[2]);
+    EXPECT_EQ(splines[5], splines[3]);
 }
 
 // The reducer kept turned round gets the rotated-reducer callout; realigned
@@ -1745,11 +1854,11 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
         r.out,
         {"undo pushed Add Bends",
          "splice added answered 1",
-         "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest bd90370c",
+         "route sketch Harness1: 8 points, 6 lines, 1 arcs, 0 splines, 3 relations, 1 dimensions, digest 5f46ddfe",
          "splice SP1 0.185000000 0.000000000 0.000000000 5",
          "command posted 32190",
          "component deleted Splice-1",
-         "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 6316347f",
+         "route sketch Harness1: 8 points, 5 lines, 1 arcs, 0 splines, 2 relations, 1 dimensions, digest 414b3daf",
          "splices listed 0",
          "route flattened segments 3",
          "page opened 15714 qmlroutingdve with closure",
@@ -1984,14 +2093,19 @@ quit
 
 // The examples of a plant saved, closed, opened and rebuilt: after the
 // reopen the route's records and sketch, and the part files and lists the
-// rebuild writes, are those from before the save. The stock-length run keeps
-// its couplings, the route saved before its first rebuild asks for no part
-// file, the harness routes its wires again and the copy finds its route.
+// rebuild writes, are those from before it (the same looks, taken last
+// before the reopened route is edited). The stock-length run keeps its
+// couplings, the route saved before its first rebuild asks for no part
+// file, the harness routes its wires again and the copy finds its route;
+// the in-line fittings, splices (with their junction's name), realigned
+// fittings, removed pipes and route-on-drop splines of the other examples
+// come back as they were.
 TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
     const struct {
         const char* example;
         const char* script;
         std::vector<std::string> absent;
+        // Beginnings of lines the log holds after the reopen.
         std::vector<std::string> present = {};
     } cases[] = {
         {"stock-length-run", "reopen", {"component deleted socket weld coupling"}},
@@ -2007,25 +2121,68 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"harness", "reopen", {"wires routed 0 of 0"}},
         // The bend added at the split corner is kept, and the corner's
         // junction did not outlive its point.
-        {"splices", "add-bends", {"message box 90002", "names no sketch point"}, {"4 lines, 1 arcs"}},
+        {"splices", "add-bends", {"message box 90002", "names no sketch point"},
+         {"route sketch Harness1: 6 points, 4 lines, 1 arcs"}},
+        {"inline-valve", "valve", {}},
+        {"inline-valve", "two-fittings", {},
+         {"fitting OP1 moFabRouteInLineSplitFittingRef_c", "fitting V1 moFabRouteInLineFittingRef_c configuration Class 300"}},
+        {"fitting-at-point", "add-valve", {}},
+        {"weld-neck-flange", "start-route", {}},
+        {"flange-auto-route", "auto-route", {}},
+        {"realign-reducer", "realign", {}},
+        {"valve-realign", "realign", {}},
+        {"rules-drop", "rules", {}},
+        // The saddles' splines, the splice with its stub dimension and the
+        // removed pipe's driving dimension.
+        {"splices", "route-on-drop", {},
+         {"route sketch Run1: 10 points, 3 lines, 0 arcs, 2 splines"}},
+        {"splices", "split-and-splice", {},
+         {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
+          "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
+        {"splices", "remove-pipe", {},
+         {"route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 1 dimensions"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;
         SCOPED_TRACE(name);
         runResult_s r = runExample(c.example, std::string(c.script) + ".script", m_tmp / name);
         ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-        std::vector<std::string> seen;
-        for (const std::string& l : linesOf(r.out))
+        const std::vector<std::string> lines = linesOf(r.out);
+        size_t reopened = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("route edited ", 0) == 0) reopened = i;
+        ASSERT_LT(reopened, lines.size()) << "no route edited after the reopen";
+        std::vector<std::string> before, after;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
             if (l.rfind("records ", 0) == 0 || l.rfind("route sketch ", 0) == 0 || l.rfind("file C:", 0) == 0)
-                seen.push_back(l);
-        ASSERT_GE(seen.size(), 4u) << r.out;
-        ASSERT_EQ(seen.size() % 2, 0u) << r.out;
-        const size_t half = seen.size() / 2;
-        for (size_t i = 0; i < half; ++i) EXPECT_EQ(seen[half + i], seen[i]);
+                (i < reopened ? before : after).push_back(l);
+        }
+        ASSERT_GE(after.size(), 2u) << r.out;
+        ASSERT_GE(before.size(), after.size()) << r.out;
+        const size_t from = before.size() - after.size();
+        for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[from + i]);
         for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
-        for (const std::string& p : c.present) EXPECT_NE(seen.back().find(p), std::string::npos) << p;
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(std::any_of(lines.begin() + reopened, lines.end(),
+                                    [&](const std::string& l) { return l.rfind(p, 0) == 0; }))
+                << p;
         EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
     }
+}
+
+// The harness whose route keeps its wires in its own document, saved,
+// closed, opened and rebuilt: the route's records and the from-to and
+// segment lists are as saved, though the opened route also read the plant's
+// segment data and wire routes (the script expects both loads).
+TEST_F(e2eTest, AHarnessWithItsOwnWiresIsAsSavedAfterReopen) {
+    runResult_s r = runExample("harness-wires", "harness-wires.script", m_tmp / "harness-wires");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    std::vector<std::string> seen;
+    for (const std::string& l : linesOf(r.out))
+        if (l.rfind("records Harness3:", 0) == 0 || l.rfind("file C:", 0) == 0) seen.push_back(l);
+    ASSERT_EQ(seen.size(), 6u) << r.out;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(seen[3 + i], seen[i]);
 }
 
 // The spools example: its plant, with a spool dissolved, undone and redone,
@@ -2075,6 +2232,49 @@ TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
     }
     EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Route1.qmlasm")) << r.out;
     EXPECT_TRUE(hasLine(r.out, "file deleted C:\\Outputs\\Flanges.qmlasm")) << r.out;
+}
+
+// Names with blanks, in double quotes, reach the host whole: the elbows the
+// rebuild made are selected, picked and added to the selection by name, a
+// flange is renamed to a name with a blank, and a valve dropped under a name
+// with blanks adjoins a new spool. A quoted name the assembly lacks is
+// refused, named whole.
+TEST_F(plantRunTest, QuotedNamesReachTheHostWhole) {
+    const std::string setup = kFlangePairAutoRouted + R"(drop "Gate valve 1" 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt
+rebuild
+select "90 degree long radius elbow NPS 2 BW-1" "90 degree long radius elbow NPS 2 BW-2"
+expect-last-log selected 2
+select-route-component "90 degree long radius elbow NPS 2 BW-3"
+expect-last-log selected route component 90 degree long radius elbow NPS 2 BW-3
+select-add "90 degree long radius elbow NPS 2 BW-2"
+expect-last-log selected component 90 degree long radius elbow NPS 2 BW-2
+rename-component FlangeB "Flange B"
+expect-log component renamed FlangeB to Flange B
+select 2inSch40_4-Route1-1
+select-at 0 0 0.5
+)";
+    const struct {
+        const char* adjoining;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"\"Gate valve 1\"", 0, ""},
+        {"\"Gate valve\"", 1, ": no component Gate valve\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adjoining);
+        plantRun_s p = runPlant("quoted" + std::to_string(n++),
+                                setup + "create-spool P-101-2 colour 0x0000ff adjoining " + c.adjoining +
+                                    "\nspools Route1\nquit\n");
+        ASSERT_EQ(p.r.exitCode, c.exitCode) << p.r.err << lastLines(p.r.out, 30);
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(hasLine(p.r.out, "spool P-101-2: 1 components, 1 adjoining, 1 segments")) << p.r.out;
+        } else {
+            EXPECT_NE(p.r.err.find(c.err), std::string::npos) << p.r.err;
+            EXPECT_FALSE(hasLine(p.r.out, "spool folder made P-101-2"));
+        }
+    }
 }
 
 // Each model-changing verb is an undo step of its own: undoing the weld gap
@@ -2212,8 +2412,30 @@ start-route FlangeA 0.1 0.0889 C:\library\routeAssembly.asmdot
 sketch-line 0 1 0.7458 0 1 3.5
 )";
 
+const std::string kElbowFlangeStarted = R"(start
+open C:\examples\elbow-fitting\plant\flange.qmlasm
+pref bool 178 on
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+)";
+const std::string kElbow90 = "C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt";
+const std::string kValveBW = "C:\\library\\piping\\valves\\gate valve NPS 2 class 150 BW.qmlprt";
+// A wire from the right ending at clamp 1's left end, on its clip line.
+const std::string kClampSplineToClip =
+    kClampPlantRouted + "clip-line Clamp-1 Axis1\nsketch-spline 0.2 -0.05 0 0.15 -0.09 0 0.094 -0.1 0\n";
+const std::string kHarnessFlattened = R"(start
+open C:\examples\harness-flatten\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness1
+flatten-api 1 0
+)";
+
 std::vector<undoCase_s> undoCases() {
     const std::string valveDropped = kFlangePairAutoRouted + "drop V1 0 0 0.36265 " + kValve + "\n";
+    const std::string spoolMade = valveDropped +
+                                  "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n"
+                                  "create-spool P-101-2 colour 0x0000ff adjoining V1\n";
     return {
         {"drop", kFlangePairAutoRouted, "drop V1 0 0 0.36265 " + kValve + "\n", "Route1", true},
         {"dropComponent", kFlangePairAutoRouted, "drop-component V2 0.5 0.5 0.5 1 0 0 " + kValve + "\n", "Route1",
@@ -2251,6 +2473,20 @@ std::vector<undoCase_s> undoCases() {
         {"rename", kFlangePairAutoRouted, "rename-component FlangeB FlangeZ\n", "Route1", true},
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
          "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
+        {"dropElbow", kElbowFlangeStarted, "drop-elbow Elbow1 0 0 0.1985 1 0 0 " + kElbow90 + "\n", "Route1", true},
+        {"addFitting", kFlangePairAutoRouted + "file-dialog " + kValveBW + "\n",
+         "add-fitting 0 0 0.7253\nkey tab\nkey enter\n", "Route1", true,
+         "file-dialog " + kValveBW + "\nadd-fitting 0 0 0.7253\nkey tab\nkey enter\n"},
+        {"removeConnectionPoints", kFlangePairStarted + "add-cpoints FlangeB\n", "remove-cpoints FlangeB\n", "Route1",
+         true},
+        {"flip", kClampSplineToClip + "select-clear\nselect-at 0.1 -0.1 0\n", "flip\n", "Harness2", true,
+         "select-clear\nselect-at 0.1 -0.1 0\nflip\n"},
+        {"unhook",
+         kClampSplineToClip + "select-clear\nselect-at 0.1 -0.1 0\nflip\n" +
+             "sketch-spline 0 -0.05 0 0.05 -0.09 0 0.094 -0.1 0\nselect-clear\nselect-at 0.1 -0.1 0\nanswer 7\n",
+         "unhook\n", "Harness2", true, "select-clear\nselect-at 0.1 -0.1 0\nanswer 7\nunhook\n"},
+        {"dissolve", spoolMade, "dissolve P-101-2\n", "Route1", true},
+        {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",
@@ -2454,11 +2690,48 @@ TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
         const std::map<std::string, std::string> again = runOn(name + "-alone", alone);
         for (const std::string& d : docs) EXPECT_TRUE(again.count(d)) << d << " not saved";
         expectSame(again, name + "-alone");
-        // Each assembly with routes: every route edited and rebuilt.
+        // Each assembly with routes: every route edited, rebuilt and ended,
+        // its piping component file written again where the run wrote one
+        // of the state it saved (no step made or undone between the two).
+        const std::vector<std::string> log = linesOf(r.out);
+        // The path the script gave for a piping component file it wrote (the
+        // file takes the route's name in that path's folder, the references
+        // inside it the path's own name).
+        const std::vector<std::string> steps = linesOf(readAll(s));
+        auto pcfPathOf = [&](const std::string& file) {
+            std::string given = file;
+            const std::string folder = file.substr(0, file.rfind('\\') + 1);
+            for (const std::string& l : steps)
+                if (l.rfind("pcf ", 0) == 0 && l.compare(4, folder.size(), folder) == 0 &&
+                    l.find('\\', 4 + folder.size()) == std::string::npos)
+                    given = l.substr(4);
+            return given;
+        };
+        auto lastLine = [&](const std::string& line) {
+            for (size_t i = log.size(); i-- > 0;)
+                if (log[i] == line) return static_cast<long>(i);
+            return -1L;
+        };
+        auto sameState = [&](long a, long b) {
+            if (a < 0 || b < 0) return false;
+            for (long i = std::min(a, b); i < std::max(a, b); ++i)
+                if (log[static_cast<size_t>(i)].rfind("undo p", 0) == 0 ||
+                    log[static_cast<size_t>(i)].rfind("redo p", 0) == 0)
+                    return false;
+            return true;
+        };
         int n = 0;
         for (const auto& [rel, routes] : routesOfAssemblies(written)) {
+            const long saved = lastLine("document saved " + windowsPath(rel));
             std::string body = "open " + windowsPath(rel) + "\n";
-            for (const std::string& route : routes) body += "edit-route " + route + "\nrebuild\n";
+            for (const std::string& route : routes) {
+                body += "edit-route " + route + "\nrebuild\n";
+                for (const auto& [file, bytes] : written)
+                    if (fs::path(file).extension() == ".pcf" && fs::path(file).stem() == route &&
+                        sameState(lastLine("file written " + windowsPath(file)), saved))
+                        body += "pcf " + pcfPathOf(windowsPath(file)) + "\n";
+                body += "end-edit\n";
+            }
             const std::string what = name + "-rebuilt-" + std::to_string(n++);
             expectSame(runOn(what, body + "save\n"), what);
         }

@@ -21,6 +21,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/rtFittingDetachFromRoute.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
@@ -209,6 +210,36 @@ TEST_F(fittingDragTest, FactoriesChooseByLinesAndRouteKind) {
     std::unique_ptr<rouiFittingMoveCustomisation_c> outside(
         createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
     EXPECT_EQ(outside->isEditRouteDrag(), 0);
+}
+
+// A route laid out flat: the drag of one of its own components is refused
+// (12749); a fitting of it placed in the assembly above is dragged as an
+// ordinary move, with nothing of the route bound.
+TEST_F(fittingDragTest, AFlattenedRouteRefusesItsComponentsAndBindsNoOther) {
+    int mid = 0;
+    moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+    int p = point(5, 0, 0);
+    line(p, point(6, 0, 0));
+    auto* above = new moComponent_c(CString(L"Flange-above"), CString(L"C:\\library\\flange.qmlprt"));
+    top()->getModel()->addComponent(above);
+    auto* g = new moFabRouteInLineFittingRef_c(route(), above);
+    g->setHandle(new sgPointHandle(sketch(), p));
+    route()->addFitting(g);
+    route()->adoptFlattenedRoute(new moFlattenedRoute_c(route()));
+    const struct {
+        const char* what;
+        moComponent_c* dragged;
+        int answer;
+        unsigned id;
+    } cases[] = {{"the route's own valve", f->getComponent(), 0, 12749}, {"a flange above", above, 1, 0}};
+    for (const auto& t : cases) {
+        rouiFittingTranslationCustomisation_c c(owner());
+        unsigned id = 99;
+        EXPECT_EQ(c.initForComponent(t.dragged, &id), t.answer) << t.what;
+        EXPECT_EQ(id, t.id) << t.what;
+        EXPECT_EQ(c.getBoundFitting(), nullptr) << t.what;
+        EXPECT_EQ(c.getBoundRoute(), nullptr) << t.what;
+    }
 }
 
 // In route editing: an in-line fitting may not be turned (59552); a second
@@ -433,6 +464,35 @@ TEST_F(fittingDragTest, EachFittingWithoutRelationsBringsItsOwnGeometry) {
     c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2));
     EXPECT_TRUE(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12));
     EXPECT_TRUE(sgPointHandle(sketch(), bEnd).getPoint().isSame({-2, 1, 0}, 1e-12));
+}
+
+// In route editing, a turn the solver cannot make (a held point would move,
+// a line would turn round) is taken back whole: the route sketch is as
+// before and the final transform is refused; a turn it makes is kept.
+TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
+    const struct {
+        const char* what;
+        int status;  // -1: as the solver's rules answer
+        int answer;
+    } cases[] = {{"made", -1, 1}, {"a held point would move", 2, 0}, {"a line would turn round", 3, 0}};
+    for (const auto& t : cases) {
+        SetUp();
+        int a = point(0, 0, 0), aEnd = point(1, 0, 0);
+        int la = line(a, aEnd);
+        moFabRouteInLineFittingRef_c* f = inLineFitting(a, L"C:\\library\\manifold.qmlprt");
+        f->attachStubLine(sgLineHandle(sketch(), la), nullptr);
+        f->setFollowingDrag(0);
+        rtFittingRotationCustomisationInEditRoute_c c(owner(), nullptr);
+        c.setDocument(top());
+        unsigned id = 0;
+        c.initForComponent(f->getComponent(), &id);  // an in-line fitting: refused, but bound
+        sketch()->setDragStatus(t.status);
+        const std::string before = digest();
+        EXPECT_EQ(c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2)), t.answer) << t.what;
+        EXPECT_EQ(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12), t.answer == 1) << t.what;
+        if (!t.answer) { EXPECT_EQ(digest(), before) << t.what; }
+        sketch()->setDragStatus(-1);
+    }
 }
 
 // A drag step that turns a line off the spline it is tangent to is refused:

@@ -73,11 +73,14 @@ protected:
         return out;
     }
     void refusedSplinesCase(int allowed, int splines);
-    // Runs the spline pass of a plain re-use command with the wrapper.
+    // Runs the spline pass of a plain re-use command with the wrapper. The
+    // pass bends its splines in the route sketch put in edit for it, and
+    // leaves no sketch in edit behind.
     void rebuild(reUseRouteAssemblyWrapperCmd_c& w) {
         reUseRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
         cmd.setInvokingCommand(&w);
         EXPECT_EQ(cmd.AddSplinesAndAddDimensionsForRouteSegments(route()), 0);
+        EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     }
 };
 

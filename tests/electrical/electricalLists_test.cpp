@@ -153,6 +153,42 @@ TEST_F(harnessFixture, ElectricalStoreReloadsByStream) {
     top()->setSketchInProgress(nullptr);
 }
 
+// A segment list read back into the property map adds no record the route
+// did not have: an entity that reads its segment's diameter (to the
+// micrometre the list holds) from the route's default property keeps
+// reading it there, and one with a property of its own keeps its exact
+// value. Only a diameter of its own changes the entities of its segment.
+TEST_F(harnessFixture, ASegmentListReadBackAddsNoPropertyTheRouteDidNotHave) {
+    openHarness(0);
+    const double diameter = 0.0022627417;
+    route()->setRouteValues(0.02, 0.03, diameter);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    map->setProperty(sgLineHandle(sketch(), 0), new moBaseRouteProperty_c(*map->getDefaultProperty()));
+    auto ownDiameters = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < 4; ++i) {
+            sgLineHandle l(sketch(), i);
+            const moBaseRouteProperty_c* p = map->getProperty(&l);
+            out.push_back(p ? p->diameter() : -1.0);
+        }
+        return out;
+    };
+    const std::vector<double> before = ownDiameters();
+    ASSERT_EQ(before, (std::vector<double>{diameter, -1.0, -1.0, -1.0}));
+    segmentDataStream_c list;
+    ASSERT_EQ(list.Read(R"(<segmentList units="mm"><segment id="1" length="200.000" diameter="2.263"/>
+        <segment id="2" length="300.000" diameter="2.263"/><segment id="3" length="250.000" diameter="2.263"/>
+        </segmentList>)"),
+              1);
+    list.writeToPropertyMap(map);
+    EXPECT_EQ(ownDiameters(), before);
+    // The J3 branch (lines 2 and 3) listed thicker: both take it.
+    ASSERT_EQ(list.Read(R"(<segmentList units="mm"><segment id="3" length="250.000" diameter="6.500"/></segmentList>)"),
+              1);
+    list.writeToPropertyMap(map);
+    EXPECT_EQ(ownDiameters(), (std::vector<double>{diameter, -1.0, 0.0065, 0.0065}));
+}
+
 TEST_F(harnessFixture, LibraryImportOpensTheLibraryPage) {
     openHarness(0);
     startAddin();
@@ -276,4 +312,23 @@ TEST_F(harnessFixture, TheStoredListsComeBackWithThePlant) {
     ASSERT_EQ(r->getWireList()->GetSize(), 3);
     EXPECT_EQ((*r->getWireList())[0]->wireName, CString(L"W1"));
     EXPECT_TRUE(logged("electrical stream 8 loaded")) << log().text();
+}
+
+// The segment data read again from the plant's own store: each segment's
+// diameter goes to the route properties of its entities, also to an entity
+// that had none of its own.
+TEST_F(harnessFixture, SegmentDataFromTheStoreGiveTheSegmentsTheirDiameters) {
+    openHarness(0);
+    uiRouteFab_c doc(route(), top());
+    top()->storages()[elecDataStreamManager_c::streamName(4)] =
+        R"(<segmentList><segment id="2" length="300" diameter="6.5"/><segment id="3" length="250"/></segmentList>)";
+    sgLineHandle l1(sketch(), 1), l2(sketch(), 2);
+    const moBaseRouteProperty_c* before = route()->getPropertySketchMap()->getProperty(&l2);
+    const double segment3 = before ? before->diameter() : -1.0;
+    doc.updateSegmentDataFromStore();
+    ASSERT_NE(route()->getPropertySketchMap()->getProperty(&l1), nullptr);
+    EXPECT_NEAR(route()->getPropertySketchMap()->getProperty(&l1)->diameter(), 0.0065, 1e-12);
+    // A segment stored without a diameter keeps what it had.
+    const moBaseRouteProperty_c* after = route()->getPropertySketchMap()->getProperty(&l2);
+    EXPECT_EQ(after ? after->diameter() : -1.0, segment3);
 }

@@ -4,6 +4,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 
@@ -109,4 +110,63 @@ TEST_F(harnessFixture, LoopsAreFoundInTheRouteSegments) {
     EXPECT_TRUE(status.isOk());
     line(m_j2, m_j3);
     EXPECT_EQ(route()->routeContainsLoops(&status, 0), 1);
+}
+
+// What the route document answers of the route's sub-type: ribbon (30 or
+// 60), ducting or trunking (40), cable tray (50); the ducting answer passed
+// on as the route model gives it.
+TEST_F(harnessFixture, SubTypeAnswersAndTheDuctingValue) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    const struct {
+        int subType;
+        int ribbon, tray, ducting, ductingValue;
+    } rows[] = {
+        {0, 0, 0, 0, 0}, {moRouteSubTypeRibbon, 1, 0, 0, 0}, {moRouteSubTypeRibbonNoExtend, 1, 0, 0, 0},
+        {moRouteSubTypeDucting, 0, 0, 1, 1}, {moRouteSubTypeCableTray, 0, 1, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subType);
+        route()->setRouteSubType(row.subType);
+        EXPECT_EQ(doc.isRibbonCableRoute(), row.ribbon);
+        EXPECT_EQ(doc.isCableTrayRoute(), row.tray);
+        EXPECT_EQ(doc.isDuctingTrunkingRoute(), row.ducting);
+        EXPECT_EQ(doc.isDuctingForSketchEntity(nullptr), row.ductingValue);
+    }
+    // A further ducting kind comes through unchanged, not cut to 1.
+    route()->setDuctingValue(3);
+    EXPECT_EQ(doc.isDuctingForSketchEntity(nullptr), 3);
+    uiRouteFab_c none(static_cast<moFabricatedRoute_c*>(nullptr), top());
+    EXPECT_EQ(none.isCableTrayRoute(), 0);
+    EXPECT_EQ(none.isDuctingTrunkingRoute(), 0);
+    EXPECT_EQ(none.isDuctingForSketchEntity(nullptr), 0);
+}
+
+// The duct lines are collected only when asked, each once, and only
+// permanent lines of a ducting route; the list only grows.
+TEST_F(harnessFixture, DuctLinesAreCountedOnceAndOnlyWhenAsked) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    route()->setRouteSubType(moRouteSubTypeDucting);
+    EXPECT_EQ(doc.getDuctCount(0), 0);
+    // The harness's lines made permanent, as a saved route's are.
+    int permanent = 0;
+    for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l)) {
+        l.makeSelfPermanent();
+        ++permanent;
+    }
+    ASSERT_GT(permanent, 0);
+    EXPECT_EQ(doc.getDuctCount(1), permanent);
+    EXPECT_EQ(doc.getDuctCount(1), permanent);
+    // No longer ducting: the lines stay listed.
+    route()->setRouteSubType(0);
+    EXPECT_EQ(doc.getDuctCount(1), permanent);
+    // A line drawn for the moment is not a duct line; made permanent, it is.
+    const int p = sketch()->addNewPoint(mgPoint_c(5, 5, 0)), q = sketch()->addNewPoint(mgPoint_c(5, 6, 0));
+    sgLineHandle drawn(sketch(), sketch()->addLine(p, q));
+    ASSERT_EQ(drawn.isNotPermanent(), 1);
+    route()->setRouteSubType(moRouteSubTypeDucting);
+    EXPECT_EQ(doc.getDuctCount(1), permanent);
+    drawn.makeSelfPermanent();
+    EXPECT_EQ(doc.getDuctCount(1), permanent + 1);
 }

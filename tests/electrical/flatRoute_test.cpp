@@ -1,14 +1,18 @@
+#include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
+#include "model/moAnnotationView.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 
@@ -252,4 +256,84 @@ TEST_F(flatRouteFixture, ATubeLiesAlongItsSegmentsInPathOrder) {
     for (const sgEntHandle& h : tube->getTubeSegments()) order.push_back(h.getIndex());
     EXPECT_EQ(order, (std::vector<int>{first, l1, l2}));
     EXPECT_NEAR(tube->getLength(), length + 0.2, 1e-9);
+}
+
+TEST_F(flatRouteFixture, AFormBoardMoveOutlivesTheNextLayout) {
+    // The free end of the branch (segment 3) dragged on the form board.
+    sgSketch* sk = flat->getFlatSketch();
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(3).at(0);
+    sgSegmentHandle branch(sk, index, type);
+    sgPointHandle end = branch.getEndPointHandle().useCount() == 1 ? branch.getEndPointHandle()
+                                                                    : branch.getStartPointHandle();
+    ASSERT_EQ(end.useCount(), 1);
+    const mgPoint_c laidOut = end.getPoint();
+    const mgVector_c by(0.05, 0.02, 0.0);
+    EXPECT_EQ(flat->moveFlatPoints({end.getIndex()}, by), 1);
+    // The route rebuilt: the layout is made again from the 3D route, and the
+    // dragged end stays where the person put it, its tube body with it.
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 1);
+    EXPECT_TRUE(logged("flattened route laid out again"));
+    const mgPoint_c now = end.getPoint();
+    const mgPoint_c other = (end.isSame(branch.getEndPointHandle()) ? branch.getStartPointHandle()
+                                                                     : branch.getEndPointHandle())
+                                .getPoint();
+    EXPECT_LT(now.distance(laidOut + by), 1e-9);
+    for (auto* t : flat->getSmartTubeRefs())
+        if (!t->isCovering() && t->getRouteSegmentId() == 3) {
+            EXPECT_NEAR(t->getLength(), now.distance(other), 1e-9);
+        }
+    // A second drag adds to the first.
+    flat->moveFlatPoints({end.getIndex()}, by);
+    ASSERT_EQ(flat->getUserPointMoves().count(end.getIndex()), 1u);
+    EXPECT_NEAR(flat->getUserPointMoves().at(end.getIndex()).x(), 0.1, 1e-12);
+    EXPECT_NEAR(flat->getUserPointMoves().at(end.getIndex()).y(), 0.04, 1e-12);
+}
+
+TEST_F(flatRouteFixture, NotesAreWrittenInAnAnnotationViewLookingDownOnTheFlatRoute) {
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    moModel_c* model = am_GetApp()->activeRecipeDoc()->getModel();
+    const int counter = model->getViewCounter();
+    log().clear();
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    // A new view along the front (the flat route lies in XY), the current one.
+    const moAnnotationView_c* view = model->getViewWithThisId(counter + 1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getName(), CString(L"*Front"));
+    EXPECT_DOUBLE_EQ(view->getZoom(), 0.8);
+    EXPECT_EQ(model->getCurrentViewId(), counter + 1);
+    // A note per segment in it, each standing off its entity.
+    ASSERT_EQ(flat->getNotes().size(), flat->getRouteSegmentIds().size());
+    for (const auto& n : flat->getNotes()) {
+        EXPECT_EQ(n.viewId, view->getId()) << n.segmentId;
+        EXPECT_GE(n.offset, 0.0025 * 1.25) << n.segmentId;
+    }
+    // The document shows the notes' details while they are written and
+    // once they are.
+    for (int mask : {0, 29, 12, 55}) EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getDetailMask(mask), 1) << mask;
+    // Written again in full, the notes go to a view of their own.
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    EXPECT_EQ(model->getCurrentViewId(), counter + 2);
+    for (const auto& n : flat->getNotes()) EXPECT_EQ(n.viewId, counter + 2);
+}
+
+TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
+    moModel_c model(moModel_c::kindAssembly);
+    const struct {
+        mgVector_c normal;
+        const wchar_t* view;
+    } rows[] = {{mgVector_c(0, 0, 1), L"*Front"},
+                {mgVector_c(0, 0, -1), L"*Front"},
+                {mgVector_c(0, 1, 0), L"*Top"},
+                {mgVector_c(1, 0, 0), L"*Left"}};
+    int id = 0;
+    for (const auto& row : rows) {
+        moAnnotationView_c* v = uiFlatRouteAnnotations_c::createAnnotationView(&model, row.normal);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->getName(), CString(row.view));
+        EXPECT_EQ(v->getId(), ++id);
+        EXPECT_EQ(model.getCurrentViewId(), id);
+    }
+    EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
+    EXPECT_EQ(model.getCurrentViewId(), id);
 }

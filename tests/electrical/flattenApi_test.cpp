@@ -146,8 +146,35 @@ TEST_F(flattenApi, TheAssemblyShowsTheFlatSketchWithNoRouteEdited) {
     EXPECT_EQ(logCount("message box 10146"), 0);
     EXPECT_TRUE(top()->activeBrepView()->getOrientation().isIdentity(1e-12)) << "the view looks down on the XY plane";
     EXPECT_EQ(logCount("document configured"), 1);
-    EXPECT_EQ(logCount("feature tree rebuilt"), 1);
+    // Rebuilt as the flattened features come in, and again once the new
+    // configuration is shown.
+    EXPECT_EQ(logCount("feature tree rebuilt"), 2);
     EXPECT_TRUE(logged("active route set none"));
+}
+
+TEST_F(flattenApi, TheNewConfigurationIsBuiltAndTheRouteMarkedFlattened) {
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    uiRouteFab_c doc(route(), top());
+    EXPECT_EQ(route()->m_flattenedMark, 0);
+    ASSERT_EQ(flatten(doc), 0);
+    // The route model takes the flattened route in and the tree is rebuilt
+    // between the host's two commands around the flattening.
+    std::vector<std::string> order;
+    for (const std::string& l : log().lines())
+        for (const char* step : {"command posted 59815", "route regenerated", "feature tree rebuilt",
+                                 "command posted 32805", "command posted 59816"})
+            if (l.rfind(step, 0) == 0 && (order.empty() || order.back() != step)) order.push_back(step);
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
+              (std::vector<std::string>{"command posted 59815", "route regenerated", "feature tree rebuilt",
+                                        "command posted 32805", "command posted 59816"}));
+    // The configuration shown is built; the one left behind is not.
+    const int flat = configs()->getConfigFromList(L"Flat Route1 - Default");
+    EXPECT_EQ(configs()->getConfiguration(flat)->buildState, 0);
+    EXPECT_EQ(configs()->getConfiguration(configs()->getConfigFromList(L"Default"))->buildState, 1);
+    EXPECT_TRUE(logged("configuration Flat Route1 - Default build state 0"));
+    // Laid out (2) by the flattener, set up and shown (1) by the automation.
+    EXPECT_EQ(route()->m_flattenedMark, 1);
 }
 
 TEST_F(flattenApi, ConnectorsLieOnTheFlatNodesOfTheirRoutePoints) {

@@ -88,6 +88,8 @@ TEST_F(flattenFixture, WithoutARouteAssemblySelectionTakesOver) {
         log().clear();
         runFlatten(top(), flag);
         EXPECT_TRUE(logged(flag ? "command sent 31370" : "command sent 20667")) << flag;
+        // To the document's own view, which hands it on.
+        EXPECT_TRUE(logged(flag ? "view command 31370" : "view command 20667")) << flag;
         EXPECT_EQ(logCount("message box"), 0);
         EXPECT_FALSE(logged(kPageOpened));
     }

@@ -10,9 +10,11 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moBranchPointRef.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
@@ -25,6 +27,7 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -330,6 +333,60 @@ TEST_F(reRouteTest, FixedLengthLineStraightenedKeepsTheSummedLength) {
         ASSERT_TRUE(result.isValid());
         EXPECT_NEAR(result.getLength(), beyond ? 0.72 : 0.32, 1e-9);
     }
+}
+
+TEST_F(reRouteTest, ASpliceAtTheFarEndStaysOnTheSplineThatNowEndsThere) {
+    // No spline beyond the clip line: a splice sits at its far end, joined
+    // through the clip line.
+    sketch()->deleteEntity(sgSplineHandle(sketch(), b));
+    moJunction_c* j = route()->getPropertySketchMap()->insertPermanentJunction(pe, CString(L"SP1"));
+    ASSERT_NE(j, nullptr);
+    j->setSpliceComp(CString(L"Splice-1"), -1);
+    j->addMember(sgPointHandle(sketch(), pe), sgLineHandle(sketch(), L));
+    route()->addClipConstrainedEnt(new sgLineHandle(sketch(), L));
+    doc->reRouteOnRemoveClipFromRoute(0, 0, 1, nullptr);
+    EXPECT_EQ(routeLines(), 0);
+    ASSERT_EQ(j->getComponentList().size(), 1u);
+    const moBranchPointRef_w& member = *j->getComponentList()[0];
+    EXPECT_TRUE(member.isValid());
+    EXPECT_EQ(member.getEntity().getType(), sgEntHandle::typeSpline);
+    EXPECT_EQ(member.getEntity().getIndex(), a);
+    EXPECT_EQ(member.getBranchPointHandle()->getIndex(), pe);
+}
+
+TEST_F(reRouteTest, AMatedFittingThatChoosesKeepsTheSplineAtTheLinesEnd) {
+    // Left to the caller, the spline at the line's start bridges the gap;
+    // chosen by the fitting, the one at its end does. Either way the two
+    // become one spline through the clip.
+    struct case_s {
+        int chooses;
+        bool keepsA;
+    } cases[] = {{0, true}, {1, false}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.chooses);
+        if (c.chooses) {
+            for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s))
+                sketch()->deleteEntity(s);
+            ps = point(0, 0, 0);
+            pe = point(0.02, 0, 0);
+            a = spline3(mgPoint_c(-0.1, 0.05, 0), mgPoint_c(-0.05, 0.01, 0), ps);
+            L = clipLine(ps, pe, ext);
+            b = spline3(mgPoint_c(0.12, 0.05, 0), mgPoint_c(0.07, 0.01, 0), pe);
+        }
+        moFabRouteMatedInlineFittingRef fitting(route(), clip, nullptr);
+        fitting.setChoosesSegments(c.chooses);
+        route()->addClipConstrainedEnt(new sgLineHandle(sketch(), L));
+        doc->reRouteOnRemoveClipFromRoute(0, 0, 1, &fitting);
+        EXPECT_EQ(routeLines(), 0);
+        ASSERT_EQ(sketch()->count(3), 1);
+        const sgSplineHandle kept = sketch()->splineBegin();
+        EXPECT_EQ(kept.getIndex(), c.keepsA ? a : b);
+        // The new point lies where the clip line met the kept spline.
+        const std::vector<mgPoint_c> pts = kept.getPoints();
+        const mgPoint_c met = c.keepsA ? mgPoint_c(0, 0, 0) : mgPoint_c(0.02, 0, 0);
+        EXPECT_TRUE(std::any_of(pts.begin(), pts.end(), [&](const mgPoint_c& p) { return p.isSame(met); }));
+    }
+    EXPECT_EQ(logCount("mated fitting re-routed Clamp1"), 2);
 }
 
 // ---- flips ----------------------------------------------------------------------------------

@@ -313,6 +313,80 @@ TEST_F(harnessSplicesTest, FixedLengthRouteTestOverTheSelection) {
     }
 }
 
+// The entity test: an entity without a property counts as fixed, one with
+// a property only with a length; asked without keep, a fixed segment answers
+// 1 once and loses its fixed length.
+TEST_F(harnessSplicesTest, FixedLengthSegmentTestAndItsKeepFlag) {
+    const struct {
+        const char* name;
+        segKind_e kind;
+        int keep;
+        int first, second;  // answers of two calls in a row
+        double lengthAfter;
+    } rows[] = {
+        {"no property", kNoProperty, 1, 1, 1, 0.0},
+        {"not fixed", kNotFixed, 1, 0, 0, 0.0},
+        {"fixed flag without length", kFixedNoLength, 0, 0, 0, 0.0},
+        {"fixed, kept", kFixed, 1, 1, 1, 0.5},
+        {"fixed, not kept", kFixed, 0, 1, 0, 0.0},
+    };
+    EXPECT_EQ(doc->isFixedLengthSeg(nullptr, 1), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double y = 20.0 + sketch()->count(1);
+        const sgLineHandle l(sketch(), line(point(0, y, 0), point(0.1, y, 0)));
+        moBaseRouteProperty_c* p = nullptr;
+        if (row.kind != kNoProperty) {
+            p = lineProperty(l.getIndex(), static_cast<unsigned>(200 + l.getIndex()), 0.004, 0.02);
+            p->setFixedLength(row.kind == kFixed ? 0.5 : 0.0, row.kind == kNotFixed ? 0 : 1);
+        }
+        EXPECT_EQ(doc->isFixedLengthSeg(&l, row.keep), row.first);
+        EXPECT_EQ(doc->isFixedLengthSeg(&l, row.keep), row.second);
+        if (p) {
+            EXPECT_EQ(p->fixedLength(), row.lengthAfter);
+            EXPECT_EQ(p->isFixedLengthOn(), row.kind == kFixed && !row.keep ? 0 : row.kind == kNotFixed ? 0 : 1);
+        }
+    }
+}
+
+// The flexible test reads the picked segments only (not contours): the last
+// one examined that has a property decides.
+TEST_F(harnessSplicesTest, FlexibleRouteTestOverThePickedSegments) {
+    std::vector<sgEntHandle> h;
+    for (int flexible : {1, 0, -1}) {
+        const double y = 30.0 + sketch()->count(1);
+        const int l = line(point(0, y, 0), point(0.1, y, 0));
+        h.push_back(sgLineHandle(sketch(), l));
+        if (flexible >= 0) lineProperty(l, static_cast<unsigned>(300 + l), 0.004, 0.02)->setFlexible(flexible);
+    }
+    const struct {
+        const char* name;
+        std::vector<int> picked;  // in picking order (the latest is examined first)
+        std::vector<int> contour;
+        int expected;
+    } rows[] = {
+        {"nothing picked", {}, {}, 0},
+        {"the flexible one alone", {0}, {}, 1},
+        {"the rigid one examined last", {1, 0}, {}, 0},
+        {"the flexible one examined last", {0, 1}, {}, 1},
+        {"one without a property examined last", {2, 0}, {}, 1},
+        {"a contour is not read", {1}, {0}, 0},
+    };
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (int i : row.picked) sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &h[i]), 1, 0);
+        if (!row.contour.empty()) {
+            std::vector<sgEntHandle> chain;
+            for (int i : row.contour) chain.push_back(h[i]);
+            sel->submit(new uoSelSketchContour_c(chain), 1, 0);
+        }
+        EXPECT_EQ(doc->isFlexibleRoute(), row.expected);
+    }
+    sel->clear(1, 1, 1, 0, 0, 1);
+}
+
 class standardCableTest : public harnessSplicesTest {
 protected:
     void SetUp() override {

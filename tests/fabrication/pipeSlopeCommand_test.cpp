@@ -3,8 +3,13 @@
 // angle dimension's quadrant and the end clearance.
 #include "fabrication/pipeSlopeFixture.h"
 #include "resources/stringTable.h"
+#include "routing/moPipeSlopeMgr.h"
+#include "ui/CMainFrame.h"
+#include "ui/CQuickTipsHelper.h"
+#include "ui/uiDocDrawMan.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,4 +164,54 @@ TEST_F(pipeSlopeCommand, EndClearanceFollowsSlopeSizeAndWeldGap) {
     }
 }
 
+}  // namespace
+
+namespace {
+// After an add, an add the operation refuses and a removal the display is brought up to
+// date: the status bar names the document, the document's model is drawn
+// again in its view, and a quick tip left up is hidden.
+TEST_F(pipeSlopeCommand, EachOutcomeRefreshesTheDisplay) {
+    buildRun(2, 3.0);
+    top()->activeBrepView();
+    CMainFrame* frame = ui_GetMainFrame();
+    ASSERT_TRUE(frame);
+    CQuickTipsHelper* tips = CQuickTipsHelper::get();
+    ASSERT_TRUE(tips);
+    uiDocDrawMan_c* draw = uiDocDrawMan_c::of(top());
+    struct case_s {
+        const char* name;
+        std::function<int()> run;
+        int result;
+    } const cases[] = {
+        {"add the dry run refuses",
+         [&] {
+             sketch()->setEntityStatus(P(pts.back()), 3);
+             const int r = add(L"1:100");
+             sketch()->setEntityStatus(P(pts.back()), -1);
+             return r;
+         },
+         0},
+        {"add", [&] { return add(L"1:100"); }, 1},
+        {"removal",
+         [&] {
+             rtuiPipeSlopeCmd_c cmd(top());
+             selectLines({route()->getPipeSlopeMgr()->entries().begin()->second.slopedLine.getIndex()});
+             cmd.removeSlope(lineList);
+             return route()->getPipeSlopeMgr()->entries().empty() ? 1 : 0;
+         },
+         1},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        tips->showScreenQuickTip(eQuickTipPointAt, 0, CString(L"tip"), CString(L"tip"), nullptr, 0, nullptr, nullptr,
+                                 0);
+        const int statusUpdates = frame->statusBarUpdates(), modelUpdates = draw->graphicsModelUpdates();
+        EXPECT_EQ(c.run(), c.result);
+        EXPECT_EQ(frame->statusBarUpdates(), statusUpdates + 1);
+        EXPECT_EQ(frame->statusBarText(), top()->GetTitle());
+        EXPECT_EQ(draw->graphicsModelUpdates(), modelUpdates + 1);
+        EXPECT_EQ(draw->lastGraphicsModel(), top()->getModel());
+        EXPECT_FALSE(tips->isTipShown());
+    }
+}
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiRedoList.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -135,6 +136,22 @@ TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
     EXPECT_EQ(digest(), original);
 }
 
+// A slope's undo cannot be made again: the redo it leaves refuses and the
+// route stays as the undo left it, with no step added.
+TEST_F(pipeSlopeOperation, AnUndoneSlopesRedoRefusesAndChangesNothing) {
+    buildRun(2, 3.0);
+    const std::string original = digest();
+    const int steps = stackSize();
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    ASSERT_EQ(undo(), 1);
+    uiRedoList_c* redo = top()->getRedoList();
+    ASSERT_EQ(redo->size(), 1);
+    EXPECT_EQ(redo->pop(), 0);
+    EXPECT_EQ(digest(), original);
+    EXPECT_EQ(stackSize(), steps);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+}
+
 TEST_F(pipeSlopeOperation, AddThenRemovePutsPointsBackAndMergesTheLines) {
     buildRun(2, 3.0);
     weldGap(lines[0], pts[0], 0.003);
@@ -207,6 +224,35 @@ TEST_F(pipeSlopeOperation, RefusalsChangeNothing) {
     EXPECT_EQ(error, 10u);
     EXPECT_EQ(digest(), withSecond);
     EXPECT_EQ(stackSize(), steps);
+}
+
+// The dry run gives up on a moveable end the solver cannot move (held,
+// over-defined, unsolvable or dangling, as the host reports it): the add is
+// refused, the sketch and the undo list stay as they were. An end that is
+// merely under-defined slopes.
+TEST_F(pipeSlopeOperation, TheDryRunRefusesAMoveableEndTheSolverCannotMove) {
+    struct case_s {
+        int status;
+        int added;
+    } const cases[] = {{2, 0}, {3, 0}, {4, 0}, {6, 0}, {1, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.status);
+        TearDown();
+        SetUp();
+        buildRun(2, 3.0);
+        ASSERT_EQ(sketch()->setEntityStatus(P(pts.back()), c.status), 1);
+        const std::string original = digest();
+        const int steps = stackSize();
+        EXPECT_EQ(add(L"1:100"), c.added);
+        if (c.added) {
+            EXPECT_NE(digest(), original);
+            EXPECT_EQ(stackSize(), steps + 1);
+        } else {
+            EXPECT_EQ(digest(), original);
+            EXPECT_EQ(stackSize(), steps);
+            EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+        }
+    }
 }
 
 TEST_F(pipeSlopeOperation, WeldGapsFollowTheSplitOfOneLine) {

@@ -4,15 +4,19 @@
 #include "fabrication/spoolFixture.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "model/moConfigurationMgr.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelectedObj.h"
 
 #include <bitset>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,35 @@ TEST_F(spoolDissolve, DissolveFilesTheMembersInTheStandardFolder) {
     EXPECT_EQ(plainFolder(L"Components")->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
     EXPECT_TRUE(flange->getSpoolReference().IsEmpty());
     EXPECT_EQ(logCount("folder made"), 0);
+}
+
+// A highlighted spool selects each of its members in the spool's colour
+// (once, however often it is highlighted) and redraws the view; its
+// members' items leave the selection again, and what was selected before
+// stays.
+TEST_F(spoolDissolve, HighlightedMembersAreSelectedInTheSpoolsColourAndDeselectedAgain) {
+    folder->setColor(0x0000ff);
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    sel->submit(new uoSelectedObj_c(uoSelType_component, valve), 1, 0);
+    uoSelRoutingSpool_c spool(top(), folder);
+    uiBaseView_c* view = top()->activeBrepView();
+    const int redrawn = logCount("view redrawn");
+    spool.highlightMembers(view, 1);
+    spool.highlightMembers(view, 1);
+    EXPECT_EQ(logCount("view redrawn"), redrawn + 2);
+    ASSERT_EQ(sel->getSelectionCount(), 3);
+    std::vector<CObject*> members;
+    for (uoSelectedObj_c* item : sel->items()) {
+        if (item->getObject() == valve) continue;
+        EXPECT_EQ(item->isSelComp(), 1);
+        EXPECT_EQ(item->getHighlightColour(), 0x0000ff);
+        EXPECT_EQ(item->getView(), view);
+        members.push_back(item->getObject());
+    }
+    EXPECT_EQ(members, (std::vector<CObject*>{flange, pipe}));
+    spool.deselectMembers();
+    ASSERT_EQ(sel->getSelectionCount(), 1);
+    EXPECT_EQ(sel->items().front()->getObject(), valve);
 }
 
 TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {

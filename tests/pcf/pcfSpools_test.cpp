@@ -95,6 +95,25 @@ TEST_F(pcfSpools, EachWeldOnceWithTheSpoolOfItsFitting) {
     EXPECT_GT(bytes.find("WELD\r\n    END-POINT  1000.0000"), second);
 }
 
+// A coupling at a stock-length point belongs to the route, not to a spool:
+// with two spools and a part of none it is written once, not in each pass.
+TEST_F(pcfSpools, ACouplingIsWrittenOnceWhateverTheSpools) {
+    lRoute();
+    file({L"FlangeA", L"Pipe1"}, L"P-101-1");
+    file({L"FlangeB", L"Pipe2"}, L"P-101-2");
+    const int s = point(0.5, 0, 0);
+    moComponent_c* coupling = part(L"Coupling1", {{{0, 0, 0}, {0, 0, -1}}, {{0, 0, 0.016}, {0, 0, 1}}},
+                                   {{L"IsogenSkey", L"COSW"}, {L"IsogenBom", L"CPLG-3"}});
+    coupling->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0.008)));
+    coupling->setTransform(
+        mgXform_c::frame(mgPoint_c(0.5, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1), mgVector_c(1, 0, 0)));
+    route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+    route()->getPropertySketchMap()->registerCoupling(s, coupling);
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_EQ(countOf(bytes, "\r\nCOUPLING\r\n"), 1) << bytes;
+    EXPECT_EQ(countOf(bytes, "ITEM-CODE CPLG-3\r\n"), 2) << "its record and its one materials entry";
+}
+
 TEST_F(pcfSpools, AWeldStartsAtTheJointAndSpansTheGap) {
     // A welding neck flange whose route point is the line's start and
     // whose port, where the pipe is welded on, lies 68 mm along the line.
@@ -136,8 +155,9 @@ TEST_F(pcfSpools, ASupportOutsideTheRouteIsWrittenWhereItsAxisStarts) {
     sketch()->addExternalLine(mgPoint_c(0, 1, 0), mgPoint_c(0, 2, 0));
     const std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(countOf(bytes, "\r\nSUPPORT\r\n"), 1) << bytes;
+    // On no route line, the support takes the route's own size as its bore.
     EXPECT_NE(bytes.find("SUPPORT\r\n"
-                         "    CO-ORDS   500.0000     0.0000     0.0000  \r\n"
+                         "    CO-ORDS   500.0000     0.0000     0.0000    60.3000 \r\n"
                          "    SKEY HANG\r\n"
                          "    ITEM-CODE HGR-CLV-T1-3\r\n"),
               std::string::npos)

@@ -15,10 +15,13 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
+
+#include <functional>
 
 TEST_F(pcfWriter, HeaderAndPipelineBlockFromRouteProperties) {
     routeAssembly()->setCustomProperty(L"IsogenPipingSpec", L"CS150");
@@ -179,6 +182,42 @@ TEST_F(pcfWriter, ElbowWithoutBothPortsWritesNoHalfRecord) {
     EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
 }
 
+// A fitting of the route whose record writes nothing is not left out
+// silently: the problem report names it, and only it.
+TEST_F(pcfWriter, AFittingWithoutRecordIsNamedInTheProblems) {
+    struct case_s {
+        const char* name;
+        const wchar_t* fitting;
+        std::function<void()> spoil;
+    };
+    const case_s cases[] = {
+        {"elbow without its second port", L"Elbow1",
+         [this] {
+             routeAssembly()->findComponentByName(L"Elbow1")->getModel(0)->getConnectionPoints()[1]->setSuppressed(
+                 true);
+         }},
+        {"valve off the route lines", L"Valve9",
+         [this] {
+             fitting(part(L"Valve9", {{{5, 5, 5}, {-1, 0, 0}}, {{5.2, 5, 5}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}}));
+         }},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        lRoute();
+        c.spoil();
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(writer.problems().size(), 1u);
+        EXPECT_EQ(writer.problems().front(),
+                  CString(c.fitting) +
+                      L" has no record in the piping component file: none of its ports lies on a route line.");
+    }
+}
+
 // The elbow's bores are its ports' diameter dimensions in the active
 // configuration: a configuration of a reducing size gives each end its own.
 TEST_F(pcfWriter, ElbowBoresAreItsPortDimensionsInTheActiveConfiguration) {
@@ -313,4 +352,34 @@ TEST_F(pcfWriter, TeeRecordNamesItsBranch) {
         std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("    DESCRIPTION TEE, TEE-3X2\r\n"), std::string::npos);
+}
+
+// Only ports of the piping route type are the valve's route ports: a port
+// of another route type on a route line end writes no END-POINT.
+TEST_F(pcfWriter, PortsOfAnotherRouteTypeAreSkipped) {
+    struct case_s {
+        int routeType;
+        size_t ends;
+    } const cases[] = {{moRoutePiping, 2}, {moRouteTubing, 1}, {moRouteElectrical, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.routeType);
+        TearDown();
+        SetUp();
+        int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0);
+        lineProperty(line(a, v1), 1, 0.0889, 0.1);
+        lineProperty(line(v2, b), 1, 0.0889, 0.1);
+        moComponent_c* valve = part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
+                                    {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}});
+        valve->getModel(0)->getConnectionPoints()[1]->setRouteType(c.routeType);
+        valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+        fitting(valve);
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        const size_t from = bytes.find("VALVE\r\n"), to = bytes.find("CENTRE-POINT", from);
+        ASSERT_NE(from, std::string::npos) << bytes;
+        ASSERT_NE(to, std::string::npos) << bytes;
+        size_t ends = 0;
+        for (size_t at = bytes.find("END-POINT", from); at < to; at = bytes.find("END-POINT", at + 1)) ++ends;
+        EXPECT_EQ(ends, c.ends) << bytes;
+        EXPECT_NE(bytes.find("    END-POINT   900.0000"), std::string::npos);
+    }
 }

@@ -163,3 +163,26 @@ TEST_F(hostFixture, MalformedFixedLengthsRefuseTheFile) {
         EXPECT_EQ(why, c.why) << c.list;
     }
 }
+
+// A route line's own property that names no entity of the sketch, or is no
+// route property, refuses the file with its reason.
+TEST_F(hostFixture, MalformedRouteLinePropertiesRefuseTheFile) {
+    struct case_s {
+        const char* list;
+        const char* why;
+    };
+    const case_s cases[] = {
+        {R"({})", "bad \"routeLineProperties\""},
+        {R"([[0,1]])", "a route line property must be [index, entity type, route property]"},
+        {R"([[5,1,{}]])", "a route line property names no route line, arc or spline"},
+        {R"([[0,4,{}]])", "a route line property names no route line, arc or spline"},
+        {R"([[0,1,{"values":{"girth":1.0}}]])", "unknown route value \"girth\""},
+    };
+    for (const case_s& c : cases) {
+        writeFile(L"C:\\plant\\bad.qmlasm", routeFile(std::string(",\"routeLineProperties\":") + c.list));
+        docData_s out;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\bad.qmlasm", &out, &why)) << c.list;
+        EXPECT_EQ(why, c.why) << c.list;
+    }
+}

@@ -1,21 +1,25 @@
 // What a route assembly holds comes back whole after save, close and open;
 // what would not come back is not written.
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgEntHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+#include "win/files.h"
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -35,6 +39,22 @@ protected:
         moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
         moModel_c* m = c ? c->getModel(0) : nullptr;
         return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    }
+    // The route's own fitting A, then the plant's B, C and D, each at a
+    // point of its own.
+    static void addFittingsAToD(uiAssemblyDoc_c* top, moFabricatedRoute_c* route) {
+        auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+        sgSketch* sk = route->getRouteSketch();
+        const wchar_t* names[] = {L"A", L"B", L"C", L"D"};
+        for (int i = 0; i < 4; ++i) {
+            const int p = sk->addNewPoint(mgPoint_c(i, 0, 0));
+            moComponent_c* c = i == 0 ? routeAsm->getComponents()[0] : top->getModel()->findComponentByName(names[i]);
+            ASSERT_TRUE(c) << i;
+            auto* f = new moFabRouteInLineFittingRef_c(route, c);
+            f->setHandle(new sgPointHandle(sk, p));
+            f->setCompPointHandle(new sgPointHandle(sk, p));
+            route->addFitting(f);
+        }
     }
     std::string bytesOf(const std::string& rel) {
         std::ifstream in(root() + rel, std::ios::binary);
@@ -103,6 +123,65 @@ TEST_F(routeRoundTrip, TheDefaultPropertyIsTheRoutesOneRecord) {
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
 }
 
+// The reference name a component is given (a splice takes its junction's
+// name, which the wire lists show) comes back after a reopen.
+TEST_F(routeRoundTrip, AComponentKeepsItsReferenceName) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    top->findComponentByName(CString(L"Route1"))->setComponentReference(CString(L"SP-W7"));
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getComponentReference(), CString(L"SP-W7"));
+}
+
+// A route line of another size than the route's (an olet's branch) keeps
+// its size, part and route segment after a reopen; a line of the route's
+// own size takes the route's values as before.
+TEST_F(routeRoundTrip, ALineOfItsOwnSizeKeepsItAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    sgSketch* sk = route->getRouteSketch();
+    ASSERT_TRUE(sk);
+    const int a = sk->addNewPointH(mgPoint_c(0, 0, 0)).getIndex(), b = sk->addNewPointH(mgPoint_c(1, 0, 0)).getIndex();
+    const int c = sk->addNewPointH(mgPoint_c(0.5, 0.2, 0)).getIndex();
+    const int run = sk->addLine(a, b), branch = sk->addLine(c, sk->addNewPointH(mgPoint_c(0.5, 0.5, 0)).getIndex());
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    auto* same = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    same->setRouteSegmentId(4);
+    map->setProperty(sgEntHandle(sk, run, sgEntHandle::typeLine), same);
+    auto* small = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    small->setValue(moBaseRouteProperty_c::valDiameter, 0.0334);
+    small->setConfigurationName(CString(L"1in Sch40"));
+    small->setRouteSegmentId(7);
+    map->setProperty(sgEntHandle(sk, branch, sgEntHandle::typeLine), small);
+
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    sk = route->getRouteSketch();
+    map = route->getPropertySketchMap();
+    const sgEntHandle runLine(sk, run, sgEntHandle::typeLine), branchLine(sk, branch, sgEntHandle::typeLine);
+    const moBaseRouteProperty_c* p = map->getProperty(&branchLine);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->value(moBaseRouteProperty_c::valDiameter), 0.0334);
+    EXPECT_EQ(p->configurationName(), CString(L"1in Sch40"));
+    EXPECT_EQ(p->routeSegmentId(), 7u);
+    double d = 0;
+    ASSERT_EQ(route->getLineValue(&branchLine, moBaseRouteProperty_c::valDiameter, &d), 1);
+    EXPECT_EQ(d, 0.0334);
+    ASSERT_TRUE(map->getProperty(&runLine));
+    EXPECT_EQ(map->getProperty(&runLine)->routeSegmentId(), 4u);
+    ASSERT_EQ(route->getLineValue(&runLine, moBaseRouteProperty_c::valDiameter, &d), 1);
+    EXPECT_EQ(d, 0.0603);
+}
+
 // A part document given save option 2 (its component went) is closed
 // unsaved by the next save of the plant; the others stay open.
 TEST_F(routeRoundTrip, ADocumentWithSaveOptionTwoIsDroppedUnsaved) {
@@ -142,6 +221,52 @@ TEST_F(routeRoundTrip, ANonFiniteValueIsNotSaved) {
     EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << "the top is not saved over a lost route";
 }
 
+// A refused save deletes and closes nothing: the part file the route made
+// and no longer uses, and the document of a part it deleted, wait for a save
+// that succeeds, so the old files still name parts that are all there.
+TEST_F(routeRoundTrip, ARefusedSaveDeletesAndClosesNothing) {
+    writeFile(L"C:\\plant\\old pipe.qmlprt", R"({"type":"part","title":"old pipe"})");
+    writeFile(L"C:\\plant\\gone.qmlprt", R"({"type":"part","title":"gone"})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    route->setGeneratedPartFiles({L"C:\\plant\\old pipe.qmlprt"});
+    uiModelDoc_c* gone = am_GetApp()->openDocument(CString(L"C:\\plant\\gone.qmlprt"));
+    ASSERT_TRUE(gone);
+    gone->setSaveOption(uiBaseDoc_c::kSaveOptionDrop);
+    const std::string before = bytesOf("/plant/Route1.qmlasm");
+    route->setRouteValues(std::numeric_limits<double>::quiet_NaN(), 0.0762, 0.0603);
+    EXPECT_EQ(top->save(), 0);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+    EXPECT_EQ(bytesOf("/plant/old pipe.qmlprt"), R"({"type":"part","title":"old pipe"})");
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), gone);
+    EXPECT_FALSE(logged("document dropped unsaved")) << log().text();
+    // Saved once the value is mended, both go.
+    route->setRouteValues(0.1, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), nullptr);
+    EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+}
+
+// The empty file the start-route dialog made to prove a name can be written
+// goes when the start is cancelled or refused (here: no connection point to
+// start at), not only when the host quits.
+TEST_F(routeRoundTrip, ARouteStartThatDoesNotHappenLeavesNoEmptyRouteFile) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    writeFile(L"C:\\plant\\Route2.qmlasm", "");
+    winFiles_c::get().noteProbeFile(L"C:\\plant\\Route2.qmlasm");
+    std::string why;
+    EXPECT_EQ(hostRouting_c::startRouteAt(top, nullptr, nullptr, 0.1, 0.0762,
+                                          CString(L"C:\\library\\routeAssembly.asmdot"), &why),
+              0);
+    EXPECT_TRUE(logged("file deleted C:\\plant\\Route2.qmlasm")) << log().text();
+    EXPECT_FALSE(std::ifstream(root() + "/plant/Route2.qmlasm").good());
+    EXPECT_NE(bytesOf("/plant/Route1.qmlasm"), "") << "a route file in use stays";
+}
+
 // Finite values the reader would refuse are refused at the save the same
 // way: the file keeps what it held and the message names the value.
 TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
@@ -162,6 +287,13 @@ TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
              m->addComponent(new moComponent_c(CString(std::wstring(300, L'P')), CString(L"pipe.qmlprt")));
          },
          "the text at /components/"},
+        {"component reference name too long",
+         [](moFabricatedRoute_c*, moModel_c* m) {
+             auto* c = new moComponent_c(CString(L"Splice-1"), CString(L"splice.qmlprt"));
+             c->setComponentReference(CString(std::wstring(300, L'J')));
+             m->addComponent(c);
+         },
+         "/reference is too long"},
         {"custom property too long",
          [](moFabricatedRoute_c*, moModel_c* m) {
              m->setCustomProperty(CString(L"Note"), CString(std::wstring(5000, L'n')));
@@ -256,18 +388,8 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
     ASSERT_TRUE(route);
-    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
-    sgSketch* sk = route->getRouteSketch();
     const wchar_t* names[] = {L"A", L"B", L"C", L"D"};
-    for (int i = 0; i < 4; ++i) {
-        const int p = sk->addNewPoint(mgPoint_c(i, 0, 0));
-        moComponent_c* c = i == 0 ? routeAsm->getComponents()[0] : top->getModel()->findComponentByName(names[i]);
-        ASSERT_TRUE(c) << i;
-        auto* f = new moFabRouteInLineFittingRef_c(route, c);
-        f->setHandle(new sgPointHandle(sk, p));
-        f->setCompPointHandle(new sgPointHandle(sk, p));
-        route->addFitting(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
     ASSERT_EQ(top->save(), 1);
     const std::string first = bytesOf("/plant/Route1.qmlasm");
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
@@ -288,4 +410,55 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
             << i;
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
+}
+
+// A fitting of the plant that is gone when the plant opens (C here) is told
+// and kept by its reference, in its place, for the next save; the others are
+// resolved as before. A copy of the route taken into another assembly (a
+// re-use) carries none of the plant's fittings, only its own.
+TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNone) {
+    const std::string plant = R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
+        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})";
+    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+    writeFile(L"C:\\plant\\top.qmlasm", plant);
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    std::string withoutC = plant;
+    withoutC.erase(withoutC.find(R"({"name":"C")"),
+                   std::string(R"({"name":"C","file":"C:\\lib\\fitting.qmlprt"},)").size());
+    writeFile(L"C:\\plant\\top.qmlasm", withoutC);
+    log().clear();
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_TRUE(logged("component unresolved Route1: fitting C is no component of the assembly")) << log().text();
+    EXPECT_EQ(logCount("message box 90004 style 0x30"), 1);
+    ASSERT_EQ(route->getSkConArray().GetSize(), 3);
+    const wchar_t* resolved[] = {L"A", L"B", L"D"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(i))->getComponent()->name(),
+                  CString(resolved[i]))
+            << i;
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first) << "C is still named, in its place";
+
+    std::string why;
+    std::unique_ptr<moModel_c> copy(uiModelDoc_c::modelForInsert(CString(L"C:\\plant\\Route1.qmlasm"), &why));
+    ASSERT_TRUE(copy && isRouteAssembly(copy.get())) << why;
+    moFabricatedRoute_c* copied = static_cast<moRouteAssembly_c*>(copy.get())->getRoute();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->parentFittingRefs().empty());
+    ASSERT_EQ(copied->getSkConArray().GetSize(), 1);
+    EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(copied->getSkConArray().GetAt(0))->getComponent()->name(),
+              CString(L"A"));
 }

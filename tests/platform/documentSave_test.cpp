@@ -435,3 +435,42 @@ TEST_F(hostFixture, PartFilesARouteMadeGoWhenItsDocumentClosesUnsaved) {
     ASSERT_TRUE(top);
     EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getModel(0)->getComponents().size(), 2u);
 }
+
+// A reopened route still knows the part files it made: one whose component a
+// later rebuild deleted goes at the next save instead of staying behind,
+// named by nothing; a part of the library the route only uses stays.
+TEST_F(hostFixture, AReopenedRouteTakesThePartsItNoLongerUsesAwayAtTheNextSave) {
+    const std::string part = R"({"type":"part","title":"Pipe"})";
+    for (const wchar_t* f : {L"C:\\plant\\old pipe.qmlprt", L"C:\\plant\\kept pipe.qmlprt", L"C:\\lib\\flange.qmlprt"})
+        writeFile(f, part);
+    writeFile(L"C:\\plant\\top.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2})");
+    uiModelDoc_c* top = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_TRUE(top);
+    auto routeAsmOf = [](uiModelDoc_c* doc) {
+        return static_cast<moRouteAssembly_c*>(doc->findComponentByName(CString(L"Route1"))->getModel(0));
+    };
+    moRouteAssembly_c* routeAsm = routeAsmOf(top);
+    routeAsm->addComponent(new moComponent_c(CString(L"Old-1"), CString(L"C:\\plant\\old pipe.qmlprt")));
+    routeAsm->addComponent(new moComponent_c(CString(L"Kept-1"), CString(L"C:\\plant\\kept pipe.qmlprt")));
+    routeAsm->addComponent(new moComponent_c(CString(L"Flange-1"), CString(L"C:\\lib\\flange.qmlprt")));
+    for (const wchar_t* f : {L"C:\\plant\\old pipe.qmlprt", L"C:\\plant\\kept pipe.qmlprt"})
+        routeAsm->getRoute()->noteGeneratedPartFile(winFiles_c::get().absolute(f));
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    top = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_TRUE(top);
+    routeAsm = routeAsmOf(top);
+    EXPECT_EQ(routeAsm->getRoute()->generatedPartFiles().size(), 2u);
+    for (const wchar_t* name : {L"Old-1", L"Flange-1"}) {
+        moComponent_c* c = routeAsm->findComponentByName(CString(name));
+        ASSERT_EQ(routeAsm->removeComponent(c), 1);
+        delete c;
+    }
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_FALSE(fs::exists(root() + "/plant/old pipe.qmlprt"));
+    EXPECT_TRUE(fs::exists(root() + "/plant/kept pipe.qmlprt"));
+    EXPECT_TRUE(fs::exists(root() + "/lib/flange.qmlprt"));
+}

@@ -14,6 +14,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
@@ -213,6 +214,52 @@ TEST_F(flattenedRouteSave, PartsTheHarnessMadeInTheTemporaryFolderAreSavedBeside
     EXPECT_EQ(kind, CString(L"Harness"));
 }
 
+TEST_F(flattenedRouteSave, AFormBoardMoveIsKeptWithTheDocument) {
+    moFabricatedRoute_c* route = openRoute(routeText());
+    ASSERT_NE(route, nullptr);
+    // The free end of segment 2 dragged 100 mm across the board.
+    ASSERT_EQ(route->getFlattenedRoute()->moveFlatPoints({2}, mgVector_c(0, 0.1, 0)), 1);
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = routeFile();
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    const moFlattenedRoute_c* flat = static_cast<moRouteAssembly_c*>(m)->getRoute()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_LT(sgPointHandle(flat->getFlatSketch(), 2).getPoint().distance(mgPoint_c(0.5, 0.1, 0)), 1e-12);
+    ASSERT_EQ(flat->getUserPointMoves().size(), 1u);
+    EXPECT_NEAR(flat->getUserPointMoves().at(2).y(), 0.1, 1e-12);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(routeFile(), first);
+}
+
+TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
+    std::string text = routeText();
+    text.replace(text.find("\"routeType\":6,"), 14,
+                 "\"routeType\":6,\"annotationViews\":{\"current\":2,\"views\":["
+                 "{\"name\":\"*Front\",\"id\":2,\"standard\":1,\"zoom\":0.8}]},");
+    text.replace(text.find("\"entity\":[1,0],\"shown\""), 22, "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"shown\"");
+    moFabricatedRoute_c* route = openRoute(text);
+    ASSERT_NE(route, nullptr);
+    moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    ASSERT_NE(m->getViewWithThisId(2), nullptr);
+    EXPECT_EQ(m->getViewWithThisId(2)->getName(), CString(L"*Front"));
+    EXPECT_EQ(m->getCurrentViewId(), 2);
+    EXPECT_EQ(m->getViewCounter(), 2);
+    ASSERT_FALSE(route->getFlattenedRoute()->getNotes().empty());
+    EXPECT_EQ(route->getFlattenedRoute()->getNotes().front().viewId, 2);
+    EXPECT_DOUBLE_EQ(route->getFlattenedRoute()->getNotes().front().offset, 0.003125);
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = routeFile();
+    EXPECT_NE(first.find("\"annotationViews\""), std::string::npos);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(routeFile(), first);
+}
+
 TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
     struct case_s {
         const char* what;
@@ -249,6 +296,24 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
         {"a shown body of negative length",
          routeText(",\"shownIn\":[{\"configuration\":\"Default\",\"bodies\":[[\"Tube1\",-0.2]]}]"),
          "a shown body must be"},
+        {"a user move of a point the flat sketch lacks", routeText(",\"userMoves\":[[9,0,0.1,0]]"),
+         "a user move must be"},
+        {"a user move by no number", routeText(",\"userMoves\":[[2,0,\"x\",0]]"), "a user move must be"},
+        {"a point moved twice", routeText(",\"userMoves\":[[2,0,0.1,0],[2,0,0.1,0]]"), "a user move must be"},
+        {"an annotation view along no standard view",
+         replaced("\"routeType\":6,", "\"routeType\":6,\"annotationViews\":{\"current\":1,\"views\":["
+                                      "{\"name\":\"*Front\",\"id\":1,\"standard\":7,\"zoom\":0.8}]},"),
+         "a view looks along a standard view", "annotation views: "},
+        {"two annotation views of one id",
+         replaced("\"routeType\":6,", "\"routeType\":6,\"annotationViews\":{\"current\":1,\"views\":["
+                                      "{\"name\":\"*Front\",\"id\":1,\"standard\":1,\"zoom\":0.8},"
+                                      "{\"name\":\"*Top\",\"id\":1,\"standard\":5,\"zoom\":0.8}]},"),
+         "a view's id must be a new number", "annotation views: "},
+        {"a current view that is not there",
+         replaced("\"routeType\":6,", "\"routeType\":6,\"annotationViews\":{\"current\":3,\"views\":[]},"),
+         "\"current\" names no view", "annotation views: "},
+        {"a note in view 0", replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"view\":0,\"shown\""),
+         "a note needs"},
         {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},
         {"coverings of a line without a property",
          replaced("\"routeSegments\":[[0,1],[1,2]]", "\"routeSegments\":[[0,1]]"), "without a property of its own",

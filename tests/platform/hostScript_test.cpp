@@ -142,7 +142,8 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-op",
          "line 1: route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
          "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, "
-         "cpoints, fixed-length, callouts, handle-error, replace-fitting or fittings"},
+         "cpoints, fixed-length, callouts, handle-error, replace-fitting, fittings or fitting-coverings"},
+        {"route-op fitting-coverings now", "line 1: route-op fitting-coverings takes nothing more"},
         {"route-op handle-error", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op handle-error 0", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op split now", "line 1: route-op split takes nothing more"},

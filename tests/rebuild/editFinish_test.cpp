@@ -12,9 +12,11 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
@@ -153,4 +155,63 @@ TEST_F(editFinishTest, AFinishedEditClearsPropertyMarksAndRunsTheFeaturesHeldBac
         // edit ran.
         if (held) { EXPECT_GT(updatesSeen, updates); }
     }
+}
+
+// Each finished change-route edit lowers the host's count (preference 224)
+// by two while it is above one.
+TEST_F(editFinishTest, AFinishedEditLowersTheChangeRouteCountByTwoWhileAboveOne) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    struct case_s {
+        int before, after;
+    } const cases[] = {{3, 1}, {1, 1}, {0, 0}, {2, 0}, {6, 4}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.before);
+        uiEnvironment_c::get()->setBOOL(prefChangeRouteCount, c.before);
+        ASSERT_EQ(top()->iDoEditSketch(comp, sketch(), 0, 0), 1);
+        doc()->onFinishRouteChanges();
+        EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefChangeRouteCount), c.after);
+    }
+    uiEnvironment_c::get()->setBOOL(prefChangeRouteCount, 0);
+}
+
+// A route held by a sub-assembly open in its own document: the finished
+// edit rebuilds the top document and the sub-assembly's, and configures
+// the sub-assembly's after its rebuild.
+TEST_F(editFinishTest, AFinishedEditRebuildsAndConfiguresTheParentWhenItIsNotTheTop) {
+    writeAssembly(L"C:\\plant\\unit.qmlasm", {});
+    uiModelDoc_c* unit = open(L"C:\\plant\\unit.qmlasm");
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    uiRouteFab_c inUnit(route(), unit);
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    ASSERT_EQ(top()->iDoEditSketch(top()->getModel()->getComponents()[0], sketch(), 0, 0), 1);
+    const std::string topTitle = toUtf8(top()->GetTitle().str()), unitTitle = toUtf8(unit->GetTitle().str());
+    ASSERT_NE(topTitle, unitTitle);
+    const int from = static_cast<int>(log().lines().size());
+    inUnit.onFinishRouteChanges();
+    const int topRebuild = log().find("edit rebuild " + topTitle, from),
+              unitRebuild = log().find("edit rebuild " + unitTitle, from);
+    ASSERT_GE(topRebuild, 0);
+    EXPECT_GT(unitRebuild, topRebuild);
+    EXPECT_GT(log().find("document configured " + unitTitle, unitRebuild), unitRebuild);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+}
+
+// The change the edit made (an auto-route, one undo step) is what the
+// rebuild makes parts of: finishing takes that step off the list without
+// undoing it, so the lines stay under their pipes.
+TEST_F(editFinishTest, AFinishedEditKeepsWhatTheEditDrew) {
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    ASSERT_EQ(top()->iDoEditSketch(comp, sketch(), 0, 0), 1);
+    uiUndoStack_c* undo = top()->getUndoStack();
+    const int steps = undo->size();
+    undo->push(new skUndoObject(top(), sketch(), CString(L"auto-route"), 0, nullptr, 0));
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    doc()->onFinishRouteChanges();
+    EXPECT_EQ(undo->size(), steps);
+    EXPECT_TRUE(logged("undo discarded auto-route"));
+    ASSERT_EQ(route()->getPipes().size(), 2u);
+    for (moFabRoutePipeRef_c* p : route()->getPipes()) EXPECT_TRUE(p->getLineHandle()->isValid());
 }

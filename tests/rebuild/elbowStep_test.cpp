@@ -56,10 +56,14 @@ TEST_F(elbowStepTest, TheLinesAtAnArcAreSelectedAndTheViewZoomedToThemOutsidePla
         SCOPED_TRACE(c.playBack);
         am_GetApp()->setPlayBack(c.playBack);
         top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
-        const int zooms = view->zoomCount();
+        const int zooms = view->zoomCount(), pauses = logCount("macro recorder paused"),
+                  resumes = logCount("macro recorder resumed");
         doc()->zoomToElbowLines(&arc);
         EXPECT_EQ(top()->getSelectionMan()->items().size(), c.selected);
         EXPECT_EQ(view->zoomCount(), zooms + c.zooms);
+        // The recorder is held around the selection and the zoom.
+        EXPECT_EQ(logCount("macro recorder paused") - pauses, c.zooms);
+        EXPECT_EQ(logCount("macro recorder resumed") - resumes, c.zooms);
     }
     // The lines run from (0,0,0) to (1,0.5,0): the view centres them.
     EXPECT_FALSE(view->getPanZoomXform().isIdentity());

@@ -9,15 +9,21 @@
 #include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+
+#include <algorithm>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
 
@@ -75,19 +81,22 @@ TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
 // that holds the point takes the penetration over and the pipe left on the
 // other piece is a plain pipe again; nothing is reported as an error.
 TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
-    line(point(0, 0, 0), point(1, 0, 0));
+    const int runStart = point(0, 0, 0);
+    line(runStart, point(1, 0, 0));
     const int p = point(0.5, 0, 0);
     const int branch = line(point(0.5, 0.5, 0), p);
+    moFittingCovering_c* covering = coveredFlangeAt(runStart, mgPoint_c(0, 0, 0), L"Insulation 25 mm");
+    ASSERT_NE(covering, nullptr);
     rebuild();
     top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
     sgPointHandle at(sketch(), p);
-    const int cuts = logCount("fitting covering cut by");
     ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
     rebuild();
-    // The penetrating pipe cuts the coverings of the fittings it enters.
-    EXPECT_EQ(logCount("fitting covering cut by") - cuts, 1);
     sgLineHandle upper(sketch(), branch);
     ASSERT_TRUE(route()->getPipe(&upper)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    // The penetrating pipe is cut out of the covering over the run it enters.
+    const CString branchPipe = route()->getPipe(&upper)->getComponent()->name();
+    EXPECT_NE(std::find(covering->cutters().begin(), covering->cutters().end(), branchPipe), covering->cutters().end());
 
     const int lower = sketch()->splitSegment(upper, mgPoint_c(0.5, 0.25, 0));
     ASSERT_GE(lower, 0);
@@ -101,6 +110,33 @@ TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
     EXPECT_EQ(route()->getPipes().size(), 3u);
     EXPECT_TRUE(logged("penetration moved to line " + std::to_string(lower)));
     EXPECT_EQ(rtErrorManager::of(route())->getErrorCount(), 0);
+}
+
+// A set-on branch that is then sloped: its plain penetrating pipe goes,
+// and the sloped pipe made over the line in its place still penetrates
+// the run at the same point.
+TEST_F(pipeStepTest, ASlopedPenetratingPipeKeepsItsPenetration) {
+    line(point(0, 0, 0), point(1, 0, 0));
+    const int p = point(0.5, 0, 0);
+    const int branch = line(point(0.5, 0.5, 0), p);
+    rebuild();
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgPointHandle at(sketch(), p);
+    ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
+    rebuild();
+    auto* slopes = new moPipeSlopeMgr_c;
+    slopes->setSlope(branch, 0.01);
+    route()->setPipeSlopeMgr(slopes);
+    rebuild();
+    sgLineHandle sloped(sketch(), branch);
+    EXPECT_EQ(route()->getPipe(&sloped), nullptr);
+    rtmoFabRoutePenetratingSlopePipeRef_c* remade = nullptr;
+    for (moFabRouteTubeRef_c* t : route()->getTubes())
+        if (t->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c)))
+            remade = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(t);
+    ASSERT_NE(remade, nullptr);
+    ASSERT_NE(remade->getPenetrationPoint(), nullptr);
+    EXPECT_EQ(remade->getPenetrationPoint()->getIndex(), p);
 }
 
 // A weld gap kept at a line's end point goes with the line that ends

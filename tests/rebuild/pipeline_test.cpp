@@ -1,4 +1,5 @@
 #include "app/CAmApp.h"
+#include "app/suEventLog.h"
 #include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
@@ -129,9 +130,14 @@ TEST_F(pipelineTest, ARebuildDuringARebuildIsRefused) {
         void removeFilteredConnectionsDlgAndGuidelines() override { inner = updateFabRoute(); }
     } twice(route(), top());
     route()->setSketchEditFlag(1);
+    const size_t events = suEventLog_c::ofApp()->entries().size();
     EXPECT_EQ(twice.updateFabRoute(), 1);
     EXPECT_EQ(twice.inner, 0);
     EXPECT_EQ(logCount("routing event 59460"), 1);
+    // The refused rebuild logs no command event.
+    ASSERT_EQ(suEventLog_c::ofApp()->entries().size(), events + 1);
+    EXPECT_EQ(suEventLog_c::ofApp()->entries().back().value, 59460);
+    EXPECT_EQ(suEventLog_c::ofApp()->entries().back().type, 0);
     EXPECT_EQ(route()->getPipes().size(), 1u);
 }
 
@@ -472,4 +478,31 @@ TEST_F(pipelineTest, ThePnIDCompletionFollowsAFullRebuildOnly) {
     top()->m_editDocument = nullptr;
     top()->setPnIDData(nullptr);
     am_GetApp()->destroyPnIDTab();
+}
+
+// An electrical route that has not loaded its wire list takes it from its
+// routing stream before the steps, and has its component reference data
+// built; a piping route does neither.
+TEST_F(pipelineTest, AnElectricalRouteReadsItsWireListFromItsStreamBeforeTheSteps) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    moFromToEntry_s wire;
+    wire.refName[0] = L"J1";
+    wire.cpointName[0] = L"Pin1";
+    wire.refName[1] = L"J2";
+    wire.cpointName[1] = L"Pin1";
+    route()->setRoutingStreamFromTo({wire});
+    struct case_s {
+        int type;
+        size_t wires;
+        int compRefData;
+    } const cases[] = {{moRoutePiping, 0, 0}, {moRouteElectrical, 1, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.type);
+        route()->setRouteType(c.type);
+        rebuild();
+        const std::vector<moFromToEntry_s>* list = route()->getFromToList();
+        EXPECT_EQ(list ? list->size() : 0u, c.wires);
+        if (list && !list->empty()) { EXPECT_EQ(list->front().refName[1], CString(L"J2")); }
+        EXPECT_EQ(route()->hasCompRefData(), c.compRefData);
+    }
 }

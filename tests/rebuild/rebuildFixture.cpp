@@ -9,6 +9,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "win/files.h"
@@ -80,6 +81,20 @@ void rebuildFixture::flangeAt(int pointIndex, const mgPoint_c& at, double facing
     f->getComponent()->setModel(d.model);
     f->getComponent()->setTransform(
         mgXform_c::frame(at, mgVector_c(0, facing, 0), mgVector_c(0, 0, 1), mgVector_c(facing, 0, 0)));
+}
+
+moFittingCovering_c* rebuildFixture::coveredFlangeAt(int pointIndex, const mgPoint_c& at, const wchar_t* covering) {
+    flangeAt(pointIndex, at, 1);
+    for (int i = 0; i < route()->getSkConArray().GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(route()->getSkConArray().GetAt(i));
+        if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) && f->getHandle() &&
+            f->getHandle()->getIndex() == pointIndex) {
+            auto* c = new moFittingCovering_c(f, CString(covering));
+            route()->addFittingCovering(c);
+            return c;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<moComponent_c*> rebuildFixture::components(const std::wstring& prefix) const {

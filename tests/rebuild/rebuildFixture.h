@@ -7,6 +7,7 @@
 #include <vector>
 
 class moComponent_c;
+class moFittingCovering_c;
 class uiRouteFab_c;
 
 // A piping route (NPS 2, long-radius bends) in "C:\plant\route1.qmlasm"
@@ -29,6 +30,8 @@ protected:
     // in-line fitting at the sketch point, its face on the point and its
     // weld end towards +X (facing 1) or -X (facing -1).
     void flangeAt(int pointIndex, const mgPoint_c& at, double facing);
+    // The same flange, given a fitting covering of that name.
+    moFittingCovering_c* coveredFlangeAt(int pointIndex, const mgPoint_c& at, const wchar_t* covering);
     // Components of the route assembly whose name starts with the prefix.
     std::vector<moComponent_c*> components(const std::wstring& prefix) const;
     std::vector<std::wstring> partFiles(const std::wstring& folder = L"C:\\plant") const;

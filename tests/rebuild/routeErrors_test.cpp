@@ -6,6 +6,7 @@
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moLengthUnit.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
@@ -22,6 +23,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
@@ -29,6 +31,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
+#include "ui/uoSelRouteSegment.h"
 #include "ui/uoSketch.h"
 
 #include <cmath>
@@ -118,8 +121,19 @@ TEST_F(routeErrorsTest, AFixedLengthMismatchIsReportedWithBothLengthsAsText) {
     }
     ASSERT_EQ(all().size(), 1u);
     ASSERT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError)));
-    EXPECT_EQ(toUtf8(all()[0]->getMainErrorText().str()),
-              "The fixed length 2.000000m of this segment differs from its length 1.000000m");
+    // Both lengths are written in the length unit of the document's model.
+    struct unit_s {
+        moLengthUnit_c unit;
+        const char* text;
+    } const units[] = {
+        {moLengthUnit_c(), "The fixed length 2.00000000 of this segment differs from its length 1.00000000"},
+        {moLengthUnit_c(1000.0, 1), "The fixed length 2000.0 of this segment differs from its length 1000.0"},
+        {moLengthUnit_c(1.0 / 0.0254, 3), "The fixed length 78.740 of this segment differs from its length 39.370"},
+    };
+    for (const unit_s& u : units) {
+        top()->getModel()->setDefaultLengthUnit(u.unit);
+        EXPECT_EQ(toUtf8(all()[0]->getMainErrorText().str()), u.text);
+    }
 }
 
 TEST_F(routeErrorsTest, CalloutsCanBeHiddenForcedAndSuspended) {
@@ -245,7 +259,16 @@ TEST_F(routeErrorsTest, AHandledReducerErrorPostsTheRealignCommandUnlessTheChang
         const int before = logCount("command posted 17659");
         errors()->handleError(all()[0]);
         EXPECT_EQ(logCount("command posted 17659") - before, c.posted);
-        EXPECT_EQ(top()->getSelectionMan()->items().empty(), !c.posted);
+        const auto& items = top()->getSelectionMan()->items();
+        ASSERT_EQ(items.size(), c.posted ? 1u : 0u);
+        if (!c.posted) continue;
+        // The reducer's whole segment, as one item.
+        ASSERT_TRUE(items.front()->IsKindOf(RUNTIME_CLASS(uoSelRouteSegment_c)));
+        EXPECT_EQ(items.front()->getSelType(), uoSelType_routeSegment);
+        const auto& ents = static_cast<uoSelRouteSegment_c*>(items.front())->getEntities();
+        ASSERT_FALSE(ents.empty());
+        EXPECT_EQ(ents.front().getIndex(), 0);
+        EXPECT_EQ(ents.front().getType(), sgEntHandle::typeLine);
     }
 }
 
@@ -286,7 +309,7 @@ TEST_F(routeErrorsTest, ErrorsCopiedToANewManagerShowTheirCallouts) {
     }
     EXPECT_EQ(logCount("callout shown Route Error") - shown, 3);
     EXPECT_EQ(toUtf8(all()[2]->getMainErrorText().str()),
-              "The fixed length 2.000000m of this segment differs from its length 1.000000m");
+              "The fixed length 2.00000000 of this segment differs from its length 1.00000000");
 }
 
 // The callout stands at the error's point as the document shows it: moved
@@ -513,3 +536,17 @@ TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, errorStatesTest, ::testing::ValuesIn(kErrorStates),
                          [](const ::testing::TestParamInfo<errorState_s>& i) { return std::string(i.param.name); });
+
+// An undone sketch step changes the sketch under the property map: the
+// manager has the map brought up to date before the error display, so an
+// error of a line the undo took away is not drawn from a stale map.
+TEST_F(routeErrorsTest, AnUndoneSketchStepUpdatesTheMapBeforeTheErrorDisplay) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    skUndoObject step(top(), sketch(), CString(L"Line"), 0, nullptr, 0);
+    line(point(1, 0, 0), point(1, 1, 0));
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const int mapUpdates = map->updateCount(), graphUpdates = errors()->graphUpdates();
+    ASSERT_EQ(step.undo(), 1);
+    EXPECT_EQ(map->updateCount(), mapUpdates + 1);
+    EXPECT_EQ(errors()->graphUpdates(), graphUpdates + 1);
+}

@@ -107,6 +107,34 @@ TEST_F(routeFilesTest, RefusedChoicesAskAgainAndTheLastAnswerCounts) {
     }
 }
 
+// The chosen part is remembered as the pipe, tube or conduit part of its
+// route type; a record of any other type remembers nothing.
+TEST_F(routeFilesTest, TheChosenPartIsRememberedByItsRouteType) {
+    const struct {
+        int type;
+        const wchar_t *pipe, *tube, *conduit;
+    } cases[] = {
+        {moRoutePiping, L"parts\\a.qmlprt", L"", L""},
+        {moRouteTubing, L"", L"parts\\a.qmlprt", L""},
+        {moRouteElectrical, L"", L"", L"parts\\a.qmlprt"},
+        {5, L"", L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        uiEnvironment_c* env = uiEnvironment_c::get();
+        env->setRoutePipeName(CString());
+        env->setRouteTubeName(CString());
+        env->setRouteConduitName(CString());
+        auto r = pipeRecord(L"parts\\p1");
+        r->routeType = c.type;
+        CFileDialogEx::queueChoice(L"C:\\library\\parts\\a.qmlprt");
+        EXPECT_EQ(r->doModal(nullptr, false), CString(L"parts\\a.qmlprt"));
+        EXPECT_EQ(env->getString(prefRoutePipeName), CString(c.pipe));
+        EXPECT_EQ(env->getRouteTubeName(0), CString(c.tube));
+        EXPECT_EQ(env->getRouteConduitName(0), CString(c.conduit));
+    }
+}
+
 TEST_F(routeFilesTest, ExtensionsChooseTheDialogAndItsFolder) {
     // "xml" without its dot is no XML record: the browse dialog with the
     // assembly filters, in the library's sub-folder when the path's folder

@@ -223,6 +223,10 @@ TEST_F(flatRouteCommands, MoveCopyMakesARouteDocumentWithItsParent) {
     auto* made = static_cast<uiRouteFab_c*>(active);
     EXPECT_EQ(made->getParentDoc(), doc);
     EXPECT_EQ(made->getMoFabricatedRoute(), r);
+    // A rebuild through it reaches the route: its steps run and it answers
+    // done.
+    log().clear();
+    EXPECT_EQ(made->updateFabRoute(), 1) << log().text();
 }
 
 // A move asked for through the automation interface is applied once: the

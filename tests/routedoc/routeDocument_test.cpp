@@ -599,6 +599,27 @@ TEST_F(routeDocTest, ReplacedComponentIdReachesTheFlattenedRoute) {
     EXPECT_EQ(flat.getReplacedComponentReferenceIDs(), std::vector<unsigned>{7u});
 }
 
+// A plant opened from its file: its route knows the assembly it was made in,
+// so the route document made from the selected route drops the persistent
+// references automation clients were given for that assembly.
+TEST_F(routeDocTest, AnOpenedPlantsRouteDropsItsAssemblysAutomationReferences) {
+    writeFile(L"C:\\plant\\top.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603}})");
+    auto* plant = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
+    ASSERT_TRUE(plant);
+    moModel_c* m = plant->findComponentByName(CString(L"Route1"))->getModel(0);
+    ASSERT_TRUE(isRouteAssembly(m));
+    moFabricatedRoute_c* opened = static_cast<moRouteAssembly_c*>(m)->getRoute();
+    EXPECT_EQ(opened->getModelContext(), plant);
+    auDocument_c* automation = auDocument_c::of(plant);
+    automation->addPersistRef(CString(L"Line1"));
+    uoSelFabRoute_c sel(opened);
+    uiRouteFab_c doc(&sel, 0);
+    EXPECT_EQ(automation->persistRefCount(), 0);
+}
+
 // Building from a selection drops the persistent references automation
 // clients were given for the document the route was made in; a route with
 // no such document drops none.
@@ -607,6 +628,9 @@ TEST_F(routeDocTest, SelectionConstructorDropsTheAutomationReferences) {
     automation->addPersistRef(CString(L"Line1"));
     automation->addPersistRef(CString(L"Point2"));
     uoSelFabRoute_c sel(route());
+    // The fixture's plant is opened from its file, which gives its route
+    // the plant as the document it was made in: a route without one here.
+    route()->setModelContext(nullptr);
     { uiRouteFab_c unbound(&sel, 0); }
     EXPECT_EQ(automation->persistRefCount(), 2);
 

@@ -7,6 +7,8 @@
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moCoveringData.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
@@ -493,4 +495,80 @@ TEST_F(sketchQueryTest, DragSelectsTheAttachedSegments) {
     for (uoSelectedObj_c* o : sel->items()) EXPECT_EQ(o->getSelType(), uoSelType_sketchSegment);
     top()->setSketchInProgress(nullptr);
     sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+// The component queries of the route document: a component's file, the
+// chain above it, whether the pipe on a line has a part file, a pipe told of
+// its changed configuration, and the colour a route segment is shown in.
+TEST_F(sketchQueryTest, ComponentQueries) {
+    moComponent_c* routeComp = top()->findComponentByName(CString(L"Route1"));
+    ASSERT_TRUE(routeComp);
+    // A pipe of the route on one line, a pipe never saved on another.
+    const int a = point(0, 0, 0), b = point(0, 0, 1), c = point(0, 1, 1);
+    const int saved = line(a, b), unsaved = line(b, c);
+    lineProperty(saved, 1, 0.0603, 0.0762);
+    lineProperty(unsaved, 1, 0.0603, 0.0762);
+    auto pipeOn = [&](int lineIndex, const wchar_t* path) {
+        auto* comp = new moComponent_c(CString(L"Pipe") + CString(std::to_wstring(lineIndex)), CString(path));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setPathName(CString(path));
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        const sgLineHandle l = ln(lineIndex);
+        auto* pipe = new moFabRoutePipeRef_c(route(), comp, &l);
+        route()->addPipe(pipe);
+        return pipe;
+    };
+    moFabRoutePipeRef_c* pipe = pipeOn(saved, L"C:\\plant\\Pipe1.qmlprt");
+    pipeOn(unsaved, L"");
+
+    moComponent_c bare(CString(L"Bare"), CString(L"C:\\parts\\bare.qmlprt"));
+    EXPECT_EQ(doc->getFileName(nullptr), CString());
+    EXPECT_EQ(doc->getFileName(&bare), CString()) << "no model";
+    EXPECT_EQ(doc->getFileName(pipe->getComponent()), CString(L"C:\\plant\\Pipe1.qmlprt"));
+
+    // A component of the top model has nothing above it; the pipe in the
+    // route sub-assembly has the route's component.
+    EXPECT_EQ(uiRouteFab_c::getParentComp(routeComp), nullptr);
+    std::unique_ptr<moChainComponent_c> above(uiRouteFab_c::getParentComp(pipe->getComponent()));
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->getReference(), routeComp);
+
+    const sgLineHandle savedLine = ln(saved), unsavedLine = ln(unsaved);
+    EXPECT_EQ(doc->isPipeOnLineValid(&savedLine), 1);
+    EXPECT_EQ(doc->isPipeOnLineValid(&unsavedLine), 0) << "its pipe has no part file";
+
+    // Only a pipe of the route takes its custom configuration again.
+    doc->onComponentConfigChanged(routeComp);
+    EXPECT_EQ(pipe->customConfigUses(), 0);
+    doc->onComponentConfigChanged(pipe->getComponent());
+    EXPECT_EQ(pipe->customConfigUses(), 1);
+
+    // No clip size below 1e-8 m.
+    std::vector<CString> configs;
+    EXPECT_EQ(doc->getSpecForClipDiameter(0.0, routeAssembly(), &configs), 0);
+    EXPECT_EQ(doc->getSpecForClipDiameter(0.01, nullptr, &configs), 0);
+    EXPECT_TRUE(configs.empty());
+
+    // A covered segment is shown in the covering's colour on each of its
+    // lines; the record without covering takes it away; no segment, nothing.
+    moCoveringData_s covered;
+    covered.count = 1;
+    struct {
+        const char* what;
+        unsigned segment;
+        const moCoveringData_s* covering;
+        bool coloured;
+    } cases[] = {
+        {"covered", 1, &covered, true},
+        {"no segment", moBaseRouteProperty_c::kNoSegment, nullptr, true},
+        {"covering taken away", 1, nullptr, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc->updateColorOfRouteSegment(k.segment, k.covering);
+        for (int l : {saved, unsaved})
+            EXPECT_EQ(route()->getSketchEntityColour(sgEntHandle::typeLine, l) != moFabricatedRoute_c::kNoColour,
+                      k.coloured);
+    }
 }

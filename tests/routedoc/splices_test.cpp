@@ -5,6 +5,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moDisplayDim.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
@@ -27,6 +28,7 @@
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
 #include <memory>
@@ -53,6 +55,8 @@ protected:
         routeFixture::SetUp();
         openRouteAssembly(moRouteElectrical);
         top()->setEditTargetModel(routeAssembly());
+        // Splices are added while the route's sketch is edited.
+        top()->setSketchInProgress(new uoSketch(top(), routeComponent(), sketch()));
         route()->setRouteValues(0.02, 0.05, 0.01);
         writeFile(L"C:\\parts\\closed end.qmlprt", kClosedEnd);
         writeFile(L"C:\\parts\\butt.qmlprt", kButt);
@@ -77,6 +81,11 @@ protected:
     }
     int splice(const wchar_t* part, moJunction_c** j, int addToBOM = 1) {
         return doc->OnAddSplice(L"SP1", part, L"", addToBOM, 1, j, L"", nullptr, 1);
+    }
+    moComponent_c* routeComponent() {
+        for (moComponent_c* c : top()->getModel()->getComponents())
+            if (c->getModel(0) == routeAssembly()) return c;
+        return nullptr;
     }
     std::string state() { return hostRouting_c::describeSketch(*sketch()); }
     int undoCount() { return top()->getUndoStack()->size(); }
@@ -133,6 +142,45 @@ TEST_F(spliceTest, StubDirectionBySelectorAndLineCount) {
         EXPECT_NEAR(stub.getOtherEndPointHandle(P).getPoint().x(), k.x, 1e-12);
         std::vector<int> dims;
         EXPECT_EQ(sketch()->getDisplayDims(stub.getOtherEndPointHandle(P), &dims), 1);
+    }
+}
+
+// The stub's length dimension is made as a user's dimension is: inside the
+// route assembly being edited it is that assembly's reference dimension of
+// the stub's length; with no sketch in edit the stub gets none.
+TEST_F(spliceTest, TheStubDimensionIsMadeAsAUsersDimension) {
+    struct case_s {
+        const char* what;
+        bool editing;
+        int dims;
+    } cases[] = {{"sketch in edit", true, 1}, {"no sketch in edit", false, 0}};
+    double z = 0;
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (!k.editing) top()->setSketchInProgress(nullptr);
+        z += 1;
+        const int p = point(0, 0, z), a = point(0.1, 0, z), b = point(-0.1, 0, z);
+        line(p, a);
+        line(b, p);
+        moModel_c part;
+        part.addConnectionPoint(new moConnectionPoint_c(L"CPoint1", mgPoint_c(), mgUnitVector_c(0, 0, 1), 0.004, 6));
+        sgPointHandle P(sketch(), p);
+        int flag = 0;
+        sgLineHandle stub = doc->addSpliceStub(&P, 0.008, &flag, 1, &part, 0, 0);
+        ASSERT_TRUE(stub.isValid());
+        std::vector<int> dims;
+        ASSERT_EQ(sketch()->getDisplayDims(stub.getOtherEndPointHandle(P), &dims), k.dims);
+        if (!k.editing) continue;
+        const moDisplayDim_c* d = nullptr;
+        suObList& shown = top()->getSketchInProgress()->getDisplayDims();
+        for (POSITION pos = shown.GetHeadPosition(); pos;) {
+            auto* one = static_cast<moDisplayDim_c*>(shown.GetNext(pos));
+            if (one->getIndex() == dims[0]) d = one;
+        }
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isReference());
+        EXPECT_EQ(d->getRefModel(), routeAssembly());
+        EXPECT_NEAR(d->getParameter(), 0.008, 1e-12);
     }
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// A speed target of the form "the time per item at the largest size at most
+// BOUND times that at the smallest": the program's benchmarks are run as
+// usual, then each family's time per item (from its items processed) at its
+// largest and smallest size is printed with their ratio. The answer is the
+// program's exit code: 1 when a run failed or a family missed the bound.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchRatio {
+class perItemReporter_c : public benchmark::ConsoleReporter {
+public:
+    // Family -> size -> seconds per item.
+    std::map<std::string, std::map<long, double>> perItem;
+    bool failed = false;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            failed = failed || r.error_occurred;
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            auto it = r.counters.find("items_per_second");
+            if (it == r.counters.end() || !(it->second.value > 0.0)) continue;
+            perItem[r.run_name.function_name][std::strtol(r.run_name.args.c_str(), nullptr, 10)] =
+                1.0 / it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+inline int runWithPerItemBound(int argc, char** argv, double bound, const char* item) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    perItemReporter_c reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int code = reporter.failed ? 1 : 0;
+    for (const auto& [family, sizes] : reporter.perItem) {
+        // A filter that leaves one size has nothing to compare.
+        if (sizes.size() < 2) continue;
+        const auto& [small, atSmall] = *sizes.begin();
+        const auto& [large, atLarge] = *sizes.rbegin();
+        const double ratio = atLarge / atSmall;
+        const bool kept = ratio <= bound;
+        std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f\n", family.c_str(),
+                    atLarge * 1e6, item, large, atSmall * 1e6, small, ratio, kept ? "within" : "MISSES", bound);
+        if (!kept) code = 1;
+    }
+    return code;
+}
+}  // namespace benchRatio

@@ -2410,6 +2410,16 @@ invoke OnAutoRoute
 edit-route Harness2
 drop-component Clamp-1 0.1 -0.1 0 1 0 0 C:\library\electrical\clips\cushioned loop clamp DIN 3016.qmlprt
 )";
+const std::string kLongRunRebuilt = R"(pref bool 752 on
+start
+open C:\examples\stock-length-run\plant\long run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+)";
 const std::string kInsulatedLineStarted = R"(pref bool 752 on
 start
 open C:\examples\insulated-line-pcf\plant\insulated line.qmlasm
@@ -2459,6 +2469,9 @@ std::vector<undoCase_s> undoCases() {
          true},
         {"sketchLine", kDrainStarted, "sketch-line 0 1 0.7712 0 1 6.5\n", "Route1", true},
         {"weldGap", kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\n", "weld-gap 0 1 0.5 0.003\n", "Route1", true},
+        // The line runs on the route's default property: its weld-gap
+        // setting, written with the route, goes and comes with the gap.
+        {"weldGapSetting", kLongRunRebuilt, "weld-gap 0 0 0 0.003\n", "Route1", true},
         {"fixedLength", valveDropped + "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\n",
          "route-op fixed-length\n", "Route1", true,
          "select-clear\nselect-at 0 0 0.1\npage 27005 length 0.2737\nroute-op fixed-length\n"},

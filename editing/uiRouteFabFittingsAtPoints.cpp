@@ -10,6 +10,7 @@
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFeature.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
@@ -65,6 +66,13 @@ double stubLengthOf(moFabricatedRoute_c* route) {
     if (S < kLeastStub) S = kLeastStub;
     if (S < P + Q) S = (std::floor((P + Q) * 1000.0) + 1.0) * 0.001;
     return S;
+}
+
+// A new fitting record joins the route: its component's broken references
+// into another assembly's context are made again for the route.
+void joinRoute(moFabricatedRoute_c* route, moFabRouteInLineFittingRef_c* ref) {
+    route->addFitting(ref);
+    moFeature_c::fixBrokenExternalContext(route, {ref->getComponent()}, 1);
 }
 
 // The part file last chosen for a fitting; the dialog starts there.
@@ -157,7 +165,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         if (newInLine) {
             ref->setHandle(point, edited->getSelfComponent());
             ref->setCompPointHandle(new sgPointHandle(point));
-            route->addFitting(ref);
+            joinRoute(route, ref);
         }
         // 6.2-6.3
         fixStubLine(&stub, cp, routePoint, comp, singleRoutePoint ? 1 : 0);
@@ -349,7 +357,7 @@ void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moC
         if (newInLine) {
             ref->setHandle(point, top->getEditTargetModel()->getSelfComponent());
             ref->setCompPointHandle(new sgPointHandle(point));
-            route->addFitting(ref);
+            joinRoute(route, ref);
             if (routePoint) ref->setSketchConstrainingRoutePoint(routePoint);
             ref->setSketchConstrainingPoint(cp);
         }
@@ -431,10 +439,11 @@ void uiRouteFab_c::addInLineFittingOnDuctLine(moComponent_c* comp, moConnectionP
             ref = new moFabRouteInLineFittingRef_c(route, comp, cp);
             ref->setHandle(point, edited->getSelfComponent());
             ref->setCompPointHandle(new sgPointHandle(point));
-            route->addFitting(ref);
+            joinRoute(route, ref);
         } else if (ref) {
             ref->setHandle(point, edited->getSelfComponent());
             ref->setCompPointHandle(new sgPointHandle(point));
+            moFeature_c::fixBrokenExternalContext(route, {ref->getComponent()}, 1);
         }
         if (ref) ref->setSketchConstrainingPoint(cp);
         if (update) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);

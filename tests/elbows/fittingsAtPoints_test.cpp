@@ -6,6 +6,7 @@
 #include "app/uiDropObject.h"
 #include "app/uiEnvironment.h"
 #include "elbows/elbowFixture.h"
+#include "model/moFeature.h"
 #include "routing/moFromToEntry.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/uiBaseCommand.h"
@@ -75,6 +76,25 @@ TEST_F(fittingsAtPoints, sketchPointIsReusedNeverDuplicated) {
     doc->addInLineFittingAtCPoint(flange, cp, 1, 0, 0);
     EXPECT_EQ(liveCount(sgEntHandle::typePoint), points + 1);
     EXPECT_EQ(fittingCount(), records);
+}
+
+// A flange whose references into another assembly's context broke is made
+// whole again when it joins the route as a fitting; another flange's stay
+// broken.
+TEST_F(fittingsAtPoints, aFittingJoiningTheRouteHasItsBrokenContextRepaired) {
+    writeFlange();
+    openRoute(0.05, 0.1);
+    routeForOthers();
+    moComponent_c* flange = place("F1", L"C:\\plant\\flange.qmlprt", {1, 0, 0}, {0, 1, 0}, {0, 0, 0});
+    moComponent_c* other = place("F2", L"C:\\plant\\flange.qmlprt", {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    moFeature_c::setExternalContextBroken(flange, true);
+    moFeature_c::setExternalContextBroken(other, true);
+    EXPECT_EQ(doc->addInLineFittingAtCPoint(flange, flange->getModel(0)->getConnectionPoints().front(), 1, 0, 0), 1);
+    EXPECT_EQ(fittingCount(), 1);
+    EXPECT_FALSE(moFeature_c::isExternalContextBroken(flange));
+    EXPECT_TRUE(moFeature_c::isExternalContextBroken(other));
+    EXPECT_TRUE(logged("external context fixed F1"));
+    moFeature_c::setExternalContextBroken(other, false);
 }
 
 namespace {

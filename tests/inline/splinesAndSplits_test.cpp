@@ -174,6 +174,25 @@ TEST_F(inlineFixture, SplitWithoutAPointAtTheSplitPositionIsRefused) {
     EXPECT_TRUE(logged("message box 23373 style 0x30 answered 1: " + toUtf8(ut_LoadString(23373).str())));
 }
 
+// A reference of which no chain component can be made: the split and
+// middle step touches nothing, neither the drop point nor the line it lies
+// on, and makes no fitting.
+TEST_F(inlineFixture, SplitOrMiddleFittingWithoutAChainChangesNothing) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    const int dropPoint = point(0.5, 0, 0);
+    sgPointHandle P(sketch, dropPoint);
+    sgLineHandle la(sketch, a);
+    sketch->addConstraint(sgConstraintCoincident, &P, &la);
+    const std::string before = sketchText();
+    for (int routePoints : {1, 0}) {
+        SCOPED_TRACE(routePoints);
+        EXPECT_EQ(doc->dropSplitOrMiddleFitting(nullptr, routePoints, nullptr, P, top, doc->getMoFabricatedRoute()), 1);
+        EXPECT_EQ(sketchText(), before);
+        EXPECT_EQ(fittingCount(), 0);
+    }
+}
+
 TEST_F(inlineFixture, MatedFittingNeedsItsFirstArgumentAndAComponent) {
     openRoute();
     writeFile(L"C:\\plant\\clamp.qmlprt", R"({"type":"part"})");

@@ -138,8 +138,10 @@ protected:
 // shows the five other axis orders and then the first again; Enter keeps
 // the route on show as the one "auto-route" step on top of the route start.
 TEST_F(autoRouteRoadTest, AutoRouteTabThroughTheOrdersAndKeep) {
+    // The pieces after the ninth save, reopen and rebuild the route (the
+    // e2e reopen test checks those).
     std::vector<std::string> steps = pieces("auto-route.script");
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 12u);
     play(steps[0]);
     EXPECT_EQ(checkedRoute(), "");
     std::vector<std::string> shown;

@@ -287,6 +287,38 @@ protected:
         }
         draw({{a[0], b[0]}, secondDrawnBack ? std::pair{b[1], a[1]} : std::pair{a[1], b[1]}});
     }
+    // Wires W1 and W2 from J1's pins 1 and 2 (the a stubs) to J2's (the b
+    // stubs), cable 0.
+    void wiresFromJ1ToJ2() {
+        auto* list = new fromToWireList_t;
+        for (int i = 0; i < 2; ++i) {
+            auto* w = new fromToData_c;
+            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+            w->fromRef = L"J1", w->toRef = L"J2";
+            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
+            list->Add(w);
+        }
+        route()->setWireList(list, 1);
+        for (int i = 0; i < 2; ++i) {
+            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+        }
+    }
+    // Every guideline merged as discrete wires (the relaxed grouping
+    // answered Yes): the guidelines go and the route holds one bundle, which
+    // is answered; null otherwise.
+    const moDiscreteWire_c::bundle_s* mergeAllAsWires() {
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        EXPECT_TRUE(guidelines().empty()) << "merged guidelines go";
+        const auto& bundles = route()->getDiscreteWire()->bundles();
+        EXPECT_EQ(bundles.size(), 1u);
+        return bundles.size() == 1 ? &bundles.front() : nullptr;
+    }
     // A line of an existing bundle: another route value than the stubs.
     void bundleLine(int from, int to) {
         const int l = line(from, to);
@@ -597,28 +629,10 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     for (bool drawnBack : {false, true}) {
         SCOPED_TRACE(drawnBack ? "second guideline drawn from the end side" : "drawn from the start side");
         build(tiedNone, drawnBack);
-        auto* list = new fromToWireList_t;
-        for (int i = 0; i < 2; ++i) {
-            auto* w = new fromToData_c;
-            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
-            w->fromRef = L"J1", w->toRef = L"J2";
-            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
-            list->Add(w);
-        }
-        route()->setWireList(list, 1);
-        for (int i = 0; i < 2; ++i) {
-            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
-            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
-        }
-        messageBoxResponder_c::get().queueAnswer(IDYES);
-        suObList sel;
-        listOf(guidelines(), sel);
-        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
-        sel.deleteAll();
-        messageBoxResponder_c::get().clear();
-        EXPECT_TRUE(guidelines().empty()) << "merged guidelines go";
-        ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
-        const auto& bundle = route()->getDiscreteWire()->bundles().front();
+        wiresFromJ1ToJ2();
+        const moDiscreteWire_c::bundle_s* merged = mergeAllAsWires();
+        ASSERT_NE(merged, nullptr);
+        const auto& bundle = *merged;
         EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
         // The trunk ends lie on the groups' trunks: 8 + 4 sizes out of the
         // group points.
@@ -642,19 +656,7 @@ TEST_F(bundleTest, WireMergeLooksBeyondTheFittingsAtItsEnds) {
     for (int answer : {IDYES, IDNO}) {
         SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
         build(tiedNone);
-        auto* list = new fromToWireList_t;
-        for (int i = 0; i < 2; ++i) {
-            auto* w = new fromToData_c;
-            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
-            w->fromRef = L"J1", w->toRef = L"J2";
-            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
-            list->Add(w);
-        }
-        route()->setWireList(list, 1);
-        for (int i = 0; i < 2; ++i) {
-            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
-            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
-        }
+        wiresFromJ1ToJ2();
         // The clip at the connection end of b[0]'s stub, a bundle line beyond.
         const sgLineHandle stub0(sketch(), stubLine[b[0]]);
         const int clipPoint = stub0.getStartPointHandle().isSame(pt(b[0])) ? stub0.getEndPointHandle().getIndex()
@@ -730,15 +732,9 @@ TEST_F(bundleTest, WireMergeRoutesTheLaterStubsOfACable) {
         const std::string before = hostRouting_c::describeSketch(*sketch());
         skUndoObject undo(top(), sketch(), L"merge", 0, nullptr, 0);
 
-        messageBoxResponder_c::get().queueAnswer(IDYES);
-        suObList sel;
-        listOf(guidelines(), sel);
-        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
-        sel.deleteAll();
-        messageBoxResponder_c::get().clear();
-        EXPECT_TRUE(guidelines().empty());
-        ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
-        const auto& bundle = route()->getDiscreteWire()->bundles().front();
+        const moDiscreteWire_c::bundle_s* merged = mergeAllAsWires();
+        ASSERT_NE(merged, nullptr);
+        const auto& bundle = *merged;
         // W1 is the bundle's one wire: it is the cable's first guideline.
         EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{j1a, j2}}));
         const int trunkA = bundle.trunkEnd[0], trunkB = bundle.trunkEnd[1];

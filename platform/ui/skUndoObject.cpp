@@ -1,4 +1,5 @@
 #include "ui/skUndoObject.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
@@ -30,8 +31,10 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
         m_fittings = r->cloneFittings();
         if (const sgPointHandle* cur = r->getCurrentRoutingPoint(); cur && cur->getSketch() == sketch)
             m_routingPoint = cur->getIndex();
-        if (moPropertySketchMap_c* map = r->getPropertySketchMap())
+        if (moPropertySketchMap_c* map = r->getPropertySketchMap()) {
             m_junctions = new std::map<int, moJunction_c>(map->copyJunctions());
+            m_properties = new std::map<std::pair<int, int>, moBaseRouteProperty_c>(map->copyProperties());
+        }
         if (rtmoRibbonCableMgrBase_c* mgr =
                 r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
             m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
@@ -42,6 +45,7 @@ skUndoObject::~skUndoObject() {
     delete m_snapshot;
     for (auto* f : m_fittings) delete f;
     delete m_junctions;
+    delete m_properties;
     delete m_ribbon;
 }
 
@@ -69,6 +73,7 @@ int skUndoObject::undo() {
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (m_junctions && r->getPropertySketchMap()) r->getPropertySketchMap()->restoreJunctions(*m_junctions);
+            if (m_properties && r->getPropertySketchMap()) r->getPropertySketchMap()->restoreProperties(*m_properties);
             if (rtmoRibbonCableMgrBase_c* mgr =
                     m_ribbon && r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
                 mgr->replaceFrames(m_ribbon->frames, m_ribbon->marked);

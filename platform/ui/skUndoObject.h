@@ -2,8 +2,10 @@
 #include "ui/uiUndoObject.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
+class moBaseRouteProperty_c;
 class moFabRouteFittingRef_c;
 class moJunction_c;
 class sgSketch;
@@ -13,8 +15,9 @@ class uiModelDoc_c;
 // The undo step of a change to a sketch: made before the change, it takes a
 // snapshot of the sketch; undoing puts the sketch back exactly as it was.
 // For a route sketch it also keeps copies of the route's fitting records,
-// which name points and lines of the sketch, its junctions and its current
-// routing point, and puts them back with it.
+// which name points and lines of the sketch, its junctions, the route
+// properties of its entities and its current routing point, and puts them
+// back with it.
 class QMLAPI skUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(skUndoObject)
 public:
@@ -46,6 +49,9 @@ private:
     std::vector<moFabRouteFittingRef_c*> m_fittings;  // owned copies
     // The route's junctions as they were (a split makes one).
     std::map<int, moJunction_c>* m_junctions = nullptr;
+    // The properties of the route's entities as they were: the map drops
+    // those of entities an undo took away, and their redo needs them back.
+    std::map<std::pair<int, int>, moBaseRouteProperty_c>* m_properties = nullptr;
     // The route's current routing point as it was (-1: none); it names a
     // sketch point, whose index a later point may take once undone.
     int m_routingPoint = -1;

@@ -189,7 +189,11 @@ public:
     int moveFlatPoints(const std::vector<int>& points, const mgVector_c& by);
     // Flat sketch point -> how far the person moved it from the layout.
     const std::map<int, mgVector_c>& getUserPointMoves() const { return m_userMoves; }
-    void setUserPointMove(int point, const mgVector_c& by) { m_userMoves[point] = by; }
+    // A zero move is no move: the point is the layout's again.
+    void setUserPointMove(int point, const mgVector_c& by) {
+        if (by.x() == 0.0 && by.y() == 0.0 && by.z() == 0.0) m_userMoves.erase(point);
+        else m_userMoves[point] = by;
+    }
     // Puts the kept moves back on the points after the layout placed them;
     // answers the points moved.
     int applyUserPointMoves();

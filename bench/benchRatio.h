@@ -5,7 +5,6 @@
 // largest and smallest size is printed with their ratio. The answer is the
 // program's exit code: 1 when a run failed or a family missed the bound.
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -45,8 +44,8 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
         const auto& [large, atLarge] = *sizes.rbegin();
         const double ratio = atLarge / atSmall;
         const bool kept = ratio <= bound;
-        std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f\n", family.c_str(),
-                    atLarge * 1e6, item, large, atSmall * 1e6, small, ratio, kept ? "within" : "MISSES", bound);
+        std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f\n", family.c_str(), atLarge * 1e6,
+                    item, large, atSmall * 1e6, small, ratio, kept ? "within" : "MISSES", bound);
         if (!kept) code = 1;
     }
     return code;

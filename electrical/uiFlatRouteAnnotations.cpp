@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr unsigned kNoEntity = 0xFFFFFFFFu;

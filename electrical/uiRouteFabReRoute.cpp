@@ -357,4 +357,3 @@ void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten,
         reRouteClipLineWith(this, L, a, b, chose, straighten);
     }
 }
-

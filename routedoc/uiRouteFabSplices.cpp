@@ -38,9 +38,9 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoEntHandle.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
-#include "ui/uoEntHandle.h"
 
 #include <algorithm>
 #include <cmath>

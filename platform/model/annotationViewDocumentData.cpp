@@ -45,16 +45,16 @@ void annotationViewsToJson(const moModel_c& model, ordered_json& doc) {
 bool readAnnotationViews(const json& doc, moModel_c* model, std::string* why) {
     if (!doc.contains(kKey)) return true;
     const json& o = doc[kKey];
-    if (!o.is_object() || !o.contains("views") || !o["views"].is_array() ||
-        o["views"].size() > kMaxDocumentItems || !o.contains("current") || !o["current"].is_number_integer())
+    if (!o.is_object() || !o.contains("views") || !o["views"].is_array() || o["views"].size() > kMaxDocumentItems ||
+        !o.contains("current") || !o["current"].is_number_integer())
         return fail(why, "must be an object with \"current\" and \"views\"");
     std::vector<std::unique_ptr<moAnnotationView_c>> read;
     std::set<int> ids;
     for (const json& v : o["views"]) {
-        if (!v.is_object() || !v.contains("name") || !v["name"].is_string() ||
-            v["name"].get<std::string>().empty() || v["name"].get<std::string>().size() > kMaxDocumentName ||
-            !v.contains("id") || !v["id"].is_number_integer() || !v.contains("standard") ||
-            !v["standard"].is_number_integer() || !v.contains("zoom") || !v["zoom"].is_number())
+        if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || v["name"].get<std::string>().empty() ||
+            v["name"].get<std::string>().size() > kMaxDocumentName || !v.contains("id") ||
+            !v["id"].is_number_integer() || !v.contains("standard") || !v["standard"].is_number_integer() ||
+            !v.contains("zoom") || !v["zoom"].is_number())
             return fail(why, "a view needs its \"name\", \"id\", \"standard\" and \"zoom\"");
         const int64_t id = v["id"].get<int64_t>(), standard = v["standard"].get<int64_t>();
         const double zoom = v["zoom"].get<double>();
@@ -64,8 +64,8 @@ bool readAnnotationViews(const json& doc, moModel_c* model, std::string* why) {
         if (!moModel_c::getStandardView(static_cast<int>(standard), nullptr, &x))
             return fail(why, "a view looks along a standard view 1 to 6");
         if (!std::isfinite(zoom) || !(zoom > 0.0)) return fail(why, "a view's zoom must be above 0");
-        auto view = std::make_unique<moAnnotationView_c>(CString(fromUtf8(v["name"].get<std::string>())),
-                                                         static_cast<int>(id));
+        auto view =
+            std::make_unique<moAnnotationView_c>(CString(fromUtf8(v["name"].get<std::string>())), static_cast<int>(id));
         view->setModelToView(x);
         view->setZoom(zoom);
         read.push_back(std::move(view));

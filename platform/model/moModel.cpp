@@ -249,9 +249,9 @@ int moModel_c::getStandardView(int number, CString* name, mgXform_c* modelToView
         const wchar_t* name;
         mgVector_c axis;
         double angle;
-    } views[] = {{L"*Front", {0, 0, 1}, 0.0},       {L"*Back", {0, 1, 0}, 2 * kQuarter},
-                 {L"*Left", {0, 1, 0}, kQuarter},   {L"*Right", {0, 1, 0}, -kQuarter},
-                 {L"*Top", {1, 0, 0}, kQuarter},    {L"*Bottom", {1, 0, 0}, -kQuarter}};
+    } views[] = {{L"*Front", {0, 0, 1}, 0.0},     {L"*Back", {0, 1, 0}, 2 * kQuarter},
+                 {L"*Left", {0, 1, 0}, kQuarter}, {L"*Right", {0, 1, 0}, -kQuarter},
+                 {L"*Top", {1, 0, 0}, kQuarter},  {L"*Bottom", {1, 0, 0}, -kQuarter}};
     if (number < 1 || number > 6) return 0;
     if (name) *name = CString(views[number - 1].name);
     if (modelToView) *modelToView = mgXform_c::rotation(views[number - 1].axis, views[number - 1].angle);
@@ -261,8 +261,7 @@ int moModel_c::getStandardView(int number, CString* name, mgXform_c* modelToView
 moAnnotationView_c* moModel_c::addAnnotationView(std::unique_ptr<moAnnotationView_c> view) {
     if (!view) return nullptr;
     m_viewCounter = std::max(m_viewCounter, view->getId());
-    hostLog_c::get().addW(L"annotation view added " + view->getName().str() + L" id " +
-                          std::to_wstring(view->getId()));
+    hostLog_c::get().addW(L"annotation view added " + view->getName().str() + L" id " + std::to_wstring(view->getId()));
     m_annotationViews.push_back(std::move(view));
     return m_annotationViews.back().get();
 }

@@ -94,8 +94,7 @@ int rtFixedLengthData_c::removeFixedLength(moFabricatedRoute_c* route, int) {
     return 1;
 }
 
-int moFabRouteMatedInlineFittingRef::getMatedFittingEntityHandles(const sgEntHandle** first,
-                                                                  const sgEntHandle** second,
+int moFabRouteMatedInlineFittingRef::getMatedFittingEntityHandles(const sgEntHandle** first, const sgEntHandle** second,
                                                                   const sgEntHandle* atStart,
                                                                   const sgEntHandle* atEnd) const {
     if (!m_chooses || !first || !second || !atEnd) return 0;

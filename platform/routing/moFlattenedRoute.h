@@ -90,7 +90,7 @@ public:
         mgPoint_c location;
         std::pair<int, int> entity{-1, -1};  // 2D entity it is attached to
         int displayState = 0;
-        int viewId = 0;  // the annotation view it lives in (0: none)
+        int viewId = 0;       // the annotation view it lives in (0: none)
         double offset = 0.0;  // how far it stands off its entity
     };
     // The note folder. addAnnotation gives the note its id and answers it;

@@ -2122,11 +2122,16 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"flange-auto-route", "from-to", {}},
         // The bend added at the split corner is kept, and the corner's
         // junction did not outlive its point.
-        {"splices", "add-bends", {"message box 90002", "names no sketch point"},
+        {"splices",
+         "add-bends",
+         {"message box 90002", "names no sketch point"},
          {"route sketch Harness1: 6 points, 4 lines, 1 arcs"}},
         {"inline-valve", "valve", {}},
-        {"inline-valve", "two-fittings", {},
-         {"fitting OP1 moFabRouteInLineSplitFittingRef_c", "fitting V1 moFabRouteInLineFittingRef_c configuration Class 300"}},
+        {"inline-valve",
+         "two-fittings",
+         {},
+         {"fitting OP1 moFabRouteInLineSplitFittingRef_c",
+          "fitting V1 moFabRouteInLineFittingRef_c configuration Class 300"}},
         {"fitting-at-point", "add-valve", {}},
         {"weld-neck-flange", "start-route", {}},
         {"flange-auto-route", "auto-route", {}},
@@ -2135,12 +2140,15 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"rules-drop", "rules", {}},
         // The saddles' splines, the splice with its stub dimension and the
         // removed pipe's driving dimension.
-        {"splices", "route-on-drop", {},
-         {"route sketch Run1: 10 points, 3 lines, 0 arcs, 2 splines"}},
-        {"splices", "split-and-splice", {},
+        {"splices", "route-on-drop", {}, {"route sketch Run1: 10 points, 3 lines, 0 arcs, 2 splines"}},
+        {"splices",
+         "split-and-splice",
+         {},
          {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
           "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
-        {"splices", "remove-pipe", {},
+        {"splices",
+         "remove-pipe",
+         {},
          {"route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 1 dimensions"}},
     };
     for (const auto& c : cases) {
@@ -2165,9 +2173,9 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[from + i]);
         for (const std::string& a : c.absent) EXPECT_EQ(r.out.find(a), std::string::npos) << a;
         for (const std::string& p : c.present)
-            EXPECT_TRUE(std::any_of(lines.begin() + reopened, lines.end(),
-                                    [&](const std::string& l) { return l.rfind(p, 0) == 0; }))
-                << p;
+            EXPECT_TRUE(std::any_of(lines.begin() + reopened, lines.end(), [&](const std::string& l) {
+                return l.rfind(p, 0) == 0;
+            })) << p;
         EXPECT_EQ(r.out.find("component unresolved"), std::string::npos) << lastLines(r.out, 40);
     }
 }
@@ -2255,7 +2263,9 @@ TEST_F(plantRunTest, TheRouteFileDialogsLeaveNoEmptyDocument) {
 // with blanks adjoins a new spool. A quoted name the assembly lacks is
 // refused, named whole.
 TEST_F(plantRunTest, QuotedNamesReachTheHostWhole) {
-    const std::string setup = kFlangePairAutoRouted + R"(drop "Gate valve 1" 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt
+    const std::string setup =
+        kFlangePairAutoRouted +
+        R"(drop "Gate valve 1" 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt
 rebuild
 select "90 degree long radius elbow NPS 2 BW-1" "90 degree long radius elbow NPS 2 BW-2"
 expect-last-log selected 2
@@ -2279,9 +2289,9 @@ select-at 0 0 0.5
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.adjoining);
-        plantRun_s p = runPlant("quoted" + std::to_string(n++),
-                                setup + "create-spool P-101-2 colour 0x0000ff adjoining " + c.adjoining +
-                                    "\nspools Route1\nquit\n");
+        plantRun_s p =
+            runPlant("quoted" + std::to_string(n++), setup + "create-spool P-101-2 colour 0x0000ff adjoining " +
+                                                         c.adjoining + "\nspools Route1\nquit\n");
         ASSERT_EQ(p.r.exitCode, c.exitCode) << p.r.err << lastLines(p.r.out, 30);
         if (c.exitCode == 0) {
             EXPECT_TRUE(hasLine(p.r.out, "spool P-101-2: 1 components, 1 adjoining, 1 segments")) << p.r.out;

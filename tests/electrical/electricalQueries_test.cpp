@@ -122,8 +122,11 @@ TEST_F(harnessFixture, SubTypeAnswersAndTheDuctingValue) {
         int subType;
         int ribbon, tray, ducting, ductingValue;
     } rows[] = {
-        {0, 0, 0, 0, 0}, {moRouteSubTypeRibbon, 1, 0, 0, 0}, {moRouteSubTypeRibbonNoExtend, 1, 0, 0, 0},
-        {moRouteSubTypeDucting, 0, 0, 1, 1}, {moRouteSubTypeCableTray, 0, 1, 0, 0},
+        {0, 0, 0, 0, 0},
+        {moRouteSubTypeRibbon, 1, 0, 0, 0},
+        {moRouteSubTypeRibbonNoExtend, 1, 0, 0, 0},
+        {moRouteSubTypeDucting, 0, 0, 1, 1},
+        {moRouteSubTypeCableTray, 0, 1, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subType);

@@ -263,8 +263,8 @@ TEST_F(flatRouteFixture, AFormBoardMoveOutlivesTheNextLayout) {
     sgSketch* sk = flat->getFlatSketch();
     const auto [type, index] = flat->getSketchEntitiesForRouteSegment(3).at(0);
     sgSegmentHandle branch(sk, index, type);
-    sgPointHandle end = branch.getEndPointHandle().useCount() == 1 ? branch.getEndPointHandle()
-                                                                    : branch.getStartPointHandle();
+    sgPointHandle end =
+        branch.getEndPointHandle().useCount() == 1 ? branch.getEndPointHandle() : branch.getStartPointHandle();
     ASSERT_EQ(end.useCount(), 1);
     const mgPoint_c laidOut = end.getPoint();
     const mgVector_c by(0.05, 0.02, 0.0);
@@ -274,14 +274,11 @@ TEST_F(flatRouteFixture, AFormBoardMoveOutlivesTheNextLayout) {
     ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 1);
     EXPECT_TRUE(logged("flattened route laid out again"));
     const mgPoint_c now = end.getPoint();
-    const mgPoint_c other = (end.isSame(branch.getEndPointHandle()) ? branch.getStartPointHandle()
-                                                                     : branch.getEndPointHandle())
-                                .getPoint();
+    const mgPoint_c other =
+        (end.isSame(branch.getEndPointHandle()) ? branch.getStartPointHandle() : branch.getEndPointHandle()).getPoint();
     EXPECT_LT(now.distance(laidOut + by), 1e-9);
     for (auto* t : flat->getSmartTubeRefs())
-        if (!t->isCovering() && t->getRouteSegmentId() == 3) {
-            EXPECT_NEAR(t->getLength(), now.distance(other), 1e-9);
-        }
+        if (!t->isCovering() && t->getRouteSegmentId() == 3) { EXPECT_NEAR(t->getLength(), now.distance(other), 1e-9); }
     // A second drag adds to the first.
     flat->moveFlatPoints({end.getIndex()}, by);
     ASSERT_EQ(flat->getUserPointMoves().count(end.getIndex()), 1u);

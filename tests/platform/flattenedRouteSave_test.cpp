@@ -239,7 +239,8 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
     text.replace(text.find("\"routeType\":6,"), 14,
                  "\"routeType\":6,\"annotationViews\":{\"current\":2,\"views\":["
                  "{\"name\":\"*Front\",\"id\":2,\"standard\":1,\"zoom\":0.8}]},");
-    text.replace(text.find("\"entity\":[1,0],\"shown\""), 22, "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"shown\"");
+    text.replace(text.find("\"entity\":[1,0],\"shown\""), 22,
+                 "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"shown\"");
     moFabricatedRoute_c* route = openRoute(text);
     ASSERT_NE(route, nullptr);
     moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
@@ -301,13 +302,15 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
         {"a user move by no number", routeText(",\"userMoves\":[[2,0,\"x\",0]]"), "a user move must be"},
         {"a point moved twice", routeText(",\"userMoves\":[[2,0,0.1,0],[2,0,0.1,0]]"), "a user move must be"},
         {"an annotation view along no standard view",
-         replaced("\"routeType\":6,", "\"routeType\":6,\"annotationViews\":{\"current\":1,\"views\":["
-                                      "{\"name\":\"*Front\",\"id\":1,\"standard\":7,\"zoom\":0.8}]},"),
+         replaced("\"routeType\":6,",
+                  "\"routeType\":6,\"annotationViews\":{\"current\":1,\"views\":["
+                  "{\"name\":\"*Front\",\"id\":1,\"standard\":7,\"zoom\":0.8}]},"),
          "a view looks along a standard view", "annotation views: "},
         {"two annotation views of one id",
-         replaced("\"routeType\":6,", "\"routeType\":6,\"annotationViews\":{\"current\":1,\"views\":["
-                                      "{\"name\":\"*Front\",\"id\":1,\"standard\":1,\"zoom\":0.8},"
-                                      "{\"name\":\"*Top\",\"id\":1,\"standard\":5,\"zoom\":0.8}]},"),
+         replaced("\"routeType\":6,",
+                  "\"routeType\":6,\"annotationViews\":{\"current\":1,\"views\":["
+                  "{\"name\":\"*Front\",\"id\":1,\"standard\":1,\"zoom\":0.8},"
+                  "{\"name\":\"*Top\",\"id\":1,\"standard\":5,\"zoom\":0.8}]},"),
          "a view's id must be a new number", "annotation views: "},
         {"a current view that is not there",
          replaced("\"routeType\":6,", "\"routeType\":6,\"annotationViews\":{\"current\":3,\"views\":[]},"),

@@ -34,8 +34,11 @@ int impl::flagsOf(const sgEntHandle& h) const {
 // ---- grid -------------------------------------------------------------------
 
 int64_t impl::cellOf(double v) {
-    // Positions are finite; far-out ones share the border cells, which only
-    // costs a few more distance checks there.
+    // Far-out positions share the border cells, which only costs a few more
+    // distance checks there. A position that is no number (a transform gone
+    // wrong) still gets a cell, so the point stays tracked until a save
+    // refuses it.
+    if (std::isnan(v)) return 0;
     double c = std::floor(v / kCell);
     if (c > 1e15) c = 1e15;
     if (c < -1e15) c = -1e15;

@@ -415,11 +415,6 @@ int logFlatRoute(const std::string& name, std::string* why) {
     return 1;
 }
 
-// The person drags the free end of flat segment SEGID on the form board by
-// (DX, DY): the segment's flat points that no other flat segment uses move
-// with it. The host notes the segment as moved and asks the route
-// document to bring the moved segments' bodies up to date; the bodies
-// rebuilt are logged.
 // The layout changed under the bodies of segment ID: the moved ones are
 // rebuilt.
 int relayFlatSegment(moFlattenedRoute_c* flat, unsigned id) {
@@ -447,10 +442,11 @@ public:
         void take(const moFlattenedRoute_c* flat, const std::vector<int>& indices) {
             points.clear();
             moves.clear();
+            const auto& kept = flat->getUserPointMoves();
             for (int index : indices) {
                 points.push_back({index, sgPointHandle(flat->getFlatSketch(), index).getPoint()});
-                const auto& kept = flat->getUserPointMoves();
-                moves[index] = kept.count(index) ? kept.at(index) : mgVector_c(0, 0, 0);
+                const auto k = kept.find(index);
+                moves[index] = k != kept.end() ? k->second : mgVector_c(0, 0, 0);
             }
             notes = flat->getNotes();
         }
@@ -490,6 +486,11 @@ private:
     unsigned m_id;
 };
 
+// The person drags the free end of flat segment SEGID on the form board by
+// (DX, DY): the segment's flat points that no other flat segment uses move
+// with it. The host notes the segment as moved and asks the route
+// document to bring the moved segments' bodies up to date; the bodies
+// rebuilt are logged.
 int formBoardDrag(const hostScriptStep_s& s, std::string* why) {
     std::istringstream in(s.text);
     std::string name;

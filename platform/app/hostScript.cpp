@@ -20,6 +20,7 @@
 #include "app/hostSlopeScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostUiScript.h"
+#include "app/hostVerbUndo.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
@@ -498,6 +499,7 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         s.line = lineNo;
         std::string why = parseLine(line, &s);
         if (!why.empty()) return fail(lineNo, why);
+        s.undoName = hostVerbUndo_c::stepNameOf(std::string(line));
         if (hasQuit) return fail(lineNo, "nothing may follow quit");
         if (s.verb == hostScriptVerb_e::start) {
             if (hasStart) return fail(lineNo, "start given twice (first on line " + std::to_string(startLine) + ")");
@@ -536,9 +538,11 @@ int hostScript_c::play(std::string* error) {
     }
     for (const auto& s : m_steps) {
         std::string why;
+        hostVerbUndo_c undo(s);
         if (!runStep(s, &why)) return fail(s.line, why);
         if (s.verb == hostScriptVerb_e::quit) break;
         messageQueue_c::get().pumpAll();
+        undo.finish(1);
     }
     return 1;
 }

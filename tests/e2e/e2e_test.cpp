@@ -2447,6 +2447,12 @@ const std::string kValveBW = "C:\\library\\piping\\valves\\gate valve NPS 2 clas
 // A wire from the right ending at clamp 1's left end, on its clip line.
 const std::string kClampSplineToClip =
     kClampPlantRouted + "clip-line Clamp-1 Axis1\nsketch-spline 0.2 -0.05 0 0.15 -0.09 0 0.094 -0.1 0\n";
+const std::string kSplicesRouted = R"(start
+open C:\examples\splices\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+)";
 const std::string kHarnessFlattened = R"(start
 open C:\examples\harness-flatten\plant\harness plant.qmlasm
 page 9683 choose 1
@@ -2511,6 +2517,16 @@ std::vector<undoCase_s> undoCases() {
              "sketch-spline 0 -0.05 0 0.05 -0.09 0 0.094 -0.1 0\nselect-clear\nselect-at 0.1 -0.1 0\nanswer 7\n",
          "unhook\n", "Harness2", true, "select-clear\nselect-at 0.1 -0.1 0\nanswer 7\nunhook\n"},
         {"dissolve", spoolMade, "dissolve P-101-2\n", "Route1", true},
+        {"coveringData", kHarnessRouted + "select-at 0.35 0 0\n", "covering-data plain Sleeve\n", "Harness1", true},
+        {"coveringPart", kInsulatedLineStarted + "select-at 0 1 1.5\n",
+         "covering-part C:\\library\\tubing\\coverings\\elastomeric insulation EN 14304.qmlprt\n", "Route1", true},
+        {"addBends",
+         kSplicesRouted + "select-at 0.2 0.1 0\nroute-op split\nselect-clear\nselect-at 0.2 0.1 0\n",
+         "route-op add-bends\n", "Harness1", true, "select-clear\nselect-at 0.2 0.1 0\nroute-op add-bends\n"},
+        {"apiSplicePart", kHarnessRouted + "sketch-spline 0.35 0.1 0 0.4 0.18 0 0.45 0.2 0\n",
+         "api-splice-part SP-C1 1 1 0.2 0.1 0 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 "
+         "mm2.qmlprt\n",
+         "Harness1", true},
         {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "

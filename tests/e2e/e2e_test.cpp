@@ -2302,6 +2302,40 @@ select-at 0 0 0.5
     }
 }
 
+// A rebuild that deletes a tube whose part document is open: the document
+// gets save option 2, so the save closes it unsaved and its file, which no
+// saved document names any more, goes; the saved plant opens whole.
+TEST_F(plantRunTest, ARebuildThatDeletesATubeHasTheSaveDropItsDocument) {
+    plantRun_s p = runPlant("tube-gone", R"(pref bool 752 on
+pref string 1240 C:\library\tubing\tubes\precision steel tube EN 10305-4.qmlprt
+start
+open C:\examples\tube-bend-tables\plant\connector pair.qmlasm
+start-route ConnectorA 0.02 0.03 C:\library\routeAssembly.asmdot
+add-cpoints ConnectorB
+page 7263 pick ConnectorA ConnectorB
+invoke OnAutoRoute
+key enter
+rebuild
+save
+open C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
+activate C:\examples\tube-bend-tables\plant\connector pair.qmlasm
+edit-route Route1
+undo
+rebuild
+expect-log component deleted 12x15-Route1-1
+save
+expect-log document dropped unsaved C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
+expect-log file deleted C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
+close
+open C:\examples\tube-bend-tables\plant\connector pair.qmlasm
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_FALSE(fs::exists(p.out / "examples/tube-bend-tables/plant/12x15-Route1.qmlprt"));
+    EXPECT_TRUE(fs::exists(p.out / "examples/tube-bend-tables/plant/12x15_1-Route1.qmlprt"));
+    EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+}
+
 // Each model-changing verb is an undo step of its own: undoing the weld gap
 // and the line leaves the route start; redone, the line and the gap come
 // back; a new step leaves nothing to redo.

@@ -35,6 +35,7 @@
 #include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/pnidDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
 #include "sketch/sgArcHandle.h"
@@ -593,6 +594,21 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (kind == "pipe") {
             auto* ref = new moFabRoutePipeRef_c(route, comp);
             ref->setLineHandle(new sgLineHandle(sk, static_cast<int>(index)));
+            if (p.contains("penetration")) {
+                // A penetrating pipe takes the plain one's place.
+                std::unique_ptr<moFabRoutePipeRef_c> plain(ref);
+                const json& at = p["penetration"];
+                if (!at.is_number_integer() || at.get<int64_t>() < 0 ||
+                    at.get<int64_t>() >= sk->slotCount(sgEntHandle::typePoint) ||
+                    !sgEntHandle(sk, static_cast<int>(at.get<int64_t>()), sgEntHandle::typePoint).isValid())
+                    return fail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
+                bool removed = false;
+                if (!optBool(p, "penetrationRemoved", &removed, why)) return false;
+                auto* pen =
+                    new rtmoFabRoutePenetratingPipe_c(plain.get(), sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
+                pen->setPenetrationRemoved(removed ? 1 : 0);
+                ref = pen;
+            }
             route->addPipe(ref);
             continue;
         }

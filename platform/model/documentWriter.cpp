@@ -29,6 +29,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
 #include "sketch/sgEntHandle.h"
@@ -105,9 +106,17 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
         if (!p->getComponent() || !p->getLineHandle()) continue;
-        parts.push_back({{"kind", "pipe"},
-                         {"component", utf8(p->getComponent()->name())},
-                         {"line", p->getLineHandle()->getIndex()}});
+        ordered_json pipe = {{"kind", "pipe"},
+                             {"component", utf8(p->getComponent()->name())},
+                             {"line", p->getLineHandle()->getIndex()}};
+        // A pipe that penetrates another part at a sketch point: the
+        // rebuild cuts it there again.
+        if (p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+            const auto* pen = static_cast<const rtmoFabRoutePenetratingPipe_c*>(p);
+            pipe["penetration"] = pen->getPenetrationPoint().getIndex();
+            if (pen->isPenetrationRemoved()) pipe["penetrationRemoved"] = true;
+        }
+        parts.push_back(pipe);
     }
     // Elbows at their arcs and in-line fittings at their sketch points, in
     // the route's order. A fitting that is a component of the assembly the

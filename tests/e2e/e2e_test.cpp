@@ -2336,6 +2336,38 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// A branch pipe penetrating the header, saved, closed, opened and rebuilt:
+// the penetration is still there and the PCF written again is the one
+// written before the save, byte for byte.
+TEST_F(plantRunTest, APenetrationSurvivesSaveReopenAndRebuild) {
+    const std::string penetrated = R"(pref bool 752 on
+start
+open C:\examples\pipe-penetration\plant\header.qmlasm
+edit-route Header1
+rebuild
+edit-route Header1
+route-op penetrate 0.6 0 0
+expect-log penetrate pipe answered 0
+pcf C:\examples\pipe-penetration\plant\header.pcf
+)";
+    plantRun_s before = runPlant("penetration-before", penetrated + "quit\n");
+    ASSERT_EQ(before.r.exitCode, 0) << before.r.err << lastLines(before.r.out, 30);
+    plantRun_s after = runPlant("penetration-after", penetrated + R"(save
+close
+open C:\examples\pipe-penetration\plant\header.qmlasm
+edit-route Header1
+route-op penetration-present 0.6 0 0
+expect-last-log penetration present 1
+rebuild
+pcf C:\examples\pipe-penetration\plant\header.pcf
+quit
+)");
+    ASSERT_EQ(after.r.exitCode, 0) << after.r.err << lastLines(after.r.out, 30);
+    const std::string pcf = "examples/pipe-penetration/plant/Header1.pcf";
+    EXPECT_EQ(readAll(after.out / pcf), readAll(before.out / pcf));
+    EXPECT_FALSE(readAll(before.out / pcf).empty());
+}
+
 // Each model-changing verb is an undo step of its own: undoing the weld gap
 // and the line leaves the route start; redone, the line and the gap come
 // back; a new step leaves nothing to redo.

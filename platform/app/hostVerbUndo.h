@@ -3,13 +3,14 @@
 
 #include <string>
 
-class skUndoObject;
 class uiAssemblyDoc_c;
+class uiUndoObject_c;
 
 // Script verbs whose model change the routing library makes without an undo
 // step of its own. Around such a verb the host keeps the route sketch as it
 // was (with the route's fitting records, properties, junctions and ribbon
-// frames); when the verb succeeds and pushed no step itself, that becomes
+// frames) and the route's fixed-length records, standard cable and ribbon
+// cable; when the verb succeeds and pushed no step itself, that becomes
 // one step named after the verb, so undo and redo reach it as any other.
 class hostVerbUndo_c {
 public:
@@ -26,7 +27,7 @@ public:
     static std::string stepNameOf(const std::string& line);
 
 private:
-    skUndoObject* m_step = nullptr;
+    uiUndoObject_c* m_step = nullptr;
     uiAssemblyDoc_c* m_top = nullptr;
     int m_depth = 0;
 };

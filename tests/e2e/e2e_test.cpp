@@ -2513,6 +2513,18 @@ const std::string kValveBW = "C:\\library\\piping\\valves\\gate valve NPS 2 clas
 // A wire from the right ending at clamp 1's left end, on its clip line.
 const std::string kClampSplineToClip =
     kClampPlantRouted + "clip-line Clamp-1 Axis1\nsketch-spline 0.2 -0.05 0 0.15 -0.09 0 0.094 -0.1 0\n";
+const std::string kRibbonStarted = R"(start
+open C:\examples\ribbon-cable\plant\ribbon board.qmlasm
+start-route SocketA 0.02 0.01 C:\library\routeAssembly.asmdot
+add-cpoints SocketB
+)";
+const std::string kHeaderRebuilt = R"(pref bool 752 on
+start
+open C:\examples\pipe-penetration\plant\header.qmlasm
+edit-route Header1
+rebuild
+edit-route Header1
+)";
 const std::string kSplicesRouted = R"(start
 open C:\examples\splices\plant\harness plant.qmlasm
 page 9683 choose 1
@@ -2584,6 +2596,17 @@ std::vector<undoCase_s> undoCases() {
          "unhook\n", "Harness2", true, "select-clear\nselect-at 0.1 -0.1 0\nanswer 7\nunhook\n"},
         {"dissolve", spoolMade, "dissolve P-101-2\n", "Route1", true},
         {"coveringData", kHarnessRouted + "select-at 0.35 0 0\n", "covering-data plain Sleeve\n", "Harness1", true},
+        {"standardCable", kHarnessRouted + "select-at 0.35 0 0\n", "standard-cable SC-1.0-500\n", "Harness1", true,
+         "select-clear\nselect-at 0.35 0 0\nstandard-cable SC-1.0-500\n"},
+        {"ribbonCable", kRibbonStarted, "ribbon-cable FRC-20 1.27\n", "Route1", true},
+        // A valve made in two pressure classes.
+        {"replaceFitting",
+         kFlangePairAutoRouted + "drop V1 0 0 0.3 C:\\library\\piping\\valves\\gate valve NPS 2 BW.qmlprt\n",
+         "route-op replace-fitting V1 \"Class 300\"\n", "Route1", true},
+        {"penetrate", kHeaderRebuilt, "route-op penetrate 0.6 0 0\n", "Header1", true},
+        {"removePenetration", kHeaderRebuilt + "route-op penetrate 0.6 0 0\nselect-at 0.6 0 0\n",
+         "route-op remove-penetration\n", "Header1", true,
+         "select-clear\nselect-at 0.6 0 0\nroute-op remove-penetration\n"},
         {"coveringPart", kInsulatedLineStarted + "select-at 0 1 1.5\n",
          "covering-part C:\\library\\tubing\\coverings\\elastomeric insulation EN 14304.qmlprt\n", "Route1", true},
         {"addBends",

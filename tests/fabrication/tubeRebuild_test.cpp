@@ -1,4 +1,5 @@
 // The tube and covering steps of the rebuild on a small tube route.
+#include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -12,6 +13,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
 #include "tubeRouteFixture.h"
+#include "ui/uiModelDoc.h"
 
 namespace {
 std::vector<std::pair<int, int>> keys(const std::vector<sgEntHandle>& chain) {
@@ -69,6 +71,24 @@ TEST_F(tubeRebuild, TubesFollowTheirSegmentsOnlyWhenTheyChanged) {
     EXPECT_EQ(logCount("tube part updated"), 2);
     EXPECT_TRUE(tubePart()->getCentreLine().front().isSame(mgPoint_c(0, 0, 0.1)));
     EXPECT_EQ(logCount("not built yet"), 0);
+}
+
+// A tube part open in the session takes a changed tube in: its document
+// is post-processed (it has changes to save) and lists its configurations
+// again; an unchanged tube leaves it alone.
+TEST_F(tubeRebuild, AnOpenTubePartTakesInItsChangedTube) {
+    runTubes();
+    uiModelDoc_c* partDoc = am_GetApp()->openDocument(m_tube->getComponent()->file());
+    ASSERT_NE(partDoc, nullptr);
+    const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
+    partDoc->SetModifiedFlag(0);
+    runTubes();
+    EXPECT_EQ(logCount(listed), 0);
+    EXPECT_EQ(partDoc->IsModified(), 0);
+    sketch()->applyXform(mgXform_c::translation(mgVector_c(0, 0, 0.1)));
+    runTubes();
+    EXPECT_EQ(logCount(listed), 1);
+    EXPECT_EQ(partDoc->IsModified(), 1);
 }
 
 TEST_F(tubeRebuild, OnlyAFullRebuildTouchesTubes) {

@@ -37,6 +37,7 @@
 #include "routing/pnidDocumentData.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -593,6 +594,30 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (kind == "pipe") {
             auto* ref = new moFabRoutePipeRef_c(route, comp);
             ref->setLineHandle(new sgLineHandle(sk, static_cast<int>(index)));
+            if (p.contains("penetration")) {
+                const json& at = p["penetration"];
+                if (!at.is_number_integer() || at.get<int64_t>() < 0 ||
+                    at.get<int64_t>() >= sk->slotCount(sgEntHandle::typePoint) ||
+                    !sgEntHandle(sk, static_cast<int>(at.get<int64_t>()), sgEntHandle::typePoint).isValid()) {
+                    delete ref;
+                    return fail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
+                }
+                std::unique_ptr<moFabRoutePipeRef_c> plain(ref);
+                auto* pen = new rtmoFabRoutePenetratingPipe_c(plain.get(),
+                                                              sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
+                if (p.contains("penetrationCut")) {
+                    const json& cut = p["penetrationCut"];
+                    if (!cut.is_number() || !std::isfinite(cut.get<double>()) || cut.get<double>() < 0.0) {
+                        delete pen;
+                        return fail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
+                    }
+                    pen->setCut(cut.get<double>());
+                }
+                if (p.contains("invalidPenetration") && p["invalidPenetration"].is_boolean() &&
+                    p["invalidPenetration"].get<bool>())
+                    pen->setInvalidPenetration();
+                ref = pen;
+            }
             route->addPipe(ref);
             continue;
         }

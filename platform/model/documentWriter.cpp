@@ -31,6 +31,7 @@
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -105,9 +106,20 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
         if (!p->getComponent() || !p->getLineHandle()) continue;
-        parts.push_back({{"kind", "pipe"},
-                         {"component", utf8(p->getComponent()->name())},
-                         {"line", p->getLineHandle()->getIndex()}});
+        ordered_json e = {
+            {"kind", "pipe"}, {"component", utf8(p->getComponent()->name())}, {"line", p->getLineHandle()->getIndex()}};
+        // A set-on branch keeps the point where it enters the part it
+        // penetrates, and whether that penetration was found invalid.
+        if (p->isPenetrating() && p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+            auto* pen = static_cast<rtmoFabRoutePenetratingPipe_c*>(p);
+            if (pen->getPenetrationPoint().isValid()) {
+                e["penetration"] = pen->getPenetrationPoint().getIndex();
+                // The cut made where it enters: what it takes off the pipe.
+                if (pen->hasValidCuts()) e["penetrationCut"] = pen->getCut();
+                if (pen->hasInvalidPenetration()) e["invalidPenetration"] = true;
+            }
+        }
+        parts.push_back(std::move(e));
     }
     // Elbows at their arcs and in-line fittings at their sketch points, in
     // the route's order. A fitting that is a component of the assembly the

@@ -531,6 +531,10 @@ TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
     for (ADisplayError* c : all())
         if (c->id() == id && c->mainTextId() == mainText) copied = c->getCallout() != nullptr;
     EXPECT_TRUE(copied);
+    // The copy is still known as of its kind to the check that finds it.
+    errors()->removePointErrorsOfKind(id, GetParam().kind);
+    errors()->removeSegmentErrorsOfKind(id, GetParam().kind);
+    EXPECT_EQ(all().size(), count - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, errorStatesTest, ::testing::ValuesIn(kErrorStates),

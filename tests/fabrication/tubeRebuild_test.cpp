@@ -137,6 +137,26 @@ TEST_F(tubeRebuild, CoveringsAreMadeAgainFromTheSegmentsRecords) {
     EXPECT_EQ(changed, 0);
 }
 
+// The covering part open in the session takes a built covering in: its
+// document is post-processed and lists its configurations again.
+TEST_F(tubeRebuild, AnOpenCoveringPartTakesInItsBuiltCoverings) {
+    moBaseRouteProperty_c* prop = lineProperty(m_line0, 7, 0.012, 0.05);
+    prop->addCovering({1, 0, 0.0, CString(L"Insulation 9 mm")});
+    auto* holder = new moFabRouteTubeRef_c(route(), m_tube->getComponent(), m_tube->getTubeSegments());
+    holder->setTubeName(L"Insulation 9 mm");
+    route()->addSmartCoveringRef(holder);
+    uiModelDoc_c* partDoc = am_GetApp()->openDocument(m_tube->getComponent()->file());
+    ASSERT_NE(partDoc, nullptr);
+    partDoc->SetModifiedFlag(0);
+    const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
+    moPipeSketchMap_c map(route());
+    int changed = 0;
+    EXPECT_EQ(doc()->updateAllCoverings(&map, &changed), 1);
+    EXPECT_EQ(logCount("covering built Insulation 9 mm over 5 segments"), 1);
+    EXPECT_EQ(logCount(listed), 1);
+    EXPECT_EQ(partDoc->IsModified(), 1);
+}
+
 // A fixed-length covering of a segment of three pipes is one covering over
 // the whole segment, built once.
 TEST_F(tubeRebuild, AFixedLengthCoveringIsBuiltOncePerSegment) {

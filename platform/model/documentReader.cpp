@@ -35,9 +35,9 @@
 #include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/pnidDocumentData.h"
-#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -604,9 +604,20 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                     return fail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
                 bool removed = false;
                 if (!optBool(p, "penetrationRemoved", &removed, why)) return false;
-                auto* pen =
-                    new rtmoFabRoutePenetratingPipe_c(plain.get(), sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
+                bool invalid = false;
+                if (!optBool(p, "invalidPenetration", &invalid, why)) return false;
+                double cut = -1.0;
+                if (p.contains("penetrationCut")) {
+                    const json& c = p["penetrationCut"];
+                    if (!c.is_number() || !std::isfinite(c.get<double>()) || c.get<double>() < 0.0)
+                        return fail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
+                    cut = c.get<double>();
+                }
+                auto* pen = new rtmoFabRoutePenetratingPipe_c(plain.get(),
+                                                              sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
                 pen->setPenetrationRemoved(removed ? 1 : 0);
+                if (cut >= 0.0) pen->setCut(cut);
+                if (invalid) pen->setInvalidPenetration();
                 ref = pen;
             }
             route->addPipe(ref);

@@ -29,9 +29,9 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
-#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -106,17 +106,22 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
         if (!p->getComponent() || !p->getLineHandle()) continue;
-        ordered_json pipe = {{"kind", "pipe"},
-                             {"component", utf8(p->getComponent()->name())},
-                             {"line", p->getLineHandle()->getIndex()}};
-        // A pipe that penetrates another part at a sketch point: the
-        // rebuild cuts it there again.
+        ordered_json pipe = {
+            {"kind", "pipe"}, {"component", utf8(p->getComponent()->name())}, {"line", p->getLineHandle()->getIndex()}};
+        // A set-on branch keeps the point where it enters the part it
+        // penetrates (the rebuild cuts it there again), the cut it takes
+        // off the pipe, and whether that penetration was found invalid or
+        // removed.
         if (p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
-            const auto* pen = static_cast<const rtmoFabRoutePenetratingPipe_c*>(p);
-            pipe["penetration"] = pen->getPenetrationPoint().getIndex();
-            if (pen->isPenetrationRemoved()) pipe["penetrationRemoved"] = true;
+            auto* pen = static_cast<rtmoFabRoutePenetratingPipe_c*>(p);
+            if (pen->getPenetrationPoint().isValid()) {
+                pipe["penetration"] = pen->getPenetrationPoint().getIndex();
+                if (pen->hasValidCuts()) pipe["penetrationCut"] = pen->getCut();
+                if (pen->hasInvalidPenetration()) pipe["invalidPenetration"] = true;
+                if (pen->isPenetrationRemoved()) pipe["penetrationRemoved"] = true;
+            }
         }
-        parts.push_back(pipe);
+        parts.push_back(std::move(pipe));
     }
     // Elbows at their arcs and in-line fittings at their sketch points, in
     // the route's order. A fitting that is a component of the assembly the

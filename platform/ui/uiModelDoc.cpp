@@ -488,6 +488,19 @@ moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
 }
 
 int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
+    std::vector<moModel_c*> models;
+    if (moComponent_c* target = getEditTargetComponent()) {
+        models.push_back(target->getModel(0));
+        models.push_back(target->parent());
+    }
+    models.push_back(getModel());
+    std::vector<moModel_c*> done;
+    for (moModel_c* m : models) {
+        if (!m || std::find(done.begin(), done.end(), m) != done.end()) continue;
+        done.push_back(m);
+        m->markNode(1, 0, 0);
+        if (moConfigurationMgr_c* mgr = m->configurationMgr()) mgr->clearNeedsRebuildAll();
+    }
     hostLogLine("edit rebuild " + toUtf8(GetTitle().str()));
     return 1;
 }

@@ -2150,6 +2150,16 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          "remove-pipe",
          {},
          {"route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 1 dimensions"}},
+        // The branch still penetrates the header, with its cut.
+        {"pipe-penetration", "penetrate", {}, {"penetration present 1"}},
+        // The short leg still has no pipe and its one error.
+        {"pipe-penetration", "short-leg", {}, {"callouts 1"}},
+        {"bend-radius-repair", "repair", {}, {"route sketch Jumper1: 5 points, 1 lines, 0 arcs, 1 splines"}},
+        // The dropped elbows stay on their arcs.
+        {"elbow-fitting", "add-elbows", {}, {"route sketch Route1: 6 points, 3 lines, 2 arcs"}},
+        // The bundle's trunks and splines, without the guidelines the
+        // rebuild took away.
+        {"harness-bundle", "harness-bundle", {}, {"route sketch Harness2: 16 points, 8 lines, 0 arcs, 5 splines"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

@@ -1080,6 +1080,7 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
     EXPECT_GE(pipes, couplings + 3);
     // Each pipe part's Length is the length of a PIPE record.
     int lengths = 0;
+    std::set<long long> fileLengths;
     for (const auto& [name, bytes] : parts) {
         const size_t at = bytes.find("\"Length\"");
         if (at == std::string::npos || name.find("Route1") == std::string::npos) continue;
@@ -1090,8 +1091,14 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
         for (const pcfRecord_s& rec : records)
             found = found || (rec.type == "PIPE" && std::fabs(dist(rec.ends[0], rec.ends[1]) - len) < 1e-3);
         EXPECT_TRUE(found) << name << " " << len;
+        fileLengths.insert(std::llround(len * 1000.0));
     }
-    EXPECT_EQ(lengths, pipes);
+    // A part file per cut length: pieces of equal length share one.
+    std::set<long long> pipeLengths;
+    for (const pcfRecord_s& rec : records)
+        if (rec.type == "PIPE") pipeLengths.insert(std::llround(dist(rec.ends[0], rec.ends[1]) * 1000.0));
+    EXPECT_EQ(lengths, static_cast<int>(pipeLengths.size()));
+    EXPECT_EQ(fileLengths, pipeLengths);
 }
 
 // A weld gap given on the weld-gap page at the start of the long run: the
@@ -1128,6 +1135,9 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
     for (const pcfRecord_s& rec : pcfRecords(with))
         if (rec.type == "PIPE" && rec.ends.size() == 2) cut.push_back(dist(rec.ends[0], rec.ends[1]));
     ASSERT_EQ(cut.size(), 3u) << with;
+    // The pipe starts after the gap: the first piece is a stock length as
+    // the second is, not a stock length and the gap.
+    EXPECT_EQ(std::count_if(cut.begin(), cut.end(), [](double c) { return std::fabs(c - 6096.0) < 1e-3; }), 2) << with;
     int matched = 0;
     for (const auto& [name, bytes] : parts) {
         const size_t at = bytes.find("\"Length\"");

@@ -323,9 +323,10 @@ TEST_F(routeFilesTest, OutsidePlayBackANewPipeFileIsNamedByThePerson) {
     ASSERT_EQ(route()->getPipes().size(), 1u);
     EXPECT_EQ(mfcutAdvancedMessageBox_c::storedAnswer(L"IDS_NEW_ROUTE_PART_SAVE_HELP"), IDOK);
 
-    // An API client names it: no dialog.
+    // An API client names it: no dialog. (A pipe of another length: one of
+    // the same length would share the file named above.)
     log().clear();
-    polyline({{0, 1, 0}, {1, 1, 0}});
+    polyline({{0, 1, 0}, {1.5, 1, 0}});
     auAm_c::setConnected(1);
     auAm_c::get()->setClientAnswer(L"from api.qmlprt");
     EXPECT_EQ(rebuild(), 1);

@@ -10,11 +10,15 @@
 #include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
+#include "ui/uoManipulator.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -152,6 +156,36 @@ TEST_F(editSelectedTest, EditShowsTheRoutesConfigurationOnTheParent) {
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
     EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Long"));
     EXPECT_EQ(log().count("configuration shown Long"), 1);
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+}
+
+// The route's fixed lengths are shown as callouts once its edit starts.
+TEST_F(editSelectedTest, TheEditShowsTheRoutesFixedLengthCallouts) {
+    uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    ASSERT_TRUE(map);
+    const sgLineHandle stub(sketch(), sketch()->lineBegin().getIndex());
+    ASSERT_TRUE(stub.isValid());
+    auto* p = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    map->setProperty(stub, p);
+    p->setRouteSegmentId(map->getSegmentID(&stub));
+    p->setFixedLength(0.1, 1);
+    auto* record = new rtFixedLengthData_c(0.1, route()->unusedFixedLengthId(), 1);
+    record->addSegmentId(p->routeSegmentId());
+    p->setFixedLengthRecordId(record->getId());
+    route()->addFixedLengthData(record);
+    auto callouts = [&] {
+        int n = 0;
+        for (uoManipulator_c* m : top()->getSelectionMan()->manipulators())
+            n += m->getManipulatorType() == uoManipulatorFixedLength ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(callouts(), 0);
+    uoSelFabRoute_c sel(route());
+    std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
+    EXPECT_EQ(callouts(), 1);
+    static_cast<uiRouteFab_c*>(doc.get())->deleteFixedLengthManipulators(-1);
     top()->endSketchEdit(0);
     ctrl()->removeActiveRoute(0, 0);
 }

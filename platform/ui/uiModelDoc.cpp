@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFiledConceptManager.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
@@ -249,6 +250,7 @@ int uiAssemblyDoc_c::iDoEditSketch(moComponent_c* editComp, sgSketch* feature, i
     if (!feature) return 0;
     setSketchInProgress(new uoSketch(this, editComp, feature));
     hostLogLine("sketch edit started");
+    moFiledConceptManager_c::broadcast("sketch edit started");
     if (uiAssemblyDoc_c* route = getActiveRoute()) hostRouteHooks_c::prepareForEditSketch(route, feature, editComp);
     return 1;
 }

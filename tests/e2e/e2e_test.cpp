@@ -516,8 +516,10 @@ TEST_F(e2eTest, ValveThatFitsHasPipesOnBothSides) {
     const fs::path out = m_tmp / "valve-fit";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    std::ifstream f(out / script.stem() / "examples" / "flange-auto-route" / "plant" / "Route1.pcf", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    const fs::path plant = out / script.stem() / "examples" / "flange-auto-route" / "plant";
+    const std::string text = readAll(plant / "Route1.pcf");
+    // Saved, reopened and rebuilt, the route writes the same file.
+    EXPECT_EQ(readAll(plant / "reopened" / "Route1.pcf"), text);
     pcfCounts_s n = checkPcfGeometry(text);
     EXPECT_EQ(n.elbows, 3);
     EXPECT_EQ(n.pipes, 5);
@@ -2137,6 +2139,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {"message box 90002", "names no sketch point"},
          {"route sketch Harness1: 6 points, 4 lines, 1 arcs"}},
         {"inline-valve", "valve", {}},
+        {"inline-valve", "valve-fit", {}, {"cpoint V1 CPoint1 0.000000 0.000000 0.273650 on segment 0"}},
         {"inline-valve",
          "two-fittings",
          {},
@@ -2156,6 +2159,13 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {},
          {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
           "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
+        // The splice made of the wires alone is still a splice: both
+        // splice points keep their spheres.
+        {"harness-splice",
+         "split-and-splice",
+         {},
+         {"splice spheres 2 radius 0.004 colour 0xFF00", "splice SP3 0.465000000 0.000000000 0.000000000 9"}},
+        {"reuse-route", "reuse-tube", {}},
         {"splices",
          "remove-pipe",
          {},

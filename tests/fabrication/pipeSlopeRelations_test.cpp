@@ -1,6 +1,7 @@
 // The pipe slope's relation moves between the run and its stubs, the
 // permanent junctions at the run's joints and the fittings placed again,
 // each undone with the slope.
+#include "app/hostRouting.h"
 #include "fabrication/pipeSlopeFixture.h"
 #include "fabrication/pipeSlopeIds.h"
 #include "model/moVisualProperties.h"
@@ -9,7 +10,10 @@
 #include "ui/uiCommandManager.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -192,6 +196,25 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
         return found;
     };
 
+    // What the sketch holds, as the removal must give it back (positions to
+    // the nanometre: turned there and back, a point may differ in its last
+    // bit).
+    auto holds = [&]() {
+        std::istringstream in(hostRouting_c::describeSketch(*sketch(), true));
+        std::string out, w;
+        char buf[32];
+        while (in >> w) {
+            char* end = nullptr;
+            const double v = std::strtod(w.c_str(), &end);
+            if (!w.empty() && *end == '\0') {
+                std::snprintf(buf, sizeof buf, "%.9f", v);
+                w = std::string(buf) == "-0.000000000" ? "0.000000000" : buf;
+            }
+            out += w + " ";
+        }
+        return out;
+    };
+    const std::string held = holds();
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
     moPipeSlope_c* e = entry();
     ASSERT_NE(e, nullptr);
@@ -220,6 +243,7 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_LT(P(tip).getPoint().distance(up), 1e-9);
     EXPECT_LT(P(dropped).getPoint().distance(droppedAt), 1e-9);
     EXPECT_TRUE(heldOnItsLine());
+    EXPECT_EQ(holds(), held) << "every point, line and relation as before";
 
     // Added again and undone: the snapshot's copy of the olet is on the run.
     selectLines(lines);

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -273,6 +274,12 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
     double shown = metres * m_lengthUnit.unitsPerMetre();
     // No "-0.0000": a value that shows as zero is written as zero.
     if (std::fabs(shown) < 0.5e-4) shown = 0.0;
+    const auto bits = std::bit_cast<unsigned long long>(shown);
+    lengthField_s& kept = m_lengthFields[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (kept.size && kept.bits == bits) {
+        std::memcpy(at, kept.text, kept.size);
+        return at + kept.size;
+    }
     // The unit's text of the value with its 4 decimals, right-aligned in a
     // field of 10; a longer text stays whole.
     char text[kLengthChars];
@@ -284,9 +291,16 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
         end = r.ec == std::errc() ? r.ptr : text;
     }
     const size_t n = static_cast<size_t>(end - from);
+    char* const field = at;
     for (size_t pad = n; pad < 10; ++pad) *at++ = ' ';
     std::memcpy(at, from, n);
-    return at + n;
+    at += n;
+    if (const auto size = static_cast<size_t>(at - field); size <= sizeof kept.text) {
+        kept.bits = bits;
+        kept.size = static_cast<unsigned char>(size);
+        std::memcpy(kept.text, field, size);
+    }
+    return at;
 }
 
 void uiPcfWriter_c::appendFixed4(std::string& out, double v) {
@@ -770,18 +784,6 @@ ports_s listPorts(moModel_c* model) {
 // A point of a component's model in the route's space: components outside
 // the route assembly (the flanges a route starts at) sit in the top one.
 
-// The route line a port sits on (a route line runs from a fitting's route
-// point through its port), or an invalid handle.
-sgLineHandle routeLineAt(moFabricatedRoute_c* route, const mgPoint_c& p) {
-    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    if (!sk) return {};
-    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || h.isConstructionGeom()) continue;
-        if (h.isPointOnEnt(p, 1e-6)) return h;
-    }
-    return {};
-}
-
 double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
     double d = 0.0;
     if (route && line && line->isValid()) route->getLineValue(line, moBaseRouteProperty_c::valDiameter, &d);
@@ -793,7 +795,9 @@ double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
 namespace {
 // A route line end point as a key: positions rounded to 10 micrometres.
 uiPcfWriter_c::endKey_s endKey(const mgPoint_c& p) {
-    auto k = [](double v) { return static_cast<long long>(std::llround(v * 1e5)); };
+    // Half away from zero, as llround, without its library call: a key is
+    // made for every port.
+    auto k = [](double v) { return static_cast<long long>(v * 1e5 + std::copysign(0.5, v)); };
     return {k(p.x()), k(p.y()), k(p.z())};
 }
 }  // namespace
@@ -807,15 +811,24 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
         m_lineEndsBuilt = true;
         for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
             if (!h.isValid() || h.isConstructionGeom()) continue;
-            for (const mgPoint_c& end : {h.getStartPoint(), h.getEndPoint()})
-                m_lineEnds.emplace(endKey(end), lineEnd_s{h.getIndex(), end});
+            const mgPoint_c from = h.getStartPoint(), to = h.getEndPoint();
+            m_lineSpans.push_back({h.getIndex(), from, to});
+            for (const mgPoint_c& end : {from, to}) m_lineEnds.emplace(endKey(end), lineEnd_s{h.getIndex(), end});
         }
     }
     // A port within a micrometre of the end kept under its key is on that
     // line; the sketch does not change while the file is written.
     auto it = m_lineEnds.find(endKey(p));
     if (it != m_lineEnds.end() && p.distanceSquared(it->second.at) <= 1e-12) return sgLineHandle(sk, it->second.index);
-    return routeLineAt(m_source.route, p);
+    // Elsewhere: the first line passing within a micrometre, from the kept
+    // ends rather than the sketch's handles.
+    for (const lineSpan_s& l : m_lineSpans) {
+        const mgVector_c d = l.to - l.from, w = p - l.from;
+        const double dd = d.dot(d);
+        const double t = dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0;
+        if ((w - d * t).dot(w - d * t) <= 1e-12) return sgLineHandle(sk, l.index);
+    }
+    return {};
 }
 
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {

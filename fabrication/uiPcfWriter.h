@@ -252,6 +252,15 @@ private:
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up
     mutable std::string m_pointText;
+    // The last length fields written, by the bits of the value shown: a
+    // file writes each joint twice and most co-ordinates and bores again
+    // and again.
+    struct lengthField_s {
+        unsigned long long bits = 0;
+        unsigned char size = 0;  // 0: empty
+        char text[23];
+    };
+    mutable std::array<lengthField_s, 64> m_lengthFields{};
     // The properties of the last model asked, found in one pass.
     struct modelProps_s {
         const moModel_c* model = nullptr;
@@ -291,6 +300,13 @@ private:
         mgPoint_c at;
     };
     mutable std::unordered_map<endKey_s, lineEnd_s, endKeyHash_s> m_lineEnds;
+    // Every route line with its ends, in sketch order, for a port that sits
+    // elsewhere on a line.
+    struct lineSpan_s {
+        int index;
+        mgPoint_c from, to;
+    };
+    mutable std::vector<lineSpan_s> m_lineSpans;
     mutable std::unordered_map<int, double> m_lineBores;  // by line index
     mutable bool m_lineEndsBuilt = false;
     std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;

@@ -9,6 +9,7 @@
 #include "sketch/sgRelation.h"
 #include "ui/uiCommandManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -152,7 +153,17 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     fittingAt(pts[1], L"FLG2");
     const int base = point(2.0, 0.06, 0);
     const int tip = point(2.0, 0.5, 0);
-    line(base, tip);
+    const int stub = line(base, tip);
+    // The branch stands along the Top plane's normal, held there: the hold
+    // comes off while the run turns and back with the removal.
+    {
+        sgLineHandle b = L(stub);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintAlongY, &b), 1);
+    }
+    auto stubHeld = [&]() {
+        sgLineHandle b = L(stub);
+        return sketch()->findConstraint(sgConstraintAlongY, &b) >= 0;
+    };
     moComponent_c* comp = component(L"OLET");
     const sgLineHandle run = L(lines[0]);
     route()->addFitting(
@@ -234,6 +245,10 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_GT(std::fabs(P(base).getPoint().y() - at.y()), 1e-4) << "the base moved with the slope";
     EXPECT_TRUE(e->slopedLine.isPointOnEnt(P(dropped).getPoint(), 1e-9)) << "the dropped point turned with the run";
     EXPECT_TRUE(heldOnItsLine());
+    EXPECT_FALSE(stubHeld());
+    EXPECT_TRUE(std::any_of(e->kept1.begin(), e->kept1.end(), [](const moPipeSlopeRelation_s& r) {
+        return r.type == sgConstraintAlongY;
+    })) << "the olet stub's hold is kept with the slope";
 
     runRemove(e->slopedLine.getIndex());
     ASSERT_NE(olet(), nullptr);
@@ -243,6 +258,7 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_LT(P(tip).getPoint().distance(up), 1e-9);
     EXPECT_LT(P(dropped).getPoint().distance(droppedAt), 1e-9);
     EXPECT_TRUE(heldOnItsLine());
+    EXPECT_TRUE(stubHeld());
     EXPECT_EQ(holds(), held) << "every point, line and relation as before";
 
     // Added again and undone: the snapshot's copy of the olet is on the run.

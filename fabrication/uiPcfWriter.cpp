@@ -1,4 +1,5 @@
 #include "fabrication/uiPcfWriter.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -29,6 +30,7 @@
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgSketch.h"
 #include "ui/mfcutAdvancedMessageBox.h"
+#include "ui/suDocumentProperties.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
 #include "ui/uiTextDialog.h"
@@ -666,6 +668,7 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
         }
     };
     pass(model->customProperties(), m.own, m.ownAttributes);
+    m.document = documentPropertiesOf(model);
     if (moConfigurationMgr_c* configs = model->configurationMgr())
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
             m.withConfiguration = true;
@@ -674,13 +677,44 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
     return m;
 }
 
+suDocumentProperties* uiPcfWriter_c::documentPropertiesOf(const moModel_c* model) {
+    CAmApp* app = model ? am_GetApp() : nullptr;
+    if (app)
+        for (uiModelDoc_c* doc : app->documents())
+            if (doc && doc->getModel() == model) return suDocumentProperties::of(doc, 0);
+    return nullptr;
+}
+
+bool uiPcfWriter_c::documentProperty(suDocumentProperties* props, const std::wstring& name, const std::wstring* second,
+                                     std::wstring* out) {
+    if (!props) return false;
+    // The custom section first, then the second one; the first property
+    // whose trimmed name is either name, in any case.
+    for (suOlePropertySection* section : {&props->getCustomProperties(), &props->getSecondSection()})
+        for (const suOleProperty& p : section->GetList()) {
+            const std::wstring& n = p.GetName();
+            const size_t b = n.find_first_not_of(L" \t\r\n");
+            if (b == std::wstring::npos) continue;
+            const std::wstring trimmed = n.substr(b, n.find_last_not_of(L" \t\r\n") - b + 1);
+            if (!equalNoCase(trimmed, name) && !(second && equalNoCase(trimmed, *second))) continue;
+            CString text;
+            ConvertValueToString(p, section->GetCodePage(), &text);
+            *out = text.str();
+            return true;
+        }
+    return false;
+}
+
 bool uiPcfWriter_c::findProperty(moModel_c* model, const std::wstring& name, CString* value,
                                  const std::wstring* second) const {
     if (!model || !value) return false;
-    // The model's own property, else its second name; an empty one falls
-    // back to the active configuration's, by either name.
+    // The model's own property, else its second name; an empty one is
+    // looked for in the document's property sections, then in the active
+    // configuration, by either name.
     const std::wstring* v = propertyIn(model->customProperties(), name);
     if (!v && second) v = propertyIn(model->customProperties(), *second);
+    if ((!v || v->empty()) && documentProperty(documentPropertiesOf(model), name, second, &m_documentText))
+        v = &m_documentText;
     if ((!v || v->empty()) && model->configurationMgr()) {
         moConfigurationMgr_c* configs = model->configurationMgr();
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
@@ -732,6 +766,10 @@ bool uiPcfWriter_c::findText(moModel_c* model, int name, std::wstring_view* text
     const modelProps_s& m = propsOf(model);
     const std::wstring* v = m.own[static_cast<size_t>(name)];
     if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
+    if ((!v || v->empty()) && m.document &&
+        documentProperty(m.document, *kPropNames[static_cast<size_t>(name)],
+                         second >= 0 ? kPropNames[static_cast<size_t>(second)] : nullptr, &m_documentText))
+        v = &m_documentText;
     if ((!v || v->empty()) && m.withConfiguration) {
         if (const std::wstring* f = m.configured[static_cast<size_t>(name)]) v = f;
         if ((!v || v->empty()) && second >= 0)

@@ -265,11 +265,19 @@ private:
     struct modelProps_s {
         const moModel_c* model = nullptr;
         bool withConfiguration = false;
+        // The property sections of the model's open document, if any.
+        class suDocumentProperties* document = nullptr;
         std::array<const std::wstring*, kPropCount> own{}, configured{};
         std::vector<std::pair<int, const std::wstring*>> ownAttributes, configuredAttributes;
     };
     mutable modelProps_s m_props;
     const modelProps_s& propsOf(moModel_c* model) const;
+    // The value of property `name` (or `second`) in the document sections
+    // of the model's open document: found (the text in *out) or not.
+    static bool documentProperty(class suDocumentProperties* props, const std::wstring& name,
+                                 const std::wstring* second, std::wstring* out);
+    static class suDocumentProperties* documentPropertiesOf(const moModel_c* model);
+    mutable std::wstring m_documentText;
     mutable const moComponent_c* m_placedOf = nullptr;
     mutable mgXform_c m_placedXform;
     mgPoint_c m_start;

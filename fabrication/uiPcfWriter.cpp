@@ -320,15 +320,30 @@ void uiPcfWriter_c::appendFixed(std::string& out, double v, int decimals) {
 }
 
 const std::string& uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const char* keyword) const {
+    char text[kPointLineChars];
+    m_pointText.assign(text, static_cast<size_t>(formatPointLine(text, p, bore, keyword) - text));
+    return m_pointText;
+}
+
+void uiPcfWriter_c::pointLineOut(const mgPoint_c& p, double bore, const char* keyword) {
+    // Most of a record is these lines: made in place, appended at once.
+    char text[kPointLineChars];
+    m_text.append(text, static_cast<size_t>(formatPointLine(text, p, bore, keyword) - text));
+    m_text += "\r\n";
+    flushIfFull();
+}
+
+char* uiPcfWriter_c::formatPointLine(char* text, const mgPoint_c& p, double bore, const char* keyword) const {
     mgPoint_c q = p;
     if (m_relativeToRouteStart) q = mgPoint_c(p.x() - m_start.x(), p.y() - m_start.y(), p.z() - m_start.z());
     const double v[6] = {q.x(), -q.x(), q.y(), -q.y(), q.z(), -q.z()};
-    // The numbers are made in one buffer and appended at once: most of a
-    // record is these lines.
-    m_pointText.assign("    ");
-    m_pointText += keyword && *keyword ? keyword : "END-POINT";
-    char text[4 * (kLengthChars + 11) + 2];
     char* at = text;
+    std::memcpy(at, "    ", 4);
+    at += 4;
+    const char* key = keyword && *keyword ? keyword : "END-POINT";
+    const size_t keyLength = std::min<size_t>(std::strlen(key), kKeywordChars);
+    std::memcpy(at, key, keyLength);
+    at += keyLength;
     for (int axis : m_axisOrder) {
         *at++ = ' ';
         at = putLength(at, v[axis]);
@@ -336,8 +351,7 @@ const std::string& uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, con
     *at++ = ' ';
     if (bore > 0.0) at = putLength(at, bore);
     *at++ = ' ';  // the text column, empty in every record written here
-    m_pointText.append(text, static_cast<size_t>(at - text));
-    return m_pointText;
+    return at;
 }
 
 // ---- file --------------------------------------------------------------------------
@@ -1062,7 +1076,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         if (y == L"ELBOW" && p.ports.size() >= 2) {
             mgPoint_c corner;
             if (portCornerPoint(p.ports[0], p.ports[1], &corner))
-                line(pointLine(placed(corner, comp), 0.0, "CENTRE-POINT"));
+                pointLineOut(placed(corner, comp), 0.0, "CENTRE-POINT");
         }
         if (y != L"REDUCER-ECCENTRIC")
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
@@ -1073,7 +1087,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
             double bore = 0.0;
             if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
                 typeLine();
-                line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i)));
+                pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i));
                 continue;
             }
             // Its own ports with route lines are written above already.
@@ -1086,7 +1100,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         if (!written) return 1;
     }
     if (y != L"REDUCER-CONCENTRIC")
-        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT"));
+        for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
     writeFlatDirection(comp, ref);
     attributeTail(comp, y, L" , ");
     return 1;
@@ -1136,10 +1150,10 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
     for (size_t i = 0; i < p.ports.size() && i < 3; ++i) {
         double bore = 0.0;
         if (!portBore(comp, p.ports[i], &bore)) continue;
-        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore,
-                       static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t"));
+        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore,
+                     static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t");
     }
-    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
+    pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, type);
     return 1;
 }
@@ -1151,7 +1165,7 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
     line(type);
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
+        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     if (m_eccentricFlag) writeFlatDirection(comp, ref);
     attributeTail(comp, type);
@@ -1165,7 +1179,7 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
     line(L"UNION");
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
+        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     attributeTail(comp, L"UNION");
     return 1;
@@ -1220,8 +1234,8 @@ int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(L"FLANGE");
-        line(pointLine(couplingPoint(q, comp, placement), port->getDiameter(), ""));
-        line(pointLine(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), ""));
+        pointLineOut(couplingPoint(q, comp, placement), port->getDiameter(), "");
+        pointLineOut(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), "");
     }
     if (accepted) attributeTail(comp, L"FLANGE");
     return 1;
@@ -1237,8 +1251,8 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
     line(L"ELBOW");
     for (int i = 0; i < 2; ++i)
-        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), ""));
-    line(pointLine(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT"));
+        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), "");
+    pointLineOut(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
@@ -1264,11 +1278,11 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     if (p.ports.empty()) return 1;
     line(y);
     for (size_t i = 0; i < p.ports.size(); ++i)
-        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(),
-                       genericKeyword(y, i)));
+        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(),
+                     genericKeyword(y, i));
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
-            line(pointLine(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT"));
+            pointLineOut(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT");
     attributeTail(comp, y, L" , ");
     return 1;
 }
@@ -1291,8 +1305,8 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(recordType);
-        if (!onePerPort) line(pointLine(placed(q, comp), bore, ""));
-        line(pointLine(placed(port->getPoint(), comp), bore, ""));
+        if (!onePerPort) pointLineOut(placed(q, comp), bore, "");
+        pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     if (!accepted) return 1;
     // Without a type of its own the record's type names the material.
@@ -1321,9 +1335,9 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     for (int i = 0; i < 2; ++i) {
         double bore = p.ports[i]->getDiameter();
         if (config.isValid()) config.getValueOfDimension(L"Diameter@" + p.ports[i]->getName(), &bore);
-        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, ""));
+        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, "");
     }
-    line(pointLine(corner, 0.0, "CENTRE-POINT"));
+    pointLineOut(corner, 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
@@ -1365,8 +1379,8 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     if (bore <= 0.0) bore = 0.01;
     if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
     line(L"PIPE");
-    line(pointLine(p1, bore, ""));
-    line(pointLine(p2, bore, ""));
+    pointLineOut(p1, bore, "");
+    pointLineOut(p2, bore, "");
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     line("    ITEM-DESCRIPTION Pipe " + std::to_string(static_cast<unsigned>(lineH->getId())));
@@ -1606,8 +1620,8 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         }
     } else {
         line(L"TEE-SET-ON");
-        line(pointLine(b, bore, "BRANCH1-POINT"));
-        line(pointLine(e, 0.0, "CENTRE-POINT"));
+        pointLineOut(b, bore, "BRANCH1-POINT");
+        pointLineOut(e, 0.0, "CENTRE-POINT");
         line(L"    SKEY TESO");
         if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
         writeCategory(comp);
@@ -1615,8 +1629,8 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
     }
     line(L"PIPE");
-    line(pointLine(g, bore, ""));
-    line(pointLine(b, bore, ""));
+    pointLineOut(g, bore, "");
+    pointLineOut(b, bore, "");
     line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
@@ -1640,8 +1654,8 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     // line's ends, which the route puts at the line's end points.
     const double bore = lineDiameter(m_source.route, &tubeLine);
     line(L"PIPE");
-    line(pointLine(tubeLine.getStartPoint(), bore, ""));
-    line(pointLine(tubeLine.getEndPoint(), bore, ""));
+    pointLineOut(tubeLine.getStartPoint(), bore, "");
+    pointLineOut(tubeLine.getEndPoint(), bore, "");
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
@@ -1674,9 +1688,9 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     }
     const double bore = lineDiameter(m_source.route, &arc);
     line(L"BEND");
-    line(pointLine(s, bore, ""));
-    line(pointLine(e, bore, ""));
-    for (const mgPoint_c& c : corners) line(pointLine(c, 0.0, "CENTRE-POINT"));
+    pointLineOut(s, bore, "");
+    pointLineOut(e, bore, "");
+    for (const mgPoint_c& c : corners) pointLineOut(c, 0.0, "CENTRE-POINT");
     line(uBend ? L"    SKEY BU0D" : L"    SKEY PB0D");
     // Five decimals, no digit before the point below 1.
     char text[64];
@@ -1706,7 +1720,7 @@ int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
     // for no line, the route's own size.
     double bore = 0.0;
     if (m_source.route) m_source.route->getLineValue(nullptr, moBaseRouteProperty_c::valDiameter, &bore);
-    line(pointLine(at, bore, "CO-ORDS"));
+    pointLineOut(at, bore, "CO-ORDS");
     writeSkey(comp);
     writeItemCode(comp);
     writeCategory(comp);
@@ -1789,8 +1803,8 @@ void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
         if (w1.isSame(w2, -1.0)) continue;
         const double bore = lineDiameter(route, &l);
         line(L"WELD");
-        line(pointLine(w1, bore, ""));
-        line(pointLine(w2, bore, ""));
+        pointLineOut(w1, bore, "");
+        pointLineOut(w2, bore, "");
         line(L"    SKEY WW");
         line(L"    ITEM-CODE WELD");
         writeCategory(nullptr);
@@ -1821,8 +1835,8 @@ int uiPcfWriter_c::writeOletRecord(moComponent_c* comp, moFabRouteCompFactory_c*
         q = axis->getStart() + u * (pt - axis->getStart()).dot(u);
     }
     line(type);
-    line(pointLine(placed(q, comp), bore, "CENTRE-POINT"));
-    line(pointLine(placed(pt, comp), bore, "BRANCH1-POINT"));
+    pointLineOut(placed(q, comp), bore, "CENTRE-POINT");
+    pointLineOut(placed(pt, comp), bore, "BRANCH1-POINT");
     attributeTail(comp, type);
     return 1;
 }
@@ -1859,9 +1873,9 @@ int uiPcfWriter_c::writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c
     for (size_t j = 0; j < 4; ++j) {
         moConnectionPoint_c* port = p.ports[static_cast<size_t>(order[j])];
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, keywords[j]));
+        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, keywords[j]);
     }
-    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
+    pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, L"CROSS");
     return 1;
 }

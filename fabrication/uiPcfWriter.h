@@ -116,6 +116,13 @@ private:
     char* putLength(char* at, double metres) const;
     // The point line in a buffer reused by the next call.
     const std::string& pointLine(const mgPoint_c& p, double bore, const char* keyword) const;
+    // The point line written as the next line of the file.
+    void pointLineOut(const mgPoint_c& p, double bore, const char* keyword);
+    // The point line's bytes into `text` (room for kPointLineChars); the
+    // end of what was written.
+    static constexpr size_t kKeywordChars = 32;
+    static constexpr size_t kPointLineChars = 4 + kKeywordChars + 4 * (kLengthChars + 11) + 2;
+    char* formatPointLine(char* text, const mgPoint_c& p, double bore, const char* keyword) const;
     mgPoint_c getRouteStartPoint() const;
     bool getCustomProperty(moModel_c* model, const CString& name, CString* value,
                            const wchar_t* second = nullptr) const;

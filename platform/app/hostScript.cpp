@@ -314,6 +314,10 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         sv n = nextWord(rest);
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
+        if (verb == "sketch" && rest == "live") {
+            step->text = "live";
+            rest = {};
+        }
         return noMore("the name");
     }
     if (verb == "edit-sketch") {
@@ -712,7 +716,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
             return hostRouting_c::startRoute(top, name, s.stubLength, s.bendRadius, CString(fromUtf8(s.text)), why);
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
-        if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why, s.text == "live");
         if (s.verb == v::records) return hostRouting_c::logRecords(top, name, why);
         if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why);
         if (s.verb == v::addFitting)

@@ -39,6 +39,7 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   sketch NAME live           the same, digesting only what the sketch holds now
 //   records NAME               log digests of what a save would write of route
 //                              sub-assembly NAME and of the top assembly
 //   edit-route NAME            edit route sub-assembly NAME in place, its route

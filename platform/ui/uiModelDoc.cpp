@@ -16,6 +16,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/auDocument.h"
+#include "ui/suDocumentProperties.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
@@ -54,6 +55,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
     uiBrowserMgr_c::forget(this);
+    suDocumentProperties::forget(this);
     uiRefNameData_c::forget(this);
     auDocument_c::forget(this);
     delete m_ownedMoveManipulator;

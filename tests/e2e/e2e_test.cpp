@@ -99,6 +99,8 @@ void expectInOrder(const std::string& out, std::initializer_list<const char*> li
     }
 }
 
+void expectMaterialsAndWeights(const std::string& text);
+
 }  // namespace
 
 // Every example of the repository runs to its end, with the repository as
@@ -123,6 +125,13 @@ TEST_F(e2eTest, EveryExampleScriptRuns) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "host started");
         EXPECT_EQ(lines.back(), "host stopped");
+        // Every piping component file an example writes lists its item codes
+        // in MATERIALS and weighs its parts.
+        for (const auto& f : fs::recursive_directory_iterator(out))
+            if (f.is_regular_file() && f.path().extension() == ".pcf") {
+                SCOPED_TRACE(f.path().string());
+                expectMaterialsAndWeights(readAll(f.path()));
+            }
     }
 }
 
@@ -430,11 +439,14 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
 }
 
 // Every item code a component record names is listed in MATERIALS (a weld
-// and a support have no material entry), and every record weighs what its
-// part weighs: no record falls back to one unit of weight.
+// and a support have no material entry, and the shortened pipe after a
+// set-on tee names the plain "PIPE": its material entry is the tee's), and
+// every record weighs what its part weighs: no record falls back to one
+// unit of weight.
 void expectMaterialsAndWeights(const std::string& text) {
     std::set<std::string> listed, named;
     bool materials = false, weld = false;  // weld: a record without material entry
+    std::string record;
     for (std::string l : linesOf(text)) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         EXPECT_NE(l, "    WEIGHT 1.000000");
@@ -446,7 +458,10 @@ void expectMaterialsAndWeights(const std::string& text) {
             if (l.rfind("ITEM-CODE ", 0) == 0) listed.insert(l.substr(10));
             continue;
         }
-        if (!l.empty() && l[0] != ' ') weld = l == "WELD" || l == "SUPPORT";
+        if (!l.empty() && l[0] != ' ') {
+            weld = l == "WELD" || l == "SUPPORT" || (l == "PIPE" && record == "TEE-SET-ON");
+            record = l;
+        }
         if (!weld && l.rfind("    ITEM-CODE ", 0) == 0) named.insert(l.substr(14));
     }
     EXPECT_FALSE(named.empty());

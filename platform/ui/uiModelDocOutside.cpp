@@ -27,6 +27,8 @@ int uiModelDoc_c::saveAsCopy(const CString& path, int) {
 }
 
 void uiModelDoc_c::doPostProcessEdit(int, int, int) {
+    // An edited feature leaves the document changed: it is to be saved.
+    SetModifiedFlag(1);
     hostLogLine("document post-processed " + toUtf8(GetTitle().str()));
 }
 

@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "editing/rouiFittingRotationCustomisation.h"
 #include "editing/rouiFittingTranslationCustomisation.h"
+#include "editing/rtBoundedFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtBoundedFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtElectricalDragPoints.h"
 #include "editing/rtElectricalFittingRotationCustomisationInEditRoute.h"
@@ -337,6 +338,40 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
     }
 }
 
+// A bounded valve turned about an axis across its run is cut loose as the
+// translation cuts it: at the drag end the connections still to be made
+// reach the route model and show as temporary construction splines of
+// colour 24, one for each.
+TEST_F(fittingDragTest, BoundedValveTurnedIsCutLoose) {
+    route()->setRouteSubType(2);
+    int mid = 0;
+    moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+    line(0, point(0, 1, 0));
+    line(2, point(2, 1, 0));
+    std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+        createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr));
+    ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)));
+    c->setDocument(top());
+    unsigned id = 0;
+    c->initForComponent(f->getComponent(), &id);
+    const int linesBefore = sketch()->count(1);
+    c->onDragStart();
+    mgXform_c turn = mgXform_c::rotationAt({1, 0, 0}, {0, 1, 0}, M_PI / 2);
+    c->updateDragXform(turn);
+    c->applyFinalXform(turn);
+    c->onDragEnd();
+    int splines = 0;
+    for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s)) {
+        ++splines;
+        EXPECT_EQ(s.isConstructionGeom(), 1);
+        EXPECT_EQ(s.isTempRatsEnt(), 1);
+        EXPECT_EQ(s.getColor(), 24);
+    }
+    EXPECT_GT(sketch()->count(1), linesBefore);
+    EXPECT_GT(splines, 0);
+    EXPECT_EQ(static_cast<int>(route()->getConnectioListForFittingMovement().size()), splines);
+}
+
 namespace {
 // What a drag at the fitting must take: its point, its lines with the points
 // at their far ends, and the spline with its far point only where the drag
@@ -495,6 +530,41 @@ TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
     }
 }
 
+// In route editing a valve slid along its run keeps the step the solver
+// makes; a step the solver answers with a held point moving (2) or a line
+// turning round (3) is taken back whole: the sketch is as before and the
+// host is handed no move.
+TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
+    const struct {
+        const char* what;
+        int status;  // -1: as the solver's rules answer
+        bool kept;
+    } cases[] = {{"made", -1, true}, {"a held point would move", 2, false}, {"a line would turn round", 3, false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        const std::string before = digest();
+        sketch()->setDragStatus(t.status);
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        sketch()->setDragStatus(-1);
+        EXPECT_EQ(sgPointHandle(sketch(), mid).getPoint().isSame({1.1, 0, 0}, 1e-12), t.kept);
+        EXPECT_EQ(step.getTranslation().isZero(), !t.kept);
+        if (!t.kept) { EXPECT_EQ(digest(), before); }
+        c.reset();
+        TearDown();
+    }
+}
+
 // A drag step that turns a line off the spline it is tangent to is refused:
 // the route sketch is as before the step and the host moves the component
 // as it proposed. A step along the line keeps the tangency and is kept.
@@ -562,8 +632,10 @@ protected:
 }  // namespace
 
 // A drag that changed the route ends with the document up to date: its
-// tree built again, its configurations no longer waiting for a rebuild. A
-// drag that changed nothing leaves both alone.
+// tree built again, its configurations no longer waiting for a rebuild, the
+// feature edit post-processed (the document now to be saved) and the route
+// sketch's graphics and the view's hidden lines recalculated. A drag that
+// changed nothing leaves all of it alone.
 TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
     for (bool moved : {true, false}) {
         SCOPED_TRACE(moved ? "moved" : "not moved");
@@ -580,9 +652,14 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
             ASSERT_EQ(c->applyFinalXform(step), 1);
             ASSERT_TRUE(at().isSame(mgPoint_c(1.1, 0, 0), 1e-12));
         }
+        top()->SetModifiedFlag(0);
+        top()->activeBrepView();
         c->onDragEnd();
         EXPECT_EQ(uiBrowserMgr_c::treeOf(top()).empty(), !moved);
         EXPECT_EQ(configs->needsRebuildAll(), moved ? 0 : 1);
+        EXPECT_EQ(top()->IsModified(), moved ? 1 : 0);
+        EXPECT_EQ(logCount("sketch graphics updated"), moved ? 1 : 0);
+        EXPECT_EQ(logCount("view hidden-line recalculation 1"), moved ? 1 : 0);
         c.reset();
         TearDown();
     }

@@ -294,11 +294,23 @@ TEST_F(fittingDragTest, InEditRefusals) {
     EXPECT_EQ(id, 12749u);
 }
 
-// A bounded valve dragged across its line cuts the line loose and ends
-// with construction splines of colour 24, temporary guidelines, whose point
-// pairs the route lists; a drag along its line splits nothing.
+// A bounded valve dragged or turned across its line cuts the line loose and
+// ends with construction splines of colour 24, temporary guidelines, one for
+// each point pair the route now lists; a drag along its line splits
+// nothing.
 TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
-    for (bool across : {true, false}) {
+    const struct {
+        const char* what;
+        bool turn;
+        mgXform_c step;
+        bool cut;
+    } cases[] = {
+        {"moved across", false, mgXform_c::translation(mgVector_c(0, 0, 0.1)), true},
+        {"moved along", false, mgXform_c::translation(mgVector_c(0.1, 0, 0)), false},
+        {"turned across", true, mgXform_c::rotationAt({1, 0, 0}, {0, 1, 0}, M_PI / 2), true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
         SetUp();
         route()->setRouteSubType(2);
         int mid = 0;
@@ -307,14 +319,18 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         line(0, point(0, 1, 0));
         line(2, point(2, 1, 0));
         std::unique_ptr<rouiFittingMoveCustomisation_c> c(
-            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
-        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+            t.turn ? createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr)
+                   : createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(t.turn ? RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)
+                                       : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
         c->setDocument(top());
         unsigned id = 0;
-        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        // An in-line fitting may not be turned in route editing: refused,
+        // but bound.
+        EXPECT_EQ(c->initForComponent(f->getComponent(), &id), t.turn ? 0 : 1);
         int linesBefore = sketch()->count(1);
         c->onDragStart();
-        mgXform_c step = mgXform_c::translation(across ? mgVector_c(0, 0, 0.1) : mgVector_c(0.1, 0, 0));
+        mgXform_c step = t.step;
         c->updateDragXform(step);
         c->applyFinalXform(step);
         c->onDragEnd();
@@ -325,7 +341,7 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             EXPECT_EQ(s.isTempRatsEnt(), 1);
             EXPECT_EQ(s.getColor(), 24);
         }
-        if (across) {
+        if (t.cut) {
             EXPECT_GT(sketch()->count(1), linesBefore);
             EXPECT_GT(splines, 0);
             EXPECT_EQ(static_cast<int>(route()->getConnectioListForFittingMovement().size()), splines);
@@ -336,40 +352,6 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         c.reset();
         TearDown();
     }
-}
-
-// A bounded valve turned about an axis across its run is cut loose as the
-// translation cuts it: at the drag end the connections still to be made
-// reach the route model and show as temporary construction splines of
-// colour 24, one for each.
-TEST_F(fittingDragTest, BoundedValveTurnedIsCutLoose) {
-    route()->setRouteSubType(2);
-    int mid = 0;
-    moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
-    line(0, point(0, 1, 0));
-    line(2, point(2, 1, 0));
-    std::unique_ptr<rouiFittingMoveCustomisation_c> c(
-        createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr));
-    ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)));
-    c->setDocument(top());
-    unsigned id = 0;
-    c->initForComponent(f->getComponent(), &id);
-    const int linesBefore = sketch()->count(1);
-    c->onDragStart();
-    mgXform_c turn = mgXform_c::rotationAt({1, 0, 0}, {0, 1, 0}, M_PI / 2);
-    c->updateDragXform(turn);
-    c->applyFinalXform(turn);
-    c->onDragEnd();
-    int splines = 0;
-    for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s)) {
-        ++splines;
-        EXPECT_EQ(s.isConstructionGeom(), 1);
-        EXPECT_EQ(s.isTempRatsEnt(), 1);
-        EXPECT_EQ(s.getColor(), 24);
-    }
-    EXPECT_GT(sketch()->count(1), linesBefore);
-    EXPECT_GT(splines, 0);
-    EXPECT_EQ(static_cast<int>(route()->getConnectioListForFittingMovement().size()), splines);
 }
 
 namespace {

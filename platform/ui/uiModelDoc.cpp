@@ -1,6 +1,7 @@
 #include "ui/uiModelDoc.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
+#include "app/appSaveFlag.h"
 #include "app/hostRouteHooks.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
@@ -348,7 +349,9 @@ int saveModel(moModel_c* model, int type, const CString& title, const std::map<s
     data.model = nullptr;
     if (ok) filesInUse(model, &filesSavedDocumentsName());
     const std::wstring abs = winFiles_c::get().absolute(path.str());
-    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why));
+    // A save made under the application's save flag says so.
+    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why) +
+                (am_GetSaveFlag() ? " (save flag 1)" : ""));
     if (!ok)
         ui_MessageBox(ut_FormatString1(kMsgDocumentNotSaved, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
     return ok;

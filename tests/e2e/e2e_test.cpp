@@ -888,7 +888,7 @@ TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
 
 // A connector drag left with Escape puts the route sketch back into edit (the
 // page's own cancel during it changes nothing); one cancelled from the page
-// ends without it.
+// ends without it (up to the save that follows).
 TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     runResult_s r = runExample("reuse-route", "move-flange.script", (m_tmp / "reuse"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
@@ -901,7 +901,9 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     // The page closes with a cancel during the Escape: that cancel does nothing more.
     EXPECT_NE(afterEscape.find("page closed 21774 cancel"), std::string::npos);
     EXPECT_EQ(afterEscape.find("command aborted", afterEscape.find("command aborted") + 1), std::string::npos);
-    const std::string afterCancel = r.out.substr(lastDrag);
+    const size_t saved = r.out.find("document saved", lastDrag);
+    ASSERT_NE(saved, std::string::npos);
+    const std::string afterCancel = r.out.substr(lastDrag, saved - lastDrag);
     EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
     EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);
     EXPECT_EQ(afterCancel.find("page escaped"), std::string::npos);
@@ -1476,7 +1478,9 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
 // keeps its record and callout, and solved fully defined each spline keeps
 // its driving length dimension through save and reopen. The tube variant
 // cuts the short branch's flange line in the middle, the flange keeping the
-// half at it as its dimensioned stub, and its junction moves too.
+// half at it as its dimensioned stub, and its junction moves too; its
+// splines keep their length dimensions through save and reopen as well.
+// The copies' files read are those saved again after the reopen.
 TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     runResult_s r = runExample("reuse-bend", "bend-branches.script", (m_tmp / "bend"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
@@ -1505,6 +1509,10 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     const size_t reopened = r.out.rfind("document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
     ASSERT_NE(reopened, std::string::npos);
     EXPECT_EQ(times(r.out.substr(reopened), kept), 2);
+    const std::string keptTube =
+        "route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines, 0 relations, 8 dimensions, digest 87a4dded";
+    EXPECT_EQ(times(r.out.substr(0, reopened), keptTube), 2);
+    EXPECT_EQ(times(r.out.substr(reopened), keptTube), 2);
     // Its segments hold their splines, so the rebuild finds every fixed
     // length as it was set.
     EXPECT_EQ(r.out.find("message box 29560", reopened), std::string::npos);
@@ -1547,15 +1555,14 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         for (const nlohmann::json& m : (*doc)["routeJunctions"][0][1]) EXPECT_EQ(m[1].get<int>(), 3);
         EXPECT_EQ(tangentToStubs(*doc), 4);
         // The fixed length of the Flange1 branch (segment 1, its stub line 2
-        // still in it): kept with "fixed", released without.
+        // still in it): kept with "fixed".
         const nlohmann::json& fixed = (*doc)["fixedLengths"];
         ASSERT_EQ(fixed.size(), 1u);
         EXPECT_EQ(fixed[0]["id"].get<int>(), 1);
         EXPECT_DOUBLE_EQ(fixed[0]["length"].get<double>(), 0.9758371831177413);
         ASSERT_EQ(fixed[0]["segments"].size(), 1u);
         EXPECT_EQ(fixed[0]["segments"][0][0].get<int>(), 1);
-        if (doc == &copy) EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
-        else EXPECT_EQ(fixed[0]["segments"][0][1].get<double>(), 0.0);
+        EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
         // The Flange1 branch: its stub line 2 and the spline that took the
         // place of its middle, both in segment 1.
         EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1], [0, 1, 3]]"));
@@ -1581,8 +1588,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(dims, 1);
     }
     EXPECT_EQ(stubs, 1);
-    // Each spline's live length dimensions: one driving in the pipe copy,
-    // none in the tube copy (without "fixed" they are released again).
+    // Each spline's live length dimensions: one driving in either copy.
     auto splineLengthDims = [](const nlohmann::json& doc, size_t spline) {
         int n = 0;
         for (const nlohmann::json& d : doc["routeSketch"]["dimensions"])
@@ -1591,11 +1597,15 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
                 ++n;
         return n;
     };
-    for (size_t i = 0; i < copy["routeSketch"]["splines"].size(); ++i) {
-        if (copy["routeSketch"]["splines"][i].is_null()) continue;
-        EXPECT_EQ(splineLengthDims(copy, i), 1) << "pipe spline " << i;
+    for (const nlohmann::json* doc : {&copy, &tube}) {
+        int splines = 0;
+        for (size_t i = 0; i < (*doc)["routeSketch"]["splines"].size(); ++i) {
+            if ((*doc)["routeSketch"]["splines"][i].is_null()) continue;
+            ++splines;
+            EXPECT_EQ(splineLengthDims(*doc, i), 1) << (doc == &copy ? "pipe" : "tube") << " spline " << i;
+        }
+        EXPECT_EQ(splines, 4);
     }
-    for (size_t i = 0; i < tube["routeSketch"]["splines"].size(); ++i) EXPECT_EQ(splineLengthDims(tube, i), 0);
     // The copy made while every spline was refused keeps the source's eleven
     // lines and no spline; every point is still joined to the rest.
     const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));
@@ -2192,6 +2202,19 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"bend-radius-repair", "repair", {}, {"route sketch Jumper1: 5 points, 1 lines, 0 arcs, 1 splines"}},
         // The dropped elbows stay on their arcs.
         {"elbow-fitting", "add-elbows", {}, {"route sketch Route1: 6 points, 3 lines, 2 arcs"}},
+        // The flanges dragged on the re-use page keep their places and
+        // their stubs' length dimensions.
+        {"reuse-route",
+         "move-flange",
+         {},
+         {"route sketch Route1: 4 points, 2 lines, 0 arcs, 0 splines, 2 relations, 2 dimensions",
+          "entity point 0 0.1 0.3 0.062", "entity point 2 0.5 0.2 1"}},
+        {"pnid-guidelines", "pnid-guidelines", {}, {"route sketch Route1: 14 points, 5 lines, 4 arcs"}},
+        {"align-with-sketch", "align", {}},
+        {"clip-routing",
+         "clip-routing",
+         {},
+         {"route sketch Harness1: 8 points, 4 lines, 0 arcs, 0 splines, 6 relations"}},
         // The bundle's trunks and splines, without the guidelines the
         // rebuild took away.
         {"harness-bundle", "harness-bundle", {}, {"route sketch Harness2: 16 points, 8 lines, 0 arcs, 5 splines"}},

@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "log/utf8.h"
 #include "model/moComponent.h"
+#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -22,6 +23,9 @@ namespace {
 struct verbStep_s {
     const char* verb;
     const char* step;
+    // The verb pushes steps that leave part of its change behind: the
+    // host's step takes their place.
+    bool replacesItsSteps = false;
 };
 // Each verb the routing library runs without recording it, and the name of
 // the host's step for it.
@@ -33,6 +37,9 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op replace-fitting", "Replace Fitting"},
     {"route-op penetrate", "Pipe Penetration"},
     {"route-op remove-penetration", "Remove Penetration"},
+    {"ribbon-twist", "Ribbon Twist"},
+    // The splice's split step leaves the folder the splice point went into.
+    {"api-splice", "Splice", true},
 };
 
 moFabricatedRoute_c* routeOfSketch(sgSketch* sketch) {
@@ -54,8 +61,9 @@ bool reaches(moModel_c* model, const moModel_c* wanted, int depth = 0) {
 
 // The route sketch step, and beside it what such verbs change on the route
 // itself: its fixed-length records, the standard cable it was made from, its
-// ribbon cable, the configurations its components show, and which of its
-// pipes penetrate another part.
+// ribbon cable, the configurations its components show, which of its pipes
+// penetrate another part, and the route sub-assembly's plain feature
+// folders.
 class hostRouteStateUndo_c : public uiUndoObject_c {
 public:
     hostRouteStateUndo_c(const CString& name, skUndoObject* sketchStep, moFabricatedRoute_c* route,
@@ -64,6 +72,8 @@ public:
         if (m_assembly)
             for (moComponent_c* c : m_assembly->getComponents())
                 m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
+        if (m_assembly)
+            for (const moFtrFolder_c* f : m_assembly->getFeatureFolders()) m_folders.push_back(*f);
         if (!route) return;
         for (moFabRoutePipeRef_c* p : route->getPipes()) {
             const bool pen = p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c));
@@ -91,6 +101,7 @@ public:
         m_route->setRibbonCablePartName(m_ribbonPart);
         m_route->setRibbonRouteDetails(m_ribbon[0], m_ribbon[1], m_ribbon[2]);
         restorePenetrations();
+        if (m_assembly && m_top && reaches(m_top->getModel(), m_assembly)) restoreFolders();
         if (m_assembly && m_top && reaches(m_top->getModel(), m_assembly))
             for (const componentState_s& c : m_components) {
                 const std::vector<moComponent_c*>& now = m_assembly->getComponents();
@@ -140,6 +151,33 @@ private:
         }
     }
 
+    // The folders as they were, when all of them are plain folders (a copy
+    // of a spool or route-part folder would lose what it is, and the list
+    // has no place to put one back at): members that went stay out.
+    void restoreFolders() {
+        auto plain = [](const moFtrFolder_c* f) { return f->GetRuntimeClass() == RUNTIME_CLASS(moFtrFolder_c); };
+        const std::vector<moFtrFolder_c*> now = m_assembly->getFeatureFolders();
+        bool same = now.size() == m_folders.size();
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (!plain(now[i])) return;
+            same = same && now[i]->getName() == m_folders[i].getName() &&
+                   now[i]->getIncludedComponents() == m_folders[i].getIncludedComponents() &&
+                   now[i]->getIncludedFeatures() == m_folders[i].getIncludedFeatures();
+        }
+        for (const moFtrFolder_c& f : m_folders)
+            if (!plain(&f)) return;
+        if (same) return;
+        for (moFtrFolder_c* f : now)
+            if (m_assembly->takeFeatureFolder(f)) delete f;
+        const std::vector<moComponent_c*>& comps = m_assembly->getComponents();
+        for (const moFtrFolder_c& f : m_folders) {
+            auto* again = new moFtrFolder_c(f);
+            for (moComponent_c* c : f.getIncludedComponents())
+                if (std::find(comps.begin(), comps.end(), c) == comps.end()) again->removeComponent(c);
+            m_assembly->addFeatureFolder(again);
+        }
+    }
+
     struct pipeState_s {
         moComponent_c* comp;
         int penetration;  // its sketch point, -1 for a plain pipe
@@ -165,6 +203,7 @@ private:
         mgXform_c placed;
     };
     std::vector<componentState_s> m_components;
+    std::vector<moFtrFolder_c> m_folders;
 };
 
 std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
@@ -180,6 +219,12 @@ std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
     return std::string();
 }
 
+bool hostVerbUndo_c::replacesItsSteps(const std::string& stepName) {
+    for (const verbStep_s& v : kVerbSteps)
+        if (stepName == v.step) return v.replacesItsSteps;
+    return false;
+}
+
 hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) {
     if (s.undoName.empty()) return;
     m_top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
@@ -189,6 +234,7 @@ hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) {
     m_step = new hostRouteStateUndo_c(name, new skUndoObject(m_top, edited->getSketch(), name, 0, nullptr, 0),
                                       routeOfSketch(edited->getSketch()), m_top, m_top->getEditTargetModel());
     m_depth = m_top->getUndoStack()->size();
+    m_replaces = replacesItsSteps(s.undoName);
 }
 
 hostVerbUndo_c::~hostVerbUndo_c() {
@@ -199,10 +245,12 @@ void hostVerbUndo_c::finish(int ok) {
     uiUndoObject_c* step = m_step;
     m_step = nullptr;
     // The verb may have closed the document or pushed its own step.
+    uiUndoStack_c* stack = m_top ? m_top->getUndoStack() : nullptr;
     if (!step || !ok || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top ||
-        m_top->getUndoStack()->size() != m_depth) {
+        (stack->size() != m_depth && !m_replaces) || stack->size() < m_depth) {
         delete step;
         return;
     }
-    m_top->getUndoStack()->push(step);
+    while (stack->size() > m_depth) stack->discardTop();
+    stack->push(step);
 }

@@ -25,9 +25,13 @@ public:
     // The step's name for a script line's verb ("route-op penetrate",
     // "standard-cable"), empty for a verb the host needs no step for.
     static std::string stepNameOf(const std::string& line);
+    // The verb's own steps leave part of its change behind: the host's step
+    // takes their place.
+    static bool replacesItsSteps(const std::string& stepName);
 
 private:
     uiUndoObject_c* m_step = nullptr;
     uiAssemblyDoc_c* m_top = nullptr;
     int m_depth = 0;
+    bool m_replaces = false;
 };

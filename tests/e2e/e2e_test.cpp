@@ -2667,6 +2667,10 @@ std::vector<undoCase_s> undoCases() {
         {"standardCable", kHarnessRouted + "select-at 0.35 0 0\n", "standard-cable SC-1.0-500\n", "Harness1", true,
          "select-clear\nselect-at 0.35 0 0\nstandard-cable SC-1.0-500\n"},
         {"ribbonCable", kRibbonStarted, "ribbon-cable FRC-20 1.27\n", "Route1", true},
+        {"ribbonTwist",
+         kRibbonStarted + "ribbon-cable FRC-20 1.27\npage 7263 pick SocketA SocketB\ninvoke OnAutoRoute\nkey enter\n"
+                          "rebuild\nedit-route Route1\n",
+         "ribbon-twist 1 3 3 90 prev prev\n", "Route1", true},
         // A valve made in two pressure classes.
         {"replaceFitting",
          kFlangePairAutoRouted + "drop V1 0 0 0.3 C:\\library\\piping\\valves\\gate valve NPS 2 BW.qmlprt\n",
@@ -2680,6 +2684,7 @@ std::vector<undoCase_s> undoCases() {
         {"addBends",
          kSplicesRouted + "select-at 0.2 0.1 0\nroute-op split\nselect-clear\nselect-at 0.2 0.1 0\n",
          "route-op add-bends\n", "Harness1", true, "select-clear\nselect-at 0.2 0.1 0\nroute-op add-bends\n"},
+        {"apiSplice", kHarnessRouted, "api-splice SP-W7 0 1 0.200005 0 0 Colour=RD\n", "Harness1", true},
         {"apiSplicePart", kHarnessRouted + "sketch-spline 0.35 0.1 0 0.4 0.18 0 0.45 0.2 0\n",
          "api-splice-part SP-C1 1 1 0.2 0.1 0 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 "
          "mm2.qmlprt\n",

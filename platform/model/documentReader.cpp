@@ -613,11 +613,14 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                         return fail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
                     cut = c.get<double>();
                 }
+                // The component stays where the file placed it (after its cut).
+                const mgXform_c placed = comp ? comp->getTransform() : mgXform_c();
                 auto* pen = new rtmoFabRoutePenetratingPipe_c(plain.get(),
                                                               sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
                 pen->setPenetrationRemoved(removed ? 1 : 0);
                 if (cut >= 0.0) pen->setCut(cut);
                 if (invalid) pen->setInvalidPenetration();
+                if (comp) comp->setTransform(placed);
                 ref = pen;
             }
             route->addPipe(ref);

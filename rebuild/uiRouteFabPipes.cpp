@@ -1,6 +1,7 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/suFullPath.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moBaseConfiguration.h"
@@ -29,6 +30,7 @@
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -333,12 +335,24 @@ int uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtm
 moFabRoutePipeRef_c* uiRouteFab_c::newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* p, double cutFrom,
                                                  double cutTo, moPipeSketchMap_c* pipeMap) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moComponent_c* comp = route && p ? getNewPipeOrTubeComp(p, nullptr, 0) : nullptr;
+    if (!route || !p) return nullptr;
+    // The piece's length is known before its part: a file of that length is
+    // shared, not made again.
+    moFabRoutePipeRef_c probe(route, nullptr, &line);
+    probe.setCut(cutFrom, cutTo);
+    pipeCutLengthScope_s forLength(probe.getPieceLength());
+    moComponent_c* comp = getNewPipeOrTubeComp(p, nullptr, 0);
     if (!comp) return nullptr;
     auto* pipe = new moFabRoutePipeRef_c(route, comp, &line);
     CString lib = p->partFileName();
     int slash = lib.ReverseFind(L'\\');
-    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, p->componentId(), comp->file());
+    // The identifier the pipe was made with: the property's, else the one
+    // its part's configuration was chosen by.
+    CString identifier = p->componentId();
+    if (moModel_c* m = identifier.IsEmpty() ? comp->getModel(0) : nullptr; m && m->configurationMgr())
+        moFabRoutePipeRef_c::getPipeIdentifierInConfig(moBaseConfiguration_c::active(m->configurationMgr()),
+                                                       &identifier);
+    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, identifier, comp->file());
     pipe->setCut(cutFrom, cutTo);
     route->addSmartPipeRef(pipe);
     pipe->lockCustomConfig();
@@ -453,7 +467,44 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
 }
 
 void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
-    if (pipe) writePartLength(pipe->getPathName(), pipe->getComponent(), pipe->getLength());
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moComponent_c* comp = pipe ? pipe->getComponent() : nullptr;
+    if (!pipe) return;
+    // A part file carries one length: a pipe takes the first file of its
+    // length (its own when that is the first), else, when a pipe of another
+    // length shares its file, a new one. Equal pieces end on one file.
+    const std::wstring key = partFileKey(pipe->getPathName());
+    bool shared = false;
+    for (moFabRoutePipeRef_c* other : route&& comp ? route->getPipes() : std::vector<moFabRoutePipeRef_c*>())
+        shared = shared || (other != pipe && other->getComponent() && partFileKey(other->getPathName()) == key &&
+                            std::fabs(other->getLength() - pipe->getLength()) > kSameCutLength);
+    CString path;
+    if (route && comp && pipe->getLength() > 0)
+        if (moFabRoutePipeRef_c* same =
+                firstPipeFileOfLength(route, pipe->getLibraryFileName(), pipe->getPipeIdentifier(), pipe->getLength()))
+            path = same->getPathName();
+    moPropertySketchMap_c* map = shared && path.IsEmpty() ? route->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* p = map && pipe->getLineHandle() ? map->getProperty(pipe->getLineHandle()) : nullptr;
+    if (!p && map) p = map->getDefaultProperty();
+    const CString lib = p ? route->changeFittingFileNameToFullPath(p->partFileName()) : CString();
+    if (p && pipe->getLength() > 0 &&
+        suFullPath_c(lib).getNameWithExt().CompareNoCase(pipe->getLibraryFileName()) == 0) {
+        CString folder, config;
+        calcNewPartFolder(&folder);
+        pipeCutLengthScope_s forLength(pipe->getLength());
+        if (!getLocalPipeFile(lib, folder, pipe->getPipeIdentifier(), &path, &config, nullptr, p->diameter()))
+            path = CString();
+    }
+    if (!path.IsEmpty() && partFileKey(path) != key) {
+        if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end())
+            m_newPartVirtualFlags.emplace(partFileKey(path), it->second);
+        comp->setFile(path);
+        if (moModel_c* m = comp->getModel(0)) m->setPathName(path);
+        pipe->setPartData(pipe->getLibraryFileName(), pipe->getPipeIdentifier(), path);
+        m_componentsChanged = 1;
+        hostLogLine("pipe part file " + toUtf8(path.str()) + " for " + toUtf8(comp->name().str()));
+    }
+    writePartLength(pipe->getPathName(), comp, pipe->getLength());
 }
 
 uiModelDoc_c* openPartDocument(const moComponent_c* comp) {

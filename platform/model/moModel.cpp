@@ -139,6 +139,12 @@ void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {
     m_route = r;
 }
 
+moFabricatedRoute_c* moRouteAssembly_c::releaseRoute() {
+    moFabricatedRoute_c* r = m_route;
+    m_route = nullptr;
+    return r;
+}
+
 int moRouteAssembly_c::routeKind() const {
     if (!m_route) return -1;
     int t = m_route->getRouteType(0);

@@ -9,6 +9,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgEntHandle.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -139,6 +141,64 @@ TEST_F(routeRoundTrip, AComponentKeepsItsReferenceName) {
     top = openTop();
     ASSERT_TRUE(top);
     EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getComponentReference(), CString(L"SP-W7"));
+}
+
+// A splice junction is still one after a reopen: with its part and stub,
+// or made of the wires alone, with its name, flags and attributes; a plain
+// junction stays plain.
+TEST_F(routeRoundTrip, ASpliceJunctionKeepsWhatMakesItOneAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    sgSketch* sk = route->getRouteSketch();
+    const int a = sk->addNewPointH(mgPoint_c(0, 0, 0)).getIndex(), b = sk->addNewPointH(mgPoint_c(1, 0, 0)).getIndex();
+    const int c = sk->addNewPointH(mgPoint_c(2, 0, 0)).getIndex();
+    const int stub = sk->addLine(a, b);
+    sk->addLine(b, c);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    const sgPointHandle pa(sk, a), pb(sk, b), pc(sk, c);
+    moJunction_c* withPart = map->insertPermanentJunction(&pa);
+    withPart->setSpliceComp(CString(L"Splice-1"), stub);
+    withPart->setJPName(CString(L"SP1"));
+    withPart->setaddToBomFlag(0);
+    withPart->setAdditionalSpliceAttribs({{L"Colour", L"blue"}});
+    moJunction_c* wiresOnly = map->insertPermanentJunction(&pb);
+    wiresOnly->setSplicePoint(true);
+    wiresOnly->setIsSpliceWithoutComp(1);
+    wiresOnly->setJPName(CString(L"SP2"));
+    wiresOnly->setaddToconnectorTableFlag(0);
+    map->insertPermanentJunction(&pc);
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    map = route->getPropertySketchMap();
+    const moJunction_c* ja = map->getJunction(a);
+    const moJunction_c* jb = map->getJunction(b);
+    const moJunction_c* jc = map->getJunction(c);
+    ASSERT_TRUE(ja && jb && jc);
+    EXPECT_TRUE(ja->isSplicePoint());
+    EXPECT_EQ(ja->getSpliceCompName(), CString(L"Splice-1"));
+    EXPECT_EQ(ja->getSpliceStubLine(), stub);
+    EXPECT_EQ(ja->getJPName(), CString(L"SP1"));
+    EXPECT_EQ(ja->isSpliceWithoutComp(), 0);
+    EXPECT_EQ(ja->getaddToBomFlag(), 0);
+    EXPECT_EQ(ja->getaddToconnectorTableFlag(), 1);
+    EXPECT_EQ(ja->getAdditionalSpliceAttribs(), (std::map<std::wstring, std::wstring>{{L"Colour", L"blue"}}));
+    EXPECT_TRUE(jb->isSplicePoint());
+    EXPECT_EQ(jb->isSpliceWithoutComp(), 1);
+    EXPECT_EQ(jb->getJPName(), CString(L"SP2"));
+    EXPECT_EQ(jb->getSpliceStubLine(), -1);
+    EXPECT_EQ(jb->getaddToBomFlag(), 1);
+    EXPECT_EQ(jb->getaddToconnectorTableFlag(), 0);
+    EXPECT_FALSE(jc->isSplicePoint());
+    // Saved again unchanged, the same bytes.
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
 }
 
 // A route line of another size than the route's (an olet's branch) keeps
@@ -368,6 +428,14 @@ TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
              m->addComponent(c);
          },
          "/reference is too long"},
+        {"splice junction name too long",
+         [](moFabricatedRoute_c* r, moModel_c*) {
+             const sgPointHandle p = r->getRouteSketch()->addNewPointH(mgPoint_c(1, 0, 0));
+             moJunction_c* j = r->getPropertySketchMap()->insertPermanentJunction(&p);
+             j->setSplicePoint(true);
+             j->setJPName(CString(std::wstring(300, L'J')));
+         },
+         "/name is too long"},
         {"custom property too long",
          [](moFabricatedRoute_c*, moModel_c* m) {
              m->setCustomProperty(CString(L"Note"), CString(std::wstring(5000, L'n')));

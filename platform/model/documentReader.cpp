@@ -613,8 +613,12 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                         return fail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
                     cut = c.get<double>();
                 }
+                // Reading moves nothing: the pipe's component stays where
+                // it was saved, cut or not.
+                const mgXform_c placed = comp ? comp->getTransform() : mgXform_c();
                 auto* pen = new rtmoFabRoutePenetratingPipe_c(plain.get(),
                                                               sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
+                if (comp) comp->setTransform(placed);
                 pen->setPenetrationRemoved(removed ? 1 : 0);
                 if (cut >= 0.0) pen->setCut(cut);
                 if (invalid) pen->setInvalidPenetration();

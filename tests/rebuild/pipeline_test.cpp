@@ -439,8 +439,12 @@ TEST_F(pipelineTest, TheTopModelAndTheRouteFeatureAreMarkedAndTheRouteKeepsTheSk
         sketch()->setSolveStatus(c.solveStatus);
         const int before = route()->getSketchState();
         if (c.refused) doc()->setParentDoc(nullptr), route()->setModelContext(nullptr);
+        top()->SetModifiedFlag(0);
         rebuild();
         if (!c.refused) ++marks;
+        // The document that holds the route took the feature edit in: it
+        // has changes to save.
+        EXPECT_EQ(top()->IsModified(), c.refused ? 0 : 1);
         EXPECT_EQ(topModel->nodeMarks(), marks);
         EXPECT_EQ(feature->nodeMarks(), marks);
         EXPECT_EQ(route()->getSketchState(), c.refused ? before : c.solveStatus);

@@ -113,6 +113,20 @@ TEST_F(couplingsTest, ARunPastItsStockLengthIsBrokenByCouplingsOnceAndForAll) {
     EXPECT_TRUE(route()->getStockLengthPoints().empty());
 }
 
+// Only finished (permanent) lines of the route take couplings: a line still
+// being drawn gets none until it is finished.
+TEST_F(couplingsTest, ALineNotYetFinishedTakesNoCoupling) {
+    props()->setUsesStockLength(1);
+    const int drawn = line(point(0, 0, 0), point(15, 0, 0));
+    rebuild();
+    EXPECT_TRUE(couplings().empty());
+    EXPECT_TRUE(route()->getStockLengthPoints().empty());
+    sgLineHandle(sketch(), drawn).makeSelfPermanent();
+    rebuild();
+    EXPECT_EQ(couplings().size(), 2u);
+    EXPECT_EQ(route()->getStockLengthPoints().size(), 2u);
+}
+
 // A coupling part that is not there: the first break is marked, the line
 // gets no coupling and the rebuild names the part it looked for; nothing of
 // the route is lost, and the next rebuild marks the same break again.

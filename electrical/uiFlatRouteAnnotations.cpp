@@ -78,6 +78,16 @@ moAnnotationView_c* uiFlatRouteAnnotations_c::createAnnotationView(moModel_c* mo
         mgXform_c toView;
         if (!moModel_c::getStandardView(n, &name, &toView)) continue;
         if (!toView.inverse().transform(mgVector_c(0, 0, 1)).isParallelTo(normal)) continue;
+        // Notes written again in full go back to the view made for them
+        // before: a view a rewrite would add each time outlives the notes
+        // it held and piles up in the model.
+        for (const auto& kept : model->getAnnotationViews())
+            if (kept->getName() == name) {
+                kept->setModelToView(toView);
+                kept->setZoom(0.8);
+                model->setCurrentViewId(kept->getId());
+                return kept.get();
+            }
         auto view = std::make_unique<moAnnotationView_c>(name, model->getViewCounter() + 1);
         view->setModelToView(toView);
         view->setZoom(0.8);
@@ -162,6 +172,7 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     // The flattener lays the route in the assembly's first plane (XY): the
     // notes live in a view looking down on it.
     createAnnotationView(m_model, mgVector_c(0, 0, 1));
+    m_firstNote = true;
     std::map<long, long> visibility;
     QmlSession_c* session = QmlSession_c::get();
     if (QmlConduvia_c* engine = session ? session->QmlConduvia() : nullptr) engine->GetAnnotationVisibility(visibility);
@@ -195,6 +206,7 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
         }
     const auto moved = m_flat->getMoveRotatedRouteSegXFormsInfo();
     const bool onlyMoved = movedOnly && !moved.empty();
+    m_firstNote = true;
     for (auto& [id, length] : m_lengths) {
         bool inMoved = std::find(moved.begin(), moved.end(), id) != moved.end();
         if (onlyMoved && !inMoved) continue;
@@ -251,6 +263,9 @@ int uiFlatRouteAnnotations_c::hasTubeAlong(const sgEntHandle& entity) {
 int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text,
                                                double length, unsigned segmentId) {
     if (!entity.isSegment() || !m_flat) return 0;
+    // A fan-out's segment shows its length with the fan-out: its note is
+    // left as it is.
+    if (m_flat->CheckForMultipinFanout(segmentId, true)) return 1;
     moFlattenedRoute_c::note_s* note = m_flat->findNote(noteId);
     if (!note) return 0;
     note->text = text;
@@ -273,7 +288,10 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
 
 void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const CString& text, unsigned segmentId,
                                                 double length, int noteFlag) {
-    if (!m_flat || !entity.isSegment() || !noteFlag) return;
+    if (!m_flat || !entity.isSegment()) return;
+    const bool first = m_firstNote;
+    m_firstNote = false;
+    if (m_flat->CheckForMultipinFanout(segmentId, first) || !noteFlag) return;
     moFlattenedRoute_c::note_s note;
     note.segmentId = segmentId;
     note.text = text;

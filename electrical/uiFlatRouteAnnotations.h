@@ -41,7 +41,8 @@ public:
     static unsigned getLongestSegmentId(const std::vector<sgEntHandle>& entities);
     // A new annotation view of the model looking along the first of its
     // standard views whose direction is parallel to the normal; it becomes
-    // the model's current view. Null when no standard view fits.
+    // the model's current view; a view of that name the model already has
+    // is taken again. Null when no standard view fits.
     static moAnnotationView_c* createAnnotationView(moModel_c* model, const mgVector_c& normal);
 
 private:
@@ -63,6 +64,8 @@ private:
     std::map<unsigned, double> m_offsets;
     std::map<unsigned, unsigned> m_longest;
     double m_runningOffset = 0.0;
+    // The next note made is the pass's first (the fan-out test is told).
+    bool m_firstNote = true;
     // 1 when a tube body of the flattened route runs along the 2D entity.
     int hasTubeAlong(const sgEntHandle& entity);
     std::set<std::pair<int, int>> m_tubeEntities;

@@ -8,6 +8,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moMaterialMgr.h"
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
 #include "routedoc/uiRouteFab.h"
@@ -64,6 +65,25 @@ CString lengthText(double len) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", len);
     return CString(fromUtf8(buf));
+}
+
+// A part a new pipe came with has its materials brought up to date in the
+// configuration it shows: from its visual properties, else its bodies are
+// given to the material manager and take its selected references.
+void updatePartMaterials(moModel_c* model) {
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (!configs) return;
+    moBaseConfiguration_c active(model, configs->getActiveIndex());
+    moModel_c* opened = active.getModel();
+    if (!opened) return;
+    moMaterialMgr_c* materials = moMaterialMgr_c::of(opened);
+    const int converted = materials->convertVisualPropertiesToMaterials(opened);
+    const int applied = materials->applyMaterialVisualProperties(active);
+    if (!converted && !applied) {
+        if (materials->materials().empty()) materials->setEntities(opened);
+        active.applySelectedReferences(materials);
+    }
+    active.setFlags(active.getFlags() | configFlagMaterialsSet);
 }
 }  // namespace
 
@@ -135,6 +155,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // pipes are made.
     std::vector<rtmoFabRoutePenetratingPipe_c*> penetrating;
     int anyChange = 0;
+    // The any-change flag as it stood when the last new pipe was kept.
+    int newPipe = 0;
     // Pieces of a run broken by couplings know where they run before they
     // follow their lines.
     cutPipesAtCouplings(pipeMap, 0, changed);
@@ -226,6 +248,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         if (pipe->getLength() > 0) {
             // A pipe made and cut to its line is a change of the route.
             anyChange = 1;
+            newPipe = anyChange;
             lengthChanged.insert(pipe);
             // A pipe made on a spool's line (a line split off a spool's
             // line, say) is part of that spool.
@@ -256,6 +279,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     for (uiModelDoc_c* d : changedDocs) {
         d->doPostProcessEdit(1, 0, 1);
         uiBrowserMgr_c::buildConfigurationList(d);
+        if (newPipe == 1 && d->isPartDoc()) updatePartMaterials(d->getModel());
     }
     return 1;
 }

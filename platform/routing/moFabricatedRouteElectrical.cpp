@@ -1,6 +1,7 @@
 // The electrical part of the route model: wire list, connectors, wire
 // routing through the route segments and the segment display data.
 #include "log/hostLog.h"
+#include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cwctype>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 std::wstring lowerKey(const CString& s) {
@@ -65,6 +68,19 @@ int moFabricatedRoute_c::routeWires(fromToWireList_t* fromTo, unsigned flags, vo
     ++m_wireRoutings;
     fromToWireList_t* list = fromTo ? fromTo : m_wires;
     moRouteSegmentGraph_c graph = moRouteSegmentGraph_c::ofRoute(this);
+    // The connectors hashed once for all the wires (the ordered map's
+    // look-ups cost more the more connectors there are); the keys are the
+    // map's own, lowered into one buffer per look-up.
+    std::unordered_map<std::wstring_view, int> points;
+    points.reserve(m_connectors.size());
+    for (const auto& [key, point] : m_connectors) points.emplace(key, point);
+    std::wstring key;
+    auto pointOf = [&](const CString& ref) {
+        key.assign(ref.str());
+        for (auto& c : key) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        auto it = points.find(key);
+        return it == points.end() ? -1 : it->second;
+    };
     int routed = 0, total = 0;
     if (list)
         for (fromToData_c* w : *list) {
@@ -72,7 +88,7 @@ int moFabricatedRoute_c::routeWires(fromToWireList_t* fromTo, unsigned flags, vo
             ++total;
             w->segments.clear();
             w->length = 0.0;
-            int a = getConnectorPoint(w->fromRef), b = getConnectorPoint(w->toRef);
+            int a = pointOf(w->fromRef), b = pointOf(w->toRef);
             if (a < 0 || b < 0) continue;
             w->segments = graph.shortestPath(a, b, &w->length);
             if (w->isRouted()) ++routed;
@@ -125,6 +141,9 @@ void moFabricatedRoute_c::regenerate() {
     m_regenRequested = 0;
     ++m_regenerations;
     hostLogLine("route regenerated");
+    // The regenerated feature's errors are drawn from a property map that
+    // knows the sketch as it is now.
+    if (m_errors) m_errors->updateErrorGraphAfterMapUpdate();
 }
 
 void moFabricatedRoute_c::createNonEditRouteSpliceSphereInfo(double radius, int colour) {

@@ -6,6 +6,7 @@
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -31,7 +32,17 @@ void moFlattenedRoute_c::setFabricatedRoute(moFabricatedRoute_c* fab) {
 }
 
 int moFlattenedRoute_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) const {
-    return m_fab ? m_fab->getRouteTypeForSketchEntity(ent) : moRouteElectrical;
+    if (!m_fab) return moRouteElectrical;
+    // An entity of the flat sketch stands for its 3D route segment: the
+    // route answers for the segment's first entity (the flat entity's own
+    // index names some other entity of the route sketch).
+    if (ent && m_sketch && ent->getSketch() == m_sketch.get())
+        if (moPropertySketchMap_c* map = m_fab->getPropertySketchMap()) {
+            const unsigned id = getRouteSegID(*ent);
+            const sgEntHandle first = id == 0xFFFFFFFFu ? sgEntHandle() : map->getFirstEntityOfSegment(id);
+            return m_fab->getRouteTypeForSketchEntity(first.isValid() ? &first : nullptr);
+        }
+    return m_fab->getRouteTypeForSketchEntity(ent);
 }
 
 void moFlattenedRoute_c::setFlatSketch(sgSketch* sketch) {

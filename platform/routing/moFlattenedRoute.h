@@ -32,7 +32,8 @@ public:
     moFabricatedRoute_c* getFabricatedRoute() const { return m_fab; }
     void setFabricatedRoute(moFabricatedRoute_c* fab);
     // Route type of an entity of the flattened route: the fabricated route's
-    // answer, electrical (6) without one.
+    // answer (for a flat entity, that of its 3D segment), electrical (6)
+    // without one.
     int getRouteTypeForSketchEntity(const sgEntHandle* ent) const;
     // The components generated along the flattened route (tubes and
     // coverings), not owned.
@@ -243,4 +244,18 @@ private:
     std::vector<flatFitting_s> m_fittings;
     // By lower-case configuration: its name and the bodies it shows.
     std::map<std::wstring, std::pair<CString, std::vector<std::pair<CString, double>>>> m_displayed;
+
+public:
+    // ---- what the length notes ask of the layout ----
+    // Non-zero for a segment of a multipin fan-out, whose length the
+    // fan-out shows and which gets no note of its own (the bool is the
+    // host's). None unless set.
+    int CheckForMultipinFanout(unsigned segmentId, bool) const { return m_multipinFanouts.count(segmentId) ? 1 : 0; }
+    void setMultipinFanout(unsigned segmentId, int fanout) {
+        if (fanout) m_multipinFanouts.insert(segmentId);
+        else m_multipinFanouts.erase(segmentId);
+    }
+
+private:
+    std::set<unsigned> m_multipinFanouts;
 };

@@ -137,6 +137,11 @@ public:
     void restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies);
     void restoreJunctions(const std::map<int, moJunction_c>& copies);
     int junctionCount() const { return static_cast<int>(m_junctions.size()); }
+    // The entities' own properties by (type, index) and the junctions by
+    // point index, in key order: a caller that needs them all walks them
+    // once instead of looking each one up.
+    const std::map<std::pair<int, int>, moBaseRouteProperty_c*>& propertiesByEntity() const { return m_props; }
+    const std::map<int, moJunction_c*>& junctionsByPoint() const { return m_junctions; }
 
     // ---- route segments (chains of route entities between branch points,
     // ends, junctions and connector points; see moRouteSegmentGraph_c) ----

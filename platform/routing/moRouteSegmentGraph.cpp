@@ -22,6 +22,7 @@ long long entityKey(int type, int index) {
 struct edge_s {
     int type, index, a, b;
     double length;
+    unsigned segmentId;  // of the edge's own route property, if any
 };
 }  // namespace
 
@@ -29,42 +30,73 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
                                              const std::set<int>& breakPoints) {
     ++g_builds;
     if (!sketch) return;
+    // The edges come in (type, index) order, the order the property map
+    // keeps its entries in: one walk of both gives each edge its segment id.
+    using propIt = std::map<std::pair<int, int>, moBaseRouteProperty_c*>::const_iterator;
+    propIt prop, propEnd;
+    if (map) prop = map->propertiesByEntity().begin(), propEnd = map->propertiesByEntity().end();
     std::vector<edge_s> edges;
+    int points = 0;
     for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline; ++type)
         for (int i = 0; i < sketch->slotCount(type); ++i) {
             sgSegmentHandle s(sketch, i, type);
             // Geometry brought in from components (a clip's axis) is no route
             // segment of its own.
             if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt() || s.isExternal(1)) continue;
-            edges.push_back(
-                {type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength()});
+            edge_s e{type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength(),
+                     moBaseRouteProperty_c::kNoSegment};
+            if (map) {
+                const std::pair<int, int> key(type, i);
+                while (prop != propEnd && prop->first < key) ++prop;
+                if (prop != propEnd && prop->first == key && prop->second)
+                    e.segmentId = prop->second->routeSegmentId();
+            }
+            points = std::max({points, e.a + 1, e.b + 1});
+            edges.push_back(e);
         }
-    // Point -> edges, indexed by the point's sketch index: the walk's
-    // look-ups stay constant however large the sketch is.
-    std::vector<std::vector<size_t>> at;
-    for (size_t e = 0; e < edges.size(); ++e)
-        for (int p : {edges[e].a, edges[e].b}) {
-            if (p < 0) continue;
-            if (static_cast<size_t>(p) >= at.size()) at.resize(static_cast<size_t>(p) + 1);
-            at[static_cast<size_t>(p)].push_back(e);
-        }
-    auto edgesAt = [&](int p) -> const std::vector<size_t>& {
-        static const std::vector<size_t> none;
-        return p >= 0 && static_cast<size_t>(p) < at.size() ? at[static_cast<size_t>(p)] : none;
+    // Point -> edges, indexed by the point's sketch index, as one flat table
+    // (offsets into a list): the walk's look-ups stay constant and in cache
+    // however large the sketch is.
+    const size_t pointCount = static_cast<size_t>(points);
+    std::vector<size_t> atStart(pointCount + 1, 0);
+    for (const edge_s& e : edges)
+        for (int p : {e.a, e.b})
+            if (p >= 0) ++atStart[static_cast<size_t>(p) + 1];
+    for (size_t p = 0; p < pointCount; ++p) atStart[p + 1] += atStart[p];
+    std::vector<size_t> atList(atStart.back());
+    {
+        std::vector<size_t> fill(atStart.begin(), atStart.end() - 1);
+        for (size_t e = 0; e < edges.size(); ++e)
+            for (int p : {edges[e].a, edges[e].b})
+                if (p >= 0) atList[fill[static_cast<size_t>(p)]++] = e;
+    }
+    auto degree = [&](int p) {
+        return p >= 0 && static_cast<size_t>(p) < pointCount ? atStart[static_cast<size_t>(p) + 1] - atStart[static_cast<size_t>(p)]
+                                                             : 0;
     };
-    std::vector<bool> isBreakPoint(at.size(), false);
+    // The other edge at a point of two edges.
+    auto otherAt = [&](int p, size_t e) {
+        const size_t* two = &atList[atStart[static_cast<size_t>(p)]];
+        return two[0] == e ? two[1] : two[0];
+    };
+    // A chain ends where a point has other than two edges, at a break point
+    // the caller names, and at a junction.
+    std::vector<char> isBreakPoint(pointCount, 0);
+    for (size_t p = 0; p < pointCount; ++p) isBreakPoint[p] = degree(static_cast<int>(p)) != 2;
     for (int p : breakPoints)
-        if (p >= 0 && static_cast<size_t>(p) < at.size()) isBreakPoint[static_cast<size_t>(p)] = true;
-    auto isBreak = [&](int p) {
-        return edgesAt(p).size() != 2 || (p >= 0 && isBreakPoint[static_cast<size_t>(p)]) ||
-               (map && map->getJunction(p));
-    };
+        if (p >= 0 && static_cast<size_t>(p) < pointCount) isBreakPoint[static_cast<size_t>(p)] = 1;
+    if (map)
+        for (const auto& [p, junction] : map->junctionsByPoint())
+            if (junction && p >= 0 && static_cast<size_t>(p) < pointCount) isBreakPoint[static_cast<size_t>(p)] = 1;
+    auto isBreak = [&](int p) { return p < 0 || static_cast<size_t>(p) >= pointCount || isBreakPoint[static_cast<size_t>(p)]; };
     std::vector<bool> used(edges.size(), false);
     std::vector<bool> seen(edges.size(), false);
     std::vector<size_t> backedOver;
     std::vector<segment_s> chains;
-    // Walks from point p along edge e until a break point; appends to seg.
-    auto walk = [&](int p, size_t e, segment_s& seg) {
+    std::vector<bool> hasId;
+    // Walks from point p along edge e until a break point; appends to seg,
+    // which keeps the segment id of its first edge that has one.
+    auto walk = [&](int p, size_t e, segment_s& seg, bool& withId) {
         for (;;) {
             used[e] = true;
             const edge_s& ed = edges[e];
@@ -72,8 +104,12 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
             seg.entities.push_back({ed.type, ed.index});
             seg.length += ed.length;
             seg.to = q;
+            if (!withId && ed.segmentId != moBaseRouteProperty_c::kNoSegment) {
+                seg.id = ed.segmentId;
+                withId = true;
+            }
             if (isBreak(q) || q == seg.from) return;
-            size_t next = edgesAt(q)[0] == e ? edgesAt(q)[1] : edgesAt(q)[0];
+            size_t next = otherAt(q, e);
             if (used[next]) return;
             p = q;
             e = next;
@@ -90,7 +126,7 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
         while (!isBreak(p)) {
             seen[cur] = true;
             backedOver.push_back(cur);
-            size_t prev = edgesAt(p)[0] == cur ? edgesAt(p)[1] : edgesAt(p)[0];
+            size_t prev = otherAt(p, cur);
             if (seen[prev] || used[prev]) break;
             cur = prev;
             p = edges[cur].a == p ? edges[cur].b : edges[cur].a;
@@ -98,42 +134,45 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
         for (size_t b : backedOver) seen[b] = false;
         segment_s seg;
         seg.from = p;
-        walk(p, cur, seg);
+        bool withId = false;
+        walk(p, cur, seg, withId);
         chains.push_back(std::move(seg));
+        hasId.push_back(withId);
     }
     unsigned next = 0;
-    std::vector<bool> hasId(chains.size(), false);
     for (size_t c = 0; c < chains.size(); ++c)
-        for (auto& [t, i] : chains[c].entities) {
-            sgEntHandle h(sketch, i, t);
-            moBaseRouteProperty_c* prop = map ? map->getProperty(&h) : nullptr;
-            if (prop && prop->routeSegmentId() != moBaseRouteProperty_c::kNoSegment) {
-                chains[c].id = prop->routeSegmentId();
-                hasId[c] = true;
-                next = std::max(next, chains[c].id);
-                break;
-            }
-        }
+        if (hasId[c]) next = std::max(next, chains[c].id);
     for (size_t c = 0; c < chains.size(); ++c)
         if (!hasId[c]) chains[c].id = ++next;
     m_segments = std::move(chains);
-    m_atPoint.resize(at.size());
     m_byId.reserve(m_segments.size());
     m_byEntity.reserve(edges.size());
-    auto addAt = [&](int p, size_t s) {
-        if (p >= 0) m_atPoint[static_cast<size_t>(p)].push_back(s);
-    };
+    // Segments at each end point, flat as the edges were.
+    m_atStart.assign(pointCount + 1, 0);
+    for (const segment_s& seg : m_segments) {
+        if (seg.from >= 0) ++m_atStart[static_cast<size_t>(seg.from) + 1];
+        if (seg.to >= 0 && seg.to != seg.from) ++m_atStart[static_cast<size_t>(seg.to) + 1];
+    }
+    for (size_t p = 0; p < pointCount; ++p) m_atStart[p + 1] += m_atStart[p];
+    m_atList.assign(m_atStart.back(), 0);
+    std::vector<size_t> fill(m_atStart.begin(), m_atStart.end() - 1);
     for (size_t s = 0; s < m_segments.size(); ++s) {
         for (auto& [type, index] : m_segments[s].entities) m_byEntity[entityKey(type, index)] = s;
         m_byId.emplace(m_segments[s].id, s);
-        addAt(m_segments[s].from, s);
-        if (m_segments[s].to != m_segments[s].from) addAt(m_segments[s].to, s);
+        const segment_s& seg = m_segments[s];
+        if (seg.from >= 0) m_atList[fill[static_cast<size_t>(seg.from)]++] = s;
+        if (seg.to >= 0 && seg.to != seg.from) m_atList[fill[static_cast<size_t>(seg.to)]++] = s;
     }
 }
 
-const std::vector<size_t>& moRouteSegmentGraph_c::segmentsAt(int point) const {
-    static const std::vector<size_t> none;
-    return point >= 0 && static_cast<size_t>(point) < m_atPoint.size() ? m_atPoint[static_cast<size_t>(point)] : none;
+moRouteSegmentGraph_c::pointSegments_s moRouteSegmentGraph_c::segmentsAt(int point) const {
+    if (point < 0 || static_cast<size_t>(point) + 1 >= m_atStart.size()) return {nullptr, nullptr};
+    const size_t* list = m_atList.data();
+    return {list + m_atStart[static_cast<size_t>(point)], list + m_atStart[static_cast<size_t>(point) + 1]};
+}
+
+size_t moRouteSegmentGraph_c::pointCount() const {
+    return m_atStart.empty() ? 0 : m_atStart.size() - 1;
 }
 
 unsigned long moRouteSegmentGraph_c::builds() {
@@ -156,16 +195,16 @@ void moRouteSegmentGraph_c::buildTree() const {
     if (m_treeState == 2) return;
     // Breadth first from the lowest point of each connected part.
     const size_t none = static_cast<size_t>(-1);
-    m_parent.assign(m_atPoint.size(), {-1, none});
+    m_parent.assign(pointCount(), {-1, none});
     std::vector<int> queue;
-    for (size_t root = 0; root < m_atPoint.size(); ++root) {
-        if (m_atPoint[root].empty() || m_parent[root].first >= 0) continue;
+    for (size_t root = 0; root < pointCount(); ++root) {
+        if (segmentsAt(static_cast<int>(root)).empty() || m_parent[root].first >= 0) continue;
         m_parent[root] = {0, none};
         queue.assign(1, static_cast<int>(root));
         for (size_t k = 0; k < queue.size(); ++k) {
             const int p = queue[k];
             const int depth = m_parent[static_cast<size_t>(p)].first;
-            for (size_t s : m_atPoint[static_cast<size_t>(p)]) {
+            for (size_t s : segmentsAt(p)) {
                 const segment_s& seg = m_segments[s];
                 const int q = seg.from == p ? seg.to : seg.from;
                 if (q == p || q < 0 || m_parent[static_cast<size_t>(q)].first >= 0) continue;
@@ -257,7 +296,7 @@ std::vector<unsigned> moRouteSegmentGraph_c::shortestPath(int fromPoint, int toP
 int moRouteSegmentGraph_c::hasLoop() const {
     // Union-find over the points' sketch indexes; a segment with an end at
     // no point closes nothing.
-    std::vector<int> parent(m_atPoint.size());
+    std::vector<int> parent(pointCount());
     std::iota(parent.begin(), parent.end(), 0);
     auto root = [&](int p) {
         while (parent[static_cast<size_t>(p)] != p) {

@@ -65,11 +65,20 @@ private:
     // part, depth -1 for a point no segment ends at) made on the first way
     // search of a route without loops.
     void buildTree() const;
-    const std::vector<size_t>& segmentsAt(int point) const;
+    struct pointSegments_s {
+        const size_t* first;
+        const size_t* last;
+        const size_t* begin() const { return first; }
+        const size_t* end() const { return last; }
+        bool empty() const { return first == last; }
+    };
+    pointSegments_s segmentsAt(int point) const;
+    size_t pointCount() const;
     std::vector<segment_s> m_segments;
     std::unordered_map<long long, size_t> m_byEntity;  // type << 32 | index
     std::unordered_map<unsigned, size_t> m_byId;
-    std::vector<std::vector<size_t>> m_atPoint;
+    std::vector<size_t> m_atStart;  // point -> first of its entries in m_atList; one more at the end
+    std::vector<size_t> m_atList;
     mutable int m_treeState = 0;                           // 0 not made, 1 made, 2 the route has a loop
     mutable std::vector<std::pair<int, size_t>> m_parent;  // point -> (depth, segment to its parent)
 };

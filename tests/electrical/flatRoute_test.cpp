@@ -116,6 +116,58 @@ TEST_F(flatRouteFixture, AnEditOfTheRouteUpdatesTubesAndNotesInPlace) {
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
 }
 
+// A segment of a multipin fan-out shows its length with the fan-out: written
+// anew it gets no note, and an update leaves the note it has as it was.
+TEST_F(flatRouteFixture, AFanOutSegmentHasNoNoteOfItsOwn) {
+    flat->setMultipinFanout(2, 1);
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    auto n = notes();
+    EXPECT_EQ(n.count(2), 0u);
+    EXPECT_EQ(n.count(1), 1u);
+    EXPECT_EQ(n.count(3), 1u);
+    EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().count(2), 0u);
+    // Segment 1 becomes a fan-out after its note was written; J1 moves so
+    // the segment grows: its note keeps the old length.
+    flat->setMultipinFanout(2, 0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    ASSERT_EQ(notes().count(2), 1u);
+    const CString before = notes().at(1).tag;
+    flat->setMultipinFanout(1, 1);
+    sgPointHandle(route3d->getRouteSketch(), m_j1).set(mgPoint_c(-0.3, 0, 0));
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 1);
+    EXPECT_EQ(notes().at(1).tag, before);
+}
+
+// A route that answers "any type" (5) for an entity is asked again through
+// its flattened route, which answers for a flat entity with the type of its
+// 3D segment; without a flattened route the 5 stands.
+TEST_F(flatRouteFixture, AnyTypeIsResolvedThroughTheFlattenedRoute) {
+    route3d->setRouteType(moRouteAny);
+    moPropertySketchMap_c* map = route3d->getPropertySketchMap();
+    const sgEntHandle first = map->getFirstEntityOfSegment(2);
+    ASSERT_TRUE(first.isValid());
+    auto* own = new moBaseRouteProperty_c();
+    own->setRouteSegmentId(2);
+    own->setRouteType(moRouteElectrical);
+    map->setProperty(first, own);
+    const auto flat2 = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    const auto flat1 = flat->getSketchEntitiesForRouteSegment(1).at(0);
+    const sgEntHandle onFlat2(flat->getFlatSketch(), flat2.second, flat2.first);
+    const sgEntHandle onFlat1(flat->getFlatSketch(), flat1.second, flat1.first);
+    uiRouteFab_c withFlat(flat, nullptr, 0);
+    uiRouteFab_c without(route3d, nullptr);
+    const struct {
+        uiRouteFab_c* doc;
+        const sgEntHandle* entity;
+        int type;
+    } cases[] = {{&withFlat, &onFlat2, moRouteElectrical},
+                 {&withFlat, &onFlat1, moRouteAny},
+                 {&without, &first, moRouteElectrical},
+                 {&without, nullptr, moRouteAny}};
+    for (const auto& c : cases) EXPECT_EQ(c.doc->getRouteTypeForSketchEntity(c.entity), c.type) << (&c - cases);
+}
+
 TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
     uiRouteFab_c routeDoc(flat, nullptr, 0);
     // No full update asked: only the notes, and 0.
@@ -287,17 +339,23 @@ TEST_F(flatRouteFixture, AFormBoardMoveOutlivesTheNextLayout) {
 }
 
 TEST_F(flatRouteFixture, NotesAreWrittenInAnAnnotationViewLookingDownOnTheFlatRoute) {
-    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
     moModel_c* model = am_GetApp()->activeRecipeDoc()->getModel();
+    const size_t views = model->getAnnotationViews().size();
     const int counter = model->getViewCounter();
-    log().clear();
-    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
-    // A new view along the front (the flat route lies in XY), the current one.
-    const moAnnotationView_c* view = model->getViewWithThisId(counter + 1);
+    // Written in full, again and again: the notes go to the view along the
+    // front (the flat route lies in XY) that the flattening wrote them in,
+    // made current; no rewrite adds a view to the model.
+    for (int rewrite = 0; rewrite < 2; ++rewrite) {
+        uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+        model->setCurrentViewId(0);
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    }
+    EXPECT_EQ(model->getAnnotationViews().size(), views);
+    EXPECT_EQ(model->getViewCounter(), counter);
+    const moAnnotationView_c* view = model->getViewWithThisId(model->getCurrentViewId());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getName(), CString(L"*Front"));
     EXPECT_DOUBLE_EQ(view->getZoom(), 0.8);
-    EXPECT_EQ(model->getCurrentViewId(), counter + 1);
     // A note per segment in it, each standing off its entity.
     ASSERT_EQ(flat->getNotes().size(), flat->getRouteSegmentIds().size());
     for (const auto& n : flat->getNotes()) {
@@ -307,30 +365,28 @@ TEST_F(flatRouteFixture, NotesAreWrittenInAnAnnotationViewLookingDownOnTheFlatRo
     // The document shows the notes' details while they are written and
     // once they are.
     for (int mask : {0, 29, 12, 55}) EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getDetailMask(mask), 1) << mask;
-    // Written again in full, the notes go to a view of their own.
-    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
-    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
-    EXPECT_EQ(model->getCurrentViewId(), counter + 2);
-    for (const auto& n : flat->getNotes()) EXPECT_EQ(n.viewId, counter + 2);
 }
 
 TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
     moModel_c model(moModel_c::kindAssembly);
+    // A view along a standard view the model has one for is taken again.
     const struct {
         mgVector_c normal;
         const wchar_t* view;
-    } rows[] = {{mgVector_c(0, 0, 1), L"*Front"},
-                {mgVector_c(0, 0, -1), L"*Front"},
-                {mgVector_c(0, 1, 0), L"*Top"},
-                {mgVector_c(1, 0, 0), L"*Left"}};
-    int id = 0;
+        int id;
+    } rows[] = {{mgVector_c(0, 0, 1), L"*Front", 1},
+                {mgVector_c(0, 0, -1), L"*Front", 1},
+                {mgVector_c(0, 1, 0), L"*Top", 2},
+                {mgVector_c(1, 0, 0), L"*Left", 3},
+                {mgVector_c(0, 1, 0), L"*Top", 2}};
     for (const auto& row : rows) {
         moAnnotationView_c* v = uiFlatRouteAnnotations_c::createAnnotationView(&model, row.normal);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->getName(), CString(row.view));
-        EXPECT_EQ(v->getId(), ++id);
-        EXPECT_EQ(model.getCurrentViewId(), id);
+        EXPECT_EQ(v->getId(), row.id);
+        EXPECT_EQ(model.getCurrentViewId(), row.id);
     }
+    EXPECT_EQ(model.getAnnotationViews().size(), 3u);
     EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
-    EXPECT_EQ(model.getCurrentViewId(), id);
+    EXPECT_EQ(model.getCurrentViewId(), 2);
 }

@@ -145,7 +145,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     // The runs that take couplings.
     std::vector<run_s> runs;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || h.isExternal(1) || h.isConstructionGeom()) continue;
+        if (!h.isValid() || h.isNotPermanent() || h.isExternal(1) || h.isConstructionGeom()) continue;
         if (route->getRouteTypeForSketchEntity(&h) != moRoutePiping &&
             route->getRouteSubTypeForSketchEntity(&h) != moRouteSubTypeConduit)
             continue;

@@ -96,7 +96,11 @@ int uiFastenerUpdate_c::updateAllSegmentClips() {
                 // Only a size that was not yet current in the clip's model
                 // changes the clip's geometry, which the rebuild must know.
                 if (fit.front().CompareNoCase(current) != 0) {
-                    m->configurationMgr()->setCurConfig(fit.front());
+                    moConfigurationMgr_c* sizes = m->configurationMgr();
+                    sizes->setCurConfig(fit.front());
+                    // The size made current prepares itself: it is built
+                    // again before it is shown.
+                    sizes->setBuildState(sizes->getConfigFromList(fit.front()), 1);
                     m_changed = 1;
                 }
             }

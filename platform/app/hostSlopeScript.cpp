@@ -73,6 +73,10 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
     const sgPointHandle p0 = pointAt(a), p1 = pointAt(b);
     const int line = sk->addLine(p0, p1);
     if (line < 0) return scriptFail(why, "the route sketch refused the line");
+    // Drawn lines are finished as every sketch entity a command makes: the
+    // route sketch's permanent geometry.
+    sgLineHandle(sk, line).makeSelfPermanent();
+    for (sgPointHandle p : {p0, p1}) p.makeSelfPermanent();
     step.keep();
     // A route line: it takes the property of a route line it joins (same
     // route segment, size and spool), else the route's default.

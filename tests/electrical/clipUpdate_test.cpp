@@ -116,12 +116,17 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
         if (*k.showing) c->setReferencedConfiguration(k.showing);
         if (*k.modelAt) c->getModel(0)->configurationMgr()->setCurConfig(k.modelAt);
         routeAssembly()->setLocked(k.ownerLocked);
+        // Every size of the clamp's part built and shown once.
+        moConfigurationMgr_c* sizes = c->getModel(0)->configurationMgr();
+        for (int i = 0; i < sizes->count(); ++i) sizes->setBuildState(i, 0);
         const int switchesBefore = logCount("component Clamp-1 configuration");
         uiFastenerUpdate_c update(doc.get());
         if (k.switches >= 0) { EXPECT_EQ(logCount("component Clamp-1 configuration") - switchesBefore, k.switches); }
         EXPECT_EQ(update.getChanged(), k.changed);
         EXPECT_EQ(c->getReferencedConfiguration(), CString(k.shown));
         EXPECT_EQ(c->getModel(0)->configurationMgr()->getActiveName(), CString(*k.shown ? k.shown : L"D16"));
+        // A size made current has prepared itself to be built again.
+        EXPECT_EQ(sizes->getConfiguration(sizes->getActiveIndex())->buildState, k.changed);
         EXPECT_EQ(logCount("status prompt " + toUtf8(ut_LoadString(18622).str())), k.prompts);
         routeAssembly()->setLocked(false);
     }

@@ -56,8 +56,8 @@ protected:
     }
     // A coupling part of the test's own library folder "piping\\test
     // couplings": NPS 2, 12.5 mm long, in two configurations, optionally
-    // with a "Coupling Axis" running the other way than its first
-    // connection point would give.
+    // with two axes named "Coupling Axis" (in any case): the first as its
+    // first connection point would give, the last running the other way.
     void couplingPart(bool withAxis) {
         fs::create_directories(fs::path(root()) / "library" / "piping" / "test couplings");
         std::ofstream f(fs::path(root()) / "library" / "piping" / "test couplings" / "coupling NPS 2.qmlprt");
@@ -67,6 +67,7 @@ protected:
              R"({"name":"CPoint2","position":[0,0,0.0125],"direction":[0,0,1],"diameter":0.0603,"routeType":2}],)";
         if (withAxis)
             f << R"("referenceAxes":[{"name":"Axis1","start":[0,0,0],"end":[0,0,1]},)"
+                 R"({"name":"Coupling Axis","start":[0,0,0],"end":[0,0,1]},)"
                  R"({"name":"coupling axis","start":[0,0,0.0125],"end":[0,0,0]}],)";
         f << R"("configurations":[{"name":"Class 3000","customProperties":{}},{"name":"Class 6000","customProperties":{}}],)"
              R"("activeConfiguration":"Class 3000"})";
@@ -111,6 +112,20 @@ TEST_F(couplingsTest, ARunPastItsStockLengthIsBrokenByCouplingsOnceAndForAll) {
     rebuild();
     EXPECT_TRUE(couplings().empty());
     EXPECT_TRUE(route()->getStockLengthPoints().empty());
+}
+
+// Only finished (permanent) lines of the route take couplings: a line still
+// being drawn gets none until it is finished.
+TEST_F(couplingsTest, ALineNotYetFinishedTakesNoCoupling) {
+    props()->setUsesStockLength(1);
+    const int drawn = line(point(0, 0, 0), point(15, 0, 0));
+    rebuild();
+    EXPECT_TRUE(couplings().empty());
+    EXPECT_TRUE(route()->getStockLengthPoints().empty());
+    sgLineHandle(sketch(), drawn).makeSelfPermanent();
+    rebuild();
+    EXPECT_EQ(couplings().size(), 2u);
+    EXPECT_EQ(route()->getStockLengthPoints().size(), 2u);
 }
 
 // A coupling part that is not there: the first break is marked, the line
@@ -379,8 +394,8 @@ TEST_F(couplingsTest, TheCouplingAxisPlacesTheCoupling) {
     std::vector<moComponent_c*> made = components(L"coupling NPS 2");
     ASSERT_EQ(made.size(), 2u);
     moComponent_c* c = made.front();
-    // The axis runs from CPoint2 to CPoint1: CPoint2 sits on the break and
-    // CPoint1 a coupling length further along the pipe.
+    // The last axis of the name runs from CPoint2 to CPoint1: CPoint2 sits
+    // on the break and CPoint1 a coupling length further along the pipe.
     const auto& cps = c->getModel(0)->getConnectionPoints();
     EXPECT_NEAR((c->getTransform().transform(cps[1]->getPoint()) - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
     EXPECT_NEAR((c->getTransform().transform(cps[0]->getPoint()) - mgPoint_c(kStock + kCoupling, 0, 0)).length(), 0,

@@ -323,3 +323,34 @@ TEST_F(localPartFilesTest, ATubeOfAPartAndIdentifierInUseIsToldSoAndGetsItsOwnFi
         EXPECT_NE(std::find(files.begin(), files.end(), suFullPath_c(path).getNameWithExt().str()), files.end());
     }
 }
+
+// A multi-body tube part is shared: once a tube of the route's kind holds
+// the part, the next segment of that kind gets the same component, told it
+// was reused, and no new part or component is made.
+TEST_F(localPartFilesTest, ASecondSegmentOfASharedTubeKindTakesTheFirstsComponent) {
+    moBaseRouteProperty_c property;
+    property.setRouteType(moRouteTubing);
+    property.setSharedPart(1);
+    property.setValue(moBaseRouteProperty_c::valDiameter, 0.01);
+    int reused = -1;
+    moComponent_c* first = doc()->getNewPipeOrTubeComp(&property, &reused, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(reused, 0);
+    // The first segment's tube, on a tubing line of the route.
+    const int l = line(point(0, 0, 0), point(1, 0, 0));
+    sgLineHandle segment(sketch(), l);
+    route()->getPropertySketchMap()->setProperty(segment, new moBaseRouteProperty_c(property));
+    route()->addTube(new moFabRouteTubeRef_c(route(), first, {sgEntHandle(segment)}));
+    const size_t components = routeAssembly()->getComponents().size();
+    const std::vector<std::wstring> files = partFiles();
+    moComponent_c* second = doc()->getNewPipeOrTubeComp(&property, &reused, 0);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(reused, 1);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), components);
+    EXPECT_EQ(partFiles(), files);
+    // A segment of another kind gets a part of its own.
+    property.setRouteType(moRouteElectrical);
+    moComponent_c* other = doc()->getNewPipeOrTubeComp(&property, &reused, 0);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(reused, 0);
+}

@@ -53,6 +53,7 @@ int rebuildFixture::rebuild() {
 int rebuildFixture::polyline(const std::vector<mgPoint_c>& c, double bend) {
     int first = point(c[0].x(), c[0].y(), c[0].z());
     int prev = first;
+    std::vector<int> lines;
     for (size_t i = 1; i + 1 < c.size(); ++i) {
         mgVector_c in = (c[i] - c[i - 1]).normalised(), out = (c[i + 1] - c[i]).normalised();
         double turn = std::acos(std::clamp(in.dot(out), -1.0, 1.0));
@@ -61,13 +62,20 @@ int rebuildFixture::polyline(const std::vector<mgPoint_c>& c, double bend) {
         mgVector_c toCentre = (out - in).normalised() * (bend / std::cos(turn / 2));
         mgPoint_c centre = c[i] + toCentre;
         int pa = point(a.x(), a.y(), a.z()), pb = point(b.x(), b.y(), b.z());
-        line(prev, pa);
+        lines.push_back(line(prev, pa));
         mgVector_c n = in.cross(out).normalised();
         sketch()->addArc(pa, pb, centre, n);
         prev = pb;
     }
     int last = point(c.back().x(), c.back().y(), c.back().z());
-    line(prev, last);
+    lines.push_back(line(prev, last));
+    // Finished as the host's sketch commands finish what they draw.
+    for (int l : lines) {
+        sgLineHandle h(sketch(), l);
+        h.makeSelfPermanent();
+        h.getStartPointHandle().makeSelfPermanent();
+        h.getEndPointHandle().makeSelfPermanent();
+    }
     return first;
 }
 

@@ -4,6 +4,8 @@
 // usual, then each family's time per item (from its items processed) at its
 // largest and smallest size is printed with their ratio. The answer is the
 // program's exit code: 1 when a run failed or a family missed the bound.
+// A target of the form "at least FRACTION of an anchor's speed" compares a
+// counter of two families size by size (runWithRateAgainstAnchor).
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +18,16 @@ class perItemReporter_c : public benchmark::ConsoleReporter {
 public:
     // Family -> size -> seconds per item.
     std::map<std::string, std::map<long, double>> perItem;
+    // The counter named by `rateCounter`: family -> size -> its value.
+    std::string rateCounter;
+    std::map<std::string, std::map<long, double>> rates;
     bool failed = false;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             failed = failed || r.error_occurred;
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            if (auto c = r.counters.find(rateCounter); !rateCounter.empty() && c != r.counters.end())
+                rates[r.run_name.function_name][std::strtol(r.run_name.args.c_str(), nullptr, 10)] = c->second.value;
             auto it = r.counters.find("items_per_second");
             if (it == r.counters.end() || !(it->second.value > 0.0)) continue;
             perItem[r.run_name.function_name][std::strtol(r.run_name.args.c_str(), nullptr, 10)] =
@@ -46,6 +53,32 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
         const bool kept = ratio <= bound;
         std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f\n", family.c_str(), atLarge * 1e6,
                     item, large, atSmall * 1e6, small, ratio, kept ? "within" : "MISSES", bound);
+        if (!kept) code = 1;
+    }
+    return code;
+}
+
+// Each size of family `measured` must reach at least `fraction` of family
+// `anchor`'s value of `counter` at the same size (a rate: more is faster).
+inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured, const char* anchor,
+                                    const char* counter, double fraction) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    perItemReporter_c reporter;
+    reporter.rateCounter = counter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int code = reporter.failed ? 1 : 0;
+    const auto& own = reporter.rates[measured];
+    const auto& base = reporter.rates[anchor];
+    for (const auto& [size, value] : own) {
+        auto b = base.find(size);
+        // A filter that leaves out the anchor has nothing to compare.
+        if (b == base.end() || !(b->second > 0.0)) continue;
+        const double ratio = value / b->second;
+        const bool kept = ratio >= fraction;
+        std::printf("%s/%ld: %s %.4g against %.4g of %s: %.0f %%, %s %.0f %%\n", measured, size, counter, value,
+                    b->second, anchor, ratio * 100.0, kept ? "reaching" : "MISSES", fraction * 100.0);
         if (!kept) code = 1;
     }
     return code;

@@ -1,10 +1,12 @@
 // The first write of the bend tables of tube routes of growing size: each
 // timed run writes into a folder of its own, so that every file is new. The
-// work per tube must not grow with the route.
+// work per tube must not grow with the route: at 3,000 tubes at most 1.5
+// times that at 100 (the exit code says whether it did).
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "fabrication/uiBendTableWriter.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -96,6 +98,7 @@ void BM_firstWriteOfBendTables(benchmark::State& state) {
         fs::remove_all(folder, ec);
         state.ResumeTiming();
     }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tubes));
     state.counters["checked"] = tubes;
     state.counters["per_tube"] = benchmark::Counter(
         static_cast<double>(tubes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -103,4 +106,6 @@ void BM_firstWriteOfBendTables(benchmark::State& state) {
 BENCHMARK(BM_firstWriteOfBendTables)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "tube");
+}

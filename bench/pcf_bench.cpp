@@ -1,10 +1,13 @@
 // Writing the piping component file of straight runs of growing size:
 // pipes and in-line valves alternating, each valve with its two ports on
 // the route lines beside it. The work per component must not grow with the
-// route.
+// route, and at every size the writer must write at least half as many
+// bytes a second as a plain formatted write of the same lines (the exit
+// code says whether it did).
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -255,4 +258,7 @@ void BM_plainFormattedWrite(benchmark::State& state) {
 BENCHMARK(BM_plainFormattedWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchRatio::runWithRateAgainstAnchor(argc, argv, "BM_writePcf", "BM_plainFormattedWrite", "bytes_per_second",
+                                                0.5);
+}

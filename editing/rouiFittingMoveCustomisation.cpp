@@ -12,7 +12,10 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/QmlGrSketchInterface.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiCommand.h"
+#include "ui/uiCommandKeeper.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDragObject.h"
 #include "ui/uiModelDoc.h"
@@ -135,20 +138,27 @@ void rouiFittingMoveCustomisation_c::onDragEnd() {
     if (!p || !route) return;
     route->iModifyRouteSegmentsForFixedLength(p.get(), 0, 1);
     if (axisReferenced) moveLineToComponentAxis();
-    route->setDragUpdateFlag(1);
     route->updateRoute(1, 1, 0);
-    if (uiModelDoc_c* doc = getDocument()) {
+    route->setDragUpdateFlag(1);
+    uiModelDoc_c* doc = getDocument();
+    if (doc && doc->getModel() && doc->getModel()->configurationMgr()) {
+        // The move command that asked for the drag outlives what follows,
+        // even when something on the way ends it.
+        uiDragObject_c* drag = getDragObject();
+        const uiCommandKeeper_c kept(drag ? drag->getCommand() : nullptr);
         if (routeSketch) routeSketch->update(nullptr, nullptr, nullptr, 0, 1, nullptr, 0.0);
         route->onUpdateEngine(nullptr);
         // The moved fitting and its route are shown in the tree, the edited
         // features and the configuration as they now are.
         uiBrowserMgr_c::buildTree(doc, nullptr, 0, 0, true);
+        QmlGrSketchInterface(routeSketch, 0);
         if (doc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
             auto* assembly = static_cast<uiAssemblyDoc_c*>(doc);
             assembly->postProcessFeatureEdit(doc, (1u << uiNotifyFileDropped) | (1u << uiNotifyRebuildPending), 1, 1, 0,
                                              0);
             assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         }
+        if (doc->hasActiveBrepView()) SetHiddenRecal(doc->activeBrepView(), 1);
         uiDocDrawMan_c::of(doc)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     }
     route->setDragUpdateFlag(0);

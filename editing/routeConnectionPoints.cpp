@@ -18,6 +18,7 @@
 #include "model/moRoutePoint.h"
 #include "pagedata/editRouteCpointsClosure.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeDropManipulator.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
@@ -31,6 +32,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelFrame.h"
@@ -327,15 +329,7 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
     if (routeIsRibbonCable(route)) return 1;
     // A dropped component that did not join is left to the user with the
     // move manipulator, as after a route start.
-    if (route->getEntryCount() == 0 && reference && uiEnvironment_c::get()->getBOOL(prefMoveAfterDrop)) {
-        uiSelectionMan_c* sel = top->getSelectionMan();
-        sel->clear(1, 1, 1, 0, 0, 1);
-        sel->submit(new uoSelectedObj_c(uoSelType_component, reference, top->activeBrepView()), 1, 1);
-        top->OnViewMoveManipulator();
-        // While the route sketch is edited the manipulator stays only on a
-        // component that sits at a point of the sketch, and this one does not.
-        if (top->getSketchInProgress()) top->destroyMoveManipulator(0);
-    }
+    moveDroppedComponent(top, route, comp);
     return 1;
 }
 
@@ -520,6 +514,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
     route->setSuppressPropertyDialog(guard.suppressAtEntry());
     setUpdateMode(0);
     guard.disarm();
+    // The feature tree lists the components that joined.
+    uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFeature.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
@@ -147,6 +148,15 @@ void rtuRouteCpointsCmd_c::propertyPass(const std::vector<moFabRouteInLineFittin
     if (withList) map->clearInlineFittingList();
 }
 
+// A new fitting record joins the route: its component's broken references
+// into another assembly's context are made again, filed under the route
+// assembly.
+void rtuRouteCpointsCmd_c::joinRoute(moFabRouteInLineFittingRef_c* fitting) {
+    m_route->addFitting(fitting);
+    moComponent_c* routeComp = uiRouteFab_c::findRouteComponent(m_route, nullptr);
+    moFeature_c::fixBrokenExternalContext(routeComp ? routeComp->getModel(0) : nullptr, {m_reference}, 1);
+}
+
 // ---- the route-point path -------------------------------------------------------------
 
 int rtuRouteCpointsCmd_c::addAlongRoutePoints(int singleCp, std::vector<moFabRouteInLineFittingRef_c*>& touched) {
@@ -270,7 +280,7 @@ int rtuRouteCpointsCmd_c::addAlongRoutePoints(int singleCp, std::vector<moFabRou
                 F->makeDriving();
                 F->setPointAndConnectionPoint(start, cp);
             }
-            m_route->addFitting(F);
+            joinRoute(F);
         }
 
         addUnique(touched, F);
@@ -319,7 +329,7 @@ int rtuRouteCpointsCmd_c::addAtConnectionPoints(int cpCount, int attach, int pas
                 made_->makeDriving();
                 made_->setPointAndConnectionPoint(start, cp);
             }
-            m_route->addFitting(made_);
+            joinRoute(made_);
             if (!passLine) addUnique(touched, made_);
         }
         if (map->isConnectionPointAlreadyUtilised(cp, chain)) continue;
@@ -416,7 +426,7 @@ int rtuRouteCpointsCmd_c::addCpointsToRoute() {
                 F->makeDriving();
                 F->setPointAndConnectionPoint(start, single);
             }
-            m_route->addFitting(F);
+            joinRoute(F);
         }
         if (single) F->setSketchConstrainingPoint(single);
         else F->setSketchConstrainingRoutePoint(rp);

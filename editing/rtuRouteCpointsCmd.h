@@ -109,6 +109,7 @@ private:
     int needsNewFittingAtPoint(const mgPoint_c& position, int* driving) const;
     void passPointLineToFitting(moFabRouteInLineFittingRef_c* fitting, const sgPointHandle& point, int driving);
     int newPermanentPoint(const mgPoint_c& position);
+    void joinRoute(moFabRouteInLineFittingRef_c* fitting);
     moFabRouteInLineFittingRef_c* fittingAt(const sgPointHandle& point) const;
     void propertyPass(const std::vector<moFabRouteInLineFittingRef_c*>& touched, int withList);
     void hookStub(moFabRouteInLineFittingRef_c* hook, const sgLineHandle& line, const sgPointHandle& start,

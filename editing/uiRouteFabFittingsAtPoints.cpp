@@ -14,6 +14,7 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeEditPlacement.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routeservices/routeMessageIds.h"
@@ -97,7 +98,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         }
     }
     // 1. The connection point in the assembly.
-    const mgXform_c& placement = comp->getTransform();
+    const mgXform_c placement = placementInEditTarget(comp);
     const mgPoint_c cpPos = placement.transform(cp->getPoint());
     const mgVector_c rawDir = cp->getDirection();
     const mgVector_c dir = placement.transform(mgVector_c(rawDir).normalised());
@@ -303,7 +304,7 @@ void uiRouteFab_c::iAddInLineFittingAtPoint(moComponent_c* comp, std::vector<moC
     points.erase(std::remove(points.begin(), points.end(), nullptr), points.end());
     sgSketch* sk = route->getRouteSketch();
     if (points.empty() || !sk) return;
-    const mgXform_c& placement = comp->getTransform();
+    const mgXform_c placement = placementInEditTarget(comp);
     for (moConnectionPoint_c* cp : points) {
         if (!isCpointOkToAdd(cp)) continue;
         // 1-2. Where the fitting sits: its route point on the connection
@@ -380,7 +381,7 @@ void uiRouteFab_c::addInLineFittingOnDuctLine(moComponent_c* comp, moConnectionP
     sgSketch* sk = route->getRouteSketch();
     if (!sk) return;
     // 1. The connection point through the component's own placement.
-    const mgXform_c& placement = comp->getTransform();
+    const mgXform_c placement = placementInEditTarget(comp);
     const mgPoint_c at = placement.transform(cp->getPoint());
     const mgVector_c rawDir = cp->getDirection();
     if (!rawDir.isZero()) {

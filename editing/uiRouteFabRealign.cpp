@@ -17,6 +17,7 @@
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moRouteCompUtils.h"
@@ -75,7 +76,10 @@ void uiRouteFab_c::doRealignFittings(moComponent_c* comp) {
     moFabRouteCompFactory_c* fitting = route->getFittingOfReference(comp);
     suObList fittings;
     rtFittingMoveHelper_c::findFittings(route, comp, &fittings);
-    if (fittings.GetCount() > 1) {
+    // A fitting held by its mates cannot be turned on the route, and one of
+    // several fittings of a component would turn the others with it.
+    const bool mated = fitting && fitting->IsKindOf(RUNTIME_CLASS(moFabRouteMatedInlineFittingRef));
+    if (mated || fittings.GetCount() > 1) {
         ui_MessageBoxId(kSeveralFittings, MB_ICONEXCLAMATION);
     } else if (!fitting) {
         // A component the route holds no fitting of cannot be realigned.

@@ -72,6 +72,17 @@ int axisRelationOf(const sgLineHandle& l) {
     if (std::fabs(std::fabs(u.z()) - 1.0) < 1e-6) return sgConstraintAlongZ;
     return 0;
 }
+// The route's olets, in the route's order.
+std::vector<moFabRouteInLineOLetFittingRef_c*> routeOlets(moFabricatedRoute_c* route) {
+    std::vector<moFabRouteInLineOLetFittingRef_c*> olets;
+    if (!route) return olets;
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    route->getAllFittings(&fittings);
+    for (moFabRouteFittingRef_c* f : fittings)
+        if (f && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)))
+            olets.push_back(static_cast<moFabRouteInLineOLetFittingRef_c*>(f));
+    return olets;
+}
 }  // namespace
 
 pipeSlopeHelper_c::pipeSlopeHelper_c(uiModelDoc_c* doc, moFabricatedRoute_c* r, const sgLineHandle& selFixed,
@@ -585,6 +596,15 @@ void pipeSlopeHelper_c::detachBlockingRelations() {
                 for (int i : relationsOf(sk, l, 1)) detach(sk, i, kept1);
             }
         }
+        // The branch stub of an olet on the run stands on it the same way.
+        for (moFabRouteInLineOLetFittingRef_c* olet : routeOlets(route)) {
+            const sgEntHandle* on = olet->getLineHandle();
+            if (!on || !(isLineLike(*on, selectedFixedLine) || inRun(*on))) continue;
+            const sgLineHandle stub = olet->getOLetStubLineH();
+            if (!stub.isValid() || !seen.insert(stub.getIndex()).second) continue;
+            if (!mgVector_c(mgUnitVector_c(stub.getEndPoint() - stub.getStartPoint())).isAlmostParallelTo(n)) continue;
+            for (int i : relationsOf(sk, stub, 1)) detach(sk, i, kept1);
+        }
     }
     // Single-entity relations (axis relations) would hold the run in its
     // old direction.
@@ -819,20 +839,6 @@ void pipeSlopeHelper_c::refreshParallelRelations() {
         rebuildSketch();
     }
 }
-
-namespace {
-// The route's olets, in the route's order.
-std::vector<moFabRouteInLineOLetFittingRef_c*> routeOlets(moFabricatedRoute_c* route) {
-    std::vector<moFabRouteInLineOLetFittingRef_c*> olets;
-    if (!route) return olets;
-    std::vector<moFabRouteFittingRef_c*> fittings;
-    route->getAllFittings(&fittings);
-    for (moFabRouteFittingRef_c* f : fittings)
-        if (f && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineOLetFittingRef_c)))
-            olets.push_back(static_cast<moFabRouteInLineOLetFittingRef_c*>(f));
-    return olets;
-}
-}  // namespace
 
 void pipeSlopeHelper_c::moveOletFittings(int apply) {
     // An olet set on the fixed line now sits on the sloped piece of it, and

@@ -500,6 +500,8 @@ void uiCreateOrEditSpoolCmd_c::addComponentToFolder(moComponent_c* comp) {
     for (moFtrFolder_c* other : getDocument()->getModel()->getFeatureFolders())
         if (other != into && listed(other->getIncludedComponents(), comp)) other->removeComponent(comp);
     into->moveToEndTag(comp);
+    // The tree shows the component in its folder at once.
+    uiBrowserMgr_c::buildTree(getDocument(), nullptr, 0, 0, true);
     if (!f) return;
     f->addSpoolComponent(comp);
     // A folder found by its name ignoring case keeps its own spelling.

@@ -1,4 +1,5 @@
 #include "fabrication/uiPcfWriter.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -29,6 +30,7 @@
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgSketch.h"
 #include "ui/mfcutAdvancedMessageBox.h"
+#include "ui/suDocumentProperties.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
 #include "ui/uiTextDialog.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -273,6 +276,12 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
     double shown = metres * m_lengthUnit.unitsPerMetre();
     // No "-0.0000": a value that shows as zero is written as zero.
     if (std::fabs(shown) < 0.5e-4) shown = 0.0;
+    const auto bits = std::bit_cast<unsigned long long>(shown);
+    lengthField_s& kept = m_lengthFields[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (kept.size && kept.bits == bits) {
+        std::memcpy(at, kept.text, kept.size);
+        return at + kept.size;
+    }
     // The unit's text of the value with its 4 decimals, right-aligned in a
     // field of 10; a longer text stays whole.
     char text[kLengthChars];
@@ -284,9 +293,16 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
         end = r.ec == std::errc() ? r.ptr : text;
     }
     const size_t n = static_cast<size_t>(end - from);
+    char* const field = at;
     for (size_t pad = n; pad < 10; ++pad) *at++ = ' ';
     std::memcpy(at, from, n);
-    return at + n;
+    at += n;
+    if (const auto size = static_cast<size_t>(at - field); size <= sizeof kept.text) {
+        kept.bits = bits;
+        kept.size = static_cast<unsigned char>(size);
+        std::memcpy(kept.text, field, size);
+    }
+    return at;
 }
 
 void uiPcfWriter_c::appendFixed4(std::string& out, double v) {
@@ -304,15 +320,30 @@ void uiPcfWriter_c::appendFixed(std::string& out, double v, int decimals) {
 }
 
 const std::string& uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, const char* keyword) const {
+    char text[kPointLineChars];
+    m_pointText.assign(text, static_cast<size_t>(formatPointLine(text, p, bore, keyword) - text));
+    return m_pointText;
+}
+
+void uiPcfWriter_c::pointLineOut(const mgPoint_c& p, double bore, const char* keyword) {
+    // Most of a record is these lines: made in place, appended at once.
+    char text[kPointLineChars];
+    m_text.append(text, static_cast<size_t>(formatPointLine(text, p, bore, keyword) - text));
+    m_text += "\r\n";
+    flushIfFull();
+}
+
+char* uiPcfWriter_c::formatPointLine(char* text, const mgPoint_c& p, double bore, const char* keyword) const {
     mgPoint_c q = p;
     if (m_relativeToRouteStart) q = mgPoint_c(p.x() - m_start.x(), p.y() - m_start.y(), p.z() - m_start.z());
     const double v[6] = {q.x(), -q.x(), q.y(), -q.y(), q.z(), -q.z()};
-    // The numbers are made in one buffer and appended at once: most of a
-    // record is these lines.
-    m_pointText.assign("    ");
-    m_pointText += keyword && *keyword ? keyword : "END-POINT";
-    char text[4 * (kLengthChars + 11) + 2];
     char* at = text;
+    std::memcpy(at, "    ", 4);
+    at += 4;
+    const char* key = keyword && *keyword ? keyword : "END-POINT";
+    const size_t keyLength = std::min<size_t>(std::strlen(key), kKeywordChars);
+    std::memcpy(at, key, keyLength);
+    at += keyLength;
     for (int axis : m_axisOrder) {
         *at++ = ' ';
         at = putLength(at, v[axis]);
@@ -320,8 +351,7 @@ const std::string& uiPcfWriter_c::pointLine(const mgPoint_c& p, double bore, con
     *at++ = ' ';
     if (bore > 0.0) at = putLength(at, bore);
     *at++ = ' ';  // the text column, empty in every record written here
-    m_pointText.append(text, static_cast<size_t>(at - text));
-    return m_pointText;
+    return at;
 }
 
 // ---- file --------------------------------------------------------------------------
@@ -652,6 +682,7 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
         }
     };
     pass(model->customProperties(), m.own, m.ownAttributes);
+    m.document = documentPropertiesOf(model);
     if (moConfigurationMgr_c* configs = model->configurationMgr())
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
             m.withConfiguration = true;
@@ -660,13 +691,44 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
     return m;
 }
 
+suDocumentProperties* uiPcfWriter_c::documentPropertiesOf(const moModel_c* model) {
+    CAmApp* app = model ? am_GetApp() : nullptr;
+    if (app)
+        for (uiModelDoc_c* doc : app->documents())
+            if (doc && doc->getModel() == model) return suDocumentProperties::of(doc, 0);
+    return nullptr;
+}
+
+bool uiPcfWriter_c::documentProperty(suDocumentProperties* props, const std::wstring& name, const std::wstring* second,
+                                     std::wstring* out) {
+    if (!props) return false;
+    // The custom section first, then the second one; the first property
+    // whose trimmed name is either name, in any case.
+    for (suOlePropertySection* section : {&props->getCustomProperties(), &props->getSecondSection()})
+        for (const suOleProperty& p : section->GetList()) {
+            const std::wstring& n = p.GetName();
+            const size_t b = n.find_first_not_of(L" \t\r\n");
+            if (b == std::wstring::npos) continue;
+            const std::wstring trimmed = n.substr(b, n.find_last_not_of(L" \t\r\n") - b + 1);
+            if (!equalNoCase(trimmed, name) && !(second && equalNoCase(trimmed, *second))) continue;
+            CString text;
+            ConvertValueToString(p, section->GetCodePage(), &text);
+            *out = text.str();
+            return true;
+        }
+    return false;
+}
+
 bool uiPcfWriter_c::findProperty(moModel_c* model, const std::wstring& name, CString* value,
                                  const std::wstring* second) const {
     if (!model || !value) return false;
-    // The model's own property, else its second name; an empty one falls
-    // back to the active configuration's, by either name.
+    // The model's own property, else its second name; an empty one is
+    // looked for in the document's property sections, then in the active
+    // configuration, by either name.
     const std::wstring* v = propertyIn(model->customProperties(), name);
     if (!v && second) v = propertyIn(model->customProperties(), *second);
+    if ((!v || v->empty()) && documentProperty(documentPropertiesOf(model), name, second, &m_documentText))
+        v = &m_documentText;
     if ((!v || v->empty()) && model->configurationMgr()) {
         moConfigurationMgr_c* configs = model->configurationMgr();
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
@@ -718,6 +780,10 @@ bool uiPcfWriter_c::findText(moModel_c* model, int name, std::wstring_view* text
     const modelProps_s& m = propsOf(model);
     const std::wstring* v = m.own[static_cast<size_t>(name)];
     if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
+    if ((!v || v->empty()) && m.document &&
+        documentProperty(m.document, *kPropNames[static_cast<size_t>(name)],
+                         second >= 0 ? kPropNames[static_cast<size_t>(second)] : nullptr, &m_documentText))
+        v = &m_documentText;
     if ((!v || v->empty()) && m.withConfiguration) {
         if (const std::wstring* f = m.configured[static_cast<size_t>(name)]) v = f;
         if ((!v || v->empty()) && second >= 0)
@@ -770,18 +836,6 @@ ports_s listPorts(moModel_c* model) {
 // A point of a component's model in the route's space: components outside
 // the route assembly (the flanges a route starts at) sit in the top one.
 
-// The route line a port sits on (a route line runs from a fitting's route
-// point through its port), or an invalid handle.
-sgLineHandle routeLineAt(moFabricatedRoute_c* route, const mgPoint_c& p) {
-    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    if (!sk) return {};
-    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || h.isConstructionGeom()) continue;
-        if (h.isPointOnEnt(p, 1e-6)) return h;
-    }
-    return {};
-}
-
 double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
     double d = 0.0;
     if (route && line && line->isValid()) route->getLineValue(line, moBaseRouteProperty_c::valDiameter, &d);
@@ -793,7 +847,9 @@ double lineDiameter(moFabricatedRoute_c* route, const sgEntHandle* line) {
 namespace {
 // A route line end point as a key: positions rounded to 10 micrometres.
 uiPcfWriter_c::endKey_s endKey(const mgPoint_c& p) {
-    auto k = [](double v) { return static_cast<long long>(std::llround(v * 1e5)); };
+    // Half away from zero, as llround, without its library call: a key is
+    // made for every port.
+    auto k = [](double v) { return static_cast<long long>(v * 1e5 + std::copysign(0.5, v)); };
     return {k(p.x()), k(p.y()), k(p.z())};
 }
 }  // namespace
@@ -807,15 +863,24 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
         m_lineEndsBuilt = true;
         for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
             if (!h.isValid() || h.isConstructionGeom()) continue;
-            for (const mgPoint_c& end : {h.getStartPoint(), h.getEndPoint()})
-                m_lineEnds.emplace(endKey(end), lineEnd_s{h.getIndex(), end});
+            const mgPoint_c from = h.getStartPoint(), to = h.getEndPoint();
+            m_lineSpans.push_back({h.getIndex(), from, to});
+            for (const mgPoint_c& end : {from, to}) m_lineEnds.emplace(endKey(end), lineEnd_s{h.getIndex(), end});
         }
     }
     // A port within a micrometre of the end kept under its key is on that
     // line; the sketch does not change while the file is written.
     auto it = m_lineEnds.find(endKey(p));
     if (it != m_lineEnds.end() && p.distanceSquared(it->second.at) <= 1e-12) return sgLineHandle(sk, it->second.index);
-    return routeLineAt(m_source.route, p);
+    // Elsewhere: the first line passing within a micrometre, from the kept
+    // ends rather than the sketch's handles.
+    for (const lineSpan_s& l : m_lineSpans) {
+        const mgVector_c d = l.to - l.from, w = p - l.from;
+        const double dd = d.dot(d);
+        const double t = dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0;
+        if ((w - d * t).dot(w - d * t) <= 1e-12) return sgLineHandle(sk, l.index);
+    }
+    return {};
 }
 
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
@@ -1011,7 +1076,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         if (y == L"ELBOW" && p.ports.size() >= 2) {
             mgPoint_c corner;
             if (portCornerPoint(p.ports[0], p.ports[1], &corner))
-                line(pointLine(placed(corner, comp), 0.0, "CENTRE-POINT"));
+                pointLineOut(placed(corner, comp), 0.0, "CENTRE-POINT");
         }
         if (y != L"REDUCER-ECCENTRIC")
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
@@ -1022,7 +1087,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
             double bore = 0.0;
             if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
                 typeLine();
-                line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i)));
+                pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i));
                 continue;
             }
             // Its own ports with route lines are written above already.
@@ -1035,7 +1100,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         if (!written) return 1;
     }
     if (y != L"REDUCER-CONCENTRIC")
-        for (moRoutePoint_c* rp : p.routePoints) line(pointLine(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT"));
+        for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
     writeFlatDirection(comp, ref);
     attributeTail(comp, y, L" , ");
     return 1;
@@ -1085,10 +1150,10 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
     for (size_t i = 0; i < p.ports.size() && i < 3; ++i) {
         double bore = 0.0;
         if (!portBore(comp, p.ports[i], &bore)) continue;
-        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore,
-                       static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t"));
+        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore,
+                     static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t");
     }
-    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
+    pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, type);
     return 1;
 }
@@ -1100,7 +1165,7 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
     line(type);
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
+        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     if (m_eccentricFlag) writeFlatDirection(comp, ref);
     attributeTail(comp, type);
@@ -1114,7 +1179,7 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
     line(L"UNION");
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, ""));
+        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     attributeTail(comp, L"UNION");
     return 1;
@@ -1169,8 +1234,8 @@ int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(L"FLANGE");
-        line(pointLine(couplingPoint(q, comp, placement), port->getDiameter(), ""));
-        line(pointLine(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), ""));
+        pointLineOut(couplingPoint(q, comp, placement), port->getDiameter(), "");
+        pointLineOut(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), "");
     }
     if (accepted) attributeTail(comp, L"FLANGE");
     return 1;
@@ -1186,8 +1251,8 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
     line(L"ELBOW");
     for (int i = 0; i < 2; ++i)
-        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), ""));
-    line(pointLine(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT"));
+        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), "");
+    pointLineOut(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
@@ -1213,11 +1278,11 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     if (p.ports.empty()) return 1;
     line(y);
     for (size_t i = 0; i < p.ports.size(); ++i)
-        line(pointLine(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(),
-                       genericKeyword(y, i)));
+        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(),
+                     genericKeyword(y, i));
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
-            line(pointLine(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT"));
+            pointLineOut(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT");
     attributeTail(comp, y, L" , ");
     return 1;
 }
@@ -1240,8 +1305,8 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(recordType);
-        if (!onePerPort) line(pointLine(placed(q, comp), bore, ""));
-        line(pointLine(placed(port->getPoint(), comp), bore, ""));
+        if (!onePerPort) pointLineOut(placed(q, comp), bore, "");
+        pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     if (!accepted) return 1;
     // Without a type of its own the record's type names the material.
@@ -1270,9 +1335,9 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     for (int i = 0; i < 2; ++i) {
         double bore = p.ports[i]->getDiameter();
         if (config.isValid()) config.getValueOfDimension(L"Diameter@" + p.ports[i]->getName(), &bore);
-        line(pointLine(placed(p.ports[i]->getPoint(), comp), bore, ""));
+        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, "");
     }
-    line(pointLine(corner, 0.0, "CENTRE-POINT"));
+    pointLineOut(corner, 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);
     writeItemDescription(comp->name());
@@ -1314,8 +1379,8 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     if (bore <= 0.0) bore = 0.01;
     if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
     line(L"PIPE");
-    line(pointLine(p1, bore, ""));
-    line(pointLine(p2, bore, ""));
+    pointLineOut(p1, bore, "");
+    pointLineOut(p2, bore, "");
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     line("    ITEM-DESCRIPTION Pipe " + std::to_string(static_cast<unsigned>(lineH->getId())));
@@ -1555,8 +1620,8 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         }
     } else {
         line(L"TEE-SET-ON");
-        line(pointLine(b, bore, "BRANCH1-POINT"));
-        line(pointLine(e, 0.0, "CENTRE-POINT"));
+        pointLineOut(b, bore, "BRANCH1-POINT");
+        pointLineOut(e, 0.0, "CENTRE-POINT");
         line(L"    SKEY TESO");
         if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
         writeCategory(comp);
@@ -1564,8 +1629,8 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
     }
     line(L"PIPE");
-    line(pointLine(g, bore, ""));
-    line(pointLine(b, bore, ""));
+    pointLineOut(g, bore, "");
+    pointLineOut(b, bore, "");
     line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
@@ -1589,8 +1654,8 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     // line's ends, which the route puts at the line's end points.
     const double bore = lineDiameter(m_source.route, &tubeLine);
     line(L"PIPE");
-    line(pointLine(tubeLine.getStartPoint(), bore, ""));
-    line(pointLine(tubeLine.getEndPoint(), bore, ""));
+    pointLineOut(tubeLine.getStartPoint(), bore, "");
+    pointLineOut(tubeLine.getEndPoint(), bore, "");
     if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
@@ -1623,9 +1688,9 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     }
     const double bore = lineDiameter(m_source.route, &arc);
     line(L"BEND");
-    line(pointLine(s, bore, ""));
-    line(pointLine(e, bore, ""));
-    for (const mgPoint_c& c : corners) line(pointLine(c, 0.0, "CENTRE-POINT"));
+    pointLineOut(s, bore, "");
+    pointLineOut(e, bore, "");
+    for (const mgPoint_c& c : corners) pointLineOut(c, 0.0, "CENTRE-POINT");
     line(uBend ? L"    SKEY BU0D" : L"    SKEY PB0D");
     // Five decimals, no digit before the point below 1.
     char text[64];
@@ -1655,7 +1720,7 @@ int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
     // for no line, the route's own size.
     double bore = 0.0;
     if (m_source.route) m_source.route->getLineValue(nullptr, moBaseRouteProperty_c::valDiameter, &bore);
-    line(pointLine(at, bore, "CO-ORDS"));
+    pointLineOut(at, bore, "CO-ORDS");
     writeSkey(comp);
     writeItemCode(comp);
     writeCategory(comp);
@@ -1738,8 +1803,8 @@ void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
         if (w1.isSame(w2, -1.0)) continue;
         const double bore = lineDiameter(route, &l);
         line(L"WELD");
-        line(pointLine(w1, bore, ""));
-        line(pointLine(w2, bore, ""));
+        pointLineOut(w1, bore, "");
+        pointLineOut(w2, bore, "");
         line(L"    SKEY WW");
         line(L"    ITEM-CODE WELD");
         writeCategory(nullptr);
@@ -1770,8 +1835,8 @@ int uiPcfWriter_c::writeOletRecord(moComponent_c* comp, moFabRouteCompFactory_c*
         q = axis->getStart() + u * (pt - axis->getStart()).dot(u);
     }
     line(type);
-    line(pointLine(placed(q, comp), bore, "CENTRE-POINT"));
-    line(pointLine(placed(pt, comp), bore, "BRANCH1-POINT"));
+    pointLineOut(placed(q, comp), bore, "CENTRE-POINT");
+    pointLineOut(placed(pt, comp), bore, "BRANCH1-POINT");
     attributeTail(comp, type);
     return 1;
 }
@@ -1808,9 +1873,9 @@ int uiPcfWriter_c::writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c
     for (size_t j = 0; j < 4; ++j) {
         moConnectionPoint_c* port = p.ports[static_cast<size_t>(order[j])];
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) line(pointLine(placed(port->getPoint(), comp), bore, keywords[j]));
+        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, keywords[j]);
     }
-    line(pointLine(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT"));
+    pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, L"CROSS");
     return 1;
 }

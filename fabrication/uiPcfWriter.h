@@ -116,6 +116,13 @@ private:
     char* putLength(char* at, double metres) const;
     // The point line in a buffer reused by the next call.
     const std::string& pointLine(const mgPoint_c& p, double bore, const char* keyword) const;
+    // The point line written as the next line of the file.
+    void pointLineOut(const mgPoint_c& p, double bore, const char* keyword);
+    // The point line's bytes into `text` (room for kPointLineChars); the
+    // end of what was written.
+    static constexpr size_t kKeywordChars = 32;
+    static constexpr size_t kPointLineChars = 4 + kKeywordChars + 4 * (kLengthChars + 11) + 2;
+    char* formatPointLine(char* text, const mgPoint_c& p, double bore, const char* keyword) const;
     mgPoint_c getRouteStartPoint() const;
     bool getCustomProperty(moModel_c* model, const CString& name, CString* value,
                            const wchar_t* second = nullptr) const;
@@ -252,15 +259,32 @@ private:
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up
     mutable std::string m_pointText;
+    // The last length fields written, by the bits of the value shown: a
+    // file writes each joint twice and most co-ordinates and bores again
+    // and again.
+    struct lengthField_s {
+        unsigned long long bits = 0;
+        unsigned char size = 0;  // 0: empty
+        char text[23];
+    };
+    mutable std::array<lengthField_s, 64> m_lengthFields{};
     // The properties of the last model asked, found in one pass.
     struct modelProps_s {
         const moModel_c* model = nullptr;
         bool withConfiguration = false;
+        // The property sections of the model's open document, if any.
+        class suDocumentProperties* document = nullptr;
         std::array<const std::wstring*, kPropCount> own{}, configured{};
         std::vector<std::pair<int, const std::wstring*>> ownAttributes, configuredAttributes;
     };
     mutable modelProps_s m_props;
     const modelProps_s& propsOf(moModel_c* model) const;
+    // The value of property `name` (or `second`) in the document sections
+    // of the model's open document: found (the text in *out) or not.
+    static bool documentProperty(class suDocumentProperties* props, const std::wstring& name,
+                                 const std::wstring* second, std::wstring* out);
+    static class suDocumentProperties* documentPropertiesOf(const moModel_c* model);
+    mutable std::wstring m_documentText;
     mutable const moComponent_c* m_placedOf = nullptr;
     mutable mgXform_c m_placedXform;
     mgPoint_c m_start;
@@ -291,6 +315,13 @@ private:
         mgPoint_c at;
     };
     mutable std::unordered_map<endKey_s, lineEnd_s, endKeyHash_s> m_lineEnds;
+    // Every route line with its ends, in sketch order, for a port that sits
+    // elsewhere on a line.
+    struct lineSpan_s {
+        int index;
+        mgPoint_c from, to;
+    };
+    mutable std::vector<lineSpan_s> m_lineSpans;
     mutable std::unordered_map<int, double> m_lineBores;  // by line index
     mutable bool m_lineEndsBuilt = false;
     std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;

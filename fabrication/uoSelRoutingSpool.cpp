@@ -1,5 +1,6 @@
 #include "fabrication/uoSelRoutingSpool.h"
 #include "afx/suArchive.h"
+#include "app/CAmApp.h"
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
@@ -28,6 +29,11 @@ void uoSelRoutingSpool_c::registerSelType() {
     uoSelTypeRegistry_c::registerSelObj(kSelType, kVisibleStr, [](uiModelDoc_c* doc, CObject* o) -> uoSelectedObj_c* {
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) return nullptr;
         return new uoSelRoutingSpool_c(doc, static_cast<moRoutingSpoolFolder_c*>(o));
+    });
+    // A picked spool shows its members in its colour.
+    uoSelTypeRegistry_c::registerHighlight(kSelType, [](uoSelectedObj_c* picked, uiBaseView_c* view, int state) {
+        if (picked && picked->IsKindOf(RUNTIME_CLASS(uoSelRoutingSpool_c)))
+            static_cast<uoSelRoutingSpool_c*>(picked)->highlightMembers(view, state);
     });
 }
 
@@ -78,11 +84,16 @@ uiUndoObject_c* uoSelRoutingSpool_c::createUndoObject(const CString& name) {
 }
 
 int uoSelRoutingSpool_c::doPopup(std::vector<std::pair<int, CString>>* items) {
-    if (!items || !m_doc || !getFeature() || !folderModel()) return 0;
-    // Offered while the spool's route can be edited: the document edits a
-    // route assembly, or is itself the document of the edited model.
-    moModel_c* target = m_doc->getEditTargetModel();
-    if (!target || !(isRouteAssembly(target) || target == m_doc->getModel())) return 0;
+    if (!items || !m_doc || m_doc->isDrawingDoc() || !getFeature() || !folderModel()) return 0;
+    // The menu of a routing library that is not (or no longer) in the
+    // process offers none of its commands.
+    if (CAmApp* app = am_GetApp(); !app || !app->isRoutingUiLoaded(0)) return 0;
+    // Offered while the spool's route can be edited: the top document edits
+    // a route assembly, or is itself the document of the edited model.
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiModelDoc_c* doc = top ? top : m_doc;
+    moModel_c* target = doc->getEditTargetModel();
+    if (!target || !(isRouteAssembly(target) || target == doc->getModel())) return 0;
     if (std::any_of(items->begin(), items->end(), [](const auto& i) { return i.first == kCmdEditSpool; })) return 0;
     const CString text = ut_LoadString(kTextEditSpool);
     items->emplace_back(kCmdEditSpool, text);

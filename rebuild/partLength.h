@@ -1,6 +1,8 @@
 #pragma once
 #include "afx/CString.h"
 
+#include <string>
+
 class moComponent_c;
 class uiModelDoc_c;
 
@@ -10,3 +12,34 @@ void writePartLength(const CString& pathName, moComponent_c* comp, double length
 // The part document of a component's part file when it is open in the
 // session, else null.
 uiModelDoc_c* openPartDocument(const moComponent_c* comp);
+
+// A part file's key among the rebuild's part files: its full path, in
+// lower case (file names do not differ by case).
+std::wstring partFileKey(const CString& path);
+
+class moFabricatedRoute_c;
+class moFabRoutePipeRef_c;
+
+// The first pipe, in the route's order, made from the library part (file
+// name) and identifier whose part file exists and holds pipes of that cut
+// length only. Null when there is none.
+moFabRoutePipeRef_c* firstPipeFileOfLength(moFabricatedRoute_c* route, const CString& libName,
+                                           const CString& identifier, double length);
+
+// Two cut lengths closer than this (metres) are the same length.
+constexpr double kSameCutLength = 1e-9;
+
+// While it lives, the local pipe file made or reused is for a pipe of this
+// cut length: a part file carries one length, so pipes share a file only
+// with pipes of their own length.
+struct pipeCutLengthScope_s {
+    explicit pipeCutLengthScope_s(double length);
+    ~pipeCutLengthScope_s();
+    pipeCutLengthScope_s(const pipeCutLengthScope_s&) = delete;
+    pipeCutLengthScope_s& operator=(const pipeCutLengthScope_s&) = delete;
+    // The cut length of the innermost scope, 0 outside any.
+    static double wanted();
+
+private:
+    double m_before;
+};

@@ -249,11 +249,13 @@ double uiRouteFab_c::getRequiredPipeLength(moFabricatedRoute_c* route, const sgL
                                            mgVector_c* dir) {
     // The run the line's pipes cover: the breaks count from where the pipe
     // starts (after a flange or an elbow), not from the line's end point.
+    // The start gap is counted by the breaks themselves: the run here is
+    // the one before the weld gaps.
     if (route && line)
         for (moFabRoutePipeRef_c* pipe : route->getPipes())
             if (pipe->getLineHandle() && pipe->getLineHandle()->isValid() &&
                 pipe->getLineHandle()->getIndex() == line->getIndex())
-                return pipe->getRunLength(start, dir);
+                return pipe->getRunLength(start, dir, 0);
     return moFabRoutePipeRef_c::getRequiredLength(line, start, dir);
 }
 

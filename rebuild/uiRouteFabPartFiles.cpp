@@ -14,6 +14,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "rebuild/openModelCache.h"
+#include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/rtuiConfListDlg.h"
 #include "resources/stringTable.h"
@@ -90,6 +91,44 @@ int chooseIdentifier(std::vector<CString>& ids, CString* chosen) {
     return 1;
 }
 }  // namespace
+
+namespace {
+double g_pipeCutLength = 0.0;
+}  // namespace
+
+pipeCutLengthScope_s::pipeCutLengthScope_s(double length) : m_before(g_pipeCutLength) {
+    g_pipeCutLength = length;
+}
+pipeCutLengthScope_s::~pipeCutLengthScope_s() {
+    g_pipeCutLength = m_before;
+}
+double pipeCutLengthScope_s::wanted() {
+    return g_pipeCutLength;
+}
+
+std::wstring partFileKey(const CString& path) {
+    return lower(winFiles_c::get().absolute(path.str()));
+}
+
+moFabRoutePipeRef_c* firstPipeFileOfLength(moFabricatedRoute_c* route, const CString& libName,
+                                           const CString& identifier, double length) {
+    if (!route || identifier.IsEmpty() || !(length > 0.0)) return nullptr;
+    auto holdsOnly = [&](const std::wstring& key) {
+        for (moFabRoutePipeRef_c* other : route->getPipes())
+            if (other->getComponent() && partFileKey(other->getPathName()) == key &&
+                std::fabs(other->getLength() - length) > kSameCutLength)
+                return false;
+        return true;
+    };
+    for (moFabRoutePipeRef_c* p : route->getPipes()) {
+        if (!p->getComponent() || p->getPathName().IsEmpty() || p->getLibraryFileName().CompareNoCase(libName) != 0 ||
+            p->getPipeIdentifier() != identifier || std::fabs(p->getLength() - length) > kSameCutLength)
+            continue;
+        const std::wstring key = partFileKey(p->getPathName());
+        if (fileThere(p->getPathName().str()) && holdsOnly(key)) return p;
+    }
+    return nullptr;
+}
 
 void emptyOpenModelCache(std::map<std::wstring, void*>* cache) {
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
@@ -361,18 +400,29 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
         if (!chooseIdentifier(ids, &id)) return 0;
         return getLocalPipeFile(libFile, folder, id, outPath, outConfig, reused, diameter);
     }
-    // A pipe reference of the same part and identifier that lost its
-    // component is remade on its own local file.
-    std::wstring libName = fileNameOf(libFile.str());
+    // A file carries one cut length: a pipe of the same part, identifier
+    // and length takes the first file of that part and identifier whose
+    // pipes all have that length. A reference that lost its component is
+    // remade on its own file.
+    const CString libName(fileNameOf(libFile.str()));
+    moFabRoutePipeRef_c* same = nullptr;
     for (moFabRoutePipeRef_c* p : route->getPipes())
-        if (!p->getComponent() && !p->getPathName().IsEmpty() &&
-            lower(p->getLibraryFileName().str()) == lower(libName) && p->getPipeIdentifier() == identifier &&
-            fileThere(p->getPathName().str())) {
-            if (reused) *reused = 1;
-            if (outPath) *outPath = p->getPathName();
-            if (outConfig) *outConfig = CString();
-            return 1;
+        if (!p->getComponent() && !p->getPathName().IsEmpty() && p->getLibraryFileName().CompareNoCase(libName) == 0 &&
+            p->getPipeIdentifier() == identifier && fileThere(p->getPathName().str())) {
+            same = p;
+            break;
         }
+    if (const double wanted = pipeCutLengthScope_s::wanted(); !same && wanted > 0.0)
+        same = firstPipeFileOfLength(route, libName, identifier, wanted);
+    if (same) {
+        if (reused) *reused = 1;
+        if (outPath) *outPath = same->getPathName();
+        if (outConfig) *outConfig = CString();
+        // The file goes in as its first component did.
+        if (moModel_c* m = isRouteComponentAlive(same->getComponent()) ? same->getComponent()->getModel(0) : nullptr)
+            m_newPartVirtualFlags[partFileKey(same->getPathName())] = m->isVirtualComp();
+        return 1;
+    }
     // The first configuration of the identifier, unless a later one of it
     // bears the route's pipe configuration name.
     const moBaseRouteProperty_c* routeProperty =

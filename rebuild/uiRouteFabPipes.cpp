@@ -1,11 +1,14 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/suFullPath.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moMaterialMgr.h"
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
 #include "routedoc/uiRouteFab.h"
@@ -27,6 +30,7 @@
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -61,6 +65,25 @@ CString lengthText(double len) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", len);
     return CString(fromUtf8(buf));
+}
+
+// A part a new pipe came with has its materials brought up to date in the
+// configuration it shows: from its visual properties, else its bodies are
+// given to the material manager and take its selected references.
+void updatePartMaterials(moModel_c* model) {
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (!configs) return;
+    moBaseConfiguration_c active(model, configs->getActiveIndex());
+    moModel_c* opened = active.getModel();
+    if (!opened) return;
+    moMaterialMgr_c* materials = moMaterialMgr_c::of(opened);
+    const int converted = materials->convertVisualPropertiesToMaterials(opened);
+    const int applied = materials->applyMaterialVisualProperties(active);
+    if (!converted && !applied) {
+        if (materials->materials().empty()) materials->setEntities(opened);
+        active.applySelectedReferences(materials);
+    }
+    active.setFlags(active.getFlags() | configFlagMaterialsSet);
 }
 }  // namespace
 
@@ -132,6 +155,8 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // pipes are made.
     std::vector<rtmoFabRoutePenetratingPipe_c*> penetrating;
     int anyChange = 0;
+    // The any-change flag as it stood when the last new pipe was kept.
+    int newPipe = 0;
     // Pieces of a run broken by couplings know where they run before they
     // follow their lines.
     cutPipesAtCouplings(pipeMap, 0, changed);
@@ -223,6 +248,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         if (pipe->getLength() > 0) {
             // A pipe made and cut to its line is a change of the route.
             anyChange = 1;
+            newPipe = anyChange;
             lengthChanged.insert(pipe);
             // A pipe made on a spool's line (a line split off a spool's
             // line, say) is part of that spool.
@@ -253,6 +279,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     for (uiModelDoc_c* d : changedDocs) {
         d->doPostProcessEdit(1, 0, 1);
         uiBrowserMgr_c::buildConfigurationList(d);
+        if (newPipe == 1 && d->isPartDoc()) updatePartMaterials(d->getModel());
     }
     return 1;
 }
@@ -308,12 +335,24 @@ int uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtm
 moFabRoutePipeRef_c* uiRouteFab_c::newPipeOnLine(const sgLineHandle& line, moBaseRouteProperty_c* p, double cutFrom,
                                                  double cutTo, moPipeSketchMap_c* pipeMap) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moComponent_c* comp = route && p ? getNewPipeOrTubeComp(p, nullptr, 0) : nullptr;
+    if (!route || !p) return nullptr;
+    // The piece's length is known before its part: a file of that length is
+    // shared, not made again.
+    moFabRoutePipeRef_c probe(route, nullptr, &line);
+    probe.setCut(cutFrom, cutTo);
+    pipeCutLengthScope_s forLength(probe.getPieceLength());
+    moComponent_c* comp = getNewPipeOrTubeComp(p, nullptr, 0);
     if (!comp) return nullptr;
     auto* pipe = new moFabRoutePipeRef_c(route, comp, &line);
     CString lib = p->partFileName();
     int slash = lib.ReverseFind(L'\\');
-    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, p->componentId(), comp->file());
+    // The identifier the pipe was made with: the property's, else the one
+    // its part's configuration was chosen by.
+    CString identifier = p->componentId();
+    if (moModel_c* m = identifier.IsEmpty() ? comp->getModel(0) : nullptr; m && m->configurationMgr())
+        moFabRoutePipeRef_c::getPipeIdentifierInConfig(moBaseConfiguration_c::active(m->configurationMgr()),
+                                                       &identifier);
+    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, identifier, comp->file());
     pipe->setCut(cutFrom, cutTo);
     route->addSmartPipeRef(pipe);
     pipe->lockCustomConfig();
@@ -428,7 +467,44 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
 }
 
 void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
-    if (pipe) writePartLength(pipe->getPathName(), pipe->getComponent(), pipe->getLength());
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moComponent_c* comp = pipe ? pipe->getComponent() : nullptr;
+    if (!pipe) return;
+    // A part file carries one length: a pipe takes the first file of its
+    // length (its own when that is the first), else, when a pipe of another
+    // length shares its file, a new one. Equal pieces end on one file.
+    const std::wstring key = partFileKey(pipe->getPathName());
+    bool shared = false;
+    for (moFabRoutePipeRef_c* other : route&& comp ? route->getPipes() : std::vector<moFabRoutePipeRef_c*>())
+        shared = shared || (other != pipe && other->getComponent() && partFileKey(other->getPathName()) == key &&
+                            std::fabs(other->getLength() - pipe->getLength()) > kSameCutLength);
+    CString path;
+    if (route && comp && pipe->getLength() > 0)
+        if (moFabRoutePipeRef_c* same =
+                firstPipeFileOfLength(route, pipe->getLibraryFileName(), pipe->getPipeIdentifier(), pipe->getLength()))
+            path = same->getPathName();
+    moPropertySketchMap_c* map = shared && path.IsEmpty() ? route->getPropertySketchMap() : nullptr;
+    moBaseRouteProperty_c* p = map && pipe->getLineHandle() ? map->getProperty(pipe->getLineHandle()) : nullptr;
+    if (!p && map) p = map->getDefaultProperty();
+    const CString lib = p ? route->changeFittingFileNameToFullPath(p->partFileName()) : CString();
+    if (p && pipe->getLength() > 0 &&
+        suFullPath_c(lib).getNameWithExt().CompareNoCase(pipe->getLibraryFileName()) == 0) {
+        CString folder, config;
+        calcNewPartFolder(&folder);
+        pipeCutLengthScope_s forLength(pipe->getLength());
+        if (!getLocalPipeFile(lib, folder, pipe->getPipeIdentifier(), &path, &config, nullptr, p->diameter()))
+            path = CString();
+    }
+    if (!path.IsEmpty() && partFileKey(path) != key) {
+        if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end())
+            m_newPartVirtualFlags.emplace(partFileKey(path), it->second);
+        comp->setFile(path);
+        if (moModel_c* m = comp->getModel(0)) m->setPathName(path);
+        pipe->setPartData(pipe->getLibraryFileName(), pipe->getPipeIdentifier(), path);
+        m_componentsChanged = 1;
+        hostLogLine("pipe part file " + toUtf8(path.str()) + " for " + toUtf8(comp->name().str()));
+    }
+    writePartLength(pipe->getPathName(), comp, pipe->getLength());
 }
 
 uiModelDoc_c* openPartDocument(const moComponent_c* comp) {

@@ -2,13 +2,13 @@
 // route, checks that the route can be edited here, becomes the active route
 // and enters the edit of its sketch.
 #include "app/CAmApp.h"
-#include "app/hostDocumentEvents.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "model/moChainComponent.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moFiledConceptManager.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
@@ -111,10 +111,16 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     auto* parent = static_cast<uiModelDoc_c*>(getParentDoc());
     moConfigurationMgr_c* shown = parent->getModel() ? parent->getModel()->configurationMgr() : nullptr;
     if (config && shown && shown->getConfigFromList(config->name) >= 0 &&
-        shown->getActiveName().CompareNoCase(config->name) != 0)
-        hostDocumentEvents_c::setConfiguration(parent, config->name, nullptr);
+        (shown->getActiveName().CompareNoCase(config->name) != 0 ||
+         shown->getMRRConfiguration().CompareNoCase(config->name) != 0)) {
+        shown->setMRRConfiguration(config->name);
+        parent->iShowConfiguration(config->name, 0, 0, 1, 0, 0);
+    }
     if (profile) preventLogicalDimFlipping(profile);
+    // Going into the sketch edit is no change the model's listeners hear of.
+    const int broadcast = moFiledConceptManager_c::suspendBroadcast();
     if (top) top->iDoEditSketch(chain.get(), profile, 0, 0);
+    moFiledConceptManager_c::resumeBroadcast(broadcast);
     {
         uiUndoNotSupported_c second(top, CString());
         uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 0);

@@ -41,6 +41,7 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoNotSupported.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -557,7 +558,9 @@ moComponent_c* uiRouteFab_c::getSelectionAssembly(uoSelectedObj_c* sel) {
     return top ? top->getParentAssy(comp) : nullptr;
 }
 
-int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiModelDoc_c*) {
+int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiModelDoc_c* doc) {
+    // Opening a part in its own window is no step of the document to undo.
+    uiUndoNotSupported_c notUndoable(doc, CString());
     moComponent_c* comp = ref ? ref->getComponent() : nullptr;
     if (!comp || comp->file().IsEmpty() || !am_HasApp()) return 0;
     // The component's part in a window of its own.

@@ -15,6 +15,7 @@
 #include "model/moRoutePoint.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeDropManipulator.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routeservices/rtErrorManager.h"
@@ -86,33 +87,8 @@ int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* com
     }
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
-    // A component placed in context, or held by mates, is not moved after
-    // its drop.
-    std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
-    const bool held = (chain && chain->isPositionedInContext()) || (reference && reference->getMates(nullptr, 0) > 0);
-    if (top && model && uiEnvironment_c::get()->getBOOL(prefMoveAfterDrop) && !isRouteAssembly(model) &&
-        !uiRouteFab_c::routeIsRibbonCable(route) && route->getEntryCount() == 0 && !held) {
-        uiSelectionMan_c* sel = top->getSelectionMan();
-        sel->clear(1, 1, 1, 0, 0, 1);
-        sel->submit(new uoSelectedObj_c(uoSelType_component, reference, top->activeBrepView()), 1, 1);
-        top->OnViewMoveManipulator();
-        uoAxisManipulator_c* manipulator = uoAxisManipulator_c::getMoveManipulator(top);
-        if (manipulator) manipulator->setRoutingManipulator(1);
-        // While the route sketch is edited the manipulator stays only on a
-        // component that sits at a point of the sketch, and moves that point.
-        if (top->getSketchInProgress()) {
-            CObject* record = route->getReference(model);
-            sgEntHandle* at = record && record->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))
-                                  ? static_cast<moFabRouteFittingRef_c*>(record)->getHandle()
-                                  : nullptr;
-            if (!at || !at->isPoint()) {
-                top->destroyMoveManipulator(0);
-            } else if (manipulator) {
-                manipulator->updateAndReset(new uoSelSketchPoint_c(sgPointHandle(*at)), 1, nullptr);
-                manipulator->flipManipulatorAlignment(0);
-            }
-        }
-    }
+    if (model && !isRouteAssembly(model) && !uiRouteFab_c::routeIsRibbonCable(route))
+        moveDroppedComponent(top, route, comp);
     if (top) uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     return 1;
 }
@@ -174,6 +150,9 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     StdCableData_c* ownCable = getAddingStandardCable();
     int mode = 0;
     int electricalStart = 0;
+    // A component of a model that routing may change is handed on in its
+    // chain form, to the end of the start.
+    std::unique_ptr<moChainComponent_c> chainForm;
     if (!start) {
         // Nothing is built when the sketch cannot be made.
         sgSketch* feature = make3DRouteSketch();
@@ -219,9 +198,6 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
             mode = iRouteOnDropMode(comp);
             if (mode == 0 && cpoints && cpoints->GetSize() == 0) mode = 1;
             else if (mode == 1 && cpoints) mode = cpoints->GetSize() > 0 ? 2 : 1;
-            // A component of a model that routing may change is handed on in
-            // its chain form.
-            std::unique_ptr<moChainComponent_c> chainForm;
             moComponent_c* reference = referenceOf(comp);
             if (reference && passesModelTest(reference->parent())) {
                 chainForm.reset(moChainComponent_c::chainOf(comp));
@@ -246,7 +222,6 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
                     }
                 }
             }
-            comp = chainForm ? referenceOf(comp) : comp;
         }
     }
 

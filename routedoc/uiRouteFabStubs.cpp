@@ -6,6 +6,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "routedoc/routeEditPlacement.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -147,7 +148,7 @@ void uiRouteFab_c::fixStubLine(sgLineHandle* line, moConnectionPoint_c* cp, moRo
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     // A ducting line keeps its geometry.
     if (!route || !line || !cp || !comp || !line->isValid() || route->isDuctingForSketchEntity(line) > 0) return;
-    const mgXform_c& M = comp->getTransform();
+    const mgXform_c M = placementInEditTarget(comp);
     const mgPoint_c P = M.transform(cp->getPoint());
     const mgPoint_c Q = rp ? M.transform(rp->getPoint()) : mgPoint_c();
     const mgVector_c d = M.transform(mgVector_c(cp->getDirection()).normalised());

@@ -147,7 +147,7 @@ void ADisplayError::setForced(int f) {
 }
 
 fixedLengthRouteError::fixedLengthRouteError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned segmentId)
-    : ADisplayError(21864, 21865, map, at, segmentId) {
+    : ADisplayError(kMainText, 21865, map, at, segmentId) {
     if (moBaseRouteProperty_c* p = map ? map->getPropertyFromSegID(segmentId) : nullptr) {
         m_fixed = p->fixedLength();
         m_actual = map->getRouteSegmentLength(segmentId, 0.0);
@@ -162,11 +162,11 @@ CString fixedLengthRouteError::getMainErrorText() const {
     if (!model) {
         char plain[64];
         std::snprintf(plain, sizeof plain, "%g", m_fixed);
-        s.Format(ut_LoadString(21864).GetString(), CString(fromUtf8(plain)).GetString());
+        s.Format(ut_LoadString(kMainText).GetString(), CString(fromUtf8(plain)).GetString());
         return s;
     }
     const moLengthUnit_c& unit = model->getDefaultLengthUnit();
-    s.Format(ut_LoadString(21864).GetString(), unit.format(m_fixed, 1, 0, -1, 0).GetString());
+    s.Format(ut_LoadString(kMainText).GetString(), unit.format(m_fixed, 1, 0, -1, 0).GetString());
     return s + unit.format(m_actual, 1, 0, -1, 0);
 }
 

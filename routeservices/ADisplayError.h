@@ -59,13 +59,15 @@ private:
 class QMLAPI DeleteElbowError : public ADisplayError {
     DECLARE_DYNAMIC(DeleteElbowError)
 public:
+    static constexpr int kMainText = 24933;
     DeleteElbowError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-        : ADisplayError(24933, 24934, map, at, id) {}
+        : ADisplayError(kMainText, 24934, map, at, id) {}
 };
 
 class QMLAPI fixedLengthRouteError : public ADisplayError {
     DECLARE_DYNAMIC(fixedLengthRouteError)
 public:
+    static constexpr int kMainText = 21864;
     fixedLengthRouteError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned segmentId);
     double fixedLength() const { return m_fixed; }
     double actualLength() const { return m_actual; }
@@ -84,8 +86,9 @@ private:
 class QMLAPI RotateAReducerError : public ADisplayError {
     DECLARE_DYNAMIC(RotateAReducerError)
 public:
+    static constexpr int kMainText = 24935;
     RotateAReducerError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-        : ADisplayError(24935, 24936, map, at, id) {}
+        : ADisplayError(kMainText, 24936, map, at, id) {}
     int actionFlag() const override { return 1; }
     int doHandleError() override;
     // While the route sketch is edited and the change-route page is not up,
@@ -97,29 +100,33 @@ public:
 class QMLAPI MinBendRadiusSplineError : public ADisplayError {
     DECLARE_DYNAMIC(MinBendRadiusSplineError)
 public:
+    static constexpr int kMainText = 24937;
     MinBendRadiusSplineError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-        : ADisplayError(24937, 24938, map, at, id) {}
+        : ADisplayError(kMainText, 24938, map, at, id) {}
 };
 
 class QMLAPI RemovedXYZConstraintsError : public ADisplayError {
     DECLARE_DYNAMIC(RemovedXYZConstraintsError)
 public:
+    static constexpr int kMainText = 24939;
     RemovedXYZConstraintsError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-        : ADisplayError(24939, 24940, map, at, id) {}
+        : ADisplayError(kMainText, 24940, map, at, id) {}
 };
 
 class QMLAPI StubsWrongDirectionError : public ADisplayError {
     DECLARE_DYNAMIC(StubsWrongDirectionError)
 public:
+    static constexpr int kMainText = 24941;
     StubsWrongDirectionError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-        : ADisplayError(24941, 24942, map, at, id) {}
+        : ADisplayError(kMainText, 24942, map, at, id) {}
 };
 
 class QMLAPI PenetrationError : public ADisplayError {
     DECLARE_DYNAMIC(PenetrationError)
 public:
+    static constexpr int kMainText = 30336;
     PenetrationError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
-        : ADisplayError(30336, 30337, map, at, id) {}
+        : ADisplayError(kMainText, 30337, map, at, id) {}
 };
 
 }  // namespace Quellmarin::Routing::Errors

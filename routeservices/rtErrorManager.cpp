@@ -135,13 +135,38 @@ void rtErrorManager::addPenetrationError(unsigned id, const mgPoint_c& at) {
     addTo(m_points, id, new PenetrationError(map, at, id));
 }
 
+namespace {
+// An error copied from the manager this one replaced is a plain error; its
+// main text still says which kind it was, so the check that finds that kind
+// can take it away.
+bool isOfKind(const ADisplayError* e, CRuntimeClass* kind) {
+    if (e->GetRuntimeClass() == kind) return true;
+    if (e->GetRuntimeClass() != RUNTIME_CLASS(ADisplayError)) return false;
+    struct kind_s {
+        CRuntimeClass* kind;
+        int mainText;
+    } const kinds[] = {
+        {RUNTIME_CLASS(DeleteElbowError), DeleteElbowError::kMainText},
+        {RUNTIME_CLASS(RotateAReducerError), RotateAReducerError::kMainText},
+        {RUNTIME_CLASS(MinBendRadiusSplineError), MinBendRadiusSplineError::kMainText},
+        {RUNTIME_CLASS(fixedLengthRouteError), fixedLengthRouteError::kMainText},
+        {RUNTIME_CLASS(RemovedXYZConstraintsError), RemovedXYZConstraintsError::kMainText},
+        {RUNTIME_CLASS(StubsWrongDirectionError), StubsWrongDirectionError::kMainText},
+        {RUNTIME_CLASS(PenetrationError), PenetrationError::kMainText},
+    };
+    for (const kind_s& k : kinds)
+        if (k.kind == kind) return e->mainTextId() == k.mainText;
+    return false;
+}
+}  // namespace
+
 void rtErrorManager::removeKindFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id,
                                     CRuntimeClass* kind) {
     auto it = m.find(id);
     if (it == m.end()) return;
     std::vector<ADisplayError*>& v = it->second;
     for (auto e = v.begin(); e != v.end();)
-        if ((*e)->GetRuntimeClass() == kind) {
+        if (isOfKind(*e, kind)) {
             delete *e;
             e = v.erase(e);
         } else {

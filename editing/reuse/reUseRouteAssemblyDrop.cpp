@@ -1,6 +1,7 @@
 // The file-mode drop of the re-use command: the dragged route assembly
 // becomes an independent copy in the edited assembly.
 #include "app/CAmApp.h"
+#include "app/appSaveFlag.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -19,6 +20,7 @@
 #include "model/moReferenceChain.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
+#include "routeservices/routeFileHelpers.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -87,7 +89,8 @@ CString familyIdentity(reUseRouteDragDropCmd_c& cmd, moModel_c* source, moModel_
 }
 }  // namespace
 
-int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point) {
+int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point,
+                                               int tubing) {
     const suFullPath_c path(m_fileName);
     const CString folder = path.getDirectory();
     if (folder.IsEmpty() || GetFileAttributesW(folder.str().c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -114,8 +117,14 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     // The copy: the source saved under the new name, its virtual state kept.
     // A copy that cannot be written is not inserted; the person is told why
     // and can drop again.
+    // In the cloud-connected mode the application is told the save is
+    // this command's own (the tubing drop does not tell it).
     const int wasVirtual = source->isVirtualComp();
+    const int cloud = !tubing && isCloudModeActive(false);
+    const int heldSaveFlag = am_GetSaveFlag();
+    if (cloud) am_SetSaveFlag(1);
     const int saved = m_sourceDoc->iFileSaveAs(m_fileName, 4);
+    if (cloud) am_SetSaveFlag(heldSaveFlag);
     source->setVirtualComp(wasVirtual);
     if (!saved) {
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);

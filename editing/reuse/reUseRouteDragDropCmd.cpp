@@ -131,7 +131,7 @@ int reUseRouteDragDropCmd_c::onDragOver(uiBaseView_c* view, unsigned long keySta
 }
 
 int reUseRouteDragDropCmd_c::onDrop(uiBaseView_c* view, unsigned long keyState, const CPoint& point) {
-    if (!m_connectorMode) return dropRouteAssembly(view, keyState, point);
+    if (!m_connectorMode) return dropRouteAssembly(view, keyState, point, 0);
     return dropConnector(view, keyState, point, 0);
 }
 

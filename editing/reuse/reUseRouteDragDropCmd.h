@@ -86,7 +86,7 @@ public:
 
 protected:
     // The two drops; the tubing command lays its stubs its own way.
-    int dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point);
+    int dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point, int tubing);
     int dropConnector(uiBaseView_c* view, unsigned long keyState, const CPoint& point, int tubing);
     // Ends a drop: done, the moved component shown, the page told.
     void endDrop(unsigned word);

@@ -66,7 +66,7 @@ std::string hostRouting_c::describeRouteProperties(moFabricatedRoute_c& route) {
     return text;
 }
 
-std::string hostRouting_c::describeSketch(const sgSketch& sk) {
+std::string hostRouting_c::describeSketch(const sgSketch& sk, bool liveOnly) {
     std::string s;
     char buf[160];
     auto flags = [](const sgEntHandle& h) {
@@ -78,25 +78,28 @@ std::string hostRouting_c::describeSketch(const sgSketch& sk) {
     for (int i = 0; i < sk.slotCount(0); ++i) {
         sgPointHandle p(&sk, i);
         if (!p.isValid()) {
-            s += "p-\n";
+            if (!liveOnly) s += "p-\n";
             continue;
         }
         mgPoint_c q = p.getPoint();
-        std::snprintf(buf, sizeof buf, "p %.17g %.17g %.17g %d", q.x(), q.y(), q.z(), p.getPointType());
+        std::snprintf(buf, sizeof buf, "p%s %.17g %.17g %.17g %d", liveOnly ? std::to_string(i).c_str() : "", q.x(),
+                      q.y(), q.z(), p.getPointType());
         s += std::string(buf) + flags(p) + "\n";
     }
     for (int t = 1; t <= 3; ++t)
         for (int i = 0; i < sk.slotCount(t); ++i) {
             sgSegmentHandle e(sgEntHandle(&sk, i, t));
             if (!e.isValid()) {
-                s += "e-\n";
+                if (!liveOnly) s += "e-\n";
                 continue;
             }
-            s += "e" + std::to_string(t) + " " + std::to_string(e.getStartPointHandle().getIndex()) + " " +
+            s += "e" + std::to_string(t) + (liveOnly ? ":" + std::to_string(i) : std::string()) + " " +
+                 std::to_string(e.getStartPointHandle().getIndex()) + " " +
                  std::to_string(e.getEndPointHandle().getIndex()) + flags(e) + "\n";
         }
     for (int i = 0; i < sk.relationCount(); ++i) {
         const sgRelation_s* r = sk.getRelation(i);
+        if (liveOnly && r->deleted) continue;
         s += "r " + std::to_string(r->kind) + " " + std::to_string(r->deleted) + " " + std::to_string(r->state) + " " +
              std::to_string(r->stopRoutingFlipping);
         for (int k = 0; k < r->entCount; ++k)
@@ -105,6 +108,7 @@ std::string hostRouting_c::describeSketch(const sgSketch& sk) {
     }
     for (int i = 0; i < sk.displayDimCount(); ++i) {
         const sgDimension_s* d = sk.getDisplayDim(i);
+        if (liveOnly && d->deleted) continue;
         std::snprintf(buf, sizeof buf, "d %d %.17g %d %d", d->kind, d->value, d->driving, d->deleted);
         s += buf;
         for (int k = 0; k < d->entCount; ++k)
@@ -396,28 +400,29 @@ unsigned hostRouting_c::digest(const std::string& text) {
     return fnv1a(text);
 }
 
-int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why, bool liveOnly) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
     moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
-    if (!logRouteSketch(route, comp ? comp->name() : routeName)) {
+    if (!logRouteSketch(route, comp ? comp->name() : routeName, liveOnly)) {
         *why = "no route sketch in " + utf8(routeName);
         return 0;
     }
     return 1;
 }
 
-int hostRouting_c::logRouteSketch(moFabricatedRoute_c* route, const CString& name) {
+int hostRouting_c::logRouteSketch(moFabricatedRoute_c* route, const CString& name, bool liveOnly) {
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return 0;
     int relations = 0, dims = 0;
     for (int i = 0; i < sk->relationCount(); ++i) relations += sk->getRelation(i)->deleted ? 0 : 1;
     for (int i = 0; i < sk->displayDimCount(); ++i) dims += sk->getDisplayDim(i)->deleted ? 0 : 1;
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "route sketch %s: %d points, %d lines, %d arcs, %d splines, %d relations, %d dimensions, digest %08x",
-                  utf8(name).c_str(), sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations, dims,
-                  digest(describeSketch(*sk)));
+    std::snprintf(
+        line, sizeof line,
+        "route sketch %s%s: %d points, %d lines, %d arcs, %d splines, %d relations, %d dimensions, digest %08x",
+        utf8(name).c_str(), liveOnly ? " live" : "", sk->count(0), sk->count(1), sk->count(2), sk->count(3), relations,
+        dims, digest(describeSketch(*sk, liveOnly)));
     hostLogLine(line);
     return 1;
 }

@@ -48,7 +48,11 @@ public:
     // dimensions, digest <hex>". Live entities are counted; the digest
     // changes with any change of the sketch's geometry, flags, relations or
     // dimensions.
-    static int logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // With liveOnly the line reads "route sketch <name> live: ..." and the
+    // digest is of what the sketch holds now (no emptied slot, no deleted
+    // relation or dimension; slot numbers kept), so a change a later edit
+    // took back digests as before it.
+    static int logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why, bool liveOnly = false);
     // Logs what a save would write, as digests of the documents' bytes:
     // "records <name>: route <hex>, top <hex>" (the route sub-assembly's
     // route, parts and properties; the top's components and placements;
@@ -56,14 +60,14 @@ public:
     static int logRecords(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
     // The same line for a route's sketch under a name of the caller's
     // (a route assembly not placed anywhere yet); 0 without a sketch.
-    static int logRouteSketch(moFabricatedRoute_c* route, const CString& name);
+    static int logRouteSketch(moFabricatedRoute_c* route, const CString& name, bool liveOnly = false);
     // The person opens route sub-assembly NAME for editing in place: it
     // becomes the edit target with its route as the active route (a route
     // document from the creator) and its route sketch goes into edit.
     static int editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
-    static std::string describeSketch(const sgSketch& sk);
+    static std::string describeSketch(const sgSketch& sk, bool liveOnly = false);
     // The route's values as its document records them: the default route
     // property and the property of each route segment entity. Equal texts,
     // nothing of the route's properties to save.

@@ -20,6 +20,7 @@
 #include "app/hostSlopeScript.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostUiScript.h"
+#include "app/hostVerbUndo.h"
 #include "app/messageBox.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
@@ -313,6 +314,10 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         sv n = nextWord(rest);
         if (n.empty()) return std::string(verb) + " needs a component name";
         step->name = std::string(n);
+        if (verb == "sketch" && rest == "live") {
+            step->text = "live";
+            rest = {};
+        }
         return noMore("the name");
     }
     if (verb == "edit-sketch") {
@@ -498,6 +503,7 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         s.line = lineNo;
         std::string why = parseLine(line, &s);
         if (!why.empty()) return fail(lineNo, why);
+        s.undoName = hostVerbUndo_c::stepNameOf(std::string(line));
         if (hasQuit) return fail(lineNo, "nothing may follow quit");
         if (s.verb == hostScriptVerb_e::start) {
             if (hasStart) return fail(lineNo, "start given twice (first on line " + std::to_string(startLine) + ")");
@@ -536,9 +542,11 @@ int hostScript_c::play(std::string* error) {
     }
     for (const auto& s : m_steps) {
         std::string why;
+        hostVerbUndo_c undo(s);
         if (!runStep(s, &why)) return fail(s.line, why);
         if (s.verb == hostScriptVerb_e::quit) break;
         messageQueue_c::get().pumpAll();
+        undo.finish(1);
     }
     return 1;
 }
@@ -708,7 +716,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
             return hostRouting_c::startRoute(top, name, s.stubLength, s.bendRadius, CString(fromUtf8(s.text)), why);
         if (s.verb == v::addCpoints) return hostRouting_c::addConnectionPoints(top, name, why);
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
-        if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why);
+        if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why, s.text == "live");
         if (s.verb == v::records) return hostRouting_c::logRecords(top, name, why);
         if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why);
         if (s.verb == v::addFitting)

@@ -39,6 +39,7 @@
 //                              from the route being edited
 //   undo                       undo the newest step of the top assembly
 //   sketch NAME                log the route sketch of route sub-assembly NAME
+//   sketch NAME live           the same, digesting only what the sketch holds now
 //   records NAME               log digests of what a save would write of route
 //                              sub-assembly NAME and of the top assembly
 //   edit-route NAME            edit route sub-assembly NAME in place, its route
@@ -148,6 +149,7 @@ struct hostScriptStep_s {
     double point[3] = {0.0, 0.0, 0.0};      // where a part is dropped, metres
     double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
     double toward[3] = {0.0, 0.0, 0.0};     // where a dropped elbow's other end points
+    std::string undoName;                   // the host's undo step of a verb the system records none for
 };
 
 class QMLAPI hostScript_c {

@@ -28,7 +28,8 @@ bool isFolderOfRoute(const moRoutingSpoolFolder_c& folder, const moModel_c& rout
 }
 
 // Picks spool folder NAME (any case) of the top assembly: the selection is
-// cleared first and the folder's selection object is the registry's.
+// cleared first, the folder's selection object is the registry's, and it is
+// highlighted as the registry says.
 int selectFolder(const std::string& name, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moModel_c* model = top ? top->getModel() : nullptr;
@@ -47,8 +48,11 @@ int selectFolder(const std::string& name, std::string* why) {
     }
     uiSelectionMan_c* sel = top->getSelectionMan();
     sel->clear(1, 1, 1, 0, 0, 1);
-    sel->submit(uoSelTypeRegistry_c::createSelObj(type, top, folder), 1, 0);
+    uoSelectedObj_c* picked = uoSelTypeRegistry_c::createSelObj(type, top, folder);
+    sel->submit(picked, 1, 0);
     hostLogLine("selected folder " + toUtf8(folder->getName().str()));
+    // A picked object is highlighted as its kind has it.
+    uoSelTypeRegistry_c::highlight(picked, top->hasActiveBrepView() ? top->activeBrepView() : nullptr, 1);
     return 1;
 }
 }  // namespace

@@ -37,6 +37,7 @@
 #include "routing/pnidDocumentData.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -593,6 +594,32 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         if (kind == "pipe") {
             auto* ref = new moFabRoutePipeRef_c(route, comp);
             ref->setLineHandle(new sgLineHandle(sk, static_cast<int>(index)));
+            if (p.contains("penetration")) {
+                // A penetrating pipe takes the plain one's place.
+                std::unique_ptr<moFabRoutePipeRef_c> plain(ref);
+                const json& at = p["penetration"];
+                if (!at.is_number_integer() || at.get<int64_t>() < 0 ||
+                    at.get<int64_t>() >= sk->slotCount(sgEntHandle::typePoint) ||
+                    !sgEntHandle(sk, static_cast<int>(at.get<int64_t>()), sgEntHandle::typePoint).isValid())
+                    return fail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
+                bool removed = false;
+                if (!optBool(p, "penetrationRemoved", &removed, why)) return false;
+                bool invalid = false;
+                if (!optBool(p, "invalidPenetration", &invalid, why)) return false;
+                double cut = -1.0;
+                if (p.contains("penetrationCut")) {
+                    const json& c = p["penetrationCut"];
+                    if (!c.is_number() || !std::isfinite(c.get<double>()) || c.get<double>() < 0.0)
+                        return fail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
+                    cut = c.get<double>();
+                }
+                auto* pen = new rtmoFabRoutePenetratingPipe_c(plain.get(),
+                                                              sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
+                pen->setPenetrationRemoved(removed ? 1 : 0);
+                if (cut >= 0.0) pen->setCut(cut);
+                if (invalid) pen->setInvalidPenetration();
+                ref = pen;
+            }
             route->addPipe(ref);
             continue;
         }
@@ -600,6 +627,42 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         ref->setHandle(new sgArcHandle(sgEntHandle(sk, static_cast<int>(index), type)));
         route->addFitting(ref);
     }
+    return true;
+}
+
+// A splice junction's record: {"name", "component", "stubLine",
+// "withoutComponent", "bom", "connectorTable", "attributes"}.
+bool readSpliceJunction(const json& o, moJunction_c* junction, std::string* why) {
+    const char bad[] = "a splice junction must be {name, component, stubLine, withoutComponent, bom, connectorTable}";
+    if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || !o.contains("component") ||
+        !o["component"].is_string() || !o.contains("stubLine") || !o["stubLine"].is_number_integer())
+        return fail(why, bad);
+    for (const char* flag : {"withoutComponent", "bom", "connectorTable"})
+        if (!o.contains(flag) || !o[flag].is_number_integer() || o[flag].get<int64_t>() < 0 ||
+            o[flag].get<int64_t>() > 1)
+            return fail(why, bad);
+    const std::string& name = o["name"].get_ref<const std::string&>();
+    const std::string& comp = o["component"].get_ref<const std::string&>();
+    const int64_t stub = o["stubLine"].get<int64_t>();
+    if (name.size() > kMaxName || comp.size() > kMaxName) return fail(why, "a splice junction's name is too long");
+    if (stub < -1 || stub > INT32_MAX) return fail(why, "a splice junction's stub line is out of range");
+    std::map<std::wstring, std::wstring> attribs;
+    if (o.contains("attributes")) {
+        const json& a = o["attributes"];
+        if (!a.is_object() || a.size() > kMaxDocumentItems) return fail(why, "bad splice junction \"attributes\"");
+        for (const auto& item : a.items()) {
+            if (item.key().empty() || item.key().size() > kMaxName || !item.value().is_string() ||
+                item.value().get_ref<const std::string&>().size() > kMaxDocumentValue)
+                return fail(why, "bad splice junction \"attributes\"");
+            attribs[fromUtf8(item.key())] = fromUtf8(item.value().get<std::string>());
+        }
+    }
+    junction->setSpliceComp(CString(fromUtf8(comp)), static_cast<int>(stub));
+    junction->setJPName(CString(fromUtf8(name)));
+    junction->setIsSpliceWithoutComp(o["withoutComponent"].get<int>());
+    junction->setaddToBomFlag(o["bom"].get<int>());
+    junction->setaddToconnectorTableFlag(o["connectorTable"].get<int>());
+    junction->setAdditionalSpliceAttribs(attribs);
     return true;
 }
 }  // namespace
@@ -929,9 +992,9 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!map || !list.is_array() || list.size() > kMaxPoints) return fail(why, "bad \"routeJunctions\"");
         sgSketch* sk = route->getRouteSketch();
         for (const json& e : list) {
-            if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_array() ||
+            if (!e.is_array() || e.size() < 2 || e.size() > 3 || !e[0].is_number_integer() || !e[1].is_array() ||
                 e[1].size() > kMaxPoints)
-                return fail(why, "a route junction must be [point index, members]");
+                return fail(why, "a route junction must be [point index, members] or [point index, members, splice]");
             if (e[0].get<int64_t>() < 0 || e[0].get<int64_t>() > INT32_MAX)
                 return fail(why, "a route junction names no sketch point");
             const sgPointHandle at(sk, e[0].get<int>());
@@ -946,6 +1009,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 junction->addMember(sgPointHandle(sk, m[0].get<int>()),
                                     sgEntHandle(sk, m[2].get<int>(), m[1].get<int>()));
             }
+            if (e.size() == 3 && !readSpliceJunction(e[2], junction, why)) return false;
         }
     }
     // Resolve components after the whole document was checked.

@@ -31,6 +31,7 @@
 #include "routing/pipeSlopeDocumentData.h"
 #include "routing/ribbonDocumentData.h"
 #include "routing/routePropertyDocumentData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -105,9 +106,22 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     ordered_json parts = ordered_json::array();
     for (moFabRoutePipeRef_c* p : route.getPipes()) {
         if (!p->getComponent() || !p->getLineHandle()) continue;
-        parts.push_back({{"kind", "pipe"},
-                         {"component", utf8(p->getComponent()->name())},
-                         {"line", p->getLineHandle()->getIndex()}});
+        ordered_json pipe = {
+            {"kind", "pipe"}, {"component", utf8(p->getComponent()->name())}, {"line", p->getLineHandle()->getIndex()}};
+        // A set-on branch keeps the point where it enters the part it
+        // penetrates (the rebuild cuts it there again), the cut it takes
+        // off the pipe, and whether that penetration was found invalid or
+        // removed.
+        if (p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+            auto* pen = static_cast<rtmoFabRoutePenetratingPipe_c*>(p);
+            if (pen->getPenetrationPoint().isValid()) {
+                pipe["penetration"] = pen->getPenetrationPoint().getIndex();
+                if (pen->hasValidCuts()) pipe["penetrationCut"] = pen->getCut();
+                if (pen->hasInvalidPenetration()) pipe["invalidPenetration"] = true;
+                if (pen->isPenetrationRemoved()) pipe["penetrationRemoved"] = true;
+            }
+        }
+        parts.push_back(std::move(pipe));
     }
     // Elbows at their arcs and in-line fittings at their sketch points, in
     // the route's order. A fitting that is a component of the assembly the
@@ -369,7 +383,24 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                     for (const auto& m : copy.getComponentList())
                         members.push_back(ordered_json::array({m->getBranchPointHandle()->getIndex(),
                                                                m->getEntity().getType(), m->getEntity().getIndex()}));
-                    junctions.push_back(ordered_json::array({index, std::move(members)}));
+                    ordered_json entry = ordered_json::array({index, std::move(members)});
+                    // A splice's junction keeps what makes it one: its name, the
+                    // splice part and stub, or that it is made of the wires alone.
+                    if (copy.isSplicePoint()) {
+                        ordered_json splice = {{"name", utf8(copy.getJPName())},
+                                               {"component", utf8(copy.getSpliceCompName())},
+                                               {"stubLine", copy.getSpliceStubLine()},
+                                               {"withoutComponent", copy.isSpliceWithoutComp()},
+                                               {"bom", copy.getaddToBomFlag()},
+                                               {"connectorTable", copy.getaddToconnectorTableFlag()}};
+                        if (!copy.getAdditionalSpliceAttribs().empty()) {
+                            ordered_json attribs = ordered_json::object();
+                            for (const auto& [k, v] : copy.getAdditionalSpliceAttribs()) attribs[toUtf8(k)] = toUtf8(v);
+                            splice["attributes"] = std::move(attribs);
+                        }
+                        entry.push_back(std::move(splice));
+                    }
+                    junctions.push_back(std::move(entry));
                 }
                 if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
             }
@@ -458,6 +489,23 @@ std::string firstUnreadableText(const ordered_json& j) {
                 return "the text at " + item + "/reference is too long";
         }
     }
+    if (j.contains("routeJunctions") && j["routeJunctions"].is_array())
+        for (size_t i = 0; i < j["routeJunctions"].size(); ++i) {
+            const ordered_json& e = j["routeJunctions"][i];
+            if (!e.is_array() || e.size() < 3 || !e[2].is_object()) continue;
+            const std::string at = "/routeJunctions/" + std::to_string(i) + "/2";
+            if (badName(e[2], "name", true)) return "the text at " + at + "/name is too long";
+            if (badName(e[2], "component", true)) return "the text at " + at + "/component is too long";
+            if (e[2].contains("attributes") && e[2]["attributes"].is_object()) {
+                if (e[2]["attributes"].size() > kMaxDocumentItems)
+                    return "the list at " + at + "/attributes has too many items";
+                for (const auto& item : e[2]["attributes"].items())
+                    if (item.key().empty() || item.key().size() > kMaxDocumentName ||
+                        (item.value().is_string() &&
+                         item.value().get_ref<const std::string&>().size() > kMaxDocumentValue))
+                        return "the splice attribute at " + at + "/attributes is empty or too long";
+            }
+        }
     auto badProperties = [](const ordered_json& o, const std::string& at) -> std::string {
         if (!o.is_object() || !o.contains("customProperties") || !o["customProperties"].is_object()) return {};
         const ordered_json& props = o["customProperties"];

@@ -1,5 +1,6 @@
 #include "model/moBaseConfiguration.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moMaterialMgr.h"
 #include "model/moModel.h"
 
 #include <cmath>
@@ -57,4 +58,8 @@ int moBaseConfiguration_c::getValueOfDimension(const CString& fullName, double* 
     const size_t at = n.find(L'@');
     if (at == std::wstring::npos || at == 0 || at + 1 == n.size()) return 0;
     return getObject(CString(n.substr(at + 1).c_str())).getValueOfDimension(CString(n.substr(0, at).c_str()), value);
+}
+
+void moBaseConfiguration_c::applySelectedReferences(moMaterialMgr_c* materials) const {
+    if (isValid() && materials) materials->referencesApplied(record()->name);
 }

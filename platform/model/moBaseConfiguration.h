@@ -8,6 +8,7 @@
 #include <string>
 
 class moModel_c;
+class moMaterialMgr_c;
 
 // One configuration of a model, as the host hands it out: a handle on the
 // model's configuration manager and the configuration's place there. A
@@ -32,6 +33,9 @@ public:
     void setFlags(int flags) {
         if (isValid()) m_mgr->setConfigFlags(record()->name, flags);
     }
+    // The configuration applies the selected references of the model's
+    // material manager (its bodies take the manager's materials).
+    void applySelectedReferences(moMaterialMgr_c* materials) const;
     CString getAlternateName() const { return isValid() ? record()->alternateName : CString(); }
     void setAlternateName(const CString& name) {
         if (isValid()) m_mgr->setAlternateName(record()->name, name);

@@ -205,6 +205,11 @@ void moConfigurationMgr_c::setRebuildBracket(int open) {
     hostLogLine(open ? "configuration bracket open" : "configuration bracket closed");
 }
 
+void moConfigurationMgr_c::setMRRConfiguration(const CString& name) {
+    m_mrr = name;
+    hostLogLine("MRR configuration " + toUtf8(name.str()));
+}
+
 void moConfigurationMgr_c::activeConfigurationUpdated(int) {
     if (m_configs.empty()) return;
     ++m_activeUpdates;

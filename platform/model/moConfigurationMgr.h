@@ -161,6 +161,11 @@ public:
     using componentStates_t = std::vector<std::pair<std::map<std::wstring, int>, std::map<std::wstring, int>>>;
     componentStates_t getComponentStates() const;
     void setComponentStates(const componentStates_t& states);
+    // The configuration the model was last shown in by a route edit (the
+    // host's most recently used one), which the parent document shows
+    // beside its active one; empty until set. Logged as "MRR configuration NAME".
+    void setMRRConfiguration(const CString& name);
+    const CString& getMRRConfiguration() const { return m_mrr; }
 
 private:
     void logComponentState(const std::wstring& key, const char* word, const CString& config) const;
@@ -175,4 +180,5 @@ private:
     int m_bulkDeletes = 0;
     int m_bracket = 0;
     int m_activeUpdates = 0;
+    CString m_mrr;
 };

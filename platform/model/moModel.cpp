@@ -7,6 +7,7 @@
 #include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
 #include "model/moMateNGeoms.h"
+#include "model/moMaterialMgr.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
@@ -30,6 +31,7 @@ IMPLEMENT_DYNAMIC(moFlattenedRoute_c, CObject)
 moModel_c::moModel_c(int kind) : m_kind(kind), m_configurations(std::make_unique<moConfigurationMgr_c>()) {}
 
 moModel_c::~moModel_c() {
+    moMaterialMgr_c::forget(this);
     for (auto* m : m_mateList) delete m;
     for (auto* c : m_components) delete c;
     for (auto* cp : m_connectionPoints) delete cp;
@@ -135,6 +137,12 @@ void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {
     if (r == m_route) return;
     delete m_route;
     m_route = r;
+}
+
+moFabricatedRoute_c* moRouteAssembly_c::releaseRoute() {
+    moFabricatedRoute_c* r = m_route;
+    m_route = nullptr;
+    return r;
 }
 
 int moRouteAssembly_c::routeKind() const {

@@ -18,6 +18,10 @@ public:
     moFabricatedRoute_c* getRoute() const { return m_route; }
     // Takes ownership.
     void setRoute(moFabricatedRoute_c* r);
+    // Gives up the route object without deleting it (null when none); the
+    // caller owns it from here on, as an undone route start does until its
+    // redo puts it back.
+    moFabricatedRoute_c* releaseRoute();
     // The host's text of the route sub-assembly: empty for a route built
     // from components; a route assembly with a text takes no connection
     // points when its route starts.

@@ -26,6 +26,17 @@ const sgEntHandle* moFabRouteInLineOLetFittingRef_c::getLineHandle() const {
     return m_branch && m_branch->getType() == sgEntHandle::typeLine ? m_branch : nullptr;
 }
 
+sgLineHandle moFabRouteInLineOLetFittingRef_c::getOLetStubLineH() const {
+    const sgEntHandle* base = getHandle();
+    if (!base || !base->isPoint() || !base->isValid()) return {};
+    const sgEntHandle* on = getLineHandle();
+    suDynamicArray<sgEntHandle> lines;
+    sgPointHandle(*base).getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &lines);
+    for (int i = 0; i < lines.count(); ++i)
+        if (!on || lines[i].getId() != on->getId()) return sgLineHandle(lines[i]);
+    return {};
+}
+
 void moFabRouteInLineOLetFittingRef_c::changeLineHandle(const sgEntHandle& line) {
     delete m_branch;
     m_branch = line.isValid() ? line.clone() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include "geom/mgXform.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "sketch/sgLineHandle.h"
 
 // An olet of the route: a branch outlet set on a pipe at a sketch point.
 // It may keep the entity that its branch is tied to, and the view transform
@@ -22,6 +23,9 @@ public:
     // The route line the olet sits on: its branch entity when that is a
     // line, else null.
     const sgEntHandle* getLineHandle() const;
+    // The olet's branch stub: the first line from the olet's point other
+    // than the line it sits on; invalid when there is none.
+    sgLineHandle getOLetStubLineH() const;
     // Sets the olet on another route line (an invalid handle: on none).
     void changeLineHandle(const sgEntHandle& line);
     const mgXform_c& getViewXform() const { return m_view; }

@@ -4,10 +4,13 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moWeldGapMgr.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 
@@ -105,18 +108,32 @@ double moFabRoutePipeRef_c::getInLineTakeAt(const sgPointHandle& end) const {
     return 0.0;
 }
 
+double moFabRoutePipeRef_c::getWeldGapTakeAt(const sgPointHandle& end) const {
+    moFabricatedRoute_c* route = getRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!map || !m_line || !m_line->isValid() || !end.isValid()) return 0.0;
+    const moBaseRouteProperty_c* p = map->getProperty(m_line);
+    if (!p) p = map->getDefaultProperty();
+    if (!p || p->weldGapSetting() != 1) return 0.0;
+    for (const moWeldGap_s& g : route->getWeldGapMgr().getWeldGapDetailsForSketchEntity(m_line->getIndex()))
+        if (g.pointIndex == end.getIndex() && g.applies) return g.gap * g.factor;
+    return 0.0;
+}
+
 double moFabRoutePipeRef_c::getPenetrationTakeAt(const sgPointHandle&) const {
     return 0.0;
 }
 
-double moFabRoutePipeRef_c::getRunLength(mgPoint_c* start, mgVector_c* direction) const {
+double moFabRoutePipeRef_c::getRunLength(mgPoint_c* start, mgVector_c* direction, int withWeldGaps) const {
     mgPoint_c s;
     mgVector_c d;
     double len = getRequiredLength(m_line, &s, &d);
     if (m_line && m_line->isValid()) {
         const sgPointHandle a = m_line->getStartPointHandle(), b = m_line->getEndPointHandle();
-        double atStart = getElbowTakeAt(a) + getInLineTakeAt(a) + getPenetrationTakeAt(a);
-        double atEnd = getElbowTakeAt(b) + getInLineTakeAt(b) + getPenetrationTakeAt(b);
+        double atStart = getElbowTakeAt(a) + getInLineTakeAt(a) + getPenetrationTakeAt(a) +
+                         (withWeldGaps ? getWeldGapTakeAt(a) : 0.0);
+        double atEnd = getElbowTakeAt(b) + getInLineTakeAt(b) + getPenetrationTakeAt(b) +
+                       (withWeldGaps ? getWeldGapTakeAt(b) : 0.0);
         s = s + d * atStart;
         len -= atStart + atEnd;
     }
@@ -125,7 +142,7 @@ double moFabRoutePipeRef_c::getRunLength(mgPoint_c* start, mgVector_c* direction
     return len;
 }
 
-int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
+double moFabRoutePipeRef_c::getPieceLength(mgPoint_c* start, mgVector_c* direction) const {
     mgPoint_c s;
     mgVector_c d;
     double len = getRunLength(&s, &d);
@@ -138,6 +155,15 @@ int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, 
         s = lineStart + d * from;
         len = to - from;
     }
+    if (start) *start = s;
+    if (direction) *direction = d;
+    return len;
+}
+
+int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, int, int) {
+    mgPoint_c s;
+    mgVector_c d;
+    const double len = getPieceLength(&s, &d);
     if (len <= 1e-9 || !getComponent()) return 0;
     mgVector_c x = normalTo(d);
     mgXform_c placed = mgXform_c::frame(s, x, d.cross(x), d);

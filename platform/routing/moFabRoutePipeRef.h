@@ -51,13 +51,18 @@ public:
     // connection point; an end fitting whose route point is the line's end
     // up to the connection point ahead of it on the line (0 otherwise).
     double getInLineTakeAt(const sgPointHandle& end) const;
+    // The weld gap the pipe leaves at an end point of its line: the gap kept
+    // at that point when its line's property uses weld gaps and the gap
+    // counts (0 otherwise).
+    double getWeldGapTakeAt(const sgPointHandle& end) const;
     // The length of the line, its start and direction.
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
     // The pipe run of the line: its start after what the fittings and
     // elbows at the line's start take, its direction, and its length less
     // what they take at both ends (0 or less when nothing is left). 0
-    // without a valid line. Known before any part is made.
-    double getRunLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr) const;
+    // without a valid line. Known before any part is made. The weld gaps at
+    // the line's ends are left out of the run unless withWeldGaps is 0.
+    double getRunLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr, int withWeldGaps = 1) const;
     // A pipe broken by couplings is one piece of its line's run: it starts
     // and ends where the couplings are, as distances along the line from
     // its start point; a negative distance leaves that end at the run's end.
@@ -66,6 +71,9 @@ public:
         m_cutTo = to;
     }
     double getCutFrom() const { return m_cutFrom; }
+    // The pipe's piece of its line's run (its cut, when cut), its start and
+    // direction: the length update gives the pipe. Known before any part is made.
+    double getPieceLength(mgPoint_c* start = nullptr, mgVector_c* direction = nullptr) const;
     double getCutTo() const { return m_cutTo; }
     // The pipe identifier a library pipe's configuration gives ("Pipe
     // Identifier", its own or the part's); 0 when it has none.

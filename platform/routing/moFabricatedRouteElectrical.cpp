@@ -1,6 +1,7 @@
 // The electrical part of the route model: wire list, connectors, wire
 // routing through the route segments and the segment display data.
 #include "log/hostLog.h"
+#include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
@@ -140,6 +141,9 @@ void moFabricatedRoute_c::regenerate() {
     m_regenRequested = 0;
     ++m_regenerations;
     hostLogLine("route regenerated");
+    // The regenerated feature's errors are drawn from a property map that
+    // knows the sketch as it is now.
+    if (m_errors) m_errors->updateErrorGraphAfterMapUpdate();
 }
 
 void moFabricatedRoute_c::createNonEditRouteSpliceSphereInfo(double radius, int colour) {

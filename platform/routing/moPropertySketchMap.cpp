@@ -1,6 +1,8 @@
 #include "routing/moPropertySketchMap.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(moPropertySketchMap_c, CObject)
 
@@ -326,4 +330,50 @@ void moPropertySketchMap_c::updatePropAfterRealignment(moFabRouteInLineFittingRe
     moComponent_c* comp = fitting ? fitting->getComponent() : nullptr;
     if (!comp) return;
     hostLogLine("route properties realigned " + toUtf8(comp->name().str()));
+    // Turned round, the fitting's two ends face each other's line: the two
+    // lines it joins swap their properties, so each line keeps the size of
+    // the end it meets.
+    const sgEntHandle* at = fitting->getHandle();
+    if (!at || !at->isPoint()) return;
+    const sgPointHandle point(*at);
+    const mgPoint_c here = point.getPoint();
+    suDynamicArray<sgEntHandle> ents;
+    point.getEntitiesUsingPoint(-1, -1, nullptr, &ents);
+    std::vector<std::pair<sgEntHandle, mgVector_c>> lines;
+    for (const sgEntHandle& e : ents) {
+        if (!e.isValid() || e.isConstructionGeom() || e.getType() != sgEntHandle::typeLine) continue;
+        const sgSegmentHandle seg(e);
+        const sgPointHandle far =
+            seg.getStartPointHandle().getIndex() == point.getIndex() ? seg.getEndPointHandle() : seg.getStartPointHandle();
+        mgVector_c d = far.getPoint() - here;
+        if (d.lengthSquared() <= 0.0) continue;
+        lines.emplace_back(e, d * (1.0 / std::sqrt(d.lengthSquared())));
+    }
+    // The fitting's own axis picks the pair when the part gives one.
+    moModel_c* part = comp->getModel(0);
+    const bool hasAxis = part && !part->getConnectionPoints().empty();
+    const mgVector_c axis =
+        hasAxis ? mgVector_c(comp->getTransform().transform(part->getConnectionPoints().front()->getDirection()))
+                : mgVector_c();
+    const std::pair<sgEntHandle, mgVector_c>*a = nullptr, *b = nullptr;
+    for (size_t i = 0; i < lines.size() && !a; ++i)
+        for (size_t j = i + 1; j < lines.size() && !a; ++j) {
+            if (lines[i].second.dot(lines[j].second) > -1.0 + 1e-6) continue;
+            if (hasAxis && std::fabs(std::fabs(lines[i].second.dot(axis)) - 1.0) > 1e-6) continue;
+            a = &lines[i];
+            b = &lines[j];
+        }
+    if (!a) return;
+    auto take = [this](const sgEntHandle& e) -> moBaseRouteProperty_c* {
+        auto it = m_props.find({e.getType(), e.getIndex()});
+        if (it == m_props.end()) return nullptr;
+        moBaseRouteProperty_c* p = it->second;
+        m_props.erase(it);
+        return p;
+    };
+    moBaseRouteProperty_c* pa = take(a->first);
+    moBaseRouteProperty_c* pb = take(b->first);
+    if (pb) m_props[{a->first.getType(), a->first.getIndex()}] = pb;
+    if (pa) m_props[{b->first.getType(), b->first.getIndex()}] = pa;
+    ++m_propChanges;
 }

@@ -2,8 +2,12 @@
 #include "log/hostLog.h"
 
 namespace {
-std::deque<CString>& choices() {
-    static std::deque<CString> q;
+struct choice_s {
+    CString path;
+    bool emptyOk = false;  // OK with no file name
+};
+std::deque<choice_s>& choices() {
+    static std::deque<choice_s> q;
     return q;
 }
 }  // namespace
@@ -18,12 +22,12 @@ int CFileDialogEx::DoModal() {
 
 int CFileDialogEx::takeChoice(const std::wstring& what, CString* out) {
     // An empty choice is the person pressing Cancel.
-    if (choices().empty() || choices().front().IsEmpty()) {
+    if (choices().empty() || (choices().front().path.IsEmpty() && !choices().front().emptyOk)) {
         if (!choices().empty()) choices().pop_front();
         hostLog_c::get().addW(what + L" cancelled");
         return 0;
     }
-    CString chosen = choices().front();
+    CString chosen = choices().front().path;
     choices().pop_front();
     hostLog_c::get().addW(what + L" answered " + chosen.str());
     if (out) *out = chosen;
@@ -35,7 +39,10 @@ int CFileDialogEx::hasChoice() {
 }
 
 void CFileDialogEx::queueChoice(const CString& path) {
-    choices().push_back(path);
+    choices().push_back({path, false});
+}
+void CFileDialogEx::queueEmptyOk() {
+    choices().push_back({CString(), true});
 }
 void CFileDialogEx::clearChoices() {
     choices().clear();

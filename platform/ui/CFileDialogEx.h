@@ -24,6 +24,8 @@ public:
     // What the person chooses in the next dialogs, in order (an empty path:
     // Cancel).
     static void queueChoice(const CString& path);
+    // The person presses OK with the file name box left empty.
+    static void queueEmptyOk();
     static void clearChoices();
     // The host's other file prompts take the same answers: the next
     // choice, logged as "<what> answered <path>" or "<what> cancelled".

@@ -25,6 +25,15 @@ struct asmRouteCompAndSketchUndoObject::held_s {
     }
 };
 
+struct asmRouteCompAndSketchUndoObject::heldRoute_s {
+    moFabricatedRoute_c* route = nullptr;
+    moRouteAssembly_c* holder = nullptr;
+    bool out = false;  // taken out of its route sub-assembly: owned here
+    ~heldRoute_s() {
+        if (out) delete route;
+    }
+};
+
 asmRouteCompAndSketchUndoObject::asmRouteCompAndSketchUndoObject(uiModelDoc_c* doc, moFabricatedRoute_c* route,
                                                                  const CString& command, const CString& name,
                                                                  moComponent_c* comp, uiUndoObject_c* sketchStep)
@@ -32,6 +41,9 @@ asmRouteCompAndSketchUndoObject::asmRouteCompAndSketchUndoObject(uiModelDoc_c* d
     if (comp) {
         m_held = std::make_shared<held_s>();
         m_held->comp = comp;
+    } else {
+        m_heldRoute = std::make_shared<heldRoute_s>();
+        m_heldRoute->route = route;
     }
 }
 
@@ -40,10 +52,14 @@ asmRouteCompAndSketchUndoObject::~asmRouteCompAndSketchUndoObject() {
 }
 
 uiUndoObject_c* asmRouteCompAndSketchUndoObject::makeCounterpart() {
-    if (!m_held) return nullptr;
-    uiUndoObject_c* sketch = m_sketchStep ? m_sketchStep->makeCounterpart() : nullptr;
-    auto* c = new asmRouteCompAndSketchUndoObject(m_doc, m_route, getName(), m_routeName, nullptr, sketch);
+    uiUndoObject_c* sketch = m_held && m_sketchStep ? m_sketchStep->makeCounterpart() : nullptr;
+    auto* c = new asmRouteCompAndSketchUndoObject(m_doc, m_held ? m_route : m_heldRoute->route, getName(), m_routeName,
+                                                  nullptr, sketch);
+    // A component step's counterpart holds the same component, a route
+    // start's the same route.
     c->m_held = m_held;
+    if (m_held) c->m_heldRoute.reset();
+    else c->m_heldRoute = m_heldRoute;
     c->m_putsBack = !m_putsBack;
     return c;
 }
@@ -104,13 +120,39 @@ int asmRouteCompAndSketchUndoObject::undo() {
         hostLogLine("component removed " + toUtf8(c->name().str()));
         return done;
     }
-    moRouteAssembly_c* holder = m_doc && m_route ? holderOf(m_doc->getModel(), m_route) : nullptr;
+    return undoRouteStart();
+}
+
+namespace {
+// Whether the document's model still holds the route sub-assembly.
+bool holds(moModel_c* model, const moModel_c* wanted, int depth = 0) {
+    if (!model || depth > 32) return false;
+    if (model == wanted) return true;
+    for (moComponent_c* c : model->getComponents())
+        if (holds(c->getModel(0), wanted, depth + 1)) return true;
+    return false;
+}
+}  // namespace
+
+int asmRouteCompAndSketchUndoObject::undoRouteStart() {
+    heldRoute_s& h = *m_heldRoute;
+    if (m_putsBack) {
+        // Back into the route sub-assembly it came from, when the document
+        // still holds that and it has not got another route meanwhile.
+        if (!h.out || !m_doc || !holds(m_doc->getModel(), h.holder) || h.holder->getRoute()) return 0;
+        h.holder->setRoute(h.route);
+        h.out = false;
+        hostLogLine("route restored " + toUtf8(m_routeName.str()));
+        return 1;
+    }
+    moRouteAssembly_c* holder = m_doc && !h.out ? holderOf(m_doc->getModel(), h.route) : nullptr;
     if (!holder) return 0;
     uoSketch* sk = m_doc->getSketchInProgress();
-    if (sk && sk->getSketch() == m_route->getRouteSketch() && m_doc->isAssemblyDoc())
+    if (sk && sk->getSketch() == h.route->getRouteSketch() && m_doc->isAssemblyDoc())
         static_cast<uiAssemblyDoc_c*>(m_doc)->endSketchEdit(0);
-    holder->setRoute(nullptr);
-    m_route = nullptr;
+    h.route = holder->releaseRoute();
+    h.holder = holder;
+    h.out = true;
     hostLogLine("route removed " + toUtf8(m_routeName.str()));
     return 1;
 }

@@ -11,7 +11,8 @@ class uiModelDoc_c;
 // placed it. Without a component: a route feature and its sketch made by a
 // route start in a route sub-assembly that already held components, and
 // undoing takes the route (feature, sketch and route model) out of its route
-// sub-assembly. With a component (a splice): undoing undoes the sketch step
+// sub-assembly and keeps it; its redo puts that same route back. With a
+// component (a splice): undoing undoes the sketch step
 // and takes the component out of its model, with a folder that held only
 // the component and its junction point; its redo puts them back and the
 // sketch as the undo found it.
@@ -33,8 +34,7 @@ public:
     // logged as "component removed <name>"; the sketch step's result.
     int undo() override;
     int redo() override { return undo(); }
-    // A step with a component is made again; a route start's is not.
-    int isRedoSupported() const override { return m_held ? 1 : 0; }
+    int isRedoSupported() const override { return 1; }
     uiUndoObject_c* makeCounterpart() override;
 
 private:
@@ -42,6 +42,11 @@ private:
     // its counterpart: freed with the last of them while they are out.
     struct held_s;
     std::shared_ptr<held_s> m_held;
+    // A route start's route and the route sub-assembly it was taken from,
+    // shared alike: freed with the last step while it is out.
+    struct heldRoute_s;
+    std::shared_ptr<heldRoute_s> m_heldRoute;
+    int undoRouteStart();
     bool m_putsBack = false;
     uiModelDoc_c* m_doc;
     moFabricatedRoute_c* m_route;

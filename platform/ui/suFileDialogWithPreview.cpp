@@ -24,3 +24,26 @@ suFilterBrowseDialog::suFilterBrowseDialog(int openDialog, const CString& firstF
                                            suFilterDialogBaseHelper* helper)
     : suFileDialogWithPreview(openDialog, fileName, flags, firstFilter, parent), m_second(secondFilter),
       m_helper(helper) {}
+
+namespace {
+CString& shownFirst() {
+    static CString f;
+    return f;
+}
+CString& shownSecond() {
+    static CString f;
+    return f;
+}
+}  // namespace
+
+int suFilterBrowseDialog::DoModal() {
+    shownFirst() = filter();
+    shownSecond() = m_second;
+    return suFileDialogWithPreview::DoModal();
+}
+const CString& suFilterBrowseDialog::lastFirstFilter() {
+    return shownFirst();
+}
+const CString& suFilterBrowseDialog::lastSecondFilter() {
+    return shownSecond();
+}

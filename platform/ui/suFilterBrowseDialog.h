@@ -9,6 +9,12 @@ public:
                          const CString& secondFilter, CString* extraText, CWnd* parent,
                          suFilterDialogBaseHelper* helper);
     const CString& secondFilter() const { return m_second; }
+    // Shows the dialog; its two filter texts are kept as the last shown.
+    int DoModal();
+    // The filter texts of the last dialog shown (what the person saw in
+    // its two type lists).
+    static const CString& lastFirstFilter();
+    static const CString& lastSecondFilter();
     suFilterDialogBaseHelper* helper() const { return m_helper; }
 
 private:

@@ -70,6 +70,7 @@ protected:
     void setDoneResult(int r) { m_doneResult = r; }
 
 private:
+    friend class uiCommandKeeper_c;
     int leaveHook(int result);
     enum class end_e { none, done, aborted };
     int finish(end_e how);

@@ -1,6 +1,7 @@
 #include "ui/uiModelDoc.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
+#include "app/appSaveFlag.h"
 #include "app/hostRouteHooks.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
@@ -9,12 +10,14 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFiledConceptManager.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/auDocument.h"
+#include "ui/suDocumentProperties.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
@@ -53,6 +56,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
     uiBrowserMgr_c::forget(this);
+    suDocumentProperties::forget(this);
     uiRefNameData_c::forget(this);
     auDocument_c::forget(this);
     delete m_ownedMoveManipulator;
@@ -249,6 +253,7 @@ int uiAssemblyDoc_c::iDoEditSketch(moComponent_c* editComp, sgSketch* feature, i
     if (!feature) return 0;
     setSketchInProgress(new uoSketch(this, editComp, feature));
     hostLogLine("sketch edit started");
+    moFiledConceptManager_c::broadcast("sketch edit started");
     if (uiAssemblyDoc_c* route = getActiveRoute()) hostRouteHooks_c::prepareForEditSketch(route, feature, editComp);
     return 1;
 }
@@ -344,7 +349,9 @@ int saveModel(moModel_c* model, int type, const CString& title, const std::map<s
     data.model = nullptr;
     if (ok) filesInUse(model, &filesSavedDocumentsName());
     const std::wstring abs = winFiles_c::get().absolute(path.str());
-    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why));
+    // A save made under the application's save flag says so.
+    hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why) +
+                (am_GetSaveFlag() ? " (save flag 1)" : ""));
     if (!ok)
         ui_MessageBox(ut_FormatString1(kMsgDocumentNotSaved, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
     return ok;
@@ -488,6 +495,19 @@ moModel_c* uiModelDoc_c::modelForInsert(const CString& file, std::string* why) {
 }
 
 int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
+    std::vector<moModel_c*> models;
+    if (moComponent_c* target = getEditTargetComponent()) {
+        models.push_back(target->getModel(0));
+        models.push_back(target->parent());
+    }
+    models.push_back(getModel());
+    std::vector<moModel_c*> done;
+    for (moModel_c* m : models) {
+        if (!m || std::find(done.begin(), done.end(), m) != done.end()) continue;
+        done.push_back(m);
+        m->markNode(1, 0, 0);
+        if (moConfigurationMgr_c* mgr = m->configurationMgr()) mgr->clearNeedsRebuildAll();
+    }
     hostLogLine("edit rebuild " + toUtf8(GetTitle().str()));
     return 1;
 }

@@ -151,9 +151,9 @@ public:
     // the model (its centre line in an isometric view), ".vprt" a viewer
     // file (the part as a document). 1 when written.
     int saveAsCopy(const CString& path, int copy);
-    // After an edit of the document's model from outside (a tube part the
-    // rebuild changed): its features and views are brought up to date;
-    // logged as "document post-processed <title>". The ints are the host's.
+    // After an edit of the model from outside (a part the rebuild changed):
+    // its configurations are built again and the document holds unsaved
+    // changes; logged as "document post-processed <title>". Ints: host's.
     void doPostProcessEdit(int, int, int);
 
     // The sketch being edited in the document (owned), or null. Setting one
@@ -454,8 +454,8 @@ public:
     // and ends its route-sketch edit (CleanupRouteFabSketchHelper hook).
     // Logged as "sketch edit ended". Answers 0 when no sketch was in edit.
     int endSketchEdit(int rebuild);
-    // The host's rebuild of the document while a model is edited in place
-    // (the ints are the host's); logged as "edit rebuild <title>".
+    // Rebuild while a model is edited in place (ints: host's): the edited, holding and own models marked (1, 0, 0)
+    // and their configurations built again; the edit stays. Logged as "edit rebuild <title>".
     int EditRebuild(int, int, int, int, int);
     // Electrical data of the document changed (kind 2: a route's wires):
     // the host's electrical views take it in. Logged as "electrical data

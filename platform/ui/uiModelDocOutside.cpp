@@ -4,6 +4,7 @@
 #include "app/suFullPath.h"
 #include "gfx/uiPictureService.h"
 #include "log/hostLog.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/uiModelDoc.h"
@@ -27,6 +28,10 @@ int uiModelDoc_c::saveAsCopy(const CString& path, int) {
 }
 
 void uiModelDoc_c::doPostProcessEdit(int, int, int) {
+    if (moModel_c* m = getModel())
+        if (moConfigurationMgr_c* mgr = m->configurationMgr()) mgr->clearNeedsRebuildAll();
+    // The model changed under the document: it is no longer as saved.
+    SetModifiedFlag(1);
     hostLogLine("document post-processed " + toUtf8(GetTitle().str()));
 }
 

@@ -2,6 +2,7 @@
 // that puts the sketch back exactly.
 #include "afx/suObList.h"
 #include "editing/rtuRouteCpointsCmd.h"
+#include "model/moFeature.h"
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "sketch/sgLineHandle.h"
@@ -201,6 +202,24 @@ TEST_F(elbowJoinTest, AnElbowOfOneSizeJoinsFromItsEndsAReducingOneFromItsCorner)
             starts.push_back(l.getStartPoint());
         ASSERT_EQ(starts.size(), c.starts.size());
         for (size_t i = 0; i < starts.size(); ++i) EXPECT_TRUE(starts[i].isSame(c.starts[i], 1e-12)) << i;
+        TearDown();
+    }
+}
+
+// A component whose references into another assembly's context broke has
+// them made again when its fitting joins the route, on either path: from
+// its ends (an elbow of one size) or from its route point (a reducing one).
+TEST_F(elbowJoinTest, AJoiningComponentsBrokenContextIsMadeAgain) {
+    for (double second : {0.0889, 0.0603}) {
+        SCOPED_TRACE(second);
+        SetUp();
+        writePartFile("elbow.qmlprt", elbowEnds(second), R"([{"name":"RP1","position":[0,0,0]}])",
+                      R"({"RouteComponentType":"Elbow"})");
+        openPlant({{"Elbow1", "elbow.qmlprt", ""}});
+        moFeature_c::setExternalContextBroken(comp("Elbow1"), true);
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 1);
+        EXPECT_FALSE(moFeature_c::isExternalContextBroken(comp("Elbow1")));
+        EXPECT_EQ(logCount("external context fixed Elbow1"), 1);
         TearDown();
     }
 }

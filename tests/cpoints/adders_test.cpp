@@ -1,7 +1,10 @@
 // The adders the host calls: a dropped component by its route-on-drop mode,
 // and all components of the route assembly as the route's from-to list says.
+#include "model/moChainComponent.h"
+#include "model/moContextChainComponent.h"
 #include "plantFixture.h"
 #include "routing/moFromToEntry.h"
+#include "ui/uiBrowserMgr.h"
 
 class addersTest : public plantFixture {
 protected:
@@ -57,7 +60,10 @@ TEST_F(addersTest, AllComponentsJoinAsTheFromToListSays) {
     e.cpointName[1] = L"J1";
     route->setFromToList({e});
     route->setUpdateMode(0, 1);
+    uiBrowserMgr_c::forget(top);
     EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
+    // The top assembly's feature tree was built again.
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top), std::vector<std::wstring>{L"Route1"});
     EXPECT_TRUE(fittingsOf(comp("FlangeA")).empty());
     EXPECT_FALSE(fittingsOf(comp("FlangeB")).empty());
     EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 1);
@@ -70,4 +76,33 @@ TEST_F(addersTest, AllComponentsJoinAsTheFromToListSays) {
     EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
     EXPECT_FALSE(fittingsOf(comp("FlangeA")).empty());
     EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 2);
+}
+
+// A dropped component that does not join is left to the person with the
+// move manipulator; one held by mates, or placed in another model's context,
+// is not.
+TEST_F(addersTest, ADroppedComponentLeftOutIsMovedUnlessItIsHeld) {
+    writeFlangeWith("Free", "Ask me");
+    writeFlangeWith("Mated", "Ask me");
+    writeFlangeWith("InContext", "Ask me");
+    openPlant({flangeAt("Free", 0.5), flangeAt("Mated", 1.0), flangeAt("InContext", 1.5)});
+    uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 1);
+    comp("Mated")->setMateCount(1);
+    std::unique_ptr<moChainComponent_c> own(moChainComponent_c::chainOf(comp("InContext")));
+    moContextChainComponent_c inContext(own.get(), top->getModel(), 0);
+    struct {
+        const char* what;
+        moComponent_c* comp;
+        int moved;
+    } cases[] = {
+        {"free", comp("Free"), 1},
+        {"held by mates", comp("Mated"), 0},
+        {"in another model's context", &inContext, 0},
+    };
+    for (const auto& c : cases) {
+        const int started = logCount("move manipulator started");
+        EXPECT_EQ(doc->addCompCPointsToRoute(c.comp, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(logCount("move manipulator started") - started, c.moved) << c.what;
+    }
+    uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 0);
 }

@@ -99,6 +99,8 @@ void expectInOrder(const std::string& out, std::initializer_list<const char*> li
     }
 }
 
+void expectMaterialsAndWeights(const std::string& text);
+
 }  // namespace
 
 // Every example of the repository runs to its end, with the repository as
@@ -123,6 +125,13 @@ TEST_F(e2eTest, EveryExampleScriptRuns) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "host started");
         EXPECT_EQ(lines.back(), "host stopped");
+        // Every piping component file an example writes lists its item codes
+        // in MATERIALS and weighs its parts.
+        for (const auto& f : fs::recursive_directory_iterator(out))
+            if (f.is_regular_file() && f.path().extension() == ".pcf") {
+                SCOPED_TRACE(f.path().string());
+                expectMaterialsAndWeights(readAll(f.path()));
+            }
     }
 }
 
@@ -430,11 +439,14 @@ pcfCounts_s checkPcfGeometry(const std::string& text) {
 }
 
 // Every item code a component record names is listed in MATERIALS (a weld
-// and a support have no material entry), and every record weighs what its
-// part weighs: no record falls back to one unit of weight.
+// and a support have no material entry, and the shortened pipe after a
+// set-on tee names the plain "PIPE": its material entry is the tee's), and
+// every record weighs what its part weighs: no record falls back to one
+// unit of weight.
 void expectMaterialsAndWeights(const std::string& text) {
     std::set<std::string> listed, named;
     bool materials = false, weld = false;  // weld: a record without material entry
+    std::string record;
     for (std::string l : linesOf(text)) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         EXPECT_NE(l, "    WEIGHT 1.000000");
@@ -446,7 +458,10 @@ void expectMaterialsAndWeights(const std::string& text) {
             if (l.rfind("ITEM-CODE ", 0) == 0) listed.insert(l.substr(10));
             continue;
         }
-        if (!l.empty() && l[0] != ' ') weld = l == "WELD" || l == "SUPPORT";
+        if (!l.empty() && l[0] != ' ') {
+            weld = l == "WELD" || l == "SUPPORT" || (l == "PIPE" && record == "TEE-SET-ON");
+            record = l;
+        }
         if (!weld && l.rfind("    ITEM-CODE ", 0) == 0) named.insert(l.substr(14));
     }
     EXPECT_FALSE(named.empty());
@@ -516,8 +531,10 @@ TEST_F(e2eTest, ValveThatFitsHasPipesOnBothSides) {
     const fs::path out = m_tmp / "valve-fit";
     runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    std::ifstream f(out / script.stem() / "examples" / "flange-auto-route" / "plant" / "Route1.pcf", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    const fs::path plant = out / script.stem() / "examples" / "flange-auto-route" / "plant";
+    const std::string text = readAll(plant / "Route1.pcf");
+    // Saved, reopened and rebuilt, the route writes the same file.
+    EXPECT_EQ(readAll(plant / "reopened" / "Route1.pcf"), text);
     pcfCounts_s n = checkPcfGeometry(text);
     EXPECT_EQ(n.elbows, 3);
     EXPECT_EQ(n.pipes, 5);
@@ -871,7 +888,7 @@ TEST_F(e2eTest, ReUsedTubeRouteSavesEachTubePartOnce) {
 
 // A connector drag left with Escape puts the route sketch back into edit (the
 // page's own cancel during it changes nothing); one cancelled from the page
-// ends without it.
+// ends without it (up to the save that follows).
 TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     runResult_s r = runExample("reuse-route", "move-flange.script", (m_tmp / "reuse"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
@@ -884,7 +901,9 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
     // The page closes with a cancel during the Escape: that cancel does nothing more.
     EXPECT_NE(afterEscape.find("page closed 21774 cancel"), std::string::npos);
     EXPECT_EQ(afterEscape.find("command aborted", afterEscape.find("command aborted") + 1), std::string::npos);
-    const std::string afterCancel = r.out.substr(lastDrag);
+    const size_t saved = r.out.find("document saved", lastDrag);
+    ASSERT_NE(saved, std::string::npos);
+    const std::string afterCancel = r.out.substr(lastDrag, saved - lastDrag);
     EXPECT_NE(afterCancel.find("command aborted reUseRouteDragDropCmd_c"), std::string::npos);
     EXPECT_EQ(afterCancel.find("sketch edit started"), std::string::npos);
     EXPECT_EQ(afterCancel.find("page escaped"), std::string::npos);
@@ -1080,6 +1099,7 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
     EXPECT_GE(pipes, couplings + 3);
     // Each pipe part's Length is the length of a PIPE record.
     int lengths = 0;
+    std::set<long long> fileLengths;
     for (const auto& [name, bytes] : parts) {
         const size_t at = bytes.find("\"Length\"");
         if (at == std::string::npos || name.find("Route1") == std::string::npos) continue;
@@ -1090,8 +1110,14 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
         for (const pcfRecord_s& rec : records)
             found = found || (rec.type == "PIPE" && std::fabs(dist(rec.ends[0], rec.ends[1]) - len) < 1e-3);
         EXPECT_TRUE(found) << name << " " << len;
+        fileLengths.insert(std::llround(len * 1000.0));
     }
-    EXPECT_EQ(lengths, pipes);
+    // A part file per cut length: pieces of equal length share one.
+    std::set<long long> pipeLengths;
+    for (const pcfRecord_s& rec : records)
+        if (rec.type == "PIPE") pipeLengths.insert(std::llround(dist(rec.ends[0], rec.ends[1]) * 1000.0));
+    EXPECT_EQ(lengths, static_cast<int>(pipeLengths.size()));
+    EXPECT_EQ(fileLengths, pipeLengths);
 }
 
 // A weld gap given on the weld-gap page at the start of the long run: the
@@ -1128,6 +1154,9 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
     for (const pcfRecord_s& rec : pcfRecords(with))
         if (rec.type == "PIPE" && rec.ends.size() == 2) cut.push_back(dist(rec.ends[0], rec.ends[1]));
     ASSERT_EQ(cut.size(), 3u) << with;
+    // The pipe starts after the gap: the first piece is a stock length as
+    // the second is, not a stock length and the gap.
+    EXPECT_EQ(std::count_if(cut.begin(), cut.end(), [](double c) { return std::fabs(c - 6096.0) < 1e-3; }), 2) << with;
     int matched = 0;
     for (const auto& [name, bytes] : parts) {
         const size_t at = bytes.find("\"Length\"");
@@ -1449,7 +1478,9 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
 // keeps its record and callout, and solved fully defined each spline keeps
 // its driving length dimension through save and reopen. The tube variant
 // cuts the short branch's flange line in the middle, the flange keeping the
-// half at it as its dimensioned stub, and its junction moves too.
+// half at it as its dimensioned stub, and its junction moves too; its
+// splines keep their length dimensions through save and reopen as well.
+// The copies' files read are those saved again after the reopen.
 TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     runResult_s r = runExample("reuse-bend", "bend-branches.script", (m_tmp / "bend"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
@@ -1478,6 +1509,10 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     const size_t reopened = r.out.rfind("document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
     ASSERT_NE(reopened, std::string::npos);
     EXPECT_EQ(times(r.out.substr(reopened), kept), 2);
+    const std::string keptTube =
+        "route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines, 0 relations, 8 dimensions, digest 87a4dded";
+    EXPECT_EQ(times(r.out.substr(0, reopened), keptTube), 2);
+    EXPECT_EQ(times(r.out.substr(reopened), keptTube), 2);
     // Its segments hold their splines, so the rebuild finds every fixed
     // length as it was set.
     EXPECT_EQ(r.out.find("message box 29560", reopened), std::string::npos);
@@ -1520,15 +1555,14 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         for (const nlohmann::json& m : (*doc)["routeJunctions"][0][1]) EXPECT_EQ(m[1].get<int>(), 3);
         EXPECT_EQ(tangentToStubs(*doc), 4);
         // The fixed length of the Flange1 branch (segment 1, its stub line 2
-        // still in it): kept with "fixed", released without.
+        // still in it): kept with "fixed".
         const nlohmann::json& fixed = (*doc)["fixedLengths"];
         ASSERT_EQ(fixed.size(), 1u);
         EXPECT_EQ(fixed[0]["id"].get<int>(), 1);
         EXPECT_DOUBLE_EQ(fixed[0]["length"].get<double>(), 0.9758371831177413);
         ASSERT_EQ(fixed[0]["segments"].size(), 1u);
         EXPECT_EQ(fixed[0]["segments"][0][0].get<int>(), 1);
-        if (doc == &copy) EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
-        else EXPECT_EQ(fixed[0]["segments"][0][1].get<double>(), 0.0);
+        EXPECT_GT(fixed[0]["segments"][0][1].get<double>(), 0.9);
         // The Flange1 branch: its stub line 2 and the spline that took the
         // place of its middle, both in segment 1.
         EXPECT_EQ((*doc)["routeSegments"], nlohmann::json::parse("[[2, 1], [0, 1, 3]]"));
@@ -1554,8 +1588,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         EXPECT_EQ(dims, 1);
     }
     EXPECT_EQ(stubs, 1);
-    // Each spline's live length dimensions: one driving in the pipe copy,
-    // none in the tube copy (without "fixed" they are released again).
+    // Each spline's live length dimensions: one driving in either copy.
     auto splineLengthDims = [](const nlohmann::json& doc, size_t spline) {
         int n = 0;
         for (const nlohmann::json& d : doc["routeSketch"]["dimensions"])
@@ -1564,11 +1597,15 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
                 ++n;
         return n;
     };
-    for (size_t i = 0; i < copy["routeSketch"]["splines"].size(); ++i) {
-        if (copy["routeSketch"]["splines"][i].is_null()) continue;
-        EXPECT_EQ(splineLengthDims(copy, i), 1) << "pipe spline " << i;
+    for (const nlohmann::json* doc : {&copy, &tube}) {
+        int splines = 0;
+        for (size_t i = 0; i < (*doc)["routeSketch"]["splines"].size(); ++i) {
+            if ((*doc)["routeSketch"]["splines"][i].is_null()) continue;
+            ++splines;
+            EXPECT_EQ(splineLengthDims(*doc, i), 1) << (doc == &copy ? "pipe" : "tube") << " spline " << i;
+        }
+        EXPECT_EQ(splines, 4);
     }
-    for (size_t i = 0; i < tube["routeSketch"]["splines"].size(); ++i) EXPECT_EQ(splineLengthDims(tube, i), 0);
     // The copy made while every spline was refused keeps the source's eleven
     // lines and no spline; every point is still joined to the rest.
     const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));
@@ -2153,6 +2190,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {"message box 90002", "names no sketch point"},
          {"route sketch Harness1: 6 points, 4 lines, 1 arcs"}},
         {"inline-valve", "valve", {}},
+        {"inline-valve", "valve-fit", {}, {"cpoint V1 CPoint1 0.000000 0.000000 0.273650 on segment 0"}},
         {"inline-valve",
          "two-fittings",
          {},
@@ -2172,10 +2210,40 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {},
          {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
           "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
+        // The splice made of the wires alone is still a splice: both
+        // splice points keep their spheres.
+        {"harness-splice",
+         "split-and-splice",
+         {},
+         {"splice spheres 2 radius 0.004 colour 0xFF00", "splice SP3 0.465000000 0.000000000 0.000000000 9"}},
+        {"reuse-route", "reuse-tube", {}},
         {"splices",
          "remove-pipe",
          {},
          {"route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 1 dimensions"}},
+        // The branch still penetrates the header, with its cut.
+        {"pipe-penetration", "penetrate", {}, {"penetration present 1"}},
+        // The short leg still has no pipe and its one error.
+        {"pipe-penetration", "short-leg", {}, {"callouts 1"}},
+        {"bend-radius-repair", "repair", {}, {"route sketch Jumper1: 5 points, 1 lines, 0 arcs, 1 splines"}},
+        // The dropped elbows stay on their arcs.
+        {"elbow-fitting", "add-elbows", {}, {"route sketch Route1: 6 points, 3 lines, 2 arcs"}},
+        // The flanges dragged on the re-use page keep their places and
+        // their stubs' length dimensions.
+        {"reuse-route",
+         "move-flange",
+         {},
+         {"route sketch Route1: 4 points, 2 lines, 0 arcs, 0 splines, 2 relations, 2 dimensions",
+          "entity point 0 0.1 0.3 0.062", "entity point 2 0.5 0.2 1"}},
+        {"pnid-guidelines", "pnid-guidelines", {}, {"route sketch Route1: 14 points, 5 lines, 4 arcs"}},
+        {"align-with-sketch", "align", {}},
+        {"clip-routing",
+         "clip-routing",
+         {},
+         {"route sketch Harness1: 8 points, 4 lines, 0 arcs, 0 splines, 6 relations"}},
+        // The bundle's trunks and splines, without the guidelines the
+        // rebuild took away.
+        {"harness-bundle", "harness-bundle", {}, {"route sketch Harness2: 16 points, 8 lines, 0 arcs, 5 splines"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;
@@ -2328,6 +2396,72 @@ select-at 0 0 0.5
     }
 }
 
+// A rebuild that deletes a tube whose part document is open: the document
+// gets save option 2, so the save closes it unsaved and its file, which no
+// saved document names any more, goes; the saved plant opens whole.
+TEST_F(plantRunTest, ARebuildThatDeletesATubeHasTheSaveDropItsDocument) {
+    plantRun_s p = runPlant("tube-gone", R"(pref bool 752 on
+pref string 1240 C:\library\tubing\tubes\precision steel tube EN 10305-4.qmlprt
+start
+open C:\examples\tube-bend-tables\plant\connector pair.qmlasm
+start-route ConnectorA 0.02 0.03 C:\library\routeAssembly.asmdot
+add-cpoints ConnectorB
+page 7263 pick ConnectorA ConnectorB
+invoke OnAutoRoute
+key enter
+rebuild
+save
+open C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
+activate C:\examples\tube-bend-tables\plant\connector pair.qmlasm
+edit-route Route1
+undo
+rebuild
+expect-log component deleted 12x15-Route1-1
+save
+expect-log document dropped unsaved C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
+expect-log file deleted C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
+close
+open C:\examples\tube-bend-tables\plant\connector pair.qmlasm
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_FALSE(fs::exists(p.out / "examples/tube-bend-tables/plant/12x15-Route1.qmlprt"));
+    EXPECT_TRUE(fs::exists(p.out / "examples/tube-bend-tables/plant/12x15_1-Route1.qmlprt"));
+    EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+}
+
+// A branch pipe penetrating the header, saved, closed, opened and rebuilt:
+// the penetration is still there and the PCF written again is the one
+// written before the save, byte for byte.
+TEST_F(plantRunTest, APenetrationSurvivesSaveReopenAndRebuild) {
+    const std::string penetrated = R"(pref bool 752 on
+start
+open C:\examples\pipe-penetration\plant\header.qmlasm
+edit-route Header1
+rebuild
+edit-route Header1
+route-op penetrate 0.6 0 0
+expect-log penetrate pipe answered 0
+pcf C:\examples\pipe-penetration\plant\header.pcf
+)";
+    plantRun_s before = runPlant("penetration-before", penetrated + "quit\n");
+    ASSERT_EQ(before.r.exitCode, 0) << before.r.err << lastLines(before.r.out, 30);
+    plantRun_s after = runPlant("penetration-after", penetrated + R"(save
+close
+open C:\examples\pipe-penetration\plant\header.qmlasm
+edit-route Header1
+route-op penetration-present 0.6 0 0
+expect-last-log penetration present 1
+rebuild
+pcf C:\examples\pipe-penetration\plant\header.pcf
+quit
+)");
+    ASSERT_EQ(after.r.exitCode, 0) << after.r.err << lastLines(after.r.out, 30);
+    const std::string pcf = "examples/pipe-penetration/plant/Header1.pcf";
+    EXPECT_EQ(readAll(after.out / pcf), readAll(before.out / pcf));
+    EXPECT_FALSE(readAll(before.out / pcf).empty());
+}
+
 // Each model-changing verb is an undo step of its own: undoing the weld gap
 // and the line leaves the route start; redone, the line and the gap come
 // back; a new step leaves nothing to redo.
@@ -2473,6 +2607,24 @@ const std::string kValveBW = "C:\\library\\piping\\valves\\gate valve NPS 2 clas
 // A wire from the right ending at clamp 1's left end, on its clip line.
 const std::string kClampSplineToClip =
     kClampPlantRouted + "clip-line Clamp-1 Axis1\nsketch-spline 0.2 -0.05 0 0.15 -0.09 0 0.094 -0.1 0\n";
+const std::string kRibbonStarted = R"(start
+open C:\examples\ribbon-cable\plant\ribbon board.qmlasm
+start-route SocketA 0.02 0.01 C:\library\routeAssembly.asmdot
+add-cpoints SocketB
+)";
+const std::string kHeaderRebuilt = R"(pref bool 752 on
+start
+open C:\examples\pipe-penetration\plant\header.qmlasm
+edit-route Header1
+rebuild
+edit-route Header1
+)";
+const std::string kSplicesRouted = R"(start
+open C:\examples\splices\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+)";
 const std::string kHarnessFlattened = R"(start
 open C:\examples\harness-flatten\plant\harness plant.qmlasm
 page 9683 choose 1
@@ -2537,6 +2689,27 @@ std::vector<undoCase_s> undoCases() {
              "sketch-spline 0 -0.05 0 0.05 -0.09 0 0.094 -0.1 0\nselect-clear\nselect-at 0.1 -0.1 0\nanswer 7\n",
          "unhook\n", "Harness2", true, "select-clear\nselect-at 0.1 -0.1 0\nanswer 7\nunhook\n"},
         {"dissolve", spoolMade, "dissolve P-101-2\n", "Route1", true},
+        {"coveringData", kHarnessRouted + "select-at 0.35 0 0\n", "covering-data plain Sleeve\n", "Harness1", true},
+        {"standardCable", kHarnessRouted + "select-at 0.35 0 0\n", "standard-cable SC-1.0-500\n", "Harness1", true,
+         "select-clear\nselect-at 0.35 0 0\nstandard-cable SC-1.0-500\n"},
+        {"ribbonCable", kRibbonStarted, "ribbon-cable FRC-20 1.27\n", "Route1", true},
+        // A valve made in two pressure classes.
+        {"replaceFitting",
+         kFlangePairAutoRouted + "drop V1 0 0 0.3 C:\\library\\piping\\valves\\gate valve NPS 2 BW.qmlprt\n",
+         "route-op replace-fitting V1 \"Class 300\"\n", "Route1", true},
+        {"penetrate", kHeaderRebuilt, "route-op penetrate 0.6 0 0\n", "Header1", true},
+        {"removePenetration", kHeaderRebuilt + "route-op penetrate 0.6 0 0\nselect-at 0.6 0 0\n",
+         "route-op remove-penetration\n", "Header1", true,
+         "select-clear\nselect-at 0.6 0 0\nroute-op remove-penetration\n"},
+        {"coveringPart", kInsulatedLineStarted + "select-at 0 1 1.5\n",
+         "covering-part C:\\library\\tubing\\coverings\\elastomeric insulation EN 14304.qmlprt\n", "Route1", true},
+        {"addBends",
+         kSplicesRouted + "select-at 0.2 0.1 0\nroute-op split\nselect-clear\nselect-at 0.2 0.1 0\n",
+         "route-op add-bends\n", "Harness1", true, "select-clear\nselect-at 0.2 0.1 0\nroute-op add-bends\n"},
+        {"apiSplicePart", kHarnessRouted + "sketch-spline 0.35 0.1 0 0.4 0.18 0 0.45 0.2 0\n",
+         "api-splice-part SP-C1 1 1 0.2 0.1 0 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 "
+         "mm2.qmlprt\n",
+         "Harness1", true},
         {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "

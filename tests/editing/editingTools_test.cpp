@@ -153,6 +153,10 @@ TEST_F(editingToolsTest, RealignCyclesThroughTheSnapTransforms) {
 TEST_F(editingToolsTest, RealignRecordsTheRotatedReducerOfAnOddTransform) {
     const int j = tee();
     moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+    // The reducer's two lines (+X, -X) carry its two sizes; the branch its own.
+    moBaseRouteProperty_c* large = lineProperty(0, 1, 0.0889, 0.1);
+    moBaseRouteProperty_c* small = lineProperty(1, 2, 0.0603, 0.1);
+    moBaseRouteProperty_c* branch = lineProperty(2, 3, 0.0483, 0.1);
     top()->activeBrepView();
     auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
     cmd->run();
@@ -164,6 +168,13 @@ TEST_F(editingToolsTest, RealignRecordsTheRotatedReducerOfAnOddTransform) {
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
     EXPECT_EQ(errors()->getErrorCount(), 1);
     EXPECT_EQ(logCount("route properties realigned Fitting-"), 1);
+    // Turned round: each of its lines takes the size of the end it now meets.
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const sgEntHandle plusX(sketch(), 0, sgEntHandle::typeLine), minusX(sketch(), 1, sgEntHandle::typeLine),
+        plusY(sketch(), 2, sgEntHandle::typeLine);
+    EXPECT_EQ(map->getProperty(&plusX), small);
+    EXPECT_EQ(map->getProperty(&minusX), large);
+    EXPECT_EQ(map->getProperty(&plusY), branch);
     EXPECT_EQ(logCount("drop aligner junction transparency 0"), 1);
     // Back to an even transform: the error goes.
     cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
@@ -210,7 +221,12 @@ TEST_F(editingToolsTest, RealignUndoesAndRedoesWithTheRoutesState) {
     ASSERT_TRUE(top()->getRedoList()->pop());
     EXPECT_TRUE(comp->getTransform().equals(after, 1e-12));
     EXPECT_EQ(errors()->getErrorCount(), 1);
-    EXPECT_EQ(map->getProperty(&firstLine)->diameter(), 0.0889);
+    // Turned round, the reducer hands the changed property to its other
+    // line (-X).
+    const sgEntHandle otherLine(sketch(), 1, sgEntHandle::typeLine);
+    EXPECT_EQ(map->getProperty(&firstLine), nullptr);
+    ASSERT_NE(map->getProperty(&otherLine), nullptr);
+    EXPECT_EQ(map->getProperty(&otherLine)->diameter(), 0.0889);
     ASSERT_TRUE(top()->getUndoStack()->pop());
     EXPECT_EQ(errors()->getErrorCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "editing/rouiFittingRotationCustomisation.h"
 #include "editing/rouiFittingTranslationCustomisation.h"
+#include "editing/rtBoundedFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtBoundedFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtElectricalDragPoints.h"
 #include "editing/rtElectricalFittingRotationCustomisationInEditRoute.h"
@@ -293,11 +294,23 @@ TEST_F(fittingDragTest, InEditRefusals) {
     EXPECT_EQ(id, 12749u);
 }
 
-// A bounded valve dragged across its line cuts the line loose and ends
-// with construction splines of colour 24, temporary guidelines, whose point
-// pairs the route lists; a drag along its line splits nothing.
+// A bounded valve dragged or turned across its line cuts the line loose and
+// ends with construction splines of colour 24, temporary guidelines, one for
+// each point pair the route now lists; a drag along its line splits
+// nothing.
 TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
-    for (bool across : {true, false}) {
+    const struct {
+        const char* what;
+        bool turn;
+        mgXform_c step;
+        bool cut;
+    } cases[] = {
+        {"moved across", false, mgXform_c::translation(mgVector_c(0, 0, 0.1)), true},
+        {"moved along", false, mgXform_c::translation(mgVector_c(0.1, 0, 0)), false},
+        {"turned across", true, mgXform_c::rotationAt({1, 0, 0}, {0, 1, 0}, M_PI / 2), true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
         SetUp();
         route()->setRouteSubType(2);
         int mid = 0;
@@ -306,14 +319,18 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         line(0, point(0, 1, 0));
         line(2, point(2, 1, 0));
         std::unique_ptr<rouiFittingMoveCustomisation_c> c(
-            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
-        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+            t.turn ? createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr)
+                   : createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(t.turn ? RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)
+                                       : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
         c->setDocument(top());
         unsigned id = 0;
-        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        // An in-line fitting may not be turned in route editing: refused,
+        // but bound.
+        EXPECT_EQ(c->initForComponent(f->getComponent(), &id), t.turn ? 0 : 1);
         int linesBefore = sketch()->count(1);
         c->onDragStart();
-        mgXform_c step = mgXform_c::translation(across ? mgVector_c(0, 0, 0.1) : mgVector_c(0.1, 0, 0));
+        mgXform_c step = t.step;
         c->updateDragXform(step);
         c->applyFinalXform(step);
         c->onDragEnd();
@@ -324,7 +341,7 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             EXPECT_EQ(s.isTempRatsEnt(), 1);
             EXPECT_EQ(s.getColor(), 24);
         }
-        if (across) {
+        if (t.cut) {
             EXPECT_GT(sketch()->count(1), linesBefore);
             EXPECT_GT(splines, 0);
             EXPECT_EQ(static_cast<int>(route()->getConnectioListForFittingMovement().size()), splines);
@@ -495,6 +512,41 @@ TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
     }
 }
 
+// In route editing a valve slid along its run keeps the step the solver
+// makes; a step the solver answers with a held point moving (2) or a line
+// turning round (3) is taken back whole: the sketch is as before and the
+// host is handed no move.
+TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
+    const struct {
+        const char* what;
+        int status;  // -1: as the solver's rules answer
+        bool kept;
+    } cases[] = {{"made", -1, true}, {"a held point would move", 2, false}, {"a line would turn round", 3, false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        const std::string before = digest();
+        sketch()->setDragStatus(t.status);
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        sketch()->setDragStatus(-1);
+        EXPECT_EQ(sgPointHandle(sketch(), mid).getPoint().isSame({1.1, 0, 0}, 1e-12), t.kept);
+        EXPECT_EQ(step.getTranslation().isZero(), !t.kept);
+        if (!t.kept) { EXPECT_EQ(digest(), before); }
+        c.reset();
+        TearDown();
+    }
+}
+
 // A drag step that turns a line off the spline it is tangent to is refused:
 // the route sketch is as before the step and the host moves the component
 // as it proposed. A step along the line keeps the tangency and is kept.
@@ -562,8 +614,10 @@ protected:
 }  // namespace
 
 // A drag that changed the route ends with the document up to date: its
-// tree built again, its configurations no longer waiting for a rebuild. A
-// drag that changed nothing leaves both alone.
+// tree built again, its configurations no longer waiting for a rebuild, the
+// feature edit post-processed (the document now to be saved) and the route
+// sketch's graphics and the view's hidden lines recalculated. A drag that
+// changed nothing leaves all of it alone.
 TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
     for (bool moved : {true, false}) {
         SCOPED_TRACE(moved ? "moved" : "not moved");
@@ -580,9 +634,14 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
             ASSERT_EQ(c->applyFinalXform(step), 1);
             ASSERT_TRUE(at().isSame(mgPoint_c(1.1, 0, 0), 1e-12));
         }
+        top()->SetModifiedFlag(0);
+        top()->activeBrepView();
         c->onDragEnd();
         EXPECT_EQ(uiBrowserMgr_c::treeOf(top()).empty(), !moved);
         EXPECT_EQ(configs->needsRebuildAll(), moved ? 0 : 1);
+        EXPECT_EQ(top()->IsModified(), moved ? 1 : 0);
+        EXPECT_EQ(logCount("sketch graphics updated"), moved ? 1 : 0);
+        EXPECT_EQ(logCount("view hidden-line recalculation 1"), moved ? 1 : 0);
         c.reset();
         TearDown();
     }

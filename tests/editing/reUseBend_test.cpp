@@ -18,6 +18,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -414,6 +415,50 @@ TEST_F(reUseBendTest, SelfIntersectingSplineGetsItsMidPointAndTangencyAgain) {
     EXPECT_EQ(defining[2].getPointType(), 4);
     EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &s, &stub), 0);
     EXPECT_TRUE(parallel(s.getEndTangent(0), mgVector_c(1, 0, 0)));
+}
+
+// A spline's recorded length becomes its driving length dimension, kept
+// only when setting fixed lengths is on and the solver leaves the spline
+// fully or over defined. Otherwise the dimension is deleted again and each
+// spline beside it without a shape point gets one at its parameter middle.
+TEST_F(reUseBendTest, SplineLengthDimensionsStayOnlyWhenFixedAndSolved) {
+    const struct {
+        int allow, status;
+        bool kept;
+    } cases[] = {{1, 1, true}, {1, 2, true}, {1, 0, false}, {1, 3, false}, {0, 1, false}};
+    // The dimensions are made in the route sketch of the route assembly
+    // being edited.
+    top()->setEditTargetModel(routeAssembly());
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(k);
+        const double y = 2.0 * static_cast<double>(k);
+        const int a = point(0, y, 0), b = point(1, y, 0), d = point(2, y, 0);
+        sgSplineHandle recorded(sketch(), sketch()->addSpline({a, point(0.5, y + 0.2, 0), b}, 0));
+        sgSplineHandle beside(sketch(), sketch()->addSpline({b, d}, 0));
+        recorded.makeSelfPermanent();
+        beside.makeSelfPermanent();
+        reUseRouteAssemblyWrapperCmd_c w(top(), route());
+        w.setAllowSettingFixedLengths(c.allow);
+        w.setdataForEntity(sketchEntityId(recorded), 1.1, {});
+        sketch()->setSolveStatus(c.status);
+        EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
+        std::vector<int> dims;
+        sketch()->getDisplayDims(recorded, &dims);
+        int live = 0;
+        for (int i : dims) {
+            const sgDimension_s* dim = sketch()->getDisplayDim(i);
+            if (!dim || dim->deleted) continue;
+            ++live;
+            EXPECT_EQ(dim->kind, sgDimension_s::length);
+            EXPECT_EQ(dim->driving, 1);
+            EXPECT_DOUBLE_EQ(dim->value, 1.1);
+        }
+        EXPECT_EQ(live, c.kept ? 1 : 0);
+        EXPECT_EQ(beside.getPoints().size(), c.kept ? 2u : 3u);
+        EXPECT_EQ(recorded.getPoints().size(), 3u);
+    }
+    sketch()->setSolveStatus(0);
 }
 
 // Fixed lengths applied again: a segment takes the first record whose

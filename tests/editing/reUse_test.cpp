@@ -1,13 +1,16 @@
 // Re-use of a route: the name rule, the dimension and length operations,
 // the wrapper's records, and the two drops of the drag-and-drop command.
 #include "app/CAmApp.h"
+#include "app/appSaveFlag.h"
 #include "app/hostScript.h"
+#include "app/hostServices.h"
 #include "app/uiEnvironment.h"
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
 #include "geom/mgBBox.h"
+#include "log/utf8.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -395,13 +398,14 @@ struct reUseDrop_s {
     int answer = 0;
 };
 
-reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file) {
+reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = false) {
     reUseDrop_s d;
     int wasOpen = 0;
     d.source = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
     if (!d.source) return d;
     top->setEditTargetModel(nullptr);
-    d.cmd = new reUseRouteDragDropCmd_c(top, CString(file), nullptr);
+    if (tubing) d.cmd = new reUseTubingRouteDragDropCmd_c(top, CString(file), nullptr);
+    else d.cmd = new reUseRouteDragDropCmd_c(top, CString(file), nullptr);
     d.cmd->SetChangeRouteSketch(0);
     if (!d.cmd->run()) return d;
     uiBaseView_c* view = top->activeBrepView();
@@ -461,6 +465,31 @@ TEST_F(reUseTest, ReUsingOneSourceTwiceKeepsOneFamilyIdentity) {
     reUseDrop_s c = dropCopy(top(), L"C:\\plant\\CopyC.qmlasm");
     ASSERT_EQ(c.answer, 1) << log().text();
     EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(top()->getEditTargetModel()), id);
+}
+
+// In the cloud-connected mode the copy is saved under the application's
+// save flag, put back as it was afterwards; the tubing drop and a drop
+// outside that mode save without it.
+TEST_F(reUseTest, ACloudCopyIsSavedUnderTheApplicationsSaveFlag) {
+    struct cloudOn_s {
+        cloudOn_s() { QMXFenwaldMgr_c::get()->setOn(1); }
+        ~cloudOn_s() { QMXFenwaldMgr_c::get()->setOn(0); }
+    };
+    const struct {
+        bool cloud, tubing;
+        const char* file;
+        int flagged;
+    } cases[] = {{true, false, "CopyP", 1}, {true, true, "CopyT", 0}, {false, false, "CopyL", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<cloudOn_s> cloud(c.cloud ? new cloudOn_s : nullptr);
+        const std::string path = std::string("C:\\plant\\") + c.file + ".qmlasm";
+        reUseDrop_s d = dropCopy(top(), fromUtf8(path).c_str(), c.tubing);
+        ASSERT_EQ(d.answer, 1) << log().text();
+        EXPECT_EQ(logCount("document saved " + path + " (save flag 1)"), c.flagged);
+        EXPECT_EQ(logCount("document saved " + path), 1);
+        EXPECT_EQ(am_GetSaveFlag(), 0);
+    }
 }
 
 // The script lines of re-use: a drop at a model point (or over empty

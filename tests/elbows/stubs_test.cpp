@@ -1,8 +1,13 @@
 // A component's stub put right along its connection point, and the stub
 // length rule.
 #include "elbows/elbowFixture.h"
+#include "model/moChainComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moContextChainComponent.h"
+#include "model/moRoutePoint.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+
+#include <memory>
 
 namespace {
 class stubs : public elbowFixture {
@@ -97,6 +102,21 @@ TEST_F(stubs, AStubTurnedRoundIsDrivenAgainByADrivingFitting) {
         EXPECT_EQ(doc->fixCompStubDir(comp, 0), 1);
         EXPECT_EQ(fitting->isDrivingStub(stub), driving);
     }
+}
+
+// A component seen from the top assembly's context is placed there, 10 m
+// along X with the route assembly: its stub is put right where the route
+// sketch has it, not 10 m away.
+TEST_F(stubs, AStubOfAComponentPlacedInContextIsPutRightInTheRouteSketch) {
+    moComponent_c* comp = flangeWithStub(-0.05);
+    std::unique_ptr<moChainComponent_c> own(moChainComponent_c::chainOf(comp));
+    moContextChainComponent_c inContext(own.get(), top->getModel(), 0);
+    ASSERT_TRUE(inContext.getTransform().transform(mgPoint_c()).isSame(mgPoint_c(10, 0, 0), 1e-12));
+    sgLineHandle l(sketch, stub);
+    moModel_c* part = comp->getModel(0);
+    doc->fixStubLine(&l, part->getConnectionPoints().front(), part->getRoutePoints().front(), &inContext, 1);
+    EXPECT_TRUE(freeEnd().isSame(mgPoint_c(0.4, 0, 0), 1e-9));
+    EXPECT_TRUE(l.getStartPoint().isSame(mgPoint_c(0.05, 0, 0), 1e-9));
 }
 
 TEST_F(stubs, componentsThatKeepTheirStubs) {

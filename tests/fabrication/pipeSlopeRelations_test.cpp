@@ -1,6 +1,7 @@
 // The pipe slope's relation moves between the run and its stubs, the
 // permanent junctions at the run's joints and the fittings placed again,
 // each undone with the slope.
+#include "app/hostRouting.h"
 #include "fabrication/pipeSlopeFixture.h"
 #include "fabrication/pipeSlopeIds.h"
 #include "model/moVisualProperties.h"
@@ -8,8 +9,12 @@
 #include "sketch/sgRelation.h"
 #include "ui/uiCommandManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -148,7 +153,17 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     fittingAt(pts[1], L"FLG2");
     const int base = point(2.0, 0.06, 0);
     const int tip = point(2.0, 0.5, 0);
-    line(base, tip);
+    const int stub = line(base, tip);
+    // The branch stands along the Top plane's normal, held there: the hold
+    // comes off while the run turns and back with the removal.
+    {
+        sgLineHandle b = L(stub);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintAlongY, &b), 1);
+    }
+    auto stubHeld = [&]() {
+        sgLineHandle b = L(stub);
+        return sketch()->findConstraint(sgConstraintAlongY, &b) >= 0;
+    };
     moComponent_c* comp = component(L"OLET");
     const sgLineHandle run = L(lines[0]);
     route()->addFitting(
@@ -192,6 +207,25 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
         return found;
     };
 
+    // What the sketch holds, as the removal must give it back (positions to
+    // the nanometre: turned there and back, a point may differ in its last
+    // bit).
+    auto holds = [&]() {
+        std::istringstream in(hostRouting_c::describeSketch(*sketch(), true));
+        std::string out, w;
+        char buf[32];
+        while (in >> w) {
+            char* end = nullptr;
+            const double v = std::strtod(w.c_str(), &end);
+            if (!w.empty() && *end == '\0') {
+                std::snprintf(buf, sizeof buf, "%.9f", v);
+                w = std::string(buf) == "-0.000000000" ? "0.000000000" : buf;
+            }
+            out += w + " ";
+        }
+        return out;
+    };
+    const std::string held = holds();
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
     moPipeSlope_c* e = entry();
     ASSERT_NE(e, nullptr);
@@ -211,6 +245,10 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_GT(std::fabs(P(base).getPoint().y() - at.y()), 1e-4) << "the base moved with the slope";
     EXPECT_TRUE(e->slopedLine.isPointOnEnt(P(dropped).getPoint(), 1e-9)) << "the dropped point turned with the run";
     EXPECT_TRUE(heldOnItsLine());
+    EXPECT_FALSE(stubHeld());
+    EXPECT_TRUE(std::any_of(e->kept1.begin(), e->kept1.end(), [](const moPipeSlopeRelation_s& r) {
+        return r.type == sgConstraintAlongY;
+    })) << "the olet stub's hold is kept with the slope";
 
     runRemove(e->slopedLine.getIndex());
     ASSERT_NE(olet(), nullptr);
@@ -220,6 +258,8 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_LT(P(tip).getPoint().distance(up), 1e-9);
     EXPECT_LT(P(dropped).getPoint().distance(droppedAt), 1e-9);
     EXPECT_TRUE(heldOnItsLine());
+    EXPECT_TRUE(stubHeld());
+    EXPECT_EQ(holds(), held) << "every point, line and relation as before";
 
     // Added again and undone: the snapshot's copy of the olet is on the run.
     selectLines(lines);

@@ -7,6 +7,7 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
@@ -251,6 +252,15 @@ TEST_F(spoolRun, AnExistingFolderOfTheNameInAnyCaseTakesTheComponents) {
     EXPECT_EQ(cmd->done(), 1);
     EXPECT_EQ(topModel()->getFeatureFolders().size(), 1u);
     EXPECT_EQ(shop->getIncludedComponents(), comps({L"F0"}));
+}
+
+TEST_F(spoolRun, AComponentFiledShowsInTheTreeAtOnce) {
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-2");
+    cmd->addComponentToFolder(comp[L"F0"]);
+    const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), L"P-2"), tree.end()) << "the new folder in the tree";
+    EXPECT_EQ(spoolFolder(L"P-2")->getIncludedComponents(), comps({L"F0"}));
 }
 
 TEST_F(spoolRun, EditModeTakesTheLists) {

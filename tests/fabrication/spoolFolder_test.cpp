@@ -10,6 +10,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
 #include <bitset>
@@ -97,6 +98,21 @@ TEST_F(spoolDissolve, HighlightedMembersAreSelectedInTheSpoolsColourAndDeselecte
     spool.deselectMembers();
     ASSERT_EQ(sel->getSelectionCount(), 1);
     EXPECT_EQ(sel->items().front()->getObject(), valve);
+}
+
+// The host's pick of a spool folder highlights it as its kind says: its
+// members are selected with it.
+TEST_F(spoolDissolve, APickedSpoolSelectsItsMembers) {
+    uoSelRoutingSpool_c::registerSelType();
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    uoSelectedObj_c* picked = uoSelTypeRegistry_c::createSelObj(uoSelRoutingSpool_c::kSelType, top(), folder);
+    ASSERT_NE(picked, nullptr);
+    sel->submit(picked, 1, 0);
+    uoSelTypeRegistry_c::highlight(picked, nullptr, 1);
+    std::vector<CObject*> members;
+    for (uoSelectedObj_c* item : sel->items())
+        if (item != picked) members.push_back(item->getObject());
+    EXPECT_EQ(members, (std::vector<CObject*>{flange, pipe}));
 }
 
 TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {
@@ -216,6 +232,13 @@ TEST_F(spoolDissolve, EditSpoolIsOfferedOnlyWhileTheRouteCanBeEdited) {
     }
     top()->setEditTargetModel(routeAssembly());
     EXPECT_TRUE(logged("popup item 43643 Edit Spool"));
+
+    // Picked in a drawing, the spool offers no edit.
+    uiDrawingDoc_c drawing;
+    uoSelRoutingSpool_c inDrawing(&drawing, folder);
+    std::vector<std::pair<int, CString>> items;
+    EXPECT_EQ(inDrawing.doPopup(&items), 0);
+    EXPECT_TRUE(items.empty());
 }
 
 // The selection object is archived as its class alone: it comes back as a

@@ -1,4 +1,5 @@
 // The tube and covering steps of the rebuild on a small tube route.
+#include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -12,6 +13,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
 #include "tubeRouteFixture.h"
+#include "ui/uiModelDoc.h"
 
 namespace {
 std::vector<std::pair<int, int>> keys(const std::vector<sgEntHandle>& chain) {
@@ -71,6 +73,24 @@ TEST_F(tubeRebuild, TubesFollowTheirSegmentsOnlyWhenTheyChanged) {
     EXPECT_EQ(logCount("not built yet"), 0);
 }
 
+// A tube part open in the session takes a changed tube in: its document
+// is post-processed (it has changes to save) and lists its configurations
+// again; an unchanged tube leaves it alone.
+TEST_F(tubeRebuild, AnOpenTubePartTakesInItsChangedTube) {
+    runTubes();
+    uiModelDoc_c* partDoc = am_GetApp()->openDocument(m_tube->getComponent()->file());
+    ASSERT_NE(partDoc, nullptr);
+    const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
+    partDoc->SetModifiedFlag(0);
+    runTubes();
+    EXPECT_EQ(logCount(listed), 0);
+    EXPECT_EQ(partDoc->IsModified(), 0);
+    sketch()->applyXform(mgXform_c::translation(mgVector_c(0, 0, 0.1)));
+    runTubes();
+    EXPECT_EQ(logCount(listed), 1);
+    EXPECT_EQ(partDoc->IsModified(), 1);
+}
+
 TEST_F(tubeRebuild, OnlyAFullRebuildTouchesTubes) {
     for (int mode : {1, 2, 3}) {
         doc()->setUpdateModeOfRebuild(mode);
@@ -115,6 +135,26 @@ TEST_F(tubeRebuild, CoveringsAreMadeAgainFromTheSegmentsRecords) {
     ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
     EXPECT_EQ(route()->getSmartCoverings()[0]->getTubeName(), CString(L"Insulation 13 mm"));
     EXPECT_EQ(changed, 0);
+}
+
+// The covering part open in the session takes a built covering in: its
+// document is post-processed and lists its configurations again.
+TEST_F(tubeRebuild, AnOpenCoveringPartTakesInItsBuiltCoverings) {
+    moBaseRouteProperty_c* prop = lineProperty(m_line0, 7, 0.012, 0.05);
+    prop->addCovering({1, 0, 0.0, CString(L"Insulation 9 mm")});
+    auto* holder = new moFabRouteTubeRef_c(route(), m_tube->getComponent(), m_tube->getTubeSegments());
+    holder->setTubeName(L"Insulation 9 mm");
+    route()->addSmartCoveringRef(holder);
+    uiModelDoc_c* partDoc = am_GetApp()->openDocument(m_tube->getComponent()->file());
+    ASSERT_NE(partDoc, nullptr);
+    partDoc->SetModifiedFlag(0);
+    const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
+    moPipeSketchMap_c map(route());
+    int changed = 0;
+    EXPECT_EQ(doc()->updateAllCoverings(&map, &changed), 1);
+    EXPECT_EQ(logCount("covering built Insulation 9 mm over 5 segments"), 1);
+    EXPECT_EQ(logCount(listed), 1);
+    EXPECT_EQ(partDoc->IsModified(), 1);
 }
 
 // A fixed-length covering of a segment of three pipes is one covering over

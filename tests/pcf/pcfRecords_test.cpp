@@ -501,6 +501,16 @@ TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
     EXPECT_EQ(logCount("message box 20313 "), 1);
     EXPECT_TRUE(unsaved.getFileList().empty());
     top()->SetPathName(path);
+
+    // The document's folder cannot be made (a file stands there): the page
+    // says so with the folder (17377) and writes nothing.
+    writeFile(L"C:\\plant\\blocked", "x");
+    top()->SetPathName(L"C:\\plant\\blocked.qmlasm");
+    uiRouteOutputDlg_c blocked(top());
+    doc.createPipeOutputsFromDlg(&blocked);
+    EXPECT_EQ(logCount("message box 17377 style 0x30"), 1);
+    EXPECT_TRUE(blocked.getFileList().empty());
+    top()->SetPathName(path);
 }
 
 // FLAT-DIRECTION: a fitting whose turn about its run is held by its part's

@@ -1,5 +1,6 @@
 // Piping component files written from small routes: exact bytes, the
 // automation statuses and the faults of the output file.
+#include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
@@ -18,6 +19,7 @@
 #include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/suDocumentProperties.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
@@ -292,6 +294,42 @@ TEST_F(pcfWriter, GenericValveCouplingAndIgnoredComponent) {
                                                  "    DESCRIPTION VALVE , GATE VALVE\n"
                                                  "ITEM-CODE CPLG-3\n"
                                                  "    DESCRIPTION COUPLING , CPLG-3\n"));
+}
+
+// A part open as a document of its own: what its model lacks is read from
+// the document's property sections, the custom one first, each through its
+// code page, the names trimmed and in any case.
+TEST_F(pcfWriter, APropertyTheModelLacksComesFromItsOpenDocument) {
+    int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0);
+    lineProperty(line(a, v1), 1, 0.0889, 0.1);
+    lineProperty(line(v2, b), 1, 0.0889, 0.1);
+    moComponent_c* valve =
+        part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}}, {{L"IsogenSkey", L"VBBW"}});
+    valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    fitting(valve);
+    // The document takes the part's model over.
+    uiModelDoc_c* doc = am_GetApp()->newDocument(moModel_c::kindPart, L"Valve1");
+    valve->setOwnsModel(false);
+    doc->setModel(valve->getModel(0));
+    suDocumentProperties* props = suDocumentProperties::of(doc, 1);
+    suOleProperty bom;
+    bom.name = L" ISOGENBOM ";
+    bom.bytes = "GATE-\xe9";  // single-byte in the section's code page
+    props->getCustomProperties().codePage = 1252;
+    props->getCustomProperties().list.push_back(bom);
+    suOleProperty description, shadowed;
+    description.type = suOleProperty::typeWideText;
+    description.name = L"IsogenDescription";
+    description.text = L"GATE VALVE";
+    shadowed.name = L"IsogenBom";
+    shadowed.bytes = "NOT-THIS";
+    props->getSecondSection().list = {description, shadowed};
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("    ITEM-CODE GATE-\xe9\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("ITEM-CODE GATE-\xe9\r\n    DESCRIPTION VALVE , GATE VALVE\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("NOT-THIS"), std::string::npos);
+    valve->setModel(nullptr);
+    am_GetApp()->closeDocument(doc);
 }
 
 // An unresolved fitting is named in the problem report and left out; the

@@ -186,3 +186,29 @@ TEST_F(hostFixture, MalformedRouteLinePropertiesRefuseTheFile) {
         EXPECT_EQ(why, c.why) << c.list;
     }
 }
+
+// A splice junction's record the reader cannot take refuses the file.
+TEST_F(hostFixture, MalformedSpliceJunctionsRefuseTheFile) {
+    const char* shape = "a splice junction must be {name, component, stubLine, withoutComponent, bom, connectorTable}";
+    struct case_s {
+        const char* splice;
+        const char* why;
+    } cases[] = {
+        {R"([])", shape},
+        {R"({"name":"SP1","component":"","stubLine":-1,"withoutComponent":1,"bom":1})", shape},
+        {R"({"name":"SP1","component":"","stubLine":-1,"withoutComponent":2,"bom":1,"connectorTable":1})", shape},
+        {R"({"name":7,"component":"","stubLine":-1,"withoutComponent":1,"bom":1,"connectorTable":1})", shape},
+        {R"({"name":"SP1","component":"","stubLine":-2,"withoutComponent":1,"bom":1,"connectorTable":1})",
+         "a splice junction's stub line is out of range"},
+        {R"({"name":"SP1","component":"","stubLine":-1,"withoutComponent":1,"bom":1,"connectorTable":1,
+             "attributes":{"Colour":3}})",
+         "bad splice junction \"attributes\""},
+    };
+    for (const case_s& c : cases) {
+        writeFile(L"C:\\plant\\bad.qmlasm", routeFile(std::string(",\"routeJunctions\":[[1,[],") + c.splice + "]]"));
+        docData_s out;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\bad.qmlasm", &out, &why)) << c.splice;
+        EXPECT_EQ(why, c.why) << c.splice;
+    }
+}

@@ -7,9 +7,13 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
@@ -20,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -138,6 +143,64 @@ TEST_F(routeRoundTrip, AComponentKeepsItsReferenceName) {
     EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getComponentReference(), CString(L"SP-W7"));
 }
 
+// A splice junction is still one after a reopen: with its part and stub,
+// or made of the wires alone, with its name, flags and attributes; a plain
+// junction stays plain.
+TEST_F(routeRoundTrip, ASpliceJunctionKeepsWhatMakesItOneAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    sgSketch* sk = route->getRouteSketch();
+    const int a = sk->addNewPointH(mgPoint_c(0, 0, 0)).getIndex(), b = sk->addNewPointH(mgPoint_c(1, 0, 0)).getIndex();
+    const int c = sk->addNewPointH(mgPoint_c(2, 0, 0)).getIndex();
+    const int stub = sk->addLine(a, b);
+    sk->addLine(b, c);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    const sgPointHandle pa(sk, a), pb(sk, b), pc(sk, c);
+    moJunction_c* withPart = map->insertPermanentJunction(&pa);
+    withPart->setSpliceComp(CString(L"Splice-1"), stub);
+    withPart->setJPName(CString(L"SP1"));
+    withPart->setaddToBomFlag(0);
+    withPart->setAdditionalSpliceAttribs({{L"Colour", L"blue"}});
+    moJunction_c* wiresOnly = map->insertPermanentJunction(&pb);
+    wiresOnly->setSplicePoint(true);
+    wiresOnly->setIsSpliceWithoutComp(1);
+    wiresOnly->setJPName(CString(L"SP2"));
+    wiresOnly->setaddToconnectorTableFlag(0);
+    map->insertPermanentJunction(&pc);
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    map = route->getPropertySketchMap();
+    const moJunction_c* ja = map->getJunction(a);
+    const moJunction_c* jb = map->getJunction(b);
+    const moJunction_c* jc = map->getJunction(c);
+    ASSERT_TRUE(ja && jb && jc);
+    EXPECT_TRUE(ja->isSplicePoint());
+    EXPECT_EQ(ja->getSpliceCompName(), CString(L"Splice-1"));
+    EXPECT_EQ(ja->getSpliceStubLine(), stub);
+    EXPECT_EQ(ja->getJPName(), CString(L"SP1"));
+    EXPECT_EQ(ja->isSpliceWithoutComp(), 0);
+    EXPECT_EQ(ja->getaddToBomFlag(), 0);
+    EXPECT_EQ(ja->getaddToconnectorTableFlag(), 1);
+    EXPECT_EQ(ja->getAdditionalSpliceAttribs(), (std::map<std::wstring, std::wstring>{{L"Colour", L"blue"}}));
+    EXPECT_TRUE(jb->isSplicePoint());
+    EXPECT_EQ(jb->isSpliceWithoutComp(), 1);
+    EXPECT_EQ(jb->getJPName(), CString(L"SP2"));
+    EXPECT_EQ(jb->getSpliceStubLine(), -1);
+    EXPECT_EQ(jb->getaddToBomFlag(), 1);
+    EXPECT_EQ(jb->getaddToconnectorTableFlag(), 0);
+    EXPECT_FALSE(jc->isSplicePoint());
+    // Saved again unchanged, the same bytes.
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
 // A route line of another size than the route's (an olet's branch) keeps
 // its size, part and route segment after a reopen; a line of the route's
 // own size takes the route's values as before.
@@ -181,6 +244,67 @@ TEST_F(routeRoundTrip, ALineOfItsOwnSizeKeepsItAfterAReopen) {
     EXPECT_EQ(map->getProperty(&runLine)->routeSegmentId(), 4u);
     ASSERT_EQ(route->getLineValue(&runLine, moBaseRouteProperty_c::valDiameter, &d), 1);
     EXPECT_EQ(d, 0.0603);
+}
+
+// A set-on branch saved with its plant still penetrates the run at the
+// same point after a reopen, with its cut, and a penetration found invalid
+// stays so; a file whose branch penetrates at a point the sketch lacks is
+// refused.
+TEST_F(routeRoundTrip, APenetratingPipeKeepsItsPenetrationAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    sgSketch* sk = route->getRouteSketch();
+    const int a = sk->addNewPointH(mgPoint_c(0, 0, 0)).getIndex(), b = sk->addNewPointH(mgPoint_c(1, 0, 0)).getIndex();
+    const int at = sk->addNewPointH(mgPoint_c(0.5, 0, 0)).getIndex();
+    const int run = sk->addLine(a, b), branch = sk->addLine(sk->addNewPointH(mgPoint_c(0.5, 0.5, 0)).getIndex(), at);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    const int lines[] = {run, branch};
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new moComponent_c(CString(i ? L"Branch" : L"Run"), CString(L"C:\\plant\\pipe.qmlprt"));
+        c->setModel(new moModel_c(moModel_c::kindPart));
+        routeAsm->addComponent(c);
+        auto* pipe = new moFabRoutePipeRef_c(route, c);
+        pipe->setLineHandle(new sgLineHandle(sk, lines[i]));
+        route->addPipe(pipe);
+    }
+    moFabRoutePipeRef_c* plain = route->getPipes()[1];
+    auto* pen = new rtmoFabRoutePenetratingPipe_c(plain, sgPointHandle(sk, at));
+    pen->setCut(0.03015);
+    pen->setInvalidPenetration();
+    route->replacePipeRef(plain, pen);
+
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    ASSERT_EQ(route->getPipes().size(), 2u);
+    EXPECT_FALSE(route->getPipes()[0]->isPenetrating());
+    moFabRoutePipeRef_c* again = route->getPipes()[1];
+    ASSERT_TRUE(again->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    auto* back = static_cast<rtmoFabRoutePenetratingPipe_c*>(again);
+    EXPECT_EQ(back->getPenetrationPoint().getIndex(), at);
+    EXPECT_EQ(back->getLineHandle()->getIndex(), branch);
+    EXPECT_EQ(back->getComponent()->name(), CString(L"Branch"));
+    EXPECT_EQ(back->hasInvalidPenetration(), 1);
+    // The cut where it enters the run is kept for the same line.
+    EXPECT_EQ(back->hasValidCuts(), 1);
+    EXPECT_DOUBLE_EQ(back->getCut(), 0.03015);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // The route file names a point the sketch does not have.
+    std::string bytes = bytesOf("/plant/Route1.qmlasm");
+    const std::string key = "\"penetration\": " + std::to_string(at);
+    const size_t where = bytes.find(key);
+    ASSERT_NE(where, std::string::npos) << bytes;
+    bytes.replace(where, key.size(), "\"penetration\": 999");
+    writeFile(L"C:\\plant\\Route1.qmlasm", bytes);
+    top = openTop();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(routeOf(top), nullptr);
+    EXPECT_TRUE(logged("component unresolved Route1: pipe \"Branch\" penetrates at a missing point")) << log().text();
 }
 
 // A part document given save option 2 (its component went) is closed
@@ -304,6 +428,14 @@ TEST_F(routeRoundTrip, AValueTheReaderRefusesIsNotSaved) {
              m->addComponent(c);
          },
          "/reference is too long"},
+        {"splice junction name too long",
+         [](moFabricatedRoute_c* r, moModel_c*) {
+             const sgPointHandle p = r->getRouteSketch()->addNewPointH(mgPoint_c(1, 0, 0));
+             moJunction_c* j = r->getPropertySketchMap()->insertPermanentJunction(&p);
+             j->setSplicePoint(true);
+             j->setJPName(CString(std::wstring(300, L'J')));
+         },
+         "/name is too long"},
         {"custom property too long",
          [](moFabricatedRoute_c*, moModel_c* m) {
              m->setCustomProperty(CString(L"Note"), CString(std::wstring(5000, L'n')));

@@ -136,6 +136,7 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"edit-sketch Route1 now", "line 1: unexpected \"now\" after the name"},
         {"edit-route", "line 1: edit-route needs a component name"},
         {"sketch", "line 1: sketch needs a component name"},
+        {"sketch Route1 now", "line 1: unexpected \"now\" after the name"},
         {"add-cpoints", "line 1: add-cpoints needs a component name"},
         {"remove-cpoints V1 V2", "line 1: unexpected \"V2\" after the name"},
         // The route operations, one bad line each.

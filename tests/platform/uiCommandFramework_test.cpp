@@ -4,6 +4,7 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommand.h"
+#include "ui/uiCommandKeeper.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -137,6 +138,30 @@ TEST_F(uiCommandFramework, ACommandEndingInItsRunStepIsFreedOnce) {
     EXPECT_EQ(refused.aborts, 1);
     EXPECT_EQ(refused.freed, 1);
     EXPECT_EQ(manager().getRunningCommand(), nullptr);
+}
+
+// A kept command that ends meanwhile (aborted with its document's
+// commands, or done) is freed once, when its keeper goes; one that is
+// still running stays running; a keeper of no command keeps nothing.
+TEST_F(uiCommandFramework, AKeptCommandIsFreedOnlyWhenItsKeeperGoes) {
+    uiModelDoc_c* doc = assembly();
+    for (int how : {0, 1, 2}) {
+        SCOPED_TRACE(how);
+        probe_s p;
+        auto* cmd = new setValueCmd_c(doc, &p);
+        ASSERT_EQ(cmd->run(), 1);
+        {
+            const uiCommandKeeper_c kept(cmd);
+            if (how == 0) manager().abortAllRunningCommands(doc, 0);
+            if (how == 1) cmd->done();
+            EXPECT_EQ(p.freed, 0);
+            EXPECT_EQ(manager().getRunningCommand(), how == 2 ? cmd : nullptr);
+        }
+        EXPECT_EQ(p.freed, how == 2 ? 0 : 1);
+        if (how == 2) cmd->abort();
+        EXPECT_EQ(p.freed, 1);
+    }
+    const uiCommandKeeper_c none(nullptr);
 }
 
 TEST_F(uiCommandFramework, AbortingAllCommandsOrThoseOfOneDocument) {

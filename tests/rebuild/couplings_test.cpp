@@ -24,9 +24,11 @@
 #include "ui/uiDocTemplate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -207,6 +209,18 @@ TEST_F(couplingsTest, BreakPositionsByRunLengthStartGapAndCouplingLength) {
         for (moComponent_c* cp : couplings()) got.push_back(startOf(cp));
         ASSERT_EQ(got.size(), k.at.size());
         for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], k.at[i], 1e-9) << i;
+        // The pipe starts after the start gap, so its first piece is one
+        // stock length whatever the gap.
+        if (got.empty()) continue;
+        const double startGap = k.weldGaps ? k.gap : 0.0;
+        bool firstFound = false;
+        for (moFabRoutePipeRef_c* p : route()->getPipes()) {
+            const double from = p->getComponent()->getTransform().getTranslation().x();
+            if (std::fabs(from - startGap) > 1e-9) continue;
+            firstFound = true;
+            EXPECT_NEAR(p->getLength(), L, 1e-9);
+        }
+        EXPECT_TRUE(firstFound) << "a piece starting after the gap";
     }
 }
 
@@ -235,7 +249,12 @@ TEST_F(couplingsTest, PipesEndAtTheCouplingsEachWithItsCutLength) {
         EXPECT_NEAR(pieces[i].first, want[i].first, 1e-9) << i;
         EXPECT_NEAR(pieces[i].second, want[i].second, 1e-9) << i;
     }
-    EXPECT_EQ(files.size(), 3u) << "each piece its own part";
+    // Each piece is its own component; the two stock-length pieces share
+    // one part file, the shorter last piece has its own.
+    std::set<moComponent_c*> pieceComps;
+    for (moFabRoutePipeRef_c* p : route()->getPipes()) pieceComps.insert(p->getComponent());
+    EXPECT_EQ(pieceComps.size(), 3u) << "each piece its own component";
+    EXPECT_EQ(files.size(), 2u) << "one file per cut length";
     size_t lines = log().lines().size();
     rebuild();
     EXPECT_EQ(route()->getPipes().size(), 3u);
@@ -248,6 +267,45 @@ TEST_F(couplingsTest, PipesEndAtTheCouplingsEachWithItsCutLength) {
     rebuild();
     ASSERT_EQ(route()->getPipes().size(), 1u);
     EXPECT_NEAR(route()->getPipes().front()->getLength(), 15, 1e-9);
+}
+
+// A part file carries one cut length. Pieces of the same length share the
+// first file made for that length; a piece whose length comes to differ from
+// the others on its file takes a file of its own, and every file keeps the
+// length of each pipe on it.
+TEST_F(couplingsTest, APieceOfAnotherLengthTakesAFileOfItsOwn) {
+    props()->setUsesStockLength(1);
+    // Two breaks: pieces L, L and what is left.
+    polyline({{0, 0, 0}, {2 * kStock + 0.5, 0, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 3u);
+    auto filesOf = [&] {
+        std::map<std::wstring, std::set<double>> lengths;
+        for (moFabRoutePipeRef_c* p : route()->getPipes()) {
+            lengths[p->getPathName().str()].insert(p->getLength());
+            EXPECT_NEAR(fileLength(p->getPathName()), p->getLength(), 1e-9) << toUtf8(p->getPathName().str());
+        }
+        return lengths;
+    };
+    auto before = filesOf();
+    ASSERT_EQ(before.size(), 2u);
+    // Longer couplings: the second break has no room for its coupling, so
+    // the second piece runs to the end and is longer than the first.
+    props()->setCouplingLength(0.3);
+    rebuild();
+    ASSERT_EQ(couplings().size(), 1u);
+    ASSERT_EQ(route()->getPipes().size(), 2u);
+    auto after = filesOf();
+    ASSERT_EQ(after.size(), 2u) << "the longer piece has a file of its own";
+    for (const auto& [file, lengths] : after) EXPECT_EQ(lengths.size(), 1u) << toUtf8(file);
+    // The first piece, whose length stayed, keeps the file it had.
+    moFabRoutePipeRef_c* first = *std::min_element(route()->getPipes().begin(), route()->getPipes().end(),
+                                                   [](moFabRoutePipeRef_c* a, moFabRoutePipeRef_c* b) {
+                                                       return a->getComponent()->getTransform().getTranslation().x() <
+                                                              b->getComponent()->getTransform().getTranslation().x();
+                                                   });
+    EXPECT_NEAR(first->getLength(), kStock, 1e-9);
+    EXPECT_TRUE(before.count(first->getPathName().str()));
 }
 
 // The couplings show the property's configuration, named in any case; the

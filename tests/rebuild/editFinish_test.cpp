@@ -3,6 +3,7 @@
 #include "app/uiEnvironment.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
@@ -189,6 +190,10 @@ TEST_F(editFinishTest, AFinishedEditRebuildsAndConfiguresTheParentWhenItIsNotThe
     ASSERT_EQ(top()->iDoEditSketch(top()->getModel()->getComponents()[0], sketch(), 0, 0), 1);
     const std::string topTitle = toUtf8(top()->GetTitle().str()), unitTitle = toUtf8(unit->GetTitle().str());
     ASSERT_NE(topTitle, unitTitle);
+    auto* unitDoc = static_cast<uiAssemblyDoc_c*>(unit);
+    moModel_c* unitModel = unitDoc->getModel();
+    unitModel->configurationMgr()->setNeedsRebuildAll(unitModel, 1, 0, 0);
+    const int unitMarks = unitModel->nodeMarks();
     const int from = static_cast<int>(log().lines().size());
     inUnit.onFinishRouteChanges();
     const int topRebuild = log().find("edit rebuild " + topTitle, from),
@@ -196,7 +201,32 @@ TEST_F(editFinishTest, AFinishedEditRebuildsAndConfiguresTheParentWhenItIsNotThe
     ASSERT_GE(topRebuild, 0);
     EXPECT_GT(unitRebuild, topRebuild);
     EXPECT_GT(log().find("document configured " + unitTitle, unitRebuild), unitRebuild);
+    // The sub-assembly's model was marked for the update and built again.
+    EXPECT_EQ(unitModel->nodeMarks(), unitMarks + 1);
+    EXPECT_EQ(std::vector<int>(unitModel->lastNodeMark(), unitModel->lastNodeMark() + 3), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(unitModel->configurationMgr()->needsRebuildAll(), 0);
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+}
+
+// The route sub-assembly edited in place in the top document: the edit
+// rebuild that ends the change marks it, and the top model that holds it,
+// for the update and builds their configurations again.
+TEST_F(editFinishTest, AFinishedEditRebuildsTheRouteAssemblyEditedInPlace) {
+    moComponent_c* routeComp = top()->getModel()->getComponents()[0];
+    moModel_c* routeAsm = routeComp->getModel(0);
+    ASSERT_NE(routeAsm, nullptr);
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    top()->setEditTarget(routeComp);
+    ASSERT_EQ(top()->iDoEditSketch(routeComp, sketch(), 0, 0), 1);
+    routeAsm->configurationMgr()->setNeedsRebuildAll(routeAsm, 1, 0, 0);
+    const int marks = routeAsm->nodeMarks();
+    doc()->onFinishRouteChanges();
+    EXPECT_EQ(routeAsm->nodeMarks(), marks + 1);
+    EXPECT_EQ(std::vector<int>(routeAsm->lastNodeMark(), routeAsm->lastNodeMark() + 3), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(routeAsm->configurationMgr()->needsRebuildAll(), 0);
+    EXPECT_EQ(std::vector<int>(top()->getModel()->lastNodeMark(), top()->getModel()->lastNodeMark() + 3),
+              (std::vector<int>{1, 0, 0}));
+    top()->setEditTarget(nullptr);
 }
 
 // The change the edit made (an auto-route, one undo step) is what the

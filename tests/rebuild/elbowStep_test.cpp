@@ -69,6 +69,29 @@ TEST_F(elbowStepTest, TheLinesAtAnArcAreSelectedAndTheViewZoomedToThemOutsidePla
     EXPECT_FALSE(view->getPanZoomXform().isIdentity());
 }
 
+// While the route sketch is edited the route's parts are hidden: a new
+// elbow made then is hidden with them (and known to the host as hidden for
+// the edit) until the edit ends; made outside an edit it shows at once.
+TEST_F(elbowStepTest, ANewElbowStaysHiddenWithTheRoutesPartsWhileTheSketchIsEdited) {
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        if (editing) doc()->iPrepareForEditSketch(sketch(), top()->getModel()->getComponents()[0]);
+        ASSERT_EQ(doc()->getSketchEditHelper() != nullptr, editing);
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        EXPECT_EQ(doc()->updateAndCreateNewElbows(&pipeMap, &changed), 1);
+        ASSERT_EQ(components(L"90 degree").size(), 1u);
+        moComponent_c* elbow = components(L"90 degree").front();
+        EXPECT_EQ(elbow->isTemporarilyHidden() != 0, editing);
+        EXPECT_EQ(doc()->isComponentHiddenForSketchEdit(elbow), editing);
+        doc()->CleanupRouteFabSketchHelper();
+        EXPECT_FALSE(elbow->isTemporarilyHidden());
+    }
+}
+
 TEST_F(elbowStepTest, ANewElbowOnASpoolsArcJoinsTheSpool) {
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
     sgArcHandle arc = sketch()->arcBegin();

@@ -11,6 +11,8 @@
 #include "routing/moFittingCovering.h"
 #include "sketch/sgSketch.h"
 
+#include <memory>
+
 namespace {
 class fittingCoveringTest : public rebuildFixture {
 protected:
@@ -64,4 +66,21 @@ TEST_F(fittingCoveringTest, MadeAndCutThenRemovedWhenItsFittingIsRealigned) {
     // The covering part held that body alone: it went with it.
     for (moComponent_c* c : components(partName)) EXPECT_TRUE(bodyNames(c).empty());
     EXPECT_TRUE(logged("fitting covering cuts removed " + toUtf8(flange->name().str())));
+}
+
+// A fitting taken out of the route leaves its covering without a fitting:
+// the next rebuild removes the covering's body and its cuts.
+TEST_F(fittingCoveringTest, ACoveringWhoseFittingLeftTheRouteGoesAtTheNextRebuild) {
+    moFittingCovering_c* covering = coveredFlange();
+    ASSERT_NE(covering, nullptr);
+    rebuild();
+    ASSERT_EQ(covering->bodies().size(), 1u);
+    ASSERT_EQ(covering->cutCount(), 1);
+    std::unique_ptr<moFabRouteCompFactory_c> fitting(covering->getFitting());
+    ASSERT_EQ(route()->removeFitting(fitting.get()), 1);
+    EXPECT_EQ(covering->getFitting(), nullptr);
+    EXPECT_EQ(covering->getKeepFlag(), 0);
+    rebuild();
+    EXPECT_TRUE(covering->bodies().empty());
+    EXPECT_EQ(covering->cutCount(), 0);
 }

@@ -3,7 +3,9 @@
 #include "app/CAmApp.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moMaterialMgr.h"
 #include "model/moModel.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/rtErrorManager.h"
@@ -24,6 +26,7 @@
 #include "ui/uoSketch.h"
 
 #include <algorithm>
+#include <memory>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
 
@@ -66,14 +69,69 @@ TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
     const std::string processed = "document post-processed " + toUtf8(partDoc->GetTitle().str());
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
     const int before = logCount(processed), lists = logCount(listed);
+    partDoc->SetModifiedFlag(0);
     rebuild();
     EXPECT_EQ(logCount(processed), before);
     EXPECT_EQ(logCount(listed), lists);
+    EXPECT_EQ(partDoc->IsModified(), 0);
     sgPointHandle end = last.getEndPointHandle();
     end.set(mgPoint_c(1, 0.8, 0));
     rebuild();
     EXPECT_EQ(logCount(processed), before + 1);
     EXPECT_EQ(logCount(listed), lists + 1);
+    // The part changed under its document: it has changes to save.
+    EXPECT_EQ(partDoc->IsModified(), 1);
+}
+
+// A pipe part open in the session whose length changes in a rebuild that
+// also makes a new pipe has its materials brought up to date in the
+// configuration it shows: a part naming its material (itself or in that
+// configuration) gets it as a material; one naming none hands its body to
+// the material manager and the configuration takes its references. A
+// rebuild that makes no new pipe leaves the materials alone.
+TEST_F(pipeStepTest, AChangedPartTakesItsMaterialsWhenANewPipeWasMade) {
+    struct case_s {
+        const char* name;
+        bool newLine;
+        const wchar_t* partMaterial;
+        const wchar_t* configMaterial;
+        std::vector<CString> materials;
+        int entities;
+        size_t applied;
+    } const cases[] = {
+        {"length only", false, nullptr, nullptr, {}, 0, 0},
+        {"no material", true, nullptr, nullptr, {}, 1, 1},
+        {"part's material", true, L"ASTM A106 Grade B", nullptr, {CString(L"ASTM A106 Grade B")}, 0, 0},
+        {"configuration's material", true, nullptr, L"ASTM A312 TP316L", {CString(L"ASTM A312 TP316L")}, 0, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        sgLineHandle last(sketch(), 1);
+        moFabRoutePipeRef_c* pipe = route()->getPipe(&last);
+        ASSERT_NE(pipe, nullptr);
+        uiModelDoc_c* partDoc = am_GetApp()->openDocument(pipe->getComponent()->file());
+        ASSERT_NE(partDoc, nullptr);
+        moModel_c* part = partDoc->getModel();
+        moConfigurationMgr_c* configs = part->configurationMgr();
+        ASSERT_GE(configs->getActiveIndex(), 0);
+        if (c.partMaterial) part->setCustomProperty(L"Material", c.partMaterial);
+        if (c.configMaterial) configs->setConfigProperty(configs->getActiveName(), L"Material", c.configMaterial);
+        sgPointHandle end = last.getEndPointHandle();
+        end.set(mgPoint_c(1, 0.8, 0));
+        if (c.newLine) line(end.getIndex(), point(1, 1.5, 0));
+        rebuild();
+        EXPECT_EQ(partDoc->IsModified(), 1);
+        const moMaterialMgr_c* materials = moMaterialMgr_c::of(part);
+        EXPECT_EQ(materials->materials(), c.materials);
+        EXPECT_EQ(materials->entities(), c.entities);
+        EXPECT_EQ(materials->configurationsApplied().size(), c.applied);
+        const int flags = configs->getConfiguration(configs->getActiveIndex())->flags;
+        EXPECT_EQ((flags & configFlagMaterialsSet) != 0, c.newLine);
+    }
 }
 
 // A set-on branch penetrates its run; the branch line is then split away
@@ -110,6 +168,59 @@ TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceThatHoldsIt) {
     EXPECT_EQ(route()->getPipes().size(), 3u);
     EXPECT_TRUE(logged("penetration moved to line " + std::to_string(lower)));
     EXPECT_EQ(rtErrorManager::of(route())->getErrorCount(), 0);
+}
+
+// A penetrating pipe whose part component went from the route assembly
+// gets a new pipe part, made for it (its custom configuration put back),
+// and keeps penetrating the run at the same point.
+TEST_F(pipeStepTest, APenetratingPipeThatLostItsPartGetsANewOneAndKeepsItsPenetration) {
+    line(point(0, 0, 0), point(1, 0, 0));
+    const int p = point(0.5, 0, 0);
+    const int branch = line(point(0.5, 0.5, 0), p);
+    rebuild();
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgPointHandle at(sketch(), p);
+    ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
+    rebuild();
+    sgLineHandle upper(sketch(), branch);
+    moFabRoutePipeRef_c* pipe = route()->getPipe(&upper);
+    ASSERT_TRUE(pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    moModel_c* routeAsm = top()->getModel()->getComponents()[0]->getModel(0);
+    std::unique_ptr<moComponent_c> gone(pipe->getComponent());
+    ASSERT_EQ(routeAsm->removeComponent(gone.get()), 1);
+    const int uses = pipe->customConfigUses();
+    rebuild();
+    ASSERT_EQ(route()->getPipe(&upper), pipe);
+    moComponent_c* now = pipe->getComponent();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, gone.get());
+    EXPECT_NE(std::find(routeAsm->getComponents().begin(), routeAsm->getComponents().end(), now),
+              routeAsm->getComponents().end());
+    EXPECT_EQ(pipe->customConfigUses(), uses + 1);
+    EXPECT_EQ(static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe)->getPenetrationPoint().getIndex(), p);
+    EXPECT_EQ(rtErrorManager::of(route())->getErrorCount(), 0);
+}
+
+// A line of a spool's own route property (one split off a spool's line,
+// say) gets a pipe that joins that spool in its colour; the pipes of the
+// other lines stay out of it.
+TEST_F(pipeStepTest, ANewPipeOnASpoolsLineJoinsTheSpool) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    sgLineHandle first(sketch(), 0);
+    auto* spooled = new moBaseRouteProperty_c(*route()->getPropertySketchMap()->getDefaultProperty());
+    spooled->setSpoolName(L"P-101-2");
+    spooled->setSpoolColor(0x00ff00);
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, first.getIndex(), spooled);
+    auto* spool = new moRoutingSpoolFolder_c(L"P-101-2");
+    top()->getModel()->addFeatureFolder(spool);
+    rebuild();
+    moFabRoutePipeRef_c* pipe = route()->getPipe(&first);
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(pipe->getComponent()->getSpoolReference(), CString(L"P-101-2"));
+    EXPECT_EQ(spool->getSpoolComponents(), std::vector<moComponent_c*>{pipe->getComponent()});
+    sgLineHandle second(sketch(), 1);
+    ASSERT_NE(route()->getPipe(&second), nullptr);
+    EXPECT_TRUE(route()->getPipe(&second)->getComponent()->getSpoolReference().IsEmpty());
 }
 
 // A set-on branch that is then sloped: its plain penetrating pipe goes,

@@ -531,6 +531,10 @@ TEST_P(errorStatesTest, IsListedShownHiddenSuspendedHandledAndCopied) {
     for (ADisplayError* c : all())
         if (c->id() == id && c->mainTextId() == mainText) copied = c->getCallout() != nullptr;
     EXPECT_TRUE(copied);
+    // The copy is still known as of its kind to the check that finds it.
+    errors()->removePointErrorsOfKind(id, GetParam().kind);
+    errors()->removeSegmentErrorsOfKind(id, GetParam().kind);
+    EXPECT_EQ(all().size(), count - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, errorStatesTest, ::testing::ValuesIn(kErrorStates),
@@ -549,4 +553,30 @@ TEST_F(routeErrorsTest, TheManagerUpdatesTheMapBeforeTheErrorDisplayWhenTheHostA
     host->updateErrorGraphAfterMapUpdate();
     EXPECT_EQ(map->updateCount(), mapUpdates + 1);
     EXPECT_EQ(errors()->graphUpdates(), graphUpdates + 1);
+}
+
+// The host asks for it when it regenerates the route feature: a rebuild of
+// a route that asked for a regeneration brings the map up to date once more
+// and draws the errors again; one that did not ask does neither.
+TEST_F(routeErrorsTest, ARegeneratedRouteHasItsMapUpdatedBeforeTheErrorDisplay) {
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    line(point(1, 0, 0), point(1, 1, 0));
+    rebuild();
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    int plainMaps = 0, plainGraphs = 0;
+    for (bool requested : {false, true}) {
+        SCOPED_TRACE(requested);
+        if (requested) route()->requestRebuild(1, 1);
+        const int mapUpdates = map->updateCount(), graphUpdates = errors()->graphUpdates();
+        rebuild();
+        EXPECT_EQ(route()->needsRegeneration(1), 0);
+        const int maps = map->updateCount() - mapUpdates, graphs = errors()->graphUpdates() - graphUpdates;
+        if (!requested) {
+            plainMaps = maps;
+            plainGraphs = graphs;
+            continue;
+        }
+        EXPECT_EQ(maps, plainMaps + 1);
+        EXPECT_EQ(graphs, plainGraphs + 1);
+    }
 }

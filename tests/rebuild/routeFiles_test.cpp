@@ -12,9 +12,11 @@
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
+#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/mfcutAdvancedMessageBox.h"
+#include "ui/suFilterBrowseDialog.h"
 #include "ui/suFilterDialogBaseHelper.h"
 #include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
@@ -154,6 +156,90 @@ TEST_F(routeFilesTest, ExtensionsChooseTheDialogAndItsFolder) {
     EXPECT_EQ(log().lines().size(), before);
 }
 
+// The two type lists the browse dialog shows follow the default extension;
+// a route-data choice keeps its own extension, the others must match.
+TEST_F(routeFilesTest, TheBrowseDialogsFiltersFollowTheDefaultExtension) {
+    const CString assembly1 = L"Assembly Files  (*.qmlasm) |*.qmlasm||",
+                  assembly2 = L"Assembly Files (*.qmlasm ) |*.qmlasm||", part = L"part (*.qmlprt) |*.qmlprt||";
+    const struct {
+        const wchar_t* ext;
+        int open;
+        CString first, second;
+        const wchar_t* chosen;  // another extension than the default one
+        const wchar_t* result;
+    } cases[] = {
+        {L".qmlprt", 1, part, part, L"C:\\plant\\a.qmlasm", L""},
+        {L".asmdot", 1, L"Assembly Template (*asmdot) |*asmdot||", L"Assembly Template (*.asmdot) |*.asmdot||",
+         L"C:\\plant\\a.qmlprt", L""},
+        {L".asmdot", 0, L"", L"", L"C:\\plant\\a.qmlprt", L""},
+        {L".qmlrtd", 0, L"", ut_LoadString(24312), L"C:\\plant\\a.txt", L"C:\\plant\\a.txt"},
+        {L".qmlasm", 0, assembly1, assembly2, L"C:\\plant\\a.qmlprt", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.ext).str() + (c.open ? L" open" : L" save"));
+        messageBoxResponder_c::get().clear();
+        log().clear();
+        routeFileDialogInfo_s r(L"C:\\plant\\r1", c.ext, L"", c.open, nullptr, 0, nullptr);
+        CFileDialogEx::queueChoice(c.chosen);
+        EXPECT_EQ(r.doModal(nullptr, false), CString(c.result));
+        EXPECT_EQ(suFilterBrowseDialog::lastFirstFilter(), c.first);
+        EXPECT_EQ(suFilterBrowseDialog::lastSecondFilter(), c.second);
+        // A refused extension: 12665, and the dialog again (cancelled here).
+        EXPECT_EQ(logCount("message box 12665 style 0x30"), c.result[0] ? 0 : 1);
+        EXPECT_EQ(logCount("browse dialog"), c.result[0] ? 1 : 2);
+    }
+}
+
+// OK with the file name box empty: 12665, and the dialog is shown again;
+// its next answer is the result.
+TEST_F(routeFilesTest, OkWithNoFileNameAsksAgain) {
+    auto r = pipeRecord(L"piping\\p1");
+    CFileDialogEx::queueEmptyOk();
+    CFileDialogEx::queueChoice(L"C:\\library\\piping\\b.qmlprt");
+    EXPECT_EQ(r->doModal(nullptr, false), CString(L"piping\\b.qmlprt"));
+    EXPECT_EQ(logCount("message box 12665 style 0x30"), 1);
+    EXPECT_EQ(logCount("browse dialog open"), 2);
+}
+
+// The cloud-connected mode's two switches: with login checked, the cloud
+// switch asks whether the cloud is reachable and the platform switch
+// whether someone is logged in; without, the toggle alone answers. The
+// cache test looks in the cache folder of the switch that is on.
+TEST_F(routeFilesTest, TheCloudModeAndItsCacheFollowTheSwitchThatIsOn) {
+    QMXFenwaldMgr_c* mgr = QMXFenwaldMgr_c::get();
+    qmKvUtils_c::setLocalCacheFolder(L"C:\\cache");
+    qmKvUtils_c::setOrvendiaplexCacheFolder(L"C:\\Platform\\Cache");
+    const struct {
+        int on, cloud, platform, offline;
+        const wchar_t* login;
+        bool checked, unchecked, inCloudCache, inPlatformCache;
+    } cases[] = {
+        {0, 1, 0, 0, L"", false, false, true, false},
+        {1, 1, 0, 0, L"", true, true, true, false},
+        {1, 1, 0, 1, L"", false, true, true, false},
+        {1, 0, 1, 0, L"", false, true, false, true},
+        {1, 0, 1, 0, L"someone", true, true, false, true},
+        {1, 0, 0, 0, L"", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.on) + std::to_string(c.cloud) + std::to_string(c.platform) +
+                     std::to_string(c.offline));
+        mgr->setOn(c.on);
+        mgr->m_cloudSwitch = c.cloud;
+        mgr->m_platformSwitch = c.platform;
+        mgr->m_offline = c.offline;
+        qmKvUtils_c::setLoginName(c.login);
+        EXPECT_EQ(isCloudModeActive(true), c.checked);
+        EXPECT_EQ(isCloudModeActive(false), c.unchecked);
+        EXPECT_EQ(isPathInCloudCache(L"C:\\cache\\p\\e.qmlprt"), c.inCloudCache);
+        EXPECT_EQ(isPathInCloudCache(L"c:\\platform\\cache\\p\\e.qmlprt"), c.inPlatformCache);
+    }
+    mgr->m_cloudSwitch = 1;
+    mgr->m_platformSwitch = 0;
+    qmKvUtils_c::setLoginName(CString());
+    qmKvUtils_c::setOrvendiaplexCacheFolder(CString());
+}
+
 TEST_F(routeFilesTest, TheCloudPromptAnswersUnlessLocalIsForcedOrTheRouteIsElectrical) {
     QMXFenwaldMgr_c::get()->setOn(1);
     int cloud = 0;
@@ -162,6 +248,9 @@ TEST_F(routeFilesTest, TheCloudPromptAnswersUnlessLocalIsForcedOrTheRouteIsElect
     EXPECT_EQ(r->doModal(&cloud, false), CString(L"C:\\cloud\\p9.qmlprt"));
     EXPECT_EQ(cloud, 1);
     EXPECT_EQ(logCount("cloud file prompt 12322 flags 0x18001070"), 1);
+    // The prompt opens in the routing library: the application's working
+    // folder.
+    EXPECT_EQ(am_GetApp()->getCurrentWorkingDirectory(), CString(L"C:\\library"));
     EXPECT_FALSE(uiDocManager_c::get()->getPCDlgUsedInFenwald());
     // An electrical record of sub-type 30, or force-local: the local dialog.
     for (bool forceLocal : {false, true}) {
@@ -234,9 +323,10 @@ TEST_F(routeFilesTest, OutsidePlayBackANewPipeFileIsNamedByThePerson) {
     ASSERT_EQ(route()->getPipes().size(), 1u);
     EXPECT_EQ(mfcutAdvancedMessageBox_c::storedAnswer(L"IDS_NEW_ROUTE_PART_SAVE_HELP"), IDOK);
 
-    // An API client names it: no dialog.
+    // An API client names it: no dialog. (A pipe of another length: one of
+    // the same length would share the file named above.)
     log().clear();
-    polyline({{0, 1, 0}, {1, 1, 0}});
+    polyline({{0, 1, 0}, {1.5, 1, 0}});
     auAm_c::setConnected(1);
     auAm_c::get()->setClientAnswer(L"from api.qmlprt");
     EXPECT_EQ(rebuild(), 1);

@@ -14,6 +14,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 
 #include <string>
@@ -95,6 +96,55 @@ TEST_F(shortLegsTest, AShortLegHasItsErrorAndNoPipeWhateverTheOrderOfItsLines) {
         rebuild();
         EXPECT_EQ(errorCount(RUNTIME_CLASS(DeleteElbowError)), c.errors);
     }
+}
+
+// A short leg made long enough gets its pipe and loses its error; made
+// short again, it loses the pipe and has one error again (not one per
+// rebuild), whether its lines carry a segment's own property or the route's.
+TEST_F(shortLegsTest, ALegMadeLongEnoughLosesItsErrorAndShortAgainHasOne) {
+    for (bool ownProperty : {true, false}) {
+        SCOPED_TRACE(ownProperty);
+        TearDown();
+        SetUp();
+        setMinimum(0.15);
+        const int a = point(0, 0, 0), b = point(0.1, 0, 0), c = point(1.1, 0, 0);
+        if (ownProperty) {
+            segmentLine(a, b);
+            segmentLine(b, c);
+        } else {
+            line(a, b);
+            line(b, c);
+        }
+        struct step_s {
+            double at;
+            size_t pipes;
+            int errors;
+        } const steps[] = {{0.1, 1, 1}, {0.3, 2, 0}, {0.1, 1, 1}, {0.1, 1, 1}};
+        for (const step_s& st : steps) {
+            SCOPED_TRACE(st.at);
+            sgPointHandle(sketch(), b).set(mgPoint_c(st.at, 0, 0));
+            rebuild();
+            EXPECT_EQ(route()->getPipes().size(), st.pipes);
+            EXPECT_EQ(errorCount(RUNTIME_CLASS(DeleteElbowError)), st.errors);
+        }
+    }
+}
+
+// The route edited again between the rebuilds (its error manager replaced,
+// the errors copied): a leg made long enough loses the error the earlier
+// rebuild gave it.
+TEST_F(shortLegsTest, ALegMadeLongEnoughLosesItsErrorAfterTheRouteIsEditedAgain) {
+    setMinimum(0.15);
+    std::vector<int> p = run(0.1, 1.0);
+    rebuild();
+    ASSERT_EQ(errorCount(RUNTIME_CLASS(DeleteElbowError)), 1);
+    doc()->RegisterRouteErrorManagerAndObserver(route(), nullptr);
+    errors()->setCalloutsHidden(0);
+    ASSERT_EQ(errors()->getErrorCount(), 1);
+    sgPointHandle(sketch(), p[1]).set(mgPoint_c(0.3, 0, 0));
+    rebuild();
+    EXPECT_EQ(route()->getPipes().size(), 2u);
+    EXPECT_EQ(errors()->getErrorCount(), 0);
 }
 
 TEST_F(shortLegsTest, AFlangeTakesItsNeckFromTheLegBeforeAnyPartIsMade) {

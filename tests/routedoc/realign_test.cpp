@@ -3,6 +3,7 @@
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "support/routeFixture.h"
@@ -59,6 +60,14 @@ TEST_F(realignTest, RefusalsLeaveTheRoutingUpdateFlagDown) {
              doc->doRealignFittings(comp);
              route()->removeFitting(second);
              moFabRouteCompFactory_c::Release(second);
+         }},
+        // A backshell held by its mates is not turned either.
+        {"mated fitting", 12753,
+         [&] {
+             moComponent_c* backshell = new moComponent_c(L"Backshell", L"backshell.qmlprt");
+             routeAssembly()->addComponent(backshell);
+             route()->addFitting(new moFabRouteMatedInlineFittingRef(route(), backshell, comp));
+             doc->doRealignFittings(backshell);
          }},
     };
     for (const case_s& k : cases) {

@@ -22,9 +22,12 @@
 #include "routing/moFlattenedRoute.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/asmRouteCompAndSketchUndoObject.h"
 #include "ui/auDocument.h"
 #include "ui/uiPickFilter.h"
 #include "ui/uoSelRoute.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 
 #include <cstring>
@@ -638,4 +641,31 @@ TEST_F(routeDocTest, SelectionConstructorDropsTheAutomationReferences) {
     uiRouteFab_c doc(&sel, 0);
     EXPECT_EQ(automation->persistRefCount(), 0);
     EXPECT_TRUE(logged("automation references deleted 2"));
+}
+
+namespace {
+class routeStartUndoTest : public routeFixture {};
+}  // namespace
+
+// A route started in a route sub-assembly that already held components:
+// its undo takes the route out, its redo puts the same route back with its
+// sketch, and the route can be taken out and put back again.
+TEST_F(routeStartUndoTest, AnUndoneStartInAFilledAssemblyIsMadeAgainByRedo) {
+    openRouteAssembly();
+    line(point(0, 0, 0), point(0, 0, 1));
+    moFabricatedRoute_c* started = route();
+    const int lines = sketch()->slotCount(sgEntHandle::typeLine);
+    top()->getUndoStack()->push(new asmRouteCompAndSketchUndoObject(top(), started, CString(L"Start and Sketch"),
+                                                                    CString(L"Route1"), nullptr, nullptr));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+        EXPECT_EQ(routeAssembly()->getRoute(), nullptr);
+        EXPECT_EQ(top()->getRedoList()->size(), 1);
+        ASSERT_EQ(top()->getRedoList()->pop(), 1);
+        EXPECT_EQ(routeAssembly()->getRoute(), started);
+        EXPECT_EQ(sketch()->slotCount(sgEntHandle::typeLine), lines);
+        EXPECT_EQ(top()->getUndoStack()->size(), 1);
+    }
+    EXPECT_EQ(logCount("route removed Route1"), 2);
+    EXPECT_EQ(logCount("route restored Route1"), 2);
 }

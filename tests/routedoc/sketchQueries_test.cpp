@@ -1,3 +1,4 @@
+#include "app/CAmApp.h"
 #include "geom/mgVector.h"
 #include "geom/mgXform.h"
 #include "model/moChainComponent.h"
@@ -15,9 +16,12 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
@@ -571,4 +575,67 @@ TEST_F(sketchQueryTest, ComponentQueries) {
             EXPECT_EQ(route()->getSketchEntityColour(sgEntHandle::typeLine, l) != moFabricatedRoute_c::kNoColour,
                       k.coloured);
     }
+}
+
+// What penetrates at a route point: nothing where two lines meet or none
+// ends; the fitting at the point first; else the last penetrating pipe
+// whose penetration point it is.
+TEST_F(sketchQueryTest, PenetrationAtAPoint) {
+    const int a = point(0, 0, 0), b = point(0, 0, 1), c = point(0, 1, 1), free = point(5, 5, 5);
+    const int run = line(a, b);
+    line(b, c);
+    lineProperty(run, 1, 0.0603, 0.0762);
+    const sgLineHandle runLine = ln(run);
+    auto* comp = new moComponent_c(CString(L"Pipe1"), CString(L"C:\\plant\\Pipe1.qmlprt"));
+    routeAssembly()->addComponent(comp);
+    moFabRoutePipeRef_c plain(route(), comp, &runLine);
+    route()->addPipe(new rtmoFabRoutePenetratingPipe_c(&plain, pt(b)));
+    auto* last = new rtmoFabRoutePenetratingPipe_c(&plain, pt(a));
+    route()->addPipe(new rtmoFabRoutePenetratingPipe_c(&plain, pt(a)));
+    route()->addPipe(last);
+
+    moFabRouteCompFactory_c* found = nullptr;
+    const sgPointHandle atA = pt(a), atB = pt(b), atFree = pt(free);
+    EXPECT_EQ(doc->findPenetrationAtPoint(&atB, &found), 0) << "two lines meet there";
+    EXPECT_EQ(doc->findPenetrationAtPoint(&atFree, &found), 0) << "no line ends there";
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(doc->findPenetrationAtPoint(&atA, &found), 1);
+    EXPECT_EQ(found, last);
+
+    // A fitting at the point is the answer before any pipe.
+    auto* valve = new moComponent_c(CString(L"V1"), CString(L"C:\\parts\\valve.qmlprt"));
+    routeAssembly()->addComponent(valve);
+    auto* fitting = new moFabRouteInLineFittingRef_c(route(), valve);
+    fitting->setHandle(new sgPointHandle(sketch(), a));
+    fitting->setCompPointHandle(new sgPointHandle(sketch(), a));
+    route()->addFitting(fitting);
+    EXPECT_EQ(doc->findPenetrationAtPoint(&atA, &found), 1);
+    EXPECT_EQ(found, fitting);
+
+    uiRouteFab_c bare(static_cast<moFabricatedRoute_c*>(nullptr), top());
+    found = nullptr;
+    EXPECT_EQ(bare.findPenetrationAtPoint(&atA, &found), 0);
+    EXPECT_EQ(found, nullptr);
+}
+
+// A fitting's part opened in a window of its own, as the assembly holds it;
+// a fitting without a part file opens nothing. The open is no undo step.
+TEST_F(sketchQueryTest, AFittingsPartOpensInItsOwnWindow) {
+    writeFile(L"C:\\parts\\valve.qmlprt", R"({"type":"part"})");
+    auto* valve = new moComponent_c(CString(L"V1"), CString(L"C:\\parts\\valve.qmlprt"));
+    routeAssembly()->addComponent(valve);
+    moFabRouteInLineFittingRef_c fitting(route(), valve);
+    auto* nameless = new moComponent_c(CString(L"V2"), CString());
+    routeAssembly()->addComponent(nameless);
+    moFabRouteInLineFittingRef_c unsaved(route(), nameless);
+    const int steps = top()->getUndoStack()->size();
+
+    EXPECT_EQ(doc->openSelectedComponentFile(nullptr, top()), 0);
+    EXPECT_EQ(doc->openSelectedComponentFile(&unsaved, top()), 0);
+    ASSERT_EQ(doc->openSelectedComponentFile(&fitting, top()), 1);
+    uiModelDoc_c* opened = am_GetApp()->activeRecipeDoc();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->GetPathName().CompareNoCase(L"C:\\parts\\valve.qmlprt"), 0);
+    EXPECT_EQ(top()->getUndoStack()->size(), steps);
+    EXPECT_EQ(top()->getUndoStack()->isNotSupportedHeld(), 0);
 }

@@ -5,18 +5,25 @@
 #include "model/moAssembly.h"
 #include "model/moCompRefAxis.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moFiledConceptManager.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
+#include "ui/uoManipulator.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -43,6 +50,8 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     uoSelFabRoute_c sel(route());
     ctrl()->setAmRouting(0);
     const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
+    top()->getModel()->addComponent(new moComponent_c(L"Pump", L"C:\\plant\\pump.qmlprt"));
+    const int delivered = moFiledConceptManager_c::delivered(), withheld = moFiledConceptManager_c::withheld();
     uiBaseDoc_c* made = creator.newUiRouteFab_c(&sel, 1);
     ASSERT_NE(made, nullptr);
     auto* doc = static_cast<uiRouteFab_c*>(made);
@@ -55,8 +64,14 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     ASSERT_NE(doc->getSketchEditHelper(), nullptr);
     EXPECT_TRUE(doc->getSketchEditHelper()->isEditing());
     EXPECT_EQ(uiEnvironment_c::get()->getBOOL(prefRouteRebuilt), 0);
-    EXPECT_EQ(log().count("feature tree rebuilt " + toUtf8(top()->GetTitle().str())), 1);
     EXPECT_EQ(uiDocDrawMan_c::of(top())->viewRedraws(), redraws + 1);
+    // The feature tree was built again and lists a component added since.
+    const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), std::wstring(L"Pump")), tree.end());
+    // Going into the edit was not broadcast; the broadcast is back on after.
+    EXPECT_EQ(moFiledConceptManager_c::delivered(), delivered);
+    EXPECT_EQ(moFiledConceptManager_c::withheld(), withheld + 1);
+    EXPECT_EQ(moFiledConceptManager_c::isBroadcastSuspended(), 0);
 
     // Bound only: no edit, no active route.
     top()->endSketchEdit(0);
@@ -116,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,
                          [](const auto& i) { return std::to_string(i.index); });
 
 // The parent document shows the route's configuration when the edit
-// starts, and its feature tree is built again.
+// starts and keeps it as its most recently used one; an edit that finds
+// both already so shows nothing again.
 TEST_F(editSelectedTest, EditShowsTheRoutesConfigurationOnTheParent) {
     moConfigurationMgr_c* shown = top()->getModel()->configurationMgr();
     ASSERT_TRUE(shown->addConfiguration(L"Default"));
@@ -124,10 +140,52 @@ TEST_F(editSelectedTest, EditShowsTheRoutesConfigurationOnTheParent) {
     ASSERT_TRUE(shown->setCurConfig(L"Default"));
     ASSERT_TRUE(routeAsm()->configurationMgr()->addConfiguration(L"Long"));
     uoSelFabRoute_c sel(route());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        log().clear();
+        std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
+        EXPECT_EQ(shown->getActiveName(), CString(L"Long"));
+        EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Long"));
+        EXPECT_EQ(log().count("configuration shown Long"), pass == 0 ? 1 : 0);
+        top()->endSketchEdit(0);
+        ctrl()->removeActiveRoute(0, 0);
+    }
+    // Active but not most recently used: shown again.
+    shown->setMRRConfiguration(CString(L"Default"));
+    log().clear();
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
-    EXPECT_EQ(shown->getActiveName(), CString(L"Long"));
-    EXPECT_EQ(log().count("configuration activated Long"), 1);
-    EXPECT_EQ(log().count("feature tree rebuilt " + toUtf8(top()->GetTitle().str())), 1);
+    EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Long"));
+    EXPECT_EQ(log().count("configuration shown Long"), 1);
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+}
+
+// The route's fixed lengths are shown as callouts once its edit starts.
+TEST_F(editSelectedTest, TheEditShowsTheRoutesFixedLengthCallouts) {
+    uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    ASSERT_TRUE(map);
+    const sgLineHandle stub(sketch(), sketch()->lineBegin().getIndex());
+    ASSERT_TRUE(stub.isValid());
+    auto* p = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    map->setProperty(stub, p);
+    p->setRouteSegmentId(map->getSegmentID(&stub));
+    p->setFixedLength(0.1, 1);
+    auto* record = new rtFixedLengthData_c(0.1, route()->unusedFixedLengthId(), 1);
+    record->addSegmentId(p->routeSegmentId());
+    p->setFixedLengthRecordId(record->getId());
+    route()->addFixedLengthData(record);
+    auto callouts = [&] {
+        int n = 0;
+        for (uoManipulator_c* m : top()->getSelectionMan()->manipulators())
+            n += m->getManipulatorType() == uoManipulatorFixedLength ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(callouts(), 0);
+    uoSelFabRoute_c sel(route());
+    std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
+    EXPECT_EQ(callouts(), 1);
+    static_cast<uiRouteFab_c*>(doc.get())->deleteFixedLengthManipulators(-1);
     top()->endSketchEdit(0);
     ctrl()->removeActiveRoute(0, 0);
 }

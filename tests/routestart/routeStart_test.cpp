@@ -4,7 +4,9 @@
 #include "app/uiEnvironment.h"
 #include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moChainComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moContextChainComponent.h"
 #include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moPropertySketchMap.h"
@@ -362,4 +364,20 @@ TEST_F(routeStartFixture, TheStartComponentIsMovedAfterItsDropUnlessMatesHoldIt)
         TearDown();
         SetUp();
     }
+}
+
+// A start component placed in another model's context is not moved either.
+TEST_F(routeStartFixture, AStartComponentPlacedInContextIsNotMoved) {
+    openPair();
+    uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 1);
+    moBaseRouteProperty_c property = pipeProperty();
+    moRouteOptions_c options;
+    uiRouteFab_c* doc = prepare(L"FlangeA");
+    std::unique_ptr<moChainComponent_c> own(moChainComponent_c::chainOf(comp(L"FlangeA")));
+    moContextChainComponent_c inContext(own.get(), top()->getModel(), 0);
+    log().clear();
+    ASSERT_EQ(doc->startRoute(nullptr, nullptr, &property, &options, &inContext, 0), 1);
+    ASSERT_NE(route(), nullptr);
+    EXPECT_EQ(logCount("move manipulator started"), 0);
+    uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 0);
 }

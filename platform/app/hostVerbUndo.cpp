@@ -180,7 +180,24 @@ std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
     return std::string();
 }
 
+namespace {
+// Set by the running verb when the routing library refused its change.
+bool g_nothingDone = false;
+}  // namespace
+
+void hostVerbUndo_c::nothingDone() {
+    g_nothingDone = true;
+}
+
+uiUndoObject_c* hostVerbUndo_c::routeStateStep(const std::string& name, uiAssemblyDoc_c* top, sgSketch* routeSketch) {
+    if (!top || !routeSketch) return nullptr;
+    const CString text(fromUtf8(name));
+    return new hostRouteStateUndo_c(text, new skUndoObject(top, routeSketch, text, 0, nullptr, 0),
+                                    routeOfSketch(routeSketch), top, top->getEditTargetModel());
+}
+
 hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) {
+    g_nothingDone = false;
     if (s.undoName.empty()) return;
     m_top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uoSketch* edited = m_top ? m_top->getSketchInProgress() : nullptr;
@@ -199,7 +216,9 @@ void hostVerbUndo_c::finish(int ok) {
     uiUndoObject_c* step = m_step;
     m_step = nullptr;
     // The verb may have closed the document or pushed its own step.
-    if (!step || !ok || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top ||
+    const bool refused = g_nothingDone;
+    g_nothingDone = false;
+    if (!step || !ok || refused || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top ||
         m_top->getUndoStack()->size() != m_depth) {
         delete step;
         return;

@@ -2210,12 +2210,12 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {},
          {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
           "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
-        // The splice made of the wires alone is still a splice: both
+        // The splice made of the wires alone is still a splice: the three
         // splice points keep their spheres.
         {"harness-splice",
          "split-and-splice",
          {},
-         {"splice spheres 2 radius 0.004 colour 0xFF00", "splice SP3 0.465000000 0.000000000 0.000000000 9"}},
+         {"splice spheres 3 radius 0.004 colour 0xFF00", "splice SP3 0.465000000 0.000000000 0.000000000 9"}},
         {"reuse-route", "reuse-tube", {}},
         {"splices",
          "remove-pipe",

@@ -67,5 +67,8 @@ void spliceWithoutCompDropCmd_c::onEndDrag(uiBaseView_c* view, const mgPoint_c& 
     moJunction_c* junction = map->getJunction(&pt);
     if (!junction) return;
     if (!m_name.IsEmpty()) junction->setJPName(m_name);
+    // A splice made of the wires alone is a splice point like the one the
+    // automation makes: saved with what makes it one, listed and shown.
     junction->setIsSpliceWithoutComp(1);
+    junction->setSplicePoint(true);
 }

@@ -466,11 +466,12 @@ std::vector<uiRouteFab_c::spliceOnRoute_s> uiRouteFab_c::getSplicesOnRoute() {
                         splice.segmentId = spliceComponentSegmentAt(map, sgPointHandle(*h));
         out.push_back(splice);
     }
-    // Splices without component are junctions marked so.
+    // Splices without component are junctions marked so, whether the
+    // automation made them (a splice point too) or the splice page did.
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     for (int p = 0; sk && map && p < sk->slotCount(sgEntHandle::typePoint); ++p) {
         moJunction_c* j = map->getJunction(p);
-        if (!j || !j->isSplicePoint() || !j->isSpliceWithoutComp()) continue;
+        if (!j || !j->isSpliceWithoutComp()) continue;
         const sgPointHandle pt(sk, p);
         out.push_back(
             {j->getJPName().IsEmpty() ? j->name() : j->getJPName(), spliceSegmentAt(map, pt), pt.getPoint(), false});

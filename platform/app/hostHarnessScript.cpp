@@ -4,6 +4,7 @@
 #include "app/hostRouteHooks.h"
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
+#include "app/hostVerbUndo.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moCompRefAxis.h"
@@ -26,7 +27,6 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
-#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
@@ -71,39 +71,10 @@ bool editedHarness(harness_s* h, std::string* why) {
     return true;
 }
 
-// An added standard cable the route took: undone, the segment's length,
-// its route property and the route's fixed-length records are as before.
-class standardCableUndo_c : public skUndoObject {
-public:
-    standardCableUndo_c(uiAssemblyDoc_c* doc, moFabricatedRoute_c* route)
-        : skUndoObject(doc, route->getRouteSketch(), CString(L"Add Standard Cable"), 0, nullptr, 1),
-          m_route(route), m_records(route->copyFixedLengthData()),
-          m_cable(route->getStandardCableData()),
-          m_cableSecond(route->getStandardCableSecondName()),
-          m_cableLength(route->getStandardCableLength()) {}
-    int undo() override {
-        if (!skUndoObject::undo()) return 0;
-        m_route->restoreFixedLengthData(m_records);
-        m_route->setStandardCableData(m_cable, m_cableSecond, m_cableLength);
-        return 1;
-    }
-    uiUndoObject_c* makeCounterpart() override {
-        auto* again = new standardCableUndo_c(static_cast<uiAssemblyDoc_c*>(getDocument()), m_route);
-        again->holdCopyOfSketch();
-        return again;
-    }
-
-private:
-    moFabricatedRoute_c* m_route;  // not owned
-    std::vector<rtFixedLengthData_c> m_records;
-    CString m_cable, m_cableSecond;
-    double m_cableLength;
-};
-
 // The standard cable NAME of the cable library fitted to the last selected
 // route segment, as adding a standard cable does. The route's answer
-// decides: a cable it takes is one undo step, a refused one leaves nothing
-// to undo.
+// decides: a cable it takes is the verb's undo step, a refused one leaves
+// nothing to undo.
 int standardCable(const harness_s& h, const std::string& name, std::string* why) {
     std::vector<uoSelectedObj_c*> segments = h.top->getSelectionMan()->getSelectedObjects(uoSelType_sketchSegment);
     const sgEntHandle* ent = segments.empty() ? nullptr : segments.back()->getSketchEntity();
@@ -118,10 +89,12 @@ int standardCable(const harness_s& h, const std::string& name, std::string* why)
         return scriptFail(why, "the cable library has no standard cable " + name);
     h.top->setAddingStandardCable(&cable);
     const sgEntHandle picked = *ent;
-    auto step = std::make_unique<standardCableUndo_c>(h.top, h.route);
+    std::unique_ptr<uiUndoObject_c> step(
+        hostVerbUndo_c::routeStateStep(hostVerbUndo_c::stepNameOf("standard-cable"), h.top, h.route->getRouteSketch()));
     const int answer = h.routeDoc->addStandardCable(&picked);
     h.top->setAddingStandardCable(nullptr);
-    if (answer == 1) h.top->getUndoStack()->push(step.release());
+    if (answer == 1 && step) h.top->getUndoStack()->push(step.release());
+    else hostVerbUndo_c::nothingDone();
     hostLogLine("standard cable " + name + " answered " + std::to_string(answer));
     return 1;
 }

@@ -225,14 +225,29 @@ bool hostVerbUndo_c::replacesItsSteps(const std::string& stepName) {
     return false;
 }
 
+namespace {
+// Set by the running verb when the routing library refused its change.
+bool g_nothingDone = false;
+}  // namespace
+
+void hostVerbUndo_c::nothingDone() {
+    g_nothingDone = true;
+}
+
+uiUndoObject_c* hostVerbUndo_c::routeStateStep(const std::string& name, uiAssemblyDoc_c* top, sgSketch* routeSketch) {
+    if (!top || !routeSketch) return nullptr;
+    const CString text(fromUtf8(name));
+    return new hostRouteStateUndo_c(text, new skUndoObject(top, routeSketch, text, 0, nullptr, 0),
+                                    routeOfSketch(routeSketch), top, top->getEditTargetModel());
+}
+
 hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) {
+    g_nothingDone = false;
     if (s.undoName.empty()) return;
     m_top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uoSketch* edited = m_top ? m_top->getSketchInProgress() : nullptr;
     if (!edited || !edited->getSketch()) return;
-    const CString name(fromUtf8(s.undoName));
-    m_step = new hostRouteStateUndo_c(name, new skUndoObject(m_top, edited->getSketch(), name, 0, nullptr, 0),
-                                      routeOfSketch(edited->getSketch()), m_top, m_top->getEditTargetModel());
+    m_step = routeStateStep(s.undoName, m_top, edited->getSketch());
     m_depth = m_top->getUndoStack()->size();
     m_replaces = replacesItsSteps(s.undoName);
 }
@@ -245,8 +260,10 @@ void hostVerbUndo_c::finish(int ok) {
     uiUndoObject_c* step = m_step;
     m_step = nullptr;
     // The verb may have closed the document or pushed its own step.
+    const bool refused = g_nothingDone;
+    g_nothingDone = false;
     uiUndoStack_c* stack = m_top ? m_top->getUndoStack() : nullptr;
-    if (!step || !ok || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top ||
+    if (!step || !ok || refused || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top ||
         (stack->size() != m_depth && !m_replaces) || stack->size() < m_depth) {
         delete step;
         return;

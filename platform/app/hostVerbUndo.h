@@ -3,6 +3,7 @@
 
 #include <string>
 
+class sgSketch;
 class uiAssemblyDoc_c;
 class uiUndoObject_c;
 
@@ -21,6 +22,14 @@ public:
     // After the verb (and the messages it posted): pushes the step when the
     // verb succeeded and left none of its own.
     void finish(int ok);
+
+    // Said by a verb whose change the routing library refused (nothing
+    // changed): the verb leaves no step.
+    static void nothingDone();
+    // Such a step made by a verb itself, over the route sketch of the top
+    // document's edit target, for a verb that pushes it only when the
+    // routing library took the change.
+    static uiUndoObject_c* routeStateStep(const std::string& name, uiAssemblyDoc_c* top, sgSketch* routeSketch);
 
     // The step's name for a script line's verb ("route-op penetrate",
     // "standard-cable"), empty for a verb the host needs no step for.

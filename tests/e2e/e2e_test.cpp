@@ -1759,6 +1759,32 @@ TEST_F(e2eTest, RouteCommandsStartChooseAndEditARoute) {
 // the undo giving clamp 2 back, the short cable refused and the long one
 // held at its length, its callouts shown and hidden, and its fixed length
 // taken off with record and callouts.
+// The control box harness with a closed-end splice, a splice without part
+// and a splice on a split run, rebuilt: the segment list is valid and names
+// each splice on the segment it sits on.
+TEST_F(e2eTest, TheSegmentListNamesEverySpliceOnItsSegment) {
+    runResult_s r = runExample("harness-splice", "split-and-splice.script", (m_tmp / "splices"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const fs::path list = m_tmp / "splices" / "split-and-splice" / "examples" / "harness-splice" / "plant" /
+                          "harness plant-segmentList.xml";
+    ASSERT_TRUE(fs::exists(list));
+    const std::string lint = "xmllint --noout --schema '" + std::string(QML_SOURCE_DIR) +
+                             "/platform/routing/electricalLists.xsd' '" + list.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+    // Splice name -> the id of the segment element that holds it.
+    std::map<std::string, std::string> on;
+    std::string segment;
+    for (const std::string& line : linesOf(readWholeFile(list))) {
+        if (const size_t at = line.find("<segment id=\""); at != std::string::npos)
+            segment = line.substr(at + 13, line.find('"', at + 13) - at - 13);
+        if (const size_t at = line.find("<splice name=\""); at != std::string::npos)
+            on[line.substr(at + 14, line.find('"', at + 14) - at - 14)] = segment;
+    }
+    // SP1 and SP3 are parts, each on the stub segment it ends; SP2, made of
+    // the wires alone, on the J3 branch where it was placed.
+    EXPECT_EQ(on, (std::map<std::string, std::string>{{"SP1", "7"}, {"SP2", "3"}, {"SP3", "9"}}));
+}
+
 TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
     runResult_s r = runExample("harness-editing", "clamps.script", (m_tmp / "clamps"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
@@ -2184,12 +2210,12 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {},
          {"route sketch Harness1: 6 points, 5 lines, 0 arcs, 0 splines, 1 relations, 1 dimensions",
           "splice SP1 0.200000000 0.100000000 0.000000000 5"}},
-        // The splice made of the wires alone is still a splice: both
+        // The splice made of the wires alone is still a splice: the three
         // splice points keep their spheres.
         {"harness-splice",
          "split-and-splice",
          {},
-         {"splice spheres 2 radius 0.004 colour 0xFF00", "splice SP3 0.465000000 0.000000000 0.000000000 9"}},
+         {"splice spheres 3 radius 0.004 colour 0xFF00", "splice SP3 0.465000000 0.000000000 0.000000000 9"}},
         {"reuse-route", "reuse-tube", {}},
         {"splices",
          "remove-pipe",

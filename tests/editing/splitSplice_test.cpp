@@ -324,7 +324,7 @@ TEST_F(splitSpliceTest, ASpliceWithoutComponentNamesAndMarksTheNewJunction) {
         moJunction_c* j = route()->getPropertySketchMap()->getJunction(&P);
         ASSERT_NE(j, nullptr);
         EXPECT_EQ(j->isSpliceWithoutComp(), 1);
-        EXPECT_FALSE(j->isSplicePoint()) << "no splice part";
+        EXPECT_TRUE(j->isSplicePoint()) << "a splice without part is a splice point all the same";
         if (*k.name) {
             EXPECT_EQ(j->getJPName(), CString(k.name));
         } else {

@@ -6,8 +6,8 @@
 #include "model/moModel.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "routing/rtFixedLengthData.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
@@ -66,8 +66,8 @@ bool reaches(moModel_c* model, const moModel_c* wanted, int depth = 0) {
 // folders.
 class hostRouteStateUndo_c : public uiUndoObject_c {
 public:
-    hostRouteStateUndo_c(const CString& name, skUndoObject* sketchStep, moFabricatedRoute_c* route,
-                         uiModelDoc_c* top, moModel_c* routeAssembly)
+    hostRouteStateUndo_c(const CString& name, skUndoObject* sketchStep, moFabricatedRoute_c* route, uiModelDoc_c* top,
+                         moModel_c* routeAssembly)
         : uiUndoObject_c(name), m_sketchStep(sketchStep), m_route(route), m_top(top), m_assembly(routeAssembly) {
         if (m_assembly)
             for (moComponent_c* c : m_assembly->getComponents())

@@ -343,8 +343,8 @@ void moPropertySketchMap_c::updatePropAfterRealignment(moFabRouteInLineFittingRe
     for (const sgEntHandle& e : ents) {
         if (!e.isValid() || e.isConstructionGeom() || e.getType() != sgEntHandle::typeLine) continue;
         const sgSegmentHandle seg(e);
-        const sgPointHandle far =
-            seg.getStartPointHandle().getIndex() == point.getIndex() ? seg.getEndPointHandle() : seg.getStartPointHandle();
+        const sgPointHandle far = seg.getStartPointHandle().getIndex() == point.getIndex() ? seg.getEndPointHandle()
+                                                                                           : seg.getStartPointHandle();
         mgVector_c d = far.getPoint() - here;
         if (d.lengthSquared() <= 0.0) continue;
         lines.emplace_back(e, d * (1.0 / std::sqrt(d.lengthSquared())));

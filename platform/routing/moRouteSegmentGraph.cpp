@@ -43,13 +43,16 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
             // Geometry brought in from components (a clip's axis) is no route
             // segment of its own.
             if (!s.isValid() || s.isConstructionGeom() || s.isTempRatsEnt() || s.isExternal(1)) continue;
-            edge_s e{type, i, s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex(), s.getLength(),
+            edge_s e{type,
+                     i,
+                     s.getStartPointHandle().getIndex(),
+                     s.getEndPointHandle().getIndex(),
+                     s.getLength(),
                      moBaseRouteProperty_c::kNoSegment};
             if (map) {
                 const std::pair<int, int> key(type, i);
                 while (prop != propEnd && prop->first < key) ++prop;
-                if (prop != propEnd && prop->first == key && prop->second)
-                    e.segmentId = prop->second->routeSegmentId();
+                if (prop != propEnd && prop->first == key && prop->second) e.segmentId = prop->second->routeSegmentId();
             }
             points = std::max({points, e.a + 1, e.b + 1});
             edges.push_back(e);
@@ -71,8 +74,9 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
                 if (p >= 0) atList[fill[static_cast<size_t>(p)]++] = e;
     }
     auto degree = [&](int p) {
-        return p >= 0 && static_cast<size_t>(p) < pointCount ? atStart[static_cast<size_t>(p) + 1] - atStart[static_cast<size_t>(p)]
-                                                             : 0;
+        return p >= 0 && static_cast<size_t>(p) < pointCount
+                   ? atStart[static_cast<size_t>(p) + 1] - atStart[static_cast<size_t>(p)]
+                   : 0;
     };
     // The other edge at a point of two edges.
     auto otherAt = [&](int p, size_t e) {
@@ -88,7 +92,9 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
     if (map)
         for (const auto& [p, junction] : map->junctionsByPoint())
             if (junction && p >= 0 && static_cast<size_t>(p) < pointCount) isBreakPoint[static_cast<size_t>(p)] = 1;
-    auto isBreak = [&](int p) { return p < 0 || static_cast<size_t>(p) >= pointCount || isBreakPoint[static_cast<size_t>(p)]; };
+    auto isBreak = [&](int p) {
+        return p < 0 || static_cast<size_t>(p) >= pointCount || isBreakPoint[static_cast<size_t>(p)];
+    };
     std::vector<bool> used(edges.size(), false);
     std::vector<bool> seen(edges.size(), false);
     std::vector<size_t> backedOver;

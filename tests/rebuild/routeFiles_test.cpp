@@ -10,9 +10,9 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
-#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/mfcutAdvancedMessageBox.h"
@@ -214,12 +214,9 @@ TEST_F(routeFilesTest, TheCloudModeAndItsCacheFollowTheSwitchThatIsOn) {
         const wchar_t* login;
         bool checked, unchecked, inCloudCache, inPlatformCache;
     } cases[] = {
-        {0, 1, 0, 0, L"", false, false, true, false},
-        {1, 1, 0, 0, L"", true, true, true, false},
-        {1, 1, 0, 1, L"", false, true, true, false},
-        {1, 0, 1, 0, L"", false, true, false, true},
-        {1, 0, 1, 0, L"someone", true, true, false, true},
-        {1, 0, 0, 0, L"", true, true, false, false},
+        {0, 1, 0, 0, L"", false, false, true, false},      {1, 1, 0, 0, L"", true, true, true, false},
+        {1, 1, 0, 1, L"", false, true, true, false},       {1, 0, 1, 0, L"", false, true, false, true},
+        {1, 0, 1, 0, L"someone", true, true, false, true}, {1, 0, 0, 0, L"", true, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.on) + std::to_string(c.cloud) + std::to_string(c.platform) +

@@ -25,9 +25,9 @@
 #include "ui/asmRouteCompAndSketchUndoObject.h"
 #include "ui/auDocument.h"
 #include "ui/uiPickFilter.h"
-#include "ui/uoSelRoute.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelRoute.h"
 #include "ui/uoSketch.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moModelHolds.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/rtFixedLengthData.h"
@@ -49,14 +50,6 @@ moFabricatedRoute_c* routeOfSketch(sgSketch* sketch) {
     return r->getRouteSketch() == sketch ? r : nullptr;
 }
 
-// Whether the document's model still holds that model.
-bool reaches(moModel_c* model, const moModel_c* wanted, int depth = 0) {
-    if (!model || depth > 32) return false;
-    if (model == wanted) return true;
-    for (moComponent_c* c : model->getComponents())
-        if (reaches(c->getModel(0), wanted, depth + 1)) return true;
-    return false;
-}
 }  // namespace
 
 // The route sketch step, and beside it what such verbs change on the route
@@ -101,8 +94,8 @@ public:
         m_route->setRibbonCablePartName(m_ribbonPart);
         m_route->setRibbonRouteDetails(m_ribbon[0], m_ribbon[1], m_ribbon[2]);
         restorePenetrations();
-        if (m_assembly && m_top && reaches(m_top->getModel(), m_assembly)) restoreFolders();
-        if (m_assembly && m_top && reaches(m_top->getModel(), m_assembly))
+        if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly)) restoreFolders();
+        if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly))
             for (const componentState_s& c : m_components) {
                 const std::vector<moComponent_c*>& now = m_assembly->getComponents();
                 if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;

@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
+#include "model/moModelHolds.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/skRouteSpliceUndoObject.h"
@@ -123,23 +124,12 @@ int asmRouteCompAndSketchUndoObject::undo() {
     return undoRouteStart();
 }
 
-namespace {
-// Whether the document's model still holds the route sub-assembly.
-bool holds(moModel_c* model, const moModel_c* wanted, int depth = 0) {
-    if (!model || depth > 32) return false;
-    if (model == wanted) return true;
-    for (moComponent_c* c : model->getComponents())
-        if (holds(c->getModel(0), wanted, depth + 1)) return true;
-    return false;
-}
-}  // namespace
-
 int asmRouteCompAndSketchUndoObject::undoRouteStart() {
     heldRoute_s& h = *m_heldRoute;
     if (m_putsBack) {
         // Back into the route sub-assembly it came from, when the document
         // still holds that and it has not got another route meanwhile.
-        if (!h.out || !m_doc || !holds(m_doc->getModel(), h.holder) || h.holder->getRoute()) return 0;
+        if (!h.out || !m_doc || !moModelHolds(m_doc->getModel(), h.holder) || h.holder->getRoute()) return 0;
         h.holder->setRoute(h.route);
         h.out = false;
         hostLogLine("route restored " + toUtf8(m_routeName.str()));

@@ -69,11 +69,13 @@ public:
             for (const moFtrFolder_c* f : m_assembly->getFeatureFolders()) m_folders.push_back(*f);
         if (!route) return;
         for (moFabRoutePipeRef_c* p : route->getPipes()) {
-            const bool pen = p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c));
+            if (!p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+                m_pipes.push_back({p->getComponent(), -1, 0, 0, 0.0});
+                continue;
+            }
             const auto* pp = static_cast<const rtmoFabRoutePenetratingPipe_c*>(p);
-            m_pipes.push_back({p->getComponent(), pen ? pp->getPenetrationPoint().getIndex() : -1,
-                               pen ? pp->isPenetrationRemoved() : 0, pen && pp->hasValidCuts() ? 1 : 0,
-                               pen ? pp->getCut() : 0.0});
+            m_pipes.push_back({p->getComponent(), pp->getPenetrationPoint().getIndex(), pp->isPenetrationRemoved(),
+                               pp->hasValidCuts() ? 1 : 0, pp->getCut()});
         }
         m_fixedLengths = route->copyFixedLengthData();
         m_cable = route->getStandardCableData();
@@ -94,8 +96,8 @@ public:
         m_route->setRibbonCablePartName(m_ribbonPart);
         m_route->setRibbonRouteDetails(m_ribbon[0], m_ribbon[1], m_ribbon[2]);
         restorePenetrations();
-        if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly)) restoreFolders();
-        if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly))
+        if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly)) {
+            restoreFolders();
             for (const componentState_s& c : m_components) {
                 const std::vector<moComponent_c*>& now = m_assembly->getComponents();
                 if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
@@ -103,6 +105,7 @@ public:
                     c.comp->setReferencedConfiguration(c.configuration);
                 c.comp->setTransform(c.placed);
             }
+        }
         return 1;
     }
     int redo() override { return undo(); }

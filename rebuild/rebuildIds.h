@@ -27,4 +27,9 @@ constexpr int kStrRouteKindRibbon = 24408;
 constexpr int kStrRouteKindRibbon2 = 30069;
 // The identifier of the part the route's coverings share.
 constexpr int kStrCoveringPartName = 19454;
+// Names of the rebuild's timers in the host's performance-timer table.
+constexpr const char* kTimerRebuild = "RT_uiRouteFab_c::updateFabRoute()";
+constexpr const char* kTimerElbowStep = "RT_uiRouteFab_c::updateAndCreateNewElbows()";
+constexpr const char* kTimerPipeStep = "RT_uiRouteFab_c::updateAndCreateNewPipes()";
+constexpr const char* kTimerTubeStep = "RT_uiRouteFab_c::updateAndCreateNewTubes()";
 }  // namespace rebuildIds

@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
@@ -53,6 +54,7 @@ unsigned entityId(const sgEntHandle& h) {
 }  // namespace
 
 int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* changed) {
+    suIncrementalTimerHelper_c timer(rebuildIds::kTimerElbowStep);
     if (m_updateMode != 0) return 1;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;

@@ -2,6 +2,7 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/suFullPath.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
 #include "model/moBaseConfiguration.h"
@@ -11,6 +12,7 @@
 #include "model/moMaterialMgr.h"
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
+#include "rebuild/rebuildIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
@@ -120,6 +122,7 @@ void uiRouteFab_c::validatePipePenetrations() {
 }
 
 int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* changed) {
+    suIncrementalTimerHelper_c timer(rebuildIds::kTimerPipeStep);
     if (m_updateMode != 0 && m_updateMode != 2) return 1;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/suEventLog.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
@@ -145,6 +146,8 @@ int uiRouteFab_c::updateFabRoute() {
     if (!route) return 0;
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     if (!map) return 1;
+    // Timed whatever follows, a refused re-entry included.
+    suIncrementalTimerHelper_c timer(rebuildIds::kTimerRebuild);
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     // Spline user objects drawn for the sketch as it was go, even when this
     // call is a refused re-entry.

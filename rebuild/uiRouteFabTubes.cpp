@@ -2,10 +2,12 @@
 // tubes for the chains of segments that have none.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
+#include "rebuild/rebuildIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
@@ -80,6 +82,7 @@ void uiRouteFab_c::validateTubePenetrations() {
 }
 
 int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* changed) {
+    suIncrementalTimerHelper_c timer(rebuildIds::kTimerTubeStep);
     if (m_updateMode != kUpdateModeFull) return 1;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return 1;

@@ -1,5 +1,6 @@
 #include "app/CAmApp.h"
 #include "app/suEventLog.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
@@ -49,6 +50,43 @@ TEST_F(pipelineTest, GuardsEndTheRebuildWithoutEffect) {
     route()->setPropertySketchMap(nullptr);
     EXPECT_EQ(rebuild(), 1);
     EXPECT_FALSE(logged("routing event 59460"));
+}
+
+// The rebuild and its elbow, pipe and tube steps each count a call in the
+// host's timer table, also when their mode leaves them nothing to do and when
+// the rebuild is refused as a re-entry; a route without property map is not
+// timed.
+TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
+    const std::string rebuildTimer = "RT_uiRouteFab_c::updateFabRoute()";
+    const std::string steps[] = {"RT_uiRouteFab_c::updateAndCreateNewElbows()",
+                                 "RT_uiRouteFab_c::updateAndCreateNewPipes()",
+                                 "RT_uiRouteFab_c::updateAndCreateNewTubes()"};
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    suIncrementalTimerHelper_c::reset();
+    struct case_s {
+        int mode;
+        long rebuilds, stepCalls;
+    } const cases[] = {{0, 1, 1}, {1, 2, 2}, {3, 3, 3}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.mode);
+        doc()->setUpdateModeOfRebuild(c.mode);
+        EXPECT_EQ(rebuild(), 1);
+        EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), c.rebuilds);
+        for (const std::string& step : steps) EXPECT_EQ(suIncrementalTimerHelper_c::callCount(step), c.stepCalls);
+    }
+    EXPECT_GE(suIncrementalTimerHelper_c::seconds(rebuildTimer), suIncrementalTimerHelper_c::seconds(steps[1]));
+    // A refused re-entry is timed on its own; its steps are not run.
+    struct reentry_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        void removeFilteredConnectionsDlgAndGuidelines() override { updateFabRoute(); }
+    } twice(route(), top());
+    route()->setSketchEditFlag(1);
+    twice.updateFabRoute();
+    EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), 5);
+    EXPECT_EQ(suIncrementalTimerHelper_c::callCount(steps[0]), 4);
+    route()->setPropertySketchMap(nullptr);
+    EXPECT_EQ(rebuild(), 1);
+    EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), 5);
 }
 
 TEST_F(pipelineTest, LRouteGetsTwoPipesAndOneElbowThatMeetEndToEnd) {

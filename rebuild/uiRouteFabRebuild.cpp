@@ -326,16 +326,20 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
     // A re-used route (one that carries a unique id) also warns by message.
     moComponent_c* routeComp = findRouteComponent(route, nullptr);
     bool reused = routeComp && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeComp->getModel(0)).IsEmpty();
+    // Each segment's error is judged once; the warning walks every entry of
+    // the map (a segment's lines and arcs each carry its fixed length) until
+    // the person answers OK.
     std::vector<unsigned> seen;
     for (moBaseRouteProperty_c* p : props) {
-        unsigned seg = p->routeSegmentId();
-        if (p->fixedLength() <= 0 || std::find(seen.begin(), seen.end(), seg) != seen.end()) continue;
-        seen.push_back(seg);
-        double len = map->getRouteSegmentLength(seg, 0.0);
+        if (p->fixedLength() <= 0) continue;
+        const unsigned seg = p->routeSegmentId();
+        const bool first = std::find(seen.begin(), seen.end(), seg) == seen.end();
+        if (first) seen.push_back(seg);
+        const double len = map->getRouteSegmentLength(seg, 0.0);
         // Only this check's own errors go: the pipe step's stay.
-        if (mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
+        if (first && mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
-        if (mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
+        if (first && mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
         if (reused && ui_MessageBoxId(rebuildIds::kMsgFixedLengthChanged, MB_ICONEXCLAMATION) == IDOK) reused = false;
     }
 }

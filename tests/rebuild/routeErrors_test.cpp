@@ -1,5 +1,6 @@
 // Route errors the rebuild finds, shown as callouts that can be hidden,
 // forced and suspended.
+#include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/uiRouteFabRealignCmd.h"
 #include "editing/uiRouteFabRealignMode.h"
@@ -132,6 +133,35 @@ TEST_F(routeErrorsTest, AFixedLengthMismatchIsReportedWithBothLengthsAsText) {
     for (const unit_s& u : units) {
         top()->getModel()->setDefaultLengthUnit(u.unit);
         EXPECT_EQ(toUtf8(all()[0]->getMainErrorText().str()), u.text);
+    }
+}
+
+// A re-used route warns for each entry of the map whose fixed length its
+// segment misses, until the person answers OK; the segment keeps one error.
+TEST_F(routeErrorsTest, TheFixedLengthWarningWalksEveryEntryUntilOk) {
+    // Lines of the route's own pipe size: their pipes are made without a box.
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0), d = point(3, 0, 0);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    for (int l : {line(a, b), line(b, c), line(c, d)}) {
+        auto* p = new moBaseRouteProperty_c(*map->getDefaultProperty());
+        p->setRouteSegmentId(7);
+        p->setFixedLength(4.0, 1);
+        map->setProperty(sgEntHandle::typeLine, l, p);
+    }
+    routeAssembly()->setCustomProperty(L"Uniq ID", L"R-1");
+    struct case_s {
+        std::vector<int> answers;
+        int shown;
+    } const cases[] = {{{IDOK}, 1}, {{IDCANCEL, IDOK}, 2}, {{IDCANCEL, IDCANCEL, IDCANCEL}, 3}};
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(k.answers.size());
+        for (int answer : k.answers) messageBoxResponder_c::get().queueAnswer(answer);
+        const int before = logCount("message box 29560");
+        rebuild();
+        messageBoxResponder_c::get().clear();
+        EXPECT_EQ(logCount("message box 29560") - before, k.shown);
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError)));
     }
 }
 

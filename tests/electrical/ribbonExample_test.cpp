@@ -67,15 +67,17 @@ TEST(ribbonExample, CableRoutedBetweenTheSocketsFramesRightHandedAndUndoGivesThe
     // Two laid by the auto route, four for the drag, three for the turn,
     // two for the twist.
     EXPECT_GE(frames, 2 + 4 + 3 + 2);
-    ASSERT_EQ(digests.size(), 8u);
+    ASSERT_EQ(digests.size(), 10u);
     EXPECT_EQ(digests[1], digests[0]);  // saved, closed and opened again
     EXPECT_EQ(digests[2], digests[1]);  // edited
     EXPECT_NE(digests[3], digests[2]);  // the drag
     EXPECT_NE(digests[4], digests[3]);  // the turn
     EXPECT_EQ(digests[6], digests[5]);  // the refused arrow on the held point
     EXPECT_EQ(digests[7], digests[2]);  // undone
+    EXPECT_EQ(digests[8], digests[7]);  // saved so
+    EXPECT_EQ(digests[9], digests[7]);  // closed, opened, edited and rebuilt
 
-    // The route saved before the edit: a ribbon route whose stubs leave the
+    // The route as last saved (the edit undone): a ribbon route whose stubs leave the
     // two sockets along their connection points and whose spline joins the
     // stubs' ends, with a frame and an orientation line of the cable's width
     // at each of those ends.

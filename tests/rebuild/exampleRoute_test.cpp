@@ -86,8 +86,9 @@ TEST_F(exampleRouteTest, PipesAndElbowsOfTheSavedRouteMeetEndToEnd) {
         if (l.rfind("route sketch Route1:", 0) == 0) sketches.push_back(l);
         if (l.rfind("file C:\\examples\\flange-auto-route\\plant\\Route1.qmlasm ", 0) == 0) asmFiles.push_back(l);
     }
-    ASSERT_EQ(sketches.size(), 2u);
-    EXPECT_EQ(sketches[0], sketches[1]);
+    // Also once edited and rebuilt after the reopen.
+    ASSERT_EQ(sketches.size(), 4u);
+    for (const std::string& later : sketches) EXPECT_EQ(later, sketches[0]);
     ASSERT_EQ(asmFiles.size(), 2u);
     EXPECT_EQ(asmFiles[0], asmFiles[1]);
     docData_s d;

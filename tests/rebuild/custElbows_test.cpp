@@ -144,6 +144,32 @@ TEST_F(custElbowTest, PlayBackMakesTheCustomCopyAloneAndPointsTheElbowAtIt) {
     EXPECT_GT((a - b).length(), 1e-3);
 }
 
+// The custom elbow flow may switch the host's updating off (its dialogs
+// do); the elbow step forces it on again before the next arc, for the rest
+// of the rebuild.
+TEST_F(custElbowTest, TheHostsUpdatingIsOnAgainAfterEachCustomElbowFlow) {
+    am_GetApp()->setPlayBack(true);
+    bend(60, kBend);
+    bend(60, kBend, 0.0, 2.0);
+    // Asked once per arc, before its flow: what it finds is what the flow
+    // before left; it then switches the updating off as a dialog would.
+    struct watching_s : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        std::vector<int> seen;
+        int isDuctingForSketchEntity(const sgEntHandle* ent) override {
+            seen.push_back(uiEnvironment_c::get()->getUpdateSwitch());
+            uiEnvironment_c::get()->setUpdateSwitch(0);
+            return uiRouteFab_c::isDuctingForSketchEntity(ent);
+        }
+    } watching(route(), top());
+    uiEnvironment_c::get()->setUpdateSwitch(0);
+    EXPECT_EQ(watching.updateFabRoute(), 1);
+    EXPECT_EQ(watching.seen, (std::vector<int>{1, 1}));
+    EXPECT_EQ(elbows().size(), 2u);
+    // The rebuild puts back what it found.
+    EXPECT_EQ(uiEnvironment_c::get()->getUpdateSwitch(), 0);
+}
+
 struct treatment_s {
     const char* what;
     double degrees, radius;

@@ -19,6 +19,7 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchImpl.h"
 #include "support/routeFixture.h"
 #include "ui/modelDocSketch.h"
 #include "ui/uiModelDoc.h"
@@ -61,6 +62,21 @@ protected:
         auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
         comp->setModel(part);
         comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
+        routeAssembly()->addComponent(comp);
+        uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+        return comp;
+    }
+    // A clip with two route points 0.02 apart across x, beside the line's
+    // end at (1.5, 0.2, 0).
+    moComponent_c* dropClipAcrossTheLine() {
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, -0.01)));
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0, 0, 0.01)));
+        auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+        comp->setModel(part);
+        mgXform_c x = mgXform_c::rotation(mgVector_c(0, 1, 0), -3.14159265358979323846 / 2);
+        x.setTranslation(mgVector_c(1.5, 0.2, 0));
+        comp->setTransform(x);
         routeAssembly()->addComponent(comp);
         uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
         return comp;
@@ -270,16 +286,7 @@ TEST_F(splitMergeTest, RouteOnDropRefusedLeavesEverythingAsItWas) {
 TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     lineProperty(line(a, b), 1, 0.01, 0.05);
-    auto* part = new moModel_c(moModel_c::kindPart);
-    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, -0.01)));
-    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0, 0, 0.01)));
-    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
-    comp->setModel(part);
-    mgXform_c x = mgXform_c::rotation(mgVector_c(0, 1, 0), -3.14159265358979323846 / 2);
-    x.setTranslation(mgVector_c(1.5, 0.2, 0));
-    comp->setTransform(x);
-    routeAssembly()->addComponent(comp);
-    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    moComponent_c* comp = dropClipAcrossTheLine();
     editRouteSketch();
     ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
@@ -298,6 +305,29 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(step->getName(), uiUndoObject_c::nameOfString(17880));
     top()->getUndoStack()->pop();
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+}
+
+// A sketch that routes flexibly makes its splines lightweight: such a
+// spline keeps its own end conditions, so the drop ties it to neither line.
+TEST_F(splitMergeTest, ALightweightRouteOnDropSplineGetsNoTangencies) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    moComponent_c* comp = dropClipAcrossTheLine();
+    editRouteSketch();
+    int added[2] = {0, 0};
+    for (const int lightWeight : {0, 1}) {
+        SCOPED_TRACE(lightWeight);
+        sketch()->impl().newSplinesLws = lightWeight;
+        const int before = sketch()->relationCount();
+        ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+        ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+        EXPECT_EQ(sketch()->splineBegin().getIsLWSRoutingSpline(), lightWeight);
+        EXPECT_EQ(sketch()->splineBegin().getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
+        added[lightWeight] = sketch()->relationCount() - before;
+        ASSERT_TRUE(top()->getUndoStack()->pop());
+        ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+    }
+    EXPECT_EQ(added[0] - added[1], 2);
 }
 
 // The spline is drawn only in a sketch being edited; with none the drop has
@@ -339,6 +369,14 @@ TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
     ASSERT_TRUE(top()->getUndoStack()->pop());
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
     EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+
+    // Lines drawn now take the freed points; a second drop is reached again
+    // from the route's end, not from a new point at the undone one's index.
+    line(point(1, 1, 1), point(2, 2, 2));
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    EXPECT_EQ(sketch()->splineBegin().getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
 
     // With no routing point before, none after.
     route()->setCurrentRoutingPointEnt(nullptr);

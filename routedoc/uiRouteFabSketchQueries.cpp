@@ -6,7 +6,6 @@
 #include "geom/mgVector.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
-#include "model/moAssembly.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -701,12 +700,11 @@ void uiRouteFab_c::reUseRoute() {
         if (uiAssemblyDoc_c* above = uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0)) ctrl = above->getActiveRouteApp();
     // A document the route controller will not route in gets no re-use page.
     if (!ctrl || !ctrl->acceptsDocument(top, 0)) return;
-    // The page is named after the file of the route's own assembly, the
-    // model that owns the route, not the document the route is edited from.
     CString name;
-    moComponent_c* routeComp = findRouteComponent(getMoFabricatedRoute(), nullptr);
-    moModel_c* owner = routeComp ? routeComp->getModel(0) : nullptr;
-    if (owner && owner->IsKindOf(RUNTIME_CLASS(moAssembly_c))) name = owner->pathName();
+    moFabricatedRoute_c* r = getMoFabricatedRoute();
+    if (r)
+        if (uiBaseDoc_c* parent = getParentDoc(); parent && modelDocState_c::isAssemblyDoc(parent))
+            name = parent->GetPathName();
     dlgLoader_c(21774, L"qmlroutingdve", top, new ImportElectricalDveClosure_c(1, name));
 }
 

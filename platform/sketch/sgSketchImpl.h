@@ -139,9 +139,6 @@ struct sgSketch::impl_s {
     // The bend radius each lightweight routing spline was made with, by
     // spline index; a slot made again as a plain spline drops its entry.
     std::unordered_map<int, double> lwsBendRadius;
-    // While set, the splines addSpline makes are lightweight routing splines
-    // (a sketch that routes flexibly); off unless a test sets it.
-    int newSplinesLws = 0;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

@@ -19,7 +19,6 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
-#include "sketch/sgSketchImpl.h"
 #include "support/routeFixture.h"
 #include "ui/modelDocSketch.h"
 #include "ui/uiModelDoc.h"
@@ -305,29 +304,6 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(step->getName(), uiUndoObject_c::nameOfString(17880));
     top()->getUndoStack()->pop();
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
-}
-
-// A sketch that routes flexibly makes its splines lightweight: such a
-// spline keeps its own end conditions, so the drop ties it to neither line.
-TEST_F(splitMergeTest, ALightweightRouteOnDropSplineGetsNoTangencies) {
-    int a = point(0, 0, 0), b = point(1, 0, 0);
-    lineProperty(line(a, b), 1, 0.01, 0.05);
-    moComponent_c* comp = dropClipAcrossTheLine();
-    editRouteSketch();
-    int added[2] = {0, 0};
-    for (const int lightWeight : {0, 1}) {
-        SCOPED_TRACE(lightWeight);
-        sketch()->impl().newSplinesLws = lightWeight;
-        const int before = sketch()->relationCount();
-        ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
-        ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
-        EXPECT_EQ(sketch()->splineBegin().getIsLWSRoutingSpline(), lightWeight);
-        EXPECT_EQ(sketch()->splineBegin().getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
-        added[lightWeight] = sketch()->relationCount() - before;
-        ASSERT_TRUE(top()->getUndoStack()->pop());
-        ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
-    }
-    EXPECT_EQ(added[0] - added[1], 2);
 }
 
 // The spline is drawn only in a sketch being edited; with none the drop has

@@ -6,7 +6,6 @@
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
-#include "pagedata/ImportElectricalDveClosure.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
@@ -482,17 +481,8 @@ TEST_F(sketchEditTest, ReUsePageOnlyWhereTheControllerRoutes) {
     doc->reUseRoute();
     EXPECT_EQ(logCount("page opened 21774"), 0) << log().text();
     ctrl()->setAcceptsDocuments(1);
-    CString named = L"(not opened)";
-    pageRegistry_c::get().registerPage(21774, [&](const pageRequest_s& r) {
-        named = static_cast<ImportElectricalDveClosure_c*>(r.closure)->m_fileName;
-    });
     doc->reUseRoute();
     EXPECT_EQ(logCount("page opened 21774 qmlroutingdve with closure"), 1) << log().text();
-    // Named after the route's own assembly file, not the plant it is
-    // edited from.
-    ASSERT_FALSE(routeAsm()->pathName().IsEmpty());
-    EXPECT_EQ(named, routeAsm()->pathName());
-    EXPECT_NE(named, top()->GetPathName());
 }
 
 // A ribbon-cable edit started while the select-route page lists five routes

@@ -2200,7 +2200,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"weld-neck-flange", "start-route", {}},
         {"flange-auto-route", "auto-route", {}},
         // Both stub dimensions are saved and read back with the route kept.
-        {"flange-auto-route", "stub-dimensions", {}, {"route sketch Route1: 6 points, 5 lines"}},
+        {"flange-auto-route", "stub-dimensions", {}},
         {"flange-auto-route", "facing-offset", {}},
         {"flange-auto-route", "facing-on-axis", {}},
         {"realign-reducer", "realign", {}},

@@ -325,7 +325,9 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
         else dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
     }
     addCompToFeatureFolder(reference, 1);
-    if (model && route->getReference(model)) return 1;
+    if (moFabRouteCompFactory_c* record = model ? route->getReference(model) : nullptr;
+        record && !record->getStateFlag())
+        return 1;
     if (routeIsRibbonCable(route)) return 1;
     // A dropped component that did not join is left to the user with the
     // move manipulator, as after a route start.

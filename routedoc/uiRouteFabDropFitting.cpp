@@ -445,8 +445,12 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
                     if (f->getName().IsEmpty() || f->getName().CompareNoCase(spool.GetString()) != 0) continue;
                     if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
                         auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
-                        for (moComponent_c* c : sf->getSpoolComponents()) cmd->addSpoolComponents(c);
-                        for (moComponent_c* c : sf->getAdjoiningComponents()) cmd->addAdjoiningComponents(c);
+                        // Members that belong to a clip or clamp are the
+                        // clip's, not the spool's: the spool leaves them out.
+                        for (moComponent_c* c : sf->getSpoolComponents())
+                            if (!c->getOwningComponent(0)) cmd->addSpoolComponents(c);
+                        for (moComponent_c* c : sf->getAdjoiningComponents())
+                            if (!c->getOwningComponent(0)) cmd->addAdjoiningComponents(c);
                         for (moBaseRouteProperty_c* p : sf->getSegments()) cmd->addRouteSegment(p);
                     }
                     break;

@@ -18,6 +18,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteOptions.h"
+#include "routing/moRouteUpdateHold.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -58,6 +59,7 @@ void moFabricatedRoute_c::addClipConstrainedEnt(sgEntHandle* e) {
 moFabricatedRoute_c::~moFabricatedRoute_c() {
     // Observers first: they may still ask the route about itself.
     RTMoRouteObserverManager::Instance()->routeGoingAway(this);
+    moRouteUpdateHold_c::forget(this);
     deleteFlattenedRoute();
     if (m_flat && m_flat->m_fab == this) m_flat->m_fab = nullptr;
     for (int i = 0; i < m_conArray.GetSize(); ++i) delete m_conArray.GetAt(i);
@@ -372,8 +374,38 @@ void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
     m_currentPoint = pt ? new sgPointHandle(*pt) : nullptr;
 }
 
+namespace {
+std::map<const moFabricatedRoute_c*, moRouteUpdateHold_c>& routeUpdateHolds() {
+    static std::map<const moFabricatedRoute_c*, moRouteUpdateHold_c> holds;
+    return holds;
+}
+}  // namespace
+
+moRouteUpdateHold_c& moRouteUpdateHold_c::of(const moFabricatedRoute_c* route) {
+    return routeUpdateHolds()[route];
+}
+
+void moRouteUpdateHold_c::forget(const moFabricatedRoute_c* route) {
+    routeUpdateHolds().erase(route);
+}
+
 void moFabricatedRoute_c::suspendUpdate(int kind, int) {
     m_suspendKind = kind;
+    if (kind) return;
+    // What was asked for while suspended runs now, once: the route is
+    // brought up to date with the state the suspension ended in. The
+    // host's rebuild of the route does not run here: a suspension ends
+    // inside an edit's end or a rebuild, which rebuild the route themselves.
+    moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(this);
+    const int updates = hold.heldUpdates, refreshes = hold.heldRefreshes;
+    hold.heldUpdates = hold.heldRefreshes = 0;
+    if (!updates && !refreshes) return;
+    hostLogLine("route updates released " + std::to_string(updates) + " " + std::to_string(refreshes));
+    if (updates) {
+        ++hold.updatesRun;
+        hostLogLine("route updated");
+    }
+    if (refreshes) refresh(1, 1, 0);
 }
 
 void moFabricatedRoute_c::Register(baseRouteErrorManager* mgr) {

@@ -7,6 +7,7 @@
 #include "routing/moFabRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteUpdateHold.h"
 
 namespace {
 moBaseRouteProperty_c* arcProperty(const moPropertySketchMap_c* map, const sgEntHandle* arc) {
@@ -51,5 +52,12 @@ int moFabricatedRoute_c::getArcDuctSections(const sgEntHandle* arc, double* firs
 }
 
 void moFabricatedRoute_c::refresh(int, int, int) {
+    moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(this);
+    if (updateSuspendKind()) {
+        ++hold.heldRefreshes;
+        hostLogLine("route refresh held back");
+        return;
+    }
+    ++hold.refreshesRun;
     hostLogLine("route refreshed");
 }

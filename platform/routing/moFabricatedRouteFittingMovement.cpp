@@ -7,6 +7,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteUpdateHold.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgLineHandle.h"
@@ -36,6 +37,13 @@ int moFabricatedRoute_c::addToConnectioListForFittingRotation(
 }
 
 int moFabricatedRoute_c::updateRoute(int, int, int) {
+    moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(this);
+    if (updateSuspendKind()) {
+        ++hold.heldUpdates;
+        hostLogLine("route update held back");
+        return 1;
+    }
+    ++hold.updatesRun;
     hostLogLine("route updated");
     return g_updateHook ? g_updateHook(this) : 1;
 }

@@ -3,6 +3,7 @@
 #include "model/moChainComponent.h"
 #include "model/moContextChainComponent.h"
 #include "plantFixture.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFromToEntry.h"
 #include "ui/uiBrowserMgr.h"
 
@@ -85,11 +86,20 @@ TEST_F(addersTest, ADroppedComponentLeftOutIsMovedUnlessItIsHeld) {
     writeFlangeWith("Free", "Ask me");
     writeFlangeWith("Mated", "Ask me");
     writeFlangeWith("InContext", "Ask me");
-    openPlant({flangeAt("Free", 0.5), flangeAt("Mated", 1.0), flangeAt("InContext", 1.5)});
+    writeFlangeWith("Joined", "Ask me");
+    writeFlangeWith("Flagged", "Ask me");
+    openPlant({flangeAt("Free", 0.5), flangeAt("Mated", 1.0), flangeAt("InContext", 1.5), flangeAt("Joined", 2.0),
+               flangeAt("Flagged", 2.5)});
     uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 1);
     comp("Mated")->setMateCount(1);
     std::unique_ptr<moChainComponent_c> own(moChainComponent_c::chainOf(comp("InContext")));
     moContextChainComponent_c inContext(own.get(), top->getModel(), 0);
+    // Components the route already holds a record of: one whose record's
+    // flag reads 0 stays where it is; the other is moved like a free one.
+    route->addFitting(new moFabRouteFittingRef_c(route, comp("Joined")));
+    auto* flagged = new moFabRouteFittingRef_c(route, comp("Flagged"));
+    flagged->setStateFlag(1);
+    route->addFitting(flagged);
     struct {
         const char* what;
         moComponent_c* comp;
@@ -98,6 +108,8 @@ TEST_F(addersTest, ADroppedComponentLeftOutIsMovedUnlessItIsHeld) {
         {"free", comp("Free"), 1},
         {"held by mates", comp("Mated"), 0},
         {"in another model's context", &inContext, 0},
+        {"a fitting of the route", comp("Joined"), 0},
+        {"a fitting whose record is flagged", comp("Flagged"), 1},
     };
     for (const auto& c : cases) {
         const int started = logCount("move manipulator started");

@@ -2199,6 +2199,10 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"fitting-at-point", "add-valve", {}},
         {"weld-neck-flange", "start-route", {}},
         {"flange-auto-route", "auto-route", {}},
+        // Both stub dimensions are saved and read back with the route kept.
+        {"flange-auto-route", "stub-dimensions", {}},
+        {"flange-auto-route", "facing-offset", {}},
+        {"flange-auto-route", "facing-on-axis", {}},
         {"realign-reducer", "realign", {}},
         {"valve-realign", "realign", {}},
         {"rules-drop", "rules", {}},

@@ -218,6 +218,38 @@ TEST_F(inlineFixture, ValveJoinsTheSpoolOfItsSegmentWhoseFolderDiffersInCase) {
     EXPECT_TRUE(folder->getSpoolComponents().empty());
 }
 
+// The spool a dropped valve joins keeps its own members but not the parts
+// of a clip that were filed with it: those are the clip's.
+TEST_F(inlineFixture, TheSpoolADropJoinsLeavesAClipsPartsOut) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    auto* prop = new moBaseRouteProperty_c();
+    prop->setSpoolName(L"SP-1");
+    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
+    auto* folder = new moRoutingSpoolFolder_c(L"SP-1");
+    top->getModel()->addFeatureFolder(folder);
+    auto member = [&](const wchar_t* name) {
+        auto* c = new moComponent_c(name, L"");
+        top->getModel()->addComponent(c);
+        return c;
+    };
+    moComponent_c* pipe = member(L"P1");
+    moComponent_c* flange = member(L"F1");
+    moComponent_c* clip = member(L"Clip1");
+    moComponent_c* clipPart = member(L"ClipPart1");
+    moComponent_c* clipSaddle = member(L"ClipSaddle1");
+    clipPart->setOwningComponent(clip);
+    clipSaddle->setOwningComponent(clip);
+    folder->addSpoolComponent(pipe);
+    folder->addSpoolComponent(clipPart);
+    folder->addAdjoiningComponent(flange);
+    folder->addAdjoiningComponent(clipSaddle);
+
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    EXPECT_EQ(folder->getSpoolComponents(), (std::vector<moComponent_c*>{pipe, comp("V1")}));
+    EXPECT_EQ(folder->getAdjoiningComponents(), std::vector<moComponent_c*>{flange});
+}
+
 TEST_F(inlineFixture, ElbowTestOfPartDocuments) {
     openRoute();
     const struct {

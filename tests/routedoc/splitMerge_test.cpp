@@ -65,6 +65,21 @@ protected:
         uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
         return comp;
     }
+    // A clip with two route points 0.02 apart across x, beside the line's
+    // end at (1.5, 0.2, 0).
+    moComponent_c* dropClipAcrossTheLine() {
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, -0.01)));
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0, 0, 0.01)));
+        auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
+        comp->setModel(part);
+        mgXform_c x = mgXform_c::rotation(mgVector_c(0, 1, 0), -3.14159265358979323846 / 2);
+        x.setTranslation(mgVector_c(1.5, 0.2, 0));
+        comp->setTransform(x);
+        routeAssembly()->addComponent(comp);
+        uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+        return comp;
+    }
     std::unique_ptr<uiRouteFab_c> doc;
 };
 
@@ -270,16 +285,7 @@ TEST_F(splitMergeTest, RouteOnDropRefusedLeavesEverythingAsItWas) {
 TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     lineProperty(line(a, b), 1, 0.01, 0.05);
-    auto* part = new moModel_c(moModel_c::kindPart);
-    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, -0.01)));
-    part->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0, 0, 0.01)));
-    auto* comp = new moComponent_c(L"Clip-1", L"C:\\parts\\clip.qmlprt");
-    comp->setModel(part);
-    mgXform_c x = mgXform_c::rotation(mgVector_c(0, 1, 0), -3.14159265358979323846 / 2);
-    x.setTranslation(mgVector_c(1.5, 0.2, 0));
-    comp->setTransform(x);
-    routeAssembly()->addComponent(comp);
-    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    moComponent_c* comp = dropClipAcrossTheLine();
     editRouteSketch();
     ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
@@ -339,6 +345,14 @@ TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
     ASSERT_TRUE(top()->getUndoStack()->pop());
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
     EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+
+    // Lines drawn now take the freed points; a second drop is reached again
+    // from the route's end, not from a new point at the undone one's index.
+    line(point(1, 1, 1), point(2, 2, 2));
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    EXPECT_EQ(sketch()->splineBegin().getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
 
     // With no routing point before, none after.
     route()->setCurrentRoutingPointEnt(nullptr);

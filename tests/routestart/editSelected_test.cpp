@@ -208,17 +208,47 @@ TEST_F(editSelectedTest, HostEditRouteGoesThroughTheSelection) {
     top()->setEditTargetModel(nullptr);
     routeAsm()->setEditedInPlace(0);
 
-    moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
-    ASSERT_TRUE(configs->addConfiguration(L"Default"));
-    ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
-    moModel_c* target = top()->getEditTargetModel();
-    log().clear();
-    ASSERT_EQ(hostRouting_c::editRoute(top(), L"Route1", &why), 1) << why;
-    EXPECT_EQ(log().count("message box 58852 style 0x30 answered 1: "), 1);
-    EXPECT_EQ(log().count("route not edited Route1"), 1);
-    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
-    EXPECT_EQ(top()->getEditTargetModel(), target);
-    EXPECT_EQ(routeAsm()->isEditedInPlace(), 0);
+    // Refused through the host as through the selection: in a skid edited
+    // in place, then (out of the skid) in a configuration not to be edited.
+    const struct {
+        const char* box;
+        std::function<void()> arrange;
+    } refusals[] = {
+        {"message box 10146 style 0x10 answered 1: ",
+         [&] {
+             moComponent_c* routeComp = comp(L"Route1");
+             top()->getModel()->removeComponent(routeComp);
+             auto* skid = new moComponent_c(L"Skid", L"C:\\plant\\skid.qmlasm");
+             skid->setModel(new moAssembly_c());
+             skid->getModel(0)->addComponent(routeComp);
+             top()->getModel()->addComponent(skid);
+             skid->getModel(0)->setEditedInPlace(1);
+         }},
+        {"message box 58852 style 0x30 answered 1: ",
+         [&] {
+             moComponent_c* skid = comp(L"Skid");
+             moComponent_c* routeComp = comp(L"Route1");
+             skid->getModel(0)->removeComponent(routeComp);
+             top()->getModel()->addComponent(routeComp);
+             moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
+             ASSERT_TRUE(configs->addConfiguration(L"Default"));
+             ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
+         }},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.box);
+        r.arrange();
+        const std::string sketchBefore = hostRouting_c::describeSketch(*sketch());
+        moModel_c* target = top()->getEditTargetModel();
+        log().clear();
+        ASSERT_EQ(hostRouting_c::editRoute(top(), L"Route1", &why), 1) << why;
+        EXPECT_EQ(log().count(r.box), 1) << log().text();
+        EXPECT_EQ(log().count("route not edited Route1"), 1);
+        EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+        EXPECT_EQ(top()->getEditTargetModel(), target);
+        EXPECT_EQ(routeAsm()->isEditedInPlace(), 0);
+        EXPECT_EQ(hostRouting_c::describeSketch(*sketch()), sketchBefore);
+    }
 }
 
 // Route lines that run from a driving fitting's point along its axis are

@@ -15,6 +15,7 @@
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteUpdateHold.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
@@ -121,6 +122,37 @@ TEST_F(sketchEditTest, LightweightFittingWithoutReadableConnectionPointsIsResolv
         TearDown();
         SetUp();
     }
+}
+
+// Updates of the route asked for while its sketch is edited wait for the
+// end of the edit, which runs each kind once; outside an edit they run at
+// once.
+TEST_F(sketchEditTest, UpdatesAskedForDuringAnEditWaitForItsEnd) {
+    uiRouteFab_c* doc = startedRoute();
+    const moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(route());
+    const int updates = hold.updatesRun, refreshes = hold.refreshesRun;
+    editRouteSketch();
+    ASSERT_EQ(route()->updateSuspendKind(), 2);
+    hostLog_c::get().clear();
+    EXPECT_EQ(route()->updateRoute(1, 1, 0), 1);
+    route()->updateRoute(1, 1, 0);
+    route()->refresh(1, 1, 0);
+    EXPECT_EQ(hold.updatesRun, updates);
+    EXPECT_EQ(hold.refreshesRun, refreshes);
+    EXPECT_EQ(hold.heldUpdates, 2);
+    EXPECT_EQ(hold.heldRefreshes, 1);
+    EXPECT_FALSE(logged("route updated"));
+
+    doc->CleanupRouteFabSketchHelper();
+    EXPECT_EQ(hold.heldUpdates, 0);
+    EXPECT_EQ(hold.heldRefreshes, 0);
+    EXPECT_EQ(hold.updatesRun, updates + 1);
+    EXPECT_EQ(hold.refreshesRun, refreshes + 1);
+    EXPECT_TRUE(logged("route updates released 2 1"));
+
+    route()->refresh(1, 1, 0);
+    EXPECT_EQ(hold.refreshesRun, refreshes + 2);
+    EXPECT_EQ(hold.heldRefreshes, 0);
 }
 
 // The routing stream an edit's end writes is the route's from-to list, kept

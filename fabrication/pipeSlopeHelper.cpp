@@ -1070,7 +1070,19 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
     // New lists are built first; a line's old list is replaced only by a
     // complete new one (two gaps), so a short list never costs a gap.
     std::vector<std::pair<sgLineHandle, gapList_t>> lists;
-    std::vector<sgLineHandle> drop;
+    std::vector<sgLineHandle> drop, mergedAway;
+    // A piece the merge takes away loses its list as long as no gap of the
+    // run's ends is on it that the merged list does not carry: its other
+    // gaps sit at the split points, which go with it.
+    auto leaveWithMerge = [&](const sgLineHandle& piece, const gapList_t& merged) {
+        for (const moWeldGap_s& g : gaps(piece)) {
+            const bool atEnd = g.pointIndex == fixedPoint.getIndex() || g.pointIndex == moveablePoint.getIndex();
+            if (atEnd && std::none_of(merged.begin(), merged.end(),
+                                      [&](const moWeldGap_s& v) { return v.pointIndex == g.pointIndex; }))
+                return;
+        }
+        mergedAway.push_back(piece);
+    };
     bool sourceComplete = false;
     auto store2 = [&](const sgLineHandle& l, const gapList_t& v) {
         if (v.size() == 2) lists.emplace_back(l, v);
@@ -1137,7 +1149,10 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
             };
             gapAt(fixedEndFree ? slopedLine : fixedStubLine, fixedPoint, true);
             gapAt(moveableEndFree ? slopedLine : moveableStubLine, moveablePoint, false);
-            for (const sgLineHandle& l : {fixedStubLine, slopedLine, moveableStubLine}) drop.push_back(l);
+            for (const sgLineHandle& l : {fixedStubLine, slopedLine, moveableStubLine}) {
+                drop.push_back(l);
+                if (l.getIndex() != selectedFixedLine.getIndex()) leaveWithMerge(l, V);
+            }
             sourceComplete = V.size() == 2;
             store2(selectedFixedLine, V);
         } else {
@@ -1155,6 +1170,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
                 }
                 const sgLineHandle* keep = same(A, E) ? &stub : same(B, E) ? &rest : nullptr;
                 if (!keep) continue;
+                leaveWithMerge(keep == &stub ? rest : stub, V);
                 if (V.size() == 2) {
                     drop.push_back(stub);
                     drop.push_back(rest);
@@ -1169,6 +1185,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
     // The pieces' old lists go only when complete new lists take over.
     if (sourceComplete)
         for (const sgLineHandle& l : drop) M.erase(l.getIndex());
+    for (const sgLineHandle& l : mergedAway) M.erase(l.getIndex());
     for (const auto& [line, v] : lists) {
         M.erase(line.getIndex());
         M.insert({line.getIndex(), v});

@@ -475,7 +475,7 @@ TEST_F(pipeSlopeOperation, TheEditedAssemblyIsRebuiltAfterEachSlopeStep) {
         cmd.removeSlope(lineList);
     }));
     EXPECT_TRUE(rebuiltBy([&] { ASSERT_EQ(undo(), 1); }));
-    EXPECT_TRUE(logged("model rebuilt"));
+    EXPECT_GE(logCount("model rebuilt"), 4);
 }
 
 // The slope's entry names its selected and its sloped line through the
@@ -503,7 +503,8 @@ TEST_F(pipeSlopeOperation, MatesFollowTheEntrysHandlesOfTheRouteComponent) {
     EXPECT_EQ(curveIdOf(on), lineId(sloped));
     // Named through another component, the selected line is no reference
     // for the route's mate: the removal leaves the mate where it was.
-    e->selectedLineHandle = std::make_shared<rtmoCompSketchEntHandle_c>(clamp, sketch(), L(lines[0]), 1);
+    moComponent_c other(L"Other", L"other.qmlprt");
+    e->selectedLineHandle = std::make_shared<rtmoCompSketchEntHandle_c>(&other, sketch(), L(lines[0]), 1);
     rtuiPipeSlopeCmd_c cmd(top());
     selectLines({sloped});
     cmd.removeSlope(lineList);

@@ -510,3 +510,42 @@ TEST_F(pipeSlopeOperation, MatesFollowTheEntrysHandlesOfTheRouteComponent) {
     cmd.removeSlope(lineList);
     EXPECT_EQ(curveIdOf(on), lineId(sloped));
 }
+
+// An undone removal puts the slope's entry back with its roles, what it
+// kept aside and its reference lines, and files the run's other line under
+// it again.
+TEST_F(pipeSlopeOperation, AnUndoneRemovalBringsTheEntryBackWithWhatItKept) {
+    buildRun(3, 2.0);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const moPipeSlope_c before = *entry();
+    auto indexes = [](const std::vector<moPipeSlopeRelation_s>& list) {
+        std::vector<std::pair<int, int>> out;
+        for (const moPipeSlopeRelation_s& r : list) out.emplace_back(r.type, r.relation);
+        return out;
+    };
+    {
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({before.slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+    }
+    ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    ASSERT_EQ(undo(), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 1u);
+    EXPECT_EQ(e->slopedLine.getIndex(), before.slopedLine.getIndex());
+    EXPECT_EQ(e->fixedStubLine.getIndex(), before.fixedStubLine.getIndex());
+    EXPECT_EQ(e->pivotPoint.getIndex(), before.pivotPoint.getIndex());
+    EXPECT_EQ(e->slopeText, before.slopeText);
+    EXPECT_EQ(e->rise, before.rise);
+    EXPECT_EQ(indexes(e->kept1), indexes(before.kept1));
+    EXPECT_EQ(indexes(e->kept2), indexes(before.kept2));
+    EXPECT_EQ(indexes(e->transferred2), indexes(before.transferred2));
+    ASSERT_EQ(e->referenceLines.size(), before.referenceLines.size());
+    for (size_t i = 0; i < e->referenceLines.size(); ++i)
+        EXPECT_EQ(e->referenceLines[i].getIndex(), before.referenceLines[i].getIndex());
+    for (int l : {lines[1], lines[2]}) {
+        const sgLineHandle h = L(l);
+        EXPECT_EQ(route()->getPipeSlopeMgr()->getPipeSlopeDetails(&h, 0), e) << l;
+    }
+}

@@ -4,8 +4,10 @@
 #include "fabrication/pipeSlopeMates.h"
 #include "fabrication/routingPipeSlopeUndoObject.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
+#include "model/moAssembly.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moModelRebuild.h"
 #include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
@@ -156,6 +158,10 @@ void pipeSlopeHelper_c::rebuildSketch() {
 void pipeSlopeHelper_c::updateRoute() {
     if (!route) return;
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    // The edited assembly is rebuilt on the changed sketch: its mates are
+    // solved again on the lines they now hold.
+    moModel_c* target = document ? document->getEditTargetModel() : nullptr;
+    if (target && target->IsKindOf(RUNTIME_CLASS(moAssembly_c))) moRebuildModel(target, 0, 0, 0);
 }
 
 void pipeSlopeHelper_c::holdFive() {
@@ -455,6 +461,15 @@ void pipeSlopeHelper_c::createSlopeEntry() {
     slopeEntry = slopes->createEntryInMap(selectedFixedLine, slopedLine, plane, pivotPoint, moveableSplitPoint,
                                           fixedPoint, moveablePoint, fixedStubLine, moveableStubLine, fixedRunLine,
                                           moveableRunLine, rise, run, slopeText, rotation);
+    // The entry names both lines as the route's component shows them: the
+    // mates that follow the slope take their references from these.
+    if (slopeEntry) {
+        moComponent_c* comp = slopeRouteComponent(document, route);
+        slopeEntry->slopedLineHandle =
+            std::make_shared<rtmoCompSketchEntHandle_c>(comp, slopedLine.getSketch(), slopedLine, 1);
+        slopeEntry->selectedLineHandle =
+            std::make_shared<rtmoCompSketchEntHandle_c>(comp, selectedFixedLine.getSketch(), selectedFixedLine, 1);
+    }
 }
 
 void pipeSlopeHelper_c::recordSlopedLines() {
@@ -467,8 +482,9 @@ void pipeSlopeHelper_c::recordSlopedLines() {
             L.push_back(l);
         }
     if (undoObject) {
-        undoObject->slopeEntry = slopes->getPipeSlopeDetails(&slopedLine, 0);
+        undoObject->takeRoles(*this);
         undoObject->setSlopedLines(L);
+        undoObject->keepEntries(*slopes, {slopedLine});
     }
 }
 
@@ -482,14 +498,14 @@ void pipeSlopeHelper_c::removeSharedSlopeEntries() {
     std::vector<sgLineHandle> shared, B{slopedLine};
     slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
     for (const sgLineHandle& l : shared)
-        if (l.getIndex() != slopedLine.getIndex()) {
-            slopes->removeEntryInMap(l);
-            B.push_back(l);
-        }
+        if (l.getIndex() != slopedLine.getIndex()) B.push_back(l);
+    // The undo keeps the entries as they are before any of them goes.
     if (undoObject && slopes->getPipeSlopeDetails(&slopedLine, 0)) {
-        undoObject->slopeEntry = slopes->getPipeSlopeDetails(&slopedLine, 0);
+        undoObject->takeRoles(*this);
         undoObject->setSlopedLines(B);
+        undoObject->keepEntries(*slopes, B);
     }
+    for (size_t i = 1; i < B.size(); ++i) slopes->removeEntryInMap(B[i]);
 }
 
 void pipeSlopeHelper_c::pushSlopeUndoObject(const CString& name) {
@@ -895,10 +911,8 @@ void pipeSlopeHelper_c::oletBranchesOn(const std::vector<sgEntHandle>& lines, st
 void pipeSlopeHelper_c::updateMates(int apply) {
     // Only a recorded slope moves mates: on apply the coincident mates on the
     // selected line go to the sloped line; on removal every mate comes back.
-    moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
-    if (!slopes || !slopes->getPipeSlopeDetails(&slopedLine, 0)) return;
-    if (apply) repointRouteLineMates(document, route, selectedFixedLine, slopedLine, 1);
-    else repointRouteLineMates(document, route, slopedLine, selectedFixedLine, 0);
+    moveSlopeMates(document, route, selectedFixedLine, slopedLine, apply ? 1 : 0,
+                   RUNTIME_CLASS(moCompSketchEntHandle_c));
 }
 
 // ---- sketch aids ---------------------------------------------------------------
@@ -1056,7 +1070,19 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
     // New lists are built first; a line's old list is replaced only by a
     // complete new one (two gaps), so a short list never costs a gap.
     std::vector<std::pair<sgLineHandle, gapList_t>> lists;
-    std::vector<sgLineHandle> drop;
+    std::vector<sgLineHandle> drop, mergedAway;
+    // A piece the merge takes away loses its list as long as no gap of the
+    // run's ends is on it that the merged list does not carry: its other
+    // gaps sit at the split points, which go with it.
+    auto leaveWithMerge = [&](const sgLineHandle& piece, const gapList_t& merged) {
+        for (const moWeldGap_s& g : gaps(piece)) {
+            const bool atEnd = g.pointIndex == fixedPoint.getIndex() || g.pointIndex == moveablePoint.getIndex();
+            if (atEnd && std::none_of(merged.begin(), merged.end(),
+                                      [&](const moWeldGap_s& v) { return v.pointIndex == g.pointIndex; }))
+                return;
+        }
+        mergedAway.push_back(piece);
+    };
     bool sourceComplete = false;
     auto store2 = [&](const sgLineHandle& l, const gapList_t& v) {
         if (v.size() == 2) lists.emplace_back(l, v);
@@ -1107,7 +1133,11 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
         if (!slopes) return;
         std::vector<sgLineHandle> S;
         slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &S);
-        if (S.size() == 1) {
+        // The gaps of the line's two ends come together on the selected line
+        // only when the run is that one line: in a run of several, the far
+        // end of the sloped piece is a joint inside the run, and each split
+        // end is merged back with its own piece.
+        if (S.size() == 1 && selectedLines.size() <= 1) {
             gapList_t V;
             auto gapAt = [&](const sgLineHandle& l, const sgPointHandle& E, bool front) {
                 const gapList_t G = gaps(l);
@@ -1119,7 +1149,10 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
             };
             gapAt(fixedEndFree ? slopedLine : fixedStubLine, fixedPoint, true);
             gapAt(moveableEndFree ? slopedLine : moveableStubLine, moveablePoint, false);
-            for (const sgLineHandle& l : {fixedStubLine, slopedLine, moveableStubLine}) drop.push_back(l);
+            for (const sgLineHandle& l : {fixedStubLine, slopedLine, moveableStubLine}) {
+                drop.push_back(l);
+                if (l.getIndex() != selectedFixedLine.getIndex()) leaveWithMerge(l, V);
+            }
             sourceComplete = V.size() == 2;
             store2(selectedFixedLine, V);
         } else {
@@ -1137,6 +1170,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
                 }
                 const sgLineHandle* keep = same(A, E) ? &stub : same(B, E) ? &rest : nullptr;
                 if (!keep) continue;
+                leaveWithMerge(keep == &stub ? rest : stub, V);
                 if (V.size() == 2) {
                     drop.push_back(stub);
                     drop.push_back(rest);
@@ -1151,6 +1185,7 @@ void pipeSlopeHelper_c::updateWeldGaps(int apply) {
     // The pieces' old lists go only when complete new lists take over.
     if (sourceComplete)
         for (const sgLineHandle& l : drop) M.erase(l.getIndex());
+    for (const sgLineHandle& l : mergedAway) M.erase(l.getIndex());
     for (const auto& [line, v] : lists) {
         M.erase(line.getIndex());
         M.insert({line.getIndex(), v});

@@ -77,16 +77,20 @@ void pipeSlopeHelper_c::keepFittingVisualProperties() {
 }
 
 void routingPipeSlopeUndoObject::insertPermanentJunctions() {
+    insertPermanentJunctionsOf(slopedLines);
+}
+
+void routingPipeSlopeUndoObject::insertPermanentJunctionsOf(const std::vector<sgLineHandle>& lines) {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr;
-    if (!map || !slopes || slopedLines.empty()) return;
-    const moPipeSlope_c* e = slopes->getPipeSlopeDetails(&slopedLines.front(), 0);
+    if (!map || !slopes || lines.empty()) return;
+    const moPipeSlope_c* e = slopes->getPipeSlopeDetails(&lines.front(), 0);
     if (!e) return;
     std::set<int> except;
     // Both split points must be known for either to be left out.
     if (e->pivotPoint.getIndex() >= 0 && e->moveableSplitPoint.getIndex() >= 0)
         except = {e->pivotPoint.getIndex(), e->moveableSplitPoint.getIndex()};
-    junctionsAt(map, slopedLines, except);
+    junctionsAt(map, lines, except);
 }
 
 int routingPipeSlopeUndoObject::updateFittings() {

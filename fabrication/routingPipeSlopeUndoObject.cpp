@@ -1,65 +1,240 @@
 #include "fabrication/routingPipeSlopeUndoObject.h"
+#include "afx/suObList.h"
+#include "fabrication/pipeSlopeHelper.h"
 #include "fabrication/pipeSlopeIds.h"
 #include "fabrication/pipeSlopeMates.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moPropertySketchMap.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 
+#include <algorithm>
+
 using namespace pipeSlopeIds;
+
+struct routingPipeSlopeUndoObject::roles_s {
+    sgLineHandle selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;
+    sgPointHandle fixedPoint, moveablePoint, pivotPoint, moveableSplitPoint;
+    int fixedEndFree = 0, moveableEndFree = 0;
+    std::vector<sgLineHandle> slopedLines;
+    std::shared_ptr<moPlaneRef_w> plane;
+    double rise = 0.0, run = 1.0;
+};
 
 routingPipeSlopeUndoObject::routingPipeSlopeUndoObject(uiModelDoc_c* document, moFabricatedRoute_c* r,
                                                        const CString& name)
-    : skUndoObject(document, r ? r->getRouteSketch() : nullptr, name, 0, nullptr, 1), route(r) {
-    if (!route) return;
-    if (moPipeSlopeMgr_c* s = route->getPipeSlopeMgr()) {
-        m_slopes = std::make_unique<moPipeSlopeMgr_c>();
-        m_slopes->copyFrom(*s);
-    }
-    m_weldGaps = route->getWeldGapMgr();
-}
+    : skUndoObject(document, r ? r->getRouteSketch() : nullptr, name, 0, nullptr, 1), route(r) {}
 
 routingPipeSlopeUndoObject::~routingPipeSlopeUndoObject() = default;
 
+void routingPipeSlopeUndoObject::takeRoles(const pipeSlopeHelper_c& h) {
+    selectedFixedLine = h.selectedFixedLine;
+    slopedLine = h.slopedLine;
+    fixedStubLine = h.fixedStubLine;
+    moveableStubLine = h.moveableStubLine;
+    fixedRunLine = h.fixedRunLine;
+    moveableRunLine = h.moveableRunLine;
+    fixedPoint = h.fixedPoint;
+    moveablePoint = h.moveablePoint;
+    fixedEndFree = h.fixedEndFree;
+    moveableEndFree = h.moveableEndFree;
+    m_recorded = 1;
+}
+
+void routingPipeSlopeUndoObject::takeRoles(const moPipeSlope_c& e) {
+    selectedFixedLine = e.selectedFixedLine;
+    slopedLine = e.slopedLine;
+    fixedStubLine = e.fixedStubLine;
+    moveableStubLine = e.moveableStubLine;
+    fixedRunLine = e.fixedRunLine;
+    moveableRunLine = e.moveableRunLine;
+    fixedPoint = e.fixedPoint;
+    moveablePoint = e.moveablePoint;
+    fixedEndFree = e.pivotPoint.getIndex() == e.fixedPoint.getIndex() ? 1 : 0;
+    moveableEndFree = e.moveableSplitPoint.getIndex() == e.moveablePoint.getIndex() ? 1 : 0;
+    m_recorded = 1;
+}
+
+void routingPipeSlopeUndoObject::keepEntries(const moPipeSlopeMgr_c& store, const std::vector<sgLineHandle>& lines) {
+    const int first = lines.empty() ? -1 : lines.front().getIndex();
+    for (const sgLineHandle& l : lines) {
+        auto it = store.entries().find(l.getIndex());
+        if (it == store.entries().end()) continue;
+        m_entries[l.getIndex()] = it->second;
+        for (const auto& filed : store.filedUnderLines())
+            if (filed.second == l.getIndex() &&
+                std::none_of(m_filed.begin(), m_filed.end(), [&](const auto& f) { return f.first == filed.first; }))
+                m_filed.push_back(filed);
+    }
+    auto it = m_entries.find(slopedLine.getIndex());
+    if (it == m_entries.end()) it = m_entries.find(first);
+    slopeEntry = it != m_entries.end() ? &it->second : nullptr;
+}
+
+void routingPipeSlopeUndoObject::takeEditedSlope(const pipeSlopeHelper_c& h) {
+    m_edited = std::make_unique<roles_s>();
+    roles_s& r = *m_edited;
+    r.selectedFixedLine = h.selectedFixedLine;
+    r.slopedLine = h.slopedLine;
+    r.fixedStubLine = h.fixedStubLine;
+    r.moveableStubLine = h.moveableStubLine;
+    r.fixedRunLine = h.fixedRunLine;
+    r.moveableRunLine = h.moveableRunLine;
+    r.fixedPoint = h.fixedPoint;
+    r.moveablePoint = h.moveablePoint;
+    r.pivotPoint = h.pivotPoint;
+    r.moveableSplitPoint = h.moveableSplitPoint;
+    r.fixedEndFree = h.fixedEndFree;
+    r.moveableEndFree = h.moveableEndFree;
+    r.slopedLines = h.selectedLines;
+    r.plane = h.plane;
+    r.rise = h.rise;
+    r.run = h.run;
+}
+
+routingPipeSlopeUndoObject::roles_s routingPipeSlopeUndoObject::ownRoles() const {
+    roles_s r;
+    r.selectedFixedLine = selectedFixedLine;
+    r.slopedLine = slopedLine;
+    r.fixedStubLine = fixedStubLine;
+    r.moveableStubLine = moveableStubLine;
+    r.fixedRunLine = fixedRunLine;
+    r.moveableRunLine = moveableRunLine;
+    r.fixedPoint = fixedPoint;
+    r.moveablePoint = moveablePoint;
+    r.pivotPoint = slopeEntry ? slopeEntry->pivotPoint : fixedPoint;
+    r.moveableSplitPoint = slopeEntry ? slopeEntry->moveableSplitPoint : moveablePoint;
+    r.fixedEndFree = fixedEndFree;
+    r.moveableEndFree = moveableEndFree;
+    r.slopedLines = slopedLines;
+    if (slopeEntry) {
+        r.plane = slopeEntry->plane;
+        r.rise = slopeEntry->rise;
+        r.run = slopeEntry->run;
+    }
+    return r;
+}
+
+std::vector<sgLineHandle> routingPipeSlopeUndoObject::runLines(const std::vector<sgLineHandle>& sloped) const {
+    // In this host a run's other lines are filed under its sloped line's
+    // entry: with them the run counts its lines as the slope did.
+    std::vector<sgLineHandle> run = sloped;
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    for (const auto& filed : m_filed)
+        if (std::none_of(run.begin(), run.end(), [&](const sgLineHandle& l) { return l.getIndex() == filed.first; }))
+            run.push_back(sgLineHandle(sk, filed.first));
+    return run;
+}
+
+std::unique_ptr<pipeSlopeHelper_c> routingPipeSlopeUndoObject::recordOf(const roles_s& r) const {
+    suObList none;
+    auto h = std::make_unique<pipeSlopeHelper_c>(
+        getDocument(), route, r.selectedFixedLine, r.slopedLine, none, r.plane.get(), r.pivotPoint,
+        r.moveableSplitPoint, r.fixedPoint, r.moveablePoint, r.fixedStubLine, r.moveableStubLine, r.fixedRunLine,
+        r.moveableRunLine, r.rise, r.run, slopeEntry ? slopeEntry->slopeText : CString());
+    h->fixedEndFree = r.fixedEndFree;
+    h->moveableEndFree = r.moveableEndFree;
+    h->selectedLines = runLines(r.slopedLines);
+    return h;
+}
+
 void routingPipeSlopeUndoObject::restoreSlopeEntries() {
-    if (!route) return;
-    moPipeSlopeMgr_c* s = route->getPipeSlopeMgr();
-    if (s && m_slopes) s->copyFrom(*m_slopes);
+    moPipeSlopeMgr_c* store = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!store || !slopeEntry || !slopeEntry->isComplete()) return;
+    for (const sgLineHandle& l : slopedLines) {
+        auto it = m_entries.find(l.getIndex());
+        if (it == m_entries.end()) continue;
+        const moPipeSlope_c& e = it->second;
+        moPipeSlope_c* made =
+            store->createEntryInMap(e.selectedFixedLine, e.slopedLine, e.plane, e.pivotPoint, e.moveableSplitPoint,
+                                    e.fixedPoint, e.moveablePoint, e.fixedStubLine, e.moveableStubLine, e.fixedRunLine,
+                                    e.moveableRunLine, e.rise, e.run, e.getSlopeValueString(), e.getXform());
+        // The int member, the kept and transferred relations, the reference
+        // lines and the fitting's looks come back with the roles.
+        if (made) *made = e;
+        for (const auto& [line, owner] : m_filed)
+            if (owner == l.getIndex())
+                store->modifyPipeSlopeDetails(e.slopedLine, sgLineHandle(e.slopedLine.getSketch(), line));
+    }
+}
+
+void routingPipeSlopeUndoObject::removeSlopeEntriesOf(const roles_s& r) {
+    moPipeSlopeMgr_c* store = route ? route->getPipeSlopeMgr() : nullptr;
+    if (!store || r.slopedLine.getType() != sgEntHandle::typeLine) return;
+    std::vector<sgLineHandle> shared;
+    store->getSlopedLineListHavingCommonFixedPoint(r.slopedLine, &shared);
+    // Only the slopes this step made: another slope from the same fixed
+    // point was there before and stays.
+    for (const sgLineHandle& l : shared)
+        if (std::any_of(r.slopedLines.begin(), r.slopedLines.end(),
+                        [&](const sgLineHandle& s) { return s.getIndex() == l.getIndex(); }))
+            store->removeEntryInMap(l);
+}
+
+void routingPipeSlopeUndoObject::moveMatesToSlopedLine(const roles_s& r) {
+    moveSlopeMates(getDocument(), route, r.selectedFixedLine, r.slopedLine, 1,
+                   RUNTIME_CLASS(rtmoCompSketchEntHandle_c));
+}
+
+void routingPipeSlopeUndoObject::restoreMatesToSelectedLine(const roles_s& r) {
+    moveSlopeMates(getDocument(), route, r.selectedFixedLine, r.slopedLine, 0,
+                   RUNTIME_CLASS(rtmoCompSketchEntHandle_c));
+}
+
+void routingPipeSlopeUndoObject::removeSlopeEntries() {
+    removeSlopeEntriesOf(m_edited ? *m_edited : ownRoles());
 }
 
 int routingPipeSlopeUndoObject::doUndo() {
     const CString& name = getName();
-    if (name.CompareNoCase(ut_LoadString(kMsgAddSlope)) != 0 && name.CompareNoCase(ut_LoadString(kMsgEditSlope)) != 0 &&
-        name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) != 0)
-        return 0;
-    // Mates on the sloped lines go back to the selected lines before the
-    // sketch does; a removal's undo sends them to the sloped lines again.
-    const bool removal = name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) == 0;
-    auto repointMates = [this](bool toSloped) {
-        moPipeSlopeMgr_c* s = route ? route->getPipeSlopeMgr() : nullptr;
-        for (const sgLineHandle& line : slopedLines)
-            if (const moPipeSlope_c* e = s ? s->getPipeSlopeDetails(&line, 0) : nullptr) {
-                if (toSloped) repointRouteLineMates(getDocument(), route, e->selectedFixedLine, e->slopedLine, 1);
-                else repointRouteLineMates(getDocument(), route, e->slopedLine, e->selectedFixedLine, 0);
-            }
-    };
-    if (!removal) repointMates(false);
-    // The joints of the slope being taken back stay junctions.
-    if (!removal) insertPermanentJunctions();
-    // The snapshot puts back the sketch with the fittings (olets among them)
-    // and junctions that name its entities; the stores follow it, and the
-    // fittings are placed on the sketch as it is again.
-    const int result = skUndoObject::undo();
-    if (route) {
-        restoreSlopeEntries();
-        if (removal) repointMates(true);
-        route->getWeldGapMgr() = m_weldGaps;
+    const int add = name.CompareNoCase(ut_LoadString(kMsgAddSlope)) == 0;
+    const int edit = name.CompareNoCase(ut_LoadString(kMsgEditSlope)) == 0;
+    const int removal = name.CompareNoCase(ut_LoadString(kMsgRemoveSlope)) == 0;
+    if (!add && !edit && !removal) return 0;
+    int result = 0;
+    if (!m_recorded || !route) {
+        // Taken back before the slope recorded anything: the sketch alone.
+        result = skUndoObject::undo();
+    } else if (add) {
+        std::unique_ptr<pipeSlopeHelper_c> slope = recordOf(ownRoles());
+        slope->moveOletFittings(0);
+        slope->updateWeldGaps(0);
+        restoreMatesToSelectedLine(ownRoles());
+        slope->updateRoute();
+        insertPermanentJunctionsOf(slopedLines);
+        removeSlopeEntries();
+        result = skUndoObject::undo();
         updateFittings();
-        if (removal) insertPermanentJunctions();
-        if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
+    } else if (edit) {
+        // The slope the edit made goes, the sketch comes back, and the slope
+        // it replaced is put back on it.
+        const roles_s made = m_edited ? *m_edited : ownRoles();
+        std::unique_ptr<pipeSlopeHelper_c> edited = recordOf(made), old = recordOf(ownRoles());
+        edited->moveOletFittings(0);
+        edited->updateWeldGaps(0);
+        restoreMatesToSelectedLine(made);
+        edited->updateRoute();
+        removeSlopeEntriesOf(made);
+        moveMatesToSlopedLine(ownRoles());
+        old->updateRoute();
+        result = skUndoObject::undo();
+        old->moveOletFittings(1);
+        updateFittings();
+        restoreSlopeEntries();
+        old->updateWeldGaps(1);
+        insertPermanentJunctionsOf(slopedLines);
+    } else {
+        std::unique_ptr<pipeSlopeHelper_c> old = recordOf(ownRoles());
+        result = skUndoObject::undo();
+        old->moveOletFittings(1);
+        updateFittings();
+        restoreSlopeEntries();
+        old->updateWeldGaps(1);
+        insertPermanentJunctionsOf(slopedLines);
+        moveMatesToSlopedLine(ownRoles());
+        old->updateRoute();
     }
     uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
     if (!(running && running->IsKindOf(RUNTIME_CLASS(rtuiPipeSlopeCmd_c))))

@@ -1,18 +1,23 @@
 #pragma once
 #include "routing/moPipeSlopeMgr.h"
-#include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "ui/skUndoObject.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
+class pipeSlopeHelper_c;
 
 // The undo step of adding, editing or removing a pipe slope (named with
-// the text of "Add Slope", "Edit Slope" or "Remove Slope"): the route
-// sketch as it was, with the route's slope and weld-gap stores, put back
-// together.
+// the text of "Add Slope", "Edit Slope" or "Remove Slope"). It keeps copies
+// of the slope's lines and points and replays the slope's own steps on
+// them around the sketch's undo: the olets, weld gaps, mates and slope
+// entries of the slope go, the sketch comes back, and those of the slope
+// the sketch held come back with it.
 class QMLAPI routingPipeSlopeUndoObject : public skUndoObject {
 public:
     routingPipeSlopeUndoObject(uiModelDoc_c* document, moFabricatedRoute_c* route, const CString& name);
@@ -23,17 +28,45 @@ public:
     int isRedoSupported() const override { return 0; }
     int doUndo();
     void setSlopedLines(const std::vector<sgLineHandle>& lines) { slopedLines = lines; }
-    // Puts the slope entries back as they were when the step was made.
+    // Copies of the record's lines, points and end flags.
+    void takeRoles(const pipeSlopeHelper_c& record);
+    // Copies of a stored slope's roles; the end flags follow from its split
+    // points.
+    void takeRoles(const moPipeSlope_c& entry);
+    // Copies of the entries of the lines (and of the lines filed under
+    // them), for restoreSlopeEntries; the first becomes slopeEntry.
+    void keepEntries(const moPipeSlopeMgr_c& store, const std::vector<sgLineHandle>& lines);
+    // The slope an edit made in place of the one this step keeps: the
+    // undo takes it away before the sketch comes back.
+    void takeEditedSlope(const pipeSlopeHelper_c& record);
+    // Puts the kept slope entries back as they were when the step was made.
     void restoreSlopeEntries();
     // The undo's own route steps, on its copies of the slope's lines.
     void insertPermanentJunctions();
+    void removeSlopeEntries();
     int updateFittings();
 
     moFabricatedRoute_c* route;
+    sgLineHandle selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;
+    sgPointHandle fixedPoint, moveablePoint;
+    int fixedEndFree = 0, moveableEndFree = 0;
     std::vector<sgLineHandle> slopedLines;
-    moPipeSlope_c* slopeEntry = nullptr;
+    // The kept copy of the slope's entry (null until one is kept).
+    const moPipeSlope_c* slopeEntry = nullptr;
 
 private:
-    std::unique_ptr<moPipeSlopeMgr_c> m_slopes;  // copy of the store, null when the route had none
-    moWeldGapMgr_c m_weldGaps;
+    struct roles_s;
+    // A slope record over a set of copies, to run the slope's own steps on.
+    std::unique_ptr<pipeSlopeHelper_c> recordOf(const roles_s& r) const;
+    roles_s ownRoles() const;
+    void removeSlopeEntriesOf(const roles_s& r);
+    void moveMatesToSlopedLine(const roles_s& r);
+    void restoreMatesToSelectedLine(const roles_s& r);
+    void insertPermanentJunctionsOf(const std::vector<sgLineHandle>& lines);
+    // The lines of the run: the sloped lines and those filed under them.
+    std::vector<sgLineHandle> runLines(const std::vector<sgLineHandle>& sloped) const;
+    int m_recorded = 0;
+    std::map<int, moPipeSlope_c> m_entries;
+    std::vector<std::pair<int, int>> m_filed;  // line, the sloped line it is filed under
+    std::unique_ptr<roles_s> m_edited;
 };

@@ -26,10 +26,12 @@ rtuiISODrawCmd_c::rtuiISODrawCmd_c(uiModelDoc_c* doc, int mode)
 
 int rtuiISODrawCmd_c::iRun() {
     uiModelDoc_c* doc = getDocument();
-    moModel_c* model = doc ? doc->getEditTargetModel() : nullptr;
+    // The document's own model: a route assembly drawn directly is one
+    // opened as a document of its own.
+    moModel_c* model = doc ? doc->getModel() : nullptr;
     if (isRouteAssembly(model)) {
-        if (doc->getSketchInProgress()) {
-            // The route sketch is being edited: no drawing now.
+        if (model->isEditedInPlace()) {
+            // The route is being edited: no drawing now.
             ui_MessageBoxId(kMsgSketchInProgress, MB_ICONEXCLAMATION);
             uiBaseCommand_c* running = uiCommandManager_c::get().getRunningCommand();
             if (running && running->IsKindOf(RUNTIME_CLASS(rtuiISODrawCmd_c))) {

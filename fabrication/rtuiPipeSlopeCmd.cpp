@@ -326,7 +326,13 @@ int rtuiPipeSlopeCmd_c::editSlope(suObList& lines, moPlaneRef_w* plane, sgPointH
     std::vector<sgLineHandle> shared;
     slopes->getSlopedLineListHavingCommonFixedPoint(old.slopedLine, &shared);
 
-    doc->getUndoStack()->push(new routingPipeSlopeUndoObject(doc, m_route, ut_LoadString(kMsgEditSlope)));
+    // The step keeps the slope as it is, with every slope from its fixed
+    // point, before the old slope goes.
+    auto* undo = new routingPipeSlopeUndoObject(doc, m_route, ut_LoadString(kMsgEditSlope));
+    undo->takeRoles(old);
+    undo->setSlopedLines(shared);
+    undo->keepEntries(*slopes, shared);
+    doc->getUndoStack()->push(undo);
     // Popping the step replays it: the document is back where it started.
     auto rollBack = [&]() { doc->getUndoStack()->pop(); };
 
@@ -405,6 +411,7 @@ int rtuiPipeSlopeCmd_c::editSlope(suObList& lines, moPlaneRef_w* plane, sgPointH
                                  moveablePoint, fixedLine, moveableLine, fixedLine, moveableLine, rise, run, slopeText);
         if (m_failApplySplit) record.failMoveableSplitForTest();
         done = record.apply(0);
+        if (done) undo->takeEditedSlope(record);
     }
     if (!done) {
         error = 11;

@@ -13,6 +13,10 @@ enum spoolId_e {
     kTextEditSpool = 59220,
     kCmdEditSpool = 43643,
     kPageSpool = 55007,
+    // A selection type whose items leave a picked spool without a parent.
+    kSelTypeStandAlone = 98,
+    // The key state a member's pick is made with.
+    kMemberPickKeyState = 8,
     // Configuration flags of equipment: dissolved into the equipment folder.
     kConfigFlagEquipmentA = 0x10,
     kConfigFlagEquipmentB = 0x20,

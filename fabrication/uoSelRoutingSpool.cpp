@@ -6,9 +6,11 @@
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolIds.h"
 #include "log/hostLog.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moReferenceChain.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
@@ -16,7 +18,9 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelComponent.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
@@ -89,11 +93,18 @@ int uoSelRoutingSpool_c::doPopup(std::vector<std::pair<int, CString>>* items) {
     // process offers none of its commands.
     if (CAmApp* app = am_GetApp(); !app || !app->isRoutingUiLoaded(0)) return 0;
     // Offered while the spool's route can be edited: the top document edits
-    // a route assembly, or is itself the document of the edited model.
+    // the spool's own route assembly, or the route of the spool's assembly,
+    // or is itself the document of the edited model.
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uiModelDoc_c* doc = top ? top : m_doc;
+    moModel_c* assembly = folderModel();
     moModel_c* target = doc->getEditTargetModel();
-    if (!target || !(isRouteAssembly(target) || target == doc->getModel())) return 0;
+    if (!target) return 0;
+    const moComponent_c* held = target->getOwnerComponent();
+    const int ownRoute = isRouteAssembly(target) && target == assembly;
+    const int routeOfAssembly =
+        isRouteAssembly(target) && target->isEditedInPlace() && held && held->parent() == assembly;
+    if (!ownRoute && !routeOfAssembly && target != doc->getModel()) return 0;
     if (std::any_of(items->begin(), items->end(), [](const auto& i) { return i.first == kCmdEditSpool; })) return 0;
     const CString text = ut_LoadString(kTextEditSpool);
     items->emplace_back(kCmdEditSpool, text);
@@ -129,6 +140,35 @@ unsigned long uoSelRoutingSpool_c::getHighlightColor() const {
     return f ? f->getColor() : 0;
 }
 
+std::unique_ptr<moChainComponent_c> uoSelRoutingSpool_c::memberChain(moComponent_c* member) const {
+    moModel_c* model = m_doc ? m_doc->getModel() : nullptr;
+    moModel_c* key = member ? member->getModel(1) : nullptr;
+    if (!model || !member) return nullptr;
+    moComponent_c* locale = getLocaleComponent();
+    if (isCreatedByBom() && locale && locale->IsKindOf(RUNTIME_CLASS(moChainComponent_c))) {
+        std::vector<moComponent_c*> links = static_cast<moChainComponent_c*>(locale)->links();
+        links.push_back(member);
+        return std::make_unique<moChainComponent_c>(links);
+    }
+    std::vector<moReferenceChain_c> chains;
+    if (key) moRefChainMgr_c::getRefChainsForModel(model, &chains, key, 0);
+    // The member's own occurrence first; another occurrence of its model
+    // only when the model holds none of the member itself.
+    const moReferenceChain_c* found = nullptr;
+    for (const moReferenceChain_c& c : chains)
+        if (c.getTailRef() == member) {
+            found = &c;
+            break;
+        }
+    if (!found)
+        for (const moReferenceChain_c& c : chains)
+            if (c.getTailRef() && c.getTailRef()->getModel(1) == key) {
+                found = &c;
+                break;
+            }
+    return found ? std::make_unique<moChainComponent_c>(found->links()) : nullptr;
+}
+
 void uoSelRoutingSpool_c::highlightMembers(uiBaseView_c* view, int) {
     uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
     if (!sel) return;
@@ -138,13 +178,32 @@ void uoSelRoutingSpool_c::highlightMembers(uiBaseView_c* view, int) {
     moRoutingSpoolFolder_c* f = getFeature();
     if (!f) return;
     for (moComponent_c* member : f->getIncludedComponents()) {
-        if (!member) continue;
-        auto* item = new uoSelectedObj_c(uoSelType_component, member, view);
-        item->setComponents(member);
+        std::unique_ptr<moChainComponent_c> chain = memberChain(member);
+        if (!chain) continue;
+        // Each member is picked through its occurrence, as the user would.
+        uiSelResult_c result(kMemberPickKeyState, view);
+        result.setComponent(chain.get());
+        result.setSelKind(uoSelType_component);
+        uoSelComponent_c* item = uoSelComponent_c::createSelObj(result, std::move(chain), 1, 1);
+        if (isCreatedByBom()) item->setBomFlags(1, 1, 1);
         item->setHighlightColour(static_cast<int>(getHighlightColor()));
         sel->submit(item, 1, 0);
+        // A member is a plain component: it has no members of its own to
+        // highlight.
         memberSelections.push_back(item);
     }
+}
+
+void uoSelRoutingSpool_c::initFromSelResult(const uiSelResult_c& result) {
+    setView(result.getView());
+    if (result.getComponent()) setComponents(result.getComponent());
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel) return;
+    for (uoSelectedObj_c* item : sel->items())
+        if (item && item->getSelType() == kSelTypeStandAlone) {
+            setParentSelObj(nullptr);
+            return;
+        }
 }
 
 void uoSelRoutingSpool_c::deselectMembers() {

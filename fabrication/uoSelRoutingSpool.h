@@ -2,14 +2,17 @@
 #include "afx/CString.h"
 #include "ui/uoSelectedObj.h"
 
+#include <memory>
 #include <vector>
 
+class moChainComponent_c;
 class moComponent_c;
 class su_CArchive;
 class moModel_c;
 class moRoutingSpoolFolder_c;
 class uiBaseView_c;
 class uiModelDoc_c;
+class uiSelResult_c;
 class uiUndoObject_c;
 
 // A picked spool folder: the selection object of selection type 233
@@ -57,13 +60,33 @@ public:
 
     // Members are highlighted in the spool's colour; 0 without a folder.
     unsigned long getHighlightColor() const;
-    // Each member of the folder is selected in the document (a component
-    // item in the spool's colour, in the view), after the view is redrawn;
-    // the items are the members' selection objects. Nothing without a
-    // document; members already selected this way are selected once.
+    // Each member of the folder is selected in the document, picked through
+    // its occurrence in the document's model (a component item in the
+    // spool's colour, in the view, its locale the member's chain), after the
+    // view is redrawn; the items are the members' selection objects, with
+    // the bill-of-materials flags when the spool has them. Nothing without
+    // a document; members already selected this way are selected once; a
+    // member the model holds no occurrence of is left out.
     void highlightMembers(uiBaseView_c* view, int state);
     // Takes the members' selection objects out of the document's selection.
     void deselectMembers();
+    // Takes what the pick found (its view and the component it was made
+    // through); a spool picked while the document holds an item of the
+    // stand-alone selection type has no parent selection.
+    void initFromSelResult(const uiSelResult_c& result);
+    // The selection object the spool was picked as part of, or null (not
+    // owned).
+    uoSelectedObj_c* getParentSelObj() const { return m_parent; }
+    void setParentSelObj(uoSelectedObj_c* parent) { m_parent = parent; }
+    // A spool listed for a bill of materials: its members are chained below
+    // its own locale and carry the bill-of-materials flags.
+    int isCreatedByBom() const { return m_createdByBom; }
+    void setCreatedByBom(int on) { m_createdByBom = on ? 1 : 0; }
+    // The occurrence of a member as the document's model holds it (a chain
+    // from that model down to the member), a new object; null when the
+    // model holds no occurrence of it. A spool listed for a bill of
+    // materials adds the member to its own locale's chain.
+    std::unique_ptr<moChainComponent_c> memberChain(moComponent_c* member) const;
 
     // The selection type's entry in the host's registry, made when the
     // library is loaded and taken out when it goes.
@@ -75,6 +98,8 @@ private:
 
     uiModelDoc_c* m_doc;
     int m_pending = 0;
+    uoSelectedObj_c* m_parent = nullptr;
+    int m_createdByBom = 0;
     std::vector<uoSelectedObj_c*> memberSelections;  // not owned
 };
 

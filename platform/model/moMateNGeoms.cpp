@@ -3,7 +3,9 @@
 #include "log/hostLog.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moModelRebuild.h"
 #include "model/moRefWrapper.h"
 
 #include <algorithm>
@@ -82,12 +84,26 @@ int moMateNGeoms_c::replaceEntityAt(int i, moRefWrapper_c* wrapper) {
     return 1;
 }
 
-int moMateNGeoms_c::createAfterReplace() {
+int moMateNGeoms_c::resolve() {
     m_error = 0;
     for (const auto& g : m_geoms)
         if (!g->isResolved()) m_error = 1;
+    return m_error ? 0 : 1;
+}
+
+int moMateNGeoms_c::createAfterReplace() {
+    resolve();
     hostLogLine("mate rebuilt " + toUtf8(m_name.str()) + (m_error ? " error" : " ok"));
     return m_error ? 0 : 1;
+}
+
+int moRebuildModel(moModel_c* model, int, int, int) {
+    if (!model) return 0;
+    model->markNode(1, 0, 0);
+    if (moConfigurationMgr_c* mgr = model->configurationMgr()) mgr->clearNeedsRebuildAll();
+    for (moMateNGeoms_c* mate : model->getMateList()) mate->resolve();
+    hostLogLine("model rebuilt " + toUtf8(model->pathName().str()));
+    return 1;
 }
 
 // ---- the assembly's mate list ---------------------------------------------------------

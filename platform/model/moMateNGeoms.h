@@ -68,6 +68,9 @@ public:
     // entity cannot be resolved. Logged "mate rebuilt NAME ok|error";
     // answers 1 when the mate is sound.
     int createAfterReplace();
+    // Solves the mate again on its entities, as a rebuild does; answers 1
+    // when it is sound.
+    int resolve();
     int isInError() const { return m_error; }
 
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 class moComponent_c;
+class moCompSketchEntHandle_c;
 class moPlaneRef_w;
 class moVisualProperties_c;
 
@@ -50,6 +51,10 @@ public:
     const mgXform_c& getXform() const { return rotation; }
 
     sgLineHandle selectedFixedLine, slopedLine;
+    // The selected and the sloped line as the route's component shows them
+    // (what the mates on them hold): each direction of the mates' move
+    // takes the reference from one and makes the other afresh.
+    std::shared_ptr<moCompSketchEntHandle_c> selectedLineHandle, slopedLineHandle;
     std::shared_ptr<moPlaneRef_w> plane;
     sgPointHandle pivotPoint, moveableSplitPoint, fixedPoint, moveablePoint;
     sgLineHandle fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;

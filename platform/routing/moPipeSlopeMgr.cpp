@@ -1,4 +1,5 @@
 #include "routing/moPipeSlopeMgr.h"
+#include "model/moCompSketchEntHandle.h"
 #include "model/moPlaneRef.h"
 #include "model/moVisualProperties.h"
 #include "sketch/sgLineHandle.h"
@@ -15,6 +16,8 @@ moPipeSlope_c& moPipeSlope_c::operator=(const moPipeSlope_c& o) {
     penetrated = o.penetrated;
     selectedFixedLine = o.selectedFixedLine;
     slopedLine = o.slopedLine;
+    selectedLineHandle = o.selectedLineHandle;
+    slopedLineHandle = o.slopedLineHandle;
     plane = o.plane;
     pivotPoint = o.pivotPoint;
     moveableSplitPoint = o.moveableSplitPoint;

@@ -1,5 +1,6 @@
 #include "routing/pipeSlopeDocumentData.h"
 #include "afx/CString.h"
+#include "model/moCompSketchEntHandle.h"
 #include "model/moPlaneRef.h"
 #include "model/moVisualProperties.h"
 #include "routing/moFabricatedRoute.h"
@@ -170,6 +171,10 @@ bool readEntry(const json& o, sgSketch* sk, moPipeSlopeMgr_c* store, std::string
             return fail(why, "an entry's \"visual\" needs its display flags");
         e.visualProperties = std::make_shared<moVisualProperties_c>(static_cast<int>(v["flags"].get<int64_t>()));
     }
+    // The lines as the route's component shows them: bound to whichever
+    // component holds the route once it is placed.
+    e.selectedLineHandle = std::make_shared<moCompSketchEntHandle_c>(nullptr, sk, e.selectedFixedLine, 1);
+    e.slopedLineHandle = std::make_shared<moCompSketchEntHandle_c>(nullptr, sk, e.slopedLine, 1);
     store->restoreEntry(key, e);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSolveAnswers.h"
 #include "sketch/sgSplineRefusal.h"
 
 #include <algorithm>
@@ -739,6 +740,12 @@ void sgSketch::applyAxisDistanceDim(int i) {
 
 int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, double) {
     if (x) applyXform(*x);
+    std::erase_if(m->statusWhileHeld, [this](const impl_s::statusWhileHeld_s& a) {
+        const sgEntHandle held(this, a.heldIndex, a.heldType);
+        if (findConstraint(sgConstraintFixed, &held) < 0) return false;
+        setEntityStatus(sgEntHandle(this, a.index, a.type), a.status);
+        return true;
+    });
     const int answer = m->status();
     if (status) *status = answer;
     return answer == 3 ? 0 : 1;
@@ -754,6 +761,12 @@ void sgSketch::setSolveStatus(int status) {
 
 int sgSketch::setEntityStatus(const sgEntHandle& h, int status) {
     return m->setEntStatus(h, status < 0 ? -1 : status);
+}
+
+void sgSetEntityStatusWhileHeld(sgSketch* sketch, const sgEntHandle& held, const sgEntHandle& entity, int status) {
+    if (sketch)
+        sketch->impl().statusWhileHeld.push_back(
+            {held.getType(), held.getIndex(), entity.getType(), entity.getIndex(), status});
 }
 
 // ---- history ------------------------------------------------------------------------------

@@ -136,6 +136,12 @@ struct sgSketch::impl_s {
     int alive[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int solveStatus = -1;  // -1 until set: the process's (sg_SolveStatusFrom)
     int status() const;
+    // Solver answers a test set for an entity, taking effect at the first
+    // update made while another entity is held (sgSetEntityStatusWhileHeld).
+    struct statusWhileHeld_s {
+        int heldType, heldIndex, type, index, status;
+    };
+    std::vector<statusWhileHeld_s> statusWhileHeld;
     // The bend radius each lightweight routing spline was made with, by
     // spline index; a slot made again as a plain spline drops its entry.
     std::unordered_map<int, double> lwsBendRadius;

@@ -23,7 +23,7 @@ const route_s kRoutes[] = {
     {20569, "OnEditExistingPipingRt", ""},
     {20571, "OnPipingRtProperties", ""},
     {59151, "OnDeriveSpool", ""},
-    {58284, "OnIsoDrawPipeDirect", "conduvia IConduvia::LaunchPipingIsoMetricDrawing object"},
+    {58284, "OnIsoDrawPipeDirect", "command sent 58288"},  // the plant is no route: picked first
     {58288, "OnIsoDrawPipe", "page opened 9683 qmlroutingdve with closure"},
     {58127, "OnCreatePipingRtbyPnID", ""},
     {20624, "OnFlexTubingRouteGuide", ""},
@@ -33,7 +33,7 @@ const route_s kRoutes[] = {
     {23729, "OnEndFlexTubingRtOnFly", ""},
     {20570, "OnEditExistingFlexTubingRt", ""},
     {20572, "OnFlexTubingRtProperties", ""},
-    {10833, "OnIsoDrawTubeDirect", "conduvia IConduvia::LaunchTubingIsoMetricDrawing object"},
+    {10833, "OnIsoDrawTubeDirect", "command sent 10834"},
     {10834, "OnIsoDrawTube", ""},
     {20622, "OnElecRouteGuide", ""},
     {20566, "OnCreateElecRtbyFromToImport", ""},

@@ -19,25 +19,54 @@ protected:
         return doc;
     }
     void sketchInProgress(uiModelDoc_c* doc) { doc->setSketchInProgress(new uoSketch(doc, nullptr, nullptr)); }
+    // A route sub-assembly of the plant opened as a document of its own.
+    uiModelDoc_c* routeDocument(const std::wstring& name) {
+        uiModelDoc_c* doc = open(L"C:\\plant\\routes\\" + name + L".qmlasm");
+        EXPECT_TRUE(doc && isRouteAssembly(doc->getModel()));
+        return doc;
+    }
 };
 
-TEST_F(fabricationCommands, DirectDrawingOfAnEditedRouteGoesToTheRouteFunctionLibrary) {
-    uiAssemblyDoc_c* doc = plant();
-    editInPlace(doc, "Pipe1");
-    post(58284);
-    EXPECT_EQ(logCount("conduvia IConduvia::LaunchPipingIsoMetricDrawing"), 1) << log().text();
-    EXPECT_EQ(logCount("message box"), 0);
-    editInPlace(doc, "Tube1");
-    post(10833);
-    EXPECT_EQ(logCount("conduvia IConduvia::LaunchTubingIsoMetricDrawing"), 1) << log().text();
+// The drawing goes to the route-function library for a document whose own
+// model is a route assembly, unless that route is being edited (23988, the
+// command ends, sketch or no sketch). A plant's own model is no route: the
+// user picks one first, even with a route of it edited in place.
+TEST_F(fabricationCommands, OnlyARouteDocumentNotBeingEditedIsDrawnDirectly) {
+    uiAssemblyDoc_c* plantDoc = plant();
+    uiModelDoc_c* pipe = routeDocument(L"Pipe1");
+    uiModelDoc_c* tube = routeDocument(L"Tube1");
+    editInPlace(plantDoc, "Pipe1");
+    struct row_s {
+        const char* what;
+        uiModelDoc_c* doc;
+        int mode, edited, answer;
+        const char* seen;
+    } const rows[] = {
+        {"pipe route", pipe, rtuiISODrawCmd_c::modePiping, 0, 1, "conduvia IConduvia::LaunchPipingIsoMetricDrawing"},
+        {"tube route", tube, rtuiISODrawCmd_c::modeTubing, 0, 1, "conduvia IConduvia::LaunchTubingIsoMetricDrawing"},
+        {"edited pipe route", pipe, rtuiISODrawCmd_c::modePiping, 1, 0, "message box 23988 style 0x30"},
+        {"plant with an edited route", plantDoc, rtuiISODrawCmd_c::modePiping, 0, 1, "command sent 58288"},
+    };
+    for (const row_s& r : rows) {
+        SCOPED_TRACE(r.what);
+        log().clear();
+        pipe->getModel()->setEditedInPlace(r.edited);
+        auto* cmd = new rtuiISODrawCmd_c(r.doc, r.mode);
+        EXPECT_EQ(cmd->run(), r.answer);
+        EXPECT_EQ(logCount(r.seen), 1) << log().text();
+        EXPECT_EQ(logCount("conduvia IConduvia::Launch"), r.doc == plantDoc || r.edited ? 0 : 1);
+        EXPECT_EQ(logCount("message box"), r.edited ? 1 : 0);
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    }
 }
 
 // Before the edited route is drawn its spool folders are brought in step:
 // a part filed in a spool carries that spool's name into the drawing.
 TEST_F(fabricationCommands, DirectDrawingBringsTheSpoolFoldersInStepFirst) {
-    uiAssemblyDoc_c* doc = plant();
-    editInPlace(doc, "Pipe1");
-    moRouteAssembly_c* pipe = routeAssembly(doc, "Pipe1");
+    plant();
+    uiModelDoc_c* doc = routeDocument(L"Pipe1");
+    auto* pipe = static_cast<moRouteAssembly_c*>(doc->getModel());
     auto* part = new moComponent_c(CString(L"Elbow1"), CString(L"C:\\plant\\elbow.qmlprt"));
     pipe->addComponent(part);
     auto* spool = new moRoutingSpoolFolder_c(CString(L"Spool-1"));
@@ -57,24 +86,25 @@ TEST_F(fabricationCommands, WithoutAnEditedRouteTheUserPicksOneFirst) {
     EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
 }
 
+// A plant whose route sketch is edited: the direct command goes through the
+// route-selecting variant, which gives 23988 once and ends the command;
+// no page, no drawing.
 TEST_F(fabricationCommands, NoDrawingWhileTheRouteSketchIsEdited) {
     uiAssemblyDoc_c* doc = plant();
     editInPlace(doc, "Pipe1");
     sketchInProgress(doc);
-    auto* cmd = new rtuiISODrawCmd_c(doc, rtuiISODrawCmd_c::modePiping);
-    EXPECT_EQ(cmd->run(), 0);
-    EXPECT_EQ(logCount("message box 23988 style 0x30 answered 1: The route sketch is being edited"), 1);
+    post(58284);
+    EXPECT_EQ(logCount("message box 23988 style 0x30 answered 1: The route sketch is being edited"), 1) << log().text();
     EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
-    // Through the route-selecting variant the same message, and no page.
     post(58288);
     EXPECT_EQ(logCount("message box 23988"), 2);
     EXPECT_EQ(logCount("page opened"), 0);
 }
 
 TEST_F(fabricationCommands, EscapeDismissesThePageBeforeTheCommandEnds) {
-    uiAssemblyDoc_c* doc = plant();
-    editInPlace(doc, "Pipe1");
+    plant();
+    uiModelDoc_c* doc = routeDocument(L"Pipe1");
     answerPage(43827, pageAnswer_s::stay);
     dlgLoader_c loader(43827, L"qmlroutingdve", doc, new dlgClosure_c);
     auto* cmd = new rtuiISODrawCmd_c(doc, rtuiISODrawCmd_c::modePiping);
@@ -88,8 +118,8 @@ TEST_F(fabricationCommands, EscapeDismissesThePageBeforeTheCommandEnds) {
 // Escape handed to the command itself (not through the host's key
 // handling) ends it too, once.
 TEST_F(fabricationCommands, EscapeAbortsTheDrawingCommandItself) {
-    uiAssemblyDoc_c* doc = plant();
-    editInPlace(doc, "Pipe1");
+    plant();
+    uiModelDoc_c* doc = routeDocument(L"Pipe1");
     auto* cmd = new rtuiISODrawCmd_c(doc, rtuiISODrawCmd_c::modePiping);
     ASSERT_EQ(cmd->run(), 1);
     ASSERT_EQ(uiCommandManager_c::get().getRunningCommand(), cmd);

@@ -2,14 +2,18 @@
 // the sketch aids it leaves, weld gaps and relations following the split,
 // and add, edit and remove each undone to the route as it was.
 #include "fabrication/pipeSlopeFixture.h"
+#include "fabrication/pipeSlopeMates.h"
 #include "log/hostLog.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
+#include "sketch/sgSolveAnswers.h"
 #include "ui/uiRedoList.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +177,27 @@ TEST_F(pipeSlopeOperation, AddThenRemovePutsPointsBackAndMergesTheLines) {
     EXPECT_NEAR(gaps[0].gap, 0.003, 1e-12);
 }
 
+// A run of several lines: each line has its own gaps back after the
+// removal, at its own points; nothing is left on the merged pieces.
+TEST_F(pipeSlopeOperation, ARemovedSlopeGivesEachLineOfTheRunItsGapsBack) {
+    buildRun(2, 3.0);
+    weldGap(lines[0], pts[0], 0.003);
+    weldGap(lines[1], pts[1], 0.002);
+    auto gaps = [this]() {
+        std::string s;
+        for (const moWeldGap_s& g : route()->getWeldGapMgr().getAllWeldGaps())
+            s += std::to_string(g.lineIndex) + "@" + std::to_string(g.pointIndex) + " " + std::to_string(g.gap) + "\n";
+        return s;
+    };
+    const std::string before = gaps();
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    ASSERT_NE(gaps(), before);
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({entry()->slopedLine.getIndex()});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(gaps(), before);
+}
+
 TEST_F(pipeSlopeOperation, AddAndRemoveTwiceLeaveTheSketchAsItWas) {
     // The slope's aids (construction lines, their points, the relation that
     // ties one to the run) go with the removal: nothing piles up.
@@ -253,6 +278,24 @@ TEST_F(pipeSlopeOperation, TheDryRunRefusesAMoveableEndTheSolverCannotMove) {
             EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
         }
     }
+}
+
+// A moveable end that only the trial's own holds leave stuck (here: the
+// solver answers so once the free fixed end is held) gives up too, and
+// everything the trial put on the route goes with it.
+TEST_F(pipeSlopeOperation, TheDryRunGivesUpWhenItsHoldsLeaveTheMoveableEndStuck) {
+    buildRun(2, 3.0, false);
+    ASSERT_EQ(sketch()->setEntityStatus(P(pts[0]), 1), 1);
+    sgSetEntityStatusWhileHeld(sketch(), P(pts[0]), P(pts.back()), 3);
+    const std::string original = digest();
+    const int steps = stackSize();
+    unsigned error = 0;
+    EXPECT_EQ(add(L"1:100", &error), 0);
+    EXPECT_EQ(error, 10u);
+    EXPECT_EQ(digest(), original);
+    EXPECT_EQ(stackSize(), steps);
+    EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    EXPECT_EQ(countRelations(sgConstraintFixed), 0);
 }
 
 TEST_F(pipeSlopeOperation, WeldGapsFollowTheSplitOfOneLine) {
@@ -408,4 +451,101 @@ TEST_F(pipeSlopeOperation, CoincidentMatesFollowTheSlopedLineAndComeBack) {
     ASSERT_EQ(undo(), 1);
     EXPECT_EQ(curveIdOf(holder->getMateList()[0]), lineId(again));
     EXPECT_EQ(curveIdOf(holder->getMateList()[1]), lineId(lines[0]));
+}
+
+// Each slope step ends with the edited assembly rebuilt on the changed
+// sketch: its node marked and its configurations built again, on add,
+// removal and on the undo of each.
+TEST_F(pipeSlopeOperation, TheEditedAssemblyIsRebuiltAfterEachSlopeStep) {
+    buildRun(2, 3.0);
+    moModel_c* target = top()->getEditTargetModel();
+    ASSERT_EQ(target, routeAssembly());
+    auto rebuiltBy = [&](const std::function<void()>& step) {
+        target->configurationMgr()->setNeedsRebuildAll(target, 0, 0, 0);
+        const int marks = target->nodeMarks();
+        step();
+        return target->nodeMarks() > marks && target->configurationMgr()->needsRebuildAll() == 0;
+    };
+    EXPECT_TRUE(rebuiltBy([&] { ASSERT_EQ(add(L"1:100", nullptr, 1), 1); }));
+    EXPECT_TRUE(rebuiltBy([&] { ASSERT_EQ(undo(), 1); }));
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    EXPECT_TRUE(rebuiltBy([&] {
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({entry()->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+    }));
+    EXPECT_TRUE(rebuiltBy([&] { ASSERT_EQ(undo(), 1); }));
+    EXPECT_GE(logCount("model rebuilt"), 4);
+}
+
+// The slope's entry names its selected and its sloped line through the
+// route's component; a mate goes back only through a handle of that
+// component.
+TEST_F(pipeSlopeOperation, MatesFollowTheEntrysHandlesOfTheRouteComponent) {
+    buildRun(2, 3.0);
+    moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+    ASSERT_TRUE(routeComp);
+    moModel_c* holder = routeComp->parent();
+    moComponent_c* clamp = holder->getComponents().front();
+    moMateNGeoms_c* on = holder->addMate(
+        moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(clamp, moRefWrapper_c::kindAxis, L"Axis1"),
+                               new moCurveRef_w(routeComp, lineId(lines[0])), moMateAligned));
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_TRUE(e && e->selectedLineHandle && e->slopedLineHandle);
+    for (const auto& [handle, line] : {std::make_pair(e->selectedLineHandle, lines[0]),
+                                       std::make_pair(e->slopedLineHandle, e->slopedLine.getIndex())}) {
+        EXPECT_TRUE(handle->IsKindOf(RUNTIME_CLASS(rtmoCompSketchEntHandle_c)));
+        EXPECT_EQ(handle->getComponent(), routeComp);
+        EXPECT_EQ(handle->getEntity().getIndex(), line);
+    }
+    const int sloped = e->slopedLine.getIndex();
+    EXPECT_EQ(curveIdOf(on), lineId(sloped));
+    // Named through another component, the selected line is no reference
+    // for the route's mate: the removal leaves the mate where it was.
+    moComponent_c other(L"Other", L"other.qmlprt");
+    e->selectedLineHandle = std::make_shared<rtmoCompSketchEntHandle_c>(&other, sketch(), L(lines[0]), 1);
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({sloped});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(curveIdOf(on), lineId(sloped));
+}
+
+// An undone removal puts the slope's entry back with its roles, what it
+// kept aside and its reference lines, and files the run's other line under
+// it again.
+TEST_F(pipeSlopeOperation, AnUndoneRemovalBringsTheEntryBackWithWhatItKept) {
+    buildRun(3, 2.0);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const moPipeSlope_c before = *entry();
+    auto indexes = [](const std::vector<moPipeSlopeRelation_s>& list) {
+        std::vector<std::pair<int, int>> out;
+        for (const moPipeSlopeRelation_s& r : list) out.emplace_back(r.type, r.relation);
+        return out;
+    };
+    {
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({before.slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+    }
+    ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    ASSERT_EQ(undo(), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 1u);
+    EXPECT_EQ(e->slopedLine.getIndex(), before.slopedLine.getIndex());
+    EXPECT_EQ(e->fixedStubLine.getIndex(), before.fixedStubLine.getIndex());
+    EXPECT_EQ(e->pivotPoint.getIndex(), before.pivotPoint.getIndex());
+    EXPECT_EQ(e->slopeText, before.slopeText);
+    EXPECT_EQ(e->rise, before.rise);
+    EXPECT_EQ(indexes(e->kept1), indexes(before.kept1));
+    EXPECT_EQ(indexes(e->kept2), indexes(before.kept2));
+    EXPECT_EQ(indexes(e->transferred2), indexes(before.transferred2));
+    ASSERT_EQ(e->referenceLines.size(), before.referenceLines.size());
+    for (size_t i = 0; i < e->referenceLines.size(); ++i)
+        EXPECT_EQ(e->referenceLines[i].getIndex(), before.referenceLines[i].getIndex());
+    for (int l : {lines[1], lines[2]}) {
+        const sgLineHandle h = L(l);
+        EXPECT_EQ(route()->getPipeSlopeMgr()->getPipeSlopeDetails(&h, 0), e) << l;
+    }
 }

@@ -2,14 +2,18 @@
 // standard folders and the undo and redo of that dissolve.
 #include "afx/suArchive.h"
 #include "fabrication/spoolFixture.h"
+#include "fabrication/spoolIds.h"
 #include "fabrication/uoSelRoutingSpool.h"
+#include "model/moChainComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelComponent.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
@@ -115,6 +119,62 @@ TEST_F(spoolDissolve, APickedSpoolSelectsItsMembers) {
     EXPECT_EQ(members, (std::vector<CObject*>{flange, pipe}));
 }
 
+// Each member is picked through its occurrence in the plant: its locale is
+// the chain from the plant's model down to it. A spool listed for a bill of
+// materials chains its members below its own locale and flags them.
+TEST_F(spoolDissolve, MembersArePickedThroughTheirOccurrence) {
+    moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+    moComponent_c outer(L"Outer", L"outer.qmlasm");
+    moChainComponent_c outerLocale({&outer, routeComp});
+    struct row_s {
+        const char* what;
+        int bom;
+        std::vector<moComponent_c*> above;  // the links above each member
+    } const rows[] = {{"plain pick", 0, {routeComp}}, {"bill of materials", 1, {&outer, routeComp}}};
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    for (const row_s& r : rows) {
+        SCOPED_TRACE(r.what);
+        uoSelRoutingSpool_c spool(top(), folder);
+        if (r.bom) {
+            spool.setComponents(&outerLocale);
+            spool.setCreatedByBom(1);
+        }
+        spool.highlightMembers(nullptr, 1);
+        ASSERT_EQ(sel->getSelectionCount(), 2);
+        for (uoSelectedObj_c* item : sel->items()) {
+            auto* member = static_cast<moComponent_c*>(item->getObject());
+            moComponent_c* locale = item->getLocaleComponent();
+            ASSERT_TRUE(locale && locale->IsKindOf(RUNTIME_CLASS(moChainComponent_c)));
+            std::vector<moComponent_c*> links = r.above;
+            links.push_back(member);
+            EXPECT_EQ(static_cast<moChainComponent_c*>(locale)->links(), links);
+            EXPECT_EQ(item->getEditComponent(), member);
+            ASSERT_TRUE(item->IsKindOf(RUNTIME_CLASS(uoSelComponent_c)));
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<uoSelComponent_c*>(item)->getBomFlag(i), r.bom);
+        }
+        spool.deselectMembers();
+        EXPECT_EQ(sel->getSelectionCount(), 0);
+    }
+}
+
+// A spool picked while the document holds an item of the stand-alone
+// selection type keeps no parent selection; otherwise it keeps its parent.
+TEST_F(spoolDissolve, AStandAlonePickLeavesTheSpoolWithoutParent) {
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    uoSelectedObj_c parent(uoSelType_component, flange);
+    for (int standAlone : {0, 1}) {
+        SCOPED_TRACE(standAlone);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        if (standAlone) sel->submit(new uoSelectedObj_c(kSelTypeStandAlone, valve), 1, 0);
+        uoSelRoutingSpool_c spool(top(), folder);
+        spool.setParentSelObj(&parent);
+        uiSelResult_c result(kMemberPickKeyState, top()->activeBrepView());
+        spool.initFromSelResult(result);
+        EXPECT_EQ(spool.getParentSelObj(), standAlone ? nullptr : &parent);
+        EXPECT_EQ(spool.getView(), top()->activeBrepView());
+    }
+}
+
 TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {
     uoSelRoutingSpool_c sel(top(), folder);
     moComponent_c* nameless = component(L"");
@@ -214,15 +274,24 @@ TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
 TEST_F(spoolDissolve, EditSpoolIsOfferedOnlyWhileTheRouteCanBeEdited) {
     struct {
         const char* what;
-        int target;  // 0 the route assembly, 1 the top model, 2 another sub-assembly
+        int target;  // 0 the route assembly, 1 the top model, 2 another sub-assembly, 3 another assembly's route
+        int edited;  // the target is edited in place
         int offered;
-    } cases[] = {{"route edited", 0, 1}, {"top assembly", 1, 1}, {"a sub-assembly edited in context", 2, 0}};
+    } cases[] = {{"route edited", 0, 1, 1},
+                 {"route assembly not edited", 0, 0, 0},
+                 {"top assembly", 1, 0, 1},
+                 {"a sub-assembly edited in context", 2, 1, 0},
+                 {"a route of another assembly edited", 3, 1, 0}};
     moModel_c other(moModel_c::kindAssembly);
+    moRouteAssembly_c elsewhere;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        top()->setEditTargetModel(c.target == 0   ? static_cast<moModel_c*>(routeAssembly())
-                                  : c.target == 1 ? topModel()
-                                                  : &other);
+        moModel_c* target = c.target == 0   ? static_cast<moModel_c*>(routeAssembly())
+                            : c.target == 1 ? topModel()
+                            : c.target == 2 ? &other
+                                            : static_cast<moModel_c*>(&elsewhere);
+        target->setEditedInPlace(c.edited);
+        top()->setEditTargetModel(target);
         uoSelRoutingSpool_c sel(top(), folder);
         std::vector<std::pair<int, CString>> items;
         EXPECT_EQ(sel.doPopup(&items), c.offered);
@@ -231,6 +300,7 @@ TEST_F(spoolDissolve, EditSpoolIsOfferedOnlyWhileTheRouteCanBeEdited) {
         if (c.offered) { EXPECT_EQ(items[0], std::make_pair(43643, CString(L"Edit Spool"))); }
     }
     top()->setEditTargetModel(routeAssembly());
+    routeAssembly()->setEditedInPlace(1);
     EXPECT_TRUE(logged("popup item 43643 Edit Spool"));
 
     // Picked in a drawing, the spool offers no edit.

@@ -504,6 +504,7 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         std::string why = parseLine(line, &s);
         if (!why.empty()) return fail(lineNo, why);
         s.undoName = hostVerbUndo_c::stepNameOf(std::string(line));
+        s.verbText = hostVerbUndo_c::verbOf(std::string(line));
         if (hasQuit) return fail(lineNo, "nothing may follow quit");
         if (s.verb == hostScriptVerb_e::start) {
             if (hasStart) return fail(lineNo, "start given twice (first on line " + std::to_string(startLine) + ")");
@@ -540,13 +541,16 @@ int hostScript_c::play(std::string* error) {
             return fail(firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
         messageQueue_c::get().pumpAll();
     }
+    hostUndoCheck_c check;
     for (const auto& s : m_steps) {
         std::string why;
+        if (m_checkUndo) check.before(s);
         hostVerbUndo_c undo(s);
         if (!runStep(s, &why)) return fail(s.line, why);
         if (s.verb == hostScriptVerb_e::quit) break;
         messageQueue_c::get().pumpAll();
         undo.finish(1);
+        if (m_checkUndo && !check.after(s, &why)) return fail(s.line, why);
     }
     return 1;
 }

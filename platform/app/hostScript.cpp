@@ -542,6 +542,10 @@ int hostScript_c::play(std::string* error) {
         messageQueue_c::get().pumpAll();
     }
     hostUndoCheck_c check;
+    // The check goes on past a step it fails, so one run tells every such
+    // step (each logged); the first is the run's failure.
+    int checkedLine = 0;
+    std::string checkedWhy;
     for (const auto& s : m_steps) {
         std::string why;
         if (m_checkUndo) check.before(s);
@@ -550,8 +554,15 @@ int hostScript_c::play(std::string* error) {
         if (s.verb == hostScriptVerb_e::quit) break;
         messageQueue_c::get().pumpAll();
         undo.finish(1);
-        if (m_checkUndo && !check.after(s, &why)) return fail(s.line, why);
+        if (m_checkUndo && !check.after(s, &why)) {
+            hostLogLine("undo check failed " + lineError(s.line, why));
+            if (!checkedLine) {
+                checkedLine = s.line;
+                checkedWhy = why;
+            }
+        }
     }
+    if (checkedLine) return fail(checkedLine, checkedWhy);
     return 1;
 }
 

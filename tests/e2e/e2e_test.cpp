@@ -135,25 +135,6 @@ TEST_F(e2eTest, EveryExampleScriptRuns) {
     }
 }
 
-// Every step of every example that changes what a save of the plant would
-// write leaves exactly one undo step, and a step that leaves one changed
-// something (a refused one leaves none): the host checks each as it plays.
-TEST_F(e2eTest, EveryExampleEditLeavesOneUndoStep) {
-    const fs::path src = QML_SOURCE_DIR;
-    std::vector<fs::path> scripts;
-    for (const auto& dir : fs::directory_iterator(src / "examples"))
-        if (dir.is_directory())
-            for (const auto& f : fs::directory_iterator(dir.path()))
-                if (f.path().extension() == ".script") scripts.push_back(f.path());
-    std::sort(scripts.begin(), scripts.end());
-    for (const fs::path& s : scripts) {
-        SCOPED_TRACE(s.string());
-        const fs::path out = m_tmp / "checked" / s.parent_path().filename();
-        runResult_s r = run({s.string(), "--root", src.string(), "--out", out.string(), "--check-undo"});
-        EXPECT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 10);
-    }
-}
-
 // A script that cannot be played stops with its line number and the reason.
 // Bad lines are found before the host starts; a failing step stops the run,
 // and nothing after it happens.

@@ -298,7 +298,8 @@ TEST_F(harnessFixture, TheStoredListsComeBackWithThePlant) {
         doc.updateWireRouting(0, 0, 0x7E);
         ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
     }
-    ASSERT_TRUE(top()->storages().count(elecDataStreamManager_c::streamName(8)));
+    // The route's streams lie in its own node of the plant's storage.
+    ASSERT_TRUE(top()->storages().count(L"Route1/" + elecDataStreamManager_c::streamName(8)));
     ASSERT_EQ(top()->save(), 1);
     ASSERT_EQ(am_GetApp()->closeDocument(top()), 1);
     log().clear();

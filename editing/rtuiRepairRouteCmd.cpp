@@ -5,10 +5,12 @@
 #include "editing/rtuiRepairRouteMode.h"
 #include "log/hostLog.h"
 #include "pagedata/routePageIds.h"
+#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
 #include "ui/modelDocSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr int kCyclingState = 1969;
 constexpr int kMessageText = 20338;
 constexpr unsigned kWireDataRefresh = 19566;
+// Its text after the line break names the command's undo step.
+constexpr int kUndoNameText = 19566;
 constexpr int kCurrentWidth = 3;
 constexpr int kOtherWidth = 1;
 constexpr int kPreviewColour = 16;
@@ -167,6 +171,13 @@ int rtuiRepairRouteCmd_c::iRun() {
         if (m_doc && m_doc->getSelectionMan()) m_doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
         return 0;
     }
+    // The sketch as it is before any candidate is applied: the command's
+    // undo step when it applies one.
+    if (sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr) {
+        const CString text = ut_LoadString(kUndoNameText);
+        const int cut = text.Find(L'\n');
+        m_undo = std::make_unique<skUndoObject>(m_doc, sk, cut < 0 ? text : text.Mid(cut + 1), 0, nullptr, 1);
+    }
     if (uiDvePage_c* page = wireDataPage(m_doc)) {
         SendMessageW(page, WM_COMMAND, kWireDataRefresh, 0);
         hostLogLine(std::string("page 14539 next and back enabled ") + (m_totalCandidates >= 2 ? "1" : "0"));
@@ -241,6 +252,7 @@ void rtuiRepairRouteCmd_c::iDone() {
             if (!curve || key < 0 || key >= m_segments.count()) continue;
             rtmoBendRadiusCorrector_c apply(m_route, {m_segments[key]}, {m_radii[static_cast<size_t>(key)]});
             apply.doCorrect(curve);
+            m_applied = true;
         }
         if (app) app->waitCursor(-1);
     }
@@ -255,6 +267,10 @@ void rtuiRepairRouteCmd_c::iDone() {
         m_savedView = nullptr;
     }
     if (m_doc && m_doc->hasActiveBrepView()) m_doc->activeBrepView()->refreshGraphics();
+}
+
+uiUndoObject_c* rtuiRepairRouteCmd_c::createUndoObject() {
+    return m_applied ? m_undo.release() : nullptr;
 }
 
 void rtuiRepairRouteCmd_c::iAbort() {

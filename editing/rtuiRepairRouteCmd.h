@@ -5,6 +5,7 @@
 #include "ui/uiCommand.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class gcCurve_w;
@@ -50,6 +51,9 @@ public:
 
     int iRun() override;
     void iDone() override;
+    // The sketch as it was before the command applied its candidates; none
+    // when it applied nothing.
+    uiUndoObject_c* createUndoObject() override;
     void iAbort() override;
     // Tab (9), the page's Back (kBackKey) and Enter (13); always 1.
     int onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
@@ -77,4 +81,6 @@ private:
     utStatus_c m_status;
     mgXform_c* m_savedView = nullptr;
     int m_zoom;
+    std::unique_ptr<uiUndoObject_c> m_undo;
+    bool m_applied = false;
 };

@@ -3,6 +3,9 @@
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "pagedata/elecLibClosure.h"
 #include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
@@ -53,6 +56,20 @@ void afterSegmentData(moFabricatedRoute_c* r) {
 std::map<std::wstring, std::string>* storageOf(uiBaseDoc_c* doc) {
     return doc && doc->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? &static_cast<uiModelDoc_c*>(doc)->storages() : nullptr;
 }
+
+// The route's own node of the parent document's storage, named by the
+// route's component: each electrical route of an assembly keeps its streams
+// apart from the others'.
+suFileStorage routeNodeOf(uiBaseDoc_c* parent, const moFabricatedRoute_c* r) {
+    std::wstring node;
+    auto* doc = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
+    if (doc && doc->getModel() && r)
+        for (moComponent_c* c : doc->getModel()->getComponents()) {
+            moModel_c* sub = c->getModel(0);
+            if (isRouteAssembly(sub) && static_cast<moRouteAssembly_c*>(sub)->getRoute() == r) node = c->name().str();
+        }
+    return suFileStorage(storageOf(parent), node);
+}
 }  // namespace
 
 int uiRouteFab_c::outputFromToAndSegmentLists() {
@@ -79,8 +96,8 @@ int uiRouteFab_c::outputFromToAndSegmentLists() {
     fromTo.Close();
     // The same lists go into the parent document's storage as its
     // electrical streams, saved with it and read again when it opens.
-    if (std::map<std::wstring, std::string>* store = storageOf(parent)) {
-        suFileStorage node(store);
+    if (storageOf(parent)) {
+        suFileStorage node = routeNodeOf(parent, r);
         XMLFile_c fromToStream, segmentStream;
         fromToListStream_c(wires).Write(fromToStream);
         segments.Write(segmentStream);
@@ -167,7 +184,7 @@ int uiRouteFab_c::updateRouteFromElectricalStore(int selector) {
     if (!wires && !segments && !routes) return 1;
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     elecDataStreamManager_c manager;
-    suFileStorage node(storageOf(parent));
+    suFileStorage node = routeNodeOf(parent, r);
     SAXRoutingContentHandler_c* handler = nullptr;
     if (wires) {
         manager.updatePermanentStoreDataFromThirdPtyStore(kFromToStream, &node, nullptr);
@@ -199,7 +216,7 @@ void uiRouteFab_c::updateSegmentDataFromStore() {
     if (!parent) return;
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     elecDataStreamManager_c manager;
-    suFileStorage node(storageOf(parent));
+    suFileStorage node = routeNodeOf(parent, r);
     SAXRoutingContentHandler_c* handler = nullptr;
     if (manager.loadFromNode(kSegmentStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r &&
         r->getPropertySketchMap())

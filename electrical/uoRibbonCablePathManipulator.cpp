@@ -171,7 +171,10 @@ int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const
     if (!isRotationMode()) {
         g_dragStart = drag;
         if (handle >= 1 && handle <= 3) {
-            pushOnce(L"Ribbon Cable Drag");
+            // A point held where it is refuses the move (movePathPoint):
+            // the refused drag leaves no step.
+            const sgPointHandle point(sk, pointIndex);
+            if (!sk || !point.isValid() || point.getConstraintStatus() != 2) pushOnce(L"Ribbon Cable Drag");
             if (proxy) proxy->onUpdateDrag(handle, cursor);
         }
     } else if (handle == 7 || handle == 8) {

@@ -12,6 +12,7 @@
 #include "resources/stringTable.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/suFileStorage.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiModelDoc.h"
@@ -115,13 +116,15 @@ namespace {
 // from-to list file of their own take them, with their segment data, from
 // the electrical streams the assembly's storage keeps.
 void loadElectricalStreams(uiModelDoc_c* doc) {
-    if (!CAmApp::routeDocCreator || !doc->getModel() ||
-        !doc->storages().count(elecDataStreamManager_c::streamName(kFromToStream)))
-        return;
+    if (!CAmApp::routeDocCreator || !doc->getModel()) return;
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
         moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
         if (!route || !route->isElectricalRoute()) continue;
+        // Each route's streams lie in its own node of the storage (named by
+        // its component); a document written before that keeps one set.
+        if (!suFileStorage(&doc->storages(), c->name().str()).read(elecDataStreamManager_c::streamName(kFromToStream)))
+            continue;
         uiBaseDoc_c* routeDoc = CAmApp::routeDocCreator->newUiRouteFab_c(route, doc);
         if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
             auto* fab = static_cast<uiAssemblyDoc_c*>(routeDoc);

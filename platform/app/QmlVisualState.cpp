@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRoutePartFtrFolder.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 
@@ -26,7 +27,14 @@ QmlVisualSnapshot_c::QmlVisualSnapshot_c(moModel_c* model) : m_model(model) {
         s.folder = f;
         s.name = f->getName();
         s.members = f->getIncludedComponents();
-        if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
+        s.features = f->getIncludedFeatures();
+        s.endTag = f->hasEndTag();
+        if (f->IsKindOf(RUNTIME_CLASS(moRoutePartFtrFolder_c))) {
+            auto* rf = static_cast<moRoutePartFtrFolder_c*>(f);
+            s.routePart = true;
+            s.featureId = rf->getFeatureId();
+            rf->getFolderInfo(&s.info);
+        } else if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
             auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
             s.spool = true;
             s.spoolComponents = sf->getSpoolComponents();
@@ -83,9 +91,15 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
             delete f;
     for (folder_s& s : m_folders) {
         const bool alive = std::find(now.begin(), now.end(), s.folder) != now.end();
-        if (!alive) s.folder = s.spool ? new moRoutingSpoolFolder_c(s.name) : new moFtrFolder_c(s.name);
+        if (!alive)
+            s.folder = s.spool       ? new moRoutingSpoolFolder_c(s.name)
+                       : s.routePart ? new moRoutePartFtrFolder_c(s.name, s.featureId)
+                                     : new moFtrFolder_c(s.name);
         moFtrFolder_c* f = s.folder;
         f->setName(s.name);
+        f->setEndTag(s.endTag);
+        f->setIncludedFeatures(s.features);
+        if (s.routePart) static_cast<moRoutePartFtrFolder_c*>(f)->setFolderInfo(s.info);
         const std::vector<moComponent_c*> old = f->getIncludedComponents();
         for (moComponent_c* c : old) f->removeComponent(c);
         for (moComponent_c* c : s.members) {
@@ -106,6 +120,36 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
         }
         m_model->addFeatureFolder(f);
     }
+}
+
+bool QmlVisualSnapshot_c::sameAsNow(const liveProperty_t& live) const {
+    if (!m_model) return true;
+    const std::vector<moFtrFolder_c*>& now = m_model->getFeatureFolders();
+    if (now.size() != m_folders.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const folder_s& s = m_folders[i];
+        const moFtrFolder_c* f = now[i];
+        if (f != s.folder || f->getName() != s.name || f->hasEndTag() != s.endTag ||
+            f->getIncludedComponents() != s.members || f->getIncludedFeatures() != s.features)
+            return false;
+        if (s.routePart) {
+            moRoutePartFtrFolderInfo_s info;
+            static_cast<const moRoutePartFtrFolder_c*>(f)->getFolderInfo(&info);
+            if (info.name != s.info.name || info.partName != s.info.partName || info.covering != s.info.covering ||
+                info.outerDiameter != s.info.outerDiameter || info.bendRadius != s.info.bendRadius ||
+                info.totalLength != s.info.totalLength || info.routeMade != s.info.routeMade)
+                return false;
+        }
+        if (!s.spool) continue;
+        const auto* sf = static_cast<const moRoutingSpoolFolder_c*>(f);
+        std::vector<moBaseRouteProperty_c*> segments;
+        for (moBaseRouteProperty_c* held : s.segments)
+            if (moBaseRouteProperty_c* p = live && held ? live(held) : held) segments.push_back(p);
+        if (sf->getSpoolComponents() != s.spoolComponents || sf->getAdjoiningComponents() != s.adjoining ||
+            sf->getSegments() != segments || sf->getColor() != s.color || sf->getAdjoiningColor() != s.adjoiningColor)
+            return false;
+    }
+    return true;
 }
 
 // ---- tree -------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "qmlexport.h"
+#include "routing/moRoutePartFtrFolderInfo.h"
 
 #include <functional>
 #include <map>
@@ -14,9 +15,9 @@ class moFtrFolder_c;
 class moModel_c;
 
 // A model's feature folders as they were when the snapshot was taken: each
-// folder's kind, name, members and, for a spool folder, its lists and
-// colours. Undone or redone, the model's folders are those again, in that
-// order, and every member names its spool folder (or none).
+// folder's kind, name, members (components and features) and, for a spool
+// folder, its lists and colours, for a route-part folder its record. Undone or redone, the model's folders are those
+// again, in that order, and every member names its spool folder (or none).
 class QMLAPI QmlVisualSnapshot_c {
 public:
     explicit QmlVisualSnapshot_c(moModel_c* model);
@@ -34,13 +35,21 @@ public:
     using liveProperty_t = std::function<moBaseRouteProperty_c*(moBaseRouteProperty_c*)>;
     int undo(const liveProperty_t& live);
     int redo(const liveProperty_t& live);
+    // The model's folders are now as in the snapshot (segments compared as
+    // `live` maps them).
+    bool sameAsNow(const liveProperty_t& live) const;
 
 private:
     void restore(const liveProperty_t& live);
     struct folder_s {
         moFtrFolder_c* folder = nullptr;  // the live folder, while it exists
         bool spool = false;
+        bool routePart = false;
+        int featureId = 0;  // of a route-part folder
+        moRoutePartFtrFolderInfo_s info;
+        int endTag = 1;
         CString name;
+        std::vector<CString> features;
         std::vector<moComponent_c*> members, spoolComponents, adjoining;
         std::vector<moBaseRouteProperty_c*> segments;
         unsigned long color = 0xffffff, adjoiningColor = 0xffffff;

@@ -5,6 +5,7 @@
 #include "app/QmlSession.h"
 #include "app/appRouteDocCreator.h"
 #include "app/hostScriptSupport.h"
+#include "app/hostVerbUndo.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -18,6 +19,7 @@
 #include "ui/su_CModelessDialog.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoMoveManipulator.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
@@ -126,8 +128,11 @@ int runManipulator(const std::vector<std::string>& w, std::string* why) {
             *why = "no sketch point under manipulator " + w[1];
             return 0;
         }
+        // A fix relation added by the designer: an undo step of its own.
+        uiUndoObject_c* step = hostVerbUndo_c::routeStateStep("Fix Point", top, sk);
         sgPointHandle h(sk, p);
         sk->addConstraint(sgConstraintFixed, &h);
+        top->getUndoStack()->push(step);
         hostLogLine("point held " + std::to_string(p));
         return 1;
     }

@@ -504,6 +504,7 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         std::string why = parseLine(line, &s);
         if (!why.empty()) return fail(lineNo, why);
         s.undoName = hostVerbUndo_c::stepNameOf(std::string(line));
+        s.verbText = hostVerbUndo_c::verbOf(std::string(line));
         if (hasQuit) return fail(lineNo, "nothing may follow quit");
         if (s.verb == hostScriptVerb_e::start) {
             if (hasStart) return fail(lineNo, "start given twice (first on line " + std::to_string(startLine) + ")");
@@ -540,14 +541,28 @@ int hostScript_c::play(std::string* error) {
             return fail(firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
         messageQueue_c::get().pumpAll();
     }
+    hostUndoCheck_c check;
+    // The check goes on past a step it fails, so one run tells every such
+    // step (each logged); the first is the run's failure.
+    int checkedLine = 0;
+    std::string checkedWhy;
     for (const auto& s : m_steps) {
         std::string why;
+        if (m_checkUndo) check.before(s);
         hostVerbUndo_c undo(s);
         if (!runStep(s, &why)) return fail(s.line, why);
         if (s.verb == hostScriptVerb_e::quit) break;
         messageQueue_c::get().pumpAll();
         undo.finish(1);
+        if (m_checkUndo && !check.after(s, &why)) {
+            hostLogLine("undo check failed " + lineError(s.line, why));
+            if (!checkedLine) {
+                checkedLine = s.line;
+                checkedWhy = why;
+            }
+        }
     }
+    if (checkedLine) return fail(checkedLine, checkedWhy);
     return 1;
 }
 

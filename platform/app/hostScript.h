@@ -150,6 +150,7 @@ struct hostScriptStep_s {
     double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
     double toward[3] = {0.0, 0.0, 0.0};     // where a dropped elbow's other end points
     std::string undoName;                   // the host's undo step of a verb the system records none for
+    std::string verbText;                   // the line's verb as written ("route-op split")
 };
 
 class QMLAPI hostScript_c {
@@ -170,10 +171,14 @@ public:
     // each. Answers 1 when every step passed; otherwise 0 with *error
     // "line N: reason" for the first failed step, which ends the run.
     int play(std::string* error);
+    // While playing, also check that every step which changes the model
+    // leaves one undo step (hostUndoCheck_c): a step that does not fails.
+    void setCheckUndo(bool on) { m_checkUndo = on; }
 
 private:
     int runStep(const hostScriptStep_s& s, std::string* why);
 
     std::vector<hostScriptStep_s> m_steps;
     bool m_hasStart = false;
+    bool m_checkUndo = false;
 };

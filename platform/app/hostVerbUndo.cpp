@@ -1,21 +1,31 @@
 #include "app/hostVerbUndo.h"
+#include "app/QmlVisualState.h"
 #include "geom/mgXform.h"
+#include "log/hostLog.h"
 #include "log/utf8.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
-#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moModelHolds.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
+#include "win/files.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -43,6 +53,28 @@ constexpr verbStep_s kVerbSteps[] = {
     {"api-splice", "Splice", true},
 };
 
+// What a save of the top document would write: its model and every route
+// sub-assembly below it.
+std::string savedStateOf(uiAssemblyDoc_c* top) {
+    std::string out;
+    std::vector<moModel_c*> todo;
+    if (top && top->getModel()) todo.push_back(top->getModel());
+    std::set<moModel_c*> seen;
+    while (!todo.empty()) {
+        moModel_c* m = todo.back();
+        todo.pop_back();
+        if (!seen.insert(m).second) continue;
+        docData_s d;
+        d.type = m->kind();
+        d.model = m;
+        out += documentBytes(d, winFiles_c::get().absolute(m->pathName().str()));
+        d.model = nullptr;
+        for (moComponent_c* c : m->getComponents())
+            if (moModel_c* sub = c->getModel(0); sub && isRouteAssembly(sub)) todo.push_back(sub);
+    }
+    return out;
+}
+
 moFabricatedRoute_c* routeOfSketch(sgSketch* sketch) {
     CObject* owner = sketch ? sketch->getOwner() : nullptr;
     if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return nullptr;
@@ -55,8 +87,8 @@ moFabricatedRoute_c* routeOfSketch(sgSketch* sketch) {
 // The route sketch step, and beside it what such verbs change on the route
 // itself: its fixed-length records, the standard cable it was made from, its
 // ribbon cable, the configurations its components show, which of its pipes
-// penetrate another part, and the route sub-assembly's plain feature
-// folders.
+// penetrate another part, and the route sub-assembly's feature folders
+// (spool folders with their lists).
 class hostRouteStateUndo_c : public uiUndoObject_c {
 public:
     hostRouteStateUndo_c(const CString& name, skUndoObject* sketchStep, moFabricatedRoute_c* route, uiModelDoc_c* top,
@@ -65,9 +97,13 @@ public:
         if (m_assembly)
             for (moComponent_c* c : m_assembly->getComponents())
                 m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
-        if (m_assembly)
-            for (const moFtrFolder_c* f : m_assembly->getFeatureFolders()) m_folders.push_back(*f);
+        if (m_assembly) m_folders = std::make_unique<QmlVisualSnapshot_c>(m_assembly);
         if (!route) return;
+        if (moPropertySketchMap_c* map = route->getPropertySketchMap())
+            for (const auto& [entity, copy] : map->copyProperties()) {
+                const sgEntHandle h(route->getRouteSketch(), entity.second, entity.first);
+                if (moBaseRouteProperty_c* p = map->getProperty(&h)) m_entityOf[p] = entity;
+            }
         for (moFabRoutePipeRef_c* p : route->getPipes()) {
             if (!p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
                 m_pipes.push_back({p->getComponent(), -1, 0, 0, 0.0});
@@ -147,31 +183,22 @@ private:
         }
     }
 
-    // The folders as they were, when all of them are plain folders (a copy
-    // of a spool or route-part folder would lose what it is, and the list
-    // has no place to put one back at): members that went stay out.
+    // The folders as they were, of every kind. The sketch step has just put
+    // the route's properties back, those deleted since as new objects: a
+    // spool folder finds its segments again by their entities.
     void restoreFolders() {
-        auto plain = [](const moFtrFolder_c* f) { return f->GetRuntimeClass() == RUNTIME_CLASS(moFtrFolder_c); };
-        const std::vector<moFtrFolder_c*> now = m_assembly->getFeatureFolders();
-        bool same = now.size() == m_folders.size();
-        for (size_t i = 0; i < now.size(); ++i) {
-            if (!plain(now[i])) return;
-            same = same && now[i]->getName() == m_folders[i].getName() &&
-                   now[i]->getIncludedComponents() == m_folders[i].getIncludedComponents() &&
-                   now[i]->getIncludedFeatures() == m_folders[i].getIncludedFeatures();
-        }
-        for (const moFtrFolder_c& f : m_folders)
-            if (!plain(&f)) return;
-        if (same) return;
-        for (moFtrFolder_c* f : now)
-            if (m_assembly->takeFeatureFolder(f)) delete f;
-        const std::vector<moComponent_c*>& comps = m_assembly->getComponents();
-        for (const moFtrFolder_c& f : m_folders) {
-            auto* again = new moFtrFolder_c(f);
-            for (moComponent_c* c : f.getIncludedComponents())
-                if (std::find(comps.begin(), comps.end(), c) == comps.end()) again->removeComponent(c);
-            m_assembly->addFeatureFolder(again);
-        }
+        if (!m_folders) return;
+        moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
+        std::vector<moBaseRouteProperty_c*> now;
+        if (map) map->getConnToPropMap(&now);
+        auto live = [&](moBaseRouteProperty_c* p) -> moBaseRouteProperty_c* {
+            if (auto it = m_entityOf.find(p); it != m_entityOf.end() && map) {
+                const sgEntHandle h(m_route->getRouteSketch(), it->second.second, it->second.first);
+                return map->getProperty(&h);
+            }
+            return std::find(now.begin(), now.end(), p) != now.end() ? p : nullptr;
+        };
+        if (!m_folders->sameAsNow(live)) m_folders->undo(live);
     }
 
     struct pipeState_s {
@@ -199,10 +226,12 @@ private:
         mgXform_c placed;
     };
     std::vector<componentState_s> m_components;
-    std::vector<moFtrFolder_c> m_folders;
+    std::unique_ptr<QmlVisualSnapshot_c> m_folders;
+    // The entity each of the route's properties belonged to.
+    std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
 };
 
-std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
+std::string hostVerbUndo_c::verbOf(const std::string& line) {
     std::istringstream in(line);
     std::string verb, op;
     in >> verb;
@@ -210,6 +239,11 @@ std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
         in >> op;
         verb += " " + op;
     }
+    return verb;
+}
+
+std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
+    const std::string verb = verbOf(line);
     for (const verbStep_s& v : kVerbSteps)
         if (verb == v.verb) return v.step;
     return std::string();
@@ -245,6 +279,7 @@ hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) {
     if (!edited || !edited->getSketch()) return;
     m_step = routeStateStep(s.undoName, m_top, edited->getSketch());
     m_depth = m_top->getUndoStack()->size();
+    m_before = savedStateOf(m_top);
     m_replaces = replacesItsSteps(s.undoName);
 }
 
@@ -264,6 +299,83 @@ void hostVerbUndo_c::finish(int ok) {
         delete step;
         return;
     }
+    // A verb that changed nothing (refused, or already so) leaves no step.
+    if (stack->size() == m_depth && savedStateOf(m_top) == m_before) {
+        delete step;
+        return;
+    }
     while (stack->size() > m_depth) stack->discardTop();
     stack->push(step);
+}
+
+namespace {
+// Verbs that are no model edit of their own: they open, close, save or
+// rebuild documents, or take steps off and put them back.
+bool judged(const std::string& verb) {
+    static const char* const kNotEdits[] = {"open", "close", "activate", "save", "rebuild",
+                                            "undo", "redo",  "start",    "quit"};
+    for (const char* v : kNotEdits)
+        if (verb == v) return false;
+    return true;
+}
+
+int stepsPushedSince(size_t from) {
+    const std::vector<std::string>& lines = hostLog_c::get().lines();
+    int n = 0;
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].rfind("undo pushed ", 0) == 0) ++n;
+        else if (lines[i].rfind("undo discarded ", 0) == 0) --n;
+    }
+    return n;
+}
+}  // namespace
+
+void hostUndoCheck_c::before(const hostScriptStep_s& s) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!m_settled || top != m_top) {
+        m_state = savedStateOf(top);
+        m_top = top;
+        m_settled = true;
+        m_pushed = 0;
+        m_firstLine = 0;
+    }
+    if (!m_firstLine) {
+        m_firstLine = s.line;
+        m_firstVerb = s.verbText;
+    }
+    m_logAt = hostLog_c::get().lines().size();
+}
+
+int hostUndoCheck_c::after(const hostScriptStep_s& s, std::string* why) {
+    const int pushed = stepsPushedSince(m_logAt);
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!judged(s.verbText) || top != m_top) {
+        m_settled = false;
+        return 1;
+    }
+    if (pushed > 1) {
+        *why = s.verbText + " left " + std::to_string(pushed) + " undo steps";
+        return 0;
+    }
+    m_pushed += pushed;
+    // A command still running makes its change and its step later.
+    if (!uiCommandManager_c::get().runningCommands().empty()) return 1;
+    const std::string now = savedStateOf(top);
+    const bool changed = now != m_state;
+    const std::string what = m_firstLine == s.line
+                                 ? s.verbText
+                                 : m_firstVerb + " (line " + std::to_string(m_firstLine) + ") to " + s.verbText;
+    const int pushedInAll = m_pushed;
+    m_state = now;
+    m_pushed = 0;
+    m_firstLine = 0;
+    if (changed && pushedInAll == 0) {
+        *why = what + " changed the model and left no undo step";
+        return 0;
+    }
+    if (!changed && pushedInAll > 0) {
+        *why = what + " left an undo step and changed nothing";
+        return 0;
+    }
+    return 1;
 }

@@ -34,6 +34,9 @@ public:
     // The step's name for a script line's verb ("route-op penetrate",
     // "standard-cable"), empty for a verb the host needs no step for.
     static std::string stepNameOf(const std::string& line);
+    // A script line's verb: its first word, with the operation of a
+    // "route-op" line ("route-op split").
+    static std::string verbOf(const std::string& line);
     // The verb's own steps leave part of its change behind: the host's step
     // takes their place.
     static bool replacesItsSteps(const std::string& stepName);
@@ -43,4 +46,28 @@ private:
     uiAssemblyDoc_c* m_top = nullptr;
     int m_depth = 0;
     bool m_replaces = false;
+    std::string m_before;  // what a save would write before the verb
+};
+
+// The check of a played script that every step changing what a save of the
+// top document would write (its model and its route sub-assemblies) leaves
+// exactly one undo step, and that a step leaving one changed something. A
+// command that goes on past its line is judged when no command runs any
+// more, over the lines it took. Steps that open, close, save, rebuild, undo
+// or redo are no model edits of their own and are not judged.
+class hostUndoCheck_c {
+public:
+    void before(const hostScriptStep_s& s);
+    // Answers 0 with *why when the step (or the command it ended) broke the
+    // rule.
+    int after(const hostScriptStep_s& s, std::string* why);
+
+private:
+    bool m_settled = false;  // m_state is what the document held with no command running
+    std::string m_state;
+    const void* m_top = nullptr;
+    size_t m_logAt = 0;
+    int m_pushed = 0;  // steps pushed (less those discarded) since the settled state
+    int m_firstLine = 0;
+    std::string m_firstVerb;
 };

@@ -8,6 +8,7 @@
 #include "model/documentLimits.h"
 #include "model/documentMates.h"
 #include "model/documentSketch.h"
+#include "model/documentWriter.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
@@ -62,6 +63,9 @@ constexpr size_t kMaxComponents = kMaxDocumentComponents;
 // each hold many components of the next would otherwise multiply the reads.
 constexpr size_t kMaxComponentsInTree = 20000;
 size_t g_componentsInTree = 0;
+// While a check read runs (documentWouldOpen): the model the level being
+// read was written from, whose components give their documents.
+const moModel_c* g_checkSource = nullptr;
 const char kTooMany[] = "too many components";
 const char kCycle[] = "refers to an assembly that contains it";
 constexpr size_t kMaxName = kMaxDocumentName;
@@ -1016,10 +1020,31 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         }
     }
     // Resolve components after the whole document was checked.
+    const moModel_c* source = g_checkSource;
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;
         std::string subWhy;
         const std::string compName = toUtf8(comp->name().str());
+        if (source) {
+            // A check read takes the component's document as it is now (it
+            // may be written only after this one); one that has none, or
+            // that would not open, stays unresolved as on a real open.
+            const moComponent_c* from = source->findComponentByName(comp->name());
+            const moModel_c* m = from ? from->getModel(0) : nullptr;
+            if (!m) continue;
+            docData_s now;
+            now.type = m->kind();
+            now.model = const_cast<moModel_c*>(m);
+            const std::wstring at = winFiles_c::get().absolute(comp->file().str());
+            const std::string bytes = documentBytes(now, at);
+            now.model = nullptr;
+            g_checkSource = m;
+            const bool read = readDocument(bytes, at, &sub, &subWhy, depth + 1);
+            g_checkSource = source;
+            if (read) comp->setModel(sub.model);
+            else if (subWhy == kTooMany) return fail(why, kTooMany);
+            continue;
+        }
         if (loadDocumentFile(comp->file().str(), &sub, &subWhy, depth + 1)) {
             comp->setModel(sub.model);
             for (const std::string& inner : sub.unresolved) d.unresolved.push_back(compName + "/" + inner);
@@ -1080,6 +1105,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     d.model = model.release();
     *out = std::move(d);
     return true;
+}
+
+bool documentWouldOpen(const std::string& bytes, const std::wstring& path, const moModel_c* source, std::string* why) {
+    const moModel_c* was = g_checkSource;
+    g_checkSource = source;
+    docData_s d;
+    const bool ok = readDocument(bytes, winFiles_c::get().absolute(path), &d, why, 0);
+    g_checkSource = was;
+    delete d.model;
+    return ok;
 }
 
 bool loadDocumentFile(const std::wstring& path, docData_s* out, std::string* why, int depth) {

@@ -38,5 +38,11 @@ QMLAPI int documentTypeOfPath(const std::wstring& path);
 // whose file is missing or bad stays unresolved.
 QMLAPI bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why,
                          int depth = 0);
+// Whether document bytes about to be written from `source` would open
+// again: read as an open reads them, each component's document taken from
+// `source`'s component of that name as it is now. Nothing is kept; answers
+// false with *why as the open would.
+QMLAPI bool documentWouldOpen(const std::string& bytes, const std::wstring& path, const moModel_c* source,
+                              std::string* why);
 // Reads and parses a document file.
 QMLAPI bool loadDocumentFile(const std::wstring& path, docData_s* out, std::string* why, int depth = 0);

@@ -533,22 +533,44 @@ std::string documentBytes(const docData_s& doc, const std::wstring& path) {
     return dumped(documentJson(doc, path));
 }
 
-bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::string* why) {
-    std::wstring abs = winFiles_c::get().absolute(path);
+namespace {
+// The bytes to write, or false with *why when the document would not open
+// again.
+bool checkedBytes(const std::wstring& abs, const docData_s& doc, std::string* bytes, std::string* why) {
     if (!documentTypeOfPath(abs)) {
         if (why) *why = "not a document file name";
         return false;
     }
     const ordered_json j = documentJson(doc, abs);
-    // A document that would not open again is not written: the file keeps
-    // what it held.
     std::string bad = firstUnreadableNumber(j, std::string());
     if (bad.empty()) bad = firstUnreadableText(j);
     if (!bad.empty()) {
         if (why) *why = bad;
         return false;
     }
-    if (!writeFileAtomic(abs, dumped(j))) {
+    *bytes = dumped(j);
+    // Whatever else the reader refuses, it says so itself.
+    std::string refused;
+    if (!documentWouldOpen(*bytes, abs, doc.model, &refused)) {
+        if (why) *why = "the document would not open again: " + refused;
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool documentWouldSave(const std::wstring& path, const docData_s& doc, std::string* why) {
+    std::string bytes;
+    return checkedBytes(winFiles_c::get().absolute(path), doc, &bytes, why);
+}
+
+bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::string* why) {
+    std::wstring abs = winFiles_c::get().absolute(path);
+    // A document that would not open again is not written: the file keeps
+    // what it held.
+    std::string bytes;
+    if (!checkedBytes(abs, doc, &bytes, why)) return false;
+    if (!writeFileAtomic(abs, bytes)) {
         if (why) *why = "file not written";
         return false;
     }

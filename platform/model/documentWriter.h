@@ -14,3 +14,6 @@ QMLAPI std::string documentBytes(const docData_s& doc, const std::wstring& path)
 // it): the file holds the old bytes or the new ones, never a part. Answers
 // false with *why when nothing was written.
 QMLAPI bool saveDocumentFile(const std::wstring& path, const docData_s& doc, std::string* why);
+// Whether saveDocumentFile would write the document: false with *why when
+// it would refuse it. Nothing is written.
+QMLAPI bool documentWouldSave(const std::wstring& path, const docData_s& doc, std::string* why);

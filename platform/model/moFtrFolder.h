@@ -33,6 +33,9 @@ public:
     void moveFeatureToEndTag(const moFeature_c* feature);
     // Takes the feature of that name out of the folder (no case).
     void removeFeature(const CString& name);
+    // The features inside the folder as they were (an undo puts them back
+    // without filing them anew).
+    void setIncludedFeatures(const std::vector<CString>& names) { m_features = names; }
 
 private:
     CString m_name;

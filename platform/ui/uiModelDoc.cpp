@@ -335,19 +335,19 @@ std::set<std::wstring>& filesSavedDocumentsName() {
     return files;
 }
 
-int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
-              bool editLDR, const CString& path) {
-    if (path.IsEmpty()) return 0;
+docData_s docDataOf(moModel_c* model, int type, const CString& title,
+                    const std::map<std::wstring, std::string>& storages, bool editLDR) {
     docData_s data;
     data.type = type;
     data.title = title;
     data.model = model;
     data.storages = storages;
     data.editLDR = editLDR;
-    std::string why;
-    int ok = saveDocumentFile(path.str(), data, &why) ? 1 : 0;
-    data.model = nullptr;
-    if (ok) filesInUse(model, &filesSavedDocumentsName());
+    return data;
+}
+
+// The log line of a save, and the message of a refused one. Answers ok.
+int toldSave(int ok, const CString& path, const std::string& why) {
     const std::wstring abs = winFiles_c::get().absolute(path.str());
     // A save made under the application's save flag says so.
     hostLogLine((ok ? "document saved " : "document not saved ") + toUtf8(abs) + (ok ? std::string() : ": " + why) +
@@ -355,6 +355,27 @@ int saveModel(moModel_c* model, int type, const CString& title, const std::map<s
     if (!ok)
         ui_MessageBox(ut_FormatString1(kMsgDocumentNotSaved, CString(abs + L": " + fromUtf8(why))), MB_ICONEXCLAMATION);
     return ok;
+}
+
+int saveModel(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
+              bool editLDR, const CString& path) {
+    if (path.IsEmpty()) return 0;
+    docData_s data = docDataOf(model, type, title, storages, editLDR);
+    std::string why;
+    int ok = saveDocumentFile(path.str(), data, &why) ? 1 : 0;
+    data.model = nullptr;
+    if (ok) filesInUse(model, &filesSavedDocumentsName());
+    return toldSave(ok, path, why);
+}
+
+// Whether the document would be written; a refusal is told as a save's.
+int wouldSave(moModel_c* model, int type, const CString& title, const std::map<std::wstring, std::string>& storages,
+              bool editLDR, const CString& path) {
+    docData_s data = docDataOf(model, type, title, storages, editLDR);
+    std::string why;
+    const bool ok = documentWouldSave(path.str(), data, &why);
+    data.model = nullptr;
+    return ok ? 1 : toldSave(0, path, why);
 }
 }  // namespace
 
@@ -423,6 +444,17 @@ void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
 
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty()) return 0;
+    // Every document of the plant is checked before any is written: a
+    // refusal leaves all their files as they were.
+    if (m_model)
+        for (moComponent_c* c : m_model->getComponents()) {
+            moModel_c* sub = c->getModel(0);
+            if (!isRouteAssembly(sub)) continue;
+            const CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
+            if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        }
+    const bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
+    if (!wouldSave(m_model, m_docType, GetTitle(), m_storages, ldr, GetPathName())) return 0;
     std::vector<moFabricatedRoute_c*> routes;
     if (m_model)
         for (moComponent_c* c : m_model->getComponents()) {

@@ -298,7 +298,8 @@ TEST_F(harnessFixture, TheStoredListsComeBackWithThePlant) {
         doc.updateWireRouting(0, 0, 0x7E);
         ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
     }
-    ASSERT_TRUE(top()->storages().count(elecDataStreamManager_c::streamName(8)));
+    // The route's streams lie in its own node of the plant's storage.
+    ASSERT_TRUE(top()->storages().count(L"Route1/" + elecDataStreamManager_c::streamName(8)));
     ASSERT_EQ(top()->save(), 1);
     ASSERT_EQ(am_GetApp()->closeDocument(top()), 1);
     log().clear();
@@ -331,4 +332,65 @@ TEST_F(harnessFixture, SegmentDataFromTheStoreGiveTheSegmentsTheirDiameters) {
     // A segment stored without a diameter keeps what it had.
     const moBaseRouteProperty_c* after = route()->getPropertySketchMap()->getProperty(&l2);
     EXPECT_EQ(after ? after->diameter() : -1.0, segment3);
+}
+
+// Two harnesses in one plant, each with wires of its own: each keeps its
+// wires and its segments' diameters through save and reopen (the streams
+// one route writes into the plant are not the other's).
+TEST_F(harnessFixture, TwoHarnessesInOnePlantKeepTheirOwnElectricalData) {
+    const std::string route = R"({"type":"assembly","routeAssembly":true,"routeType":)" +
+                              std::to_string(moRouteElectrical) +
+                              R"(,"routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
+    writeFile(L"C:\\plant\\route1.qmlasm", route);
+    writeFile(L"C:\\plant\\route2.qmlasm", route);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    auto routeNamed = [](uiModelDoc_c* doc, const wchar_t* name) -> moFabricatedRoute_c* {
+        moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
+        moModel_c* m = c ? c->getModel(0) : nullptr;
+        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    };
+    // What a person sees of a route's electrical data: its wires, and the
+    // diameter of each of its lines.
+    auto electrical = [](moFabricatedRoute_c* r) {
+        std::string s;
+        for (int i = 0; r->getWireList() && i < r->getWireList()->GetSize(); ++i)
+            s += toUtf8((*r->getWireList())[i]->wireName.str()) + " ";
+        for (int i = 0; i < 4; ++i) {
+            sgLineHandle l(r->getRouteSketch(), i);
+            const moBaseRouteProperty_c* p = r->getPropertySketchMap()->getPropertyEx(&l);
+            s += std::to_string(p ? p->diameter() : -1.0) + " ";
+        }
+        return s;
+    };
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    std::string before[2];
+    const wchar_t* names[2] = {L"Route1", L"Route2"};
+    for (int k = 0; k < 2; ++k) {
+        moFabricatedRoute_c* r = routeNamed(plant, names[k]);
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        if (k == 1) {
+            // The second harness has one thick wire of its own.
+            auto* list = new fromToWireList_t;
+            list->Add(wire(L"W7", L"J1", L"3", L"J3", L"4"));
+            (*list)[0]->diameter = 0.004;
+            r->setWireList(list, 1);
+        }
+        uiRouteFab_c doc(r, static_cast<uiAssemblyDoc_c*>(plant));
+        doc.updateWireRouting(0, 0, 0x7E);
+        ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
+        before[k] = electrical(r);
+    }
+    ASSERT_NE(before[0], before[1]);
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    uiModelDoc_c* again = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(again, nullptr) << log().text();
+    for (int k = 0; k < 2; ++k) {
+        moFabricatedRoute_c* r = routeNamed(again, names[k]);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(electrical(r), before[k]) << toUtf8(names[k]);
+    }
 }

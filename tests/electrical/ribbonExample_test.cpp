@@ -1,8 +1,8 @@
 // The ribbon-cable example run by the headless host: the cable is laid
 // between the two sockets by the auto route and saved with its frames;
 // every frame it logs is orthonormal and right-handed, the drag changes the
-// sketch, the refused arrow leaves it as it was, and undoing gives back the
-// sketch of before the drag.
+// sketch, the refused arrow leaves it as it was and pushes no step, and
+// undoing gives back the sketch of before the drag.
 #include "support/runExample.h"
 
 #include <cmath>
@@ -73,6 +73,12 @@ TEST(ribbonExample, CableRoutedBetweenTheSocketsFramesRightHandedAndUndoGivesThe
     EXPECT_NE(digests[3], digests[2]);  // the drag
     EXPECT_NE(digests[4], digests[3]);  // the turn
     EXPECT_EQ(digests[6], digests[5]);  // the refused arrow on the held point
+    // The refused arrow leaves no step: the four undos take the hold, the
+    // twist, the turn and the drag.
+    const size_t refused = run.out.find("tip message 21576\n");
+    ASSERT_NE(refused, std::string::npos);
+    EXPECT_EQ(run.out.find("undo pushed", refused), std::string::npos) << run.out.substr(refused);
+    EXPECT_NE(run.out.find("undo pushed Fix Point\n"), std::string::npos);
     EXPECT_EQ(digests[7], digests[2]);  // undone
     EXPECT_EQ(digests[8], digests[7]);  // saved so
     EXPECT_EQ(digests[9], digests[7]);  // closed, opened, edited and rebuilt

@@ -20,13 +20,15 @@ constexpr int kExitFailedStep = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: routehost SCRIPT [--root DIR] [--out DIR] [--echo]\n"
+    "usage: routehost SCRIPT [--root DIR] [--out DIR] [--echo] [--check-undo]\n"
     "  SCRIPT      host actions, one a line (see examples/README.md)\n"
     "  --root DIR  folder under which Windows paths live (default: .)\n"
     "  --out DIR   where what the run writes goes: DIR/<script name>/, laid out\n"
     "              as under the root; the root itself is only read (without\n"
     "              --out the run's files go with the run)\n"
-    "  --echo      also write each log line to stderr as it happens\n";
+    "  --echo      also write each log line to stderr as it happens\n"
+    "  --check-undo  fail a step that changes the model but leaves no undo step\n"
+    "              (or leaves one and changes nothing)\n";
 
 int usage(const std::string& why) {
     std::cerr << "routehost: " << why << "\n" << kUsage;
@@ -93,6 +95,7 @@ bool readScript(const std::string& path, std::string* text, std::string* why) {
 int main(int argc, char** argv) {
     std::string script;
     hostOptions_s options;
+    bool checkUndo = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
             (a == "--root" ? options.root : options.outDir) = argv[++i];
         } else if (a == "--echo") {
             options.echoLog = true;
+        } else if (a == "--check-undo") {
+            checkUndo = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else if (script.empty()) {
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
         return kExitFailedStep;
     }
 
+    player.setCheckUndo(checkUndo);
     qmlHost_c::get().start(options);
     bool ok = player.play(&error) != 0;
     qmlHost_c::get().shutdown();

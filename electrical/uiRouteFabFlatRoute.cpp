@@ -442,23 +442,24 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     std::vector<moFabRouteTubeRef_c*> coverings;
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
         if (t->isCovering()) coverings.push_back(t);
-    // The coverings of earlier runs by the id of their segment's property,
+    // The coverings of earlier runs by their segment's property,
     // apart as cut to a length (their name holds the name of one of the
     // property's fixed-length coverings) or plain. One without a name,
     // segment, property or part is not kept.
-    using byProperty_t = std::map<int, std::vector<moFabRouteTubeRef_c*>>;
+    using byProperty_t = std::map<const moBaseRouteProperty_c*, std::vector<moFabRouteTubeRef_c*>>;
     byProperty_t fixedMap, plainMap;
     for (moFabRouteTubeRef_c* c : coverings) {
         if (c->getTubeName().IsEmpty()) continue;
         const auto& ts = c->getTubeSegments();
         const unsigned segment =
             !ts.empty() && ts.front().isValid() ? flat->getRouteSegID(ts.front()) : moBaseRouteProperty_c::kNoSegment;
-        moBaseRouteProperty_c* prop = map->getPropertyFromSegID(segment);
+        const sgEntHandle first3d = map->getFirstEntityOfSegment(segment);
+        moBaseRouteProperty_c* prop = first3d.isValid() ? map->getPropertyEx(&first3d) : nullptr;
         if (!prop || !usable(c)) continue;
         bool fixed = false;
         for (const moCoveringData_s& f : prop->getFixedLengthCoverings())
             fixed = fixed || (!f.name.IsEmpty() && c->getTubeName().str().find(f.name.str()) != std::wstring::npos);
-        (fixed ? fixedMap : plainMap)[static_cast<int>(prop->routeSegmentId())].push_back(c);
+        (fixed ? fixedMap : plainMap)[prop].push_back(c);
     }
     std::vector<moFabRouteTubeRef_c*> removal = coverings;
     queryImportedCoveringBodies(coverings, &removal);
@@ -505,9 +506,10 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         const bool fixed = record.fixedLength == 1 && record.length > 0.0;
         moBaseRouteProperty_c* prop = map->getPropertyEx(&ent3d);
         if (!prop) continue;
-        const int propertyId = static_cast<int>(prop->routeSegmentId());
+        const int propertyId =
+            prop->routeSegmentId() == moBaseRouteProperty_c::kNoSegment ? -1 : static_cast<int>(prop->routeSegmentId());
         if (!coveringComp && !coveringFile.IsEmpty()) coveringComp = insertFlatPart(this, coveringFile);
-        std::vector<moFabRouteTubeRef_c*>& earlier = (fixed ? fixedMap : plainMap)[propertyId];
+        std::vector<moFabRouteTubeRef_c*>& earlier = (fixed ? fixedMap : plainMap)[prop];
         for (const moCoveringData_s& entry : fixed ? prop->getFixedLengthCoverings() : prop->getCoverings()) {
             if (!fileReady || !coveringComp) {
                 r->requestRebuild(1, 1);

@@ -18,6 +18,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
+#include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"

@@ -195,6 +195,7 @@ TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
 
 // A segment counts as edited when its rebuilt body is longer or shorter by
 // more than 1e-8 m (or moved); a body built for the first time is no edit.
+// (Written notes take the list in; here none are written.)
 TEST_F(flatRouteFixture, ABodyIsEditedOnlyWhenItChangedBeyondTheTolerance) {
     sgSketch* sk = flat->getFlatSketch();
     const auto [type, index] = flat->getSketchEntitiesForRouteSegment(2).at(0);
@@ -210,8 +211,9 @@ TEST_F(flatRouteFixture, ABodyIsEditedOnlyWhenItChangedBeyondTheTolerance) {
     auto update = [&] {
         flat->clearEditedRouteSegmentList();
         flat->m_fullUpdateRequest = 1;
+        flat->m_noteFlag = 0;
         uiRouteFab_c routeDoc(flat, nullptr, 0);
-        EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
+        EXPECT_EQ(routeDoc.updateFlatRoute(true), 1);
         return flat->getEditedRouteSegmentList();
     };
     for (const auto& c : cases) {

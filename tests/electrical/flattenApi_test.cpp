@@ -112,11 +112,14 @@ TEST_F(flattenApi, FlattenedFeaturesBelongToTheirConfigurationOnly) {
     // Flattened from the route's edit, as the host's automation is.
     top()->setEditTargetModel(routeAssembly());
     ASSERT_EQ(flatten(doc), 0);
+    configs()->setCurConfig(L"Default");
     top()->setEditTargetModel(routeAssembly());
     ASSERT_EQ(flatten(doc), 0);
     const int plain = configs()->getConfigFromList(L"Default");
     const int first = configs()->getConfigFromList(L"Flat Route1 - Default");
     const int second = configs()->getConfigFromList(L"Flat Route2 - Default");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
     // (feature, configuration, suppressed): the second flattening leaves
     // the first one's configuration as it was made.
     const struct {

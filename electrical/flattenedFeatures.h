@@ -9,3 +9,8 @@
 // Sketch"), the sketch last. None for a flattened route that belongs to every configuration
 // (an empty name).
 std::vector<CString> flattenedFeatureNames(const CString& configName);
+
+// The route's own 3D sketch as a feature of the assembly that holds the
+// route sub-assembly, named after the route's component there ("Harness1-1
+// 3D Sketch"); empty for a component without a name.
+CString routeSketchFeatureName(const CString& routeComponent);

@@ -76,16 +76,19 @@ class reopenedScope_c {
 public:
     reopenedScope_c() = default;
     ~reopenedScope_c() {
-        if (m_doc && am_HasApp()) am_GetApp()->closeDocument(m_doc);
+        if (m_doc) m_doc->OnCloseDocument();
     }
     reopenedScope_c(const reopenedScope_c&) = delete;
     reopenedScope_c& operator=(const reopenedScope_c&) = delete;
     // 0 when the document could not be opened again.
     int reopen(uiAssemblyDoc_c* top) {
         if (!top || top->hasActiveBrepView()) return 1;
-        uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->openDocument(top->GetPathName()) : nullptr;
+        // Opened in the background: the document the person works in stays
+        // the active one. One that was open already is not closed after.
+        int wasOpen = 1;
+        uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->startFileOpen(0, top->GetPathName(), 0, &wasOpen) : nullptr;
         if (!doc) return 0;
-        if (doc != top) m_doc = doc;
+        if (doc != top && !wasOpen) m_doc = doc;
         return 1;
     }
 
@@ -435,78 +438,123 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
     if (!flat || !r || !pipeMap || !map) return 0;
+    moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
     std::vector<moFabRouteTubeRef_c*> coverings;
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
         if (t->isCovering()) coverings.push_back(t);
+    // The coverings of earlier runs by their segment's property,
+    // apart as cut to a length (their name holds the name of one of the
+    // property's fixed-length coverings) or plain. One without a name,
+    // segment, property or part is not kept.
+    using byProperty_t = std::map<const moBaseRouteProperty_c*, std::vector<moFabRouteTubeRef_c*>>;
+    byProperty_t fixedMap, plainMap;
+    for (moFabRouteTubeRef_c* c : coverings) {
+        if (c->getTubeName().IsEmpty()) continue;
+        const auto& ts = c->getTubeSegments();
+        const unsigned segment =
+            !ts.empty() && ts.front().isValid() ? flat->getRouteSegID(ts.front()) : moBaseRouteProperty_c::kNoSegment;
+        const sgEntHandle first3d = map->getFirstEntityOfSegment(segment);
+        moBaseRouteProperty_c* prop = first3d.isValid() ? map->getPropertyEx(&first3d) : nullptr;
+        if (!prop || !usable(c)) continue;
+        bool fixed = false;
+        for (const moCoveringData_s& f : prop->getFixedLengthCoverings())
+            fixed = fixed || (!f.name.IsEmpty() && c->getTubeName().str().find(f.name.str()) != std::wstring::npos);
+        (fixed ? fixedMap : plainMap)[prop].push_back(c);
+    }
     std::vector<moFabRouteTubeRef_c*> removal = coverings;
     queryImportedCoveringBodies(coverings, &removal);
-    moComponent_c* coveringComp = coverings.empty() ? flat->getTubeComponent() : coverings.front()->getComponent();
-    // Coverings of earlier runs by segment and covering name (the last one
-    // listed wins), so a look-up does not walk the whole list.
-    std::map<std::pair<unsigned, std::wstring>, moFabRouteTubeRef_c*> byName;
-    for (moFabRouteTubeRef_c* c : removal)
-        if (!c->m_isOrphan) byName[{c->getRouteSegmentId(), c->getCoveringName().str()}] = c;
-    std::set<moFabRouteTubeRef_c*> reused;
+    auto leaves = [](std::vector<moFabRouteTubeRef_c*>& list, moFabRouteTubeRef_c* c) {
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    };
+    moComponent_c* coveringComp = nullptr;
     std::vector<moFabRouteTubeRef_c*> failed;
-    moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
+    CString coveringFile;
     for (unsigned id : segmentIds(map)) {
+        // The segment's covering of an earlier run, the first in the list;
+        // the first covering with a part on the way gives the covering part.
+        moFabRouteTubeRef_c* found = nullptr;
+        for (moFabRouteTubeRef_c* c : removal) {
+            if (!coveringComp && usable(c)) coveringComp = c->getComponent();
+            const auto& ts = c->getTubeSegments();
+            if (!found && !c->m_isOrphan && !ts.empty() && ts.front().isValid() &&
+                flat->getRouteSegID(ts.front()) == id)
+                found = c;
+        }
+        // A segment that still has coverings keeps the covering it had.
+        if (found) {
+            moCoveringData_s kept;
+            const sgEntHandle first3d = map->getFirstEntityOfSegment(id);
+            if (first3d.isValid() && r->getCoveringData(&first3d, &kept) && kept.count > 0) leaves(removal, found);
+        }
+        // Without a covering of its own yet, the bodies go into the part
+        // the flattened route keeps for its bodies.
+        if (!coveringComp) coveringComp = flat->getTubeComponent();
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (list.empty()) continue;
         // What the route model says of the segment's coverings: none, plain
         // ones, or coverings cut to a fixed length.
-        const sgEntHandle first = map->getFirstEntityOfSegment(id);
+        const sgEntHandle ent3d = map->getFirstEntityOfSegment(flat->getRouteSegID(list.front()));
         moCoveringData_s record;
-        if (!first.isValid() || !r->getCoveringData(&first, &record) || record.count == 0) continue;
+        if (!ent3d.isValid() || !r->getCoveringData(&ent3d, &record) || record.count == 0) continue;
         // The part for the bodies: the one the coverings are in, else one
-        // made from the part template.
+        // made from the part template (one file for the run).
         int fileReady = coveringComp && coveringComp->getModel(0) ? 1 : 0;
-        CString file;
         if (!coveringComp) {
-            file = flatPartFile(this, r, CString(), kStrFlatCoveringConfig, false);
-            fileReady = file.IsEmpty() ? 0 : 1;
+            if (coveringFile.IsEmpty()) coveringFile = flatPartFile(this, r, CString(), kStrFlatCoveringConfig, false);
+            fileReady = coveringFile.IsEmpty() ? 0 : 1;
         }
         const bool fixed = record.fixedLength == 1 && record.length > 0.0;
-        moBaseRouteProperty_c* prop = map->getPropertyEx(&first);
+        moBaseRouteProperty_c* prop = map->getPropertyEx(&ent3d);
         if (!prop) continue;
-        if (!coveringComp && fileReady) coveringComp = insertFlatPart(this, file);
+        const int propertyId =
+            prop->routeSegmentId() == moBaseRouteProperty_c::kNoSegment ? -1 : static_cast<int>(prop->routeSegmentId());
+        if (!coveringComp && !coveringFile.IsEmpty()) coveringComp = insertFlatPart(this, coveringFile);
+        std::vector<moFabRouteTubeRef_c*>& earlier = (fixed ? fixedMap : plainMap)[prop];
         for (const moCoveringData_s& entry : fixed ? prop->getFixedLengthCoverings() : prop->getCoverings()) {
             if (!fileReady || !coveringComp) {
                 r->requestRebuild(1, 1);
                 continue;
             }
-            const moCoveringData_s* covering = &entry;
-            const CString& name = covering->name;
-            moFabRouteTubeRef_c* found = nullptr;
-            if (auto it = byName.find({id, name.str()}); it != byName.end() && !reused.count(it->second))
-                found = it->second;
-            if (found) {
-                reused.insert(found);
-                found->setTubeSegments(list);
+            moFabRouteTubeRef_c* covering = nullptr;
+            for (moFabRouteTubeRef_c* c : earlier)
+                if (c->getTubeName().str().find(entry.name.str()) != std::wstring::npos) {
+                    covering = c;
+                    break;
+                }
+            if (covering) {
+                leaves(earlier, covering);
+                leaves(removal, covering);
+                if (covering->getTubeSegments() != list) covering->setTubeSegments(list);
             } else {
-                found = new moFabRouteTubeRef_c(r, coveringComp, list);
-                found->setCovering(1);
-                found->setRouteSegmentId(id);
-                flat->addSmartTubeRef(found);
+                covering = new moFabRouteTubeRef_c(r, coveringComp, list);
+                covering->setCovering(1);
+                covering->setRouteSegmentId(id);
+                flat->addSmartTubeRef(covering);
                 g_tubesChanged = 1;
             }
-            if (fixed) found->setFixedLengthCoveringData(*covering);
-            else found->setCoveringData(*covering);
-            found->setCoveringData(name);
-            found->m_updateField1 = 1;
-            found->m_updateField2 = 1;
-            found->m_routePropertyId = propertyIdOf(flat, map, list.front());
-            if (!found->regenerate()) failed.push_back(found);
-            found->m_updateField2 = 0;
-            if (fixed) found->m_routePropertyId = -1;
+            if (fixed) covering->setFixedLengthCoveringData(entry);
+            else covering->setCoveringData(entry);
+            covering->setCoveringData(entry.name);
+            covering->m_updateField1 = 1;
+            covering->m_updateField2 = 1;
+            covering->m_routePropertyId = propertyId;
+            if (!covering->regenerate()) failed.push_back(covering);
+            covering->m_updateField2 = 0;
+            if (fixed) covering->m_routePropertyId = -1;
         }
     }
     if (const std::vector<CString> others = otherConfigurations(getParentDoc() ? getParentDoc() : topDocument());
         !others.empty())
         flat->updateDisplay(nullptr, others, 1);
-    removal.erase(
-        std::remove_if(removal.begin(), removal.end(), [&](moFabRouteTubeRef_c* c) { return reused.count(c) > 0; }),
-        removal.end());
-    removal.insert(removal.end(), failed.begin(), failed.end());
+    // Coverings no entry took any more go, each once.
+    for (byProperty_t* m : {&fixedMap, &plainMap})
+        for (auto& [property, left] : *m)
+            for (moFabRouteTubeRef_c* c : left)
+                if (std::find(removal.begin(), removal.end(), c) == removal.end()) removal.push_back(c);
+    fixedMap.clear();
+    plainMap.clear();
+    for (moFabRouteTubeRef_c* c : failed)
+        if (std::find(removal.begin(), removal.end(), c) == removal.end()) removal.push_back(c);
     if (!removal.empty()) g_tubesChanged = 1;
     deleteBodies(flat, removal);
     return 1;

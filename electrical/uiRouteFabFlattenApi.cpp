@@ -18,12 +18,15 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
+#include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiComponentMateDlg.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cmath>
 
@@ -33,6 +36,10 @@ std::vector<CString> flattenedFeatureNames(const CString& configName) {
     const size_t dash = name.find(L" - ");
     const CString route(dash == std::wstring::npos ? name : name.substr(0, dash));
     return {route, route + L" Sketch"};
+}
+
+CString routeSketchFeatureName(const CString& routeComponent) {
+    return routeComponent.IsEmpty() ? CString() : routeComponent + L" 3D Sketch";
 }
 
 namespace {
@@ -62,17 +69,24 @@ uiModelDoc_c* modelDocOf(uiBaseDoc_c* doc) {
 
 // The flattened features belong to the new configuration only: suppressed
 // in every configuration that existed before, resolved in the new one.
-void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CString>& before, const CString& newName) {
+// The route's 3D sketch is the other way round: the new configuration shows
+// the route flat, without it.
+void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CString>& before, const CString& newName,
+                              const moComponent_c* routeComponent) {
     for (const CString& feature : flattenedFeatureNames(newName)) {
         for (const CString& old : before) mgr->setSuppressionState(mgr->getConfigFromList(old), feature, 0);
         mgr->setSuppressionState(mgr->getConfigFromList(newName), feature, 1);
     }
+    if (const CString sketch = routeComponent ? routeSketchFeatureName(routeComponent->name()) : CString();
+        !sketch.IsEmpty())
+        mgr->setSuppressionState(mgr->getConfigFromList(newName), sketch, 0);
 }
 
 // The assembly shows the new configuration with its tree rebuilt and no
 // route edited any more; its view looks straight down on the flat sketch
-// (the flattened route lies in the assembly's first plane, XY).
-void showFlattenedRoute(uiModelDoc_c* parent) {
+// (the flattened route lies in the assembly's first plane, XY): the flat
+// sketch is selected for the view to turn to it, and let go again.
+void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat) {
     auto* assembly =
         parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
     if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
@@ -84,10 +98,16 @@ void showFlattenedRoute(uiModelDoc_c* parent) {
         uiBrowserMgr_c::buildTree(assembly, nullptr, 0, 0, false);
         if (assembly->getActiveRoute()) app->setActiveRoute(nullptr, 1);
     }
-    if (parent && parent->hasActiveBrepView()) {
+    uiSelectionMan_c* selection = parent ? parent->getSelectionMan() : nullptr;
+    if (parent && parent->hasActiveBrepView() && selection && flat && flat->getFlatSketch()) {
         uiBaseView_c* view = parent->activeBrepView();
-        view->setOrientation(mgXform_c::identity());
-        hostLogLine("view normal to flattened route, fitted");
+        // The sketch feature picked whole, as the host's tree picks it.
+        auto* item = new uoSelectedObj_c(uoSelType_none, flat->getFlatSketch(), view);
+        selection->submit(item, 1, 0);
+        item->setMark(0);
+        view->OnViewNormalto(0);
+        view->zoomToFit(0, 1, 1.0);
+        selection->remove(item);
     }
 }
 }  // namespace
@@ -162,7 +182,8 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     // context of the route sub-assembly being edited.
     uiModelDoc_c* parent = modelDocOf(getParentDoc());
     moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, kFirstPlane);
-    if (moComponent_c* target = parent ? parent->getEditTargetComponent() : nullptr) plane.replaceComponent(target, 1);
+    moComponent_c* target = parent ? parent->getEditTargetComponent() : nullptr;
+    if (target) plane.replaceComponent(target, 1);
     rtmoSimplifiedFlattenRoute_c flattener(r, &plane, nullptr, a2 == 1, 0);
     flattener.m_mode = a1 == 1 ? 0 : 6;
     flattener.m_componentSpacing = iApiGetLargestComponentWidth(r);
@@ -180,7 +201,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     int index = mgr->getConfigFromList(newName);
     if (index < 0) return undo(kFlattenFailed);
     mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | kFlattenedConfigFlag);
-    confineFlattenedFeatures(mgr, before, newName);
+    confineFlattenedFeatures(mgr, before, newName, target);
     flat->setConfigurationName(newName);
     flat->updateFlattenedSketchSegTo3DRouteSegmentIDMap();
     const int fittings = flat->createOrUpdateFlattenedFittings(-1, false);
@@ -190,7 +211,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     // The configurations that were there see the flattened route's bodies
     // as they are now.
     flat->updateDisplay(nullptr, before, 1);
-    showFlattenedRoute(modelDocOf(getParentDoc()));
+    showFlattenedRoute(modelDocOf(getParentDoc()), flat);
     // Laid out and shown: the route's flattening mark says so.
     if (r->m_flattenedMark) r->m_flattenedMark = 1;
     return kFlattenDone;

@@ -4,6 +4,7 @@
 #include "geom/mgLine.h"
 #include "geom/mgPlane.h"
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -19,6 +20,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
+#include "win/suKeyState.h"
 
 #include <cmath>
 #include <vector>
@@ -31,6 +33,9 @@ constexpr double kDegreesPerRadian = 57.295779513082195;
 constexpr int kTipFullyDefined = 21576;
 constexpr int kTipMilliseconds = 5000;
 constexpr double kManipulatorSize = 40.0;
+// The kind of change the route's profile feature is told of after one of
+// its entities was dragged.
+constexpr int kModifiedByDrag = 3;
 
 // The drag start vector shared by every manipulator: one drag runs at a time.
 mgVector_c g_dragStart;
@@ -64,6 +69,16 @@ uiRouteFab_c* activeRouteDoc(uiModelDoc_c* doc) {
     if (!route)
         if (uiAssemblyDoc_c* t = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) route = t->getActiveRoute();
     return route && route->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(route) : nullptr;
+}
+
+// The route's profile feature is told that the line was dragged, when the
+// sketch edited in the document is the active route's own.
+void notifyDragged(uiModelDoc_c* doc, const sgEntHandle& line) {
+    uoSketch* s = doc ? doc->getSketchInProgress() : nullptr;
+    mo3DProfileFeature_c* feature = s ? s->getProfileFeatureInterface() : nullptr;
+    uiRouteFab_c* route = activeRouteDoc(doc);
+    moFabricatedRoute_c* r = route ? route->getMoFabricatedRoute() : nullptr;
+    if (feature && r && r->getRouteSketch() == feature) feature->doModificationPostNotification(kModifiedByDrag, &line);
 }
 
 // The ribbon-cable manager of the active route.
@@ -307,6 +322,7 @@ void uoRibbonCablePathManipulator_c::rotateAboutAxis(int handle) {
     }
     auto* proxy = static_cast<uoRibbonCablePathManipulatorProxy_c*>(getProxy());
     if (dragBy(sk, *what, turn, proxy, 2)) {
+        notifyDragged(getDocument(), line);
         mgUnitVector_c n1(far.getPoint() - point.getPoint());
         mgUnitVector_c n3 = tangent.isZero() ? mgUnitVector_c(a3) : mgUnitVector_c(tangent);
         mgUnitVector_c n2(n3.cross(n1));
@@ -334,6 +350,7 @@ void uoRibbonCablePathManipulator_c::resetTriadFromRibbonMgr() {
 void uoRibbonCablePathManipulator_c::onEndDrag(int n) {
     if (editedSketch(getDocument())) {
         owner = activeRouteDoc(getDocument());
+        notifyDragged(getDocument(), sgLineHandle(editedSketch(getDocument()), lineIndex));
         if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) r->onUpdateEngine(nullptr);
     }
     undoPushed = 0;
@@ -344,7 +361,8 @@ void uoRibbonCablePathManipulatorProxy_c::onUpdateDrag(int handle, const mgPoint
     uoMoveManipulator_c* m = getManipulator();
     if (!m || !m->isRibbonCablePathManipulator()) return;
     auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);
-    if (handle == 0) ribbon->storedPoint = cursor;
+    // With Alt held the person is looking round, not placing the point.
+    if (handle == 0 && !(suGetKeyState(VK_MENU) & 0x8000)) ribbon->storedPoint = cursor;
     ribbon->runManipulatorMove(handle);
     m->setPreviousDragPoint(m->getLastDragPoint());
     m->setLastDragPoint(m->getCursorPoint());
@@ -357,7 +375,11 @@ void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
     if (ribbon->owner)
         for (uoRibbonCablePathManipulator_c* other : ribbon->owner->ribbonCableManipulators()) other->removeTriad();
     ribbon->resetTriadFromRibbonMgr();
-    m->animateTriadOn();
+    // Let go of the left button on a handle: the triad comes back, unless
+    // the press was the right button's or the view does not let a clicked
+    // manipulator stay.
+    uiBaseView_c* view = m->getDocument() ? m->getDocument()->activeBrepView() : nullptr;
+    if (!(suGetKeyState(VK_RBUTTON) & 0x8000) && view && view->getManipulatorPickFlag() == 1) m->animateTriadOn();
 }
 
 uoRibbonCablePathManipulator_c* createRibbonCablePathManipulator(uiModelDoc_c* doc, const sgPointHandle* point,

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 IMPLEMENT_DYNAMIC(mo3DProfileFeature_c, sgSketch)
 
@@ -20,6 +21,12 @@ mo3DProfileFeature_c* mo3DProfileFeature_c::create3DProfileFeature(moModel_c* mo
     }
     hostLogLine("3D profile feature created");
     return plane ? new mo3DProfileFeature_c(*plane) : new mo3DProfileFeature_c();
+}
+
+void mo3DProfileFeature_c::doModificationPostNotification(int kind, const sgEntHandle*) {
+    ++m_notifications;
+    m_lastModification = kind;
+    hostLogLine("profile feature notified " + std::to_string(kind));
 }
 
 void mo3DProfileFeature_c::setEditRoute(int on, moFabricatedRoute_c* route) {

@@ -63,6 +63,12 @@ public:
     // the host's); counted.
     void markNode(int, int, int) { ++m_nodeMarks; }
     int nodeMarks() const { return m_nodeMarks; }
+    // The host is told after the fact that an entity of the feature changed
+    // (kind 3: it was dragged); counted, the last kind kept. Logged as
+    // "profile feature notified KIND".
+    void doModificationPostNotification(int kind, const sgEntHandle* entity);
+    int modificationNotifications() const { return m_notifications; }
+    int lastModificationKind() const { return m_lastModification; }
     // An edit of the feature the host holds back until the route's edit is
     // finished (null when none). Running it clears it.
     void setPendingEdit(std::function<void()> edit) { m_pendingEdit = std::move(edit); }
@@ -75,6 +81,8 @@ public:
 
 private:
     int m_nodeMarks = 0;
+    int m_notifications = 0;
+    int m_lastModification = 0;
     std::function<void()> m_pendingEdit;
     int m_failTempSegments = 0;
     mgPlane_c m_plane{mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1)};

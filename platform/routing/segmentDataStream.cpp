@@ -22,6 +22,14 @@ namespace {
 constexpr double kListedDiameterPrecision = 0.5e-6;
 }  // namespace
 
+namespace {
+unsigned long g_wireVisits = 0;
+}  // namespace
+
+unsigned long segmentDataStream_c::wireVisits() {
+    return g_wireVisits;
+}
+
 void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) {
     m_segments.clear();
     moFabricatedRoute_c* r = map ? map->route() : nullptr;
@@ -34,8 +42,10 @@ void segmentDataStream_c::populateFromPropMap(const moPropertySketchMap_c* map) 
     if (const fromToWireList_t* wires = r->getWireList())
         for (const fromToData_c* w : *wires) {
             if (!w) continue;
-            for (unsigned id : std::set<unsigned>(w->segments.begin(), w->segments.end()))
+            for (unsigned id : std::set<unsigned>(w->segments.begin(), w->segments.end())) {
                 wiresOf[id].push_back(w->wireName);
+                ++g_wireVisits;
+            }
         }
     for (const auto& s : g.segments()) {
         segment_s out;

@@ -24,6 +24,10 @@ public:
     explicit segmentDataStream_c(ISAXXMLReader* reader = nullptr) {}
     // Gathers the segments of the map's route and the routed wires in each.
     void populateFromPropMap(const moPropertySketchMap_c* map);
+    // How often the gathering looked at a wire of a segment, since the
+    // process started: the work of the lists, which must not grow faster
+    // than the wires.
+    static unsigned long wireVisits();
     // Names a splice on a gathered segment; 0 when the list has no such segment.
     int addSplice(unsigned segmentId, const CString& name);
     int Write(XMLFile_c& file) const;

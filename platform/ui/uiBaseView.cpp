@@ -1,6 +1,9 @@
 #include "ui/uiBaseView.h"
 #include "log/hostLog.h"
+#include "model/mo3DProfileFeature.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 
 #include <cmath>
 #include <string>
@@ -10,6 +13,30 @@ IMPLEMENT_DYNAMIC(uiBaseView_c, CObject)
 void uiBaseView_c::refreshGraphics() {
     m_needsRebuild = 0;
     hostLogLine("view redrawn");
+}
+
+int uiBaseView_c::OnViewNormalto(int) {
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    if (!sel) return 0;
+    CObject* o = nullptr;
+    for (uoSelectedObj_c* item : sel->getSelectedObjects(-1))
+        if (CObject* picked = item->getObject(); !o && picked && picked->IsKindOf(RUNTIME_CLASS(sgSketch))) o = picked;
+    if (!o) return 0;
+    const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(o);
+    const mgVector_c n = f ? f->getPlane().normal().normalised() : mgVector_c(0, 0, 1);
+    // The turn that brings the plane's normal onto the view's Z (towards
+    // the viewer); a plane seen from behind is turned half round Y.
+    const mgVector_c z(0, 0, 1);
+    const mgVector_c axis = n.cross(z);
+    if (axis.length() <= 1e-12)
+        m_orientation = n.dot(z) > 0.0 ? mgXform_c() : mgXform_c::rotation(mgVector_c(0, 1, 0), M_PI);
+    else m_orientation = mgXform_c::rotation(axis, n.angleTo(z));
+    hostLogLine("view normal to selection");
+    return 1;
+}
+
+void uiBaseView_c::zoomToFit(int, int, double) {
+    hostLogLine("view fitted");
 }
 
 void uiBaseView_c::modelToScreen(const mgPoint_c& p, double* x, double* y) const {

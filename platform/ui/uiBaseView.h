@@ -53,6 +53,18 @@ public:
     // dragged into the view (not owned), or null.
     moComponent_c* getDragComponent() const { return m_dragComponent; }
     void setDragComponent(moComponent_c* c) { m_dragComponent = c; }
+    // Turns the view to look straight at the last selected item that lies
+    // in a plane: a sketch feature, along its plane's normal (a sketch of no
+    // plane lies in its XY plane). The scale stays. The int is the host's.
+    // 1 turned, 0 when no selected item lies in a plane.
+    int OnViewNormalto(int);
+    // Fits what the view shows into it: its look only, logged as "view
+    // fitted" (the arguments are the host's).
+    void zoomToFit(int, int, double);
+    // The host's flag of the view that lets a manipulator clicked without a
+    // drag become the document's move manipulator (1 unless set).
+    int getManipulatorPickFlag() const { return m_manipulatorPick; }
+    void setManipulatorPickFlag(int f) { m_manipulatorPick = f; }
     // The view's window: host commands posted to it are the view's own
     // (497: the properties of the selection), logged as "view command <id>".
     // Made on first use, freed with the view.
@@ -69,4 +81,5 @@ private:
     int m_hasHit = 0;
     moComponent_c* m_dragComponent = nullptr;
     std::shared_ptr<CWnd> m_window;
+    int m_manipulatorPick = 1;
 };

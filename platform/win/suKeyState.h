@@ -7,6 +7,7 @@ constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;  // Alt
 
 // The key's state: the high bit (0x8000, negative as a short) is set while
 // it is held down, 0 otherwise.

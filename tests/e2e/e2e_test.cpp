@@ -1846,7 +1846,7 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                 "configuration added Flat Route1 - Default", "component suppressed Flat Route1 in Default",
                 "component suppressed Flat Route1 Sketch in Default", "sketch edit ended",
                 "edit target set C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm", "active route set none",
-                "view normal to flattened route, fitted", "flatten api answered 0", "configuration Default flags 0x0",
+                "view normal to selection", "view fitted", "flatten api answered 0", "configuration Default flags 0x0",
                 "configuration Flat Route1 - Default flags 0x20000 active", "configurations 2"});
     const std::string line =
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "

@@ -48,7 +48,7 @@ TEST_F(electricalScaleTest, AFlatUpdateBuildsTheSegmentGraphAsOftenWhateverTheSi
 }
 
 TEST_F(electricalScaleTest, AWireIsRoutedAlongItsOwnWay) {
-    std::vector<double> perWire;
+    std::vector<double> perWire, listPerWire;
     for (int n : {10, 40}) {
         auto r = newRoute();
         scaledHarness::build(r.get(), n);
@@ -63,12 +63,18 @@ TEST_F(electricalScaleTest, AWireIsRoutedAlongItsOwnWay) {
         }
         // The segment list names in each segment the wires that pass it.
         segmentDataStream_c list;
+        const unsigned long visits = segmentDataStream_c::wireVisits();
         list.populateFromPropMap(r->getPropertySketchMap());
+        listPerWire.push_back(static_cast<double>(segmentDataStream_c::wireVisits() - visits) / n);
         size_t mentions = 0;
         for (const auto& s : list.segments()) mentions += s.wires.size();
         EXPECT_EQ(mentions, static_cast<size_t>(3 * n));
     }
     EXPECT_LE(perWire[1], perWire[0]);
+    // The segment list looks at each wire once for each segment it runs
+    // through, not at every wire for every segment.
+    EXPECT_EQ(listPerWire[0], 3.0);
+    EXPECT_EQ(listPerWire[1], listPerWire[0]);
 }
 
 // A route with a loop has more than one way: the shortest is taken.

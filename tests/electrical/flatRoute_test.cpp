@@ -16,6 +16,7 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,6 +191,46 @@ TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
     flat->m_fullUpdateRequest = 1;
     EXPECT_EQ(again.updateFlatRoute(false), 1);
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
+}
+
+// A segment counts as edited when its rebuilt body is longer or shorter by
+// more than 1e-8 m (or moved); a body built for the first time is no edit.
+// (Written notes take the list in; here none are written.)
+TEST_F(flatRouteFixture, ABodyIsEditedOnlyWhenItChangedBeyondTheTolerance) {
+    sgSketch* sk = flat->getFlatSketch();
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    const sgSegmentHandle l(sk, index, type);
+    const struct {
+        const char* what;
+        double by;
+        bool edited;
+    } cases[] = {{"unchanged", 0.0, false},
+                 {"within 1e-8", 5e-9, false},
+                 {"beyond 1e-8", 2e-8, true},
+                 {"a millimetre", 1e-3, true}};
+    auto update = [&] {
+        flat->clearEditedRouteSegmentList();
+        flat->m_fullUpdateRequest = 1;
+        flat->m_noteFlag = 0;
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        EXPECT_EQ(routeDoc.updateFlatRoute(true), 1);
+        return flat->getEditedRouteSegmentList();
+    };
+    for (const auto& c : cases) {
+        sgPointHandle end = l.getEndPointHandle();
+        const mgVector_c along = (l.getEndPoint() - l.getStartPoint()).normalised();
+        end.set(end.getPoint() + along * c.by);
+        const std::vector<unsigned> edited = update();
+        EXPECT_EQ(std::count(edited.begin(), edited.end(), 2u), c.edited ? 1 : 0) << c.what;
+        EXPECT_EQ(std::count(edited.begin(), edited.end(), 1u), 0) << c.what;
+    }
+    for (auto* t : std::vector<moFabRouteTubeRef_c*>(flat->getSmartTubeRefs()))
+        if (!t->isCovering() && t->getRouteSegmentId() == 2) flat->deleteSmartTubeRef(t);
+    const std::vector<unsigned> edited = update();
+    EXPECT_EQ(std::count(edited.begin(), edited.end(), 2u), 0) << "first build";
+    int tubes = 0;
+    for (auto* t : flat->getSmartTubeRefs()) tubes += !t->isCovering() && t->getRouteSegmentId() == 2 ? 1 : 0;
+    EXPECT_EQ(tubes, 1);
 }
 
 TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {

@@ -3,6 +3,7 @@
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "electrical/harnessFixture.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moMateNGeoms.h"
@@ -19,6 +20,8 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
@@ -106,11 +109,17 @@ TEST_F(flattenApi, ComponentSpacingIsTheWidestComponentWithRoom) {
 
 TEST_F(flattenApi, FlattenedFeaturesBelongToTheirConfigurationOnly) {
     uiRouteFab_c doc(route(), top());
+    // Flattened from the route's edit, as the host's automation is.
+    top()->setEditTargetModel(routeAssembly());
     ASSERT_EQ(flatten(doc), 0);
+    configs()->setCurConfig(L"Default");
+    top()->setEditTargetModel(routeAssembly());
     ASSERT_EQ(flatten(doc), 0);
     const int plain = configs()->getConfigFromList(L"Default");
     const int first = configs()->getConfigFromList(L"Flat Route1 - Default");
     const int second = configs()->getConfigFromList(L"Flat Route2 - Default");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
     // (feature, configuration, suppressed): the second flattening leaves
     // the first one's configuration as it was made.
     const struct {
@@ -118,9 +127,18 @@ TEST_F(flattenApi, FlattenedFeaturesBelongToTheirConfigurationOnly) {
         int config;
         int suppressed;
     } cases[] = {
-        {L"Flat Route1", plain, 1},         {L"Flat Route1 Sketch", plain, 1}, {L"Flat Route1", first, 0},
-        {L"Flat Route1 Sketch", first, 0},  {L"Flat Route2", plain, 1},        {L"Flat Route2 Sketch", first, 1},
-        {L"Flat Route2 Sketch", second, 0}, {L"flat route2", second, 0},
+        {L"Flat Route1", plain, 1},
+        {L"Flat Route1 Sketch", plain, 1},
+        {L"Flat Route1", first, 0},
+        {L"Flat Route1 Sketch", first, 0},
+        {L"Flat Route2", plain, 1},
+        {L"Flat Route2 Sketch", first, 1},
+        {L"Flat Route2 Sketch", second, 0},
+        {L"flat route2", second, 0},
+        // The route's own 3D sketch is left out of each flat configuration.
+        {L"Route1 3D Sketch", plain, 0},
+        {L"Route1 3D Sketch", first, 1},
+        {L"Route1 3D Sketch", second, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(configs()->isSuppressed(c.config, c.feature), c.suppressed)
@@ -145,11 +163,38 @@ TEST_F(flattenApi, TheAssemblyShowsTheFlatSketchWithNoRouteEdited) {
     ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
     EXPECT_EQ(logCount("message box 10146"), 0);
     EXPECT_TRUE(top()->activeBrepView()->getOrientation().isIdentity(1e-12)) << "the view looks down on the XY plane";
+    // Turned to the flat sketch by selecting it; let go again after the fit.
+    EXPECT_TRUE(logged("selection submitted 0"));
+    EXPECT_TRUE(logged("view normal to selection"));
+    EXPECT_TRUE(logged("view fitted"));
+    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
     EXPECT_EQ(logCount("document configured"), 1);
     // Rebuilt as the flattened features come in, and again once the new
     // configuration is shown.
     EXPECT_EQ(logCount("feature tree rebuilt"), 2);
     EXPECT_TRUE(logged("active route set none"));
+}
+
+// The view turned normal to a selected sketch looks along the sketch's plane
+// normal, whichever way the plane faces; with no sketch selected it stays.
+TEST_F(flattenApi, TheViewTurnsToLookStraightAtASelectedSketch) {
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    uiBaseView_c* view = top()->activeBrepView();
+    ASSERT_NE(view, nullptr);
+    const mgXform_c tilted = mgXform_c::rotation(mgVector_c(1, 1, 0), 0.4);
+    view->setOrientation(tilted);
+    EXPECT_EQ(view->OnViewNormalto(0), 0);
+    EXPECT_TRUE(view->getOrientation().equals(tilted, 1e-12));
+    const mgVector_c normals[] = {mgVector_c(0, 0, 1), mgVector_c(1, 0, 0), mgVector_c(0, -1, 1), mgVector_c(0, 0, -1)};
+    for (const mgVector_c& n : normals) {
+        mo3DProfileFeature_c sketchFeature(mgPlane_c(mgPoint_c(0.1, 0.2, 0.3), n));
+        view->setOrientation(tilted);
+        top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_none, &sketchFeature, view), 0, 0);
+        ASSERT_EQ(view->OnViewNormalto(0), 1);
+        const mgVector_c seen = view->getOrientation().transform(n.normalised());
+        EXPECT_NEAR(seen.z(), 1.0, 1e-12) << n.x() << " " << n.y() << " " << n.z();
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    }
 }
 
 TEST_F(flattenApi, TheNewConfigurationIsBuiltAndTheRouteMarkedFlattened) {
@@ -317,4 +362,22 @@ TEST_F(flattenApi, WithoutATubePartOneIsMadeFromTheTemplate) {
     // One part file, written from the template.
     EXPECT_EQ(logCount("file copied"), 1);
     EXPECT_NE(GetFileAttributesW(made->file().GetString()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The part template the preference names is gone: the host makes its
+// templates, and the tube part comes from the one made.
+TEST_F(flattenApi, AMissingPartTemplateIsMadeByTheHostFirst) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    flat->getTubeComponent()->setModel(nullptr);
+    uiEnvironment_c::get()->setString(prefPartTemplatePath, CString(L"C:\\gone\\part.prtdot"));
+    const size_t before = routeAssembly()->getComponents().size();
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    EXPECT_EQ(uiEnvironment_c::get()->getString(prefPartTemplatePath),
+              CString(L"C:\\ProgramData\\qmlhost\\templates\\part.prtdot"));
+    ASSERT_EQ(routeAssembly()->getComponents().size(), before + 1);
+    EXPECT_NE(routeAssembly()->getComponents().back()->getModel(0), nullptr);
+    EXPECT_EQ(logCount("templates update asked"), 0) << "the host's own templates were enough";
 }

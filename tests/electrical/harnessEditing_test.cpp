@@ -17,6 +17,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "support/routeFixture.h"
@@ -352,6 +353,34 @@ TEST_F(reRouteTest, ASpliceAtTheFarEndStaysOnTheSplineThatNowEndsThere) {
     EXPECT_EQ(member.getEntity().getType(), sgEntHandle::typeSpline);
     EXPECT_EQ(member.getEntity().getIndex(), a);
     EXPECT_EQ(member.getBranchPointHandle()->getIndex(), pe);
+}
+
+// A line the clip line was tangent to, beyond its far end: the spline that
+// now ends there takes the line's direction as its end tangent and is made
+// tangent to it, and the clip line's relation goes with the clip line.
+TEST_F(reRouteTest, TheSplineTakesOverTheClipLinesTangencyToTheLineBeyond) {
+    sketch()->deleteEntity(sgSplineHandle(sketch(), b));
+    const int g = line(pe, point(0.1, 0.05, 0));
+    sgLineHandle lh(sketch(), L), gh(sketch(), g);
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintTangent, &lh, &gh));
+    route()->addClipConstrainedEnt(new sgLineHandle(sketch(), L));
+    doc->reRouteOnRemoveClipFromRoute(0, 0, 1, nullptr);
+    sgSplineHandle s(sketch(), a);
+    ASSERT_TRUE(s.isValid());
+    EXPECT_EQ(s.getEndPointHandle().getIndex(), pe);
+    const mgVector_c along = mgVector_c(0.08, 0.05, 0).normalised();
+    const mgVector_c end = s.getEndTangent(1);
+    ASSERT_FALSE(end.isZero());
+    EXPECT_NEAR(end.normalised().dot(along), 1.0, 1e-9) << "the spline runs on into the line";
+    bool tangent = false;
+    std::vector<int> rels;
+    sketch()->getConstraints(gh, &rels);
+    for (int i : rels) {
+        const sgRelation_s* r = sketch()->getRelation(i);
+        if (r && !r->deleted && r->entCount == 2) tangent = tangent || (r->ents[0] == s || r->ents[1] == s);
+    }
+    EXPECT_TRUE(tangent);
+    EXPECT_FALSE(sgLineHandle(sketch(), L).isValid());
 }
 
 TEST_F(reRouteTest, AMatedFittingThatChoosesKeepsTheSplineAtTheLinesEnd) {

@@ -3,6 +3,8 @@
 // the three-point spline.
 #include "electrical/ribbonTwistHelper.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
+#include "electrical/uoRibbonCablePathManipulatorProxy.h"
+#include "model/mo3DProfileFeature.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -10,9 +12,11 @@
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
+#include "win/suKeyState.h"
 
 #include <cmath>
 #include <memory>
@@ -275,6 +279,8 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     EXPECT_NEAR((at(b) - before).length(), 0.02, 1e-3);
     EXPECT_GT((at(b) - before).normalised().dot(third), 0.99);
     EXPECT_EQ(logCount("undo pushed Ribbon Cable Drag"), 1);
+    // Only the drag's end tells the profile feature: the arrow moves the point.
+    EXPECT_EQ(mo3DProfileFeature_c::cast(sketch())->modificationNotifications(), 1);
     EXPECT_EQ(logCount("ribbon frame " + std::to_string(b) + " "), 4);
     EXPECT_LT((x->getPosition() - at(b)).length(), 1e-12);
     EXPECT_TRUE(rightHanded(frame(b)));
@@ -315,6 +321,46 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     EXPECT_NEAR(after.first.dot(before.first), std::cos(M_PI / 6), 1e-9);
     EXPECT_LT((after.third - before.third).length(), 1e-9);
     expectFrameFollowsSketch(b);
+    // The route's profile feature is told of each turned step and of the
+    // drag's end, as a drag of its line.
+    mo3DProfileFeature_c* profile = mo3DProfileFeature_c::cast(sketch());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->modificationNotifications(), 4);
+    EXPECT_EQ(profile->lastModificationKind(), 3);
+}
+
+// A drag step without a handle stores where the cursor is, unless Alt is
+// held; a press without drag brings the triad back only for the left
+// button, and only where the view lets a clicked manipulator stay.
+TEST_F(ribbonTest, APressWithoutDragFollowsTheButtonAndTheView) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    auto* proxy = static_cast<uoRibbonCablePathManipulatorProxy_c*>(x->getProxy());
+    ASSERT_NE(proxy, nullptr);
+    x->storedPoint = mgPoint_c(9, 9, 9);
+    {
+        suKeyHeld_c alt(VK_MENU);
+        proxy->onUpdateDrag(0, mgPoint_c(0.1, 0.2, 0.3));
+    }
+    EXPECT_TRUE(x->storedPoint.isSame(mgPoint_c(9, 9, 9)));
+    proxy->onUpdateDrag(0, mgPoint_c(0.1, 0.2, 0.3));
+    EXPECT_TRUE(x->storedPoint.isSame(mgPoint_c(0.1, 0.2, 0.3)));
+
+    uiBaseView_c* view = top()->activeBrepView();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int button;
+        int viewFlag;
+        int triad;
+    } cases[] = {{0, 1, 1}, {VK_RBUTTON, 1, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        view->setManipulatorPickFlag(c.viewFlag);
+        suKeyHeld_c held(c.button);
+        proxy->onEndNoDrag();
+        EXPECT_EQ(x->isTriadOn(), c.triad) << c.button << " " << c.viewFlag;
+    }
+    view->setManipulatorPickFlag(1);
 }
 
 TEST_F(ribbonTest, RingAboutTheRibbonWithTwoSplinesDoesNothing) {

@@ -5,6 +5,7 @@
 #include "app/uiEnvironment.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"

@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moTubeBodyFeature.h"
@@ -17,6 +18,7 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFittingCovering.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
@@ -43,6 +45,18 @@ moComponent_c* uiRouteFab_c::liveComponent(moFabRouteCompFactory_c* ref) const {
     return c && isRouteComponentAlive(c) && c->getModel(0) ? c : nullptr;
 }
 
+namespace {
+// The top document's active configuration takes in the components a
+// deletion took away; 1 when there was one to update.
+int updateActiveConfigurationOf(uiAssemblyDoc_c* top) {
+    moModel_c* model = top ? top->getModel() : nullptr;
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (!configs || configs->getActiveIndex() < 0) return 0;
+    configs->activeConfigurationUpdated(1);
+    return 1;
+}
+}  // namespace
+
 int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
     moModel_c* owner = comp ? comp->parent() : nullptr;
     if (!owner || !owner->removeComponent(comp)) return 0;
@@ -62,7 +76,10 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
 
 int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!ref || !route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!ref || !route || !getParentDoc() || !top) return 0;
+    // The deletion is the route's work, not a step the user can undo.
+    uiUndoNotSupported_c noUndo(top, CString());
     if (moComponent_c* c = liveComponent(ref)) deleteComponentOfRoute(c);
     route->removeFitting(ref);
     moFabRouteCompFactory_c::Release(ref);
@@ -73,7 +90,9 @@ int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
 int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int rebuildNow) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!route || !getParentDoc() || !top) return 0;
+    uiUndoNotSupported_c noUndo(top, CString());
     // Which listed references use a component: a component stays while a
     // fitting outside the list still uses it.
     std::vector<moFabRouteCompFactory_c*> listed;
@@ -107,6 +126,7 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
         moFabRouteCompFactory_c::Release(ref);
     }
     if (deleted) {
+        updateActiveConfigurationOf(top);
         if (pending) *pending = 0;
         if (changed) *changed = 1;
     }
@@ -119,7 +139,9 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
 int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed, int rebuildNow) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!route || !getParentDoc() || !top) return 0;
+    uiUndoNotSupported_c noUndo(top, CString());
     int deleted = 0;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);
@@ -136,7 +158,10 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
         if (pipeMap && pipe->getLineHandle() && !lineKeepsAPipe) pipeMap->removePipe(pipe->getLineHandle());
         delete pipe;
     }
-    if (deleted && pending) *pending = 0;
+    if (deleted) {
+        updateActiveConfigurationOf(top);
+        if (pending) *pending = 0;
+    }
     if (rebuildNow) rebuildTopNow(pending, changed);
     list->RemoveAll();
     return pending ? *pending : 0;
@@ -188,7 +213,9 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
                                           int deleteComponents) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!route || !getParentDoc() || !uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) return 0;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!route || !getParentDoc() || !top) return 0;
+    uiUndoNotSupported_c noUndo(top, CString());
     std::vector<moFabRouteTubeRef_c*> tubes;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);
@@ -227,13 +254,19 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
                 moTubeBodyFeature_c::unfileBody(c->getModel(1), t->getBodyName());
             }
         }
-        if (t->isCovering()) route->removeSmartCoveringRef(t);
-        else route->removeSmartTubeRef(t);
         if (pipeMap)
             for (const sgEntHandle& h : t->getTubeSegments()) pipeMap->removeTube(&h);
+        // A body of the flattened route leaves it (which frees it); any
+        // other reference leaves the 3D route.
+        if (m_flatRoute && m_flatRoute->deleteSmartTubeRef(t)) continue;
+        if (t->isCovering()) route->removeSmartCoveringRef(t);
+        else route->removeSmartTubeRef(t);
         delete t;
     }
-    if (reached && pending) *pending = 0;
+    if (reached) {
+        updateActiveConfigurationOf(top);
+        if (pending) *pending = 0;
+    }
     list->RemoveAll();
     return reached;
 }

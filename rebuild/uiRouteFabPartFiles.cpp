@@ -90,6 +90,24 @@ int chooseIdentifier(std::vector<CString>& ids, CString* chosen) {
     *chosen = dlg.m_selected;
     return 1;
 }
+// The configurations of a library part with their properties, read from
+// its document: the one open in the host as it stands, else the file opened
+// for the read (left in the background) and closed again. 0 when the file
+// is not there or does not open as a model with configurations.
+int readLibraryConfigurations(const CString& libFile, std::vector<moRouteLibrary_c::config_s>* configs) {
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    if (!app || !fileThere(winFiles_c::get().absolute(libFile.str()))) return 0;
+    int wasOpen = 1;
+    uiModelDoc_c* doc = app->startFileOpen(0, libFile, 1, &wasOpen);
+    if (!doc) return 0;
+    moConfigurationMgr_c* mgr = doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
+    if (mgr)
+        for (int i = 0; i < mgr->count(); ++i)
+            if (const moConfigurationMgr_c::configuration_s* c = mgr->getConfiguration(i))
+                configs->push_back({c->name, c->properties});
+    if (!wasOpen) doc->OnCloseDocument();
+    return mgr ? 1 : 0;
+}
 }  // namespace
 
 namespace {
@@ -385,11 +403,11 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (reused) *reused = 0;
     if (!route || libFile.IsEmpty() || folder.IsEmpty()) return 0;
-    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
-    if (!part) return 0;
     if (identifier.IsEmpty()) {
+        std::vector<moRouteLibrary_c::config_s> configs;
+        if (!readLibraryConfigurations(libFile, &configs)) return 0;
         std::vector<CString> ids;
-        for (const auto& c : part->configs) {
+        for (const auto& c : configs) {
             double od = 0.0;
             CString id = moRouteLibrary_c::text(c.props, L"Pipe Identifier");
             if (moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) && std::fabs(od - diameter) <= 1e-6 &&
@@ -428,8 +446,10 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
     const moBaseRouteProperty_c* routeProperty =
         route->getPropertySketchMap() ? route->getPropertySketchMap()->getDefaultProperty() : nullptr;
     const CString routeConfig = routeProperty ? routeProperty->configurationName() : CString();
+    std::vector<moRouteLibrary_c::config_s> configs;
+    if (!readLibraryConfigurations(libFile, &configs)) return 0;
     const moRouteLibrary_c::config_s* chosen = nullptr;
-    for (const auto& c : part->configs) {
+    for (const auto& c : configs) {
         if (moRouteLibrary_c::text(c.props, L"Pipe Identifier") != identifier) continue;
         if (!chosen) {
             chosen = &c;
@@ -608,8 +628,8 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
                 break;
             }
     }
-    const moRouteLibrary_c::part_s* part = moRouteLibrary_c::part(libFile);
-    if (!part) return 0;
+    std::vector<moRouteLibrary_c::config_s> configs;
+    if (!readLibraryConfigurations(libFile, &configs)) return 0;
     // A sloped pipe is made as a tube from the route's pipe part, whose
     // configurations carry pipe identifiers.
     auto identifierOf = [](const moRouteLibrary_c::config_s& c) {
@@ -619,7 +639,7 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     bool ribbon = routeIsRibbonCable(route) != 0;
     if (identifier.IsEmpty() && !ribbon && !multiBody) {
         std::vector<CString> ids;
-        for (const auto& c : part->configs)
+        for (const auto& c : configs)
             if (CString id = identifierOf(c); fitsDiameter(c, diameter) && !id.IsEmpty()) ids.push_back(id);
         if (!ids.empty()) {
             CString id;
@@ -629,9 +649,9 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     }
     const moRouteLibrary_c::config_s* chosen = nullptr;
     if (ribbon || multiBody) {
-        if (!part->configs.empty()) chosen = &part->configs.front();
+        if (!configs.empty()) chosen = &configs.front();
     } else {
-        for (const auto& c : part->configs)
+        for (const auto& c : configs)
             if (!identifier.IsEmpty() && identifierOf(c) == identifier) {
                 chosen = &c;
                 break;
@@ -639,7 +659,7 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
     }
     CString spawnId = identifier;
     if (!chosen && !config.IsEmpty())
-        for (const auto& c : part->configs)
+        for (const auto& c : configs)
             if (fitsDiameter(c, diameter) && c.name == config) {
                 chosen = &c;
                 spawnId = config;
@@ -647,7 +667,7 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
             }
     // A part without configurations (the part template) is copied whole.
     CString name = chosen ? chosen->name : CString(L"Default");
-    if (!chosen && !part->configs.empty()) return 0;
+    if (!chosen && !configs.empty()) return 0;
     if (outConfig) *outConfig = chosen ? chosen->name : CString();
     return iSpawnLocalPipeFile(libFile, folder, name, spawnId, outPath, multiBody);
 }

@@ -20,6 +20,7 @@
 #include "ui/uoEntHandle.h"
 #include "ui/uoSketch.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,7 +112,13 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
         delete undo;
         return kMsgNotSolved;
     }
+    // The length is a parameter of the route's profile feature, as a
+    // user's dimension is: a dimension the line already had is named too.
+    if (const sgDimension_s* d = sk->getDisplayDim(dim); d && d->name.empty())
+        sk->setDimName(dim, CString(L"D" + std::to_wstring(dim + 1)));
     top->getUndoStack()->push(undo);
+    // The profile feature takes in the held length.
+    if (route->getProfileFeature()) route->regenerate();
     *frozen = 1;
     return 0;
 }
@@ -137,9 +144,12 @@ int uiRouteFab_c::doRemovePipe(const sgEntHandle* ent, int flag) {
         removeSplitPoint(&line);
     }
     if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) QmlGrModelRefresh(top);
-    // The route's profile feature (its sketch) is rebuilt after the merge.
-    if (moFabricatedRoute_c* route = getMoFabricatedRoute())
+    // The route's profile feature is rebuilt after the merge: its sketch
+    // solved and the feature regenerated.
+    if (moFabricatedRoute_c* route = getMoFabricatedRoute(); route && route->getProfileFeature()) {
         if (sgSketch* sk = route->getRouteSketch()) sk->update();
+        route->regenerate();
+    }
     return code;
 }
 

@@ -496,6 +496,10 @@ int uiModelDoc_c::iFileSaveAs(const CString& path, int) {
 
 int uiModelDoc_c::DoSave(moModel_c* model, const CString& path) {
     if (!model) return 0;
+    // A route assembly written on its own (the copy of a plant that never
+    // saved it) takes its made parts out of the session's temporary folder
+    // as the plant's save does.
+    if (isRouteAssembly(model) && !keepMadePartsWithRoute(model, path)) return 0;
     const int type = model->kind() == moModel_c::kindAssembly ? 2 : 1;
     if (!saveModel(model, type, suFullPath_c(path).getName(), {}, false, path)) return 0;
     model->setPathName(path);

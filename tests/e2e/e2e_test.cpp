@@ -2179,6 +2179,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // drop and rebuilt: the couplings outlive the routing point's move.
         {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},
         {"clip-sizes", "owner-refuses", {}},
+        {"clip-sizes", "clip-sizes", {}},
         {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},

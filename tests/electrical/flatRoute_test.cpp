@@ -1,3 +1,4 @@
+#include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
@@ -240,6 +241,27 @@ TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
     uiRouteFab_c routeDoc(flat, nullptr, 0);
     routeDoc.updateFlatRoute(false);
     EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
+}
+
+// A body the route document deletes leaves the flattened route that holds
+// it, and its body the tube part; the 3D route keeps its tubes.
+TEST_F(flatRouteFixture, ADeletedBodyLeavesTheFlattenedRoute) {
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    routeDoc.setParentDoc(doc);
+    ASSERT_NE(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), nullptr);
+    ASSERT_GE(flat->getSmartTubeRefs().size(), 2u);
+    moFabRouteTubeRef_c* body = flat->getSmartTubeRefs().front();
+    const unsigned segment = body->getRouteSegmentId();
+    const size_t bodies = flat->getSmartTubeRefs().size(), tubes = route3d->getTubes().size();
+    suObList list;
+    list.AddTail(body);
+    int pending = 1;
+    routeDoc.deleteTubesAndCoverings(&list, nullptr, &pending, nullptr, 0);
+    EXPECT_TRUE(list.IsEmpty());
+    ASSERT_EQ(flat->getSmartTubeRefs().size(), bodies - 1);
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        EXPECT_FALSE(!t->isCovering() && t->getRouteSegmentId() == segment) << "segment " << segment;
+    EXPECT_EQ(route3d->getTubes().size(), tubes);
 }
 
 // The update holds boolean preference 224 on while it runs and gives it

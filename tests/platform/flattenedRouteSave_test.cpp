@@ -3,6 +3,7 @@
 // notes are read back whole, and a second save writes the same bytes; a
 // file with bad flattened data is refused with the reason.
 #include "app/CAmApp.h"
+#include "app/hostDocSteps.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -212,6 +213,39 @@ TEST_F(flattenedRouteSave, PartsTheHarnessMadeInTheTemporaryFolderAreSavedBeside
     CString kind;
     EXPECT_TRUE(again->getModel(0)->getCustomProperty(CString(L"Route kind"), &kind));
     EXPECT_EQ(kind, CString(L"Harness"));
+}
+
+// A copy of a plant whose harness was never written writes the route
+// assembly too: its parts made in the session's temporary folder are saved
+// beside it, so the copy does not name files that go with the session.
+TEST_F(flattenedRouteSave, ACopyOfAPlantKeepsTheNeverWrittenHarnesssParts) {
+    moFabricatedRoute_c* route = openRoute(routeText());
+    ASSERT_NE(route, nullptr);
+    moModel_c* routeAsm = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    const std::wstring made = winFiles_c::get().tempFolder() + L"virtual components\\Cable^Route1.qmlprt";
+    writeFile(made, R"({"type":"part"})");
+    auto* cable = new moComponent_c(CString(L"Cable^Route1-1"), CString(made));
+    cable->setModel(new moModel_c(moModel_c::kindPart));
+    routeAsm->addComponent(cable);
+    route->setGeneratedPartFiles({made});
+    // The route assembly as a route made this session: not on disk yet.
+    ASSERT_TRUE(DeleteFileW(L"C:\\board\\Route1.qmlasm"));
+    std::string why;
+    ASSERT_EQ(hostDocSteps_c::save("C:\\board\\copy.qmlasm", &why), 1) << why;
+    EXPECT_EQ(cable->file(), CString(L"C:\\board\\Cable^Route1.qmlprt"));
+    EXPECT_GT(fileSizeOf(L"C:\\board\\Cable^Route1.qmlprt"), 0);
+    EXPECT_EQ(routeFile().find("Temp"), std::string::npos);
+    EXPECT_NE(routeFile().find("Cable^Route1.qmlprt"), std::string::npos);
+    // The copy opens with its cable part where the route names it.
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\copy.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    moModel_c* reopened = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    ASSERT_NE(reopened, nullptr);
+    moComponent_c* again = reopened->findComponentByName(CString(L"Cable^Route1-1"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->file(), CString(L"C:\\board\\Cable^Route1.qmlprt"));
+    EXPECT_NE(again->getModel(0), nullptr);
 }
 
 TEST_F(flattenedRouteSave, AFormBoardMoveIsKeptWithTheDocument) {

@@ -22,6 +22,8 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiDocTemplate.h"
+#include "ui/uiModelDoc.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +323,17 @@ TEST_F(couplingsTest, APieceOfAnotherLengthTakesAFileOfItsOwn) {
                                                    });
     EXPECT_NEAR(first->getLength(), kStock, 1e-9);
     EXPECT_TRUE(before.count(first->getPathName().str()));
+    // The file of the short piece that went is used no more. It stays on
+    // disk while the plant is unsaved (its saved file still names it) and
+    // goes with the save; the files in use stay.
+    std::wstring unused;
+    for (const auto& [file, lengths] : before)
+        if (!after.count(file)) unused = file;
+    ASSERT_FALSE(unused.empty());
+    EXPECT_GT(fileSizeOf(unused), 0);
+    ASSERT_EQ(top()->save(), 1);
+    EXPECT_LT(fileSizeOf(unused), 0) << toUtf8(unused);
+    for (const auto& [file, lengths] : after) EXPECT_GT(fileSizeOf(file), 0) << toUtf8(file);
 }
 
 // The couplings show the property's configuration, named in any case; the

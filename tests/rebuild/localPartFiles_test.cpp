@@ -5,6 +5,7 @@
 #include "app/uiEnvironment.h"
 #include "model/moAssembly.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -172,6 +173,33 @@ TEST_F(localPartFilesTest, APipeIdentifierOfSeveralConfigurationsTakesTheRoutesO
             EXPECT_EQ(bytes.find(gone), std::string::npos) << gone;
         }
     }
+}
+
+// The library part is read from its document: a part not open in the host
+// is opened for the read and closed again; one open is read as it stands
+// (an identifier changed there and not yet saved is found) and stays open.
+TEST_F(localPartFilesTest, TheLibraryPartIsReadFromItsDocument) {
+    const CString lib(L"C:\\library\\black pipe.qmlprt");
+    writeFile(lib.str(),
+              R"({"type":"part","configurations":[)"
+              R"({"name":"Black","customProperties":{"Pipe Identifier":"P2","Outside Diameter":"0.0603"}}]})");
+    const std::string name = toUtf8(winFiles_c::get().absolute(lib.str()));
+    const int opened = logCount("document opened " + name), closed = logCount("document closed black pipe");
+    CString path, config;
+    ASSERT_EQ(doc()->getLocalPipeFile(lib, L"C:\\plant", L"P2", &path, &config, nullptr, kOD), 1);
+    EXPECT_EQ(config, CString(L"Black"));
+    EXPECT_EQ(logCount("document opened " + name), opened + 1);
+    EXPECT_EQ(logCount("document closed black pipe"), closed + 1);
+    EXPECT_EQ(am_GetApp()->findDocument(lib), nullptr);
+
+    uiModelDoc_c* open = am_GetApp()->startFileOpen(0, lib, 0, nullptr);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->getModel()->configurationMgr()->setConfigProperty(L"Black", L"Pipe Identifier", L"P9"), 1);
+    ASSERT_EQ(doc()->getLocalPipeFile(lib, L"C:\\plant", L"P9", &path, &config, nullptr, kOD), 1);
+    EXPECT_EQ(config, CString(L"Black"));
+    EXPECT_EQ(am_GetApp()->findDocument(lib), open);
+    EXPECT_EQ(logCount("document closed black pipe"), closed + 1);
+    am_GetApp()->closeDocument(open);
 }
 
 // A tube part with several configurations of the run's diameter: the person

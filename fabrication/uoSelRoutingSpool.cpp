@@ -17,6 +17,7 @@
 #include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoHighLightColorData.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
@@ -141,7 +142,7 @@ void uoSelRoutingSpool_c::highlightMembers(uiBaseView_c* view, int) {
         if (!member) continue;
         auto* item = new uoSelectedObj_c(uoSelType_component, member, view);
         item->setComponents(member);
-        item->setHighlightColour(static_cast<int>(getHighlightColor()));
+        item->setSpecialHighLightData(new uoHighLightColorData_c(getHighlightColor()));
         sel->submit(item, 1, 0);
         memberSelections.push_back(item);
     }

@@ -924,17 +924,16 @@ int rtuiHandleClipCmd_c::dimensionRelatedLinesToReference() {
 }
 
 namespace {
-// The offset is measured from the reference axis picked last, when one is
-// picked; else (null) from the clip's axis.
+// The offset is measured from the reference axis picked last, when that
+// is a component's axis; else (null) from the clip's axis. An axis picked
+// earlier is not what the person picked for this offset.
 moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
     if (!sel) return nullptr;
     // The selection lists the newest first.
-    for (uoSelectedObj_c* o : sel->getSelectedObjects(uoSelType_datumAxis)) {
-        CObject* axis = o->getObject();
-        if (axis && axis->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return static_cast<moCompRefAxis_c*>(axis);
-    }
-    return nullptr;
+    const std::vector<uoSelectedObj_c*> axes = sel->getSelectedObjects(uoSelType_datumAxis);
+    CObject* axis = axes.empty() ? nullptr : axes.front()->getObject();
+    return axis && axis->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? static_cast<moCompRefAxis_c*>(axis) : nullptr;
 }
 }  // namespace
 

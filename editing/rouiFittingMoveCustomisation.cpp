@@ -1,6 +1,7 @@
 #include "editing/rouiFittingMoveCustomisation.h"
 #include "editing/rouiFittingDrivingStateSuppressor.h"
 #include "editing/rtFittingDragIds.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -73,6 +74,11 @@ int rouiFittingMoveCustomisation_c::initForComponent(moComponent_c* dragged, uns
             uoSketch view(doc, doc->getEditTargetComponent(), r->getRouteSketch());
             if (view.isBeingEditedInAssemContext()) return 0;
         }
+    // A suppressed route sketch takes no part in the update: the drag runs
+    // as an ordinary move.
+    if (const mo3DProfileFeature_c* feature = r ? mo3DProfileFeature_c::cast(r->getRouteSketch()) : nullptr;
+        feature && feature->isSuppressed())
+        return 1;
     if (!fitting && !axisReferenced) {
         draggedFitting = nullptr;
         route = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAligner.h"
+#include "ui/uoHighLightColorData.h"
 #include "ui/uoSelectedObj.h"
 
 #include <string>
@@ -52,7 +53,7 @@ void rtuAlignWithSketchDlg_c::offer(int second, moComponent_c* comp) {
     m_offered[second ? 1 : 0] = comp;
     sel = new uoSelectedObj_c(uoSelType_component, comp);
     sel->setComponents(comp);
-    sel->setHighlightColour(second ? kSecondColour : kFirstColour);
+    sel->setSpecialHighLightData(new uoHighLightColorData_c(second ? kSecondColour : kFirstColour));
     selection->submit(sel, 1, 1);
     hostLogLine("component highlighted " + toUtf8(comp->name().str()) + " colour " +
                 std::to_string(sel->getHighlightColour()));

@@ -22,8 +22,8 @@ public:
     static constexpr int kMessageLine = 43789;
     static constexpr int kFirstSwatch = -1;
     static constexpr int kSecondSwatch = 41;
-    static constexpr int kFirstColour = 31;
-    static constexpr int kSecondColour = 32;
+    static constexpr unsigned kFirstColour = 31;
+    static constexpr unsigned kSecondColour = 32;
     static constexpr int kNameChars = 50;
 
     // Fitting mode: a source naming the two components, the aligner and the

@@ -12,6 +12,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoHighLightColorData.h"
 #include "ui/uoSelSketchContour.h"
 
 #include <string>
@@ -50,7 +51,7 @@ int uiRtLengthManipulatorProxy_c::highlightPropertySection(int segmentId, uiAsse
     if (selection && !entities.empty()) {
         auto* item =
             new uoSelSketchContour_c(entities, document->hasActiveBrepView() ? document->activeBrepView() : nullptr);
-        item->setHighlightColour(colour);
+        if (colour != -1) item->setSpecialHighLightData(new uoHighLightColorData_c(static_cast<unsigned>(colour)));
         selection->submit(item, 1, 1);
         hostLogLine("route segment " + std::to_string(segmentId) + " selected colour " + std::to_string(colour));
     }

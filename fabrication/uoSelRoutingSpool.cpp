@@ -20,6 +20,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoHighLightColorData.h"
 #include "ui/uoSelComponent.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
@@ -186,7 +187,7 @@ void uoSelRoutingSpool_c::highlightMembers(uiBaseView_c* view, int) {
         result.setSelKind(uoSelType_component);
         uoSelComponent_c* item = uoSelComponent_c::createSelObj(result, std::move(chain), 1, 1);
         if (isCreatedByBom()) item->setBomFlags(1, 1, 1);
-        item->setHighlightColour(static_cast<int>(getHighlightColor()));
+        item->setSpecialHighLightData(new uoHighLightColorData_c(getHighlightColor()));
         sel->submit(item, 1, 0);
         // A member is a plain component: it has no members of its own to
         // highlight.

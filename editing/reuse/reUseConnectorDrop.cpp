@@ -11,6 +11,7 @@
 #include "editing/reuse/reUseRouteIds.h"
 #include "editing/reuse/reUseRouteSplines.h"
 #include "model/moAssembly.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
@@ -39,7 +40,10 @@ moConnectionPoint_c* connectionPointFor(moFabRouteCompFactory_c* fitting, const 
     return inLine->getConnectionPoint();
 }
 
+// Solved as a drag, on a solver built afresh: the stubs have new ends.
 void solveAsDrag(sgSketch* sk) {
+    sk->setPersistentSolving(1);
+    sk->invalidatePersistentSolver();
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     sk->cleanupDrag(1, 1, 0.0);
 }
@@ -104,6 +108,10 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
 
     unsigned word = 0;
     if (m_reference) {
+        // The moved component sits there in the route assembly's active
+        // configuration, and now.
+        if (moConfigurationMgr_c* configs = routeAssembly->configurationMgr())
+            configs->setComponentPlacement(configs->getActiveIndex(), m_reference->name(), final);
         m_reference->setTransform(final);
         word = static_cast<unsigned>(m_reference->getReferenceNumber());
     }

@@ -7,6 +7,7 @@
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteSplines.h"
 #include "geom/mgBBox.h"
+#include "model/moAssembly.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDisplayDim.h"
@@ -40,6 +41,14 @@
 namespace {
 void solve(sgSketch* sk) {
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+}
+
+// A solve on a solver built from the sketch as it is now, kept for the
+// solves that follow.
+void solveAfresh(sgSketch* sk) {
+    sk->setPersistentSolving(1);
+    sk->invalidatePersistentSolver();
+    solve(sk);
 }
 
 bool isRouteAssemblyOf(moModel_c* model, const moFabricatedRoute_c* route) {
@@ -135,10 +144,19 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     std::unique_ptr<uiFabRoutePropertyHelper_c> helper(new uiFabRoutePropertyHelper_c(route, top));
     sgSketch* sk = route->getRouteSketch();
+    // The assemblies above the edited one are brought up to date first, so
+    // the fittings' connection points read below are where the top shows
+    // them.
+    if (moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
+        edited && edited->IsKindOf(RUNTIME_CLASS(moAssembly_c))) {
+        edited->setUpdateFlag(1);
+        static_cast<moAssembly_c*>(edited)->forceUpdateTopAssem(nullptr, nullptr);
+        edited->setUpdateFlag(0);
+    }
     route->setSuppressPropertyDialog(1);
     if (sk) {
         sk->cleanupDrag(1, 1, 0.0);
-        solve(sk);
+        solveAfresh(sk);
     }
 
     // Junctions at the ends of the route's segments, each once, in order.
@@ -262,7 +280,7 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         }
         sk->clearAllSolverObjects(1);
         sk->cleanupDrag(1, 1, 0.0);
-        solve(sk);
+        solveAfresh(sk);
         result = 1;
     }
 

@@ -201,6 +201,10 @@ void reUseRouteAssemblyWrapperCmd_c::addTangentsForfittings(moFabricatedRoute_c*
                 if (aligned) dir = -dir;
                 dir = scaledByChord(s, dir, startsAtQ ? 0 : 1);
                 applyEndTangency(sk, s, line, q, dir);
+                // The kept solver knew the spline without its new end
+                // condition: the next solve builds it again.
+                sk->setPersistentSolving(1);
+                sk->invalidatePersistentSolver();
                 sk->updateSplineTangStatus(1);
                 double t0 = 0.0, t1 = 1.0;
                 s.getEndParams(&t0, &t1);

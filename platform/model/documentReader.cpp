@@ -315,6 +315,26 @@ bool readSuppression(const json& c, moConfigurationMgr_c* mgr, int index, const 
     return true;
 }
 
+bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::string* why);
+
+// Where components sit in the configuration at the index.
+bool readPlacements(const json& c, moConfigurationMgr_c* mgr, int index, const std::string& name, std::string* why) {
+    if (!c.contains("placements")) return true;
+    const std::string what = "configuration " + inQuotes(name) + " \"placements\"";
+    const json& list = c["placements"];
+    if (!list.is_array() || list.size() > kMaxComponents) return fail(why, what + " must be a list");
+    for (const json& p : list) {
+        if (!p.is_object() || !p.contains("component") || !p["component"].is_string() ||
+            p["component"].get<std::string>().empty() || p["component"].get<std::string>().size() > kMaxName ||
+            !p.contains("transform"))
+            return fail(why, what + " must hold components with their transforms");
+        mgXform_c x;
+        if (!readTransform(p["transform"], what, &x, why)) return false;
+        mgr->setComponentPlacement(index, CString(fromUtf8(p["component"].get<std::string>())), x);
+    }
+    return true;
+}
+
 bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
     moConfigurationMgr_c* mgr = model->configurationMgr();
     if (j.contains("configurations")) {
@@ -368,6 +388,7 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
                                                 why))
                 return false;
             if (!readSuppression(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
+            if (!readPlacements(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
         }
     }
     if (j.contains("activeConfiguration")) {
@@ -901,10 +922,13 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 reference = c["reference"].get<std::string>();
                 if (reference.size() > kMaxName) return fail(why, "a component's reference name is too long");
             }
+            bool aligned = false;
+            if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
             comp->setTransform(placement);
             comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
             comp->setComponentReference(CString(fromUtf8(reference)));
+            comp->setAlignedWithSketch(aligned ? 1 : 0);
             model->addComponent(comp);
         }
     }

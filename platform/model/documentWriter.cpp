@@ -284,6 +284,12 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                     if (flag) excluded.push_back(toUtf8(component));
                 if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
                 putSuppression(*c, o);
+                if (!c->placements.empty()) {
+                    ordered_json placed = ordered_json::array();
+                    for (const auto& [component, x] : c->placements)
+                        placed.push_back({{"component", toUtf8(component)}, {"transform", placement(x)}});
+                    o["placements"] = std::move(placed);
+                }
                 if (!c->parameters.empty()) {
                     ordered_json params = ordered_json::object();
                     for (const auto& [n, v] : c->parameters) params[toUtf8(n)] = toUtf8(v);
@@ -324,6 +330,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                     o["configuration"] = utf8(c->getReferencedConfiguration());
                 // A splice's junction name, which the wire lists show.
                 if (!c->getComponentReference().IsEmpty()) o["reference"] = utf8(c->getComponentReference());
+                if (c->isAlignedWithSketch()) o["alignedWithSketch"] = true;
                 list.push_back(std::move(o));
             }
             j["components"] = std::move(list);

@@ -58,6 +58,12 @@ public:
     // "temporary segment graphics failed". For tests.
     void failNextTempSegments() { m_failTempSegments = 1; }
 
+    // ---- feature state ----
+    // A suppressed feature keeps its sketch but takes no part in its
+    // model's updates: its route does not follow the fittings on it.
+    void setSuppressed(int on) { m_suppressed = on ? 1 : 0; }
+    int isSuppressed() const { return m_suppressed; }
+
     // ---- host update ----
     // Marks the feature's node for the host's next update (the flags are
     // the host's); counted.
@@ -83,6 +89,7 @@ private:
     int m_nodeMarks = 0;
     int m_notifications = 0;
     int m_lastModification = 0;
+    int m_suppressed = 0;
     std::function<void()> m_pendingEdit;
     int m_failTempSegments = 0;
     mgPlane_c m_plane{mgPoint_c(0, 0, 0), mgVector_c(0, 0, 1)};

@@ -22,6 +22,12 @@ public:
     // last) to the model or to the model's file; null when none.
     static moReference_c* getLastRef(const moModel_c* assembly, const moModel_c* model);
 
+    // Brings the assembly and every model above it, up to the top, up to
+    // date: each is marked for update and its configurations rebuilt. The
+    // engine and feature are the host's. Answers the number of models
+    // updated.
+    int forceUpdateTopAssem(void* engine, void* feature);
+
     // The feature tree rolled back above the assembly's mates: nothing can
     // be inserted then. The stand-in has no rollback bar; a test or script
     // sets the state.

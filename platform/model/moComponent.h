@@ -110,6 +110,8 @@ public:
     // 0 outside a route.
     int alignWithSketch();
     int isAlignedWithSketch() const { return m_alignedWithSketch; }
+    // Aligned (1) or released (0) by the host's aligner, or as saved.
+    void setAlignedWithSketch(int on) { m_alignedWithSketch = on ? 1 : 0; }
     void setOwningComponent(moComponent_c* owner);
     // The components whose owning component was set to this one (a clip's
     // parts), so that a clip finds what belongs to it without a walk.

@@ -268,6 +268,23 @@ int moConfigurationMgr_c::setComponentVisibility(int index, const CString& compo
     return 1;
 }
 
+int moConfigurationMgr_c::setComponentPlacement(int index, const CString& component, const mgXform_c& placement) {
+    if (index < 0 || index >= count() || component.str().empty()) return 0;
+    const std::wstring key = lowerW(component.str());
+    m_componentNames[key] = component;
+    m_configs[static_cast<size_t>(index)].placements[key] = placement;
+    return 1;
+}
+
+int moConfigurationMgr_c::getComponentPlacement(int index, const CString& component, mgXform_c* out) const {
+    if (index < 0 || index >= count()) return 0;
+    const auto& placements = m_configs[static_cast<size_t>(index)].placements;
+    auto it = placements.find(lowerW(component.str()));
+    if (it == placements.end()) return 0;
+    if (out) *out = it->second;
+    return 1;
+}
+
 int moConfigurationMgr_c::isComponentHidden(int index, const CString& component) const {
     if (index < 0 || index >= count()) return 0;
     const auto& hidden = m_configs[static_cast<size_t>(index)].hidden;

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "geom/mgXform.h"
 #include "qmlexport.h"
 
 #include <map>
@@ -53,6 +54,10 @@ public:
         // The host's build state of the configuration: 1 from its making
         // until it is reset (0) once it was built and shown.
         int buildState = 1;
+        // Where components of the model sit in this configuration (the
+        // reference transforms of their configuration objects), by
+        // lower-case name.
+        std::map<std::wstring, mgXform_c> placements;
     };
 
     moConfigurationMgr_c() = default;
@@ -154,6 +159,12 @@ public:
     // empty. A change is logged as "component hidden|shown NAME in
     // CONFIGURATION".
     int setComponentVisibility(int index, const CString& component, int visible);
+    // Where a component of the model sits in the configuration at the index;
+    // 0 when there is no such configuration or the name is empty. Showing
+    // the configuration puts the component there.
+    int setComponentPlacement(int index, const CString& component, const mgXform_c& placement);
+    // 1 with the placement in *out when the configuration gives one.
+    int getComponentPlacement(int index, const CString& component, mgXform_c* out) const;
     int isComponentHidden(int index, const CString& component) const;
     // What every configuration suppresses and hides, by configuration: kept
     // by an undo step and put back by it; putting them back logs each

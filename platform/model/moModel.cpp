@@ -235,6 +235,19 @@ moReference_c* moAssembly_c::getLastRef(const moModel_c* assembly, const moModel
     return nullptr;
 }
 
+int moAssembly_c::forceUpdateTopAssem(void*, void*) {
+    const int underFlag = getUpdateFlag();
+    int n = 0;
+    for (moModel_c* m = this; m && n < 64; ++n) {
+        m->markNode(1, 0, 0);
+        if (moConfigurationMgr_c* mgr = m->configurationMgr()) mgr->clearNeedsRebuildAll();
+        m->countForcedUpdate(underFlag);
+        moComponent_c* owner = m->getOwnerComponent();
+        m = owner ? owner->parent() : nullptr;
+    }
+    return n;
+}
+
 const wchar_t* const VIRTUAL_COMP_FLAG = L"^";
 
 int moModel_c::assignNextAutoNameId(const CString& name, int) {

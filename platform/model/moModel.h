@@ -267,9 +267,25 @@ public:
     int nodeMarks() const { return m_nodeMarks; }
     const int* lastNodeMark() const { return m_lastNodeMark; }
 
+    // The host's flag that the system holds up while it brings the model up
+    // to date itself (a forced update of the assemblies above it).
+    void setUpdateFlag(int on) { m_updateFlag = on ? 1 : 0; }
+    int getUpdateFlag() const { return m_updateFlag; }
+    // Forced updates the model took part in, and how many of them came with
+    // the update flag of the assembly they started from held.
+    int forcedUpdates() const { return m_forcedUpdates; }
+    int forcedUpdatesUnderFlag() const { return m_forcedUpdatesUnderFlag; }
+    void countForcedUpdate(int underFlag) {
+        ++m_forcedUpdates;
+        if (underFlag) ++m_forcedUpdatesUnderFlag;
+    }
+
 private:
     int m_nodeMarks = 0;
     int m_lastNodeMark[3] = {0, 0, 0};
+    int m_updateFlag = 0;
+    int m_forcedUpdates = 0;
+    int m_forcedUpdatesUnderFlag = 0;
 
 public:
     // ---- annotation views (owned) and the current view ----

@@ -746,9 +746,18 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
         setEntityStatus(sgEntHandle(this, a.index, a.type), a.status);
         return true;
     });
+    if (m_persistentSolving && !m_persistentSolverValid) {
+        m_persistentSolverValid = 1;
+        ++m_persistentSolverBuilds;
+    }
     const int answer = m->status();
     if (status) *status = answer;
     return answer == 3 ? 0 : 1;
+}
+
+void sgSketch::setPersistentSolving(int on) {
+    m_persistentSolving = on ? 1 : 0;
+    if (!on) m_persistentSolverValid = 0;
 }
 
 int sgSketch::getConstrainedStatus() const {

@@ -306,6 +306,18 @@ public:
     // Clears the paste-copy and entity marks.
     int cleanAfterPaste(int);
     int clearAllSolverObjects(int);
+    // Persistent solving: the host keeps the solver it built for one solve
+    // and reuses it for the next, until the sketch invalidates it. With
+    // persistent solving on, a solve (update) builds the kept solver when
+    // there is none; invalidatePersistentSolver and clearAllSolverObjects
+    // drop it. Turning persistent solving off drops it too.
+    void setPersistentSolving(int on);
+    int isPersistentSolving() const { return m_persistentSolving; }
+    void invalidatePersistentSolver() { m_persistentSolverValid = 0; }
+    // 1 while a kept solver stands for the sketch.
+    int hasPersistentSolver() const { return m_persistentSolverValid; }
+    // How many times a solve built the kept solver since the sketch was made.
+    int persistentSolverBuilds() const { return m_persistentSolverBuilds; }
     // A spline's end tangency to another entity: the end at point (or the
     // end nearer the entity when point is null) takes direction as its
     // imposed tangent, and a tangent relation joins the two. The flag is
@@ -365,5 +377,8 @@ private:
     int m_is3D = 1;
     int m_dragStatus = -1;
     int m_refusedSpline = 0;
+    int m_persistentSolving = 0;
+    int m_persistentSolverValid = 0;
+    int m_persistentSolverBuilds = 0;
     std::shared_ptr<struct sgDragState_s> m_drag;
 };

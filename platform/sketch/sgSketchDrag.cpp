@@ -534,6 +534,7 @@ int sgSketch::cleanAfterPaste(int) {
 }
 
 int sgSketch::clearAllSolverObjects(int) {
+    m_persistentSolverValid = 0;
     if (m_drag) {
         m_drag->active = false;
         m_drag->entities.clear();

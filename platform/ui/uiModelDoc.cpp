@@ -578,6 +578,12 @@ int uiModelDoc_c::iShowConfiguration(const CString& name, int, int, int, int, in
     moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
     if (!configs || configs->getConfigFromList(name) < 0) return 0;
     if (configs->getActiveName().CompareNoCase(name.GetString()) != 0) configs->setCurConfig(name);
+    // Components sit where the configuration places them.
+    for (moComponent_c* c : model->getComponents()) {
+        mgXform_c placement;
+        if (c && configs->getComponentPlacement(configs->getActiveIndex(), c->name(), &placement))
+            c->setTransform(placement);
+    }
     hostLogLine("configuration shown " + toUtf8(name.str()));
     return 1;
 }

@@ -10,6 +10,9 @@ void uiSketchAligner_c::setAlignable(const moComponent_c* comp, int on) {
 
 void uiSketchAligner_c::align(int flag, moComponent_c* comp) {
     if (!comp) return;
+    // The component keeps its alignment: it is saved with it and reopens
+    // aligned, whichever aligner set it.
+    comp->setAlignedWithSketch(flag);
     if (flag) {
         m_aligned.insert(comp);
         hostLogLine("component aligned with sketch " + toUtf8(comp->name().str()));

@@ -1,5 +1,6 @@
 #include "ui/uoSelectedObj.h"
 #include "sketch/sgEntHandle.h"
+#include "ui/uoHighLightColorData.h"
 
 IMPLEMENT_DYNAMIC(uoSelectedObj_c, CObject)
 
@@ -11,5 +12,11 @@ sgEntHandle* uoSelectedObj_c::getSketchEntity() const {
 uoSelectedObj_c* uoSelectedObj_c::clone() const {
     auto* c = new uoSelectedObj_c(m_type, m_object, m_view);
     c->setComponents(m_locale, m_edit);
+    if (m_special) c->setSpecialHighLightData(m_special->clone());
     return c;
+}
+
+int uoSelectedObj_c::getHighlightColour() const {
+    if (!m_special || !m_special->IsKindOf(RUNTIME_CLASS(uoHighLightColorData_c))) return -1;
+    return static_cast<int>(static_cast<const uoHighLightColorData_c*>(m_special.get())->getColor());
 }

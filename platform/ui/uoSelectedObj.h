@@ -1,6 +1,9 @@
 #pragma once
 #include "afx/CObject.h"
 #include "geom/mgVector.h"
+#include "ui/uoSpecialHighLightData.h"
+
+#include <memory>
 
 class moComponent_c;
 class sgEntHandle;
@@ -75,10 +78,14 @@ public:
         m_selManipulator = is ? 1 : 0;
         m_selManipulatorFlag = flag ? 1 : 0;
     }
-    // The special highlight colour of the item (a host colour number), -1
-    // for the normal highlight.
-    int getHighlightColour() const { return m_highlight; }
-    void setHighlightColour(int colour) { m_highlight = colour; }
+    // What the item is drawn with instead of the ordinary highlight; the
+    // item owns it (null: the ordinary highlight, and the record it had is
+    // freed).
+    void setSpecialHighLightData(uoSpecialHighLightData_c* data) { m_special.reset(data); }
+    uoSpecialHighLightData_c* getSpecialHighLightData() const { return m_special.get(); }
+    // The colour of a colour highlight (uoHighLightColorData_c), -1 for any
+    // other highlight.
+    int getHighlightColour() const;
 
 private:
     int m_type;
@@ -90,5 +97,5 @@ private:
     mgVector_c m_normal;
     int m_selManipulator = 0;
     int m_selManipulatorFlag = 0;
-    int m_highlight = -1;
+    std::unique_ptr<uoSpecialHighLightData_c> m_special;
 };

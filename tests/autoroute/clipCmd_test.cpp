@@ -365,9 +365,10 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
 }
 
 // The first offset is measured from the reference axis picked last; with
-// none picked, from the clip's axis.
+// none picked, or with a part's own axis picked last, from the clip's axis.
 TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
-    for (int picked : {0, 1, 2}) {
+    moRefAxis_c partAxis(CString(L"Axis1"), mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 1));
+    for (int picked : {0, 1, 2, 3}) {
         SCOPED_TRACE(std::to_string(picked) + " axes picked");
         cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
         moCompRefAxis_c* clipAxis = clip();
@@ -381,8 +382,9 @@ TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
         top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
         // Picked for the first offset (the page's mark 1); with two picked,
         // the other one is picked last.
-        std::vector<moCompRefAxis_c*> picks{other};
+        std::vector<CObject*> picks{other};
         if (picked == 2) picks.insert(picks.begin(), before);
+        if (picked == 3) picks = {before, other, &partAxis};
         for (int i = 0; i < picked; ++i) {
             auto* item = new uoSelectedObj_c(uoSelType_datumAxis, picks[static_cast<size_t>(i)]);
             item->setMark(1);
@@ -395,7 +397,7 @@ TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
         ASSERT_TRUE(d && d->entCount == 2);
         const std::vector<sgRefWrapper_s> from = d->ents[1].getRefWrappers();
         ASSERT_EQ(from.size(), 1u);
-        EXPECT_EQ(from[0].component, static_cast<CObject*>(picked ? otherClamp : clipClamp));
+        EXPECT_EQ(from[0].component, static_cast<CObject*>(picked == 1 || picked == 2 ? otherClamp : clipClamp));
         // A new value leaves the dimension's drive state as it was, and the
         // sketch's relations are checked: one that does not hold says so.
         const int index = cmd->getDimension()->getIndex();

@@ -890,3 +890,40 @@ TEST_F(guidelinesTest, PnIDConvertModes) {
     if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
 }
 }  // namespace
+
+// Beyond an end group whose stubs lead to a splice, where every guideline
+// touches a splice too, only the lines at the splice that lead on to a
+// guideline's end count as its fitting lines; where a guideline touches no
+// splice, every line at the fitting counts.
+TEST_F(bundleTest, AllSpliceEndsTakeOnlyTheFittingLinesThatMeetAGuideline) {
+    for (bool allSplice : {true, false}) {
+        SCOPED_TRACE(allSplice ? "every guideline at a splice" : "a guideline away from splices");
+        open(moRouteElectrical);
+        const int g = point(0, 0, 0), f = point(0, 1, 0), x = point(1, 1, 0), y = point(-1, 1, 0);
+        const int fromGroup = line(g, f), toGuideline = line(f, x), elsewhere = line(f, y);
+        auto* spliceComp = new moComponent_c(CString(L"Splice1"), CString(L"C:\\library\\splice.qmlprt"));
+        owned.emplace_back(spliceComp);
+        auto* splice = new moFabRouteFittingRef_c(route(), spliceComp);
+        splice->setHandle(new sgEntHandle(sketch(), f, sgEntHandle::typePoint));
+        route()->addFitting(splice);
+        moPropertySketchMap_c* map = route()->getPropertySketchMap();
+        map->insertPermanentJunction(f, CString(L"SP1"))->setSplicePoint(true);
+        if (allSplice) map->insertPermanentJunction(x, CString(L"SP2"))->setSplicePoint(true);
+        suObList guides;
+        guides.AddTail(new sgSplineHandle(sketch(), sketch()->addSpline({x, point(1.5, 2, 0), point(1, 3, 0)}, 0)));
+        std::vector<sgPointHandle*> group{new sgPointHandle(pt(g))}, beyond;
+        suObList lines;
+        rats->collectFittingSegments(guides, group, beyond, lines);
+        std::set<int> got, ends;
+        for (POSITION pos = lines.GetHeadPosition(); pos;)
+            got.insert(static_cast<sgEntHandle*>(lines.GetNext(pos))->getIndex());
+        for (const sgPointHandle* p : beyond) ends.insert(p->getIndex());
+        EXPECT_EQ(got, (allSplice ? std::set<int>{toGuideline} : std::set<int>{fromGroup, toGuideline, elsewhere}));
+        EXPECT_EQ(ends, (allSplice ? std::set<int>{x} : std::set<int>{g, x, y}));
+        lines.deleteAll();
+        guides.deleteAll();
+        for (auto* p : group) delete p;
+        for (auto* p : beyond) delete p;
+        startAfresh();
+    }
+}

@@ -2,6 +2,8 @@
 // that puts the sketch back exactly.
 #include "afx/suObList.h"
 #include "editing/rtuRouteCpointsCmd.h"
+#include "model/moChainComponent.h"
+#include "model/moContextChainComponent.h"
 #include "model/moFeature.h"
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
@@ -232,4 +234,18 @@ TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
     ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
     ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 1);
+}
+
+// A component inside the edited route assembly, picked in the top
+// assembly's context, is seen from the edited assembly: its fitting is the
+// route assembly's own, neither placed in another model's context nor
+// driving on that account.
+TEST_F(addRemoveTest, AComponentInsideTheEditedAssemblyIsSeenFromIt) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    std::unique_ptr<moChainComponent_c> own(moChainComponent_c::chainOf(comp("FlangeB")));
+    moContextChainComponent_c picked(own.get(), top->getModel(), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(&picked, nullptr, 0, 0, 1), 1);
+    ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+    EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isInContext(), 0);
+    EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 0);
 }

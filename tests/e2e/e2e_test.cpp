@@ -1626,6 +1626,30 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     // A tree of eleven lines on twelve points: four flange ends and the
     // junction's branches, nothing loose.
     EXPECT_EQ(uses.size(), 12u);
+    // In one piece: every point is reached from the first line's start
+    // through the lines, and every line has a length.
+    std::map<int, std::vector<int>> next;
+    for (const nlohmann::json& l : rs["lines"]) {
+        if (l.is_null()) continue;
+        const int a = l["from"].get<int>(), b = l["to"].get<int>();
+        EXPECT_GT(dist(pointAt(rs, a), pointAt(rs, b)), 1e-6) << "line " << a << "-" << b;
+        next[a].push_back(b);
+        next[b].push_back(a);
+    }
+    std::set<int> reached;
+    std::vector<int> open{next.begin()->first};
+    while (!open.empty()) {
+        const int p = open.back();
+        open.pop_back();
+        if (!reached.insert(p).second) continue;
+        for (int q : next[p]) open.push_back(q);
+    }
+    EXPECT_EQ(reached.size(), next.size()) << "the route falls apart";
+    // Ends are the four flanges' points, each used by one line; the rest
+    // pass the route on.
+    int ends = 0;
+    for (const auto& [point, count] : uses) ends += count == 1 ? 1 : 0;
+    EXPECT_EQ(ends, 4);
 }
 
 namespace {
@@ -1720,6 +1744,19 @@ TEST_F(e2eTest, AlignWithSketchAlignsTheCheckedFlangeOnly) {
     EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeB"), 1);
     EXPECT_EQ(countLines(r.out, "component released from sketch FlangeA"), 1);
     EXPECT_EQ(countLines(r.out, "component aligned with sketch FlangeA"), 0);
+    // Saved, reopened and saved again, the plant keeps FlangeB aligned and
+    // FlangeA free, wherever each is kept.
+    const fs::path plant = m_tmp / "align" / "align" / "examples" / "flange-auto-route" / "plant";
+    std::map<std::string, bool> aligned;
+    for (const char* file : {"flange pair.qmlasm", "Route1.qmlasm"}) {
+        if (!fs::exists(plant / file)) continue;
+        const nlohmann::json doc = nlohmann::json::parse(readAll(plant / file));
+        if (doc.contains("components"))
+            for (const nlohmann::json& c : doc["components"])
+                aligned[c["name"].get<std::string>()] = c.value("alignedWithSketch", false);
+    }
+    EXPECT_TRUE(aligned["FlangeB"]);
+    EXPECT_FALSE(aligned["FlangeA"]);
 }
 
 // A flange of four sizes dropped on an NPS 3 route: its rules keep only the

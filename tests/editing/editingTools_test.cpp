@@ -492,8 +492,11 @@ TEST_F(calloutTest, ClickSelectsTheSegmentsUnlessTheFixedLengthPageIsUp) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.callout->onLClick(), 1);
         ASSERT_EQ(selection->getSelectionCount(), static_cast<int>(c.colours.size()));
-        for (size_t i = 0; i < c.colours.size(); ++i)
+        for (size_t i = 0; i < c.colours.size(); ++i) {
             EXPECT_EQ(selection->items()[i]->getHighlightColour(), c.colours[i]);
+            // The ordinary highlight carries no special record at all.
+            EXPECT_EQ(selection->items()[i]->getSpecialHighLightData() == nullptr, c.colours[i] == -1);
+        }
     }
     uiModelFrame_c* frame = top()->activeBrepView()->GetParentFrame();
     ASSERT_NE(frame, nullptr);

@@ -13,6 +13,7 @@
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -854,5 +855,32 @@ TEST_F(fittingTranslationTest, HostMovesTheValveByItsRoutePointOrByItsOwnProposa
         EXPECT_TRUE(at().isSame(target, 1e-12));
         c.reset();
         TearDown();
+    }
+}
+
+// A route whose sketch feature is suppressed takes no part in the drag: the
+// drag binds nothing of the route and runs as an ordinary move, leaving the
+// route sketch as it was. Unsuppressed, the same drag binds.
+TEST_F(fittingTranslationTest, ASuppressedRouteSketchLetsTheDragRunWithoutTheRoute) {
+    build();
+    mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(sketch());
+    ASSERT_NE(feature, nullptr);
+    const std::string before = digest();
+    for (int suppressed : {1, 0}) {
+        SCOPED_TRACE(suppressed ? "suppressed" : "not suppressed");
+        feature->setSuppressed(suppressed);
+        rouiFittingTranslationCustomisation_c drag(owner());
+        drag.setDocument(top());
+        unsigned id = 7;
+        EXPECT_EQ(drag.initForComponent(valveComponent, &id), 1);
+        EXPECT_EQ(id, 0u);
+        EXPECT_EQ(drag.getRouteSketch(), suppressed ? nullptr : sketch());
+        if (!suppressed) break;
+        drag.onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        drag.updateDragXform(step);
+        drag.applyFinalXform(step);
+        drag.onDragEnd();
+        EXPECT_EQ(digest(), before);
     }
 }

@@ -6,6 +6,7 @@
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -606,4 +607,33 @@ TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
     const int u0 = point(0, 9, 0), u1 = point(1, 9, 0);
     sgLineHandle free(sketch(), line(u0, u1));
     EXPECT_EQ(cmd.SplitSegment(route(), sgPointHandle(sketch(), u0), sgPointHandle(sketch(), u1), &free), nullptr);
+}
+
+// Bending starts from the assemblies as the top shows them: the route
+// assembly being edited and every assembly above it are brought up to date
+// (their configurations rebuilt) under the edited assembly's update flag,
+// which is down again afterwards. The sketch is solved on a solver built
+// from it as it is then, and again after the junctions, dimensions and
+// tangencies changed it; the last one stays kept.
+TEST_F(reUseBendTest, BendingUpdatesTheAssembliesAboveAndSolvesOnAFreshSolver) {
+    const int j = point(0, 0, 0), e = point(1, 0, 0);
+    line(j, e);
+    fittingAt(e);
+    top()->setEditTargetModel(routeAssembly());
+    moModel_c* models[] = {routeAssembly(), top()->getModel()};
+    for (moModel_c* m : models) m->configurationMgr()->setNeedsRebuildAll(m, 0, 0, 0);
+    const int builds = sketch()->persistentSolverBuilds();
+
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
+
+    for (moModel_c* m : models) {
+        EXPECT_EQ(m->configurationMgr()->needsRebuildAll(), 0);
+        EXPECT_EQ(m->forcedUpdates(), 1);
+        EXPECT_EQ(m->forcedUpdatesUnderFlag(), 1);
+    }
+    EXPECT_EQ(routeAssembly()->getUpdateFlag(), 0);
+    EXPECT_EQ(sketch()->isPersistentSolving(), 1);
+    EXPECT_EQ(sketch()->hasPersistentSolver(), 1);
+    EXPECT_EQ(sketch()->persistentSolverBuilds() - builds, 2);
 }

@@ -184,6 +184,9 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     w.setdataForEntity(sketchEntityId(stub), 0.05, {});
     editRouteSketch();
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    ASSERT_EQ(configs->addConfiguration(CString(L"Default")), 1);
+    ASSERT_EQ(configs->addConfiguration(CString(L"Long")), 1);
     uiBaseView_c* view = top()->activeBrepView();
     for (auto [fitting, x] : {std::pair{none, 0.4}, {with, 1.2}}) {
         auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, fitting->getComponent(), fitting, nullptr);
@@ -191,11 +194,23 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
         ASSERT_EQ(cmd->run(), 1);
         const CPoint pt = view->modelToScreenPt(mgPoint_c(x, 0, 0));
         view->setCursorHit(nullptr);
+        const int builds = sketch()->persistentSolverBuilds();
         cmd->runHook([&] {
             cmd->onDragEnter(view, 0, pt);
             return cmd->onDrop(view, 0, pt);
         });
         EXPECT_TRUE(fitting->getComponent()->getTransform().transform(mgPoint_c()).isSame(mgPoint_c(x, 0, 0), 1e-9));
+        // It sits there in the route assembly's active configuration; the
+        // other configuration does not place it.
+        mgXform_c placed;
+        ASSERT_EQ(configs->getComponentPlacement(0, fitting->getComponent()->name(), &placed), 1);
+        EXPECT_TRUE(placed.transform(mgPoint_c()).isSame(mgPoint_c(x, 0, 0), 1e-9));
+        EXPECT_EQ(configs->getComponentPlacement(1, fitting->getComponent()->name(), nullptr), 0);
+        // The stubs' new ends are solved as a drag on a solver built afresh
+        // for them, which the sketch keeps.
+        EXPECT_EQ(sketch()->persistentSolverBuilds() - builds, 1);
+        EXPECT_EQ(sketch()->isPersistentSolving(), 1);
+        EXPECT_EQ(sketch()->hasPersistentSolver(), 1);
     }
     EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0)));
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0, 0, 0.2)));

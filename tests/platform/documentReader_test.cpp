@@ -119,6 +119,9 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
         {"suppressed component without a name", L"C:\\bad\\supp2.qmlasm",
          R"({"type":"assembly","configurations":[{"name":"A","suppressedComponents":["P-1",""]}]})",
          "configuration \"A\" \"suppressedComponents\" must hold component names"},
+        {"component alignment not true or false", L"C:\\bad\\aligned.qmlasm",
+         R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt","alignedWithSketch":1}]})",
+         "\"alignedWithSketch\" must be true or false"},
         {"component placed by a mirror", L"C:\\bad\\mirror.qmlasm",
          R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt",)"
          R"("transform":{"rotation":[[1,0,0],[0,1,0],[0,0,-1]]}}]})",

@@ -4,6 +4,7 @@
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -141,6 +142,40 @@ TEST_F(routeRoundTrip, AComponentKeepsItsReferenceName) {
     top = openTop();
     ASSERT_TRUE(top);
     EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->getComponentReference(), CString(L"SP-W7"));
+}
+
+// Where a component sits in each configuration of the top, and whether it
+// is aligned with its route's sketch, are kept through a reopen: showing a
+// configuration puts the component where that configuration places it,
+// and one without a placement leaves it where it is.
+TEST_F(routeRoundTrip, AComponentKeepsItsPlacementPerConfigurationAndItsAlignment) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    moConfigurationMgr_c* configs = top->getModel()->configurationMgr();
+    ASSERT_EQ(configs->addConfiguration(CString(L"Near")), 1);
+    ASSERT_EQ(configs->addConfiguration(CString(L"Far")), 1);
+    ASSERT_EQ(configs->addConfiguration(CString(L"Plain")), 1);
+    const mgXform_c near = mgXform_c::translation(mgVector_c(0, 0.5, 0));
+    const mgXform_c far = mgXform_c::translation(mgVector_c(3, 0, 0.25));
+    ASSERT_EQ(configs->setComponentPlacement(configs->getConfigFromList(CString(L"Near")), CString(L"Route1"), near),
+              1);
+    ASSERT_EQ(configs->setComponentPlacement(configs->getConfigFromList(CString(L"Far")), CString(L"route1"), far), 1);
+    top->findComponentByName(CString(L"Route1"))->setAlignedWithSketch(1);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    ASSERT_TRUE(top);
+    moComponent_c* route = top->findComponentByName(CString(L"Route1"));
+    EXPECT_EQ(route->isAlignedWithSketch(), 1);
+    const struct {
+        const wchar_t* config;
+        mgPoint_c origin;
+    } shows[] = {{L"Far", {3, 0, 0.25}}, {L"Plain", {3, 0, 0.25}}, {L"Near", {0, 0.5, 0}}};
+    for (const auto& s : shows) {
+        ASSERT_EQ(top->iShowConfiguration(CString(s.config), 0, 0, 0, 0, 0), 1);
+        EXPECT_TRUE(route->getTransform().transform(mgPoint_c()).isSame(s.origin, 1e-12)) << toUtf8(s.config);
+    }
 }
 
 // A splice junction is still one after a reopen: with its part and stub,

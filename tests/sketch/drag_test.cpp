@@ -180,3 +180,31 @@ TEST(sketchDrag, BrokenRelationOfAMovedEntityFailsTheStep) {
         EXPECT_EQ(dumpSketch(sk), before);
     }
 }
+
+// Persistent solving: a solve builds the kept solver once and reuses it;
+// invalidating it, clearing the solver objects or turning persistent
+// solving off drops it; without persistent solving a solve keeps none.
+TEST(sketchDrag, PersistentSolverIsBuiltOnceAndDroppedWhenInvalidated) {
+    sgSketch sk;
+    const struct {
+        const char* step;
+        void (*act)(sgSketch&);
+        int kept, builds;
+    } steps[] = {
+        {"solve without persistent solving", [](sgSketch& s) { s.update(); }, 0, 0},
+        {"turned on", [](sgSketch& s) { s.setPersistentSolving(1); }, 0, 0},
+        {"first solve", [](sgSketch& s) { s.update(); }, 1, 1},
+        {"second solve", [](sgSketch& s) { s.update(); }, 1, 1},
+        {"invalidated", [](sgSketch& s) { s.invalidatePersistentSolver(); }, 0, 1},
+        {"solve after invalidation", [](sgSketch& s) { s.update(); }, 1, 2},
+        {"solver objects cleared", [](sgSketch& s) { s.clearAllSolverObjects(1); }, 0, 2},
+        {"solve after clearing", [](sgSketch& s) { s.update(); }, 1, 3},
+        {"turned off", [](sgSketch& s) { s.setPersistentSolving(0); }, 0, 3},
+        {"solve when off", [](sgSketch& s) { s.update(); }, 0, 3},
+    };
+    for (const auto& st : steps) {
+        st.act(sk);
+        EXPECT_EQ(sk.hasPersistentSolver(), st.kept) << st.step;
+        EXPECT_EQ(sk.persistentSolverBuilds(), st.builds) << st.step;
+    }
+}

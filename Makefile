@@ -25,6 +25,10 @@ SAN_ENV      := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:hal
 SHELL        := /bin/bash
 # Test sources use a precompiled header; these let ccache cache them.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths are hashed relative to the checkout, so another clone or worktree of
+# the same sources hits the cache its sibling filled.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 ifeq ($(CONFIG),plain)
 BUILD_DIR    := $(PLAIN_DIR)

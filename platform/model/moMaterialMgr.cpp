@@ -2,28 +2,20 @@
 #include "log/hostLog.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moModel.h"
-
-#include <map>
-#include <memory>
+#include "model/perOwner.h"
 
 namespace {
 const wchar_t kMaterialProperty[] = L"Material";
 
-std::map<const moModel_c*, std::unique_ptr<moMaterialMgr_c>>& managers() {
-    static std::map<const moModel_c*, std::unique_ptr<moMaterialMgr_c>> m;
-    return m;
-}
+using managers = perOwner_c<moModel_c, moMaterialMgr_c>;
 }  // namespace
 
 moMaterialMgr_c* moMaterialMgr_c::of(const moModel_c* model) {
-    if (!model) return nullptr;
-    auto& slot = managers()[model];
-    if (!slot) slot.reset(new moMaterialMgr_c());
-    return slot.get();
+    return managers::of(model, [] { return new moMaterialMgr_c(); });
 }
 
 void moMaterialMgr_c::forget(const moModel_c* model) {
-    managers().erase(model);
+    managers::forget(model);
 }
 
 int moMaterialMgr_c::addMaterial(const CString& name) {

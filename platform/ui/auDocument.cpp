@@ -1,26 +1,19 @@
 #include "ui/auDocument.h"
 #include "log/hostLog.h"
+#include "model/perOwner.h"
 
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
-std::map<const uiModelDoc_c*, std::unique_ptr<auDocument_c>>& documents() {
-    static std::map<const uiModelDoc_c*, std::unique_ptr<auDocument_c>> m;
-    return m;
-}
+using documents = perOwner_c<uiModelDoc_c, auDocument_c>;
 }  // namespace
 
 auDocument_c* auDocument_c::of(const uiModelDoc_c* doc) {
-    if (!doc) return nullptr;
-    auto& slot = documents()[doc];
-    if (!slot) slot = std::make_unique<auDocument_c>();
-    return slot.get();
+    return documents::of(doc, [] { return new auDocument_c(); });
 }
 
 void auDocument_c::forget(const uiModelDoc_c* doc) {
-    documents().erase(doc);
+    documents::forget(doc);
 }
 
 int auDocument_c::addPersistRef(const CString& entity) {

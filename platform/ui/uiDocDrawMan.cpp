@@ -1,5 +1,6 @@
 #include "ui/uiDocDrawMan.h"
 #include "log/hostLog.h"
+#include "model/perOwner.h"
 #include "sketch/gcCurve.h"
 
 #include <cstdio>
@@ -7,21 +8,15 @@
 #include <string>
 
 namespace {
-std::map<const uiModelDoc_c*, std::unique_ptr<uiDocDrawMan_c>>& managers() {
-    static std::map<const uiModelDoc_c*, std::unique_ptr<uiDocDrawMan_c>> m;
-    return m;
-}
+using managers = perOwner_c<uiModelDoc_c, uiDocDrawMan_c>;
 }  // namespace
 
 uiDocDrawMan_c* uiDocDrawMan_c::of(const uiModelDoc_c* doc) {
-    if (!doc) return nullptr;
-    auto& slot = managers()[doc];
-    if (!slot) slot.reset(new uiDocDrawMan_c());
-    return slot.get();
+    return managers::of(doc, [] { return new uiDocDrawMan_c(); });
 }
 
 void uiDocDrawMan_c::forget(const uiModelDoc_c* doc) {
-    managers().erase(doc);
+    managers::forget(doc);
 }
 
 uiDocDrawMan_c::~uiDocDrawMan_c() {

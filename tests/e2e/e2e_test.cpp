@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -103,36 +104,66 @@ void expectMaterialsAndWeights(const std::string& text);
 
 }  // namespace
 
-// Every example of the repository runs to its end, with the repository as
-// the root of Windows paths, and the host shuts down in order.
-TEST_F(e2eTest, EveryExampleScriptRuns) {
-    fs::path examples = fs::path(QML_SOURCE_DIR) / "examples";
+namespace {
+// The example scripts of the repository, sorted. Each is a case of its own
+// in the tests below: run together they add up to more than one test's time
+// limit on a small machine.
+std::vector<fs::path> exampleScripts() {
     std::vector<fs::path> scripts;
-    for (const auto& dir : fs::directory_iterator(examples)) {
+    for (const auto& dir : fs::directory_iterator(fs::path(QML_SOURCE_DIR) / "examples")) {
         if (!dir.is_directory()) continue;
         for (const auto& f : fs::directory_iterator(dir.path()))
             if (f.is_regular_file() && f.path().extension() == ".script") scripts.push_back(f.path());
     }
     std::sort(scripts.begin(), scripts.end());
-    ASSERT_FALSE(scripts.empty()) << "no example scripts under " << examples;
-    for (const fs::path& s : scripts) {
-        SCOPED_TRACE(s.string());
-        fs::path out = m_tmp / "out" / s.parent_path().filename();
-        runResult_s r = runExample(s.parent_path().filename().string(), s.filename().string(), out);
-        EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
-        EXPECT_TRUE(r.err.empty()) << r.err;
-        auto lines = linesOf(r.out);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), "host started");
-        EXPECT_EQ(lines.back(), "host stopped");
-        // Every piping component file an example writes lists its item codes
-        // in MATERIALS and weighs its parts.
-        for (const auto& f : fs::recursive_directory_iterator(out))
-            if (f.is_regular_file() && f.path().extension() == ".pcf") {
-                SCOPED_TRACE(f.path().string());
-                expectMaterialsAndWeights(readAll(f.path()));
+    return scripts;
+}
+
+// "harness-bundle/bundle.script" is the case harness_bundle_bundle.
+std::string exampleCaseName(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.parent_path().filename().string() + "_" + info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class exampleScriptTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
+}  // namespace
+
+// Every example of the repository runs to its end, with the repository as
+// the root of Windows paths, and the host shuts down in order.
+TEST_P(exampleScriptTest, RunsToItsEnd) {
+    const fs::path& s = GetParam();
+    fs::path out = m_tmp / "out" / s.parent_path().filename();
+    runResult_s r = runExample(s.parent_path().filename().string(), s.filename().string(), out);
+    EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    auto lines = linesOf(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "host started");
+    EXPECT_EQ(lines.back(), "host stopped");
+    // Every piping component file an example writes lists its item codes
+    // in MATERIALS and weighs its parts.
+    for (const auto& f : fs::recursive_directory_iterator(out))
+        if (f.is_regular_file() && f.path().extension() == ".pcf") {
+            SCOPED_TRACE(f.path().string());
+            expectMaterialsAndWeights(readAll(f.path()));
+        }
+}
+
+// The examples are there, and enough of them save documents for the
+// save-and-reopen cases below to mean something.
+TEST_F(e2eTest, ExamplesAreFoundAndSaveDocuments) {
+    const std::vector<fs::path> scripts = exampleScripts();
+    ASSERT_FALSE(scripts.empty()) << "no example scripts under " << QML_SOURCE_DIR;
+    int saving = 0;
+    for (const fs::path& s : scripts)
+        for (const std::string& l : linesOf(readAll(s)))
+            if (l == "save" || l.rfind("save ", 0) == 0) {
+                ++saving;
+                break;
             }
-    }
+    EXPECT_GT(saving, 10);
 }
 
 // A script that cannot be played stops with its line number and the reason.
@@ -319,34 +350,28 @@ TEST_F(e2eTest, WrittenFilesLandUnderTheOutFolderAndARepeatGivesTheSame) {
     EXPECT_EQ(readAll(m_tmp / "root" / "mine" / "save" / "notes.txt"), "kept");
 }
 
-// The examples leave the checkout as it was, write the same files when
-// they run again, and the documents they write are JSON to outside tools.
-TEST_F(e2eTest, ExamplesWriteOnlyUnderTheirOutFolder) {
+// An example leaves the checkout as it was, writes the same files when it
+// runs again, and the documents it writes are JSON to outside tools.
+TEST_P(exampleScriptTest, WritesOnlyUnderItsOutFolder) {
+    const fs::path& script = GetParam();
     fs::path src = QML_SOURCE_DIR;
     auto examplesBefore = treeOf(src / "examples");
     auto libraryBefore = treeOf(src / "library");
-    for (const auto& dir : fs::directory_iterator(src / "examples")) {
-        if (!dir.is_directory()) continue;
-        for (const auto& f : fs::directory_iterator(dir.path())) {
-            if (f.path().extension() != ".script") continue;
-            SCOPED_TRACE(f.path().string());
-            std::map<std::string, std::string> runs[2];
-            for (int i = 0; i < 2; ++i) {
-                fs::path out = m_tmp / ("out" + std::to_string(i));
-                runResult_s r = run({f.path().string(), "--root", src.string(), "--out", out.string()});
-                ASSERT_EQ(r.exitCode, 0) << r.err;
-                runs[i] = treeOf(out / f.path().stem());
-            }
-            EXPECT_EQ(runs[0], runs[1]);
-            // The documents a run writes open in an outside JSON tool.
-            for (const auto& [rel, bytes] : runs[0]) {
-                std::string ext = fs::path(rel).extension().string();
-                if (ext != ".qmlprt" && ext != ".qmlasm") continue;
-                fs::path file = m_tmp / "out0" / f.path().stem() / rel;
-                std::string cmd = "jq empty '" + file.string() + "' > /dev/null 2>&1";
-                EXPECT_EQ(std::system(cmd.c_str()), 0) << "jq refuses " << file;
-            }
-        }
+    std::map<std::string, std::string> runs[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path out = m_tmp / ("out" + std::to_string(i));
+        runResult_s r = run({script.string(), "--root", src.string(), "--out", out.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        runs[i] = treeOf(out / script.stem());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    // The documents a run writes open in an outside JSON tool.
+    for (const auto& [rel, bytes] : runs[0]) {
+        std::string ext = fs::path(rel).extension().string();
+        if (ext != ".qmlprt" && ext != ".qmlasm") continue;
+        fs::path file = m_tmp / "out0" / script.stem() / rel;
+        std::string cmd = "jq empty '" + file.string() + "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "jq refuses " << file;
     }
     EXPECT_EQ(treeOf(src / "examples"), examplesBefore);
     EXPECT_EQ(treeOf(src / "library"), libraryBefore);
@@ -2906,117 +2931,108 @@ std::vector<std::string> partsNoSavedDocumentNames(const std::map<std::string, s
 }
 }  // namespace
 
-// What every example saves opens again; opened alone and saved, each
+// What an example saves opens again; opened alone and saved, each
 // document is what it was; opened with its routes edited and rebuilt, then
 // saved, every document is the same (numbers within 1e-9) and every other
 // file written again is the same, byte for byte.
-TEST_F(e2eTest, EverySavedDocumentOpensAndSavesTheSame) {
+TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
+    const fs::path& s = GetParam();
     const fs::path src = QML_SOURCE_DIR;
-    std::vector<fs::path> scripts;
-    for (const auto& dir : fs::directory_iterator(src / "examples"))
-        if (dir.is_directory())
-            for (const auto& f : fs::directory_iterator(dir.path()))
-                if (f.path().extension() == ".script") scripts.push_back(f.path());
-    std::sort(scripts.begin(), scripts.end());
-    int checked = 0;
-    for (const fs::path& s : scripts) {
-        SCOPED_TRACE(s.string());
-        const std::string name = s.parent_path().filename().string() + "-" + s.stem().string();
-        const fs::path first = m_tmp / "first" / name;
-        runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::map<std::string, std::string> written = treeOf(first / s.stem());
-        for (const std::string& rel : partsNoSavedDocumentNames(written))
-            ADD_FAILURE() << rel << " is left, named by no saved document";
-        std::vector<std::string> docs;
-        for (const auto& [rel, bytes] : written)
-            if (isDocument(rel)) docs.push_back(rel);
-        if (docs.empty()) continue;
-        // A root holding the repository's examples and library with what
-        // the run wrote over them.
-        const fs::path root = m_tmp / "root-" / name;
-        fs::create_directories(root);
-        fs::copy(src / "examples", root / "examples", fs::copy_options::recursive);
-        fs::copy(src / "library", root / "library", fs::copy_options::recursive);
-        for (const auto& [rel, bytes] : written) {
-            if (rel == ".routehost-run") continue;
-            fs::create_directories((root / rel).parent_path());
-            std::ofstream(root / rel, std::ios::binary) << bytes;
-        }
-        auto runOn = [&](const std::string& what, const std::string& body) {
-            const fs::path script = m_tmp / "scripts" / name / (what + ".script");
-            fs::create_directories(script.parent_path());
-            std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
-            runResult_s again = run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string()});
-            EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
-            return treeOf(m_tmp / what / script.stem());
-        };
-        auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {
-            for (const auto& [rel, bytes] : again) {
-                if (rel == ".routehost-run") continue;
-                auto was = written.find(rel);
-                if (!isDocument(rel)) {
-                    if (was != written.end()) { EXPECT_EQ(bytes, was->second) << what << ": " << rel << " differs"; }
-                    continue;
-                }
-                ASSERT_NE(was, written.end()) << what << ": " << rel << " is new";
-                const std::string d =
-                    jsonDifference(nlohmann::json::parse(was->second), nlohmann::json::parse(bytes), std::string());
-                EXPECT_EQ(d, "") << what << ": " << rel << " differs at " << d;
-            }
-        };
-        // Each document opened alone, saved and closed.
-        std::string alone;
-        for (const std::string& d : docs) alone += "open " + windowsPath(d) + "\nsave\nclose\n";
-        const std::map<std::string, std::string> again = runOn(name + "-alone", alone);
-        for (const std::string& d : docs) EXPECT_TRUE(again.count(d)) << d << " not saved";
-        expectSame(again, name + "-alone");
-        // Each assembly with routes: every route edited, rebuilt and ended,
-        // its piping component file written again where the run wrote one
-        // of the state it saved (no step made or undone between the two).
-        const std::vector<std::string> log = linesOf(r.out);
-        // The path the script gave for a piping component file it wrote (the
-        // file takes the route's name in that path's folder, the references
-        // inside it the path's own name).
-        const std::vector<std::string> steps = linesOf(readAll(s));
-        auto pcfPathOf = [&](const std::string& file) {
-            std::string given = file;
-            const std::string folder = file.substr(0, file.rfind('\\') + 1);
-            for (const std::string& l : steps)
-                if (l.rfind("pcf ", 0) == 0 && l.compare(4, folder.size(), folder) == 0 &&
-                    l.find('\\', 4 + folder.size()) == std::string::npos)
-                    given = l.substr(4);
-            return given;
-        };
-        auto lastLine = [&](const std::string& line) {
-            for (size_t i = log.size(); i-- > 0;)
-                if (log[i] == line) return static_cast<long>(i);
-            return -1L;
-        };
-        auto sameState = [&](long a, long b) {
-            if (a < 0 || b < 0) return false;
-            for (long i = std::min(a, b); i < std::max(a, b); ++i)
-                if (log[static_cast<size_t>(i)].rfind("undo p", 0) == 0 ||
-                    log[static_cast<size_t>(i)].rfind("redo p", 0) == 0)
-                    return false;
-            return true;
-        };
-        int n = 0;
-        for (const auto& [rel, routes] : routesOfAssemblies(written)) {
-            const long saved = lastLine("document saved " + windowsPath(rel));
-            std::string body = "open " + windowsPath(rel) + "\n";
-            for (const std::string& route : routes) {
-                body += "edit-route " + route + "\nrebuild\n";
-                for (const auto& [file, bytes] : written)
-                    if (fs::path(file).extension() == ".pcf" && fs::path(file).stem() == route &&
-                        sameState(lastLine("file written " + windowsPath(file)), saved))
-                        body += "pcf " + pcfPathOf(windowsPath(file)) + "\n";
-                body += "end-edit\n";
-            }
-            const std::string what = name + "-rebuilt-" + std::to_string(n++);
-            expectSame(runOn(what, body + "save\n"), what);
-        }
-        ++checked;
+    const std::string name = s.parent_path().filename().string() + "-" + s.stem().string();
+    const fs::path first = m_tmp / "first" / name;
+    runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::map<std::string, std::string> written = treeOf(first / s.stem());
+    for (const std::string& rel : partsNoSavedDocumentNames(written))
+        ADD_FAILURE() << rel << " is left, named by no saved document";
+    std::vector<std::string> docs;
+    for (const auto& [rel, bytes] : written)
+        if (isDocument(rel)) docs.push_back(rel);
+    if (docs.empty()) GTEST_SKIP() << "saves no document";
+    // A root holding the repository's examples and library with what
+    // the run wrote over them.
+    const fs::path root = m_tmp / "root-" / name;
+    fs::create_directories(root);
+    fs::copy(src / "examples", root / "examples", fs::copy_options::recursive);
+    fs::copy(src / "library", root / "library", fs::copy_options::recursive);
+    for (const auto& [rel, bytes] : written) {
+        if (rel == ".routehost-run") continue;
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel, std::ios::binary) << bytes;
     }
-    EXPECT_GT(checked, 10);
+    auto runOn = [&](const std::string& what, const std::string& body) {
+        const fs::path script = m_tmp / "scripts" / name / (what + ".script");
+        fs::create_directories(script.parent_path());
+        std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
+        runResult_s again = run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string()});
+        EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
+        return treeOf(m_tmp / what / script.stem());
+    };
+    auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {
+        for (const auto& [rel, bytes] : again) {
+            if (rel == ".routehost-run") continue;
+            auto was = written.find(rel);
+            if (!isDocument(rel)) {
+                if (was != written.end()) { EXPECT_EQ(bytes, was->second) << what << ": " << rel << " differs"; }
+                continue;
+            }
+            ASSERT_NE(was, written.end()) << what << ": " << rel << " is new";
+            const std::string d =
+                jsonDifference(nlohmann::json::parse(was->second), nlohmann::json::parse(bytes), std::string());
+            EXPECT_EQ(d, "") << what << ": " << rel << " differs at " << d;
+        }
+    };
+    // Each document opened alone, saved and closed.
+    std::string alone;
+    for (const std::string& d : docs) alone += "open " + windowsPath(d) + "\nsave\nclose\n";
+    const std::map<std::string, std::string> again = runOn(name + "-alone", alone);
+    for (const std::string& d : docs) EXPECT_TRUE(again.count(d)) << d << " not saved";
+    expectSame(again, name + "-alone");
+    // Each assembly with routes: every route edited, rebuilt and ended,
+    // its piping component file written again where the run wrote one
+    // of the state it saved (no step made or undone between the two).
+    const std::vector<std::string> log = linesOf(r.out);
+    // The path the script gave for a piping component file it wrote (the
+    // file takes the route's name in that path's folder, the references
+    // inside it the path's own name).
+    const std::vector<std::string> steps = linesOf(readAll(s));
+    auto pcfPathOf = [&](const std::string& file) {
+        std::string given = file;
+        const std::string folder = file.substr(0, file.rfind('\\') + 1);
+        for (const std::string& l : steps)
+            if (l.rfind("pcf ", 0) == 0 && l.compare(4, folder.size(), folder) == 0 &&
+                l.find('\\', 4 + folder.size()) == std::string::npos)
+                given = l.substr(4);
+        return given;
+    };
+    auto lastLine = [&](const std::string& line) {
+        for (size_t i = log.size(); i-- > 0;)
+            if (log[i] == line) return static_cast<long>(i);
+        return -1L;
+    };
+    auto sameState = [&](long a, long b) {
+        if (a < 0 || b < 0) return false;
+        for (long i = std::min(a, b); i < std::max(a, b); ++i)
+            if (log[static_cast<size_t>(i)].rfind("undo p", 0) == 0 ||
+                log[static_cast<size_t>(i)].rfind("redo p", 0) == 0)
+                return false;
+        return true;
+    };
+    int n = 0;
+    for (const auto& [rel, routes] : routesOfAssemblies(written)) {
+        const long saved = lastLine("document saved " + windowsPath(rel));
+        std::string body = "open " + windowsPath(rel) + "\n";
+        for (const std::string& route : routes) {
+            body += "edit-route " + route + "\nrebuild\n";
+            for (const auto& [file, bytes] : written)
+                if (fs::path(file).extension() == ".pcf" && fs::path(file).stem() == route &&
+                    sameState(lastLine("file written " + windowsPath(file)), saved))
+                    body += "pcf " + pcfPathOf(windowsPath(file)) + "\n";
+            body += "end-edit\n";
+        }
+        const std::string what = name + "-rebuilt-" + std::to_string(n++);
+        expectSame(runOn(what, body + "save\n"), what);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, exampleScriptTest, ::testing::ValuesIn(exampleScripts()), exampleCaseName);

@@ -187,8 +187,9 @@ TEST_F(autoRouteRoadTest, EscapeLeavesTheSketchAsItWas) {
 // now is; undoing the route gives back the stubs and dimensions as they
 // were.
 TEST_F(autoRouteRoadTest, StubDimensionsStayOnTheStubsThroughEveryAlternative) {
+    // The last two pieces are the save and reopen the end-to-end run checks.
     std::vector<std::string> steps = pieces("stub-dimensions.script");
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 12u);
     play(steps[0]);
     ASSERT_NE(routeSketch(), nullptr);
     const std::string before = hostRouting_c::describeSketch(*routeSketch());
@@ -223,8 +224,9 @@ class facingFlangesTest : public autoRouteRoadTest, public testing::WithParamInt
 
 TEST_P(facingFlangesTest, ARouteOnTheFirstTryAndSoundAlternatives) {
     const facingCase_s& c = GetParam();
+    // The last two pieces are the save and reopen the end-to-end run checks.
     std::vector<std::string> steps = pieces(c.script);
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 8u);
     play(steps[0]);
     play(steps[1]);
     EXPECT_EQ(comparePolylines(checkedCorners(), c.firstRoute), "");

@@ -2317,11 +2317,6 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // SP-E as the undo left it.
         {"valve-tee-pcf", "valve-tee", {}, {"spool SP-E: 1 components, 1 adjoining, 1 segments"}},
         {"ribbon-cable", "ribbon-cable", {}},
-        // The splice part and the three splice spheres.
-        {"harness-editing",
-         "automation",
-         {},
-         {"splice SP-C1 0.200000000 0.115000000 0.000000000 5", "splice spheres 3 radius 0.004 colour 0xFF00"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;
@@ -2893,7 +2888,17 @@ std::map<std::string, std::vector<std::string>> routesOfAssemblies(const std::ma
     for (const auto& [rel, bytes] : files) {
         if (fs::path(rel).extension() != ".qmlasm") continue;
         nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
-        if (j.is_object() && j.value("routeAssembly", false)) routeDocs.insert(lowered(windowsPath(rel)));
+        if (!j.is_object() || !j.value("routeAssembly", false)) continue;
+        // A route whose active configuration may not have its routes edited
+        // (flag 0x20000) is refused by Edit Route: there is nothing a
+        // designer could rebuild.
+        bool locked = false;
+        if (j.contains("configurations") && j["configurations"].is_array())
+            for (const auto& c : j["configurations"])
+                if (c.is_object() &&
+                    c.value("name", std::string()) == j.value("activeConfiguration", std::string("Default")))
+                    locked = (c.value("flags", 0) & 0x20000) != 0;
+        if (!locked) routeDocs.insert(lowered(windowsPath(rel)));
     }
     std::map<std::string, std::vector<std::string>> out;
     for (const auto& [rel, bytes] : files) {

@@ -2317,6 +2317,11 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // SP-E as the undo left it.
         {"valve-tee-pcf", "valve-tee", {}, {"spool SP-E: 1 components, 1 adjoining, 1 segments"}},
         {"ribbon-cable", "ribbon-cable", {}},
+        // The splice part and the three splice spheres.
+        {"harness-editing",
+         "automation",
+         {},
+         {"splice SP-C1 0.200000000 0.115000000 0.000000000 5", "splice spheres 3 radius 0.004 colour 0xFF00"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

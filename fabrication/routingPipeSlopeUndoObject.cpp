@@ -14,6 +14,21 @@
 
 using namespace pipeSlopeIds;
 
+namespace {
+// The lines and points a slope gives its roles, copied between the helper,
+// a stored entry, this undo step and its saved roles, which name them alike.
+template <class To, class From> void copyRoleLines(To& to, const From& from) {
+    to.selectedFixedLine = from.selectedFixedLine;
+    to.slopedLine = from.slopedLine;
+    to.fixedStubLine = from.fixedStubLine;
+    to.moveableStubLine = from.moveableStubLine;
+    to.fixedRunLine = from.fixedRunLine;
+    to.moveableRunLine = from.moveableRunLine;
+    to.fixedPoint = from.fixedPoint;
+    to.moveablePoint = from.moveablePoint;
+}
+}  // namespace
+
 struct routingPipeSlopeUndoObject::roles_s {
     sgLineHandle selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;
     sgPointHandle fixedPoint, moveablePoint, pivotPoint, moveableSplitPoint;
@@ -30,28 +45,14 @@ routingPipeSlopeUndoObject::routingPipeSlopeUndoObject(uiModelDoc_c* document, m
 routingPipeSlopeUndoObject::~routingPipeSlopeUndoObject() = default;
 
 void routingPipeSlopeUndoObject::takeRoles(const pipeSlopeHelper_c& h) {
-    selectedFixedLine = h.selectedFixedLine;
-    slopedLine = h.slopedLine;
-    fixedStubLine = h.fixedStubLine;
-    moveableStubLine = h.moveableStubLine;
-    fixedRunLine = h.fixedRunLine;
-    moveableRunLine = h.moveableRunLine;
-    fixedPoint = h.fixedPoint;
-    moveablePoint = h.moveablePoint;
+    copyRoleLines(*this, h);
     fixedEndFree = h.fixedEndFree;
     moveableEndFree = h.moveableEndFree;
     m_recorded = 1;
 }
 
 void routingPipeSlopeUndoObject::takeRoles(const moPipeSlope_c& e) {
-    selectedFixedLine = e.selectedFixedLine;
-    slopedLine = e.slopedLine;
-    fixedStubLine = e.fixedStubLine;
-    moveableStubLine = e.moveableStubLine;
-    fixedRunLine = e.fixedRunLine;
-    moveableRunLine = e.moveableRunLine;
-    fixedPoint = e.fixedPoint;
-    moveablePoint = e.moveablePoint;
+    copyRoleLines(*this, e);
     fixedEndFree = e.pivotPoint.getIndex() == e.fixedPoint.getIndex() ? 1 : 0;
     moveableEndFree = e.moveableSplitPoint.getIndex() == e.moveablePoint.getIndex() ? 1 : 0;
     m_recorded = 1;
@@ -96,14 +97,7 @@ void routingPipeSlopeUndoObject::takeEditedSlope(const pipeSlopeHelper_c& h) {
 
 routingPipeSlopeUndoObject::roles_s routingPipeSlopeUndoObject::ownRoles() const {
     roles_s r;
-    r.selectedFixedLine = selectedFixedLine;
-    r.slopedLine = slopedLine;
-    r.fixedStubLine = fixedStubLine;
-    r.moveableStubLine = moveableStubLine;
-    r.fixedRunLine = fixedRunLine;
-    r.moveableRunLine = moveableRunLine;
-    r.fixedPoint = fixedPoint;
-    r.moveablePoint = moveablePoint;
+    copyRoleLines(r, *this);
     r.pivotPoint = slopeEntry ? slopeEntry->pivotPoint : fixedPoint;
     r.moveableSplitPoint = slopeEntry ? slopeEntry->moveableSplitPoint : moveablePoint;
     r.fixedEndFree = fixedEndFree;

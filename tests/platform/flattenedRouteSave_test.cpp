@@ -81,6 +81,18 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // A cable part the route made this session, in the session's folder,
+    // as a component of the route assembly and one of its made files.
+    moComponent_c* addCablePartMadeThisSession(moFabricatedRoute_c* route) {
+        moModel_c* routeAsm = top->findComponentByName(CString(L"Route1"))->getModel(0);
+        const std::wstring made = winFiles_c::get().tempFolder() + L"virtual components\\Cable^Route1.qmlprt";
+        writeFile(made, R"({"type":"part"})");
+        auto* cable = new moComponent_c(CString(L"Cable^Route1-1"), CString(made));
+        cable->setModel(new moModel_c(moModel_c::kindPart));
+        routeAsm->addComponent(cable);
+        route->setGeneratedPartFiles({made});
+        return cable;
+    }
     uiAssemblyDoc_c* top = nullptr;
 };
 
@@ -185,16 +197,8 @@ TEST_F(flattenedRouteSave, WhatTheOtherConfigurationsShowIsKept) {
 TEST_F(flattenedRouteSave, PartsTheHarnessMadeInTheTemporaryFolderAreSavedBesideIt) {
     moFabricatedRoute_c* route = openRoute(routeText());
     ASSERT_NE(route, nullptr);
-    moModel_c* routeAsm = top->findComponentByName(CString(L"Route1"))->getModel(0);
-    // The cable part the route made this session, in the session's folder.
-    const std::wstring made = winFiles_c::get().tempFolder() + L"virtual components\\Cable^Route1.qmlprt";
-    writeFile(made, R"({"type":"part"})");
-    auto* cable = new moComponent_c(CString(L"Cable^Route1-1"), CString(made));
-    auto* part = new moModel_c(moModel_c::kindPart);
-    part->setCustomProperty(CString(L"Route kind"), CString(L"Harness"));
-    cable->setModel(part);
-    routeAsm->addComponent(cable);
-    route->setGeneratedPartFiles({made});
+    moComponent_c* cable = addCablePartMadeThisSession(route);
+    cable->getModel(0)->setCustomProperty(CString(L"Route kind"), CString(L"Harness"));
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(cable->file(), CString(L"C:\\board\\Cable^Route1.qmlprt"));
     EXPECT_EQ(route->generatedPartFiles(), std::vector<std::wstring>{L"C:\\board\\Cable^Route1.qmlprt"});
@@ -221,13 +225,7 @@ TEST_F(flattenedRouteSave, PartsTheHarnessMadeInTheTemporaryFolderAreSavedBeside
 TEST_F(flattenedRouteSave, ACopyOfAPlantKeepsTheNeverWrittenHarnesssParts) {
     moFabricatedRoute_c* route = openRoute(routeText());
     ASSERT_NE(route, nullptr);
-    moModel_c* routeAsm = top->findComponentByName(CString(L"Route1"))->getModel(0);
-    const std::wstring made = winFiles_c::get().tempFolder() + L"virtual components\\Cable^Route1.qmlprt";
-    writeFile(made, R"({"type":"part"})");
-    auto* cable = new moComponent_c(CString(L"Cable^Route1-1"), CString(made));
-    cable->setModel(new moModel_c(moModel_c::kindPart));
-    routeAsm->addComponent(cable);
-    route->setGeneratedPartFiles({made});
+    moComponent_c* cable = addCablePartMadeThisSession(route);
     // The route assembly as a route made this session: not on disk yet.
     ASSERT_TRUE(DeleteFileW(L"C:\\board\\Route1.qmlasm"));
     std::string why;

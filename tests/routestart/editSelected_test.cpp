@@ -42,6 +42,23 @@ protected:
         // The log holds what the edit does, not the start.
         log().clear();
     }
+    // The route sub-assembly moved into a skid that is edited in place.
+    void putRouteInASkidEditedInPlace() {
+        moComponent_c* routeComp = comp(L"Route1");
+        top()->getModel()->removeComponent(routeComp);
+        auto* skid = new moComponent_c(L"Skid", L"C:\\plant\\skid.qmlasm");
+        skid->setModel(new moAssembly_c());
+        skid->getModel(0)->addComponent(routeComp);
+        top()->getModel()->addComponent(skid);
+        skid->getModel(0)->setEditedInPlace(1);
+    }
+    // The route assembly's configuration flagged as one whose routes may
+    // not be edited.
+    void lockRouteConfiguration() {
+        moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
+        ASSERT_TRUE(configs->addConfiguration(L"Default"));
+        ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
+    }
     uiAssemblyDoc_c* startDoc = nullptr;
     uiRouteDocCreator_c creator;
 };
@@ -101,19 +118,9 @@ TEST_P(refusedEditTest, ControllerAsBefore) {
     if (c.message == 12704) edited = &loose;
     if (c.message == 10146) {
         // The route sub-assembly inside a skid that is edited in place.
-        moComponent_c* routeComp = comp(L"Route1");
-        top()->getModel()->removeComponent(routeComp);
-        auto* skid = new moComponent_c(L"Skid", L"C:\\plant\\skid.qmlasm");
-        skid->setModel(new moAssembly_c());
-        skid->getModel(0)->addComponent(routeComp);
-        top()->getModel()->addComponent(skid);
-        skid->getModel(0)->setEditedInPlace(1);
+        putRouteInASkidEditedInPlace();
     }
-    if (c.message == 58852) {
-        moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
-        ASSERT_TRUE(configs->addConfiguration(L"Default"));
-        ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
-    }
+    if (c.message == 58852) { lockRouteConfiguration(); }
     uoSelFabRoute_c sel(edited);
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
     char box[64];
@@ -214,25 +221,14 @@ TEST_F(editSelectedTest, HostEditRouteGoesThroughTheSelection) {
         const char* box;
         std::function<void()> arrange;
     } refusals[] = {
-        {"message box 10146 style 0x10 answered 1: ",
-         [&] {
-             moComponent_c* routeComp = comp(L"Route1");
-             top()->getModel()->removeComponent(routeComp);
-             auto* skid = new moComponent_c(L"Skid", L"C:\\plant\\skid.qmlasm");
-             skid->setModel(new moAssembly_c());
-             skid->getModel(0)->addComponent(routeComp);
-             top()->getModel()->addComponent(skid);
-             skid->getModel(0)->setEditedInPlace(1);
-         }},
+        {"message box 10146 style 0x10 answered 1: ", [&] { putRouteInASkidEditedInPlace(); }},
         {"message box 58852 style 0x30 answered 1: ",
          [&] {
              moComponent_c* skid = comp(L"Skid");
              moComponent_c* routeComp = comp(L"Route1");
              skid->getModel(0)->removeComponent(routeComp);
              top()->getModel()->addComponent(routeComp);
-             moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
-             ASSERT_TRUE(configs->addConfiguration(L"Default"));
-             ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
+             lockRouteConfiguration();
          }},
     };
     for (const auto& r : refusals) {

@@ -30,6 +30,10 @@ public:
     // Frees the newest step without undoing it; answers 0 when there is
     // none. Logged as "undo discarded <name>".
     int discardTop();
+    // Takes the newest step off without undoing or freeing it (the caller
+    // owns it from now on), so that steps can be joined into one; null when
+    // there is none. Logged as "undo taken <name>".
+    uiUndoObject_c* takeTop();
     // While an operation holds the list (uiUndoNotSupported_c), the steps
     // pushed meanwhile are not recorded: they are freed at once, logged as
     // "undo not recorded <name>".

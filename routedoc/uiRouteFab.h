@@ -207,7 +207,7 @@ public:
     void removePenetration() override;
     void visibilityOfRibbonCableManipulators(int show) override;
     int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt) override;
-    virtual int useCustomPipeConfig(moComponent_c* comp, int n);
+    int useCustomPipeConfig(moComponent_c* comp, int n) override;
     int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
                           const mgXform_c& placement, moReference_c** ref) override;
     void doRealignFittings(moComponent_c* comp) override;

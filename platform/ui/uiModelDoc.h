@@ -281,6 +281,10 @@ public:
         return 0;
     }
     virtual int updateFabRoute() { return 0; }
+    // A pipe of the route takes (use 1) or leaves (0) its custom
+    // configuration and the route is rebuilt around it; answers 0 when the
+    // component is not a pipe of this document's route.
+    virtual int useCustomPipeConfig(moComponent_c* comp, int use) { return 0; }
     // The route's electrical data brought in from the streams of its parent
     // document's storage (0 all, 2 wires, 3 segments, 4 wire routes);
     // answers 0 when done.
@@ -469,6 +473,11 @@ public:
     // features and views are brought up to date (doPostProcessEdit); the
     // flags and ints are the host's.
     void postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned flags, int, int, int, int);
+    // The document handles its pending notifications now (the ints are the
+    // host's): a pending rebuild rebuilds its model's configurations, a
+    // dropped file has the feature tree built again; each is then pending
+    // no more.
+    void rawHandlePendingNotification(int, int);
     // Host hook: a component of the edited route is to be edited in context.
     // The host's assembly logs "edit in context hook"; the route document
     // overrides it with nothing.

@@ -138,6 +138,15 @@ public:
     // updated NAME", counted.
     void activeConfigurationUpdated(int);
     int activeConfigurationUpdates() const { return m_activeUpdates; }
+    // The host's update of the active configuration after components of
+    // the model came or went (the ints are the host's: rebuild, show, and
+    // whether a filed concept is current): its records of components the
+    // model no longer holds go, and it is marked built. Counted and logged
+    // as activeConfigurationUpdated; 0 without configurations.
+    int updateActiveConfiguration(const moModel_c* model, int rebuild, int show, int conceptCurrent);
+    // Flag-word bit held on the active configuration while route parts are
+    // deleted from the model in bulk.
+    static constexpr int kFlagBulkDeletion = 0x100000;
     // A route's feature put into (or brought up to date in) every
     // configuration but the active one; logged as "feature NAME in other
     // configurations".

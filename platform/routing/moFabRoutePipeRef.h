@@ -56,6 +56,11 @@ public:
     // counts (0 otherwise).
     double getWeldGapTakeAt(const sgPointHandle& end) const;
     // The length of the line, its start and direction.
+    // The length a removed pipe's line is held at: with flag 0 the length
+    // recorded when the pipe was removed, else the cut length of the line's
+    // pipe (the caller adds the segment's extra length); with any other flag
+    // the line's length as it stands. 0 when there is none.
+    static double getRemovedLength(moFabricatedRoute_c* route, const sgLineHandle* line, int flag);
     static double getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction);
     // The pipe run of the line: its start after what the fittings and
     // elbows at the line's start take, its direction, and its length less

@@ -7,6 +7,7 @@
 
 class moComponent_c;
 class sgEntHandle;
+class uiAssemblyDoc_c;
 class uiBaseView_c;
 
 // Selection types of the host that the system asks for.
@@ -37,6 +38,13 @@ public:
     // A copy of the item (type, object, view and components) that the
     // caller owns.
     uoSelectedObj_c* clone() const;
+    // A component picked in the document (in its active view), as a new
+    // item the caller owns; null without a component.
+    static uoSelectedObj_c* createCompSelObj(uiAssemblyDoc_c* doc, moComponent_c* comp);
+    // Deletes what the item names from the document, as the host's delete
+    // does: a component leaves its assembly, the assembly's folders and its
+    // configurations' records, and the selection. 1 when deleted.
+    int deleteSelection(uiAssemblyDoc_c* doc);
 
     int getSelType() const { return m_type; }
     CObject* getObject() const { return m_object; }

@@ -38,6 +38,9 @@ public:
     void setModel(moModel_c* m);
     moModel_c* parent() const { return m_parent; }
     void setParent(moModel_c* p) { m_parent = p; }
+    // The model the component is filed in: its holder, and for a chain the
+    // holder of its last link; null for a component of no model.
+    moModel_c* getFiledOwner() const;
 
     // Placement of the component in the assembly that holds it: model
     // coordinates times this transform give assembly coordinates.

@@ -21,6 +21,7 @@ class moRefAxis_c;
 class mo3DProfileFeature_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
+class moDetailCabinet_c;
 class moProfileFeature_c;
 class moMateNGeoms_c;
 class moTubeBodyFeature_c;
@@ -102,6 +103,9 @@ public:
     // The model seen as a component of its own (identity transform, model
     // not owned); made on first use, owned by the model.
     moComponent_c* getSelfComponent();
+    // The model's detail cabinet: the reference dimensions shown in it
+    // (made on first use, kept as long as the model).
+    moDetailCabinet_c* getDetailCabinet() const;
 
     // Connection points and route points of a part, in file order; the
     // model owns them.
@@ -183,8 +187,15 @@ public:
     // back; logged "mates restored N" unless there were none and are none.
     void restoreMates(std::vector<moMateNGeoms_c*> mates);
 
+    // The host's regeneration of the model after a change made outside its
+    // rebuild (the ints are the host's): its views and graphics are brought
+    // up to date. Logged as "model regenerated"; counted.
+    void regenerate(int, int, int, int);
+    int regenerations() const { return m_regenerations; }
+
 private:
     int m_refusesRouteStart = 0;
+    int m_regenerations = 0;
 
 public:
     // Unresolved-component query: a component referencing the model must be

@@ -158,8 +158,20 @@ public:
     // The driving state of a record that is not an in-line fitting (a
     // sketch connection of a multi-pin component).
     int getConnectionDriving() const { return m_connectionDriving; }
+    // Whether a record whose part is gone is deleted when a sketch edit
+    // begins (1 unless set).
+    int isDeletedWithoutModel() const { return m_deletedWithoutModel; }
+    void setDeletedWithoutModel(int v) { m_deletedWithoutModel = v; }
+    // What the record says of its component before a realignment: *doneAtOnce
+    // 1 when the realignment needs no picking (0 unless set); *second and the
+    // entity list are the host's (0, nothing appended). Nothing for another
+    // component than the record's.
+    void getRealignInfo(const moComponent_c* comp, int* doneAtOnce, int* second, suObList* entities) const;
+    void setRealignDoneAtOnce(int v) { m_realignDoneAtOnce = v; }
 
 private:
+    int m_deletedWithoutModel = 1;
+    int m_realignDoneAtOnce = 0;
     moFabricatedRoute_c* m_route;
     moComponent_c* m_comp;
     int m_specificCp = 1;

@@ -858,4 +858,28 @@ private:
     int m_pnidRuns = 0;
     std::vector<CString> m_replacedPenPipeConfigs;
     std::map<unsigned, std::vector<CString>> m_wireSegments;
+
+public:
+    // Olets whose updates the route holds back (not owned; a record taken
+    // out of the route leaves the list with it). Adding one already listed
+    // changes nothing; taking one out answers 1 when it was listed.
+    void addOletToSuppressFittings(moFabRouteCompFactory_c* olet);
+    int removeOletFromSuppressFittings(moFabRouteCompFactory_c* olet);
+    int isOletInSuppressFittings(const moFabRouteCompFactory_c* olet) const;
+    const std::vector<moFabRouteCompFactory_c*>& getSuppressedOlets() const { return m_suppressedOlets; }
+    // As above, with the model that files the component (its filed owner):
+    // 0 when the component is not one of that model's.
+    int changeCompConfig(moComponent_c* comp, const CString& config, const moModel_c* filedOwner);
+    // The route's 3D profile features in the host's order: its own sketch
+    // first, then those it holds besides (owned).
+    std::vector<sgSketch*> get3DProfileFeatures() const;
+    // Takes ownership of a further profile feature.
+    void add3DProfileFeature(sgSketch* feature);
+    // Makes a held feature the route's own sketch; the sketch it replaces is
+    // held in its place. 0 when the route does not hold the feature.
+    int useAs3DProfileFeature(sgSketch* feature);
+
+private:
+    std::vector<moFabRouteCompFactory_c*> m_suppressedOlets;
+    std::vector<sgSketch*> m_moreProfiles;
 };

@@ -70,6 +70,10 @@ public:
     // The nth spline asked for from now on (1: the next) is refused as one
     // the sketch cannot make; 0 refuses none.
     void setRefusedSpline(int nth) { m_refusedSpline = nth; }
+    // The host's routing-spline setting: splines asked for from now on are
+    // made as lightweight routing splines (1) or plain ones (0 unless set).
+    void setLightWeightRoutingSplines(int on) { m_lwsSplines = on ? 1 : 0; }
+    int makesLightWeightRoutingSplines() const { return m_lwsSplines; }
     // A spline through new points at the given positions, with optional end
     // tangents (tangents[0] start, tangents[1] end; zero for none). The first
     // number is the host's and not used; the spline keeps the bend radius.
@@ -377,6 +381,7 @@ private:
     int m_is3D = 1;
     int m_dragStatus = -1;
     int m_refusedSpline = 0;
+    int m_lwsSplines = 0;
     int m_persistentSolving = 0;
     int m_persistentSolverValid = 0;
     int m_persistentSolverBuilds = 0;

@@ -40,8 +40,13 @@ public:
     // (none when nothing was pushed). The ints are the host's. Logged as
     // "block state popped <blocker>".
     void popBlockState(int blockerId, int, int);
+    // The document's modified value as a routing operation found it before
+    // it changed the document (0 unless stored).
+    int getModifiedValue() const { return m_modified; }
+    void setModifiedValue(int v) { m_modified = v; }
 
 private:
+    int m_modified = 0;
     int m_state = BS_NONE;
     int m_blocker = 0;
     std::vector<int> m_pushed;

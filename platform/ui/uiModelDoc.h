@@ -36,6 +36,7 @@ class moJunction_c;
 class uiUndoObject_c;
 class sgEntHandle;
 struct VARIANT;
+struct IDispatch;
 class StdCableData_c;
 class CStringArray;
 class suPtrArray;
@@ -466,6 +467,11 @@ public:
     // updated <title> <kind>"; counted.
     void ElectricalDataUpdateNotify(int kind);
     int electricalDataUpdates() const { return m_electricalUpdates; }
+    // A feature of the document is about to be edited (its automation
+    // object): the document's event sinks hear it. Logged as "feature edit
+    // pre-notify <title>"; counted. 0 without a feature.
+    int FeatureEditPreNotify(IDispatch* feature);
+    int featureEditPreNotifies() const { return m_featureEditPreNotifies; }
     // The document takes in a change of its active configuration (the
     // arguments are the host's); logged as "document configured <title>".
     int iConfigure(const CString* config, int, int, int, int, int, bool);
@@ -529,6 +535,7 @@ private:
     int m_guidelineData = 0;
     std::shared_ptr<PnIDData_c> m_ownedPnid;
     int m_electricalUpdates = 0;
+    int m_featureEditPreNotifies = 0;
 };
 
 // Document-kind tests of the host.

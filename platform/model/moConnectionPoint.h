@@ -46,6 +46,11 @@ public:
     // configurations (read there as "name@point"); empty when none.
     const CString& getParameterName() const { return m_parameterName; }
     void setParameterName(const CString& n) { m_parameterName = n; }
+    // The name of the point's diameter dimension: its part's configurations
+    // give the diameter as "name@point" ("Diameter@CPoint1" unless the part
+    // names the dimension otherwise).
+    const CString& getDiameterDimName() const { return m_diameterDimName; }
+    void setDiameterDimName(const CString& n) { m_diameterDimName = n; }
 
 private:
     mgUnitVector_c m_direction;
@@ -57,4 +62,5 @@ private:
     int m_routeLocked = 0;
     int m_updateAnswer = 1;
     CString m_parameterName;
+    CString m_diameterDimName = L"Diameter";
 };

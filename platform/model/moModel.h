@@ -316,6 +316,20 @@ private:
     std::vector<std::unique_ptr<moAnnotationView_c>> m_annotationViews;
     int m_viewCounter = 0;
     int m_currentViewId = 0;
+
+public:
+    // ---- the order of the feature tree ----
+    // A component's place in the model's feature tree: its index among the
+    // model's components; -1 when the model does not hold it.
+    int getFeaturePosition(const moComponent_c* c) const;
+    // Moves a component of the model to a place of its tree (the end when
+    // the place lies past it); logged as "feature NAME moved to N". 0 when
+    // the model does not hold it.
+    int moveFeatureTo(moComponent_c* c, int position);
+    // The place of the model's first mate group in its tree: its mates
+    // follow its components. -1 when the model has no mates. The int is
+    // the host's.
+    int getFirstMateGroupPosition(int) const;
 };
 
 // The separator of a virtual component's name from its owner's name.

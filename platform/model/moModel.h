@@ -18,6 +18,7 @@ class moComponent_c;
 class moConnectionPoint_c;
 class moRoutePoint_c;
 class moRefAxis_c;
+class moRefPlane_c;
 class mo3DProfileFeature_c;
 class moConfigurationMgr_c;
 class moFtrFolder_c;
@@ -303,6 +304,9 @@ public:
     // The model's standard views 1 to 6 (Front, Back, Left, Right, Top,
     // Bottom): name and model-to-view transform; 0 for another number.
     static int getStandardView(int number, CString* name, mgXform_c* modelToView);
+    // The model's reference planes in feature order (the three standard
+    // planes "Front", "Top", "Right" come first); null past the last.
+    moRefPlane_c* getRefPlaneByIndex(int index) const;
     // Takes the view; logged as "annotation view added NAME id N".
     moAnnotationView_c* addAnnotationView(std::unique_ptr<moAnnotationView_c> view);
     const std::vector<std::unique_ptr<moAnnotationView_c>>& getAnnotationViews() const { return m_annotationViews; }

@@ -47,6 +47,10 @@ public:
     void setText(int which, const CString& s) { (which == txtSpecName ? m_spec : m_routeString) = s; }
     int index() const { return m_index; }
     void setIndex(int i) { m_index = i; }
+    // The property's id in its property map (given when the map takes it;
+    // -1 before), by which a body built for the segment finds it again.
+    int getId() const { return m_id; }
+    void setId(int id) { m_id = id; }
     double bendRadius() const { return m_values[valBendRadius]; }
     double diameter() const { return m_values[valDiameter]; }
 
@@ -61,7 +65,7 @@ public:
         m_fixedLength = len;
         m_fixedLengthOn = on;
     }
-    // The fixed-length record the segment belongs to (0 none), and a fixed
+    // The fixed-length record the segment belongs to (-1 none), and a fixed
     // length kept but not in force (0 unless set).
     int fixedLengthRecordId() const { return m_fixedLengthId; }
     void setFixedLengthRecordId(int id) { m_fixedLengthId = id; }
@@ -71,6 +75,10 @@ public:
     // connector (0 unless set).
     int isConnectorProperty() const { return m_connector; }
     void setConnectorProperty(int c) { m_connector = c; }
+    // The outer diameter is the segment's own (a standard cable's), not
+    // the library part's: a refresh from the part keeps it.
+    int isDiameterOwn() const { return m_diameterOwn; }
+    void setDiameterOwn(int own) { m_diameterOwn = own; }
     int isFlexible() const { return m_flexible; }
     void setFlexible(int f) { m_flexible = f; }
     // Bend kind of an arc: 0 elbow, 1 formed bend, 2 custom elbow.
@@ -288,7 +296,9 @@ private:
     CString m_secondFile;
     int m_useSecond = 0;
     CString m_secondConfig;
-    int m_fixedLengthId = 0;
+    int m_fixedLengthId = -1;
     int m_fixedLengthSuspended = 0;
     int m_connector = 0;
+    int m_diameterOwn = 0;
+    int m_id = -1;
 };

@@ -15,4 +15,11 @@ struct moCoveringData_s {
     // The insulation code of the covering's material, when it has
     // one (a piping component file names it).
     CString insulationSpec = CString();
+    // What the route model answers of a segment's coverings: covered when
+    // the segment has a covering in force, keep when the covering bodies it
+    // had still stand for them (its coverings were not changed since).
+    int covered = 0;
+    int keep = 0;
+    // An entry the segment lists but no body is made for.
+    int skip = 0;
 };

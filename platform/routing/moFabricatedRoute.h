@@ -404,9 +404,18 @@ public:
     void updateSolidSegmentInfo();
     void updateSpliceSphereInfo();
     int solidSegmentInfoUpdates() const { return m_solidUpdates; }
-    // The route keeps the flattened copy the flattener made (owned; the
-    // previous one is freed); deleteFlattenedRoute frees it.
+    // The route keeps the flattened copy the flattener made (owned); the
+    // previous one is freed, unless it belongs to a configuration of its
+    // own: then it is kept among the other flattened routes.
+    // deleteFlattenedRoute frees the current one.
     void adoptFlattenedRoute(moFlattenedRoute_c* flat);
+    // Flattened routes of the route's other flat configurations (owned),
+    // kept while another one is current.
+    const std::vector<moFlattenedRoute_c*>& getOtherFlattenedRoutes() const { return m_otherFlats; }
+    // Makes the flattened route of a configuration (no case) the current
+    // one, keeping the current one among the others; the current one when
+    // it is already that configuration's, null when none is.
+    moFlattenedRoute_c* makeFlattenedRouteCurrent(const CString& configuration);
     // The route model's own rebuild, asked for when a generated part could
     // not be made. Logs "route rebuild requested"; the route then asks for
     // its regeneration (needsRegeneration) until regenerated.
@@ -775,6 +784,7 @@ private:
     int m_loopStatus = 0;
     int m_solidUpdates = 0;
     moFlattenedRoute_c* m_ownedFlat = nullptr;
+    std::vector<moFlattenedRoute_c*> m_otherFlats;
     std::map<std::wstring, int> m_autoNames;
     moWeldGapMgr_c m_weldGaps;
     int m_dragUpdate = 0;

@@ -55,6 +55,14 @@ public:
     // The configuration the flattened route was made in (empty: all).
     const CString& getConfigurationName() const { return m_config; }
     void setConfigurationName(const CString& c) { m_config = c; }
+    // The name of the flattened route's own feature in the assembly's tree
+    // (its sketch feature is "<name> Sketch"); empty until named.
+    const CString& getFeatureName() const { return m_featureName; }
+    void setFeatureName(const CString& name) { m_featureName = name; }
+    // The reference plane the route was laid flat in, by name ("Front",
+    // "Top", "Right"); empty when the flattener was given none.
+    const CString& getPlaneName() const { return m_planeName; }
+    void setPlaneName(const CString& name) { m_planeName = name; }
 
     // ---- update state (read and cleared by the route document's update) ----
     int m_fullUpdateRequest = 0;  // non-zero: the next update rebuilds everything
@@ -93,6 +101,21 @@ public:
         int displayState = 0;
         int viewId = 0;       // the annotation view it lives in (0: none)
         double offset = 0.0;  // how far it stands off its entity
+        // Where the note's box stands (the point it was made at), and its
+        // turn in the view (radians).
+        mgPoint_c position;
+        double angle = 0.0;
+        // The note's settings as made: justification, change-box style,
+        // layer, display switch and the host's four unnamed settings in the
+        // order they are set (-1: not set).
+        int justification = -1;
+        int changeBoxStyle = -1;
+        int layer = -1;
+        int displaySwitch = -1;
+        int settings[4] = {-1, -1, -1, -1};
+        // What the note hangs on: 0 nothing, 1 a face of the tube body along
+        // its entity, 2 its 2D entity itself.
+        int attachment = 0;
     };
     // The note folder. addAnnotation gives the note its id and answers it;
     // logs "note added <tag> text <text>".
@@ -133,6 +156,8 @@ private:
     // every segment.
     std::map<std::pair<int, int>, std::set<unsigned>> m_entitySegments;
     CString m_config;
+    CString m_planeName;
+    CString m_featureName;
     std::vector<unsigned> m_moved;
     std::vector<unsigned> m_edited;
     std::vector<moFabRouteTubeRef_c*> m_tubeRefs;
@@ -237,6 +262,10 @@ public:
     // then, and the bodies one of them shows put back (a document read).
     std::vector<CString> getDisplayConfigurations() const;
     void setDisplayedBodies(const CString& configuration, std::vector<std::pair<CString, double>> bodies);
+    // The component the bodies were last shown through in a configuration
+    // (the route component updateDisplay was given), empty when none.
+    CString getDisplayComponent(const CString& configuration) const;
+    void setDisplayComponent(const CString& configuration, const CString& component);
 
 private:
     std::map<int, int> nodesOf() const;
@@ -244,6 +273,7 @@ private:
     std::vector<flatFitting_s> m_fittings;
     // By lower-case configuration: its name and the bodies it shows.
     std::map<std::wstring, std::pair<CString, std::vector<std::pair<CString, double>>>> m_displayed;
+    std::map<std::wstring, CString> m_displayComponents;
 
 public:
     // ---- what the length notes ask of the layout ----

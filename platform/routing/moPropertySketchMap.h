@@ -38,7 +38,11 @@ public:
     // The same, falling back to the property of the entity's route segment
     // when the entity has none of its own.
     moBaseRouteProperty_c* getPropertyEx(const sgEntHandle* ent) const;
-    // Takes ownership; replaces a property the entity had.
+    // The entity property of that id (getId), or null.
+    moBaseRouteProperty_c* getPropertyById(int id) const;
+    // Takes ownership; replaces a property the entity had. A property
+    // without an id, or with one another property of the map has, is
+    // given a new id.
     void setProperty(const sgEntHandle& ent, moBaseRouteProperty_c* prop);
     void setProperty(int type, int index, moBaseRouteProperty_c* prop);
     // The route's default property (owned), or null.
@@ -220,6 +224,10 @@ public:
 private:
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;
+    // Property id -> the entity that held it when last seen; checked on
+    // every look-up and made again when stale.
+    mutable std::map<int, std::pair<int, int>> m_propKeysById;
+    int m_nextPropertyId = 1;
     moBaseRouteProperty_c* m_default = nullptr;
     moBaseRouteProperty_c* m_otherDefaults[3] = {nullptr, nullptr, nullptr};
     std::map<int, moJunction_c*> m_junctions;

@@ -47,4 +47,9 @@ public:
     // spline keeps this point as a defining point. 1 done, 0 when the two
     // are not such pieces.
     int mergeSegmsBack(const sgEntHandle& a, const sgEntHandle& b);
+    // Makes this point the start (end 0) or the end (end 1) of a line or
+    // arc and lists the segment among the point's users; the point it used
+    // there loses it. 1 done (also when it already used this point), 0 for
+    // a segment that is not a live line or arc of this sketch.
+    int useForSegment(const sgEntHandle& segment, int end);
 };

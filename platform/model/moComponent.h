@@ -119,6 +119,10 @@ public:
     // The components whose owning component was set to this one (a clip's
     // parts), so that a clip finds what belongs to it without a walk.
     const std::vector<moComponent_c*>& getOwnedComponents() const { return m_owned; }
+    // The host's preparation of the component for an update run that a
+    // drag's end opens (the int is the host's); each call is counted.
+    void prepareForUpdate(int) { ++m_updatePreparations; }
+    int updatePreparations() const { return m_updatePreparations; }
 
 private:
     void registerSerial();
@@ -143,5 +147,6 @@ private:
     moComponent_c* m_owner = nullptr;  // not owned
     int m_fixed = 0;
     int m_alignedWithSketch = 0;
+    int m_updatePreparations = 0;
     std::vector<moComponent_c*> m_owned;  // not owned; each names this one as its owner
 };

@@ -161,6 +161,10 @@ public:
     // The model's name manager: the next automatic number of a name (1 the
     // first time); logged as "auto name id NAME N". The int is the host's.
     int assignNextAutoNameId(const CString& name, int);
+    // The model's map from names to its features and components, rebuilt
+    // after the model's file took another name; each rebuild is counted.
+    void rebuildNameMap() { ++m_nameMapRebuilds; }
+    int nameMapRebuilds() const { return m_nameMapRebuilds; }
     // The model's units table, made on first use from its length and angle
     // units (owned by the model); null when the model is set to have none.
     moUnitsTable_c* getUnitsTable();
@@ -197,6 +201,7 @@ public:
 private:
     int m_refusesRouteStart = 0;
     int m_regenerations = 0;
+    int m_nameMapRebuilds = 0;
 
 public:
     // Unresolved-component query: a component referencing the model must be

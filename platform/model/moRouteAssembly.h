@@ -40,6 +40,21 @@ public:
     // The further check of an edited electrical route; a test can fail it.
     int passesElectricalRouteCheck() const;
     void setElectricalRouteCheckFails(int v) { m_electricalCheckFails = v; }
+    // The host's switch around a component inserted into the route
+    // assembly while its route is edited; the insert counts the components
+    // it placed while the switch was on.
+    void setInsertSwitch(int on) { m_insertSwitch = on ? 1 : 0; }
+    int getInsertSwitch() const { return m_insertSwitch; }
+    void noteInsertWhileSwitched() { ++m_switchedInserts; }
+    int insertsWhileSwitched() const { return m_switchedInserts; }
+    // The host's flag held while connection points are added to the route;
+    // each raise from 0 is counted.
+    void setAddingConnectionPoints(int on) {
+        if (on && !m_addingCpoints) ++m_addingCpointsRaises;
+        m_addingCpoints = on ? 1 : 0;
+    }
+    int isAddingConnectionPoints() const { return m_addingCpoints; }
+    int addingConnectionPointsRaises() const { return m_addingCpointsRaises; }
 
 private:
     CString m_name;
@@ -49,6 +64,10 @@ private:
     CString m_text;
     int m_flattened = 0;
     int m_electricalCheckFails = 0;
+    int m_insertSwitch = 0;
+    int m_switchedInserts = 0;
+    int m_addingCpoints = 0;
+    int m_addingCpointsRaises = 0;
 };
 
 // Route-assembly test of the host.

@@ -186,6 +186,10 @@ public:
         m_sectionHeight = height;
     }
     int ductingKind() const { return m_ductingKind; }
+    // The number of conductors of a ribbon cable's property (0 unless set),
+    // asked when the cable's body is made again.
+    int getRibbonConductorCount() const { return m_ribbonConductors; }
+    void setRibbonConductorCount(int n) { m_ribbonConductors = n; }
     void setDuctingKind(int k) { m_ductingKind = k; }
     // Length (metres) the segment's pipe reaches beyond its line's length
     // dimension; 0 none.
@@ -286,6 +290,7 @@ private:
     double m_sectionWidth = 0.0;
     double m_sectionHeight = 0.0;
     int m_ductingKind = 0;
+    int m_ribbonConductors = 0;
     double m_extraLength = 0.0;
     CString m_bendPartFile;
     CString m_bendConfig;

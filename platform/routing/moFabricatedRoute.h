@@ -461,9 +461,22 @@ public:
     static void setRouteUpdateHook(int (*hook)(moFabricatedRoute_c*));
     // The update-engine hook: logged as "route update engine".
     void onUpdateEngine(void* engine);
+    // Calls of the update-engine hook that were given an engine.
+    int updateEngineCallsWithEngine() const { return m_engineCalls; }
     // Raised while the end-of-drag update runs.
     int getDragUpdateFlag() const { return m_dragUpdate; }
     void setDragUpdateFlag(int f) { m_dragUpdate = f; }
+    // The host's two fields held while a component is inserted into the
+    // route's assembly: a value put aside (0 meanwhile) and a flag (1
+    // meanwhile). The insert reads them.
+    int getInsertHeldValue() const { return m_insertHeld; }
+    void setInsertHeldValue(int v) { m_insertHeld = v; }
+    int getInsertFlag() const { return m_insertFlag; }
+    void setInsertFlag(int f) { m_insertFlag = f; }
+    // The route feature's suppressed state (the feature-state query it
+    // shares with its sketch feature); saved with the route.
+    int isSuppressed() const { return m_suppressed; }
+    void setSuppressed(int on) { m_suppressed = on ? 1 : 0; }
     // Fixed-length segments re-applied around a moved point; logged as
     // "route fixed lengths applied <point>".
     int iModifyRouteSegmentsForFixedLength(const sgEntHandle* point, int, int);
@@ -788,6 +801,10 @@ private:
     std::map<std::wstring, int> m_autoNames;
     moWeldGapMgr_c m_weldGaps;
     int m_dragUpdate = 0;
+    int m_engineCalls = 0;
+    int m_insertHeld = 0;
+    int m_insertFlag = 0;
+    int m_suppressed = 0;
     int m_editFlagSet = -1;
     int m_updateState = 0;
     int m_splitRecordUpdates = 0;

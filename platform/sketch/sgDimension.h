@@ -4,6 +4,13 @@
 
 #include <string>
 
+// The host's types of a sketch's value dimensions, as a dimension record
+// carries them.
+enum sgValueDimType_e {
+    sgValueDimNone = 0,
+    sgValueDimDistance = 79,  // a distance between two entities
+};
+
 // A display dimension of a sketch: what it measures (one or two entities),
 // its value, where its text sits and whether it drives the geometry or is
 // driven by it.
@@ -21,4 +28,9 @@ struct sgDimension_s {
     // The host's display suppression of the dimension (0 shown; 3 hidden
     // with its value kept).
     int suppressed = 0;
+    // The host's type of the value dimension behind it (sgValueDimType_e),
+    // and whether the host always drives it from the geometry whatever its
+    // drive state.
+    int valueType = 0;
+    int alwaysDriven = 0;
 };

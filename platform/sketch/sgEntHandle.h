@@ -76,6 +76,9 @@ public:
     // The entity's name in its sketch ("Line3": kind and number from 1);
     // empty for an invalid handle.
     CString getStringID() const;
+    // 1 when the entity is a spline that a routing operation may change:
+    // one of this sketch's own (not external, not a construction curve).
+    int isModifiableSpline() const;
 
 protected:
     sgSketch* m_sketch = nullptr;

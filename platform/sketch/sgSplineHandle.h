@@ -76,4 +76,11 @@ public:
     // The bend radius a lightweight routing spline was made with; 0.0 for
     // any other spline.
     double getLWSBendRadius() const;
+    // A spline of the older kind (as read from an old document), whose end
+    // tangency is a relation of its own, one per end; 0 for the current kind.
+    int isOldSpline() const;
+    int setIsOldSpline(int on);
+    // The index of the relation that holds the tangent at one end (0 start,
+    // 1 end) of an old-style spline; -2 when there is none.
+    int getEndTanConstraint(int end) const;
 };

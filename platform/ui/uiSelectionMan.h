@@ -12,6 +12,7 @@ class uiModelDoc_c;
 class uiPickFilter_c;
 class uoManipulator_c;
 class uoSelectedObj_c;
+class uoSelRequest_c;
 
 // A document's selection: the selected items in the order they were
 // selected. The manager owns the items.
@@ -60,12 +61,22 @@ public:
     // Items of one selection type (-1: every type), most recent first.
     std::vector<uoSelectedObj_c*> getSelectedObjects(int type) const;
     int countOfType(int type) const;
+    // The most recent item the request accepts, or null.
+    uoSelectedObj_c* getLastSelectedObj(const uoSelRequest_c& request) const;
     // All items, oldest first.
     const std::vector<uoSelectedObj_c*>& items() const { return m_items; }
     // A flag of the host's that a route start sets when it selects the
     // component whose connection points the user is to pick.
     int getHostFlag() const { return m_hostFlag; }
     void setHostFlag(int f) { m_hostFlag = f; }
+    // A flag of the host's held while a command makes a sketch dimension
+    // from the selection; each raise from 0 is counted.
+    int getDimensionFlag() const { return m_dimensionFlag; }
+    void setDimensionFlag(int f) {
+        if (f && !m_dimensionFlag) ++m_dimensionFlagRaises;
+        m_dimensionFlag = f;
+    }
+    int dimensionFlagRaises() const { return m_dimensionFlagRaises; }
 
     // Manipulators shown with the selection (error callouts, callouts), oldest first.
     // The manager does not own them: whoever made one frees it, and it
@@ -83,4 +94,6 @@ private:
     uiModelDoc_c* m_doc;
     std::vector<uoSelectedObj_c*> m_items;
     int m_hostFlag = 0;
+    int m_dimensionFlag = 0;
+    int m_dimensionFlagRaises = 0;
 };

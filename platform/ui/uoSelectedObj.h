@@ -6,6 +6,7 @@
 #include <memory>
 
 class moComponent_c;
+class moRefWrapper_c;
 class sgEntHandle;
 class uiAssemblyDoc_c;
 class uiBaseView_c;
@@ -94,6 +95,10 @@ public:
     // The colour of a colour highlight (uoHighLightColorData_c), -1 for any
     // other highlight.
     int getHighlightColour() const;
+    // The item as a reference a sketch can take an external entity from
+    // (the caller's to free); null when it names nothing a sketch can
+    // refer to.
+    moRefWrapper_c* makeSketchExtRef() const;
 
 private:
     int m_type;

@@ -117,6 +117,7 @@ ordered_json routePropertyToJson(const moBaseRouteProperty_c& p) {
         o["section"] = ordered_json::array({p.sectionWidth(), p.sectionHeight()});
     if (p.ductingKind()) o["ductingKind"] = p.ductingKind();
     if (p.weldGapSetting()) o["weldGapSetting"] = p.weldGapSetting();
+    if (p.extraLength() != 0.0) o["extraLength"] = p.extraLength();
     return o;
 }
 
@@ -164,6 +165,13 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
             if (k == "bendKind") p->setBendKind(n);
             else if (k == "ductingKind") p->setDuctingKind(n);
             else p->setWeldGapSetting(n);
+            continue;
+        }
+        // A segment's extra length may be negative (a pipe cut shorter).
+        if (k == "extraLength") {
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxLength)
+                return fail(why, what + " must be a length in metres");
+            p->setExtraLength(v.get<double>());
             continue;
         }
         if (k == "colour") {

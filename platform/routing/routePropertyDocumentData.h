@@ -12,7 +12,8 @@
 //                     "nominalSize": R, "innerDiameter": R, "minBendRadius": R,
 //                     "secondPart": T, "useSecondPart": B, "secondConfiguration": T,
 //                     "override": T, "overrideOn": B, "flexible": B, "colour": N,
-//                     "section": [width, height], "ductingKind": N, "weldGapSetting": N}
+//                     "section": [width, height], "ductingKind": N, "weldGapSetting": N,
+//                     "extraLength": R}
 // Only what differs from a new property is written, the three route values
 // always. Numbers are metres.
 #include <nlohmann/json_fwd.hpp>

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 class routeRoundTrip : public hostFixture {
@@ -279,6 +280,45 @@ TEST_F(routeRoundTrip, ALineOfItsOwnSizeKeepsItAfterAReopen) {
     EXPECT_EQ(map->getProperty(&runLine)->routeSegmentId(), 4u);
     ASSERT_EQ(route->getLineValue(&runLine, moBaseRouteProperty_c::valDiameter, &d), 1);
     EXPECT_EQ(d, 0.0603);
+}
+
+// A segment's extra length (a removed pipe's line is held longer by it)
+// comes back after a reopen, a shorter cut as well as a longer one; a
+// segment without one is written as the route's default.
+TEST_F(routeRoundTrip, ASegmentKeepsItsExtraLengthAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    sgSketch* sk = route->getRouteSketch();
+    const struct { double extra; } cases[] = {{0.05}, {-0.02}, {0.0}};
+    std::vector<int> lines;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double y = static_cast<double>(i);
+        lines.push_back(sk->addLine(sk->addNewPointH(mgPoint_c(0, y, 0)).getIndex(),
+                                    sk->addNewPointH(mgPoint_c(1, y, 0)).getIndex()));
+        auto* p = new moBaseRouteProperty_c(*map->getDefaultProperty());
+        p->setExtraLength(cases[i].extra);
+        map->setProperty(sgEntHandle(sk, lines.back(), sgEntHandle::typeLine), p);
+    }
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    sk = route->getRouteSketch();
+    map = route->getPropertySketchMap();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].extra);
+        const sgEntHandle line(sk, lines[i], sgEntHandle::typeLine);
+        const moBaseRouteProperty_c* p = map->getProperty(&line);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->extraLength(), cases[i].extra);
+    }
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
 }
 
 // A set-on branch saved with its plant still penetrates the run at the

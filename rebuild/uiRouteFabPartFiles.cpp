@@ -251,13 +251,8 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         hostLogLine("part file not inserted " + toUtf8(path.str()) + ": not a part");
         return nullptr;
     }
-    // The named configuration, when the part has it, is made the document's
-    // current one and inserted; a part that cannot have one is refused.
-    if (!config.IsEmpty()) {
-        if (!source->configurationMgr()) return nullptr;
-        if (source->configurationMgr()->getConfigFromList(config) >= 0)
-            source->configurationMgr()->setCurConfig(config);
-    }
+    // A part that cannot have the named configuration is refused.
+    if (!config.IsEmpty() && !source->configurationMgr()) return nullptr;
     // The rebuild changed the part, not the user: nothing to ask about when
     // a document it opened is closed.
     if (openedHere) partDoc->SetModifiedFlag(0);
@@ -274,6 +269,13 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         return nullptr;
     }
     moModel_c* model = d.model;
+    // The named configuration, when the part has it, is the one inserted:
+    // made current in the component's model, not in the document, which the
+    // user may have open showing another.
+    if (!config.IsEmpty())
+        if (moConfigurationMgr_c* configs = model->configurationMgr();
+            configs && configs->getConfigFromList(config) >= 0)
+            configs->setCurConfig(config);
     // A component left unresolved when its document was opened (a part made
     // in an earlier session's temporary folder) takes the part made again at
     // its file: a second component beside it would stay in the document.

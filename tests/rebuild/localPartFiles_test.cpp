@@ -202,9 +202,28 @@ TEST_F(localPartFilesTest, TheLibraryPartIsReadFromItsDocument) {
     am_GetApp()->closeDocument(open);
 }
 
+// A part the user has open is inserted in the configuration asked for,
+// while the user's document keeps showing the configuration he left active
+// and is not marked changed.
+TEST_F(localPartFilesTest, InsertingAnOpenPartLeavesItsDocumentsConfigurationAlone) {
+    const CString lib(L"C:\\library\\twin coupling.qmlprt");
+    writeFile(lib.str(), R"({"type":"part","activeConfiguration":"Black","configurations":[)"
+                         R"({"name":"Black"},{"name":"Galvanised"}]})");
+    uiModelDoc_c* open = am_GetApp()->startFileOpen(0, lib, 0, nullptr);
+    ASSERT_TRUE(open && open->getModel());
+    moComponent_c* c = doc()->addPartFileAsComponent(lib, 0, L"Galvanised", 0, 0);
+    ASSERT_TRUE(c && c->getModel(0));
+    EXPECT_EQ(toUtf8(c->getModel(0)->configurationMgr()->getActiveName().str()), "Galvanised");
+    EXPECT_EQ(toUtf8(open->getModel()->configurationMgr()->getActiveName().str()), "Black");
+    EXPECT_EQ(open->IsModified(), 0);
+    EXPECT_EQ(am_GetApp()->findDocument(lib), open);
+    am_GetApp()->closeDocument(open);
+}
+
 // A tube part with several configurations of the run's diameter: the person
 // chooses outside play-back, a cancel makes nothing; in play-back the first
-// is taken without asking.
+// is taken without asking. A part whose tubes are bodies of one part asks
+// as well (only a ribbon cable takes the first configuration unasked).
 TEST_F(localPartFilesTest, SeveralFittingTubesAreChosenByThePersonOutsidePlayBack) {
     writeFile(L"C:\\library\\soft and hard tube.qmlprt",
               R"({"type":"part","configurations":[)"
@@ -218,11 +237,13 @@ TEST_F(localPartFilesTest, SeveralFittingTubesAreChosenByThePersonOutsidePlayBac
         int result;
         const wchar_t* made;
         int asked;
+        int multiBody = 0;
     };
     for (const case_s& k : {
              case_s{"the second chosen", false, {dialogAnswer_s::dblClick, 1}, 1, L"T12 hard", 1},
              case_s{"the chooser cancelled", false, {dialogAnswer_s::cancel, 0}, 0, L"", 1},
              case_s{"play-back takes the first", true, {dialogAnswer_s::cancel, 0}, 1, L"T12 soft", 0},
+             case_s{"bodies of one part: chosen too", false, {dialogAnswer_s::dblClick, 1}, 1, L"T12 hard", 1, 1},
          }) {
         SCOPED_TRACE(k.name);
         am_GetApp()->setPlayBack(k.playBack);
@@ -232,7 +253,7 @@ TEST_F(localPartFilesTest, SeveralFittingTubesAreChosenByThePersonOutsidePlayBac
         const std::vector<std::wstring> filesBefore = partFiles();
         CString path, config;
         EXPECT_EQ(doc()->getLocalTubeFile(L"C:\\library\\soft and hard tube.qmlprt", L"C:\\plant", L"", L"", &path,
-                                          &config, nullptr, 0.012, 1, 0),
+                                          &config, nullptr, 0.012, 1, k.multiBody),
                   k.result);
         EXPECT_EQ(logCount("dialog 1866 shown") - askedBefore, k.asked);
         if (k.result) {

@@ -639,7 +639,10 @@ int uiRouteFab_c::getLocalTubeFile(const CString& libFile, const CString& folder
         return id.IsEmpty() ? moRouteLibrary_c::text(c.props, L"Pipe Identifier") : id;
     };
     bool ribbon = routeIsRibbonCable(route) != 0;
-    if (identifier.IsEmpty() && !ribbon && !multiBody) {
+    // Without an identifier the run's diameter picks it (the person
+    // choosing among several), except on a ribbon cable, whose part is
+    // made from its first configuration.
+    if (identifier.IsEmpty() && !ribbon) {
         std::vector<CString> ids;
         for (const auto& c : configs)
             if (CString id = identifierOf(c); fitsDiameter(c, diameter) && !id.IsEmpty()) ids.push_back(id);

@@ -18,6 +18,11 @@ constexpr int kMsgSaveHelpElectrical = 22925;
 constexpr int kStrSaveNewPartTitle = 12865;
 constexpr int kStrSaveNewPartNote = 12694;
 constexpr const wchar_t* kSaveHelpKey = L"IDS_NEW_ROUTE_PART_SAVE_HELP";
+// A new local part's name: the characters it keeps of the identifier, and
+// the names of a part whose identifier keeps none.
+constexpr int kStrPartNameCharacters = 21177;
+constexpr int kStrPipePartName = 21178;
+constexpr int kStrCablePartName = 53049;
 // The custom property that names the kind of route a shared tube part
 // serves, and its texts.
 constexpr int kStrRouteKindProperty = 12739;

@@ -10,6 +10,7 @@
 #include "model/documentReader.h"
 #include "model/documentWriter.h"
 #include "model/moAssembly.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -41,14 +42,12 @@
 #include <cwctype>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace rebuildIds;
 
 namespace {
-// Characters a local part name keeps of the component identifier.
-bool allowedInName(wchar_t c) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'-';
-}
 // The host's marker of virtual components, and its form inside a sub-assembly name.
 constexpr const wchar_t* kVirtualCompFlag = L"^";
 constexpr const wchar_t* kVirtualCompSubAsmFlag = L"~";
@@ -466,6 +465,54 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
 }
 
 namespace {
+// The copy of a library part opened as a document of its own: the wanted
+// configuration made current and the others removed (a derived one keeps
+// the configuration it derives from); with useFirst and no such
+// configuration the first is used and nothing removed. The configuration
+// used shows its own name unless it has an alternate name of its own. Saved
+// under path and closed. *result: 1 when the configuration was found, the
+// first used, or the part has a single one. 0 when the copy did not open
+// as a document of its own (it stays on disk).
+int keepOneConfiguration(const CString& copy, const CString& config, int useFirst, const CString& path, int* result) {
+    *result = 0;
+    CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+    int wasOpen = 0;
+    uiModelDoc_c* doc = app ? app->startFileOpen(0, copy, 0, &wasOpen) : nullptr;
+    moConfigurationMgr_c* configs = doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
+    if (!doc || wasOpen || !configs) return 0;
+    int used = configs->getConfigFromList(config);
+    if (used >= 0 && configs->getConfiguration(used)->name != config) used = -1;
+    if (used >= 0) {
+        configs->setCurConfig(config);
+        const CString keep = config, parent = configs->getConfiguration(used)->parent;
+        std::vector<CString> names;
+        configs->getConfigurationsList(3, 0, &names);
+        for (const CString& n : names)
+            if (n != keep && !(!parent.IsEmpty() && n == parent)) configs->removeConfig(n);
+        used = configs->getConfigFromList(keep);
+        *result = 1;
+    } else if (useFirst && configs->count() > 0) {
+        used = 0;
+        *result = 1;
+    } else if (!configs->hasMultipleConfigurations(3)) {
+        *result = 1;
+    }
+    if (used >= 0) {
+        moBaseConfiguration_c shown(configs, used);
+        if (!((shown.getFlags() & moBaseConfiguration_c::kFlagShowsAlternateName) &&
+              !shown.getAlternateName().IsEmpty())) {
+            shown.setAlternateName(shown.getName());
+            shown.setFlags(shown.getFlags() | moBaseConfiguration_c::kFlagShowsAlternateName);
+        }
+    }
+    // The made part is named by its file, not by the copy.
+    if (doc->GetTitle().CompareNoCase(CString(titleOf(copy.str()))) == 0) doc->SetTitle(CString(titleOf(path.str())));
+    doc->saveCopyAs(path);
+    // The copy itself is not kept: closed without a question.
+    doc->SetModifiedFlag(0);
+    app->closeDocument(doc);
+    return 1;
+}
 // The name of a new local part file: the proposed path stands in play-back
 // and regression tests, and when the route's parts are named without
 // asking; otherwise an API client, the cloud platform's save dialog or the
@@ -530,10 +577,17 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
                                       const CString& identifier, CString* outPath, int useFirstConfig) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (config.IsEmpty() || !outPath || !route) return 0;
+    // The identifier keeps only the characters a part name may hold; with
+    // none left the part is named for its kind (a ribbon cable for its
+    // configuration).
+    const std::wstring allowed = ut_LoadString(kStrPartNameCharacters).str();
     std::wstring base;
     for (wchar_t c : identifier.str())
-        if (allowedInName(c)) base += c;
-    if (base.empty()) base = route->isElectricalRoute() ? L"Cable" : L"Pipe";
+        if (allowed.find(c) != std::wstring::npos) base += c;
+    if (base.empty())
+        base = routeIsRibbonCable(route)    ? config.str()
+               : route->isElectricalRoute() ? ut_LoadString(kStrCablePartName).str()
+                                            : ut_LoadString(kStrPipePartName).str();
     moComponent_c* routeComp = findRouteComponent(route, nullptr);
     std::wstring asmName = routeComp ? titleOf(routeComp->file().str()) : std::wstring(L"Route");
     if (asmName.empty() && routeComp) asmName = routeComp->name().str();
@@ -551,11 +605,21 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         for (const std::wstring& n : findFiles(folder.str(), L"*.qmlprt")) names.insert(lower(n));
         for (moFabRoutePipeRef_c* p : route->getPipes())
             if (!p->getPathName().IsEmpty()) names.insert(lower(fileNameOf(p->getPathName().str())));
+        // The tubes' parts too: of the bodies of one shared part the first
+        // names it.
+        bool sharedSeen = false;
+        for (moFabRouteTubeRef_c* t : route->getTubes()) {
+            if (t->isMultiBody() && std::exchange(sharedSeen, true)) continue;
+            if (!t->getPathName().IsEmpty()) names.insert(lower(fileNameOf(t->getPathName().str())));
+        }
         known = m_namesInUse.insert_or_assign(folderKey, std::move(names)).first;
         m_largestNumber.erase(folderKey + L"|" + lower(base + tail));
     }
     std::set<std::wstring>& used = known->second;
     std::wstring name = base + tail;
+    // A document of that name open in the host (a part made and not yet
+    // saved, another plant's) takes the name as well.
+    if (am_HasApp() && am_GetApp()->getOpenDocument(CString(titleOf(name)))) used.insert(lower(name));
     if (used.count(lower(name))) {
         // The largest number already given to "<base>_<n><sep><assembly>",
         // read with the assembly name as it stands in the names.
@@ -592,8 +656,8 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     if (lower(winFiles_c::get().absolute(suFullPath_c(CString(path)).getDirectory().str())) == folderKey)
         used.insert(lower(fileNameOf(path)));
     *outPath = CString(path);
-    CString used1;
-    int result = moLocalPartFile_c::pruneAndSave(CString(tmp), config, useFirstConfig, CString(path), &used1);
+    int result = 0;
+    keepOneConfiguration(CString(tmp), config, useFirstConfig, CString(path), &result);
     if (!result && !fileThere(path)) {
         // Nothing was made: no copy left behind and no path to a missing file.
         DeleteFileW(tmp.c_str());

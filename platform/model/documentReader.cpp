@@ -390,6 +390,16 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
             if (!readSuppression(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
             if (!readPlacements(c, mgr, mgr->getConfigFromList(cname), name, why)) return false;
         }
+        // A derived configuration names the one it derives from, which may
+        // come later in the list.
+        for (const json& c : list) {
+            if (!c.contains("parent")) continue;
+            const std::string name = c["name"].get<std::string>();
+            if (!c["parent"].is_string() ||
+                mgr->getConfigFromList(CString(fromUtf8(c["parent"].get<std::string>()))) < 0)
+                return fail(why, "configuration " + inQuotes(name) + " \"parent\" must name a configuration");
+            mgr->setParentConfiguration(CString(fromUtf8(name)), CString(fromUtf8(c["parent"].get<std::string>())));
+        }
     }
     if (j.contains("activeConfiguration")) {
         if (!j["activeConfiguration"].is_string()) return fail(why, "\"activeConfiguration\" must be a string");

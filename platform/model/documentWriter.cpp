@@ -278,6 +278,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 ordered_json o = {{"name", utf8(c->name)}};
                 if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
                 if (c->flags) o["flags"] = c->flags;
+                // A parent that was removed leaves the configuration underived.
+                if (!c->parent.IsEmpty() && mgr->getConfigFromList(c->parent) >= 0) o["parent"] = utf8(c->parent);
                 if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
                 ordered_json excluded = ordered_json::array();
                 for (const auto& [component, flag] : c->excludedFromBOM)

@@ -29,6 +29,8 @@ public:
 
     int isValid() const { return m_mgr && m_mgr->getConfiguration(m_index) ? 1 : 0; }
     CString getName() const { return isValid() ? record()->name : CString(); }
+    // Bit of the flag word: the configuration shows its alternate name.
+    static constexpr int kFlagShowsAlternateName = 0x1;
     int getFlags() const { return isValid() ? record()->flags : 0; }
     void setFlags(int flags) {
         if (isValid()) m_mgr->setConfigFlags(record()->name, flags);

@@ -168,7 +168,7 @@ const messageText_s* messageTexts() {
         {24408, L"Ribbon Cable"},
         {30069, L"Flat Cable"},
         {19454, L"Covering"},
-        {21177, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- .()"},
+        {21177, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-"},
         {21178, L"Pipe"},
         {53049, L"Cable"},
         {11767, L"Millimeters"},

@@ -4,6 +4,7 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "model/moAssembly.h"
+#include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
@@ -217,6 +218,96 @@ TEST_F(localPartFilesTest, InsertingAnOpenPartLeavesItsDocumentsConfigurationAlo
     EXPECT_EQ(toUtf8(open->getModel()->configurationMgr()->getActiveName().str()), "Black");
     EXPECT_EQ(open->IsModified(), 0);
     EXPECT_EQ(am_GetApp()->findDocument(lib), open);
+    am_GetApp()->closeDocument(open);
+}
+
+// A local part keeps the configuration it is made for (a derived one with
+// the one it derives from), shown under its own name unless it has an
+// alternate name of its own; a part that may use its first configuration
+// keeps them all when the wanted one is missing; otherwise the copy is
+// saved as it came, and the answer is 0.
+TEST_F(localPartFilesTest, ALocalPartKeepsItsConfigurationShownByName) {
+    const CString lib(L"C:\\library\\family pipe.qmlprt");
+    writeFile(lib.str(), R"({"type":"part","configurations":[)"
+                         R"({"name":"Base"},{"name":"Derived","parent":"Base"},)"
+                         R"({"name":"Named","alternateName":"Black steel","flags":1},{"name":"Other"}]})");
+    struct case_s {
+        const wchar_t* config;
+        int useFirst;
+        int result;
+        std::vector<const char*> kept;  // in order
+        const char* active;
+        const char* shownAs;
+    };
+    const case_s cases[] = {
+        {L"Derived", 0, 1, {"Base", "Derived"}, "Derived", "Derived"},
+        {L"Named", 0, 1, {"Named"}, "Named", "Black steel"},
+        {L"Missing", 1, 1, {"Base", "Derived", "Named", "Other"}, "Base", "Base"},
+        {L"Missing", 0, 0, {"Base", "Derived", "Named", "Other"}, "Base", ""},
+    };
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(toUtf8(k.config) + (k.useFirst ? " use first" : ""));
+        const std::vector<std::wstring> before = partFiles();
+        CString out;
+        EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", k.config, L"P", &out, k.useFirst), k.result);
+        EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
+        EXPECT_EQ(partFiles().size(), before.size() + 1);
+        uiModelDoc_c* made = am_GetApp()->startFileOpen(0, out, 0, nullptr);
+        ASSERT_TRUE(made && made->getModel());
+        moConfigurationMgr_c* configs = made->getModel()->configurationMgr();
+        std::vector<std::string> names;
+        for (int i = 0; i < configs->count(); ++i) names.push_back(toUtf8(configs->getConfiguration(i)->name.str()));
+        EXPECT_EQ(names, std::vector<std::string>(k.kept.begin(), k.kept.end()));
+        EXPECT_EQ(toUtf8(configs->getActiveName().str()), k.active);
+        const auto* shown = configs->getConfiguration(configs->getActiveIndex());
+        EXPECT_EQ(toUtf8(shown->alternateName.str()), k.shownAs);
+        EXPECT_EQ((shown->flags & moBaseConfiguration_c::kFlagShowsAlternateName) != 0, *k.shownAs != 0);
+        if (names.size() == 2) EXPECT_EQ(toUtf8(configs->getConfiguration(1)->parent.str()), "Base");
+        am_GetApp()->closeDocument(made);
+    }
+}
+
+// A local part is named after the identifier's allowed characters, or for
+// its kind when none is left; a name held by a tube's part or by an open
+// document is not taken again.
+TEST_F(localPartFilesTest, ALocalPartsNameIsFreeOfTubesAndOpenDocuments) {
+    const CString lib(L"C:\\library\\piping\\pipes\\pipe ASME B36.10M.qmlprt");
+    const std::wstring asmName =
+        L"-" + suFullPath_c(uiRouteFab_c::findRouteComponent(route(), nullptr)->file()).getName().str() + L".qmlprt";
+    uiEnvironment_c::get()->setBOOL(prefRoutePartsInAssemblyFolder, 1);
+    struct case_s {
+        const char* name;
+        const wchar_t* identifier;
+        int electrical;
+        std::wstring made;
+    };
+    for (const case_s& k : {
+             case_s{"the allowed characters", L"2in Sch.40 (A)", 0, L"2inSch40A" + asmName},
+             case_s{"none left on a piping route", L"%%", 0, L"Pipe" + asmName},
+             case_s{"none left on an electrical route", L"%%", 1, L"Cable" + asmName},
+         }) {
+        SCOPED_TRACE(k.name);
+        route()->setRouteType(k.electrical ? moRouteElectrical : moRoutePiping);
+        CString out;
+        ASSERT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"NPS 2 Sch 40", k.identifier, &out, 0), 1);
+        EXPECT_EQ(toUtf8(suFullPath_c(out).getNameWithExt().str()), toUtf8(k.made));
+        DeleteFileW(out.GetString());
+    }
+    route()->setRouteType(moRoutePiping);
+    // Held by a tube of the route, then by an open document: numbered.
+    moComponent_c tubePart(L"T-1", CString(L"C:\\elsewhere\\T" + asmName));
+    auto* tube = new moFabRouteTubeRef_c(route(), &tubePart);
+    route()->addSmartTubeRef(tube);
+    CString out;
+    ASSERT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"NPS 2 Sch 40", L"T", &out, 0), 1);
+    EXPECT_EQ(toUtf8(suFullPath_c(out).getNameWithExt().str()), toUtf8(L"T_1" + asmName));
+    route()->removeSmartTubeRef(tube);
+    delete tube;
+    writeFile(L"C:\\elsewhere\\Q" + asmName, R"({"type":"part"})");
+    uiModelDoc_c* open = am_GetApp()->startFileOpen(0, CString(L"C:\\elsewhere\\Q" + asmName), 0, nullptr);
+    ASSERT_TRUE(open);
+    ASSERT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"NPS 2 Sch 40", L"Q", &out, 0), 1);
+    EXPECT_EQ(toUtf8(suFullPath_c(out).getNameWithExt().str()), toUtf8(L"Q_1" + asmName));
     am_GetApp()->closeDocument(open);
 }
 

@@ -20,31 +20,6 @@ bool writePart(const CString& path, const json& j) {
 }
 }  // namespace
 
-int moLocalPartFile_c::pruneAndSave(const CString& from, const CString& config, int useFirst, const CString& to,
-                                    CString* used) {
-    json j;
-    if (!readPart(from, &j)) return 0;
-    std::string want = toUtf8(config.str());
-    int result = 0;
-    if (j.contains("configurations") && j["configurations"].is_array() && !j["configurations"].empty()) {
-        json& list = j["configurations"];
-        json kept;
-        for (const json& c : list)
-            if (c.is_object() && c.value("name", std::string()) == want) kept = c;
-        if (kept.is_null() && (useFirst || list.size() == 1)) kept = list.front();
-        result = !kept.is_null() ? 1 : 0;
-        if (!kept.is_null()) {
-            list = json::array({kept});
-            j["activeConfiguration"] = kept.value("name", std::string());
-            if (used) *used = CString(fromUtf8(kept.value("name", std::string())));
-        }
-    } else {
-        result = 1;
-    }
-    if (!writePart(to, j)) return 0;
-    return result;
-}
-
 int moLocalPartFile_c::setConfigValue(const CString& path, const CString& name, const CString& value) {
     json j;
     if (!readPart(path, &j)) return 0;

@@ -7,6 +7,7 @@
 #include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -75,12 +76,14 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
     if (!doc->isPipeOnLineValid(&line)) return kMsgPipeNotValid;
 
     sgPointHandle S = line.getStartPointHandle(), E = line.getEndPointHandle();
-    double length = route->getRemovedPipeLength(line.getIndex());
-    if (length == 0.0) {
-        if (moFabRoutePipeRef_c* pipe = route->getPipe(&line)) length = pipe->getLength();
-    }
-    if (length == 0.0 && map->getInlineFitting(S.getIndex()) && map->getInlineFitting(E.getIndex()))
-        length = route->getDefaultLengthValue();
+    double length = moFabRoutePipeRef_c::getRemovedLength(route, &line, flag);
+    // A line between two fittings that sit on their points keeps at least
+    // the route's default length.
+    const auto placedAt = [&](const sgPointHandle& p) {
+        const moFabRouteInLineFittingRef_c* f = map->getInlineFitting(p.getIndex());
+        return f && f->isPlaced();
+    };
+    if (length == 0.0 && placedAt(S) && placedAt(E)) length = route->getDefaultLengthValue();
     if (flag == 0) {
         // The segment's extra length goes on; a line left without length
         // gets the route's default.

@@ -40,6 +40,15 @@ void moFabRoutePipeRef_c::setLineHandle(sgLineHandle* h) {
     m_line = h;
 }
 
+double moFabRoutePipeRef_c::getRemovedLength(moFabricatedRoute_c* route, const sgLineHandle* line, int flag) {
+    if (!route || !line || !line->isValid()) return 0.0;
+    // What was recorded when the pipe went comes first, whatever the flag.
+    if (const double recorded = route->getRemovedPipeLength(line->getIndex()); recorded != 0.0) return recorded;
+    if (flag != 0) return getRequiredLength(line, nullptr, nullptr);
+    const moFabRoutePipeRef_c* pipe = route->getPipe(line);
+    return pipe ? pipe->getLength() : 0.0;
+}
+
 double moFabRoutePipeRef_c::getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction) {
     if (!line || !line->isValid()) return 0.0;
     mgPoint_c s = line->getLineStartPoint();

@@ -486,6 +486,42 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
     }
 }
 
+// A removed length of 0 between two fittings that sit on their points
+// becomes the route's default length (the extra length then goes on, the
+// default is not added twice); a fitting off its point does not count. With
+// another flag a line whose removed length is unknown keeps its length.
+TEST_F(splitMergeTest, ARemovedLengthBetweenPlacedFittingsIsTheDefault) {
+    struct case_s {
+        const char* name;
+        bool secondPlaced;
+        double extra;
+        int flag;
+        double held;
+    };
+    for (const case_s& k : {
+             case_s{"both placed", true, 0.0, 0, 0.25},
+             case_s{"both placed, extra length", true, 0.05, 0, 0.30},
+             case_s{"one off its point, extra length", false, 0.05, 0, 0.05},
+             case_s{"flag 1: the line as it stands", true, 0.05, 1, 0.8},
+         }) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        route()->setDefaultLengthValue(0.25);
+        int a = point(0, 0, 0), b = point(0.8, 0, 0);
+        int l1 = line(a, b);
+        inLineFitting(a, L"C:\\parts\\fitting.qmlprt");
+        moFabRouteInLineFittingRef_c* second = inLineFitting(b, L"C:\\parts\\fitting.qmlprt");
+        if (k.secondPlaced) second->getComponent()->setTransform(mgXform_c::translation(mgVector_c(0.8, 0, 0)));
+        auto* p = new moBaseRouteProperty_c();
+        p->setExtraLength(k.extra);
+        sgLineHandle L1(sketch(), l1);
+        route()->getPropertySketchMap()->setProperty(L1, p);
+        EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, k.flag), 0);
+        EXPECT_NEAR(L1.getLength(), k.held, 1e-12);
+    }
+}
+
 // A route without fittings keeps the splits its user made when its sketch
 // goes into edit; only a junction whose point went is dropped.
 TEST_F(splitMergeTest, SketchEditKeepsSplitsOfARouteWithoutFittings) {

@@ -13,6 +13,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -26,9 +27,12 @@
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
+#include "ui/uoSelectedObj.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 int uiRouteFab_c::isRouteComponentAlive(const moComponent_c* comp) const {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -52,26 +56,49 @@ int updateActiveConfigurationOf(uiAssemblyDoc_c* top) {
     moModel_c* model = top ? top->getModel() : nullptr;
     moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
     if (!configs || configs->getActiveIndex() < 0) return 0;
-    configs->activeConfigurationUpdated(1);
-    return 1;
+    return configs->updateActiveConfiguration(model, 1, 0, 0);
 }
+
+// The top document's active configuration is held for a deletion of route
+// parts in bulk, and let go when the deletion ends.
+class bulkDeletionHold_c {
+public:
+    explicit bulkDeletionHold_c(uiAssemblyDoc_c* top) {
+        moModel_c* model = top ? top->getModel() : nullptr;
+        m_configs = model ? model->configurationMgr() : nullptr;
+        if (!m_configs || m_configs->getActiveIndex() < 0) return;
+        m_name = m_configs->getActiveName();
+        held(true);
+    }
+    ~bulkDeletionHold_c() {
+        if (!m_name.IsEmpty()) held(false);
+    }
+    bulkDeletionHold_c(const bulkDeletionHold_c&) = delete;
+    bulkDeletionHold_c& operator=(const bulkDeletionHold_c&) = delete;
+
+private:
+    void held(bool on) {
+        const int i = m_configs->getConfigFromList(m_name);
+        if (i < 0) return;
+        const int flags = m_configs->getConfiguration(i)->flags;
+        m_configs->setConfigFlags(m_name, on ? flags | moConfigurationMgr_c::kFlagBulkDeletion
+                                             : flags & ~moConfigurationMgr_c::kFlagBulkDeletion);
+    }
+    moConfigurationMgr_c* m_configs = nullptr;
+    CString m_name;
+};
 }  // namespace
 
 int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
-    moModel_c* owner = comp ? comp->parent() : nullptr;
-    if (!owner || !owner->removeComponent(comp)) return 0;
-    // Folders of the route and of the top assembly (spools) that list the
-    // part let it go with it.
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    for (moModel_c* m : {owner, top ? top->getModel() : nullptr})
-        if (m)
-            for (moFtrFolder_c* f : m->getFeatureFolders()) f->removeComponent(comp);
-    hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    if (!comp || !comp->parent()) return 0;
     // A sketch edit that hid the component must not show it again.
     if (m_sketchHelper)
         if (rtuiDisplaySwitcher_c* switcher = m_sketchHelper->getDisplaySwitcher()) switcher->forgetComponent(comp);
-    delete comp;
-    return 1;
+    // Deleted as the user deletes a picked component: it leaves the route
+    // and top assemblies' folders (spools) and the selection with it.
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    std::unique_ptr<uoSelectedObj_c> picked(uoSelectedObj_c::createCompSelObj(top, comp));
+    return picked ? picked->deleteSelection(top) : 0;
 }
 
 int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
@@ -93,6 +120,7 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
+    bulkDeletionHold_c hold(top);
     // Which listed references use a component: a component stays while a
     // fitting outside the list still uses it.
     std::vector<moFabRouteCompFactory_c*> listed;
@@ -122,7 +150,13 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
                 if (listed[k]->getComponent() == c) listed[k]->setComponent(nullptr);
             deleted |= deleteComponentOfRoute(c);
         }
+        // The property map's list of in-line fittings for its next update
+        // must not keep the reference freed here.
+        moPropertySketchMap_c* map = route->getPropertySketchMap();
+        const bool listedInMap = map && std::find(map->inlineFittingList().begin(), map->inlineFittingList().end(),
+                                                  ref) != map->inlineFittingList().end();
         route->removeFitting(ref);
+        if (listedInMap) map->addInlineFittingsToList();
         moFabRouteCompFactory_c::Release(ref);
     }
     if (deleted) {
@@ -142,6 +176,7 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
+    bulkDeletionHold_c hold(top);
     int deleted = 0;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);
@@ -216,6 +251,7 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
+    bulkDeletionHold_c hold(top);
     std::vector<moFabRouteTubeRef_c*> tubes;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);
@@ -290,8 +326,9 @@ int uiRouteFab_c::deleteOldElbowSegments(moPipeSketchMap_c* pipeMap) {
         const sgEntHandle& first = t->getTubeSegments().front();
         moBaseRouteProperty_c* p = map->getPropertyEx(&first);
         if (!p) p = map->getDefaultProperty();
-        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping || p->isFormBend()) continue;
+        if (!p || route->getRouteTypeForSketchEntity(&first) != moRoutePiping) continue;
         auto* fab = p->IsKindOf(RUNTIME_CLASS(moFabRouteProperty_c)) ? static_cast<moFabRouteProperty_c*>(p) : nullptr;
+        if (fab ? fab->arcsAreBends(0) == 1 : p->isFormBend() != 0) continue;
         bool listed = false;
         for (const sgEntHandle& h : t->getTubeSegments()) {
             if (h.getType() != sgEntHandle::typeArc) continue;

@@ -1,9 +1,12 @@
 #include "model/moConfigurationMgr.h"
 #include "afx/CString.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moModel.h"
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace {
@@ -214,6 +217,30 @@ void moConfigurationMgr_c::activeConfigurationUpdated(int) {
     if (m_configs.empty()) return;
     ++m_activeUpdates;
     hostLogLine("active configuration updated " + toUtf8(getActiveName().str()));
+}
+
+int moConfigurationMgr_c::updateActiveConfiguration(const moModel_c* model, int rebuild, int, int) {
+    if (m_configs.empty()) return 0;
+    configuration_s& c = m_configs[static_cast<size_t>(m_active)];
+    if (model) {
+        // Records of components the model no longer holds go: a later
+        // component of the same name starts clean.
+        std::set<std::wstring> held;
+        for (const moComponent_c* comp : model->getComponents()) held.insert(lowerW(comp->name().str()));
+        auto prune = [&](auto& records) {
+            for (auto it = records.begin(); it != records.end();)
+                it = held.count(it->first) ? std::next(it) : records.erase(it);
+        };
+        prune(c.excludedFromBOM);
+        prune(c.suppressed);
+        prune(c.componentRefNames);
+        prune(c.hidden);
+        prune(c.placements);
+    }
+    // Brought up to date now: built, unless the host asks for its rebuild.
+    c.buildState = rebuild ? 0 : c.buildState;
+    activeConfigurationUpdated(rebuild);
+    return 1;
 }
 
 void moConfigurationMgr_c::addOrUpdateFeaturesInOtherConfigs(const CString& feature) {

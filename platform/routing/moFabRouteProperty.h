@@ -28,6 +28,10 @@ public:
     void setBendsAndElbowsSpec(int mode, const std::vector<BendsAndElbowsSpec>& entries);
     // The arc is a formed bend of this segment.
     int isFormBendSegment(const sgEntHandle* arc) const;
+    // 1 when the segment's arcs are bent into its pipe rather than given
+    // elbows: formed bends, or a bend setting above 0 (the int is the
+    // host's and not used).
+    int arcsAreBends(int) const { return isFormBend() || m_bendSetting > 0.0 ? 1 : 0; }
     // Arcs recorded to be given elbows, one record per arc (a later record
     // of the same arc takes the place of the earlier).
     void addArcToArcHandleToElbowsMap(const ArcToElbowsSpec& rec);

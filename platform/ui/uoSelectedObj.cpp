@@ -1,6 +1,15 @@
 #include "ui/uoSelectedObj.h"
+#include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moFtrFolder.h"
+#include "model/moModel.h"
 #include "sketch/sgEntHandle.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uoHighLightColorData.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(uoSelectedObj_c, CObject)
 
@@ -19,4 +28,44 @@ uoSelectedObj_c* uoSelectedObj_c::clone() const {
 int uoSelectedObj_c::getHighlightColour() const {
     if (!m_special || !m_special->IsKindOf(RUNTIME_CLASS(uoHighLightColorData_c))) return -1;
     return static_cast<int>(static_cast<const uoHighLightColorData_c*>(m_special.get())->getColor());
+}
+
+uoSelectedObj_c* uoSelectedObj_c::createCompSelObj(uiAssemblyDoc_c* doc, moComponent_c* comp) {
+    if (!comp) return nullptr;
+    // The item is picked in the document's view when it has one; a headless
+    // document gets none made for it.
+    uiBaseView_c* view = doc && doc->hasActiveBrepView() ? doc->activeBrepView() : nullptr;
+    auto* item = new uoSelectedObj_c(uoSelType_component, comp, view);
+    item->setComponents(comp);
+    return item;
+}
+
+int uoSelectedObj_c::deleteSelection(uiAssemblyDoc_c* doc) {
+    if (!isSelComp() || !m_object || !m_object->IsKindOf(RUNTIME_CLASS(moComponent_c))) return 0;
+    auto* comp = static_cast<moComponent_c*>(m_object);
+    moModel_c* owner = comp->parent();
+    if (!owner || !owner->removeComponent(comp)) return 0;
+    // Nothing the document holds names the component any more: its folders
+    // (those of its assembly and of the document's model, spools among
+    // them) and the items selected through it.
+    for (moModel_c* m : {owner, doc ? doc->getModel() : nullptr})
+        if (m)
+            for (moFtrFolder_c* f : m->getFeatureFolders()) f->removeComponent(comp);
+    if (uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr) {
+        std::vector<uoSelectedObj_c*> gone;
+        for (uoSelectedObj_c* s : sel->items())
+            if (s != this &&
+                (s->getObject() == comp || s->getLocaleComponent() == comp || s->getEditComponent() == comp))
+                gone.push_back(s);
+        for (uoSelectedObj_c* s : gone) sel->remove(s);
+    }
+    // The assembly's active configuration forgets what it held of the
+    // component.
+    if (moConfigurationMgr_c* configs = owner->configurationMgr()) configs->updateActiveConfiguration(owner, 0, 0, 0);
+    hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    m_object = nullptr;
+    if (m_locale == comp) m_locale = nullptr;
+    if (m_edit == comp) m_edit = nullptr;
+    delete comp;
+    return 1;
 }

@@ -27,6 +27,8 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 #include "win/files.h"
 
 #include <memory>
@@ -71,6 +73,51 @@ TEST_F(faultsTest, DeleteFittingsKeepsSharedComponentsFreesEveryListedReferenceA
     EXPECT_EQ(changed, 1);
     // Nothing listed: nothing done.
     EXPECT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 0);
+}
+
+// A deleted part leaves what named it: the items selected through it, the
+// route assembly's records of it in its active configuration, and the
+// property map's list of in-line fittings; the top document's active
+// configuration is updated once and not left held for the deletion.
+TEST_F(faultsTest, ADeletedPartLeavesTheSelectionTheConfigurationAndTheFittingList) {
+    moComponent_c* gone = part(L"Gone");
+    moComponent_c* kept = part(L"Kept");
+    moConfigurationMgr_c* routeConfigs = routeAssembly()->configurationMgr();
+    routeConfigs->addConfiguration(L"Default");
+    moConfigurationMgr_c* topConfigs = top()->getModel()->configurationMgr();
+    topConfigs->addConfiguration(L"Default");
+    for (moComponent_c* c : {gone, kept}) {
+        routeConfigs->setSuppressionState(0, c->name(), 0);
+        routeConfigs->setComponentVisibility(0, c->name(), 0);
+        routeConfigs->setComponentPlacement(0, c->name(), mgXform_c::translation(mgVector_c(1, 0, 0)));
+        auto* item = new uoSelectedObj_c(uoSelType_component, c);
+        item->setComponents(c);
+        top()->getSelectionMan()->submit(item, 1, 0);
+    }
+    auto* inLine = new moFabRouteInLineFittingRef_c(route(), gone);
+    route()->addFitting(inLine);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    map->addInlineFittingsToList();
+    ASSERT_EQ(map->inlineFittingList().size(), 1u);
+    const int updates = topConfigs->activeConfigurationUpdates();
+
+    suObList list;
+    list.AddTail(inLine);
+    int pending = 1, changed = 0;
+    ASSERT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 1);
+    EXPECT_EQ(routeAssembly()->findComponentByName(L"Gone"), nullptr);
+    ASSERT_EQ(top()->getSelectionMan()->getSelectionCount(), 1);
+    EXPECT_EQ(top()->getSelectionMan()->getLastSelected()->getObject(), kept);
+    mgXform_c at;
+    EXPECT_EQ(routeConfigs->isSuppressed(0, L"Gone"), 0);
+    EXPECT_EQ(routeConfigs->isComponentHidden(0, L"Gone"), 0);
+    EXPECT_EQ(routeConfigs->getComponentPlacement(0, L"Gone", &at), 0);
+    EXPECT_EQ(routeConfigs->isSuppressed(0, L"Kept"), 1);
+    EXPECT_EQ(routeConfigs->isComponentHidden(0, L"Kept"), 1);
+    EXPECT_EQ(routeConfigs->getComponentPlacement(0, L"Kept", &at), 1);
+    EXPECT_TRUE(map->inlineFittingList().empty());
+    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), updates + 1);
+    EXPECT_EQ(topConfigs->getConfiguration(0)->flags & moConfigurationMgr_c::kFlagBulkDeletion, 0);
 }
 
 // One fitting deleted from outside: its component and its reference go.
@@ -186,7 +233,8 @@ TEST_F(faultsTest, DeleteOldElbowSegmentsAnswersOneWhenATubeWent) {
 
 // A tube over arcs of a piping segment whose arcs are neither elbows nor
 // formed bends: each arc is recorded once in the segment's property to be
-// given elbows and the tube stays; with formed bends nothing is recorded;
+// given elbows and the tube stays; with formed bends, or a bend setting
+// that means its arcs as bends, nothing is recorded;
 // once an arc is an elbow the tube goes.
 TEST_F(faultsTest, ArcsOfATubeThatAreNoElbowsYetAreRecordedForElbows) {
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}});
@@ -203,6 +251,10 @@ TEST_F(faultsTest, ArcsOfATubeThatAreNoElbowsYetAreRecordedForElbows) {
     EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
     EXPECT_TRUE(fab->getArcToElbows().empty());
     fab->setBendKind(0);
+    fab->setBendSetting(0.5);  // its arcs meant as bends all the same
+    EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
+    EXPECT_TRUE(fab->getArcToElbows().empty());
+    fab->setBendSetting(0.0);
     for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(doc()->deleteOldElbowSegments(&map), 0);
     ASSERT_EQ(fab->getArcToElbows().size(), 2u);
     EXPECT_EQ(fab->getArcToElbows()[0].arc.getIndex(), arcs[0].getIndex());

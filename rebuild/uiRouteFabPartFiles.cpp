@@ -35,6 +35,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoNotSupported.h"
 #include "win/files.h"
 
 #include <algorithm>
@@ -192,6 +193,15 @@ void uiRouteFab_c::calcNewPartFolder(CString* folder) {
     if (folder) *folder = out;
 }
 
+namespace {
+// The top document's current configuration is to be built again before it
+// is next shown: it takes the part just inserted.
+void markTopConfigurationForRebuild(uiAssemblyDoc_c* top) {
+    moConfigurationMgr_c* configs = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr;
+    if (configs && configs->getActiveIndex() >= 0) configs->setBuildState(configs->getActiveIndex(), 1);
+}
+}  // namespace
+
 moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int open, const CString& config, int refresh,
                                                     int virtualFlag) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -283,7 +293,10 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         model->setPathName(path);
         c->setModel(model);
         m_newPartVirtualFlags[key] = virtualFlag;
-        if (refresh) m_configRefresh = 1;
+        if (refresh) {
+            markTopConfigurationForRebuild(top);
+            m_configRefresh = 1;
+        }
         m_componentsChanged = 1;
         if (!m_rebuildGuard) forgetRebuildCaches();
         hostLogLine("component resolved " + toUtf8(c->name().str()));
@@ -310,7 +323,9 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
     auto* comp = new moComponent_c(CString(name), path);
     comp->setModel(model);
     // The host's insert-model command places the part at the route
-    // assembly's origin; while it runs the route inserts nothing else.
+    // assembly's origin; while it runs the route inserts nothing else, and
+    // no command of the document runs beside it.
+    uiCommandManager_c::get().abortAllRunningCommands(top, 0);
     auto* insert = new uiAssemblyAddExistingModelCmd_c(top, source, config);
     if (insert->run() != 1) {
         // A refused run has freed the command.
@@ -320,7 +335,11 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
     insert->placeComponentAt(routeAsm, comp, mgXform_c());
     insert->done();
     m_newPartVirtualFlags[key] = virtualFlag;
-    if (refresh) m_configRefresh = 1;
+    uiUndoNotSupported_c noUndo(top, CString());
+    if (refresh) {
+        markTopConfigurationForRebuild(top);
+        m_configRefresh = 1;
+    }
     m_componentsChanged = 1;
     hostLogLine("component added " + toUtf8(name) + (config.IsEmpty() ? "" : " (" + toUtf8(config.str()) + ")"));
     // Elbows go into the route's components folder, every other part into

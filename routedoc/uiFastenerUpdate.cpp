@@ -34,6 +34,15 @@ moComponent_c* componentOf(const sgSketch* sk, const sgEntHandle& e) {
     return const_cast<moComponent_c*>(static_cast<const moComponent_c*>(o));
 }
 
+// The reference the clip was brought in by holds data: the clip is not
+// suppressed in its assembly's active configuration.
+bool holdsData(const moComponent_c* clip) {
+    const moModel_c* owner = clip->parent();
+    const moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
+    return !(configs && configs->getActiveIndex() >= 0 &&
+             configs->isSuppressed(configs->getActiveIndex(), clip->name()));
+}
+
 // The clip may take another configuration in the model that files it: the
 // owner and the clip's part are there and neither is locked.
 bool ownerAllowsChange(const moComponent_c* clip) {
@@ -77,7 +86,7 @@ int uiFastenerUpdate_c::updateAllSegmentClips() {
             const sgRelation_s* rel = sk->getRelation(r);
             for (int i = 0; i < rel->entCount; ++i) {
                 moComponent_c* clip = componentOf(sk, rel->ents[i]);
-                moModel_c* m = clip ? clip->getModel(0) : nullptr;
+                moModel_c* m = clip && holdsData(clip) ? clip->getModel(0) : nullptr;
                 if (!m || !spec.iIsClipModel(m)) continue;
                 std::vector<CString> fit;
                 spec.getMatchingConfigs(m, m->configurationMgr(), &fit);

@@ -88,8 +88,9 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
         // current in its model, set apart ("" leaves them as read).
         const wchar_t* showing = L"";
         const wchar_t* modelAt = L"";
-        int switches = -1;  // "component ... configuration" lines, -1 unchecked
-        int at = 0;         // what of the line the clamp is tied to (clipLine)
+        int switches = -1;        // "component ... configuration" lines, -1 unchecked
+        int at = 0;               // what of the line the clamp is tied to (clipLine)
+        bool suppressed = false;  // in the route assembly's configuration
     };
     for (const case_s& k : {
              case_s{"an 8 mm run", 0.008, sgConstraintOnAxis, false, L"D8", 1, 0},
@@ -106,6 +107,8 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
                     L"", -1, 1},
              case_s{"a clamp at the line's second end point is not the update's", 0.008, sgConstraintCoincident, false,
                     L"", 0, 0, L"", L"", -1, 2},
+             case_s{"a suppressed clamp holds no data: not the update's", 0.008, sgConstraintOnAxis, false, L"", 0, 0,
+                    L"", L"", 0, 0, true},
          }) {
         SCOPED_TRACE(k.name);
         TearDown();
@@ -116,6 +119,10 @@ TEST_F(clipUpdateTest, TheClampShowsTheFirstSizeThatHoldsTheRun) {
         if (*k.showing) c->setReferencedConfiguration(k.showing);
         if (*k.modelAt) c->getModel(0)->configurationMgr()->setCurConfig(k.modelAt);
         routeAssembly()->setLocked(k.ownerLocked);
+        if (k.suppressed) {
+            routeAssembly()->configurationMgr()->addConfiguration(L"Default");
+            routeAssembly()->configurationMgr()->setSuppressionState(0, c->name(), 0);
+        }
         // Every size of the clamp's part built and shown once.
         moConfigurationMgr_c* sizes = c->getModel(0)->configurationMgr();
         for (int i = 0; i < sizes->count(); ++i) sizes->setBuildState(i, 0);

@@ -129,6 +129,26 @@ TEST_F(localPartFilesTest, APartIsPlacedAtTheOriginByTheHostsInsertModelCommand)
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }
 
+// Inserting a part ends the commands of the document that run beside it;
+// asked to, it marks the top document's configuration to be built again
+// before it is next shown, and a part inserted without asking leaves it so.
+TEST_F(localPartFilesTest, AnInsertedPartEndsTheDocumentsCommandsAndMarksItsConfiguration) {
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    configs->addConfiguration(L"Default");
+    for (int refresh : {0, 1}) {
+        SCOPED_TRACE(refresh);
+        configs->setBuildState(0, 0);
+        auto* other = new uiBaseCommand_c(top());
+        ASSERT_EQ(other->run(), 1);
+        const int aborted = logCount("command aborted uiBaseCommand_c");
+        ASSERT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), refresh, 0), nullptr);
+        EXPECT_EQ(logCount("command aborted uiBaseCommand_c"), aborted + 1);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        EXPECT_EQ(configs->getConfiguration(0)->buildState, refresh);
+    }
+}
+
 // An assembly rolled back above its mates takes no part from the route;
 // rolled forward again, it does.
 TEST_F(localPartFilesTest, NoPartIsInsertedIntoAnAssemblyRolledBackAboveItsMates) {

@@ -332,21 +332,55 @@ TEST_F(pcfWriter, APropertyTheModelLacksComesFromItsOpenDocument) {
     am_GetApp()->closeDocument(doc);
 }
 
-// An unresolved fitting is named in the problem report and left out; the
+// The sections of a part's open document come before what its model holds:
+// the document's value is written, and an empty one there leaves the
+// model's.
+TEST_F(pcfWriter, TheOpenDocumentsSectionsComeFirst) {
+    int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0);
+    lineProperty(line(a, v1), 1, 0.0889, 0.1);
+    lineProperty(line(v2, b), 1, 0.0889, 0.1);
+    moComponent_c* valve =
+        part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
+             {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"MODEL-BOM"}, {L"IsogenDescription", L"MODEL DESCRIPTION"}});
+    valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    fitting(valve);
+    uiModelDoc_c* doc = am_GetApp()->newDocument(moModel_c::kindPart, L"Valve1");
+    valve->setOwnsModel(false);
+    doc->setModel(valve->getModel(0));
+    suOleProperty bom, description;
+    bom.name = L"IsogenBom";
+    bom.bytes = "DOC-BOM";
+    description.name = L"IsogenDescription";
+    description.bytes = "";
+    suDocumentProperties::of(doc, 1)->getCustomProperties().list = {bom, description};
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("ITEM-CODE DOC-BOM\r\n    DESCRIPTION VALVE , MODEL DESCRIPTION\r\n"), std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("MODEL-BOM"), std::string::npos);
+    valve->setModel(nullptr);
+    am_GetApp()->closeDocument(doc);
+}
+
+// An unresolved fitting, one without its model or one whose model answers
+// that it is unresolved, is named in the problem report and left out; the
 // records around it are written.
 TEST_F(pcfWriter, UnresolvedComponentIsLeftOutAndReported) {
     lRoute();
     moComponent_c* flange = routeAssembly()->findComponentByName(L"FlangeA");
-    flange->setModel(nullptr);
-    long status = -1;
-    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
-    EXPECT_EQ(status, 0);
-    std::string bytes;
-    readFileBytes(writer.fileNames().front().str(), bytes);
-    EXPECT_EQ(bytes.find("ITEM-DESCRIPTION FlangeA"), std::string::npos);
-    EXPECT_NE(bytes.find("ITEM-DESCRIPTION FlangeB"), std::string::npos);
-    ASSERT_EQ(writer.problems().size(), 1u);
-    EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
+    for (const bool modelSaysSo : {true, false}) {
+        SCOPED_TRACE(modelSaysSo ? "the model says it is unresolved" : "no model");
+        if (modelSaysSo) flange->getModel(0)->setUnresolvedComponent(1);
+        else flange->setModel(nullptr);
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, 0);
+        std::string bytes;
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        EXPECT_EQ(bytes.find("ITEM-DESCRIPTION FlangeA"), std::string::npos);
+        EXPECT_NE(bytes.find("ITEM-DESCRIPTION FlangeB"), std::string::npos);
+        ASSERT_EQ(writer.problems().size(), 1u) << toUtf8(writer.problems().back().str());
+        EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
+    }
 }
 
 // Component attributes follow a record: only the properties the part has.

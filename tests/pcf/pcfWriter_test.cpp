@@ -361,6 +361,44 @@ TEST_F(pcfWriter, TheOpenDocumentsSectionsComeFirst) {
     am_GetApp()->closeDocument(doc);
 }
 
+// A flange's port is written when the route property of its line is of the
+// piping kind (the route's own kind for a property that names none),
+// whatever the port's own kind; only on a line without property does the
+// port's own kind decide.
+TEST_F(pcfWriter, APortIsWrittenWhenItsLineIsOfThePipingKind) {
+    constexpr int kNoProperty = -2;
+    struct row_s {
+        const char* what;
+        int lineKind, portKind;
+        bool written;
+    } const rows[] = {
+        {"piping line, tubing port", moRoutePiping, moRouteTubing, true},
+        {"line of the route's kind, tubing port", -1, moRouteTubing, true},
+        {"tubing line, piping port", moRouteTubing, moRoutePiping, false},
+        {"line without property, piping port", kNoProperty, moRoutePiping, true},
+        {"line without property, tubing port", kNoProperty, moRouteTubing, false},
+    };
+    route()->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valDiameter, 0.0889);
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const double x = 10.0 * static_cast<double>(i);
+        const int l = line(point(x, 0, 0), point(x + 1, 0, 0));
+        if (rows[i].lineKind != kNoProperty)
+            lineProperty(l, static_cast<unsigned>(i + 1), 0.0889, 0.1)->setRouteType(rows[i].lineKind);
+        names.push_back(L"Flange" + std::to_wstring(i));
+        moComponent_c* flange = part(names.back().c_str(), {{{x, 0, 0}, {-1, 0, 0}}},
+                                     {{L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"FLWN-3"}});
+        flange->getModel(0)->getConnectionPoints().front()->setRouteType(rows[i].portKind);
+        fitting(flange);
+    }
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        EXPECT_EQ(bytes.find("    ITEM-DESCRIPTION " + toUtf8(names[i])) != std::string::npos, rows[i].written)
+            << bytes;
+    }
+}
+
 // An unresolved fitting, one without its model or one whose model answers
 // that it is unresolved, is named in the problem report and left out; the
 // records around it are written.

@@ -1272,7 +1272,7 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
     line(L"ELBOW");
     for (int i = 0; i < 2; ++i)
-        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), "");
+        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);
@@ -1335,6 +1335,16 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
     return 1;
 }
 
+double uiPcfWriter_c::elbowPortBore(moComponent_c* comp, const moConnectionPoint_c* port) {
+    // The port's diameter dimension as the active configuration gives it
+    // ("Diameter@CPoint1", by the dimension's own name); a configuration
+    // that does not give it leaves the port's own diameter.
+    double bore = port->getDiameter();
+    const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
+    if (config.isValid()) config.getValueOfDimension(port->getDiameterDimName() + L"@" + port->getName(), &bore);
+    return bore;
+}
+
 int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
     auto* fitting = ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))
                         ? static_cast<moFabRouteFittingRef_c*>(ref)
@@ -1349,15 +1359,7 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     if (!lineCornerPoint(*arc, &corner)) return 1;
     if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
     line(L"ELBOW");
-    // Each port's bore is its diameter dimension as the active configuration
-    // gives it ("Diameter@CPoint1"); a configuration that does not give it
-    // leaves the port's own diameter.
-    const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
-    for (int i = 0; i < 2; ++i) {
-        double bore = p.ports[i]->getDiameter();
-        if (config.isValid()) config.getValueOfDimension(L"Diameter@" + p.ports[i]->getName(), &bore);
-        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, "");
-    }
+    for (int i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(corner, 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);

@@ -243,6 +243,13 @@ TEST_F(pcfWriter, ElbowBoresAreItsPortDimensionsInTheActiveConfiguration) {
     EXPECT_NE(a.find("   60.3000 "), std::string::npos) << a;
     EXPECT_NE(b.find("   48.3000 "), std::string::npos) << b;
     EXPECT_NE(plain, bytes);
+    // A port whose diameter dimension has a name of its own is read by it.
+    elbowModel->getConnectionPoints()[1]->setDiameterDimName(L"OD");
+    ASSERT_EQ(configs->setConfigParameter(active, L"OD@" + port1, L"0.0422"), 1);
+    bytes = write(L"C:\\out\\line1.pcf");
+    const size_t next = bytes.find("END-POINT", bytes.find("END-POINT", bytes.find("ELBOW\r\n")) + 1);
+    const std::string c = bytes.substr(next, bytes.find("\r\n", next) - next);
+    EXPECT_NE(c.find("   42.2000 "), std::string::npos) << c;
 }
 
 // A valve typed by its symbol key takes the generic record; a coupling at a

@@ -353,14 +353,43 @@ void pipeSlopeHelper_c::rebuildLineList() {
     if (L.size() == selectedLines.size()) selectedLines = L;
 }
 
+namespace {
+// The temporary sketch step of a trial: pushed on the document's undo list
+// while the trial runs, then replayed and taken off again, so the trial
+// leaves the sketch and the list as they were.
+class trialStep_c {
+public:
+    trialStep_c(uiModelDoc_c* doc, sgSketch* sketch)
+        : m_stack(doc->getUndoStack()), m_step(new skUndoObject(doc, sketch, CString(), 0, nullptr, 1)) {
+        // A list held against recording would free the step at once.
+        if (m_stack && !m_stack->isNotSupportedHeld()) {
+            m_stack->push(m_step);
+            m_pushed = true;
+        }
+    }
+    ~trialStep_c() {
+        if (!m_pushed) delete m_step;
+        else if (m_stack->top() == m_step) m_stack->discardTop();
+    }
+    trialStep_c(const trialStep_c&) = delete;
+    trialStep_c& operator=(const trialStep_c&) = delete;
+    void replay() { m_step->undo(); }
+
+private:
+    uiUndoStack_c* m_stack;
+    skUndoObject* m_step;
+    bool m_pushed = false;
+};
+}  // namespace
+
 int pipeSlopeHelper_c::trySplitEnds() {
     if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return 0;
     // A trial on the sketch, put back whatever it finds.
-    skUndoObject trial(document, sketchOf(route), CString(), 0, nullptr, 1);
+    trialStep_c trial(document, sketchOf(route));
     const int result = splitEnds();
     restoreRoles(1);
     rebuildSketch();
-    trial.undo();
+    trial.replay();
     return result;
 }
 
@@ -395,11 +424,11 @@ void pipeSlopeHelper_c::applyRotation() {
 int pipeSlopeHelper_c::dryRun() {
     if (!document || !document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return 0;
     if (isSolverStuck(moveablePoint.getConstraintStatus())) return 0;
-    skUndoObject trial(document, sketchOf(route), CString(), 0, nullptr, 1);
+    trialStep_c trial(document, sketchOf(route));
     if (!splitEnds()) {
         restoreRoles(1);
         rebuildSketch();
-        trial.undo();
+        trial.replay();
         return 0;
     }
     // The run as the slope will hold it: lengths held, the entry made, the
@@ -429,7 +458,7 @@ int pipeSlopeHelper_c::dryRun() {
         mergeSplitLines();
         restoreRoles(0);
         rebuildSketch();
-        trial.undo();
+        trial.replay();
         return 0;
     }
     const mgPoint_c before = moveableSplitPoint.getPoint();
@@ -449,7 +478,7 @@ int pipeSlopeHelper_c::dryRun() {
     takeBack();
     restoreRoles(1);
     rebuildSketch();
-    trial.undo();
+    trial.replay();
     return moved;
 }
 

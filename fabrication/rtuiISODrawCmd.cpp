@@ -6,7 +6,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routeservices/routeMessageIds.h"
-#include "ui/CMainFrame.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -44,13 +44,11 @@ int rtuiISODrawCmd_c::iRun() {
         else if (conduvia && m_mode == modeTubing) conduvia->LaunchTubingIsoMetricDrawing();
         return 1;
     }
-    // No route edited: the user picks one first. The host routes the command
-    // through the active view's document.
+    // No route edited: the user picks one first. The active view's window
+    // takes the command, and its document's command maps handle it.
     unsigned id = m_mode == modePiping ? kIsoDrawPipeViaSelection : m_mode == modeTubing ? kIsoDrawTubeViaSelection : 0;
-    if (id && doc) {
-        doc->activeBrepView();
-        SendMessageW(AfxGetMainWnd(), WM_COMMAND, id, 0);
-    }
+    if (id && doc)
+        if (uiBaseView_c* view = doc->activeBrepView()) SendMessageW(view->getViewWindow(), WM_COMMAND, id, 0);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "geom/mgUnitVector.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moModelRebuild.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -453,6 +454,9 @@ void uiBendTableWriter_c::savePartPictures(moFabRouteTubeRef_c* tube, uiRouteFab
     int oldState = app->getOverrideAskToSaveState(), oldAnswer = app->getOverrideAskToSaveAnswer();
     app->setOverrideAskToSaveState(2);
     app->setOverrideAskToSaveAnswer(7);
+    // The part is brought up to date before its copies are taken; the
+    // prompt above keeps the rebuild from being saved when it closes.
+    moRebuildModel(part->getModel(), 0, 0, 0);
     if (!base.IsEmpty()) {
         if (part->saveAsCopy(base + L".vprt", 1)) m_fileList.push_back(base + L".vprt");
         if (jpeg && part->saveAsCopy(base + L".jpg", 1)) m_fileList.push_back(base + L".jpg");

@@ -468,7 +468,7 @@ void uiCreateOrEditSpoolCmd_c::OnOkFromDve() {
 
 // ---- filing ----------------------------------------------------------------------
 
-moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolder_c** plain) {
+moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolder_c** plain, moComponent_c* spanning) {
     *plain = nullptr;
     if (spoolFolder) return spoolFolder;
     // The spool folders live in the feature tree of the document's own
@@ -483,6 +483,12 @@ moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolde
         return nullptr;
     }
     if (!make || !routeModel) return nullptr;
+    // A new spool goes where the assembly's mates begin (where its route
+    // sits when it has none); a part of the assembly itself that it is made
+    // around moves there first.
+    int position = own->getFirstMateGroupPosition(1);
+    if (position < 0 && editTargetModel) position = own->getFeaturePosition(editTargetModel->getOwnerComponent());
+    if (spanning && spanning->parent() == own && position >= 0) own->moveFeatureTo(spanning, position);
     auto* f = new moRoutingSpoolFolder_c(spoolName);
     own->addFeatureFolder(f);
     hostLogLine("spool folder made " + toUtf8(spoolName.str()));
@@ -493,7 +499,7 @@ void uiCreateOrEditSpoolCmd_c::addComponentToFolder(moComponent_c* comp) {
     if (comp && comp->name().IsEmpty()) return;
     if (!getDocument() || spoolName.IsEmpty()) return;
     moFtrFolder_c* plain = nullptr;
-    moRoutingSpoolFolder_c* f = folderFor(1, &plain);
+    moRoutingSpoolFolder_c* f = folderFor(1, &plain, comp);
     moFtrFolder_c* into = f ? static_cast<moFtrFolder_c*>(f) : plain;
     if (!into || !comp || listed(into->getIncludedComponents(), comp)) return;
     // A component leaves the spool it was filed in before.

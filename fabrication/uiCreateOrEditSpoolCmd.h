@@ -111,8 +111,9 @@ private:
                                  utStatus_c* status);
     int validRouteSegments(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids, utStatus_c* status);
     // The folder the spool's members go to: the edited one, a folder of the
-    // spool's name, or a new spool folder (when make is set).
-    moRoutingSpoolFolder_c* folderFor(int make, moFtrFolder_c** plain);
+    // spool's name, or a new spool folder (when make is set), made where the
+    // assembly's mates begin, the component it spans moved there first.
+    moRoutingSpoolFolder_c* folderFor(int make, moFtrFolder_c** plain, moComponent_c* spanning = nullptr);
     // The other spool folders of the document that hold one of this spool's
     // segments or components.
     std::vector<moRoutingSpoolFolder_c*> spoolsGivingUp() const;

@@ -73,6 +73,12 @@ constexpr int kMsgPenetratedNotFound = 22732;
 const wchar_t* const kBadPenetrationKey = L"MSG_PCINT_BAD_PENETRATION";
 constexpr int kMsgNotWritten = 20419;
 
+// A component with a model that does not say it is unresolved.
+bool isResolved(const moComponent_c* comp) {
+    const moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    return model && !model->isUnresolvedComponent();
+}
+
 // Host setting of the report options; bit 1: co-ordinates relative to the
 // route start point.
 constexpr int kReportOptions = 197;
@@ -488,7 +494,7 @@ void uiPcfWriter_c::writeFile() {
                 moFabRouteCompFactory_c* entry = m_entries[members[k]];
                 if (!entry) continue;
                 moComponent_c* comp = entry->getComponent();
-                const bool resolved = comp && comp->getModel(0);
+                const bool resolved = isResolved(comp);
                 const size_t before = writtenBytes();
                 m_ignored = 0;
                 writeEntry(entry);
@@ -653,6 +659,8 @@ int attributeIndex(const std::wstring& name) {
 bool uiPcfWriter_c::getCustomProperty(moModel_c* model, const CString& name, CString* value,
                                       const wchar_t* second) const {
     if (!model || !value) return false;
+    // A value the caller already holds stands.
+    if (!value->IsEmpty()) return true;
     lowerInto(m_key, name.GetString());
     if (second) lowerInto(m_key2, second);
     return findProperty(model, m_key, value, second ? &m_key2 : nullptr);
@@ -722,13 +730,14 @@ bool uiPcfWriter_c::documentProperty(suDocumentProperties* props, const std::wst
 bool uiPcfWriter_c::findProperty(moModel_c* model, const std::wstring& name, CString* value,
                                  const std::wstring* second) const {
     if (!model || !value) return false;
-    // The model's own property, else its second name; an empty one is
-    // looked for in the document's property sections, then in the active
-    // configuration, by either name.
-    const std::wstring* v = propertyIn(model->customProperties(), name);
-    if (!v && second) v = propertyIn(model->customProperties(), *second);
-    if ((!v || v->empty()) && documentProperty(documentPropertiesOf(model), name, second, &m_documentText))
+    // The property sections of the model's open document first, by either
+    // name; then the model's own property, else its second name; an empty
+    // one is looked for in the active configuration, by either name.
+    const std::wstring* v = nullptr;
+    if (documentProperty(documentPropertiesOf(model), name, second, &m_documentText) && !m_documentText.empty())
         v = &m_documentText;
+    if (!v) v = propertyIn(model->customProperties(), name);
+    if (!v && second) v = propertyIn(model->customProperties(), *second);
     if ((!v || v->empty()) && model->configurationMgr()) {
         moConfigurationMgr_c* configs = model->configurationMgr();
         if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
@@ -778,12 +787,14 @@ bool uiPcfWriter_c::findText(moModel_c* model, int name, std::wstring_view* text
     // As the look-up by name above, from the one pass. The text stays in
     // the model, which nothing changes while the file is written.
     const modelProps_s& m = propsOf(model);
-    const std::wstring* v = m.own[static_cast<size_t>(name)];
-    if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
-    if ((!v || v->empty()) && m.document &&
+    const std::wstring* v = nullptr;
+    if (m.document &&
         documentProperty(m.document, *kPropNames[static_cast<size_t>(name)],
-                         second >= 0 ? kPropNames[static_cast<size_t>(second)] : nullptr, &m_documentText))
+                         second >= 0 ? kPropNames[static_cast<size_t>(second)] : nullptr, &m_documentText) &&
+        !m_documentText.empty())
         v = &m_documentText;
+    if (!v) v = m.own[static_cast<size_t>(name)];
+    if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
     if ((!v || v->empty()) && m.withConfiguration) {
         if (const std::wstring* f = m.configured[static_cast<size_t>(name)]) v = f;
         if ((!v || v->empty()) && second >= 0)
@@ -883,6 +894,14 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
     return {};
 }
 
+int uiPcfWriter_c::isRoutePort(moComponent_c* comp, moConnectionPoint_c* port) const {
+    moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
+    sgLineHandle line = map ? portLine(placed(port->getPoint(), comp)) : sgLineHandle();
+    if (line.isValid() && map->getProperty(&line))
+        return m_source.route->getRouteTypeForSketchEntity(&line) == moRoutePiping ? 1 : 0;
+    return port->getRouteType() == moRoutePiping ? 1 : 0;
+}
+
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
     sgLineHandle line = portLine(placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
@@ -916,7 +935,7 @@ void uiPcfWriter_c::writeEntry(moFabRouteCompFactory_c* ref) {
     moComponent_c* comp = ref->getComponent();
     if (!comp) return;
     // An unresolved part is named in the report and left out; the file goes on.
-    if (!comp->getModel(0)) {
+    if (!isResolved(comp)) {
         m_problems.push_back(ut_FormatString1(kMsgUnresolved, comp->name()));
         if (!m_automation) showProblems();
         return;
@@ -1165,7 +1184,8 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
     line(type);
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, "");
+        if (isRoutePort(comp, port) && portBore(comp, port, &bore))
+            pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     if (m_eccentricFlag) writeFlatDirection(comp, ref);
     attributeTail(comp, type);
@@ -1179,7 +1199,8 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
     line(L"UNION");
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, "");
+        if (isRoutePort(comp, port) && portBore(comp, port, &bore))
+            pointLineOut(placed(port->getPoint(), comp), bore, "");
     }
     attributeTail(comp, L"UNION");
     return 1;
@@ -1251,7 +1272,7 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
     line(L"ELBOW");
     for (int i = 0; i < 2; ++i)
-        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(), "");
+        pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);
@@ -1301,7 +1322,7 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
     int accepted = 0;
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
-        if (!portBore(comp, port, &bore)) continue;
+        if (!isRoutePort(comp, port) || !portBore(comp, port, &bore)) continue;
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
         if (!accepted++) line(recordType);
@@ -1312,6 +1333,16 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
     // Without a type of its own the record's type names the material.
     attributeTail(comp, recordType);
     return 1;
+}
+
+double uiPcfWriter_c::elbowPortBore(moComponent_c* comp, const moConnectionPoint_c* port) {
+    // The port's diameter dimension as the active configuration gives it
+    // ("Diameter@CPoint1", by the dimension's own name); a configuration
+    // that does not give it leaves the port's own diameter.
+    double bore = port->getDiameter();
+    const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
+    if (config.isValid()) config.getValueOfDimension(port->getDiameterDimName() + L"@" + port->getName(), &bore);
+    return bore;
 }
 
 int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
@@ -1328,15 +1359,7 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     if (!lineCornerPoint(*arc, &corner)) return 1;
     if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
     line(L"ELBOW");
-    // Each port's bore is its diameter dimension as the active configuration
-    // gives it ("Diameter@CPoint1"); a configuration that does not give it
-    // leaves the port's own diameter.
-    const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
-    for (int i = 0; i < 2; ++i) {
-        double bore = p.ports[i]->getDiameter();
-        if (config.isValid()) config.getValueOfDimension(L"Diameter@" + p.ports[i]->getName(), &bore);
-        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, "");
-    }
+    for (int i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(corner, 0.0, "CENTRE-POINT");
     writeSkey(comp);
     writeItemCode(comp);

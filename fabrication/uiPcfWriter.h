@@ -205,6 +205,13 @@ private:
     int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
     // The route line a port lies on, or an invalid handle.
     sgLineHandle portLine(const mgPoint_c& p) const;
+    // A port of the pipe route: the route property of its line is of the
+    // piping kind (a property of the route's own kind, the route's); a port
+    // on no line with a property goes by its own kind.
+    int isRoutePort(moComponent_c* comp, moConnectionPoint_c* port) const;
+    // The bore an elbow writes at a port: its diameter dimension's value in
+    // the active configuration of the part, else the port's diameter.
+    static double elbowPortBore(moComponent_c* comp, const moConnectionPoint_c* port);
     void writeSkey(moComponent_c* comp);
     int writeItemCode(moComponent_c* comp);
     void writeCategory(moComponent_c* comp);

@@ -17,6 +17,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiEditInContext.h"
+#include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
@@ -128,12 +129,14 @@ void uoSelRoutingSpool_c::addComponentToFolder(moComponent_c* comp, int kind) {
             break;
         }
     if (!into) {
-        into = new moFtrFolder_c(name);
-        model->addFeatureFolder(into);
+        // The host's folder command makes it around the component.
+        into = uiFtrFolderCmd_c::createFolder(model, {comp}, 1, 0, 0);
+        if (!into) return;
+        into->setName(name);
         hostLogLine("folder made " + toUtf8(name.str()));
     }
     const auto& in = into->getIncludedComponents();
-    if (std::find(in.begin(), in.end(), comp) == in.end()) into->moveToEndTag(comp);
+    if (std::find(in.begin(), in.end(), comp) == in.end() && into->hasEndTag()) into->moveToEndTag(comp);
 }
 
 unsigned long uoSelRoutingSpool_c::getHighlightColor() const {

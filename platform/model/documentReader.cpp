@@ -216,12 +216,20 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
                 return fail(why, what + " \"parameter\" must be a short string");
             parameter = c["parameter"].get<std::string>();
         }
+        std::string diameterDim = "Diameter";
+        if (c.contains("diameterDimension")) {
+            if (!c["diameterDimension"].is_string() || c["diameterDimension"].get<std::string>().empty() ||
+                c["diameterDimension"].get<std::string>().size() > kMaxName)
+                return fail(why, what + " \"diameterDimension\" must be a short name");
+            diameterDim = c["diameterDimension"].get<std::string>();
+        }
         if (model->findConnectionPoint(CString(fromUtf8(name)))) return fail(why, what + " named twice");
         auto* cp = new moConnectionPoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2]), mgUnitVector_c(dir),
                                            diameter, routeType, subType);
         cp->setStubLength(stub);
         cp->setSuppressed(suppressed);
         cp->setParameterName(CString(fromUtf8(parameter)));
+        cp->setDiameterDimName(CString(fromUtf8(diameterDim)));
         model->addConnectionPoint(cp);
     }
     return true;

@@ -239,6 +239,8 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 if (cp->getStubLength() > 0) c["stubLength"] = cp->getStubLength();
                 if (cp->isSuppressed()) c["suppressed"] = true;
                 if (!cp->getParameterName().IsEmpty()) c["parameter"] = utf8(cp->getParameterName());
+                if (cp->getDiameterDimName() != CString(L"Diameter"))
+                    c["diameterDimension"] = utf8(cp->getDiameterDimName());
                 list.push_back(std::move(c));
             }
             j["connectionPoints"] = std::move(list);

@@ -129,6 +129,27 @@ void moModel_c::addComponent(moComponent_c* c) {
     m_components.push_back(c);
 }
 
+int moModel_c::getFeaturePosition(const moComponent_c* c) const {
+    auto it = std::find(m_components.begin(), m_components.end(), c);
+    return c && it != m_components.end() ? static_cast<int>(it - m_components.begin()) : -1;
+}
+
+int moModel_c::moveFeatureTo(moComponent_c* c, int position) {
+    const int from = getFeaturePosition(c);
+    if (from < 0) return 0;
+    m_components.erase(m_components.begin() + from);
+    // A place past the removed feature moves back by one.
+    if (position > from) --position;
+    position = std::clamp(position, 0, static_cast<int>(m_components.size()));
+    m_components.insert(m_components.begin() + position, c);
+    hostLogLine("feature " + toUtf8(c->name().str()) + " moved to " + std::to_string(position));
+    return 1;
+}
+
+int moModel_c::getFirstMateGroupPosition(int) const {
+    return m_mateList.empty() ? -1 : static_cast<int>(m_components.size());
+}
+
 moRouteAssembly_c::~moRouteAssembly_c() {
     delete m_route;
 }

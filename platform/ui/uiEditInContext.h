@@ -7,10 +7,11 @@
 class moModel_c;
 
 // The host's notice that a model changed, to the documents that edit it in
-// context: the model and the kinds of change (128 flags). The stand-in has
-// no such documents to tell; it keeps the notices sent since the host
-// started, in order, for whoever asks. Each is logged as "edit in context
-// broadcast".
+// context: the model and the kinds of change (128 flags). Every open
+// document whose model is the model or holds it hears of it: a change of
+// the model's folders rebuilds its feature tree. The notices sent since the
+// host started are kept, in order, for whoever asks. Each is logged as
+// "edit in context broadcast".
 // The flag a change of the model's feature folders (a spool made, dissolved
 // or taken back) is sent with.
 constexpr int kEditInContextFolders = 7;

@@ -32,3 +32,12 @@ moFtrFolder_c* uiFtrFolderCmd_c::createFolder(const std::vector<moComponent_c*>&
         if (c && c->parent() == model) f->moveToEndTag(c);
     return f;
 }
+
+moFtrFolder_c* uiFtrFolderCmd_c::createFolder(moModel_c* model, const std::vector<moComponent_c*>& comps, int, int,
+                                              int) {
+    if (!model || comps.empty()) return nullptr;
+    moFtrFolder_c* f = newFolder(model);
+    for (moComponent_c* c : comps)
+        if (c) f->moveToEndTag(c);
+    return f;
+}

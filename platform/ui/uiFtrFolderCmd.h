@@ -16,6 +16,10 @@ public:
     // Null for an empty list or a component outside any model. Logged as
     // "feature folder created <name>".
     static moFtrFolder_c* createFolder(const std::vector<moComponent_c*>& comps, int, int, int);
+    // The same in the given model's tree (the tree of an assembly that
+    // files components of its sub-assemblies); null for an empty list or no
+    // model.
+    static moFtrFolder_c* createFolder(moModel_c* model, const std::vector<moComponent_c*>& comps, int, int, int);
     // The same for features of the model's tree; null for an empty list or
     // no model.
     static moFtrFolder_c* createFolder(moModel_c* model, const std::vector<moFeature_c*>& features, int, int, int);

@@ -103,8 +103,20 @@ TEST_F(bendTableHtml, PicturesShowTheTubeAndEveryPagePassesTidy) {
     EXPECT_NE(page.find("<TD ALIGN=LEFT>"), std::string::npos);
     EXPECT_EQ(page.find("</TD>\r\n</TD>"), std::string::npos);  // no stray cell end
 
-    // The part was opened, saved twice and closed; the selection is back.
-    EXPECT_TRUE(logged("document closed Tube1"));
+    // The part was opened, rebuilt, saved twice and closed; the selection
+    // is back.
+    auto firstWith = [&](const std::string& part, const std::string& also = "") {
+        const auto& lines = log().lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos && lines[i].find(also) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int rebuilt = firstWith("model rebuilt", "Tube1"), viewer = firstWith("Tube1-Default.vprt"),
+              closed = firstWith("document closed Tube1");
+    EXPECT_GE(rebuilt, 0) << log().text();
+    EXPECT_LT(rebuilt, viewer);
+    EXPECT_LT(viewer, closed);
     EXPECT_EQ(sel->countOfType(uoSelType_component), 1);
     uiDveSheet_c* sheet = uiDveSheet_c::shownSheet();
     ASSERT_NE(sheet, nullptr);

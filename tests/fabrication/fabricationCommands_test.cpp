@@ -78,11 +78,13 @@ TEST_F(fabricationCommands, DirectDrawingBringsTheSpoolFoldersInStepFirst) {
     EXPECT_TRUE(inOrder({"spool folder Spool-1 updated", "conduvia IConduvia::LaunchPipingIsoMetricDrawing object"}));
 }
 
+// The route-selecting command goes to the active view's window, whose
+// document hands it to the route command map.
 TEST_F(fabricationCommands, WithoutAnEditedRouteTheUserPicksOneFirst) {
     plant();
     post(10833);
-    EXPECT_TRUE(inOrder(
-        {"command started rtuiISODrawCmd_c", "command sent 10834", "page opened 9683 qmlroutingdve with closure"}));
+    EXPECT_TRUE(inOrder({"command started rtuiISODrawCmd_c", "command sent 10834", "view command 10834",
+                         "page opened 9683 qmlroutingdve with closure"}));
     EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
 }
 

@@ -2,11 +2,13 @@
 // the sketch aids it leaves, weld gaps and relations following the split,
 // and add, edit and remove each undone to the route as it was.
 #include "fabrication/pipeSlopeFixture.h"
+#include "fabrication/pipeSlopeIds.h"
 #include "fabrication/pipeSlopeMates.h"
 #include "log/hostLog.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
+#include "resources/stringTable.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSolveAnswers.h"
@@ -278,6 +280,22 @@ TEST_F(pipeSlopeOperation, TheDryRunRefusesAMoveableEndTheSolverCannotMove) {
             EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
         }
     }
+}
+
+// The dry run tries the slope under a step of its own on the document's
+// undo list, replayed and taken off before the add's step goes on: an add
+// leaves one step, a refused one none.
+TEST_F(pipeSlopeOperation, TheDryRunsStepIsOnTheListOnlyWhileItRuns) {
+    buildRun(2, 3.0);
+    const int steps = stackSize();
+    log().clear();
+    ASSERT_EQ(add(L"1:100"), 1);
+    const int trial = log().find("undo pushed "), gone = log().find("undo discarded ", trial + 1);
+    ASSERT_GE(trial, 0) << log().text();
+    ASSERT_GT(gone, trial) << log().text();
+    const int added = log().find("undo pushed " + toUtf8(ut_LoadString(pipeSlopeIds::kMsgAddSlope).str()), gone);
+    EXPECT_GT(added, gone) << log().text();
+    EXPECT_EQ(stackSize(), steps + 1);
 }
 
 // A moveable end that only the trial's own holds leave stuck (here: the

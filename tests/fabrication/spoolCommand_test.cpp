@@ -2,6 +2,7 @@
 // segments, done, and the parts filed into a spool's folder.
 #include "afx/suObList.h"
 #include "fabrication/spoolFixture.h"
+#include "model/moMateNGeoms.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -261,6 +262,36 @@ TEST_F(spoolRun, AComponentFiledShowsInTheTreeAtOnce) {
     const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
     EXPECT_NE(std::find(tree.begin(), tree.end(), L"P-2"), tree.end()) << "the new folder in the tree";
     EXPECT_EQ(spoolFolder(L"P-2")->getIncludedComponents(), comps({L"F0"}));
+}
+
+// A new spool made around a part of the plant itself goes where the
+// plant's mates begin, the part moved there first; without mates it goes
+// where the route sits. Parts of the route sub-assembly stay where they are.
+TEST_F(spoolRun, ANewSpoolGoesWhereTheMatesBeginWithThePartItSpans) {
+    for (const bool mates : {false, true}) {
+        SCOPED_TRACE(mates ? "with mates" : "without mates");
+        TearDown();
+        SetUp();
+        moComponent_c* routeComp = routeAssembly()->getOwnerComponent();
+        ASSERT_NE(routeComp, nullptr);
+        auto* stand = new moComponent_c(L"Stand1", L"Stand1.qmlprt");
+        stand->setModel(new moModel_c(moModel_c::kindPart));
+        topModel()->addComponent(stand);
+        topModel()->addComponent(new moComponent_c(L"Pump1", L"Pump1.qmlprt"));
+        if (mates) topModel()->addMate(new moMateCoincident(), 0);
+        const int routeAt = topModel()->getFeaturePosition(routeComp);
+        auto cmd = command(segs({0}), comps({L"F0"}), {});
+        cmd->setSpoolName(L"P-3");
+        cmd->addComponentToFolder(stand);
+        const int last = static_cast<int>(topModel()->getComponents().size()) - 1;
+        EXPECT_EQ(topModel()->getFeaturePosition(stand), mates ? last : routeAt);
+        EXPECT_EQ(spoolFolder(L"P-3")->getIncludedComponents(), std::vector<moComponent_c*>{stand});
+        // A part of the route filed into it stays where it is.
+        const int flangeAt = routeAssembly()->getFeaturePosition(comp[L"F0"]);
+        cmd->addComponentToFolder(comp[L"F0"]);
+        EXPECT_EQ(routeAssembly()->getFeaturePosition(comp[L"F0"]), flangeAt);
+        EXPECT_EQ(spoolFolder(L"P-3")->getIncludedComponents(), (std::vector<moComponent_c*>{stand, comp[L"F0"]}));
+    }
 }
 
 TEST_F(spoolRun, EditModeTakesTheLists) {

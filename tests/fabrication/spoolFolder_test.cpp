@@ -7,6 +7,7 @@
 #include "model/moChainComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelResult.h"
@@ -236,6 +237,21 @@ TEST_F(spoolDissolve, DissolveTakesTheFolderOffEveryConfigurationsDisplay) {
     EXPECT_TRUE(logged("visual state [Default] gone P-101-1 (no such item)"));
     EXPECT_TRUE(logged("visual state [Shop] gone P-101-1 (no such item)"));
     EXPECT_TRUE(top()->IsModified());
+}
+
+// The documents that show the model hear of the dissolve: the plant's
+// feature tree is made again without the spool's folder and with the
+// standard one.
+TEST_F(spoolDissolve, TheTreeOfThePlantShowsTheDissolve) {
+    uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+    auto listed = [&](const wchar_t* name) {
+        const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+        return std::find(tree.begin(), tree.end(), name) != tree.end();
+    };
+    ASSERT_TRUE(listed(L"P-101-1"));
+    dissolve(folder);
+    EXPECT_FALSE(listed(L"P-101-1"));
+    EXPECT_TRUE(listed(L"Components"));
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {

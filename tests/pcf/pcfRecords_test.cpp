@@ -421,6 +421,39 @@ TEST_F(pcfRecords, AHeaderNotFoundIsAskedFromThePageUntilNotToBeAskedAgain) {
     mfcutAdvancedMessageBox_c::clearStoredAnswers();
 }
 
+// A pipe set on a fitting (no pipe or tube runs through its penetration
+// point): the set-on record stops after its category with 20417 in the
+// report, and the pipe itself is still written, once, with its own
+// description.
+TEST_F(pcfRecords, APipeSetOnAFittingKeepsItsOwnRecord) {
+    int tip = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+    int branch = line(tip, foot);
+    lineProperty(branch, 2, 0.0603, 0.1);
+    moComponent_c* cap = part(L"Cap1", {{{0.5, 0, 0}, {0, 1, 0}}}, {{L"IsogenSkey", L"CP"}, {L"IsogenBom", L"CAP"}});
+    fitting(cap)->setHandle(new sgPointHandle(sketch(), foot));
+    pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    std::string bytes;
+    readFileBytes(writer.fileNames().front().str(), bytes);
+    const size_t tee = bytes.find("TEE-SET-ON\r\n");
+    ASSERT_NE(tee, std::string::npos) << bytes;
+    const size_t pipe = bytes.find("PIPE\r\n", tee);
+    ASSERT_NE(pipe, std::string::npos) << bytes;
+    // Between the two: the category ends the set-on; no description of a
+    // penetrated pipe.
+    const std::string setOn = bytes.substr(tee, pipe - tee);
+    EXPECT_NE(setOn.find("    CATEGORY "), std::string::npos) << setOn;
+    EXPECT_EQ(setOn.find("ITEM-DESCRIPTION"), std::string::npos) << setOn;
+    EXPECT_EQ(bytes.find("Penetrated pipe"), std::string::npos);
+    EXPECT_EQ(countOf(bytes, "PIPE\r\n    END-POINT"), 1) << bytes;
+    EXPECT_NE(bytes.find("ITEM-DESCRIPTION Pipe ", pipe), std::string::npos);
+    bool said = false;
+    for (const CString& p : writer.problems()) said = said || p.Find(L"neither a pipe nor a tube") >= 0;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(logCount("advanced message box 22732"), 0);
+}
+
 // A coupling sub-assembly named by two entries: its members once, placed
 // through the sub-assembly's transform, a nested one's through both.
 TEST_F(pcfRecords, SubAssemblyMembersAreWrittenOnceInPlace) {

@@ -243,6 +243,13 @@ TEST_F(pcfWriter, ElbowBoresAreItsPortDimensionsInTheActiveConfiguration) {
     EXPECT_NE(a.find("   60.3000 "), std::string::npos) << a;
     EXPECT_NE(b.find("   48.3000 "), std::string::npos) << b;
     EXPECT_NE(plain, bytes);
+    // A port whose diameter dimension has a name of its own is read by it.
+    elbowModel->getConnectionPoints()[1]->setDiameterDimName(L"OD");
+    ASSERT_EQ(configs->setConfigParameter(active, L"OD@" + port1, L"0.0422"), 1);
+    bytes = write(L"C:\\out\\line1.pcf");
+    const size_t next = bytes.find("END-POINT", bytes.find("END-POINT", bytes.find("ELBOW\r\n")) + 1);
+    const std::string c = bytes.substr(next, bytes.find("\r\n", next) - next);
+    EXPECT_NE(c.find("   42.2000 "), std::string::npos) << c;
 }
 
 // A valve typed by its symbol key takes the generic record; a coupling at a
@@ -332,21 +339,93 @@ TEST_F(pcfWriter, APropertyTheModelLacksComesFromItsOpenDocument) {
     am_GetApp()->closeDocument(doc);
 }
 
-// An unresolved fitting is named in the problem report and left out; the
+// The sections of a part's open document come before what its model holds:
+// the document's value is written, and an empty one there leaves the
+// model's.
+TEST_F(pcfWriter, TheOpenDocumentsSectionsComeFirst) {
+    int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0);
+    lineProperty(line(a, v1), 1, 0.0889, 0.1);
+    lineProperty(line(v2, b), 1, 0.0889, 0.1);
+    moComponent_c* valve =
+        part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}},
+             {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"MODEL-BOM"}, {L"IsogenDescription", L"MODEL DESCRIPTION"}});
+    valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    fitting(valve);
+    uiModelDoc_c* doc = am_GetApp()->newDocument(moModel_c::kindPart, L"Valve1");
+    valve->setOwnsModel(false);
+    doc->setModel(valve->getModel(0));
+    suOleProperty bom, description;
+    bom.name = L"IsogenBom";
+    bom.bytes = "DOC-BOM";
+    description.name = L"IsogenDescription";
+    description.bytes = "";
+    suDocumentProperties::of(doc, 1)->getCustomProperties().list = {bom, description};
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("ITEM-CODE DOC-BOM\r\n    DESCRIPTION VALVE , MODEL DESCRIPTION\r\n"), std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("MODEL-BOM"), std::string::npos);
+    valve->setModel(nullptr);
+    am_GetApp()->closeDocument(doc);
+}
+
+// A flange's port is written when the route property of its line is of the
+// piping kind (the route's own kind for a property that names none),
+// whatever the port's own kind; only on a line without property does the
+// port's own kind decide.
+TEST_F(pcfWriter, APortIsWrittenWhenItsLineIsOfThePipingKind) {
+    constexpr int kNoProperty = -2;
+    struct row_s {
+        const char* what;
+        int lineKind, portKind;
+        bool written;
+    } const rows[] = {
+        {"piping line, tubing port", moRoutePiping, moRouteTubing, true},
+        {"line of the route's kind, tubing port", -1, moRouteTubing, true},
+        {"tubing line, piping port", moRouteTubing, moRoutePiping, false},
+        {"line without property, piping port", kNoProperty, moRoutePiping, true},
+        {"line without property, tubing port", kNoProperty, moRouteTubing, false},
+    };
+    route()->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valDiameter, 0.0889);
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const double x = 10.0 * static_cast<double>(i);
+        const int l = line(point(x, 0, 0), point(x + 1, 0, 0));
+        if (rows[i].lineKind != kNoProperty)
+            lineProperty(l, static_cast<unsigned>(i + 1), 0.0889, 0.1)->setRouteType(rows[i].lineKind);
+        names.push_back(L"Flange" + std::to_wstring(i));
+        moComponent_c* flange = part(names.back().c_str(), {{{x, 0, 0}, {-1, 0, 0}}},
+                                     {{L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"FLWN-3"}});
+        flange->getModel(0)->getConnectionPoints().front()->setRouteType(rows[i].portKind);
+        fitting(flange);
+    }
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        EXPECT_EQ(bytes.find("    ITEM-DESCRIPTION " + toUtf8(names[i])) != std::string::npos, rows[i].written)
+            << bytes;
+    }
+}
+
+// An unresolved fitting, one without its model or one whose model answers
+// that it is unresolved, is named in the problem report and left out; the
 // records around it are written.
 TEST_F(pcfWriter, UnresolvedComponentIsLeftOutAndReported) {
     lRoute();
     moComponent_c* flange = routeAssembly()->findComponentByName(L"FlangeA");
-    flange->setModel(nullptr);
-    long status = -1;
-    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
-    EXPECT_EQ(status, 0);
-    std::string bytes;
-    readFileBytes(writer.fileNames().front().str(), bytes);
-    EXPECT_EQ(bytes.find("ITEM-DESCRIPTION FlangeA"), std::string::npos);
-    EXPECT_NE(bytes.find("ITEM-DESCRIPTION FlangeB"), std::string::npos);
-    ASSERT_EQ(writer.problems().size(), 1u);
-    EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
+    for (const bool modelSaysSo : {true, false}) {
+        SCOPED_TRACE(modelSaysSo ? "the model says it is unresolved" : "no model");
+        if (modelSaysSo) flange->getModel(0)->setUnresolvedComponent(1);
+        else flange->setModel(nullptr);
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, 0);
+        std::string bytes;
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        EXPECT_EQ(bytes.find("ITEM-DESCRIPTION FlangeA"), std::string::npos);
+        EXPECT_NE(bytes.find("ITEM-DESCRIPTION FlangeB"), std::string::npos);
+        ASSERT_EQ(writer.problems().size(), 1u) << toUtf8(writer.problems().back().str());
+        EXPECT_NE(writer.problems().front().Find(L"FlangeA"), -1);
+    }
 }
 
 // Component attributes follow a record: only the properties the part has.

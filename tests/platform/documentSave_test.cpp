@@ -38,7 +38,7 @@ const char kPart[] = R"({
     {"name": "CPoint1", "position": [0.0762, 0, 0], "direction": [1, 0, 0], "diameter": 0.0603, "routeType": 2,
      "stubLength": 0.05, "parameter": "Schedule"},
     {"name": "CPoint2", "position": [0, 0.0762, 0], "direction": [0, 1, 0], "diameter": 0.0603, "routeType": 6,
-     "subType": 30, "suppressed": true}],
+     "subType": 30, "suppressed": true, "diameterDimension": "OD"}],
   "routePoints": [{"name": "RoutePoint1", "position": [0, 0, 0]}],
   "referenceAxes": [{"name": "Coupling Axis", "start": [0, 0, 0], "end": [0, 0, 0.5]}],
   "customProperties": {"IsogenSkey": "ELBW", "Bend Radius": "0.0762", "Note": "caf\u00e9 100%"},
@@ -95,6 +95,9 @@ TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
     EXPECT_EQ(schedule, CString(L"Sch40"));
     EXPECT_EQ(mgr->getConfigParameter(1, L"Schedule@CPoint1", &schedule), 0);
     EXPECT_EQ(again->getModel()->getConnectionPoints()[0]->getParameterName(), CString(L"Schedule"));
+    // The name of each point's diameter dimension.
+    EXPECT_EQ(again->getModel()->getConnectionPoints()[0]->getDiameterDimName(), CString(L"Diameter"));
+    EXPECT_EQ(again->getModel()->getConnectionPoints()[1]->getDiameterDimName(), CString(L"OD"));
     EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
     // A coupling is placed by its axis: the saved part keeps it.
     ASSERT_EQ(again->getModel()->getRefAxes().size(), 1u);

@@ -400,13 +400,14 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route, const std::set<std::
     route->setGeneratedPartFiles(std::move(kept));
 }
 
-// Parts a harness route made in this session's temporary folder (its cable
-// and covering parts) are saved beside the route's document, which names
-// them there from now on: the temporary folder goes with the session, and a
-// harness opened again reads its parts at once.
+// Parts a route made in this session's temporary folder (pipes, tubes,
+// cables and coverings made while its plant had no file of its own) are
+// saved beside the route's document, which names them there from now on:
+// the temporary folder goes with the session, and a route opened again
+// reads its parts at once.
 int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
-    if (!route || route->getRouteType(0) != moRouteElectrical) return 1;
+    if (!route) return 1;
     const std::wstring temp = lowerW(winFiles_c::get().absolute(winFiles_c::get().tempFolder()));
     const CString folder = suFullPath_c(CString(winFiles_c::get().absolute(routeFile.str()))).getDirectory();
     std::vector<std::wstring> made = route->generatedPartFiles();

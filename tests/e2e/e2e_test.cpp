@@ -2976,6 +2976,11 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
         std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
         runResult_s again = run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string()});
         EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
+        // Every component of every saved document is read again: the parts
+        // the routes made are where their documents name them.
+        for (const std::string& l : linesOf(again.out))
+            EXPECT_TRUE(l.rfind("component unresolved", 0) != 0 && l.rfind("message box 90004 ", 0) != 0)
+                << what << ": " << l;
         return treeOf(m_tmp / what / script.stem());
     };
     auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {

@@ -405,17 +405,27 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route, const std::set<std::
 // cables and coverings made while its plant had no file of its own) are
 // saved beside the route's document, which names them there from now on:
 // the temporary folder goes with the session, and a route opened again
-// reads its parts at once.
+// reads its parts at once. A harness's own cable and covering parts, which
+// the session changes after making them (their bodies, the route kind they
+// carry), are saved where they lie.
 int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
     if (!route) return 1;
     const std::wstring temp = lowerW(winFiles_c::get().absolute(winFiles_c::get().tempFolder()));
     const CString folder = suFullPath_c(CString(winFiles_c::get().absolute(routeFile.str()))).getDirectory();
     std::vector<std::wstring> made = route->generatedPartFiles();
+    std::set<std::wstring> madeHere;
+    if (route->isElectricalRoute())
+        for (const std::wstring& f : made) madeHere.insert(lowerW(winFiles_c::get().absolute(f)));
     for (moComponent_c* c : routeAsm->getComponents()) {
         moModel_c* part = c->getModel(0);
         const std::wstring from = lowerW(winFiles_c::get().absolute(c->file().str()));
-        if (!part || part->kind() != moModel_c::kindPart || from.compare(0, temp.size(), temp) != 0) continue;
+        if (!part || part->kind() != moModel_c::kindPart) continue;
+        if (from.compare(0, temp.size(), temp) != 0) {
+            if (madeHere.count(from) && !saveModel(part, 1, suFullPath_c(c->file()).getName(), {}, false, c->file()))
+                return 0;
+            continue;
+        }
         const suFullPath_c name(c->file());
         const CString to = folder + L"\\" + name.getNameWithExt();
         if (!saveModel(part, 1, name.getName(), {}, false, to)) return 0;

@@ -1958,11 +1958,13 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
     EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 6);
-    // The parts the harness made are saved beside the route and read from
-    // there when it is opened again: nothing is made again in place.
-    expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Cable^Harness1.qmlprt",
-                          "document saved C:\\examples\\harness-flatten\\plant\\routes\\Covering^Harness1.qmlprt",
-                          "document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm"});
+    // The parts the harness made are saved in the plant's folder of virtual
+    // components and read from there when it is opened again: nothing is
+    // made again in place.
+    expectInOrder(r.out,
+                  {"document saved C:\\examples\\harness-flatten\\plant\\harness plant parts\\Cable^Harness1.qmlprt",
+                   "document saved C:\\examples\\harness-flatten\\plant\\harness plant parts\\Covering^Harness1.qmlprt",
+                   "document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm"});
     EXPECT_EQ(r.out.find("component resolved"), std::string::npos);
 }
 

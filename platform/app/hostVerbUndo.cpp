@@ -50,6 +50,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op remove-penetration", "Remove Penetration"},
     {"route-op handle-error", "Route Error"},
     {"route-hook route-value", "Route Value"},
+    {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},
     // The splice's split step leaves the folder the splice point went into.
     {"api-splice", "Splice", true},
@@ -100,6 +101,9 @@ public:
             for (moComponent_c* c : m_assembly->getComponents())
                 m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
         if (m_assembly) m_folders = std::make_unique<QmlVisualSnapshot_c>(m_assembly);
+        if (m_top && m_top->getModel())
+            for (moComponent_c* c : m_top->getModel()->getComponents())
+                m_plantComponents.push_back({c, c->isAlignedWithSketch(), c->getTransform()});
         if (!route) return;
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
             for (const auto& [entity, copy] : map->copyProperties()) {
@@ -141,6 +145,16 @@ public:
                 if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
                 if (c.comp->getReferencedConfiguration() != c.configuration)
                     c.comp->setReferencedConfiguration(c.configuration);
+                c.comp->setTransform(c.placed);
+            }
+        }
+        // The plant's own components: where each sits and whether it is
+        // aligned with the route sketch (the aligner marks and moves them).
+        if (m_top && m_top->getModel()) {
+            const std::vector<moComponent_c*>& now = m_top->getModel()->getComponents();
+            for (const plantComponentState_s& c : m_plantComponents) {
+                if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
+                c.comp->setAlignedWithSketch(c.aligned);
                 c.comp->setTransform(c.placed);
             }
         }
@@ -228,6 +242,12 @@ private:
         mgXform_c placed;
     };
     std::vector<componentState_s> m_components;
+    struct plantComponentState_s {
+        moComponent_c* comp;
+        int aligned;
+        mgXform_c placed;
+    };
+    std::vector<plantComponentState_s> m_plantComponents;
     std::unique_ptr<QmlVisualSnapshot_c> m_folders;
     // The entity each of the route's properties belonged to.
     std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;

@@ -7,6 +7,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePartFtrFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -513,6 +514,21 @@ TEST_F(routeRoundTrip, ARouteInsideASubAssemblyIsSavedWithThePlant) {
     top = openTop();
     ASSERT_TRUE(top && nested(top));
     EXPECT_EQ(nested(top)->getStubLength(0), 0.2);
+}
+
+// A tube part's route-part folder is read back as that folder: a route
+// that files its bodies there after a reopen adds no second one.
+TEST_F(routeRoundTrip, ATubePartKeepsOneRoutePartFolderThroughReopens) {
+    writeFile(L"C:\\plant\\Cable.qmlprt", R"({"type":"part","title":"Cable"})");
+    startHost();
+    for (int session = 0; session < 3; ++session) {
+        uiModelDoc_c* part = am_GetApp()->openDocument(CString(L"C:\\plant\\Cable.qmlprt"));
+        ASSERT_TRUE(part);
+        ASSERT_TRUE(moRoutePartFtrFolder_c::ofModel(part->getModel()));
+        EXPECT_EQ(part->getModel()->getFeatureFolders().size(), 1u) << "session " << session;
+        ASSERT_EQ(part->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(part), 1);
+    }
 }
 
 // The empty file the start-route dialog made to prove a name can be written

@@ -185,10 +185,19 @@ void uiRouteFab_c::calcNewPartFolder(CString* folder) {
             getDirectoryFromPath(out, parent->GetPathName());
         }
     } else {
-        // The virtual-component folder of the parent model, made when missing.
-        std::wstring f = winFiles_c::get().tempFolder() + L"virtual components";
-        CreateDirectoryW(f.c_str());
-        out = CString(f);
+        // The virtual-component folder of the parent model, made when
+        // missing: it lies beside the parent's document, so a saved plant
+        // names parts that are there in the next session. A parent never
+        // written has no folder yet: its parts wait in the session's folder
+        // until the route is saved, which takes them along.
+        uiModelDoc_c* parentModelDoc =
+            parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
+        out = su_getOrCreateVirtualCompFolder(parentModelDoc ? parentModelDoc->getModel() : nullptr);
+        if (out.IsEmpty()) {
+            std::wstring f = winFiles_c::get().tempFolder() + L"virtual components";
+            CreateDirectoryW(f.c_str());
+            out = CString(f);
+        }
     }
     if (folder) *folder = out;
 }

@@ -21,6 +21,8 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CAmApp, CCmdTarget)
 
@@ -115,7 +117,34 @@ namespace {
 // The electrical routes of an assembly whose wires are not read from a
 // from-to list file of their own take them, with their segment data, from
 // the electrical streams the assembly's storage keeps.
+// A document written before each route had its own node keeps one set of
+// electrical streams at the top of its storage. Each electrical route that
+// has no node of its own takes a copy of that set, as it read it before,
+// and the set goes: a harness added later does not take another's wires.
+void moveSharedElectricalStreams(uiModelDoc_c* doc) {
+    std::map<std::wstring, std::string>& streams = doc->storages();
+    std::map<std::wstring, std::string> shared;
+    for (const auto& [key, bytes] : streams)
+        if (key.find(L'/') == std::wstring::npos &&
+            (key.rfind(L"ElectricalData-", 0) == 0 || key.rfind(L"ElectricalExternal-", 0) == 0))
+            shared[key] = bytes;
+    if (shared.empty() || !doc->getModel()) return;
+    for (moComponent_c* c : doc->getModel()->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        if (!route || !route->isElectricalRoute()) continue;
+        const std::wstring node = c->name().str() + L"/";
+        bool hasOwn = false;
+        for (const auto& [key, bytes] : streams) hasOwn = hasOwn || key.compare(0, node.size(), node) == 0;
+        if (hasOwn) continue;
+        for (const auto& [key, bytes] : shared) streams[node + key] = bytes;
+    }
+    for (const auto& [key, bytes] : shared) streams.erase(key);
+    hostLogLine("electrical streams moved to their routes " + toUtf8(doc->GetPathName().str()));
+}
+
 void loadElectricalStreams(uiModelDoc_c* doc) {
+    moveSharedElectricalStreams(doc);
     if (!CAmApp::routeDocCreator || !doc->getModel()) return;
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);

@@ -8,6 +8,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiPlantSave.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "win/files.h"
 
@@ -51,6 +52,17 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
             std::string names;
             for (const std::string& n : lost) names += (names.empty() ? "" : ", ") + n;
             *why = "document not saved: it refers to documents never written and not open: " + names;
+            return 0;
+        }
+        // Each document the copy writes is checked before the first is
+        // written: a refusal leaves no file of the copy behind.
+        for (const auto& [model, file] : unwritten)
+            if (!uiModelWouldSave(model, file)) {
+                *why = "document not saved: " + toUtf8(file.str()) + " would not open again";
+                return 0;
+            }
+        if (!uiCopyWouldSave(doc, CString(fromUtf8(path)))) {
+            *why = "document not saved";
             return 0;
         }
         for (const auto& [model, file] : unwritten)

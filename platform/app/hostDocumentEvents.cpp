@@ -5,6 +5,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "routing/suFileStorage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRenameComponentUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -27,8 +28,11 @@ int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name
         }
     if (!comp || newName.IsEmpty()) return scriptFail(why, "no component " + toUtf8(name.str()) + " to rename");
     hostLogLine("component renamed " + toUtf8(comp->name().str()) + " to " + toUtf8(newName.str()));
-    doc->getUndoStack()->push(new uiRenameComponentUndoObject_c(doc, comp->name(), newName));
+    const CString was = comp->name();
+    doc->getUndoStack()->push(new uiRenameComponentUndoObject_c(doc, was, newName));
     comp->setName(newName);
+    // The component's data in the document's storage goes with its name.
+    suFileStorage::renameNode(&doc->storages(), was.str(), newName.str());
     if (doc->comObject())
         doc->comObject()->events().fire(20, {CComVariant(static_cast<int32_t>(1)), CComVariant(newName.str().c_str())});
     return 1;

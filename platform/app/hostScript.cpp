@@ -543,7 +543,9 @@ int hostScript_c::play(std::string* error) {
     }
     hostUndoCheck_c check;
     // The check goes on past a step it fails, so one run tells every such
-    // step (each logged); the first is the run's failure.
+    // step (each on the error stream: the event log is the model's, and a
+    // script's look at its newest line must not see the check); the first
+    // is the run's failure.
     int checkedLine = 0;
     std::string checkedWhy;
     for (const auto& s : m_steps) {
@@ -555,7 +557,7 @@ int hostScript_c::play(std::string* error) {
         messageQueue_c::get().pumpAll();
         undo.finish(1);
         if (m_checkUndo && !check.after(s, &why)) {
-            hostLogLine("undo check failed " + lineError(s.line, why));
+            std::fprintf(stderr, "undo check failed %s\n", lineError(s.line, why).c_str());
             if (!checkedLine) {
                 checkedLine = s.line;
                 checkedWhy = why;

@@ -48,6 +48,9 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op replace-fitting", "Replace Fitting"},
     {"route-op penetrate", "Pipe Penetration"},
     {"route-op remove-penetration", "Remove Penetration"},
+    {"route-op handle-error", "Route Error"},
+    {"route-hook route-value", "Route Value"},
+    {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},
     // The splice's split step leaves the folder the splice point went into.
     {"api-splice", "Splice", true},
@@ -98,6 +101,9 @@ public:
             for (moComponent_c* c : m_assembly->getComponents())
                 m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
         if (m_assembly) m_folders = std::make_unique<QmlVisualSnapshot_c>(m_assembly);
+        if (m_top && m_top->getModel())
+            for (moComponent_c* c : m_top->getModel()->getComponents())
+                m_plantComponents.push_back({c, c->isAlignedWithSketch(), c->getTransform()});
         if (!route) return;
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
             for (const auto& [entity, copy] : map->copyProperties()) {
@@ -139,6 +145,16 @@ public:
                 if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
                 if (c.comp->getReferencedConfiguration() != c.configuration)
                     c.comp->setReferencedConfiguration(c.configuration);
+                c.comp->setTransform(c.placed);
+            }
+        }
+        // The plant's own components: where each sits and whether it is
+        // aligned with the route sketch (the aligner marks and moves them).
+        if (m_top && m_top->getModel()) {
+            const std::vector<moComponent_c*>& now = m_top->getModel()->getComponents();
+            for (const plantComponentState_s& c : m_plantComponents) {
+                if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
+                c.comp->setAlignedWithSketch(c.aligned);
                 c.comp->setTransform(c.placed);
             }
         }
@@ -226,16 +242,93 @@ private:
         mgXform_c placed;
     };
     std::vector<componentState_s> m_components;
+    struct plantComponentState_s {
+        moComponent_c* comp;
+        int aligned;
+        mgXform_c placed;
+    };
+    std::vector<plantComponentState_s> m_plantComponents;
     std::unique_ptr<QmlVisualSnapshot_c> m_folders;
     // The entity each of the route's properties belonged to.
     std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
 };
 
+namespace {
+// Steps one script line left, joined into one: the designer did one thing,
+// and one undo takes it back. Undone newest first; a counterpart is made of
+// each part's own, taken just before that part is undone or redone, so each
+// part is made again from the state it left.
+class hostJoinedUndo_c : public uiUndoObject_c {
+public:
+    // `parts` in the order they are undone (newest step first).
+    hostJoinedUndo_c(const CString& name, std::vector<uiUndoObject_c*> parts)
+        : uiUndoObject_c(name), m_parts(std::move(parts)) {}
+    ~hostJoinedUndo_c() override {
+        for (uiUndoObject_c* p : m_parts) delete p;
+    }
+    hostJoinedUndo_c(const hostJoinedUndo_c&) = delete;
+    hostJoinedUndo_c& operator=(const hostJoinedUndo_c&) = delete;
+
+    int undo() override { return run(false); }
+    int redo() override { return run(true); }
+    int isRedoSupported() const override {
+        if (m_broken) return 0;
+        for (const uiUndoObject_c* p : m_parts)
+            if (!p->isRedoSupported()) return 0;
+        return 1;
+    }
+    // Filled by the undo or redo that follows: the stack and the redo list
+    // ask for it just before.
+    uiUndoObject_c* makeCounterpart() override {
+        m_counterpart = new hostJoinedUndo_c(getName(), {});
+        return m_counterpart;
+    }
+
+private:
+    int run(bool redo) {
+        int done = 1;
+        std::vector<uiUndoObject_c*> back;
+        for (uiUndoObject_c* p : m_parts) {
+            uiUndoObject_c* c = m_counterpart ? p->makeCounterpart() : nullptr;
+            if (m_counterpart && !c) m_counterpart->m_broken = true;
+            if (c) back.insert(back.begin(), c);
+            if (!(redo ? p->redo() : p->undo())) done = 0;
+            if (!redo)
+                if (uiUndoObject_c* mates = p->getAttachedMateUndo()) mates->undo();
+        }
+        if (m_counterpart) m_counterpart->m_parts = std::move(back);
+        else
+            for (uiUndoObject_c* c : back) delete c;
+        m_counterpart = nullptr;
+        return done;
+    }
+
+    std::vector<uiUndoObject_c*> m_parts;
+    hostJoinedUndo_c* m_counterpart = nullptr;  // not owned; set only between makeCounterpart and the run
+    bool m_broken = false;                      // a part could not be made again
+};
+
+// The steps pushed above `depth` become one, named after the first of them
+// that has a name (else after the verb).
+void joinStepsAbove(uiUndoStack_c* stack, int depth, const std::string& verb) {
+    if (!stack || stack->size() <= depth + 1) return;
+    std::vector<uiUndoObject_c*> parts;
+    while (stack->size() > depth) parts.push_back(stack->takeTop());
+    CString name(fromUtf8(verb));
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        if (!(*it)->getName().IsEmpty()) {
+            name = (*it)->getName();
+            break;
+        }
+    stack->push(new hostJoinedUndo_c(name, std::move(parts)));
+}
+}  // namespace
+
 std::string hostVerbUndo_c::verbOf(const std::string& line) {
     std::istringstream in(line);
     std::string verb, op;
     in >> verb;
-    if (verb == "route-op") {
+    if (verb == "route-op" || verb == "route-hook") {
         in >> op;
         verb += " " + op;
     }
@@ -271,14 +364,14 @@ uiUndoObject_c* hostVerbUndo_c::routeStateStep(const std::string& name, uiAssemb
                                     routeOfSketch(routeSketch), top, top->getEditTargetModel());
 }
 
-hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) {
+hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) : m_verb(s.verbText) {
     g_nothingDone = false;
-    if (s.undoName.empty()) return;
     m_top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    uoSketch* edited = m_top ? m_top->getSketchInProgress() : nullptr;
+    if (!m_top) return;
+    m_depth = m_top->getUndoStack()->size();
+    uoSketch* edited = s.undoName.empty() ? nullptr : m_top->getSketchInProgress();
     if (!edited || !edited->getSketch()) return;
     m_step = routeStateStep(s.undoName, m_top, edited->getSketch());
-    m_depth = m_top->getUndoStack()->size();
     m_before = savedStateOf(m_top);
     m_replaces = replacesItsSteps(s.undoName);
 }
@@ -288,24 +381,22 @@ hostVerbUndo_c::~hostVerbUndo_c() {
 }
 
 void hostVerbUndo_c::finish(int ok) {
-    uiUndoObject_c* step = m_step;
+    std::unique_ptr<uiUndoObject_c> step(m_step);
     m_step = nullptr;
     // The verb may have closed the document or pushed its own step.
     const bool refused = g_nothingDone;
     g_nothingDone = false;
-    uiUndoStack_c* stack = m_top ? m_top->getUndoStack() : nullptr;
-    if (!step || !ok || refused || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top ||
-        (stack->size() != m_depth && !m_replaces) || stack->size() < m_depth) {
-        delete step;
+    if (!m_top || uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != m_top) return;
+    uiUndoStack_c* stack = m_top->getUndoStack();
+    if (stack->size() < m_depth) return;
+    if (step && ok && !refused && (stack->size() == m_depth || m_replaces)) {
+        // A verb that changed nothing (refused, or already so) leaves no step.
+        if (stack->size() == m_depth && savedStateOf(m_top) == m_before) return;
+        while (stack->size() > m_depth) stack->discardTop();
+        stack->push(step.release());
         return;
     }
-    // A verb that changed nothing (refused, or already so) leaves no step.
-    if (stack->size() == m_depth && savedStateOf(m_top) == m_before) {
-        delete step;
-        return;
-    }
-    while (stack->size() > m_depth) stack->discardTop();
-    stack->push(step);
+    joinStepsAbove(stack, m_depth, m_verb);
 }
 
 namespace {
@@ -324,7 +415,7 @@ int stepsPushedSince(size_t from) {
     int n = 0;
     for (size_t i = from; i < lines.size(); ++i) {
         if (lines[i].rfind("undo pushed ", 0) == 0) ++n;
-        else if (lines[i].rfind("undo discarded ", 0) == 0) --n;
+        else if (lines[i].rfind("undo discarded ", 0) == 0 || lines[i].rfind("undo taken ", 0) == 0) --n;
     }
     return n;
 }
@@ -366,11 +457,19 @@ int hostUndoCheck_c::after(const hostScriptStep_s& s, std::string* why) {
                                  ? s.verbText
                                  : m_firstVerb + " (line " + std::to_string(m_firstLine) + ") to " + s.verbText;
     const int pushedInAll = m_pushed;
+    m_previous = m_state;
     m_state = now;
     m_pushed = 0;
     m_firstLine = 0;
     if (changed && pushedInAll == 0) {
         *why = what + " changed the model and left no undo step";
+        // Where the saved bytes first differ tells what changed.
+        const std::string& was = m_previous;
+        size_t at = 0;
+        while (at < was.size() && at < now.size() && was[at] == now[at]) ++at;
+        const size_t from = at > 120 ? at - 120 : 0;
+        *why += "; first change after: " + now.substr(from, at - from) + " <was> " + was.substr(at, 80) + " <now> " +
+                now.substr(at, 80);
         return 0;
     }
     if (!changed && pushedInAll > 0) {

@@ -13,6 +13,7 @@ class uiUndoObject_c;
 // frames) and the route's fixed-length records, standard cable and ribbon
 // cable; when the verb succeeds and pushed no step itself, that becomes
 // one step named after the verb, so undo and redo reach it as any other.
+// Several steps one verb left are joined into one.
 class hostVerbUndo_c {
 public:
     explicit hostVerbUndo_c(const hostScriptStep_s& s);
@@ -35,7 +36,7 @@ public:
     // "standard-cable"), empty for a verb the host needs no step for.
     static std::string stepNameOf(const std::string& line);
     // A script line's verb: its first word, with the operation of a
-    // "route-op" line ("route-op split").
+    // "route-op" or "route-hook" line ("route-op split").
     static std::string verbOf(const std::string& line);
     // The verb's own steps leave part of its change behind: the host's step
     // takes their place.
@@ -47,6 +48,7 @@ private:
     int m_depth = 0;
     bool m_replaces = false;
     std::string m_before;  // what a save would write before the verb
+    std::string m_verb;
 };
 
 // The check of a played script that every step changing what a save of the
@@ -65,6 +67,7 @@ public:
 private:
     bool m_settled = false;  // m_state is what the document held with no command running
     std::string m_state;
+    std::string m_previous;
     const void* m_top = nullptr;
     size_t m_logAt = 0;
     int m_pushed = 0;  // steps pushed (less those discarded) since the settled state

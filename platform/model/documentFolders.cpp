@@ -5,6 +5,7 @@
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePartFtrFolder.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -115,6 +116,9 @@ ordered_json featureFoldersToJson(const moModel_c& model) {
     for (const moFtrFolder_c* f : model.getFeatureFolders()) {
         ordered_json o = {{"name", toUtf8(f->getName().str())}};
         o["members"] = names(f->getIncludedComponents());
+        // A tube part's route-part folder is found again by its kind: read
+        // back as a plain folder, each session would add another.
+        if (f->IsKindOf(RUNTIME_CLASS(moRoutePartFtrFolder_c))) o["routeParts"] = true;
         if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
             const auto* s = static_cast<const moRoutingSpoolFolder_c*>(f);
             if (segments.empty()) segments = treeSegments(comps);
@@ -181,7 +185,25 @@ bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why
                 else if (std::find(segs.begin(), segs.end(), found) == segs.end()) segs.push_back(found);
             }
         }
-        moFtrFolder_c* folder = spool ? new moRoutingSpoolFolder_c(name) : new moFtrFolder_c(name);
+        bool routeParts = false;
+        if (f.contains("routeParts")) {
+            if (!f["routeParts"].is_boolean() || (spool && f["routeParts"].get<bool>()))
+                return fail(why, "a folder's \"routeParts\" must be true or false, and not on a spool");
+            routeParts = f["routeParts"].get<bool>();
+        }
+        moFtrFolder_c* folder = nullptr;
+        if (spool) {
+            folder = new moRoutingSpoolFolder_c(name);
+        } else if (routeParts) {
+            auto* parts = new moRoutePartFtrFolder_c(name, model->nextFeatureId());
+            moRoutePartFtrFolderInfo_s info;
+            info.name = name;
+            info.partName = model->pathName();
+            parts->setFolderInfo(info);
+            folder = parts;
+        } else {
+            folder = new moFtrFolder_c(name);
+        }
         model->addFeatureFolder(folder);
         for (moComponent_c* c : members) {
             folder->moveToEndTag(c);

@@ -18,6 +18,10 @@ public:
     // The stream's bytes; null when the document has no such stream.
     const std::string* read(const std::wstring& name) const;
     void write(const std::wstring& name, const std::string& bytes);
+    // The node's streams take the node's new name (a component renamed
+    // keeps its data); what was under the new name before goes.
+    static void renameNode(std::map<std::wstring, std::string>* streams, const std::wstring& from,
+                           const std::wstring& to);
 
 private:
     std::map<std::wstring, std::string>* m_streams;

@@ -25,6 +25,7 @@
 #include "ui/uiEditScope.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiNotifyObject.h"
+#include "ui/uiPlantSave.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiRefNameData.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -400,20 +401,31 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route, const std::set<std::
     route->setGeneratedPartFiles(std::move(kept));
 }
 
-// Parts a harness route made in this session's temporary folder (its cable
-// and covering parts) are saved beside the route's document, which names
-// them there from now on: the temporary folder goes with the session, and a
-// harness opened again reads its parts at once.
+// Parts a route made in this session's temporary folder (pipes, tubes,
+// cables and coverings made while its plant had no file of its own) are
+// saved beside the route's document, which names them there from now on:
+// the temporary folder goes with the session, and a route opened again
+// reads its parts at once. A harness's own cable and covering parts, which
+// the session changes after making them (their bodies, the route kind they
+// carry), are saved where they lie.
 int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
-    if (!route || route->getRouteType(0) != moRouteElectrical) return 1;
+    if (!route) return 1;
     const std::wstring temp = lowerW(winFiles_c::get().absolute(winFiles_c::get().tempFolder()));
     const CString folder = suFullPath_c(CString(winFiles_c::get().absolute(routeFile.str()))).getDirectory();
     std::vector<std::wstring> made = route->generatedPartFiles();
+    std::set<std::wstring> madeHere;
+    if (route->isElectricalRoute())
+        for (const std::wstring& f : made) madeHere.insert(lowerW(winFiles_c::get().absolute(f)));
     for (moComponent_c* c : routeAsm->getComponents()) {
         moModel_c* part = c->getModel(0);
         const std::wstring from = lowerW(winFiles_c::get().absolute(c->file().str()));
-        if (!part || part->kind() != moModel_c::kindPart || from.compare(0, temp.size(), temp) != 0) continue;
+        if (!part || part->kind() != moModel_c::kindPart) continue;
+        if (from.compare(0, temp.size(), temp) != 0) {
+            if (madeHere.count(from) && !saveModel(part, 1, suFullPath_c(c->file()).getName(), {}, false, c->file()))
+                return 0;
+            continue;
+        }
         const suFullPath_c name(c->file());
         const CString to = folder + L"\\" + name.getNameWithExt();
         if (!saveModel(part, 1, name.getName(), {}, false, to)) return 0;
@@ -442,29 +454,49 @@ void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
     if (opened) filesInUse(opened->getModel(), &filesSavedDocumentsName());
 }
 
+namespace {
+// The route sub-assemblies of a model, also those below its plain
+// sub-assemblies (a skid holding its own route), each once, with the file
+// it is written to.
+void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CString>>* out, std::set<moModel_c*>* seen) {
+    if (!m) return;
+    for (moComponent_c* c : m->getComponents()) {
+        moModel_c* sub = c->getModel(0);
+        if (!sub || !seen->insert(sub).second) continue;
+        if (isRouteAssembly(sub)) out->push_back({sub, sub->pathName().IsEmpty() ? c->file() : sub->pathName()});
+        else if (sub->kind() == moModel_c::kindAssembly) routeAssembliesBelow(sub, out, seen);
+    }
+}
+}  // namespace
+
+int uiModelWouldSave(moModel_c* model, const CString& path) {
+    if (!model || path.IsEmpty()) return 0;
+    const int type = model->kind() == moModel_c::kindAssembly ? 2 : 1;
+    return wouldSave(model, type, suFullPath_c(path).getName(), {}, false, path);
+}
+
+int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path) {
+    if (!doc || path.IsEmpty()) return 0;
+    const bool ldr = doc->isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(doc)->isEditLDR();
+    return wouldSave(doc->getModel(), doc->docType(), doc->GetTitle(), doc->storages(), ldr, path);
+}
+
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty()) return 0;
+    std::vector<std::pair<moModel_c*, CString>> routeAssemblies;
+    std::set<moModel_c*> seen;
+    routeAssembliesBelow(m_model, &routeAssemblies, &seen);
     // Every document of the plant is checked before any is written: a
     // refusal leaves all their files as they were.
-    if (m_model)
-        for (moComponent_c* c : m_model->getComponents()) {
-            moModel_c* sub = c->getModel(0);
-            if (!isRouteAssembly(sub)) continue;
-            const CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
-            if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
-        }
-    const bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
-    if (!wouldSave(m_model, m_docType, GetTitle(), m_storages, ldr, GetPathName())) return 0;
+    for (const auto& [sub, file] : routeAssemblies)
+        if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+    if (!uiCopyWouldSave(this, GetPathName())) return 0;
     std::vector<moFabricatedRoute_c*> routes;
-    if (m_model)
-        for (moComponent_c* c : m_model->getComponents()) {
-            moModel_c* sub = c->getModel(0);
-            if (!isRouteAssembly(sub)) continue;
-            routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
-            CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
-            if (!keepMadePartsWithRoute(sub, file)) return 0;
-            if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
-        }
+    for (const auto& [sub, file] : routeAssemblies) {
+        routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
+        if (!keepMadePartsWithRoute(sub, file)) return 0;
+        if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+    }
     if (!saveCopyAs(GetPathName())) return 0;
     SetModifiedFlag(0);
     // Only once the plant is saved: documents of parts the route deleted are

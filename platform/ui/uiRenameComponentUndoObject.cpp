@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "routing/suFileStorage.h"
 #include "ui/uiModelDoc.h"
 
 IMPLEMENT_DYNAMIC(uiRenameComponentUndoObject_c, uiUndoObject_c)
@@ -16,6 +17,7 @@ int uiRenameComponentUndoObject_c::undo() {
     if (!comp) return 0;
     hostLogLine("component renamed " + toUtf8(m_new.str()) + " to " + toUtf8(m_old.str()));
     comp->setName(m_old);
+    suFileStorage::renameNode(&m_doc->storages(), m_new.str(), m_old.str());
     return 1;
 }
 

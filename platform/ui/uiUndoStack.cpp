@@ -48,6 +48,14 @@ int uiUndoStack_c::discardTop() {
     return 1;
 }
 
+uiUndoObject_c* uiUndoStack_c::takeTop() {
+    if (m_steps.empty()) return nullptr;
+    uiUndoObject_c* u = m_steps.back();
+    m_steps.pop_back();
+    hostLogLine("undo taken " + toUtf8(u->getName().str()));
+    return u;
+}
+
 void uiUndoStack_c::clear() {
     for (auto* u : m_steps) delete u;
     m_steps.clear();

@@ -132,10 +132,38 @@ class exampleScriptTest : public e2eTest, public ::testing::WithParamInterface<f
 
 // Every example of the repository runs to its end, with the repository as
 // the root of Windows paths, and the host shuts down in order.
+namespace {
+// Examples a step of which does not yet leave exactly one undo step of its
+// own, and why; every other example is played with the host's undo check.
+const std::map<std::string, const char*> kUndoCheckNotYet = {
+    {"flange-auto-route/escape", "an Auto Route left with Escape leaves a step that changed nothing"},
+    {"flange-auto-route/from-to", "the from-to import's step changes the host's list, saved only when the edit ends"},
+    {"harness-bundle/harness-bundle", "showing the guidelines changes the route sketch with no step"},
+    {"harness-wires/harness-wires", "showing the guidelines changes the route sketch with no step"},
+    {"pnid-guidelines/pnid-guidelines", "showing the guidelines changes the route sketch with no step"},
+    {"harness-commands/harness-commands", "posted commands change the harness with no step"},
+    {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
+    {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
+    {"pipe-spools/spools", "edit-spool changes a spool folder with no step"},
+    {"reuse-bend/bend-branches", "a re-used copy dropped leaves no step"},
+    {"reuse-route/move-flange", "a re-used copy dropped leaves no step"},
+    {"reuse-route/reuse-pipe", "a re-used copy dropped, and a configuration shown, leave no step"},
+    {"reuse-route/reuse-tube", "a re-used copy dropped leaves no step"},
+    {"rules-drop/rules", "the rules hook drops a fitting with no step"},
+};
+}  // namespace
+
+// Each example plays to its end; but for those listed above, the host
+// checks as it plays that every step changing what a save would write
+// leaves exactly one undo step, and that a step leaving one changed
+// something.
 TEST_P(exampleScriptTest, RunsToItsEnd) {
     const fs::path& s = GetParam();
     fs::path out = m_tmp / "out" / s.parent_path().filename();
-    runResult_s r = runExample(s.parent_path().filename().string(), s.filename().string(), out);
+    const std::string name = s.parent_path().filename().string() + "/" + s.stem().string();
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string()};
+    if (!kUndoCheckNotYet.count(name)) args.push_back("--check-undo");
+    runResult_s r = runRoutehost(args, out.string() + ".log", 120);
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;
     auto lines = linesOf(r.out);
@@ -1958,11 +1986,13 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
     EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 6);
-    // The parts the harness made are saved beside the route and read from
-    // there when it is opened again: nothing is made again in place.
-    expectInOrder(r.out, {"document saved C:\\examples\\harness-flatten\\plant\\routes\\Cable^Harness1.qmlprt",
-                          "document saved C:\\examples\\harness-flatten\\plant\\routes\\Covering^Harness1.qmlprt",
-                          "document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm"});
+    // The parts the harness made are saved in the plant's folder of virtual
+    // components and read from there when it is opened again: nothing is
+    // made again in place.
+    expectInOrder(r.out,
+                  {"document saved C:\\examples\\harness-flatten\\plant\\harness plant parts\\Cable^Harness1.qmlprt",
+                   "document saved C:\\examples\\harness-flatten\\plant\\harness plant parts\\Covering^Harness1.qmlprt",
+                   "document saved C:\\examples\\harness-flatten\\plant\\routes\\Harness1.qmlasm"});
     EXPECT_EQ(r.out.find("component resolved"), std::string::npos);
 }
 
@@ -2712,6 +2742,15 @@ edit-route Harness1
 flatten-api 1 0
 )";
 
+const std::string kJumperEdited = R"(pref bool 752 on
+start
+open C:\examples\bend-radius-repair\plant\jumper.qmlasm
+edit-route Jumper1
+)";
+const std::string kRibbonRouted = kRibbonStarted +
+                                  "ribbon-cable FRC-20 1.27\npage 7263 pick SocketA SocketB\ninvoke OnAutoRoute\nkey "
+                                  "enter\nrebuild\nedit-route Route1\n";
+
 std::vector<undoCase_s> undoCases() {
     const std::string valveDropped = kFlangePairAutoRouted + "drop V1 0 0 0.36265 " + kValve + "\n";
     const std::string spoolMade = valveDropped +
@@ -2771,10 +2810,7 @@ std::vector<undoCase_s> undoCases() {
         {"standardCable", kHarnessRouted + "select-at 0.35 0 0\n", "standard-cable SC-1.0-500\n", "Harness1", true,
          "select-clear\nselect-at 0.35 0 0\nstandard-cable SC-1.0-500\n"},
         {"ribbonCable", kRibbonStarted, "ribbon-cable FRC-20 1.27\n", "Route1", true},
-        {"ribbonTwist",
-         kRibbonStarted + "ribbon-cable FRC-20 1.27\npage 7263 pick SocketA SocketB\ninvoke OnAutoRoute\nkey enter\n"
-                          "rebuild\nedit-route Route1\n",
-         "ribbon-twist 1 3 3 90 prev prev\n", "Route1", true},
+        {"ribbonTwist", kRibbonRouted, "ribbon-twist 1 3 3 90 prev prev\n", "Route1", true},
         // A valve made in two pressure classes.
         {"replaceFitting",
          kFlangePairAutoRouted + "drop V1 0 0 0.3 C:\\library\\piping\\valves\\gate valve NPS 2 BW.qmlprt\n",
@@ -2793,6 +2829,11 @@ std::vector<undoCase_s> undoCases() {
          "mm2.qmlprt\n",
          "Harness1", true},
         {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
+        // The repair command's step: the candidate applied.
+        {"repair", kJumperEdited + "select-contour 0.45 0 0.08\n", "route-op repair\nkey tab\nkey enter\n", "Jumper1",
+         true, "select-contour 0.45 0 0.08\nroute-op repair\nkey tab\nkey enter\n"},
+        {"manipulatorArrow", kRibbonRouted, "manipulator Route1 1 arrow 3 0.02 4\n", "Route1", true},
+        {"manipulatorRing", kRibbonRouted, "manipulator Route1 1 ring 7 30 3\n", "Route1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",
@@ -2976,6 +3017,11 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
         std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
         runResult_s again = run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string()});
         EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
+        // Every component of every saved document is read again: the parts
+        // the routes made are where their documents name them.
+        for (const std::string& l : linesOf(again.out))
+            EXPECT_TRUE(l.rfind("component unresolved", 0) != 0 && l.rfind("message box 90004 ", 0) != 0)
+                << what << ": " << l;
         return treeOf(m_tmp / what / script.stem());
     };
     auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {

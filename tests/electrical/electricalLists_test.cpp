@@ -1,4 +1,5 @@
 #include "app/CAmApp.h"
+#include "app/hostDocumentEvents.h"
 #include "electrical/harnessFixture.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -16,8 +17,13 @@
 #include "ui/CFileDialogEx.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 const std::wstring kFromTo = L"C:\\plant\\top-fromToList.xml";
@@ -393,4 +399,109 @@ TEST_F(harnessFixture, TwoHarnessesInOnePlantKeepTheirOwnElectricalData) {
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(electrical(r), before[k]) << toUtf8(names[k]);
     }
+}
+
+namespace {
+const std::string kElectricalRoute = R"({"type":"assembly","routeAssembly":true,"routeType":)" +
+                                     std::to_string(moRouteElectrical) +
+                                     R"(,"routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
+
+moFabricatedRoute_c* routeNamedIn(uiModelDoc_c* doc, const wchar_t* name) {
+    moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+}
+
+// The names of a route's wires, as a person reads them in its list.
+std::string wiresOf(moFabricatedRoute_c* r) {
+    std::string s;
+    for (int i = 0; r && r->getWireList() && i < r->getWireList()->GetSize(); ++i)
+        s += toUtf8((*r->getWireList())[i]->wireName.str()) + " ";
+    return s;
+}
+}  // namespace
+
+// A harness's electrical data lie in the plant under its component's name:
+// a harness renamed (and a rename undone) keeps its wires through save and
+// reopen.
+TEST_F(harnessFixture, ARenamedHarnessKeepsItsWires) {
+    const struct {
+        const char* name;
+        bool undone;
+        const wchar_t* after;
+    } cases[] = {{"renamed", false, L"Loom"}, {"rename undone", true, L"Route1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+        writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        {
+            uiRouteFab_c doc(r, static_cast<uiAssemblyDoc_c*>(plant));
+            doc.updateWireRouting(0, 0, 0x7E);
+            ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
+        }
+        const std::string before = wiresOf(r);
+        ASSERT_NE(before, "");
+        ASSERT_EQ(plant->save(), 1);
+        std::string why;
+        ASSERT_EQ(hostDocumentEvents_c::renameComponent(plant, CString(L"Route1"), CString(L"Loom"), &why), 1) << why;
+        if (c.undone) ASSERT_EQ(plant->getUndoStack()->pop(), 1);
+        ASSERT_EQ(plant->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+        uiModelDoc_c* again = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(again, nullptr) << log().text();
+        EXPECT_EQ(wiresOf(routeNamedIn(again, c.after)), before);
+        ASSERT_EQ(am_GetApp()->closeDocument(again), 1);
+    }
+}
+
+// A plant written before each harness had its own node keeps one set of
+// streams at its top. Opened, its harness still reads them; a harness added
+// after it was saved again takes none of them.
+TEST_F(harnessFixture, AnOlderPlantsStreamsStayWithItsOwnHarness) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+    ASSERT_NE(r, nullptr);
+    buildHarness(r, 1);
+    {
+        uiRouteFab_c doc(r, static_cast<uiAssemblyDoc_c*>(plant));
+        doc.updateWireRouting(0, 0, 0x7E);
+        ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
+    }
+    const std::string wires = wiresOf(r);
+    ASSERT_NE(wires, "");
+    // The older form: the route's streams at the top of the storage.
+    std::map<std::wstring, std::string> older;
+    for (const auto& [key, bytes] : plant->storages())
+        older[key.rfind(L"Route1/", 0) == 0 ? key.substr(7) : key] = bytes;
+    plant->storages() = older;
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    // Opened and saved as it is now.
+    plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    // A second harness, never rebuilt, added to the plant's file.
+    std::string text;
+    ASSERT_TRUE(readFileBytes(L"C:\\plant\\top.qmlasm", text));
+    nlohmann::json j = nlohmann::json::parse(text);
+    j["components"].push_back({{"name", "Route2"}, {"file", "route2.qmlasm"}});
+    writeFile(L"C:\\plant\\top.qmlasm", j.dump());
+    plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
+    ASSERT_NE(routeNamedIn(plant, L"Route2"), nullptr);
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route2")), "") << "the second harness takes no wires of the first";
 }

@@ -1,11 +1,13 @@
 // What a route assembly holds comes back whole after save, close and open;
 // what would not come back is not written.
 #include "app/CAmApp.h"
+#include "app/hostDocSteps.h"
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePartFtrFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -37,9 +39,10 @@ protected:
         hostFixture::SetUp();
         writeFile(L"C:\\plant\\top.qmlasm",
                   R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
-        writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
-            "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603}})");
+        writeFile(L"C:\\plant\\Route1.qmlasm", kRoute);
     }
+    static constexpr const char* kRoute = R"({"type":"assembly","routeAssembly":true,"routeType":2,
+            "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603}})";
     uiAssemblyDoc_c* openTop() {
         return static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
     }
@@ -447,6 +450,125 @@ TEST_F(routeRoundTrip, ARefusedSaveDeletesAndClosesNothing) {
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\gone.qmlprt")), nullptr);
     EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+}
+
+// A plant's save that one of its documents would refuse writes none of
+// them: the route changed before it keeps its old file too, whichever
+// document is refused (a second route, or the top itself).
+TEST_F(routeRoundTrip, APlantSaveRefusedAtAnyDocumentWritesNone) {
+    const struct {
+        const char* name;
+        std::function<void(uiAssemblyDoc_c*, moFabricatedRoute_c*)> spoil;
+    } cases[] = {
+        {"second route",
+         [](uiAssemblyDoc_c*, moFabricatedRoute_c* second) { second->setRouteValues(std::nan(""), 0.0762, 0.0603); }},
+        {"top",
+         [](uiAssemblyDoc_c* top, moFabricatedRoute_c*) {
+             top->getModel()->addComponent(new moComponent_c(CString(std::wstring(300, L'P')), CString(L"p.qmlprt")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostLog_c::get().clear();
+        writeFile(L"C:\\plant\\Route1.qmlasm", kRoute);
+        writeFile(L"C:\\plant\\Route2.qmlasm", kRoute);
+        writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[
+            {"name":"Route1","file":"Route1.qmlasm"},{"name":"Route2","file":"Route2.qmlasm"}]})");
+        startHost();
+        uiAssemblyDoc_c* top = openTop();
+        ASSERT_TRUE(top);
+        auto* second = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route2"))->getModel(0));
+        const std::string before[3] = {bytesOf("/plant/Route1.qmlasm"), bytesOf("/plant/Route2.qmlasm"),
+                                       bytesOf("/plant/top.qmlasm")};
+        routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+        c.spoil(top, second->getRoute());
+        EXPECT_EQ(top->save(), 0);
+        EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before[0]);
+        EXPECT_EQ(bytesOf("/plant/Route2.qmlasm"), before[1]);
+        EXPECT_EQ(bytesOf("/plant/top.qmlasm"), before[2]);
+        EXPECT_EQ(logCount("message box 90003 style 0x30"), 1) << log().text();
+        stopHost();
+    }
+}
+
+// A copy of a plant (`save PATH`) writes the route assemblies that were
+// never written, but only once every document it writes has been checked:
+// a copy refused at its top, or at such a route, leaves no file behind.
+TEST_F(routeRoundTrip, ACopyRefusedLeavesNoFileBehind) {
+    const struct {
+        const char* name;
+        std::function<void(uiAssemblyDoc_c*, moFabricatedRoute_c*)> spoil;
+    } cases[] = {
+        {"top",
+         [](uiAssemblyDoc_c* top, moFabricatedRoute_c*) {
+             top->findComponentByName(CString(L"Route1"))
+                 ->setTransform(mgXform_c::translation(mgVector_c(std::nan(""), 0, 0)));
+         }},
+        {"new route",
+         [](uiAssemblyDoc_c*, moFabricatedRoute_c* route) { route->setRouteValues(std::nan(""), 0.0762, 0.0603); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostLog_c::get().clear();
+        writeFile(L"C:\\plant\\Route1.qmlasm", kRoute);
+        startHost();
+        uiAssemblyDoc_c* top = openTop();
+        ASSERT_TRUE(top);
+        // The route assembly as a route made this session: not on disk yet.
+        ASSERT_TRUE(DeleteFileW(L"C:\\plant\\Route1.qmlasm"));
+        c.spoil(top, routeOf(top));
+        std::string why;
+        EXPECT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 0);
+        EXPECT_NE(why.find("document not saved"), std::string::npos) << why;
+        EXPECT_FALSE(std::ifstream(root() + "/plant/Route1.qmlasm").good()) << "the new route is not written";
+        EXPECT_FALSE(std::ifstream(root() + "/plant/copy.qmlasm").good());
+        EXPECT_FALSE(logged("document saved")) << log().text();
+        stopHost();
+    }
+}
+
+// A route below a plain sub-assembly (a skid holding its own line) is
+// written with the plant and checked before it: its change comes back
+// after a reopen, and a value it could not keep stops the whole save.
+TEST_F(routeRoundTrip, ARouteInsideASubAssemblyIsSavedWithThePlant) {
+    writeFile(L"C:\\plant\\skid.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Skid","file":"skid.qmlasm"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    auto nested = [](uiAssemblyDoc_c* t) {
+        moModel_c* skid = t->findComponentByName(CString(L"Skid"))->getModel(0);
+        moModel_c* m = skid ? skid->findComponentByName(CString(L"Route1"))->getModel(0) : nullptr;
+        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    };
+    ASSERT_TRUE(nested(top));
+    const std::string before = bytesOf("/plant/Route1.qmlasm");
+    nested(top)->setRouteValues(std::nan(""), 0.0762, 0.0603);
+    EXPECT_EQ(top->save(), 0);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+    EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << log().text();
+    nested(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    ASSERT_TRUE(top && nested(top));
+    EXPECT_EQ(nested(top)->getStubLength(0), 0.2);
+}
+
+// A tube part's route-part folder is read back as that folder: a route
+// that files its bodies there after a reopen adds no second one.
+TEST_F(routeRoundTrip, ATubePartKeepsOneRoutePartFolderThroughReopens) {
+    writeFile(L"C:\\plant\\Cable.qmlprt", R"({"type":"part","title":"Cable"})");
+    startHost();
+    for (int session = 0; session < 3; ++session) {
+        uiModelDoc_c* part = am_GetApp()->openDocument(CString(L"C:\\plant\\Cable.qmlprt"));
+        ASSERT_TRUE(part);
+        ASSERT_TRUE(moRoutePartFtrFolder_c::ofModel(part->getModel()));
+        EXPECT_EQ(part->getModel()->getFeatureFolders().size(), 1u) << "session " << session;
+        ASSERT_EQ(part->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(part), 1);
+    }
 }
 
 // The empty file the start-route dialog made to prove a name can be written

@@ -16,6 +16,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <map>
@@ -294,16 +295,21 @@ TEST_F(flatRouteFixture, ASegmentGetsItsPlainOrItsFixedLengthCoverings) {
         bool plain;
         double fixedLength;  // < 0: no fixed-length covering
         std::vector<std::string> bodies;
+        bool plainSkipped = false;
     } cases[] = {
         {"none", false, -1.0, {}},
         {"plain", true, -1.0, {"Sleeve-1 0"}},
         {"fixed", false, 0.15, {"Braid-1 1"}},
         {"both", true, 0.15, {"Braid-1 1"}},
         {"fixed without length", true, 0.0, {"Sleeve-1 0"}},
+        {"plain but skipped", true, -1.0, {}, true},
+        {"skipped plain beside a fixed one", true, 0.15, {"Braid-1 1"}, true},
     };
     for (const case_s& c : cases) {
         auto* p = new moBaseRouteProperty_c();
-        if (c.plain) p->addCovering({1, 0, 0.0, CString(L"Sleeve")});
+        moCoveringData_s sleeve{1, 0, 0.0, CString(L"Sleeve")};
+        sleeve.skip = c.plainSkipped ? 1 : 0;
+        if (c.plain) p->addCovering(sleeve);
         if (c.fixedLength >= 0.0) p->addCovering({1, 1, c.fixedLength, CString(L"Braid")});
         route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
         flat->m_fullUpdateRequest = 1;
@@ -430,6 +436,45 @@ TEST_F(flatRouteFixture, NotesAreWrittenInAnAnnotationViewLookingDownOnTheFlatRo
     for (int mask : {0, 29, 12, 55}) EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getDetailMask(mask), 1) << mask;
 }
 
+// Notes written in full stand at the centre of the active view, turned
+// upright, with the host's settings, hung on the tube bodies along their
+// entities; the view they live in looks along the plane of the layout.
+TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
+    uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+    ASSERT_NE(active->activeBrepView(), nullptr);
+    // The view panned: its centre is over (0.1, 0.2, 0) of the model.
+    active->activeBrepView()->setOrientation(mgXform_c::translation(mgVector_c(-0.1, -0.2, 0)));
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    ASSERT_FALSE(flat->getNotes().empty());
+    for (const auto& n : flat->getNotes()) {
+        EXPECT_LT(n.position.distance(mgPoint_c(0.1, 0.2, 0)), 1e-12) << n.segmentId;
+        EXPECT_DOUBLE_EQ(n.angle, 6.2831853071796) << n.segmentId;
+        EXPECT_EQ(std::vector<int>({n.justification, n.changeBoxStyle, n.layer, n.displaySwitch, n.settings[0],
+                                    n.settings[1], n.settings[2], n.settings[3]}),
+                  (std::vector<int>{1, 0, -1, 0, 1, 10, 1, 0}))
+            << n.segmentId;
+        EXPECT_EQ(n.attachment, 1) << n.segmentId << " hangs on its tube body";
+    }
+    // Notes shown switched off: the display switch says so.
+    flat->m_noteDisplayFlag = 0;
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    for (const auto& n : flat->getNotes()) EXPECT_EQ(n.displaySwitch, 1) << n.segmentId;
+    // The normal of the layout's plane; a layout of no plane lies in XY.
+    const struct {
+        const wchar_t* plane;
+        mgVector_c normal;
+    } planes[] = {{L"", mgVector_c(0, 0, 1)},
+                  {L"Front", mgVector_c(0, 0, 1)},
+                  {L"top", mgVector_c(0, 1, 0)},
+                  {L"Right", mgVector_c(1, 0, 0)}};
+    for (const auto& p : planes) {
+        flat->setPlaneName(p.plane);
+        EXPECT_LT((uiFlatRouteAnnotations_c::getNormal(flat) - p.normal).length(), 1e-12) << toUtf8(p.plane);
+    }
+}
+
 TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
     moModel_c model(moModel_c::kindAssembly);
     // A view along a standard view the model has one for is taken again.
@@ -452,4 +497,41 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
     EXPECT_EQ(model.getAnnotationViews().size(), 3u);
     EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
     EXPECT_EQ(model.getCurrentViewId(), 2);
+}
+
+// Covering bodies go into a part of their own, made from the part template
+// and inserted into the route; each body is as thick as the segment whose
+// route property it was built for (a covering with its wall twice).
+TEST_F(flatRouteFixture, CoveringsHaveAPartOfTheirOwnAndBodiesTheirSegmentsThickness) {
+    moPropertySketchMap_c* map = route3d->getPropertySketchMap();
+    auto* p = new moBaseRouteProperty_c();
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.006);
+    moCoveringData_s sleeve{1, 0, 0.0, CString(L"Sleeve")};
+    sleeve.thickness = 0.001;
+    p->addCovering(sleeve);
+    map->setProperty(sgEntHandle::typeLine, 0, p);
+    ASSERT_GE(p->getId(), 0);
+    EXPECT_EQ(map->getPropertyById(p->getId()), p);
+    const size_t before = doc->getModel()->getComponents().size();
+    flat->m_fullUpdateRequest = 1;
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    routeDoc.updateFlatRoute(false);
+    moFabRouteTubeRef_c *tube = nullptr, *covering = nullptr;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->getRouteSegmentId() == 1) (t->isCovering() ? covering : tube) = t;
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(covering, nullptr);
+    EXPECT_DOUBLE_EQ(tube->getTubeOuterDiameter(), 0.006);
+    EXPECT_DOUBLE_EQ(covering->getTubeOuterDiameter(), 0.008);
+    ASSERT_NE(covering->getComponent(), nullptr);
+    EXPECT_NE(covering->getComponent(), tube->getComponent());
+    EXPECT_NE(covering->getComponent(), flat->getTubeComponent());
+    EXPECT_EQ(doc->getModel()->getComponents().size(), before + 1);
+    EXPECT_NE(GetFileAttributesW(covering->getComponent()->file().GetString()), INVALID_FILE_ATTRIBUTES);
+    // A property taken over by another entity (a copy) gets an id of its own.
+    auto* copy = new moBaseRouteProperty_c(*p);
+    map->setProperty(sgEntHandle::typeLine, 1, copy);
+    EXPECT_NE(copy->getId(), p->getId());
+    EXPECT_EQ(map->getPropertyById(copy->getId()), copy);
+    EXPECT_EQ(map->getPropertyById(p->getId()), p);
 }

@@ -1,5 +1,6 @@
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
+#include "app/hostDocumentEvents.h"
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "electrical/harnessFixture.h"
@@ -8,6 +9,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
+#include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -380,4 +382,91 @@ TEST_F(flattenApi, AMissingPartTemplateIsMadeByTheHostFirst) {
     ASSERT_EQ(routeAssembly()->getComponents().size(), before + 1);
     EXPECT_NE(routeAssembly()->getComponents().back()->getModel(0), nullptr);
     EXPECT_EQ(logCount("templates update asked"), 0) << "the host's own templates were enough";
+}
+
+// Each flat configuration keeps the flattened route made in it: a second
+// flattening leaves the first one whole (bodies, notes, form-board moves),
+// and making its configuration current again shows it.
+TEST_F(flattenApi, ASecondFlatteningKeepsTheFirstWithItsConfiguration) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    const size_t bodies = first->getSmartTubeRefs().size();
+    const size_t notes = first->getNotes().size();
+    ASSERT_GT(bodies, 0u);
+    ASSERT_EQ(first->moveFlatPoints({0}, mgVector_c(0, 0.05, 0)), 1);
+    configs()->setCurConfig(L"Default");
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* second = route()->getFlattenedRoute();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->getConfigurationName(), CString(L"Flat Route2 - Default"));
+    ASSERT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{first});
+    EXPECT_EQ(first->getConfigurationName(), CString(L"Flat Route1 - Default"));
+    EXPECT_EQ(first->getSmartTubeRefs().size(), bodies);
+    EXPECT_EQ(first->getNotes().size(), notes);
+    EXPECT_EQ(first->getUserPointMoves().count(0), 1u);
+    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+    // The first configuration made current shows its own flattened route.
+    std::string why;
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Flat Route1 - Default", &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+    EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{second});
+    EXPECT_TRUE(logged("flattened route current Flat Route1 - Default"));
+    // A configuration that is not flat leaves the current one as it is.
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Default", &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+}
+
+// A flattening that fails after the layout takes only its own flattened
+// route away: the one made before is current again, its configuration
+// still flagged.
+TEST_F(flattenApi, AFailedFlatteningGivesTheEarlierOneBack) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    ASSERT_NE(first, nullptr);
+    configs()->setCurConfig(L"Default");
+    // A clamp on the bend inside a segment cannot be laid flat.
+    auto* comp = new moComponent_c(L"Clamp", L"Clamp.qmlprt");
+    routeAssembly()->addComponent(comp);
+    auto* clamp = new moFabRouteFittingRef_c(route(), comp);
+    clamp->setHandle(new sgPointHandle(sketch(), m_k));
+    route()->addFitting(clamp);
+    EXPECT_EQ(flatten(doc), 1);
+    EXPECT_TRUE(logged("configuration deleted Flat Route2 - Default"));
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+    EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
+    EXPECT_EQ(configs()->count(), 2);
+    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+}
+
+// The flat sketch is laid in the assembly's first reference plane, taken in
+// the context of the route's component; the other configurations show the
+// bodies through that component; the flattened route's feature is named.
+TEST_F(flattenApi, TheLayoutTakesTheFirstPlaneInTheRoutesContext) {
+    uiRouteFab_c doc(route(), top());
+    top()->setEditTargetModel(routeAssembly());
+    moComponent_c* target = top()->getEditTargetComponent();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getPlaneName(), CString(L"Front"));
+    EXPECT_EQ(flat->getFeatureName(), CString(L"Flat Route1"));
+    EXPECT_EQ(flat->getDisplayComponent(L"Default"), target->name());
+    EXPECT_EQ(flat->getDisplayComponent(L"Flat Route1 - Default"), CString());
+    // The planes every model starts with, in order.
+    const wchar_t* planes[] = {L"Front", L"Top", L"Right"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(top()->getModel()->getRefPlaneByIndex(i), nullptr) << i;
+        EXPECT_EQ(top()->getModel()->getRefPlaneByIndex(i)->getName(), CString(planes[i]));
+    }
+    EXPECT_EQ(top()->getModel()->getRefPlaneByIndex(3), nullptr);
+    moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, L"Front");
+    EXPECT_EQ(plane.establishExternalContext(0, 1), 0) << "the assembly's own plane has no component to read it in";
+    plane.replaceComponent(target, 1);
+    EXPECT_EQ(plane.establishExternalContext(0, 1), 1);
+    EXPECT_EQ(plane.hasExternalContext(), 1);
 }

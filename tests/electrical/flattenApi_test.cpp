@@ -1,3 +1,4 @@
+#include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
 #include "app/hostDocumentEvents.h"
@@ -469,4 +470,24 @@ TEST_F(flattenApi, TheLayoutTakesTheFirstPlaneInTheRoutesContext) {
     plane.replaceComponent(target, 1);
     EXPECT_EQ(plane.establishExternalContext(0, 1), 1);
     EXPECT_EQ(plane.hasExternalContext(), 1);
+}
+
+// The layout itself fails (no route-function interface to lay the route
+// out): the automation is told with message 24079, the new configuration
+// goes, and the flattened route made before stays current.
+TEST_F(flattenApi, AFailedLayoutIsReportedAndTakenBack) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    configs()->setCurConfig(L"Default");
+    QmlConduvia_c* engine = QmlSession_c::get()->QmlConduvia();
+    QmlSession_c::get()->setQmlConduvia(nullptr);
+    log().clear();
+    EXPECT_EQ(flatten(doc), 1);
+    QmlSession_c::get()->setQmlConduvia(engine);
+    EXPECT_EQ(logCount("message box 24079"), 1);
+    EXPECT_TRUE(logged("configuration deleted Flat Route2 - Default"));
+    EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
+    EXPECT_EQ(configs()->getConfigFromList(L"Flat Route2 - Default"), -1);
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
 }

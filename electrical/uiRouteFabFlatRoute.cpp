@@ -211,8 +211,17 @@ int propertyIdOf(moFlattenedRoute_c* flat, moPropertySketchMap_c* map, const sgE
 }
 
 // A body's component can take it: the component and its part are there.
+bool usable(const moComponent_c* c) {
+    return c && c->getModel(0);
+}
 bool usable(const moFabRouteTubeRef_c* t) {
-    return t->getComponent() && t->getComponent()->getModel(0);
+    return usable(t->getComponent());
+}
+// The tube part the flattener laid the bodies in is the route's only once
+// it is a part file inserted into the route (the flattener's own is made
+// in memory): before, the bodies go into one made from the part template.
+bool inRoute(const moComponent_c* c) {
+    return usable(c) && c->parent();
 }
 
 bool fileThere(const CString& path) {
@@ -317,7 +326,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     std::map<unsigned, moFabRouteTubeRef_c*> bySegment;
     moComponent_c* tubeComp = nullptr;
     for (moFabRouteTubeRef_c* t : existing) {
-        if (!tubeComp && t->getComponent() && t->getComponent()->getModel(0)) tubeComp = t->getComponent();
+        if (!tubeComp && inRoute(t->getComponent())) tubeComp = t->getComponent();
         const auto& ts = t->getTubeSegments();
         if (!ts.empty() && ts.front().isValid()) bySegment.emplace(flat->getRouteSegID(ts.front()), t);
     }
@@ -336,8 +345,8 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         if (partial && !moved.empty() && !moved.count(id)) continue;
         if (ents.empty() && !found) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
-        if (!tubeComp) tubeComp = flat->getTubeComponent();
-        if (!tubeComp || !tubeComp->getModel(0) || (found && !usable(found))) {
+        if (!tubeComp && inRoute(flat->getTubeComponent())) tubeComp = flat->getTubeComponent();
+        if (!tubeComp || !tubeComp->getModel(0) || (found && !inRoute(found->getComponent()))) {
             // No tube part to put the body in: one is made from the part
             // template and inserted; without one the route model rebuilds.
             // One part file for the run, whichever segment asked first.
@@ -350,7 +359,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
             if (!tubeComp || !tubeComp->getModel(0)) tubeComp = insertFlatPart(this, file);
             if (!tubeComp || !tubeComp->getModel(0)) continue;
         }
-        if (found && !usable(found)) found->setComponent(tubeComp);
+        if (found && !inRoute(found->getComponent())) found->setComponent(tubeComp);
         moFabRouteTubeRef_c* tube = found;
         if (!tube) {
             tube = new moFabRouteTubeRef_c(r, tubeComp, list);
@@ -485,7 +494,7 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         // the first covering with a part on the way gives the covering part.
         moFabRouteTubeRef_c* found = nullptr;
         for (moFabRouteTubeRef_c* c : removal) {
-            if (!coveringComp && usable(c)) coveringComp = c->getComponent();
+            if (!coveringComp && inRoute(c->getComponent())) coveringComp = c->getComponent();
             const auto& ts = c->getTubeSegments();
             if (!found && !c->m_isOrphan && !ts.empty() && ts.front().isValid() &&
                 flat->getRouteSegID(ts.front()) == id)

@@ -166,7 +166,8 @@ bool readSegments(const json& list, const moModel_c* assembly, moFlattenedRoute_
     return true;
 }
 
-bool readBodies(const json& list, moFabricatedRoute_c* route, moFlattenedRoute_c* flat, std::string* why) {
+bool readBodies(const json& list, moFabricatedRoute_c* route, const moModel_c* assembly, moFlattenedRoute_c* flat,
+                moComponent_c* tubes, std::string* why) {
     if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"bodies\" must be a list");
     sgSketch* sk = flat->getFlatSketch();
     for (const json& b : list) {
@@ -179,7 +180,16 @@ bool readBodies(const json& list, moFabricatedRoute_c* route, moFlattenedRoute_c
             return fail(why, "a body stands for segment " + std::to_string(id) + ", which is not laid out");
         std::vector<sgEntHandle> handles;
         for (const auto& [type, index] : ents) handles.emplace_back(sk, index, type);
-        auto tube = std::make_unique<moFabRouteTubeRef_c>(route, flat->getTubeComponent(), handles);
+        moComponent_c* part = tubes;
+        if (b.contains("part")) {
+            CString name;
+            part = nullptr;
+            if (readText(b, "part", &name) && assembly)
+                for (moComponent_c* c : assembly->getComponents())
+                    if (c->name() == name) part = c;
+            if (!part) return fail(why, "a body's \"part\" must name a part of the route");
+        }
+        auto tube = std::make_unique<moFabRouteTubeRef_c>(route, part, handles);
         tube->setRouteSegmentId(id);
         if (b.contains("covering")) {
             moCoveringData_s c;
@@ -278,8 +288,15 @@ ordered_json flatToJson(const moFlattenedRoute_c* flat) {
             {id, seg->startPoint, seg->endPoint, entitiesToJson(flat->getSketchEntitiesForRouteSegment(id)), comps}));
     }
     o["segments"] = std::move(segments);
-    if (const moComponent_c* tubes = flat->getTubeComponent())
-        o["tubePart"] = {{"name", utf8(tubes->name())}, {"file", utf8(tubes->file())}};
+    // The part the tube bodies are in: the one inserted into the route,
+    // else the flattener's own.
+    const moComponent_c* tubes = flat->getTubeComponent();
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering() && t->getComponent() && t->getComponent()->parent()) {
+            tubes = t->getComponent();
+            break;
+        }
+    if (tubes) o["tubePart"] = {{"name", utf8(tubes->name())}, {"file", utf8(tubes->file())}};
     ordered_json bodies = ordered_json::array();
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
         // A body of no segment is not the route's: the update deletes it.
@@ -294,6 +311,9 @@ ordered_json flatToJson(const moFlattenedRoute_c* flat) {
             c.name = t->getCoveringName();
             b["covering"] = coveringToJson(c);
             if (t->getCoveringData().fixedLength) b["fixedLength"] = true;
+            // A covering in a part of its own in the route names it.
+            if (t->getComponent() && t->getComponent() != tubes && t->getComponent()->parent())
+                b["part"] = utf8(t->getComponent()->name());
         }
         bodies.push_back(std::move(b));
     }
@@ -437,11 +457,19 @@ std::unique_ptr<moFlattenedRoute_c> readFlat(const json& o, moFabricatedRoute_c*
     if (o.contains("tubePart") && (!o["tubePart"].is_object() || !readText(o["tubePart"], "name", &tubeName) ||
                                    !readText(o["tubePart"], "file", &tubeFile)))
         return failFlat(why, "\"tubePart\" must name the tube part and its file");
-    // The tube part of the bodies, as the flattener made it.
-    auto* tubes = new moComponent_c(tubeName, tubeFile);
-    tubes->setModel(new moModel_c(moModel_c::kindPart));
-    flat->setTubeComponent(tubes);
-    if (!readBodies(o["bodies"], route, flat.get(), why) || !readNotes(o, flat.get(), why)) return nullptr;
+    // The tube part of the bodies: the part inserted into the route, else
+    // one in memory, as the flattener made it.
+    moComponent_c* tubes = nullptr;
+    if (assembly)
+        for (moComponent_c* c : assembly->getComponents())
+            if (c->name() == tubeName) tubes = c;
+    if (!tubes) {
+        tubes = new moComponent_c(tubeName, tubeFile);
+        tubes->setModel(new moModel_c(moModel_c::kindPart));
+        flat->setTubeComponent(tubes);
+    }
+    if (!readBodies(o["bodies"], route, assembly, flat.get(), tubes, why) || !readNotes(o, flat.get(), why))
+        return nullptr;
     if (o.contains("moved")) {
         const json& moved = o["moved"];
         if (!moved.is_array() || moved.size() > kMaxItems) return failFlat(why, "\"moved\" must be a list of segments");

@@ -40,6 +40,13 @@ protected:
         auto e = flat->getSketchEntitiesForRouteSegment(id).at(0);
         return sgSegmentHandle(flat->getFlatSketch(), e.second, e.first).getLength();
     }
+    // The part the tube bodies are in: after the first update, a part file
+    // inserted into the route.
+    moComponent_c* tubePart() const {
+        for (auto* t : flat->getSmartTubeRefs())
+            if (!t->isCovering()) return t->getComponent();
+        return nullptr;
+    }
     moFlattenedRoute_c* flat = nullptr;
 };
 
@@ -236,7 +243,7 @@ TEST_F(flatRouteFixture, ABodyIsEditedOnlyWhenItChangedBeyondTheTolerance) {
 }
 
 TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
-    auto* stale = new moFabRouteTubeRef_c(route3d, flat->getTubeComponent(), {sgLineHandle(flat->getFlatSketch(), 99)});
+    auto* stale = new moFabRouteTubeRef_c(route3d, tubePart(), {sgLineHandle(flat->getFlatSketch(), 99)});
     flat->addSmartTubeRef(stale);
     flat->m_fullUpdateRequest = 1;
     uiRouteFab_c routeDoc(flat, nullptr, 0);
@@ -328,7 +335,7 @@ TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
     auto* p = new moBaseRouteProperty_c();
     p->addCovering({1, 0, 0.0, CString(L"Sleeve")});
     route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
-    flat->getTubeComponent()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
+    tubePart()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
     auto update = [&] {
         flat->m_fullUpdateRequest = 1;
         uiRouteFab_c routeDoc(flat, nullptr, 0);
@@ -341,7 +348,7 @@ TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
     ASSERT_EQ(coverings.size(), 1u);
     EXPECT_EQ(coverings[0]->getTubeName(), CString(L"Sleeve-1"));
     EXPECT_NEAR(coverings[0]->getLength(), 0.2, 1e-9);
-    EXPECT_EQ(flat->getTubeComponent()->getModel(0)->importedBodies(), std::vector<CString>{L"TUBE1"});
+    EXPECT_EQ(tubePart()->getModel(0)->importedBodies(), std::vector<CString>{L"TUBE1"});
     // Again: the same covering body, rebuilt in place.
     update();
     int count = 0;
@@ -525,7 +532,6 @@ TEST_F(flatRouteFixture, CoveringsHaveAPartOfTheirOwnAndBodiesTheirSegmentsThick
     EXPECT_DOUBLE_EQ(covering->getTubeOuterDiameter(), 0.008);
     ASSERT_NE(covering->getComponent(), nullptr);
     EXPECT_NE(covering->getComponent(), tube->getComponent());
-    EXPECT_NE(covering->getComponent(), flat->getTubeComponent());
     EXPECT_EQ(doc->getModel()->getComponents().size(), before + 1);
     EXPECT_NE(GetFileAttributesW(covering->getComponent()->file().GetString()), INVALID_FILE_ATTRIBUTES);
     // A property taken over by another entity (a copy) gets an id of its own.

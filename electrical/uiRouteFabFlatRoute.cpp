@@ -346,7 +346,11 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         if (ents.empty() && !found) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (!tubeComp && inRoute(flat->getTubeComponent())) tubeComp = flat->getTubeComponent();
-        if (!tubeComp || !tubeComp->getModel(0) || (found && !inRoute(found->getComponent()))) {
+        // A document of no parent inserts nothing into the route: the
+        // bodies stay in the flattener's part.
+        if (!tubeComp && !getParentDoc() && usable(flat->getTubeComponent())) tubeComp = flat->getTubeComponent();
+        const bool partMissing = !tubeComp || !tubeComp->getModel(0);
+        if (partMissing || (found && !usable(found))) {
             // No tube part to put the body in: one is made from the part
             // template and inserted; without one the route model rebuilds.
             // One part file for the run, whichever segment asked first.
@@ -359,7 +363,8 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
             if (!tubeComp || !tubeComp->getModel(0)) tubeComp = insertFlatPart(this, file);
             if (!tubeComp || !tubeComp->getModel(0)) continue;
         }
-        if (found && !inRoute(found->getComponent())) found->setComponent(tubeComp);
+        if (found && found->getComponent() != tubeComp && !inRoute(found->getComponent()))
+            found->setComponent(tubeComp);
         moFabRouteTubeRef_c* tube = found;
         if (!tube) {
             tube = new moFabRouteTubeRef_c(r, tubeComp, list);
@@ -516,6 +521,8 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         if (!ent3d.isValid() || !r->getCoveringData(&ent3d, &record) || !record.covered) continue;
         // The part for the bodies: the one the coverings are in, else one
         // made from the part template (one file for the run).
+        if (!coveringComp && !getParentDoc() && usable(flat->getTubeComponent()))
+            coveringComp = flat->getTubeComponent();
         int fileReady = coveringComp && coveringComp->getModel(0) ? 1 : 0;
         if (!coveringComp) {
             if (coveringFile.IsEmpty()) coveringFile = flatPartFile(this, r, CString(), kStrFlatCoveringConfig, false);

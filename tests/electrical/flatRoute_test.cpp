@@ -16,6 +16,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
 #include "win/files.h"
 
 #include <algorithm>
@@ -504,40 +505,4 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
     EXPECT_EQ(model.getAnnotationViews().size(), 3u);
     EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
     EXPECT_EQ(model.getCurrentViewId(), 2);
-}
-
-// Covering bodies go into a part of their own, made from the part template
-// and inserted into the route; each body is as thick as the segment whose
-// route property it was built for (a covering with its wall twice).
-TEST_F(flatRouteFixture, CoveringsHaveAPartOfTheirOwnAndBodiesTheirSegmentsThickness) {
-    moPropertySketchMap_c* map = route3d->getPropertySketchMap();
-    auto* p = new moBaseRouteProperty_c();
-    p->setValue(moBaseRouteProperty_c::valDiameter, 0.006);
-    moCoveringData_s sleeve{1, 0, 0.0, CString(L"Sleeve")};
-    sleeve.thickness = 0.001;
-    p->addCovering(sleeve);
-    map->setProperty(sgEntHandle::typeLine, 0, p);
-    ASSERT_GE(p->getId(), 0);
-    EXPECT_EQ(map->getPropertyById(p->getId()), p);
-    const size_t before = doc->getModel()->getComponents().size();
-    flat->m_fullUpdateRequest = 1;
-    uiRouteFab_c routeDoc(flat, nullptr, 0);
-    routeDoc.updateFlatRoute(false);
-    moFabRouteTubeRef_c *tube = nullptr, *covering = nullptr;
-    for (auto* t : flat->getSmartTubeRefs())
-        if (t->getRouteSegmentId() == 1) (t->isCovering() ? covering : tube) = t;
-    ASSERT_NE(tube, nullptr);
-    ASSERT_NE(covering, nullptr);
-    EXPECT_DOUBLE_EQ(tube->getTubeOuterDiameter(), 0.006);
-    EXPECT_DOUBLE_EQ(covering->getTubeOuterDiameter(), 0.008);
-    ASSERT_NE(covering->getComponent(), nullptr);
-    EXPECT_NE(covering->getComponent(), tube->getComponent());
-    EXPECT_EQ(doc->getModel()->getComponents().size(), before + 1);
-    EXPECT_NE(GetFileAttributesW(covering->getComponent()->file().GetString()), INVALID_FILE_ATTRIBUTES);
-    // A property taken over by another entity (a copy) gets an id of its own.
-    auto* copy = new moBaseRouteProperty_c(*p);
-    map->setProperty(sgEntHandle::typeLine, 1, copy);
-    EXPECT_NE(copy->getId(), p->getId());
-    EXPECT_EQ(map->getPropertyById(copy->getId()), copy);
-    EXPECT_EQ(map->getPropertyById(p->getId()), p);
 }

@@ -13,10 +13,12 @@
 #include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -490,4 +492,45 @@ TEST_F(flattenApi, AFailedLayoutIsReportedAndTakenBack) {
     EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
     EXPECT_EQ(configs()->getConfigFromList(L"Flat Route2 - Default"), -1);
     EXPECT_EQ(route()->getFlattenedRoute(), first);
+}
+
+// Covering bodies go into a part of their own, made from the part template
+// and inserted into the route; each body is as thick as the segment whose
+// route property it was built for (a covering with its wall twice).
+TEST_F(flattenApi, CoveringsHaveAPartOfTheirOwnAndBodiesTheirSegmentsThickness) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const sgLineHandle line0(sketch(), 0);
+    const unsigned segment = map->getSegmentID(&line0);
+    const moBaseRouteProperty_c* had = map->getProperty(&line0);
+    auto* p = had ? new moBaseRouteProperty_c(*had) : new moBaseRouteProperty_c();
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.006);
+    moCoveringData_s sleeve{1, 0, 0.0, CString(L"Sleeve")};
+    sleeve.thickness = 0.001;
+    p->addCovering(sleeve);
+    map->setProperty(sgEntHandle::typeLine, 0, p);
+    ASSERT_GE(p->getId(), 0);
+    EXPECT_EQ(map->getPropertyById(p->getId()), p);
+    const size_t before = routeAssembly()->getComponents().size();
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    moFabRouteTubeRef_c *tube = nullptr, *covering = nullptr;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->getRouteSegmentId() == segment) (t->isCovering() ? covering : tube) = t;
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(covering, nullptr);
+    EXPECT_DOUBLE_EQ(tube->getTubeOuterDiameter(), 0.006);
+    EXPECT_DOUBLE_EQ(covering->getTubeOuterDiameter(), 0.008);
+    ASSERT_NE(covering->getComponent(), nullptr);
+    EXPECT_NE(covering->getComponent(), tube->getComponent());
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before + 2) << "a tube part and a covering part";
+    EXPECT_NE(GetFileAttributesW(covering->getComponent()->file().GetString()), INVALID_FILE_ATTRIBUTES);
+    // A property taken over by another entity (a copy) gets an id of its own.
+    auto* copy = new moBaseRouteProperty_c(*p);
+    map->setProperty(sgEntHandle::typeLine, 1, copy);
+    EXPECT_NE(copy->getId(), p->getId());
+    EXPECT_EQ(map->getPropertyById(copy->getId()), copy);
+    EXPECT_EQ(map->getPropertyById(p->getId()), p);
 }

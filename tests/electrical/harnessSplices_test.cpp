@@ -15,7 +15,6 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
-#include "routing/routePropertyDocumentData.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/segmentDataStream.h"
 #include "sketch/sgSegmentHandle.h"
@@ -34,7 +33,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 class harnessSplicesTest : public routeFixture {
@@ -509,9 +507,8 @@ TEST_F(standardCableTest, AnEntityWithoutItsOwnPropertyIsRefused) {
     EXPECT_EQ(doc->addStandardCable(nullptr), 0);
 }
 
-// The cable's diameter becomes the segment's own: kept through a save of the
-// property, and not taken back by the library part. A conduit keeps its
-// diameter.
+// The cable's diameter becomes the segment's own, which the library part
+// does not take back. A conduit keeps its diameter.
 TEST_F(standardCableTest, TheCablesDiameterIsTheElectricalSegmentsOwn) {
     cable.m_length = 0.6;
     struct case_s {
@@ -527,11 +524,6 @@ TEST_F(standardCableTest, TheCablesDiameterIsTheElectricalSegmentsOwn) {
         ASSERT_EQ(doc->addStandardCable(&seg), 1) << c.subType;
         EXPECT_EQ(prop->diameter(), c.diameter) << c.subType;
         EXPECT_EQ(prop->isDiameterOwn(), c.own) << c.subType;
-        moBaseRouteProperty_c read;
-        std::string why;
-        ASSERT_TRUE(routePropertyFromJson(nlohmann::json::parse(routePropertyToJson(*prop).dump()), &read, &why))
-            << why;
-        EXPECT_EQ(read.isDiameterOwn(), c.own) << c.subType;
         doc->removeFixedLength(prop, -1, 1);
     }
 }

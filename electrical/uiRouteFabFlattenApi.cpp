@@ -146,7 +146,11 @@ moConfigurationMgr_c* uiRouteFab_c::iApiSetUpConfig(int kind, CString& activeNam
     CString base = ut_LoadString(kind ? kStrFlatRouteName : kStrFlattenedRouteName);
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (!r) return nullptr;
-    newName = base + CString(std::to_wstring(r->assignNextAutoNameId(base))) + L" - " + activeName;
+    // The route's numbering starts again with each session: a number whose
+    // configuration the assembly already has is passed over.
+    do {
+        newName = base + CString(std::to_wstring(r->assignNextAutoNameId(base))) + L" - " + activeName;
+    } while (mgr->getConfigFromList(newName) >= 0);
     uiComponentMateDlg_c::deactivateAll(parent);
     if (!mgr->addConfiguration(newName)) return nullptr;
     mgr->setSuppressedState(newName, 0);

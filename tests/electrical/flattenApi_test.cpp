@@ -534,3 +534,15 @@ TEST_F(flattenApi, CoveringsHaveAPartOfTheirOwnAndBodiesTheirSegmentsThickness) 
     EXPECT_EQ(map->getPropertyById(copy->getId()), copy);
     EXPECT_EQ(map->getPropertyById(p->getId()), p);
 }
+
+// The route's numbering starts again in each session, while the assembly
+// keeps the flat configurations it saved: a name it already has is passed
+// over instead of failing the flattening.
+TEST_F(flattenApi, ANameTheAssemblyAlreadyHasIsPassedOver) {
+    configs()->addConfiguration(L"Flat Route1 - Default");
+    configs()->setCurConfig(L"Default");
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    EXPECT_EQ(configs()->getActiveName(), CString(L"Flat Route2 - Default"));
+    EXPECT_EQ(logCount("message box 24079"), 0);
+}

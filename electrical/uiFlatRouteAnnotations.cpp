@@ -5,6 +5,7 @@
 #include "app/uiEnvironment.h"
 #include "model/moAnnotationView.h"
 #include "model/moModel.h"
+#include "model/moRefPlane.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -28,6 +30,14 @@ constexpr int kNoteDetailMasks[] = {0, 29, 12};
 constexpr int kNotesWrittenMask = 55;
 // The height the host gives a note in its default format.
 constexpr double kNoteHeight = 0.0025;
+// A new note's settings: justification, the host's four unnamed settings
+// in the order they are set, and its turn (a whole turn: upright).
+constexpr int kNoteJustification = 1;
+constexpr int kNoteSettings[4] = {1, 10, 1, 0};
+constexpr double kNoteAngle = 6.2831853071796;
+// What a note hangs on (moFlattenedRoute_c::note_s::attachment).
+constexpr int kAttachedToTubeFace = 1;
+constexpr int kAttachedToEntity = 2;
 // How far the next note stands off its entity, from the one before.
 double nextOffset(double running) {
     return running * 0.5 + kNoteHeight * 1.25;
@@ -96,6 +106,11 @@ moAnnotationView_c* uiFlatRouteAnnotations_c::createAnnotationView(moModel_c* mo
         return added;
     }
     return nullptr;
+}
+
+mgVector_c uiFlatRouteAnnotations_c::getNormal(const moFlattenedRoute_c* flat) {
+    const moRefPlane_c* plane = flat ? moRefPlane_c::standardPlane(flat->getPlaneName()) : nullptr;
+    return plane ? mgVector_c(plane->getNormal()) : mgVector_c(0, 0, 1);
 }
 
 void uiFlatRouteAnnotations_c::showNoteDetails() {
@@ -169,9 +184,18 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     updateRouteSegToLongest2dSegMap();
     deleteAnnotation(0);
     showNoteDetails();
-    // The flattener lays the route in the assembly's first plane (XY): the
-    // notes live in a view looking down on it.
-    createAnnotationView(m_model, mgVector_c(0, 0, 1));
+    // The notes live in a view looking down on the plane the route was
+    // laid flat in.
+    createAnnotationView(m_model, getNormal(m_flat));
+    // New notes stand at the centre of the active view (its centre is the
+    // screen's origin) until placed on their entities.
+    mgPoint_c centre;
+    if (uiBaseView_c* view = m_doc->activeBrepView()) {
+        mgVector_c into;
+        double depth = 0.0;
+        view->mapScreenPtToModelData(CPoint(0, 0), centre, into, depth);
+    }
+    m_hasTubePart = !m_flat->getSmartTubeRefs().empty();
     m_firstNote = true;
     std::map<long, long> visibility;
     QmlSession_c* session = QmlSession_c::get();
@@ -180,7 +204,8 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
         auto v = visibility.find(static_cast<long>(id));
         if (v != visibility.end() && v->second == 0) continue;
         m_runningOffset = m_offsets[id];
-        createAnnotation(entityOf(id), textOf(m_lengths[id]), id, m_lengths[id], m_flat->m_noteFlag);
+        createAnnotation(entityOf(id), centre, textOf(m_lengths[id]), id, m_lengths[id], m_flat->m_noteDisplayFlag,
+                         m_flat->m_noteFlag);
     }
     m_doc->setDetailMask(kNotesWrittenMask, 1);
     if (uiBaseView_c* view = m_doc->activeBrepView()) view->setViewNeedsRebuild(1);
@@ -196,6 +221,7 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
     showNoteDetails();
     updateRouteSegToLengthMap();
     updateRouteSegToLongest2dSegMap();
+    m_hasTubePart = !m_flat->getSmartTubeRefs().empty();
     // Notes of segments that left the route go.
     const std::map<unsigned, int> noteIds = m_flat->getRouteSegmentIdToDisplayObjIdMap();
     for (auto& [segment, note] : noteIds)
@@ -216,7 +242,7 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
             int note = entry == m_flat->getRouteSegmentIdToDisplayObjIdMap().end() ? 0 : entry->second;
             updateOrAddAnnotation(note, entityOf(id), textOf(length), length, id, &changed);
         } else {
-            createAnnotation(entityOf(id), textOf(length), id, length, 1);
+            createAnnotation(entityOf(id), mgPoint_c(), textOf(length), id, length, 1, 1);
             changed = 1;
         }
     }
@@ -235,7 +261,7 @@ void uiFlatRouteAnnotations_c::updateOrAddAnnotation(int noteId, const sgEntHand
     }
     m_flat->eraseAnnotationID(segmentId);
     if (note) m_flat->removeNote(noteId);
-    createAnnotation(entity, text, segmentId, length, 1);
+    createAnnotation(entity, mgPoint_c(), text, segmentId, length, 1, 1);
     *changed = 1;
 }
 
@@ -279,6 +305,7 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     if (hasTubeAlong(entity)) {
         if (isMoved(segmentId)) note->location = location;
         note->entity = {entity.getType(), entity.getIndex()};
+        note->attachment = kAttachedToTubeFace;
         note->tag = noteTag(segmentId, length, 1);
         return 1;
     }
@@ -286,14 +313,20 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     return 0;
 }
 
-void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const CString& text, unsigned segmentId,
-                                                double length, int noteFlag) {
+void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const mgPoint_c& point, const CString& text,
+                                                unsigned segmentId, double length, int displayFlag, int noteFlag) {
     if (!m_flat || !entity.isSegment()) return;
     const bool first = m_firstNote;
     m_firstNote = false;
     if (m_flat->CheckForMultipinFanout(segmentId, first) || !noteFlag) return;
     moFlattenedRoute_c::note_s note;
     note.segmentId = segmentId;
+    note.position = point;
+    note.justification = kNoteJustification;
+    note.layer = -1;
+    note.changeBoxStyle = 0;
+    std::copy(std::begin(kNoteSettings), std::end(kNoteSettings), note.settings);
+    note.displaySwitch = displayFlag == 0 ? 1 : 0;
     note.text = text;
     note.tag = noteTag(segmentId, length, 0);
     // The note lives in the model's current view, the annotation view.
@@ -306,6 +339,10 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     if (direction.dot(mgVector_c(0, 0, 1)) == 0.0)
         note.location = mgPoint_c(note.location.x(), note.location.y(), note.location.z() + 0.0001);
     note.entity = {entity.getType(), entity.getIndex()};
+    // Hung on the face of the tube body along the entity, else (a route
+    // without a tube part) on the entity itself.
+    note.attachment = hasTubeAlong(entity) ? kAttachedToTubeFace : m_hasTubePart ? 0 : kAttachedToEntity;
+    note.angle = kNoteAngle;
     m_flat->insertAnnotationID(segmentId, m_flat->addAnnotation(note));
 }
 

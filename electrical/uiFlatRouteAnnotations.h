@@ -1,5 +1,7 @@
 #pragma once
 #include "afx/CString.h"
+#include "geom/mgPoint.h"
+#include "geom/mgVector.h"
 #include "qmlexport.h"
 
 #include <map>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-class mgVector_c;
 class moAnnotationView_c;
 class moFlattenedRoute_c;
 class moLengthUnit_c;
@@ -44,14 +45,17 @@ public:
     // the model's current view; a view of that name the model already has
     // is taken again. Null when no standard view fits.
     static moAnnotationView_c* createAnnotationView(moModel_c* model, const mgVector_c& normal);
+    // The normal of the plane the flattened route was laid flat in; a route
+    // laid out without a plane lies in its sketch's XY plane.
+    static mgVector_c getNormal(const moFlattenedRoute_c* flat);
 
 private:
     int updateAnnotations(bool movedOnly);
     void updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,
                                unsigned segmentId, int* changed);
     int updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length, unsigned segmentId);
-    void createAnnotation(const sgEntHandle& entity, const CString& text, unsigned segmentId, double length,
-                          int noteFlag);
+    void createAnnotation(const sgEntHandle& entity, const mgPoint_c& point, const CString& text, unsigned segmentId,
+                          double length, int displayFlag, int noteFlag);
     void updateRouteSegToLengthMap();
     void updateRouteSegToLongest2dSegMap();
     sgEntHandle entityOf(unsigned segmentId) const;
@@ -71,6 +75,9 @@ private:
     std::set<std::pair<int, int>> m_tubeEntities;
     bool m_tubeEntitiesKnown = false;
     const moLengthUnit_c* m_units = nullptr;
+    // A tube part holds the flattened route's bodies: notes are attached
+    // to their faces, else to their 2D entities.
+    bool m_hasTubePart = false;
     // The model the notes are made in (the active document's) and its document.
     moModel_c* m_model = nullptr;
     uiModelDoc_c* m_doc = nullptr;

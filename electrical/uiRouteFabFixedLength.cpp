@@ -112,6 +112,7 @@ int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
     prop->setFixedLength(cable->m_length, 1);
     if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
         prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
+        prop->setDiameterOwn(1);
     }
     auto* record = new rtFixedLengthData_c(cable->m_length, route->unusedFixedLengthId(), 0);
     record->addSegmentId(segment);
@@ -132,7 +133,7 @@ int uiRouteFab_c::removeFixedLength(moBaseRouteProperty_c* prop, int recordId, i
     if (recordId == -1) {
         if (!prop) return 1;
         recordId = prop->fixedLengthRecordId();
-        if (recordId <= 0) {
+        if (recordId == -1) {
             prop->setFixedLength(0.0, 0);
             return 1;
         }

@@ -7,6 +7,7 @@
 #include "electrical/uiFormBoardEditToolsPopup.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moComponentCopy.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cwctype>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -191,18 +193,35 @@ std::vector<CString> otherConfigurations(uiBaseDoc_c* parent) {
     return others;
 }
 
-// The id of the route property a flat entity's route segment has, -1 for
-// a property without one.
+// The other configurations show the bodies through the route's component:
+// the parent's edit target, else the route's component in the plant. A
+// copy, freed by the caller.
+std::unique_ptr<moComponent_c> routeComponentCopy(uiBaseDoc_c* parent, const moFabricatedRoute_c* r) {
+    auto* doc = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
+    moComponent_c* target = doc ? doc->getEditTargetComponent() : nullptr;
+    if (!target) target = uiRouteFab_c::findRouteComponent(r, nullptr);
+    return std::unique_ptr<moComponent_c>(moComponentCopy(target, 0));
+}
+
+// The id of the route property of a flat entity's 3D entity; -1 without.
 int propertyIdOf(moFlattenedRoute_c* flat, moPropertySketchMap_c* map, const sgEntHandle& ent) {
     const sgEntHandle first = map->getFirstEntityOfSegment(flat->getRouteSegID(ent));
     moBaseRouteProperty_c* prop = first.isValid() ? map->getProperty(&first) : nullptr;
-    if (!prop || prop->routeSegmentId() == moBaseRouteProperty_c::kNoSegment) return -1;
-    return static_cast<int>(prop->routeSegmentId());
+    return prop ? prop->getId() : -1;
 }
 
 // A body's component can take it: the component and its part are there.
+bool usable(const moComponent_c* c) {
+    return c && c->getModel(0);
+}
 bool usable(const moFabRouteTubeRef_c* t) {
-    return t->getComponent() && t->getComponent()->getModel(0);
+    return usable(t->getComponent());
+}
+// The tube part the flattener laid the bodies in is the route's only once
+// it is a part file inserted into the route (the flattener's own is made
+// in memory): before, the bodies go into one made from the part template.
+bool inRoute(const moComponent_c* c) {
+    return usable(c) && c->parent();
 }
 
 bool fileThere(const CString& path) {
@@ -307,7 +326,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     std::map<unsigned, moFabRouteTubeRef_c*> bySegment;
     moComponent_c* tubeComp = nullptr;
     for (moFabRouteTubeRef_c* t : existing) {
-        if (!tubeComp && t->getComponent() && t->getComponent()->getModel(0)) tubeComp = t->getComponent();
+        if (!tubeComp && inRoute(t->getComponent())) tubeComp = t->getComponent();
         const auto& ts = t->getTubeSegments();
         if (!ts.empty() && ts.front().isValid()) bySegment.emplace(flat->getRouteSegID(ts.front()), t);
     }
@@ -326,8 +345,12 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         if (partial && !moved.empty() && !moved.count(id)) continue;
         if (ents.empty() && !found) continue;
         std::vector<sgEntHandle> list = flatEntities(flat, id);
-        if (!tubeComp) tubeComp = flat->getTubeComponent();
-        if (!tubeComp || !tubeComp->getModel(0) || (found && !usable(found))) {
+        if (!tubeComp && inRoute(flat->getTubeComponent())) tubeComp = flat->getTubeComponent();
+        // A document of no parent inserts nothing into the route: the
+        // bodies stay in the flattener's part.
+        if (!tubeComp && !getParentDoc() && usable(flat->getTubeComponent())) tubeComp = flat->getTubeComponent();
+        const bool partMissing = !tubeComp || !tubeComp->getModel(0);
+        if (partMissing || (found && !usable(found))) {
             // No tube part to put the body in: one is made from the part
             // template and inserted; without one the route model rebuilds.
             // One part file for the run, whichever segment asked first.
@@ -340,7 +363,8 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
             if (!tubeComp || !tubeComp->getModel(0)) tubeComp = insertFlatPart(this, file);
             if (!tubeComp || !tubeComp->getModel(0)) continue;
         }
-        if (found && !usable(found)) found->setComponent(tubeComp);
+        if (found && found->getComponent() != tubeComp && !inRoute(found->getComponent()))
+            found->setComponent(tubeComp);
         moFabRouteTubeRef_c* tube = found;
         if (!tube) {
             tube = new moFabRouteTubeRef_c(r, tubeComp, list);
@@ -369,8 +393,9 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         tube->m_routePropertyId = -1;
         tube->m_flag = 0;
     }
-    const std::vector<CString> others = otherConfigurations(getParentDoc() ? getParentDoc() : topDocument());
-    if (!others.empty()) flat->updateDisplay(nullptr, others, 1);
+    uiBaseDoc_c* holder = getParentDoc() ? getParentDoc() : topDocument();
+    if (const std::vector<CString> others = otherConfigurations(holder); !others.empty())
+        flat->updateDisplay(routeComponentCopy(holder, r).get(), others, 1);
     std::vector<moFabRouteTubeRef_c*> removal;
     for (moFabRouteTubeRef_c* t : existing)
         if (!reused.count(t)) removal.push_back(t);
@@ -383,7 +408,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     if (g_tubesChanged && flat->getFlatSketch()) {
         // The flat sketch's bodies changed: the other configurations take
         // the sketch feature as it is now.
-        const std::vector<CString> features = flattenedFeatureNames(flat->getConfigurationName());
+        const std::vector<CString> features = flattenedFeatureNames(flat);
         moConfigurationMgr_c* mgr = configurationsOf(getParentDoc() ? getParentDoc() : topDocument());
         if (mgr && !features.empty()) mgr->addOrUpdateFeaturesInOtherConfigs(features.back());
         g_tubesChanged = 0;
@@ -474,30 +499,30 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         // the first covering with a part on the way gives the covering part.
         moFabRouteTubeRef_c* found = nullptr;
         for (moFabRouteTubeRef_c* c : removal) {
-            if (!coveringComp && usable(c)) coveringComp = c->getComponent();
+            if (!coveringComp && inRoute(c->getComponent())) coveringComp = c->getComponent();
             const auto& ts = c->getTubeSegments();
             if (!found && !c->m_isOrphan && !ts.empty() && ts.front().isValid() &&
                 flat->getRouteSegID(ts.front()) == id)
                 found = c;
         }
-        // A segment that still has coverings keeps the covering it had.
+        // A segment whose coverings the route model keeps keeps the
+        // covering body it had.
         if (found) {
             moCoveringData_s kept;
             const sgEntHandle first3d = map->getFirstEntityOfSegment(id);
-            if (first3d.isValid() && r->getCoveringData(&first3d, &kept) && kept.count > 0) leaves(removal, found);
+            if (first3d.isValid() && r->getCoveringData(&first3d, &kept) && kept.keep) leaves(removal, found);
         }
-        // Without a covering of its own yet, the bodies go into the part
-        // the flattened route keeps for its bodies.
-        if (!coveringComp) coveringComp = flat->getTubeComponent();
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (list.empty()) continue;
-        // What the route model says of the segment's coverings: none, plain
-        // ones, or coverings cut to a fixed length.
+        // What the route model says of the segment's coverings: not
+        // covered, plain coverings, or coverings cut to a fixed length.
         const sgEntHandle ent3d = map->getFirstEntityOfSegment(flat->getRouteSegID(list.front()));
         moCoveringData_s record;
-        if (!ent3d.isValid() || !r->getCoveringData(&ent3d, &record) || record.count == 0) continue;
+        if (!ent3d.isValid() || !r->getCoveringData(&ent3d, &record) || !record.covered) continue;
         // The part for the bodies: the one the coverings are in, else one
         // made from the part template (one file for the run).
+        if (!coveringComp && !getParentDoc() && usable(flat->getTubeComponent()))
+            coveringComp = flat->getTubeComponent();
         int fileReady = coveringComp && coveringComp->getModel(0) ? 1 : 0;
         if (!coveringComp) {
             if (coveringFile.IsEmpty()) coveringFile = flatPartFile(this, r, CString(), kStrFlatCoveringConfig, false);
@@ -506,11 +531,11 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         const bool fixed = record.fixedLength == 1 && record.length > 0.0;
         moBaseRouteProperty_c* prop = map->getPropertyEx(&ent3d);
         if (!prop) continue;
-        const int propertyId =
-            prop->routeSegmentId() == moBaseRouteProperty_c::kNoSegment ? -1 : static_cast<int>(prop->routeSegmentId());
+        const int propertyId = prop->getId();
         if (!coveringComp && !coveringFile.IsEmpty()) coveringComp = insertFlatPart(this, coveringFile);
         std::vector<moFabRouteTubeRef_c*>& earlier = (fixed ? fixedMap : plainMap)[prop];
         for (const moCoveringData_s& entry : fixed ? prop->getFixedLengthCoverings() : prop->getCoverings()) {
+            if (!fixed && entry.skip) continue;
             if (!fileReady || !coveringComp) {
                 r->requestRebuild(1, 1);
                 continue;
@@ -543,9 +568,9 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
             if (fixed) covering->m_routePropertyId = -1;
         }
     }
-    if (const std::vector<CString> others = otherConfigurations(getParentDoc() ? getParentDoc() : topDocument());
-        !others.empty())
-        flat->updateDisplay(nullptr, others, 1);
+    uiBaseDoc_c* holder = getParentDoc() ? getParentDoc() : topDocument();
+    if (const std::vector<CString> others = otherConfigurations(holder); !others.empty())
+        flat->updateDisplay(routeComponentCopy(holder, r).get(), others, 1);
     // Coverings no entry took any more go, each once.
     for (byProperty_t* m : {&fixedMap, &plainMap})
         for (auto& [property, left] : *m)

@@ -7,8 +7,10 @@
 #include "electrical/flattenedFeatures.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moComponentCopy.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
@@ -29,6 +31,7 @@
 #include "ui/uoSelectedObj.h"
 
 #include <cmath>
+#include <memory>
 
 std::vector<CString> flattenedFeatureNames(const CString& configName) {
     if (configName.IsEmpty()) return {};
@@ -36,6 +39,12 @@ std::vector<CString> flattenedFeatureNames(const CString& configName) {
     const size_t dash = name.find(L" - ");
     const CString route(dash == std::wstring::npos ? name : name.substr(0, dash));
     return {route, route + L" Sketch"};
+}
+
+std::vector<CString> flattenedFeatureNames(const moFlattenedRoute_c* flat) {
+    if (!flat) return {};
+    if (flat->getFeatureName().IsEmpty()) return flattenedFeatureNames(flat->getConfigurationName());
+    return {flat->getFeatureName(), flat->getFeatureName() + L" Sketch"};
 }
 
 CString routeSketchFeatureName(const CString& routeComponent) {
@@ -50,11 +59,7 @@ constexpr int kFlattenNoRoute = 2;
 // Configuration flag of a flattened-route configuration.
 constexpr int kFlattenedConfigFlag = 0x20000;
 constexpr int kMsgVirtualCompDrawing = 16256;
-constexpr int kStrFlatRouteName = 20968;
-constexpr int kStrFlattenedRouteName = 25578;
 constexpr int kStrFlatConfigComment = 2014;
-// The first reference plane of every model.
-constexpr const wchar_t* kFirstPlane = L"Front";
 // The host's option records of a flattened-route configuration.
 constexpr int kFlatConfigOptions[4] = {2, 1, 2, 0};
 constexpr int kFlatConfigSecondOptions[4] = {0, 1, 2, 0};
@@ -72,8 +77,8 @@ uiModelDoc_c* modelDocOf(uiBaseDoc_c* doc) {
 // The route's 3D sketch is the other way round: the new configuration shows
 // the route flat, without it.
 void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CString>& before, const CString& newName,
-                              const moComponent_c* routeComponent) {
-    for (const CString& feature : flattenedFeatureNames(newName)) {
+                              const moFlattenedRoute_c* flat, const moComponent_c* routeComponent) {
+    for (const CString& feature : flattenedFeatureNames(flat)) {
         for (const CString& old : before) mgr->setSuppressionState(mgr->getConfigFromList(old), feature, 0);
         mgr->setSuppressionState(mgr->getConfigFromList(newName), feature, 1);
     }
@@ -141,7 +146,11 @@ moConfigurationMgr_c* uiRouteFab_c::iApiSetUpConfig(int kind, CString& activeNam
     CString base = ut_LoadString(kind ? kStrFlatRouteName : kStrFlattenedRouteName);
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (!r) return nullptr;
-    newName = base + CString(std::to_wstring(r->assignNextAutoNameId(base))) + L" - " + activeName;
+    // The route's numbering starts again with each session: a number whose
+    // configuration the assembly already has is passed over.
+    do {
+        newName = base + CString(std::to_wstring(r->assignNextAutoNameId(base))) + L" - " + activeName;
+    } while (mgr->getConfigFromList(newName) >= 0);
     uiComponentMateDlg_c::deactivateAll(parent);
     if (!mgr->addConfiguration(newName)) return nullptr;
     mgr->setSuppressedState(newName, 0);
@@ -168,28 +177,45 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     std::vector<CString> before;
     moConfigurationMgr_c* mgr = iApiSetUpConfig(a1 == 1, activeName, newName, before);
     if (!mgr) return kFlattenFailed;
+    uiModelDoc_c* parent = modelDocOf(getParentDoc());
+    moComponent_c* target = parent ? parent->getEditTargetComponent() : nullptr;
+    // A copy of the route's component for the flattening; freed on every
+    // exit.
+    std::unique_ptr<moComponent_c> targetCopy(moComponentCopy(target, 0));
+    // A flattened route the route already had stays its configuration's:
+    // a failure below brings it back.
+    moFlattenedRoute_c* earlier = r ? r->getFlattenedRoute() : nullptr;
+    const CString earlierConfig = earlier ? earlier->getConfigurationName() : CString();
     // Every failure after the configuration was made shows the old one
-    // again and takes the new one and any flattened route away.
+    // again and takes the new one and the flattened route it made away.
     auto undo = [&](int result) {
-        if (r) r->deleteFlattenedRoute();
+        if (r && r->getFlattenedRoute() != earlier) {
+            r->deleteFlattenedRoute();
+            if (!earlierConfig.IsEmpty()) r->makeFlattenedRouteCurrent(earlierConfig);
+        }
         mgr->setCurConfig(activeName);
         mgr->removeConfig(newName);
         hostLog_c::get().addW(L"configuration deleted " + newName.str());
         return result;
     };
+    // The flat sketch lies in the assembly's first reference plane, taken in
+    // the context of the route sub-assembly being edited.
+    moModel_c* parentModel = parent ? parent->getModel() : nullptr;
+    const moRefPlane_c* firstPlane = parentModel ? parentModel->getRefPlaneByIndex(0) : nullptr;
+    moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, firstPlane ? firstPlane->getName() : CString());
+    if (target) {
+        plane.replaceComponent(target, 1);
+        plane.establishExternalContext(0, 1);
+    }
     if (r && r->getPropertySketchMap() && r->getPropertySketchMap()->needsUpdate()) r->getPropertySketchMap()->update();
-    // The flat sketch lies in the assembly's first plane, taken in the
-    // context of the route sub-assembly being edited.
-    uiModelDoc_c* parent = modelDocOf(getParentDoc());
-    moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, kFirstPlane);
-    moComponent_c* target = parent ? parent->getEditTargetComponent() : nullptr;
-    if (target) plane.replaceComponent(target, 1);
     rtmoSimplifiedFlattenRoute_c flattener(r, &plane, nullptr, a2 == 1, 0);
     flattener.m_mode = a1 == 1 ? 0 : 6;
     flattener.m_componentSpacing = iApiGetLargestComponentWidth(r);
     if (!s4.IsEmpty()) flattener.m_flag = 1;
     utStatus_c status = flattener.flatten(nullptr, d1, d2, a5 == 1, 0);
+    // Only a flattened route the flattener made now is this flattening's.
     moFlattenedRoute_c* flat = r ? r->getFlattenedRoute() : nullptr;
+    if (flat == earlier) flat = nullptr;
     if (!status.isOk()) return undo(kFlattenFailed);
     if (!flat) return undo(kFlattenNoRoute);
     postCommandToMainWindow(kCmdBeforeFlatten);
@@ -201,16 +227,19 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     int index = mgr->getConfigFromList(newName);
     if (index < 0) return undo(kFlattenFailed);
     mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | kFlattenedConfigFlag);
-    confineFlattenedFeatures(mgr, before, newName, target);
+    // The flattened route is named as its configuration is ("Flat Route1"
+    // of "Flat Route1 - Default") and belongs to it.
     flat->setConfigurationName(newName);
+    flat->setFeatureName(flattenedFeatureNames(newName).front());
+    confineFlattenedFeatures(mgr, before, newName, flat, target);
     flat->updateFlattenedSketchSegTo3DRouteSegmentIDMap();
     const int fittings = flat->createOrUpdateFlattenedFittings(-1, false);
     flat->m_fullUpdateRequest = 1;
     flat->update3dNodeTo2dNodeMap();
     if (!fittings) return undo(kFlattenFailed);
     // The configurations that were there see the flattened route's bodies
-    // as they are now.
-    flat->updateDisplay(nullptr, before, 1);
+    // as they are now, through the route's component.
+    flat->updateDisplay(targetCopy.get(), before, 1);
     showFlattenedRoute(modelDocOf(getParentDoc()), flat);
     // Laid out and shown: the route's flattening mark says so.
     if (r->m_flattenedMark) r->m_flattenedMark = 1;

@@ -79,6 +79,9 @@ void uiRouteFab_c::getWireBundleIds(const std::vector<sgEntHandle*>& lines, cons
 }
 
 namespace {
+// Points closer than this stand on one another.
+constexpr double kSamePointTol = 1e-9;
+
 bool spliceAt(moPropertySketchMap_c* map, const sgPointHandle& p) {
     moJunction_c* j = map ? map->getJunction(&p) : nullptr;
     return j && j->isSplicePoint();
@@ -107,6 +110,22 @@ void repointSpliceMembers(moPropertySketchMap_c* map, const sgPointHandle& far, 
         const sgEntHandle& e = j->getComponentList()[i]->getEntity();
         if (e.getType() == gone.getType() && e.getIndex() == gone.getIndex())
             j->setMemberRef(i, std::make_unique<moBranchPointRef_w>(a, atEnd));
+    }
+}
+
+// The spline leaves the anchor: the permanent external lines that start or
+// end there (the clip's own geometry brought into the sketch, which may
+// have a point of its own on the anchor) take the anchor as their end, so
+// that the point stays where the clip was.
+void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor) {
+    const mgPoint_c at = anchor.getPoint();
+    auto onAnchor = [&](const sgPointHandle& p) {
+        return p.getIndex() == anchor.getIndex() || p.getPoint().distance(at) <= kSamePointTol;
+    };
+    for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
+        if (!l.isValid() || l.isNotPermanent() || !l.isExternal()) continue;
+        if (onAnchor(l.getStartPointHandle())) anchor.useForSegment(l, 0);
+        else if (onAnchor(l.getEndPointHandle())) anchor.useForSegment(l, 1);
     }
 }
 
@@ -201,6 +220,7 @@ void reRouteClipLineWith(uiRouteFab_c* doc, const sgLineHandle& L, std::optional
     }
     a.replaceEndPoint(anchor.getIndex(), far.getIndex(), 1);
     repointSpliceMembers(map, far, toDelete, a);
+    handExternalLinesTo(sk, anchor);
     if (!tangent.isZero()) a.addTangencyCondition(far, tangent);
     a.reParameterise();
     a.updateSplineCurve(1);

@@ -370,6 +370,7 @@ void uoRibbonCablePathManipulatorProxy_c::onUpdateDrag(int handle, const mgPoint
 
 void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
     uoMoveManipulator_c* m = getManipulator();
+    uiMoveManipulatorProxy_c::onEndNoDrag();
     if (!m || !m->isRibbonCablePathManipulator()) return;
     auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);
     if (ribbon->owner)

@@ -146,7 +146,8 @@ void writeMainConfig(moBaseRouteProperty_c* p, const mainConfig_s& m, const moMo
         p->setValue(moBaseRouteProperty_c::valBendRadius, p->isBendRadiusNominalSize() ? size : 1.5 * size);
     if (diameters) {
         p->setInnerDiameter(m.inner);
-        p->setValue(moBaseRouteProperty_c::valDiameter, m.od);
+        // A segment's own diameter (a standard cable's) stays.
+        if (!p->isDiameterOwn()) p->setValue(moBaseRouteProperty_c::valDiameter, m.od);
         if (m.size > 0.0) p->setNominalSize(m.size);
         std::map<std::wstring, std::wstring> wall{{L"Wall Thickness", m.wall.str()}};
         double w = 0.0;

@@ -308,8 +308,8 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         double length = fixLengthFrom(edge, byEnds);
         bool singleLine = false;
         if (m_allowSettingFixedLengths) {
-            // The property's record id: none is -1 (or the stand-in's 0).
-            if (length > 0.0 && p->fixedLengthRecordId() <= 0) {
+            // The property's record id: none is -1.
+            if (length > 0.0 && p->fixedLengthRecordId() == -1) {
                 for (rtFixedLengthData_c* r : route->getFixedLengthData())
                     if (r && std::fabs(r->getLength() - length) <= 1e-8) {
                         p->setFixedLengthRecordId(r->getId());

@@ -5,6 +5,8 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/suFileStorage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRenameComponentUndoObject.h"
@@ -43,6 +45,11 @@ int hostDocumentEvents_c::setConfiguration(uiModelDoc_c* doc, const CString& nam
     if (!m || !m->configurationMgr()->setCurConfig(name))
         return scriptFail(why, "no configuration " + toUtf8(name.str()));
     hostLogLine("configuration activated " + toUtf8(name.str()));
+    // A flat configuration shows the flattened routes made in it.
+    for (moComponent_c* c : m->getComponents())
+        if (moModel_c* cm = c->getModel(0); isRouteAssembly(cm))
+            if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(cm)->getRoute())
+                r->makeFlattenedRouteCurrent(name);
     if (doc->comObject()) doc->comObject()->events().fire(29, {CComVariant(static_cast<IDispatch*>(nullptr))});
     return 1;
 }

@@ -15,6 +15,8 @@ public:
     // Renames a component of the document's model; 0 with *why when none has
     // the name or the new one is taken.
     static int renameComponent(uiModelDoc_c* doc, const CString& name, const CString& newName, std::string* why);
-    // Makes a configuration of the document's model the active one.
+    // Makes a configuration of the document's model the active one; a route
+    // of the model that has a flattened route of that configuration shows
+    // it from then on.
     static int setConfiguration(uiModelDoc_c* doc, const CString& name, std::string* why);
 };

@@ -11,6 +11,7 @@
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
+#include "model/moRefPlane.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRouteCompType.h"
@@ -282,6 +283,13 @@ int moComponent_c::getReferenceNumber() const {
     const std::vector<moComponent_c*>& comps = m_parent->getComponents();
     auto it = std::find(comps.begin(), comps.end(), this);
     return it == comps.end() ? 0 : static_cast<int>(it - comps.begin()) + 1;
+}
+
+moRefPlane_c* moModel_c::getRefPlaneByIndex(int index) const {
+    // Every model starts with the three standard planes, in this order.
+    static const wchar_t* const kFirstPlanes[] = {L"Front", L"Top", L"Right"};
+    if (index < 0 || index >= 3) return nullptr;
+    return moRefPlane_c::standardPlane(CString(kFirstPlanes[index]));
 }
 
 int moModel_c::getStandardView(int number, CString* name, mgXform_c* modelToView) {

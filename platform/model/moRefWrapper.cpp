@@ -40,6 +40,12 @@ int moRefWrapper_c::replaceComponent(moComponent_c* comp, int) {
     return isResolved();
 }
 
+int moRefWrapper_c::establishExternalContext(int, int) {
+    if (!getComponent()) return 0;
+    m_externalContext = 1;
+    return 1;
+}
+
 int moRefWrapper_c::isResolved() const {
     if (!m_serial) return 1;
     const moComponent_c* c = getComponent();

@@ -35,6 +35,12 @@ public:
     // names its last link). Answers 1 when that component has the entity;
     // the int is the host's.
     int replaceComponent(moComponent_c* comp, int);
+    // Takes the entity in the context of the component's model: a feature
+    // of the assembly that holds the component (its first reference plane)
+    // is then read in the component's coordinates. The ints are the host's;
+    // 1 done, 0 without a component.
+    int establishExternalContext(int, int);
+    int hasExternalContext() const { return m_externalContext; }
     // Whether the entity can be found now: its component exists and holds
     // a geometry of that name (a sketch curve: an entity of that id in the
     // component's route sketch).
@@ -56,6 +62,7 @@ private:
     std::uint64_t m_serial = 0;
     int m_kind;
     CString m_entityName;
+    int m_externalContext = 0;
 };
 
 // A curve entity of a mate; a sketch curve names its sketch entity by id

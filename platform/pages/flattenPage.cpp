@@ -2,13 +2,17 @@
 // the host's flattener and has the host update the new flattened route
 // (tube bodies and length notes).
 #include "app/hostRouteHooks.h"
+#include "electrical/flattenedFeatures.h"
 #include "log/hostLog.h"
 #include "pagedata/flattenRouteClosure.h"
+#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDvePage.h"
+
+#include <string>
 
 namespace {
 void flattenPage(uiDvePage_c& page) {
@@ -24,6 +28,10 @@ void flattenPage(uiDvePage_c& page) {
             hostLogLine("page 15185 route not flattened");
             return;
         }
+        // The flattened route's feature in the tree takes the next name of
+        // its kind in the route's model.
+        const CString base = ut_LoadString(kStrFlattenedRouteName);
+        flat->setFeatureName(base + CString(std::to_wstring(route->assignNextAutoNameId(base))));
         flat->m_fullUpdateRequest = 1;
         hostRouteHooks_c::updateFlatRoute(flat, 0);
     };

@@ -15,6 +15,7 @@
 #include "sketch/sgSketch.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ using nlohmann::ordered_json;
 
 namespace {
 constexpr const char* kKey = "flattenedRoute";
+constexpr const char* kOthersKey = "otherFlattenedRoutes";
 constexpr size_t kMaxText = 260;
 // Lengths and places are metres.
 constexpr double kMaxValue = 1e6;
@@ -117,6 +119,7 @@ ordered_json coveringToJson(const moCoveringData_s& c) {
     if (c.innerDiameter != 0.0) o["innerDiameter"] = c.innerDiameter;
     if (c.outerDiameter != 0.0) o["outerDiameter"] = c.outerDiameter;
     if (!c.insulationSpec.IsEmpty()) o["insulationCode"] = utf8(c.insulationSpec);
+    if (c.skip) o["skip"] = true;
     return o;
 }
 
@@ -124,6 +127,8 @@ bool readCovering(const json& o, moCoveringData_s* c) {
     if (!o.is_object() || !readText(o, "name", &c->name) || c->name.IsEmpty() ||
         !readText(o, "insulationCode", &c->insulationSpec))
         return false;
+    if (o.contains("skip") && !o["skip"].is_boolean()) return false;
+    c->skip = o.value("skip", false) ? 1 : 0;
     if (o.contains("count")) {
         int64_t n = 0;
         if (!readInt(o["count"], 0, 1000, &n)) return false;
@@ -161,7 +166,8 @@ bool readSegments(const json& list, const moModel_c* assembly, moFlattenedRoute_
     return true;
 }
 
-bool readBodies(const json& list, moFabricatedRoute_c* route, moFlattenedRoute_c* flat, std::string* why) {
+bool readBodies(const json& list, moFabricatedRoute_c* route, const moModel_c* assembly, moFlattenedRoute_c* flat,
+                moComponent_c* tubes, std::string* why) {
     if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"bodies\" must be a list");
     sgSketch* sk = flat->getFlatSketch();
     for (const json& b : list) {
@@ -174,7 +180,16 @@ bool readBodies(const json& list, moFabricatedRoute_c* route, moFlattenedRoute_c
             return fail(why, "a body stands for segment " + std::to_string(id) + ", which is not laid out");
         std::vector<sgEntHandle> handles;
         for (const auto& [type, index] : ents) handles.emplace_back(sk, index, type);
-        auto tube = std::make_unique<moFabRouteTubeRef_c>(route, flat->getTubeComponent(), handles);
+        moComponent_c* part = tubes;
+        if (b.contains("part")) {
+            CString name;
+            part = nullptr;
+            if (readText(b, "part", &name) && assembly)
+                for (moComponent_c* c : assembly->getComponents())
+                    if (c->name() == name) part = c;
+            if (!part) return fail(why, "a body's \"part\" must name a part of the route");
+        }
+        auto tube = std::make_unique<moFabRouteTubeRef_c>(route, part, handles);
         tube->setRouteSegmentId(id);
         if (b.contains("covering")) {
             moCoveringData_s c;
@@ -213,8 +228,29 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
              (!n.contains("shown") || n["shown"].is_boolean()) &&
              (!n.contains("view") || readInt(n["view"], 1, 1000000, &view)) &&
              (!n.contains("offset") || (readNumber(n["offset"], &note.offset) && note.offset >= 0.0));
+        double at[3] = {0.0, 0.0, 0.0};
+        int64_t attachment = 0;
+        ok = ok && (!n.contains("angle") || readNumber(n["angle"], &note.angle)) &&
+             (!n.contains("attachment") || readInt(n["attachment"], 0, 2, &attachment));
+        if (ok && n.contains("position")) {
+            ok = n["position"].is_array() && n["position"].size() == 3;
+            for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["position"][i], &at[i]);
+        }
+        if (ok && n.contains("settings")) {
+            const json& set = n["settings"];
+            int* fields[8] = {&note.justification, &note.changeBoxStyle, &note.layer,       &note.displaySwitch,
+                              &note.settings[0],   &note.settings[1],    &note.settings[2], &note.settings[3]};
+            ok = set.is_array() && set.size() == 8;
+            for (size_t i = 0; ok && i < 8; ++i) {
+                int64_t v = 0;
+                ok = readInt(set[i], -1000, 1000, &v);
+                *fields[i] = static_cast<int>(v);
+            }
+        }
         if (!ok) return fail(why, "a note needs its \"segment\", texts and \"location\"");
         note.location = mgPoint_c(xyz[0], xyz[1], xyz[2]);
+        note.position = mgPoint_c(at[0], at[1], at[2]);
+        note.attachment = static_cast<int>(attachment);
         note.displayState = static_cast<int>(display);
         note.viewId = static_cast<int>(view);
         const int id = flat->addAnnotation(note);
@@ -229,12 +265,15 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
 }
 }  // namespace
 
-void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_json& doc) {
-    const moFlattenedRoute_c* flat = route.getFlattenedRoute();
+namespace {
+// One flattened route as an object; null for one not laid out.
+ordered_json flatToJson(const moFlattenedRoute_c* flat) {
     const flatRouteMap_c* map = flat ? flat->getFlatRouteMap() : nullptr;
-    if (!flat || !flat->getFlatSketch() || !map) return;
+    if (!flat || !flat->getFlatSketch() || !map) return ordered_json();
     ordered_json o = ordered_json::object();
     if (!flat->getConfigurationName().IsEmpty()) o["configuration"] = utf8(flat->getConfigurationName());
+    if (!flat->getFeatureName().IsEmpty()) o["featureName"] = utf8(flat->getFeatureName());
+    if (!flat->getPlaneName().IsEmpty()) o["plane"] = utf8(flat->getPlaneName());
     if (flat->getLayoutKind()) o["layoutKind"] = flat->getLayoutKind();
     if (flat->m_fullUpdateRequest) o["fullUpdateRequest"] = 1;
     o["sketch"] = sketchToOrderedJson(*flat->getFlatSketch());
@@ -249,8 +288,15 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
             {id, seg->startPoint, seg->endPoint, entitiesToJson(flat->getSketchEntitiesForRouteSegment(id)), comps}));
     }
     o["segments"] = std::move(segments);
-    if (const moComponent_c* tubes = flat->getTubeComponent())
-        o["tubePart"] = {{"name", utf8(tubes->name())}, {"file", utf8(tubes->file())}};
+    // The part the tube bodies are in: the one inserted into the route,
+    // else the flattener's own.
+    const moComponent_c* tubes = flat->getTubeComponent();
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering() && t->getComponent() && t->getComponent()->parent()) {
+            tubes = t->getComponent();
+            break;
+        }
+    if (tubes) o["tubePart"] = {{"name", utf8(tubes->name())}, {"file", utf8(tubes->file())}};
     ordered_json bodies = ordered_json::array();
     for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) {
         // A body of no segment is not the route's: the update deletes it.
@@ -265,6 +311,9 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
             c.name = t->getCoveringName();
             b["covering"] = coveringToJson(c);
             if (t->getCoveringData().fixedLength) b["fixedLength"] = true;
+            // A covering in a part of its own in the route names it.
+            if (t->getComponent() && t->getComponent() != tubes && t->getComponent()->parent())
+                b["part"] = utf8(t->getComponent()->name());
         }
         bodies.push_back(std::move(b));
     }
@@ -284,6 +333,16 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
             if (n.displayState) no["display"] = n.displayState;
             if (n.viewId) no["view"] = n.viewId;
             if (n.offset != 0.0) no["offset"] = n.offset;
+            if (!(n.position == mgPoint_c()))
+                no["position"] =
+                    ordered_json::array({n.position.x() + 0.0, n.position.y() + 0.0, n.position.z() + 0.0});
+            if (n.angle != 0.0) no["angle"] = n.angle;
+            // As made: justification, change-box style, layer, display
+            // switch and the host's four settings.
+            if (n.justification != -1)
+                no["settings"] = ordered_json::array({n.justification, n.changeBoxStyle, n.layer, n.displaySwitch,
+                                                      n.settings[0], n.settings[1], n.settings[2], n.settings[3]});
+            if (n.attachment) no["attachment"] = n.attachment;
             if (auto it = shown.find(n.id); it != shown.end() && it->second == n.segmentId) no["shown"] = true;
             notes.push_back(std::move(no));
         }
@@ -301,10 +360,24 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
         ordered_json bodies = ordered_json::array();
         for (const auto& [name, length] : flat->getDisplayedBodies(config))
             bodies.push_back(ordered_json::array({utf8(name), length}));
-        shownIn.push_back({{"configuration", utf8(config)}, {"bodies", std::move(bodies)}});
+        ordered_json shown = {{"configuration", utf8(config)}, {"bodies", std::move(bodies)}};
+        if (const CString through = flat->getDisplayComponent(config); !through.IsEmpty())
+            shown["component"] = utf8(through);
+        shownIn.push_back(std::move(shown));
     }
     if (!shownIn.empty()) o["shownIn"] = std::move(shownIn);
-    doc[kKey] = std::move(o);
+    return o;
+}
+}  // namespace
+
+void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_json& doc) {
+    ordered_json current = flatToJson(route.getFlattenedRoute());
+    if (!current.is_null()) doc[kKey] = std::move(current);
+    // The flattened routes other flat configurations keep.
+    ordered_json others = ordered_json::array();
+    for (const moFlattenedRoute_c* flat : route.getOtherFlattenedRoutes())
+        if (ordered_json o = flatToJson(flat); !o.is_null()) others.push_back(std::move(o));
+    if (!others.empty()) doc[kOthersKey] = std::move(others);
 }
 
 namespace {
@@ -324,7 +397,11 @@ bool readShownIn(const json& list, moFlattenedRoute_c* flat, std::string* why) {
                 return fail(why, "a shown body must be [name, length]");
             bodies.emplace_back(CString(fromUtf8(b[0].get<std::string>())), length);
         }
+        CString through;
+        if (!readText(c, "component", &through))
+            return fail(why, "a configuration's shown bodies name their \"component\" by a short text");
         flat->setDisplayedBodies(config, std::move(bodies));
+        flat->setDisplayComponent(config, through);
     }
     return true;
 }
@@ -345,52 +422,95 @@ bool readUserMoves(const json& list, moFlattenedRoute_c* flat, std::string* why)
 }
 }  // namespace
 
-bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route, const moModel_c* assembly,
-                                    std::string* why) {
-    if (!doc.contains(kKey)) return true;
-    if (!route || !route->getRouteSketch()) return fail(why, "only a route with a route sketch has one");
-    const json& o = doc[kKey];
+namespace {
+std::nullptr_t failFlat(std::string* why, const std::string& w) {
+    fail(why, w);
+    return nullptr;
+}
+
+std::unique_ptr<moFlattenedRoute_c> readFlat(const json& o, moFabricatedRoute_c* route, const moModel_c* assembly,
+                                             std::string* why) {
     if (!o.is_object() || !o.contains("sketch") || !o.contains("segments") || !o.contains("bodies"))
-        return fail(why, "\"flattenedRoute\" must be an object with \"sketch\", \"segments\" and \"bodies\"");
+        return failFlat(why, "a flattened route must be an object with \"sketch\", \"segments\" and \"bodies\"");
     auto flat = std::make_unique<moFlattenedRoute_c>();
-    CString config;
-    if (!readText(o, "configuration", &config)) return fail(why, "\"configuration\" must be a short text");
+    CString config, feature, plane;
+    if (!readText(o, "configuration", &config) || !readText(o, "featureName", &feature) ||
+        !readText(o, "plane", &plane))
+        return failFlat(why, "\"configuration\", \"featureName\" and \"plane\" must be short texts");
     flat->setConfigurationName(config);
+    flat->setFeatureName(feature);
+    flat->setPlaneName(plane);
     int64_t kind = 0, full = 0;
     if (o.contains("layoutKind") && !readInt(o["layoutKind"], 0, 100, &kind))
-        return fail(why, "\"layoutKind\" must be a small number");
+        return failFlat(why, "\"layoutKind\" must be a small number");
     if (o.contains("fullUpdateRequest") && !readInt(o["fullUpdateRequest"], 0, 1, &full))
-        return fail(why, "\"fullUpdateRequest\" must be 0 or 1");
+        return failFlat(why, "\"fullUpdateRequest\" must be 0 or 1");
     flat->setLayoutKind(static_cast<int>(kind));
     flat->m_fullUpdateRequest = static_cast<int>(full);
     auto* sketch = new sgSketch();
     flat->setFlatSketch(sketch);
-    if (!sketchFromJson(o["sketch"], sketch, why)) return false;
+    if (!sketchFromJson(o["sketch"], sketch, why)) return nullptr;
     auto* map = new flatRouteMap_c();
     flat->setFlatRouteMap(map);
-    if (!readSegments(o["segments"], assembly, flat.get(), map, why)) return false;
+    if (!readSegments(o["segments"], assembly, flat.get(), map, why)) return nullptr;
     CString tubeName(L"FlatTubes"), tubeFile(L"FlatTubes.qmlprt");
     if (o.contains("tubePart") && (!o["tubePart"].is_object() || !readText(o["tubePart"], "name", &tubeName) ||
                                    !readText(o["tubePart"], "file", &tubeFile)))
-        return fail(why, "\"tubePart\" must name the tube part and its file");
-    // The tube part of the bodies, as the flattener made it.
-    auto* tubes = new moComponent_c(tubeName, tubeFile);
-    tubes->setModel(new moModel_c(moModel_c::kindPart));
-    flat->setTubeComponent(tubes);
-    if (!readBodies(o["bodies"], route, flat.get(), why) || !readNotes(o, flat.get(), why)) return false;
+        return failFlat(why, "\"tubePart\" must name the tube part and its file");
+    // The tube part of the bodies: the part inserted into the route, else
+    // one in memory, as the flattener made it.
+    moComponent_c* tubes = nullptr;
+    if (assembly)
+        for (moComponent_c* c : assembly->getComponents())
+            if (c->name() == tubeName) tubes = c;
+    if (!tubes) {
+        tubes = new moComponent_c(tubeName, tubeFile);
+        tubes->setModel(new moModel_c(moModel_c::kindPart));
+        flat->setTubeComponent(tubes);
+    }
+    if (!readBodies(o["bodies"], route, assembly, flat.get(), tubes, why) || !readNotes(o, flat.get(), why))
+        return nullptr;
     if (o.contains("moved")) {
         const json& moved = o["moved"];
-        if (!moved.is_array() || moved.size() > kMaxItems) return fail(why, "\"moved\" must be a list of segments");
+        if (!moved.is_array() || moved.size() > kMaxItems) return failFlat(why, "\"moved\" must be a list of segments");
         for (const json& m : moved) {
             unsigned id = 0;
             if (!readSegmentId(m, &id) || flat->getSketchEntitiesForRouteSegment(id).empty())
-                return fail(why, "\"moved\" names a segment that is not laid out");
+                return failFlat(why, "\"moved\" names a segment that is not laid out");
             flat->addMoveRotatedRouteSeg(id);
         }
     }
-    if (o.contains("userMoves") && !readUserMoves(o["userMoves"], flat.get(), why)) return false;
-    if (o.contains("shownIn") && !readShownIn(o["shownIn"], flat.get(), why)) return false;
-    route->adoptFlattenedRoute(flat.release());
+    if (o.contains("userMoves") && !readUserMoves(o["userMoves"], flat.get(), why)) return nullptr;
+    if (o.contains("shownIn") && !readShownIn(o["shownIn"], flat.get(), why)) return nullptr;
+    return flat;
+}
+}  // namespace
+
+bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route, const moModel_c* assembly,
+                                    std::string* why) {
+    if (!doc.contains(kKey) && !doc.contains(kOthersKey)) return true;
+    if (!route || !route->getRouteSketch()) return fail(why, "only a route with a route sketch has one");
+    std::vector<std::unique_ptr<moFlattenedRoute_c>> read;
+    if (doc.contains(kOthersKey)) {
+        const json& others = doc[kOthersKey];
+        if (!others.is_array() || others.size() > kMaxItems)
+            return fail(why, "\"otherFlattenedRoutes\" must be a list");
+        for (const json& o : others) {
+            read.push_back(readFlat(o, route, assembly, why));
+            if (!read.back()) return false;
+            // Only a flattened route of a configuration is kept beside the
+            // current one.
+            if (read.back()->getConfigurationName().IsEmpty())
+                return fail(why, "a flattened route of another configuration needs its \"configuration\"");
+        }
+    }
+    if (doc.contains(kKey)) {
+        read.push_back(readFlat(doc[kKey], route, assembly, why));
+        if (!read.back()) return false;
+    }
+    // Each adopted in turn: the one adopted before, a configuration's, is
+    // kept; the current one comes last.
+    for (auto& flat : read) route->adoptFlattenedRoute(flat.release());
     return true;
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 // The flattened copy of an electrical route as its route assembly document
 // holds it, beside the route sketch:
-//   "flattenedRoute": {"configuration": NAME, "layoutKind": K, "fullUpdateRequest": 0|1,
+//   "flattenedRoute": {"configuration": NAME, "featureName": NAME, "plane": NAME,
+//                      "layoutKind": K, "fullUpdateRequest": 0|1,
 //                      "sketch": {...the flat sketch...},
 //                      "segments": [[id, start point, end point, [[type, index]...], [component...]]...],
 //                      "tubePart": {"name": NAME, "file": FILE},
 //                      "bodies": [{"segment": id, "entities": [[type, index]...],
 //                                  "covering": {...}, "fixedLength": true}...],
 //                      "notes": [{"segment": id, "text": T, "tag": T, "location": [x, y, z],
-//                                 "entity": [type, index], "display": N, "shown": true}...],
-//                      "moved": [id...]}
+//                                 "entity": [type, index], "display": N, "shown": true,
+//                                 "position": [x, y, z], "angle": A, "settings": [8 ints],
+//                                 "attachment": 0|1|2}...],
+//                      "moved": [id...],
+//                      "shownIn": [{"configuration": NAME, "bodies": [[name, length]...],
+//                                   "component": NAME}...]}
+//   "otherFlattenedRoutes": [{...the same, "configuration" required...}...]
+// the flattened routes other flat configurations keep beside the current
+// one.
 // Entities are flat-sketch slots (the sketch keeps its slots, so they name
 // the same entities after a reopen); components are named by their names in
 // the route assembly. A body's length, placement and name follow from its

@@ -218,6 +218,11 @@ int moFabRouteTubeRef_c::regenerate() {
     if (!any) return 0;
     ++m_regens;
     m_length = length;
+    // The body is as thick as the segment whose property it was given
+    // (a covering: that and its wall twice).
+    moPropertySketchMap_c* props = m_routePropertyId >= 0 && getRoute() ? getRoute()->getPropertySketchMap() : nullptr;
+    if (const moBaseRouteProperty_c* p = props ? props->getPropertyById(m_routePropertyId) : nullptr)
+        m_outerDiameter = p->diameter() + (m_covering ? 2.0 * m_coveringData.thickness : 0.0);
     m_xform = mgXform_c::translation(mgVector_c(start.x(), start.y(), start.z()));
     if (m_segmentId != 0xFFFFFFFFu)
         m_name = m_covering ? CString(m_coveringName.str() + L"-" + std::to_wstring(m_segmentId))

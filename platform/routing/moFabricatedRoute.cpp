@@ -61,6 +61,8 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     RTMoRouteObserverManager::Instance()->routeGoingAway(this);
     moRouteUpdateHold_c::forget(this);
     deleteFlattenedRoute();
+    for (moFlattenedRoute_c* f : m_otherFlats) delete f;
+    m_otherFlats.clear();
     if (m_flat && m_flat->m_fab == this) m_flat->m_fab = nullptr;
     for (int i = 0; i < m_conArray.GetSize(); ++i) delete m_conArray.GetAt(i);
     m_conArray.RemoveAll();

@@ -89,7 +89,7 @@ int rtFixedLengthData_c::removeFixedLength(moFabricatedRoute_c* route, int) {
     for (moBaseRouteProperty_c* p : props) {
         if (p->fixedLengthRecordId() != m_id) continue;
         p->setFixedLength(0.0, 0);
-        p->setFixedLengthRecordId(0);
+        p->setFixedLengthRecordId(-1);
     }
     return 1;
 }

@@ -121,9 +121,37 @@ void moFabricatedRoute_c::updateSpliceSphereInfo() {
 
 void moFabricatedRoute_c::adoptFlattenedRoute(moFlattenedRoute_c* flat) {
     if (flat == m_ownedFlat) return;
+    // A flattened route of a configuration stays with it: that configuration
+    // still shows it (its bodies, notes and form-board moves) and brings it
+    // back when it is made current again.
+    if (m_ownedFlat && !m_ownedFlat->getConfigurationName().IsEmpty()) {
+        m_otherFlats.push_back(m_ownedFlat);
+        m_ownedFlat = nullptr;
+    }
     deleteFlattenedRoute();
+    auto kept = std::find(m_otherFlats.begin(), m_otherFlats.end(), flat);
+    if (kept != m_otherFlats.end()) m_otherFlats.erase(kept);
     m_ownedFlat = flat;
-    if (flat) flat->setFabricatedRoute(this);
+    if (!flat) return;
+    flat->setFabricatedRoute(this);
+    m_flat = flat;
+}
+
+moFlattenedRoute_c* moFabricatedRoute_c::makeFlattenedRouteCurrent(const CString& configuration) {
+    if (configuration.IsEmpty()) return nullptr;
+    if (m_ownedFlat && m_ownedFlat->getConfigurationName().CompareNoCase(configuration) == 0) return m_ownedFlat;
+    auto it = std::find_if(m_otherFlats.begin(), m_otherFlats.end(), [&](const moFlattenedRoute_c* f) {
+        return f->getConfigurationName().CompareNoCase(configuration) == 0;
+    });
+    if (it == m_otherFlats.end()) return nullptr;
+    moFlattenedRoute_c* f = *it;
+    m_otherFlats.erase(it);
+    // The current one is kept whatever it belongs to.
+    if (m_ownedFlat) m_otherFlats.push_back(m_ownedFlat);
+    m_ownedFlat = nullptr;
+    adoptFlattenedRoute(f);
+    hostLog_c::get().addW(L"flattened route current " + f->getConfigurationName().str());
+    return f;
 }
 
 void moFabricatedRoute_c::deleteFlattenedRoute() {

@@ -243,10 +243,11 @@ std::vector<std::pair<CString, double>> moFlattenedRoute_c::getBodies() const {
     return bodies;
 }
 
-void moFlattenedRoute_c::updateDisplay(moComponent_c*, const std::vector<CString>& configurations, int) {
+void moFlattenedRoute_c::updateDisplay(moComponent_c* comp, const std::vector<CString>& configurations, int) {
     const std::vector<std::pair<CString, double>> bodies = getBodies();
     for (const CString& c : configurations) {
         m_displayed[lowerW(c.str())] = {c, bodies};
+        setDisplayComponent(c, comp ? comp->name() : CString());
         hostLog_c::get().addW(L"flattened route display updated in " + c.str());
     }
 }
@@ -260,6 +261,16 @@ std::vector<CString> moFlattenedRoute_c::getDisplayConfigurations() const {
     std::vector<CString> names;
     for (const auto& [key, shown] : m_displayed) names.push_back(shown.first);
     return names;
+}
+
+CString moFlattenedRoute_c::getDisplayComponent(const CString& configuration) const {
+    auto it = m_displayComponents.find(lowerW(configuration.str()));
+    return it == m_displayComponents.end() ? CString() : it->second;
+}
+
+void moFlattenedRoute_c::setDisplayComponent(const CString& configuration, const CString& component) {
+    if (component.IsEmpty()) m_displayComponents.erase(lowerW(configuration.str()));
+    else m_displayComponents[lowerW(configuration.str())] = component;
 }
 
 void moFlattenedRoute_c::setDisplayedBodies(const CString& configuration,

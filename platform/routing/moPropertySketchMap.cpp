@@ -58,6 +58,30 @@ void moPropertySketchMap_c::setProperty(int type, int index, moBaseRouteProperty
     slot = prop;
     if (!prop) m_props.erase({type, index});
     ++m_propChanges;
+    if (!prop) return;
+    // Each property of the map has an id of its own: a copy of another's
+    // takes a new one.
+    const moBaseRouteProperty_c* holder = prop->getId() >= 0 ? getPropertyById(prop->getId()) : nullptr;
+    if (prop->getId() < 0 || (holder && holder != prop)) prop->setId(m_nextPropertyId++);
+    m_nextPropertyId = std::max(m_nextPropertyId, prop->getId() + 1);
+    m_propKeysById[prop->getId()] = {type, index};
+}
+
+moBaseRouteProperty_c* moPropertySketchMap_c::getPropertyById(int id) const {
+    auto lookUp = [&]() -> moBaseRouteProperty_c* {
+        auto key = m_propKeysById.find(id);
+        if (key == m_propKeysById.end()) return nullptr;
+        auto it = m_props.find(key->second);
+        return it != m_props.end() && it->second->getId() == id ? it->second : nullptr;
+    };
+    if (id < 0) return nullptr;
+    if (moBaseRouteProperty_c* p = lookUp()) return p;
+    // Entities were swapped, deleted or restored since: the index is made
+    // again from the map.
+    m_propKeysById.clear();
+    for (const auto& [key, p] : m_props)
+        if (p->getId() >= 0) m_propKeysById.emplace(p->getId(), key);
+    return lookUp();
 }
 
 void moPropertySketchMap_c::setDefaultProperty(moBaseRouteProperty_c* p) {

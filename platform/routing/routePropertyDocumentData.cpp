@@ -51,6 +51,7 @@ const flagField_s kFlags[] = {
      &moBaseRouteProperty_c::setBendRadiusNominalSize},
     {"useSecondPart", &moBaseRouteProperty_c::usesSecondPart, &moBaseRouteProperty_c::setUsesSecondPart},
     {"flexible", &moBaseRouteProperty_c::isFlexible, &moBaseRouteProperty_c::setFlexible},
+    {"diameterOwn", &moBaseRouteProperty_c::isDiameterOwn, &moBaseRouteProperty_c::setDiameterOwn},
 };
 
 // Lengths besides the values.

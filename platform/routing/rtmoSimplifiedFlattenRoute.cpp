@@ -97,6 +97,9 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
     if (!layout(&out, &segments)) return utStatus_c(utStatus_c::failed);
     if (!segments) return utStatus_c();
     auto* flat = new moFlattenedRoute_c(m_route);
+    // The flat sketch lies in the plane it was given: its normal is the
+    // flattened route's.
+    if (m_plane) flat->setPlaneName(m_plane->getEntityName());
     auto* sketch = new sgSketch();
     flat->setFlatSketch(sketch);
     auto* map = new flatRouteMap_c();

@@ -81,3 +81,22 @@ int sgPointHandle::useCount() const {
     for (const auto& u : p->uses) n += u.interior ? 0 : 1;
     return n;
 }
+
+int sgPointHandle::useForSegment(const sgEntHandle& segment, int end) {
+    if (!m_sketch || segment.getSketch() != m_sketch || !isValid()) return 0;
+    const int type = segment.getType();
+    if (type != typeLine && type != typeArc) return 0;
+    impl& m = m_sketch->impl();
+    const impl::entRec_s* e = m.entOf(segment);
+    if (!e || !e->alive) return 0;
+    const int old = end ? e->end : e->start;
+    if (old == m_index) return 1;
+    // A segment from this point to itself is none.
+    if ((end ? e->start : e->end) == m_index) return 0;
+    impl::entRec_s r = *e;
+    (end ? r.end : r.start) = m_index;
+    m.setEnt(type, segment.getIndex(), r);
+    m.removeUse(old, {type, segment.getIndex(), 0});
+    m.addUse(m_index, {type, segment.getIndex(), 0});
+    return 1;
+}

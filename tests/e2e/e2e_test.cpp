@@ -1888,14 +1888,14 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
          "component suppressed Clamp-1 in Default",
          "component hidden Clamp-1 in Default",
          "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 5e17937d",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest e0f46f4f",
          "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
          "entity spline 2 0 9 19",
          "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
          "undo discarded Remove route clips",
          "component resolved Clamp-2 in Default",
          "component shown Clamp-2 in Default",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 5e17937d",
+         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest e0f46f4f",
          "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
          "standard cable SC-1.0-500 answered 0",
          "standard cable SC-1.0-600 answered 1",
@@ -1944,18 +1944,33 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // With the route's edit ended, the flattened route is brought up to
     // date after the call and after each rebuild without a refusal.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 5);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 7);
     // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
     // form board; rebuilt, then saved, closed and opened, then rebuilt
-    // again: from that rebuild on the flattened model stays the same.
+    // again: from that rebuild on the flattened model stays the same, also
+    // when a second flattening made its own and the first configuration
+    // was made current again.
     std::vector<std::string> digests;
     for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
         digests.push_back(r.out.substr(at + line.size(), 8));
-    ASSERT_EQ(digests.size(), 6u) << lastLines(r.out, 40);
+    ASSERT_EQ(digests.size(), 7u) << lastLines(r.out, 40);
     EXPECT_NE(digests[1], digests[0]);
     EXPECT_NE(digests[2], digests[1]);
     EXPECT_EQ(digests[4], digests[3]);
     EXPECT_EQ(digests[5], digests[3]);
+    EXPECT_EQ(digests[6], digests[3]);
+    expectInOrder(r.out,
+                  {"configuration added Flat Route2 - Default", "flatten api answered 0",
+                   "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 346.722 mm",
+                   "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                   "configuration Flat Route2 - Default flags 0x20000", "flattened route current Flat Route2 - Default",
+                   "flattened body Tube3 segment 3 length 300.000 mm"});
+    // The flattened route's bodies are in part files made from the part
+    // template, saved beside the route.
+    expectInOrder(r.out,
+                  {"component added FlatTubes^Harness1-1", "component added FlatCoverings^Harness1-1",
+                   "document saved C:\\examples\\harness-flatten\\plant\\routes\\FlatTubes^Harness1.qmlprt",
+                   "document saved C:\\examples\\harness-flatten\\plant\\routes\\FlatCoverings^Harness1.qmlprt"});
     // Lengthened in 3D: the branch's tube body and braid rebuilt in place at
     // its new length (the same bodies, the same count); moved on the form
     // board: only that segment's tube body rebuilt.
@@ -1985,7 +2000,7 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 6);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 9);
     // The parts the harness made are saved in the plant's folder of virtual
     // components and read from there when it is opened again: nothing is
     // made again in place.

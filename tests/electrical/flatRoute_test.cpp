@@ -16,6 +16,8 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseView.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <map>
@@ -38,6 +40,13 @@ protected:
     double flatLength(unsigned id) const {
         auto e = flat->getSketchEntitiesForRouteSegment(id).at(0);
         return sgSegmentHandle(flat->getFlatSketch(), e.second, e.first).getLength();
+    }
+    // The part the tube bodies are in: after the first update, a part file
+    // inserted into the route.
+    moComponent_c* tubePart() const {
+        for (auto* t : flat->getSmartTubeRefs())
+            if (!t->isCovering()) return t->getComponent();
+        return nullptr;
     }
     moFlattenedRoute_c* flat = nullptr;
 };
@@ -235,7 +244,7 @@ TEST_F(flatRouteFixture, ABodyIsEditedOnlyWhenItChangedBeyondTheTolerance) {
 }
 
 TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
-    auto* stale = new moFabRouteTubeRef_c(route3d, flat->getTubeComponent(), {sgLineHandle(flat->getFlatSketch(), 99)});
+    auto* stale = new moFabRouteTubeRef_c(route3d, tubePart(), {sgLineHandle(flat->getFlatSketch(), 99)});
     flat->addSmartTubeRef(stale);
     flat->m_fullUpdateRequest = 1;
     uiRouteFab_c routeDoc(flat, nullptr, 0);
@@ -294,16 +303,21 @@ TEST_F(flatRouteFixture, ASegmentGetsItsPlainOrItsFixedLengthCoverings) {
         bool plain;
         double fixedLength;  // < 0: no fixed-length covering
         std::vector<std::string> bodies;
+        bool plainSkipped = false;
     } cases[] = {
         {"none", false, -1.0, {}},
         {"plain", true, -1.0, {"Sleeve-1 0"}},
         {"fixed", false, 0.15, {"Braid-1 1"}},
         {"both", true, 0.15, {"Braid-1 1"}},
         {"fixed without length", true, 0.0, {"Sleeve-1 0"}},
+        {"plain but skipped", true, -1.0, {}, true},
+        {"skipped plain beside a fixed one", true, 0.15, {"Braid-1 1"}, true},
     };
     for (const case_s& c : cases) {
         auto* p = new moBaseRouteProperty_c();
-        if (c.plain) p->addCovering({1, 0, 0.0, CString(L"Sleeve")});
+        moCoveringData_s sleeve{1, 0, 0.0, CString(L"Sleeve")};
+        sleeve.skip = c.plainSkipped ? 1 : 0;
+        if (c.plain) p->addCovering(sleeve);
         if (c.fixedLength >= 0.0) p->addCovering({1, 1, c.fixedLength, CString(L"Braid")});
         route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
         flat->m_fullUpdateRequest = 1;
@@ -322,7 +336,7 @@ TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
     auto* p = new moBaseRouteProperty_c();
     p->addCovering({1, 0, 0.0, CString(L"Sleeve")});
     route3d->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 0, p);
-    flat->getTubeComponent()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
+    tubePart()->getModel(0)->importedBodies() = {L"TUBE1", L"Stray"};
     auto update = [&] {
         flat->m_fullUpdateRequest = 1;
         uiRouteFab_c routeDoc(flat, nullptr, 0);
@@ -335,7 +349,7 @@ TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
     ASSERT_EQ(coverings.size(), 1u);
     EXPECT_EQ(coverings[0]->getTubeName(), CString(L"Sleeve-1"));
     EXPECT_NEAR(coverings[0]->getLength(), 0.2, 1e-9);
-    EXPECT_EQ(flat->getTubeComponent()->getModel(0)->importedBodies(), std::vector<CString>{L"TUBE1"});
+    EXPECT_EQ(tubePart()->getModel(0)->importedBodies(), std::vector<CString>{L"TUBE1"});
     // Again: the same covering body, rebuilt in place.
     update();
     int count = 0;
@@ -428,6 +442,45 @@ TEST_F(flatRouteFixture, NotesAreWrittenInAnAnnotationViewLookingDownOnTheFlatRo
     // The document shows the notes' details while they are written and
     // once they are.
     for (int mask : {0, 29, 12, 55}) EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getDetailMask(mask), 1) << mask;
+}
+
+// Notes written in full stand at the centre of the active view, turned
+// upright, with the host's settings, hung on the tube bodies along their
+// entities; the view they live in looks along the plane of the layout.
+TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
+    uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+    ASSERT_NE(active->activeBrepView(), nullptr);
+    // The view panned: its centre is over (0.1, 0.2, 0) of the model.
+    active->activeBrepView()->setOrientation(mgXform_c::translation(mgVector_c(-0.1, -0.2, 0)));
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    ASSERT_FALSE(flat->getNotes().empty());
+    for (const auto& n : flat->getNotes()) {
+        EXPECT_LT(n.position.distance(mgPoint_c(0.1, 0.2, 0)), 1e-12) << n.segmentId;
+        EXPECT_DOUBLE_EQ(n.angle, 6.2831853071796) << n.segmentId;
+        EXPECT_EQ(std::vector<int>({n.justification, n.changeBoxStyle, n.layer, n.displaySwitch, n.settings[0],
+                                    n.settings[1], n.settings[2], n.settings[3]}),
+                  (std::vector<int>{1, 0, -1, 0, 1, 10, 1, 0}))
+            << n.segmentId;
+        EXPECT_EQ(n.attachment, 1) << n.segmentId << " hangs on its tube body";
+    }
+    // Notes shown switched off: the display switch says so.
+    flat->m_noteDisplayFlag = 0;
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    for (const auto& n : flat->getNotes()) EXPECT_EQ(n.displaySwitch, 1) << n.segmentId;
+    // The normal of the layout's plane; a layout of no plane lies in XY.
+    const struct {
+        const wchar_t* plane;
+        mgVector_c normal;
+    } planes[] = {{L"", mgVector_c(0, 0, 1)},
+                  {L"Front", mgVector_c(0, 0, 1)},
+                  {L"top", mgVector_c(0, 1, 0)},
+                  {L"Right", mgVector_c(1, 0, 0)}};
+    for (const auto& p : planes) {
+        flat->setPlaneName(p.plane);
+        EXPECT_LT((uiFlatRouteAnnotations_c::getNormal(flat) - p.normal).length(), 1e-12) << toUtf8(p.plane);
+    }
 }
 
 TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {

@@ -1,5 +1,7 @@
+#include "app/QmlConduvia.h"
 #include "app/QmlSession.h"
 #include "app/QmlVisualState.h"
+#include "app/hostDocumentEvents.h"
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "electrical/harnessFixture.h"
@@ -8,12 +10,15 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
+#include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -380,4 +385,164 @@ TEST_F(flattenApi, AMissingPartTemplateIsMadeByTheHostFirst) {
     ASSERT_EQ(routeAssembly()->getComponents().size(), before + 1);
     EXPECT_NE(routeAssembly()->getComponents().back()->getModel(0), nullptr);
     EXPECT_EQ(logCount("templates update asked"), 0) << "the host's own templates were enough";
+}
+
+// Each flat configuration keeps the flattened route made in it: a second
+// flattening leaves the first one whole (bodies, notes, form-board moves),
+// and making its configuration current again shows it.
+TEST_F(flattenApi, ASecondFlatteningKeepsTheFirstWithItsConfiguration) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    const size_t bodies = first->getSmartTubeRefs().size();
+    const size_t notes = first->getNotes().size();
+    ASSERT_GT(bodies, 0u);
+    ASSERT_EQ(first->moveFlatPoints({0}, mgVector_c(0, 0.05, 0)), 1);
+    configs()->setCurConfig(L"Default");
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* second = route()->getFlattenedRoute();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->getConfigurationName(), CString(L"Flat Route2 - Default"));
+    ASSERT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{first});
+    EXPECT_EQ(first->getConfigurationName(), CString(L"Flat Route1 - Default"));
+    EXPECT_EQ(first->getSmartTubeRefs().size(), bodies);
+    EXPECT_EQ(first->getNotes().size(), notes);
+    EXPECT_EQ(first->getUserPointMoves().count(0), 1u);
+    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+    // The first configuration made current shows its own flattened route.
+    std::string why;
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Flat Route1 - Default", &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+    EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{second});
+    EXPECT_TRUE(logged("flattened route current Flat Route1 - Default"));
+    // A configuration that is not flat leaves the current one as it is.
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Default", &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+}
+
+// A flattening that fails after the layout takes only its own flattened
+// route away: the one made before is current again, its configuration
+// still flagged.
+TEST_F(flattenApi, AFailedFlatteningGivesTheEarlierOneBack) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    ASSERT_NE(first, nullptr);
+    configs()->setCurConfig(L"Default");
+    // A clamp on the bend inside a segment cannot be laid flat.
+    auto* comp = new moComponent_c(L"Clamp", L"Clamp.qmlprt");
+    routeAssembly()->addComponent(comp);
+    auto* clamp = new moFabRouteFittingRef_c(route(), comp);
+    clamp->setHandle(new sgPointHandle(sketch(), m_k));
+    route()->addFitting(clamp);
+    EXPECT_EQ(flatten(doc), 1);
+    EXPECT_TRUE(logged("configuration deleted Flat Route2 - Default"));
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+    EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
+    EXPECT_EQ(configs()->count(), 2);
+    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+}
+
+// The flat sketch is laid in the assembly's first reference plane, taken in
+// the context of the route's component; the other configurations show the
+// bodies through that component; the flattened route's feature is named.
+TEST_F(flattenApi, TheLayoutTakesTheFirstPlaneInTheRoutesContext) {
+    uiRouteFab_c doc(route(), top());
+    top()->setEditTargetModel(routeAssembly());
+    moComponent_c* target = top()->getEditTargetComponent();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getPlaneName(), CString(L"Front"));
+    EXPECT_EQ(flat->getFeatureName(), CString(L"Flat Route1"));
+    EXPECT_EQ(flat->getDisplayComponent(L"Default"), target->name());
+    EXPECT_EQ(flat->getDisplayComponent(L"Flat Route1 - Default"), CString());
+    // The planes every model starts with, in order.
+    const wchar_t* planes[] = {L"Front", L"Top", L"Right"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(top()->getModel()->getRefPlaneByIndex(i), nullptr) << i;
+        EXPECT_EQ(top()->getModel()->getRefPlaneByIndex(i)->getName(), CString(planes[i]));
+    }
+    EXPECT_EQ(top()->getModel()->getRefPlaneByIndex(3), nullptr);
+    moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, L"Front");
+    EXPECT_EQ(plane.establishExternalContext(0, 1), 0) << "the assembly's own plane has no component to read it in";
+    plane.replaceComponent(target, 1);
+    EXPECT_EQ(plane.establishExternalContext(0, 1), 1);
+    EXPECT_EQ(plane.hasExternalContext(), 1);
+}
+
+// The layout itself fails (no route-function interface to lay the route
+// out): the automation is told with message 24079, the new configuration
+// goes, and the flattened route made before stays current.
+TEST_F(flattenApi, AFailedLayoutIsReportedAndTakenBack) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    configs()->setCurConfig(L"Default");
+    QmlConduvia_c* engine = QmlSession_c::get()->QmlConduvia();
+    QmlSession_c::get()->setQmlConduvia(nullptr);
+    log().clear();
+    EXPECT_EQ(flatten(doc), 1);
+    QmlSession_c::get()->setQmlConduvia(engine);
+    EXPECT_EQ(logCount("message box 24079"), 1);
+    EXPECT_TRUE(logged("configuration deleted Flat Route2 - Default"));
+    EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
+    EXPECT_EQ(configs()->getConfigFromList(L"Flat Route2 - Default"), -1);
+    EXPECT_EQ(route()->getFlattenedRoute(), first);
+}
+
+// Covering bodies go into a part of their own, made from the part template
+// and inserted into the route; each body is as thick as the segment whose
+// route property it was built for (a covering with its wall twice).
+TEST_F(flattenApi, CoveringsHaveAPartOfTheirOwnAndBodiesTheirSegmentsThickness) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const sgLineHandle line0(sketch(), 0);
+    const unsigned segment = map->getSegmentID(&line0);
+    const moBaseRouteProperty_c* had = map->getProperty(&line0);
+    auto* p = had ? new moBaseRouteProperty_c(*had) : new moBaseRouteProperty_c();
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.006);
+    moCoveringData_s sleeve{1, 0, 0.0, CString(L"Sleeve")};
+    sleeve.thickness = 0.001;
+    p->addCovering(sleeve);
+    map->setProperty(sgEntHandle::typeLine, 0, p);
+    ASSERT_GE(p->getId(), 0);
+    EXPECT_EQ(map->getPropertyById(p->getId()), p);
+    const size_t before = routeAssembly()->getComponents().size();
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    moFabRouteTubeRef_c *tube = nullptr, *covering = nullptr;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->getRouteSegmentId() == segment) (t->isCovering() ? covering : tube) = t;
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(covering, nullptr);
+    EXPECT_DOUBLE_EQ(tube->getTubeOuterDiameter(), 0.006);
+    EXPECT_DOUBLE_EQ(covering->getTubeOuterDiameter(), 0.008);
+    ASSERT_NE(covering->getComponent(), nullptr);
+    EXPECT_NE(covering->getComponent(), tube->getComponent());
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before + 2) << "a tube part and a covering part";
+    EXPECT_NE(GetFileAttributesW(covering->getComponent()->file().GetString()), INVALID_FILE_ATTRIBUTES);
+    // A property taken over by another entity (a copy) gets an id of its own.
+    auto* copy = new moBaseRouteProperty_c(*p);
+    map->setProperty(sgEntHandle::typeLine, 1, copy);
+    EXPECT_NE(copy->getId(), p->getId());
+    EXPECT_EQ(map->getPropertyById(copy->getId()), copy);
+    EXPECT_EQ(map->getPropertyById(p->getId()), p);
+}
+
+// The route's numbering starts again in each session, while the assembly
+// keeps the flat configurations it saved: a name it already has is passed
+// over instead of failing the flattening.
+TEST_F(flattenApi, ANameTheAssemblyAlreadyHasIsPassedOver) {
+    configs()->addConfiguration(L"Flat Route1 - Default");
+    configs()->setCurConfig(L"Default");
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    EXPECT_EQ(configs()->getActiveName(), CString(L"Flat Route2 - Default"));
+    EXPECT_EQ(logCount("message box 24079"), 0);
 }

@@ -383,6 +383,38 @@ TEST_F(reRouteTest, TheSplineTakesOverTheClipLinesTangencyToTheLineBeyond) {
     EXPECT_FALSE(sgLineHandle(sketch(), L).isValid());
 }
 
+// The clamp's own line, brought into the sketch with its own end points,
+// is handed to the point the spline leaves: the clip's end stays a point
+// of the sketch, used by the clamp's line, not a loose point of its own.
+TEST_F(reRouteTest, TheClampsLineTakesThePointTheSplineLeaves) {
+    sgLineHandle clampLine(sketch(), ext);
+    const int own = clampLine.getStartPointHandle().getIndex();
+    ASSERT_NE(own, ps);
+    route()->addClipConstrainedEnt(new sgLineHandle(sketch(), L));
+    doc->reRouteOnRemoveClipFromRoute(0, 0, 1, nullptr);
+    ASSERT_TRUE(clampLine.isValid());
+    EXPECT_EQ(clampLine.getStartPointHandle().getIndex(), ps);
+    EXPECT_EQ(sgPointHandle(sketch(), ps).useCount(), 1) << "the clamp's line alone ends there now";
+    EXPECT_EQ(sgPointHandle(sketch(), own).useCount(), 0);
+    // What the point hands over, case by case.
+    struct case_s {
+        const char* what;
+        int end;
+        int answer;
+        int start, finish;  // the line's ends afterwards
+    };
+    const int p = point(1, 1, 0), q = point(1.1, 1, 0), r = point(1.2, 1, 0);
+    const int l = line(p, q);
+    sgPointHandle rh(sketch(), r);
+    for (const case_s& c : {case_s{"its end", 1, 1, p, r}, case_s{"its end again", 1, 1, p, r},
+                            case_s{"its start onto its own end", 0, 0, p, r}}) {
+        EXPECT_EQ(rh.useForSegment(sgLineHandle(sketch(), l), c.end), c.answer) << c.what;
+        EXPECT_EQ(sgLineHandle(sketch(), l).getStartPointHandle().getIndex(), c.start) << c.what;
+        EXPECT_EQ(sgLineHandle(sketch(), l).getEndPointHandle().getIndex(), c.finish) << c.what;
+    }
+    EXPECT_EQ(rh.useForSegment(sgPointHandle(sketch(), q), 0), 0) << "a point is no segment";
+}
+
 TEST_F(reRouteTest, AMatedFittingThatChoosesKeepsTheSplineAtTheLinesEnd) {
     // Left to the caller, the spline at the line's start bridges the gap;
     // chosen by the fitting, the one at its end does. Either way the two

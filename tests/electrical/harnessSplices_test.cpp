@@ -506,3 +506,46 @@ TEST_F(standardCableTest, AnEntityWithoutItsOwnPropertyIsRefused) {
     EXPECT_EQ(prop->isFixedLengthOn(), 0);
     EXPECT_EQ(doc->addStandardCable(nullptr), 0);
 }
+
+// The cable's diameter becomes the segment's own, which the library part
+// does not take back. A conduit keeps its diameter.
+TEST_F(standardCableTest, TheCablesDiameterIsTheElectricalSegmentsOwn) {
+    cable.m_length = 0.6;
+    struct case_s {
+        int subType;
+        double diameter;
+        int own;
+    };
+    for (const case_s& c : {case_s{0, 0.0016, 1}, case_s{moRouteSubTypeConduit, 0.0, 0}}) {
+        prop->setRouteType(moRouteElectrical);
+        prop->setSubType(c.subType);
+        prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0);
+        prop->setDiameterOwn(0);
+        ASSERT_EQ(doc->addStandardCable(&seg), 1) << c.subType;
+        EXPECT_EQ(prop->diameter(), c.diameter) << c.subType;
+        EXPECT_EQ(prop->isDiameterOwn(), c.own) << c.subType;
+        doc->removeFixedLength(prop, -1, 1);
+    }
+}
+
+// A property without a record is -1; a record numbered 0 (as a file may
+// hold) is removed through its property like any other.
+TEST_F(standardCableTest, ARecordIsRemovedWhateverItsNumber) {
+    EXPECT_EQ(moBaseRouteProperty_c().fixedLengthRecordId(), -1);
+    for (int id : {0, 3}) {
+        auto* record = new rtFixedLengthData_c(0.6, id, 0);
+        record->addSegmentId(prop->routeSegmentId());
+        route()->addFixedLengthData(record);
+        prop->setFixedLength(0.6, 1);
+        prop->setFixedLengthRecordId(id);
+        EXPECT_EQ(doc->removeFixedLength(prop, -1, 1), 1) << id;
+        EXPECT_TRUE(route()->getFixedLengthData().empty()) << id;
+        EXPECT_EQ(prop->isFixedLengthOn(), 0) << id;
+        EXPECT_EQ(prop->fixedLengthRecordId(), -1) << id;
+    }
+    // No record: only the property is cleared.
+    prop->setFixedLength(0.4, 1);
+    EXPECT_EQ(doc->removeFixedLength(prop, -1, 1), 1);
+    EXPECT_EQ(prop->fixedLength(), 0.0);
+    EXPECT_EQ(prop->isFixedLengthOn(), 0);
+}

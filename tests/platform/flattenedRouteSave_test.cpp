@@ -272,7 +272,8 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
                  "\"routeType\":6,\"annotationViews\":{\"current\":2,\"views\":["
                  "{\"name\":\"*Front\",\"id\":2,\"standard\":1,\"zoom\":0.8}]},");
     text.replace(text.find("\"entity\":[1,0],\"shown\""), 22,
-                 "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"shown\"");
+                 "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"position\":[0.1,0.2,0],"
+                 "\"angle\":6.2831853071796,\"settings\":[1,0,-1,0,1,10,1,0],\"attachment\":1,\"shown\"");
     moFabricatedRoute_c* route = openRoute(text);
     ASSERT_NE(route, nullptr);
     moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
@@ -283,6 +284,15 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
     ASSERT_FALSE(route->getFlattenedRoute()->getNotes().empty());
     EXPECT_EQ(route->getFlattenedRoute()->getNotes().front().viewId, 2);
     EXPECT_DOUBLE_EQ(route->getFlattenedRoute()->getNotes().front().offset, 0.003125);
+    // The note as it was made: where its box stands, its turn, its settings
+    // and what it hangs on.
+    const moFlattenedRoute_c::note_s& made = route->getFlattenedRoute()->getNotes().front();
+    EXPECT_TRUE(made.position == mgPoint_c(0.1, 0.2, 0));
+    EXPECT_DOUBLE_EQ(made.angle, 6.2831853071796);
+    EXPECT_EQ(std::vector<int>({made.justification, made.changeBoxStyle, made.layer, made.displaySwitch,
+                                made.settings[0], made.settings[1], made.settings[2], made.settings[3]}),
+              (std::vector<int>{1, 0, -1, 0, 1, 10, 1, 0}));
+    EXPECT_EQ(made.attachment, 1);
     ASSERT_EQ(top->save(), 1);
     const std::string first = routeFile();
     EXPECT_NE(first.find("\"annotationViews\""), std::string::npos);
@@ -303,6 +313,17 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
     auto replaced = [](const std::string& from, const std::string& to) {
         std::string r = routeText();
         r.replace(r.find(from), from.size(), to);
+        return r;
+    };
+    // The flattened route again, without its configuration, as another
+    // configuration's.
+    auto otherOfNoConfiguration = [] {
+        std::string r = routeText();
+        const std::string config = "\"configuration\":\"Flat Route1 - Default\",";
+        const size_t from = r.find("{" + config), to = r.rfind('}');
+        std::string other = r.substr(from, to - from);
+        other.erase(1, config.size());
+        r.insert(to, ",\"otherFlattenedRoutes\":[" + other + "]");
         return r;
     };
     const case_s cases[] = {
@@ -349,7 +370,16 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
          "\"current\" names no view", "annotation views: "},
         {"a note in view 0", replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"view\":0,\"shown\""),
          "a note needs"},
+        {"a note hung on what there is not",
+         replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"attachment\":3,\"shown\""), "a note needs"},
+        {"a note with settings missing",
+         replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"settings\":[1,0,-1],\"shown\""), "a note needs"},
         {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},
+        {"another configuration's flattened route of no configuration", otherOfNoConfiguration(),
+         "needs its \"configuration\""},
+        {"a skip flag that is no switch",
+         replaced("{\"name\":\"Sleeve\",\"count\":1}]", "{\"name\":\"Sleeve\",\"skip\":1}]"), "a covering needs",
+         "segment coverings: "},
         {"coverings of a line without a property",
          replaced("\"routeSegments\":[[0,1],[1,2]]", "\"routeSegments\":[[0,1]]"), "without a property of its own",
          "segment coverings: "},
@@ -365,4 +395,43 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
         EXPECT_EQ(why.rfind(c.prefix, 0), 0u) << c.what << ": " << why;
     }
+}
+
+// A flattened route of another flat configuration is kept beside the
+// current one, read back as it was, and shown again when its configuration
+// is made current.
+TEST_F(flattenedRouteSave, TheFlattenedRouteOfAnotherConfigurationIsKeptWithTheDocument) {
+    std::string text = routeText(",\"featureName\":\"Flat Route1\",\"plane\":\"Front\"");
+    const size_t from = text.find("{\"configuration\":\"Flat Route1 - Default\"");
+    const size_t to = text.rfind('}');
+    std::string other = text.substr(from, to - from);
+    for (const std::string one : {"Flat Route1 - Default", "\"Flat Route1\""})
+        other.replace(other.find(one), one.size(), one[0] == '"' ? "\"Flat Route0\"" : "Flat Route0 - Default");
+    text.insert(to, ",\"otherFlattenedRoutes\":[" + other + "]");
+    moFabricatedRoute_c* route = openRoute(text);
+    ASSERT_NE(route, nullptr);
+    ASSERT_NE(route->getFlattenedRoute(), nullptr);
+    ASSERT_EQ(route->getOtherFlattenedRoutes().size(), 1u);
+    const moFlattenedRoute_c* kept = route->getOtherFlattenedRoutes().front();
+    std::string expected = describe(*route->getFlattenedRoute());
+    expected.replace(expected.find("Flat Route1"), 11, "Flat Route0");
+    EXPECT_EQ(describe(*kept), expected);
+    EXPECT_EQ(kept->getFeatureName(), CString(L"Flat Route0"));
+    EXPECT_EQ(route->getFlattenedRoute()->getPlaneName(), CString(L"Front"));
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = routeFile();
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    route = static_cast<moRouteAssembly_c*>(top->findComponentByName(CString(L"Route1"))->getModel(0))->getRoute();
+    ASSERT_EQ(route->getOtherFlattenedRoutes().size(), 1u);
+    EXPECT_EQ(describe(*route->getOtherFlattenedRoutes().front()), expected);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(routeFile(), first);
+    // Shown again through its configuration (any case).
+    moFlattenedRoute_c* again = route->makeFlattenedRouteCurrent(L"flat route0 - default");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(route->getFlattenedRoute(), again);
+    EXPECT_EQ(describe(*again), expected);
+    EXPECT_EQ(route->makeFlattenedRouteCurrent(L"Default"), nullptr);
 }

@@ -145,6 +145,11 @@ struct sgSketch::impl_s {
     // The bend radius each lightweight routing spline was made with, by
     // spline index; a slot made again as a plain spline drops its entry.
     std::unordered_map<int, double> lwsBendRadius;
+    // The host's spline refusal as this sketch counts it: the setting it
+    // last saw (sg_RefuseSplinesFrom) and the splines it may still make
+    // under it (-1 without a limit). Each sketch counts on its own.
+    unsigned refusalSeen = 0;
+    int splinesLeft = -1;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

@@ -1,6 +1,7 @@
 // Re-use of a route: the name rule, the dimension and length operations,
 // the wrapper's records, and the two drops of the drag-and-drop command.
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/appSaveFlag.h"
 #include "app/hostScript.h"
 #include "app/hostServices.h"
@@ -8,6 +9,7 @@
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "editing/reuse/reUseRouteIds.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
 #include "geom/mgBBox.h"
 #include "log/utf8.h"
@@ -455,6 +457,27 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     EXPECT_EQ(logCount("component added"), 0);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(running(d.cmd));
+    // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A copy written but not opened again (the host's open answers nothing) is
+// not inserted either: the person is told it could not be opened, the drop
+// answers 0 and the command keeps running for another drop.
+TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
+    const size_t before = top()->getModel()->getComponents().size();
+    am_RefuseFileOpen(CString(L"C:\\plant\\Copy.qmlasm"));
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Copy.qmlasm");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(
+        logged("message box 90001 style 0x30 answered 1: The document could not be opened: "
+               "C:\\plant\\Copy.qmlasm"))
+        << log().text();
+    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();

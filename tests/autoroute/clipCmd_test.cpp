@@ -653,6 +653,20 @@ TEST_F(clipFlexBundle, ARouteThatFailsKeepsNoWirePointsAndTakesItsStepBack) {
     EXPECT_EQ(live(dumpSketch(*sketch())), before);
 }
 
+// A bundle picked through a plain entity handle (no spline handle) is not
+// routed: the splines at its ends, held for the route, are let go again.
+TEST_F(clipFlexBundle, ABundlePickedWithoutASplineHandleLeavesNoMarks) {
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, clip()), 1, 0);
+    spline(bundle.getStartPointHandle().getIndex(), point(0.08, 0.01, -0.1), point(0.1, 0.02, -0.08));
+    sgEntHandle plain(sketch(), bundle.getIndex(), sgEntHandle::typeSpline);
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &plain), 1, 0);
+    const std::string before = live(dumpSketch(*sketch()));
+    EXPECT_EQ(cmd->generateFlexRoute(), 0);
+    EXPECT_EQ(live(dumpSketch(*sketch())), before);
+    EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+}
+
 // Without a spline picked last nothing is routed, yet the request completes:
 // one step of the model being edited, and the sketch as it was.
 TEST_F(clipFlexBundle, WithoutAPickedSplineTheRequestCompletesChangingNothing) {

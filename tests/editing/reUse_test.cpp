@@ -213,6 +213,8 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
         EXPECT_EQ(sketch()->persistentSolverBuilds() - builds, 1);
         EXPECT_EQ(sketch()->isPersistentSolving(), 1);
         EXPECT_EQ(sketch()->hasPersistentSolver(), 1);
+        // No preview is left in the view, so no sketch stays in progress.
+        EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     }
     EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0)));
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0, 0, 0.2)));
@@ -324,6 +326,10 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(mate->getAlignment(), moMateAntiAligned);
     EXPECT_TRUE(logged("mate entity replaced Coincident1 1 Connector-" + std::to_string(a) + ":Front"));
     EXPECT_EQ(moved->getMates(nullptr, 0), 1);
+    // The fitting's state is brought up to date for the mate it took.
+    EXPECT_EQ(f->getStateFlag(), 1);
+    EXPECT_EQ(f->stateUpdateCount(), 1);
+    EXPECT_EQ(logCount("fitting state updated"), 1);
     EXPECT_EQ(view->getDragComponent(), nullptr);
     for (moComponent_c* c : routeAssembly()->getComponents()) EXPECT_NE(c->name(), CString(L"connector-1"));
     EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9));

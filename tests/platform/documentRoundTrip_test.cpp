@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moRouteAssembly.h"
@@ -175,6 +176,28 @@ TEST_F(routeRoundTrip, AComponentKeepsItsPlacementPerConfigurationAndItsAlignmen
     for (const auto& s : shows) {
         ASSERT_EQ(top->iShowConfiguration(CString(s.config), 0, 0, 0, 0, 0), 1);
         EXPECT_TRUE(route->getTransform().transform(mgPoint_c()).isSame(s.origin, 1e-12)) << toUtf8(s.config);
+    }
+}
+
+// A route sketch feature keeps its suppressed state through a reopen, and
+// one brought back keeps that too.
+TEST_F(routeRoundTrip, ARouteSketchKeepsItsSuppressedState) {
+    startHost();
+    for (int suppressed : {1, 0}) {
+        SCOPED_TRACE(suppressed);
+        uiAssemblyDoc_c* top = openTop();
+        ASSERT_TRUE(top);
+        mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(routeOf(top)->getRouteSketch());
+        ASSERT_NE(feature, nullptr);
+        feature->setSuppressed(suppressed);
+        ASSERT_EQ(top->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        top = openTop();
+        ASSERT_TRUE(top);
+        feature = mo3DProfileFeature_c::cast(routeOf(top)->getRouteSketch());
+        ASSERT_NE(feature, nullptr);
+        EXPECT_EQ(feature->isSuppressed(), suppressed);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     }
 }
 

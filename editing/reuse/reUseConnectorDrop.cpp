@@ -56,7 +56,17 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
     moModel_c* routeAssembly = doc ? doc->getEditTargetModel() : nullptr;
     moFabricatedRoute_c* route =
         isRouteAssembly(routeAssembly) ? static_cast<moRouteAssembly_c*>(routeAssembly)->getRoute() : nullptr;
-    if (route) route->suspendUpdate(4, 1);
+    auto* switched = route ? static_cast<moRouteAssembly_c*>(routeAssembly) : nullptr;
+    int heldValue = 0;
+    if (route) {
+        // The route holds still while the host inserts the copy into its
+        // assembly.
+        route->suspendUpdate(4, 1);
+        heldValue = route->getInsertHeldValue();
+        route->setInsertHeldValue(0);
+        route->setInsertFlag(1);
+        switched->setInsertSwitch(1);
+    }
     uiUndoNotSupported_c marker(doc, CString());
     struct dropping_s {
         int& flag;
@@ -64,7 +74,12 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
         ~dropping_s() { flag = 0; }
     } dropping(m_droppingConnector);
     const int inserted = asmuiDragDropCmd_c::onDrop(view, keyState, point);
-    if (route) route->suspendUpdate(0, 0);
+    if (route) {
+        route->suspendUpdate(0, 0);
+        route->setInsertHeldValue(heldValue);
+        route->setInsertFlag(0);
+        switched->setInsertSwitch(0);
+    }
     if (!routeAssembly || routeAssembly->kind() != moModel_c::kindAssembly) return 0;
 
     if (!m_dropped && inserted && m_reference)

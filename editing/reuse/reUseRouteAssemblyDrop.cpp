@@ -184,6 +184,9 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
             }
         }
     }
+    // The source was saved under the copy's name: its names are looked up
+    // afresh.
+    source->rebuildNameMap();
     if (moFabricatedRoute_c* route = routeOf(source); route && m_invoking) m_invoking->setRoute(route);
     endDrop(0);
     return 1;

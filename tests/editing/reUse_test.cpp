@@ -307,6 +307,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     const mgPoint_c hit(0.5, 0.25, 0);
     view->setCursorHit(&hit);
     const CPoint pt = view->modelToScreenPt(hit);
+    route()->setInsertHeldValue(7);
     moComponent_c* copy = nullptr;
     moMateNGeoms_c* mate = nullptr;
     cmd->runHook([&] {
@@ -326,6 +327,12 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(mate->getAlignment(), moMateAntiAligned);
     EXPECT_TRUE(logged("mate entity replaced Coincident1 1 Connector-" + std::to_string(a) + ":Front"));
     EXPECT_EQ(moved->getMates(nullptr, 0), 1);
+    // The copy went in while the route held still for it; the route's held
+    // value and the assembly's switch are back as they were.
+    EXPECT_EQ(routeAssembly()->insertsWhileSwitched(), 1);
+    EXPECT_EQ(routeAssembly()->getInsertSwitch(), 0);
+    EXPECT_EQ(route()->getInsertFlag(), 0);
+    EXPECT_EQ(route()->getInsertHeldValue(), 7);
     // The fitting's state is brought up to date for the mate it took.
     EXPECT_EQ(f->getStateFlag(), 1);
     EXPECT_EQ(f->stateUpdateCount(), 1);
@@ -410,6 +417,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     EXPECT_EQ(config.getName(), CString(L"Plant-A"));
     EXPECT_EQ(config.getAlternateName(), CString(L"Run 1"));
     EXPECT_EQ(config.getFlags() & (0x1 | 0x40), 0x1);
+    // The dragged model, saved under the copy's name, has its names mapped
+    // afresh.
+    EXPECT_EQ(src->getModel()->nameMapRebuilds(), 1);
 }
 
 namespace {

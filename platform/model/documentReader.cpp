@@ -946,6 +946,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!feature) return fail(why, "\"routeSketchSuppressed\" without a route sketch");
         feature->setSuppressed(suppressed ? 1 : 0);
     }
+    if (j.contains("routeSuppressed")) {
+        bool suppressed = false;
+        if (!optBool(j, "routeSuppressed", &suppressed, why)) return false;
+        if (!route) return fail(why, "\"routeSuppressed\" without \"routeType\"");
+        route->setSuppressed(suppressed ? 1 : 0);
+    }
     if (j.contains("madeParts")) {
         const json& made = j["madeParts"];
         if (!route || !made.is_array() || made.size() > kMaxComponents) return fail(why, "bad \"madeParts\"");

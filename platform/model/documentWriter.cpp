@@ -343,6 +343,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch());
                 f && f->isSuppressed())
                 j["routeSketchSuppressed"] = true;
+            if (route->isSuppressed()) j["routeSuppressed"] = true;
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
             // The part files the route made (its pipes, tubes and elbows)

@@ -179,24 +179,27 @@ TEST_F(routeRoundTrip, AComponentKeepsItsPlacementPerConfigurationAndItsAlignmen
     }
 }
 
-// A route sketch feature keeps its suppressed state through a reopen, and
-// one brought back keeps that too.
-TEST_F(routeRoundTrip, ARouteSketchKeepsItsSuppressedState) {
+// A route feature and its sketch feature keep their suppressed states
+// through a reopen, and features brought back keep that too.
+TEST_F(routeRoundTrip, ARouteAndItsSketchKeepTheirSuppressedStates) {
     startHost();
-    for (int suppressed : {1, 0}) {
-        SCOPED_TRACE(suppressed);
+    const struct { int route, sketch; } cases[] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.route) + " " + std::to_string(c.sketch));
         uiAssemblyDoc_c* top = openTop();
         ASSERT_TRUE(top);
         mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(routeOf(top)->getRouteSketch());
         ASSERT_NE(feature, nullptr);
-        feature->setSuppressed(suppressed);
+        feature->setSuppressed(c.sketch);
+        routeOf(top)->setSuppressed(c.route);
         ASSERT_EQ(top->save(), 1);
         ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
         top = openTop();
         ASSERT_TRUE(top);
         feature = mo3DProfileFeature_c::cast(routeOf(top)->getRouteSketch());
         ASSERT_NE(feature, nullptr);
-        EXPECT_EQ(feature->isSuppressed(), suppressed);
+        EXPECT_EQ(feature->isSuppressed(), c.sketch);
+        EXPECT_EQ(routeOf(top)->isSuppressed(), c.route);
         ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     }
 }

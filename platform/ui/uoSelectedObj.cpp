@@ -1,4 +1,6 @@
 #include "ui/uoSelectedObj.h"
+#include "model/moCompRefAxis.h"
+#include "model/moRefWrapper.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/uoHighLightColorData.h"
 
@@ -19,4 +21,12 @@ uoSelectedObj_c* uoSelectedObj_c::clone() const {
 int uoSelectedObj_c::getHighlightColour() const {
     if (!m_special || !m_special->IsKindOf(RUNTIME_CLASS(uoHighLightColorData_c))) return -1;
     return static_cast<int>(static_cast<const uoHighLightColorData_c*>(m_special.get())->getColor());
+}
+
+moRefWrapper_c* uoSelectedObj_c::makeSketchExtRef() const {
+    // A component's axis: the sketch refers to it through its component.
+    if (!m_object || !m_object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return nullptr;
+    const auto* axis = static_cast<const moCompRefAxis_c*>(m_object);
+    if (!axis->getComponent()) return nullptr;
+    return new moSketchExtRef_w(axis->getComponent(), moRefWrapper_c::kindAxis, axis->getName());
 }

@@ -904,7 +904,8 @@ int rtuiHandleClipCmd_c::dimensionRouteLineTo(moCompRefAxis_c* reference, sgEntH
         std::vector<sgEntHandle*> pair{m_routeLine, &external};
         moDisplayDistanceDim_c* dim = createOffsetDimension(pair);
         uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
-        uoSelectedObj_c* last = sel ? sel->getLastSelected() : nullptr;
+        // Which offset it is: the mark of the sketch reference picked last.
+        uoSelectedObj_c* last = sel ? sel->getLastSelectedObj(uoSelRequest_c(uoSelRequestSketchReference)) : nullptr;
         if (!last || last->getMark() == 1) m_dimension = dim;
         else m_otherDimension = dim;
         return dim ? 1 : 0;

@@ -140,26 +140,24 @@ TEST_F(commandRoad, AnEditedRouteNeedsNoSelectRoutePage) {
 
 // A ribbon cable made again: one that does not extend (sub-type 60) gives
 // the cable its default property's conductor count; one that does gives
-// none. Nothing is drawn until the cable is made.
+// none.
 TEST_F(commandRoad, ARibbonCableIsMadeAgainWithItsConductorCount) {
+    uiAssemblyDoc_c* doc = openPlant({{"Ribbon_60", moRouteElectrical, moRouteSubTypeRibbonNoExtend},
+                                      {"Ribbon_30", moRouteElectrical, moRouteSubTypeRibbon}});
     const struct {
-        int subType;
+        const char* route;
         const char* args;
-    } cases[] = {{moRouteSubTypeRibbonNoExtend, "FRC-20 0.0254 1 20 0 0"},
-                 {moRouteSubTypeRibbon, "FRC-20 0.0254 0 0 1 255"}};
+    } cases[] = {{"Ribbon_60", "FRC-20 0.0254 1 20 0 0"}, {"Ribbon_30", "FRC-20 0.0254 0 0 1 255"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.subType);
-        SetUp();
-        uiAssemblyDoc_c* doc = openPlant({{"Ribbon_1", moRouteElectrical, c.subType}});
-        editInPlace(doc, "Ribbon_1");
-        moFabricatedRoute_c* r = route(doc, "Ribbon_1");
+        SCOPED_TRACE(c.route);
+        editInPlace(doc, c.route);
+        moFabricatedRoute_c* r = route(doc, c.route);
         r->setRibbonCablePartName(CString(L"FRC-20"));
         r->setRibbonRouteDetails(0.0009, 0.0254, 0.00127);
         r->getPropertySketchMap()->getDefaultProperty()->setRibbonConductorCount(20);
         log().clear();
         post(17689);
         EXPECT_TRUE(logged(std::string("conduvia RibbonCableProxy::CreateRibbonCable ") + c.args)) << log().text();
-        TearDown();
     }
 }
 

@@ -315,7 +315,11 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
     }
     if (bundleMode) {
         const sgEntHandle& picked = guidelines.front();
-        if (!segments.front()->getObject()->IsKindOf(RUNTIME_CLASS(sgSplineHandle))) return 0;
+        if (!segments.front()->getObject()->IsKindOf(RUNTIME_CLASS(sgSplineHandle))) {
+            // Nothing is routed: the segments held for the route go free.
+            for (sgEntHandle& seg : atSplineEnds) markSegmentForClipRouting(&seg, 0);
+            return 0;
+        }
         auto* item = segments.front()->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))
                          ? static_cast<uoSelSketchSegment_c*>(segments.front())
                          : nullptr;

@@ -8,6 +8,7 @@
 #include "model/moDisplayDistanceDim.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moRefWrapper.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
@@ -23,6 +24,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelRequest.h"
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
 
@@ -842,30 +844,53 @@ void rtuiHandleClipCmd_c::setOffsetDirectionFromSelection(uoSelectedObj_c* selec
 
 moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<sgEntHandle*>& pair) {
     sgSketch* sk = routeSketch();
-    if (pair.size() != 2 || !m_useOffset || !sk || !pair[0] || !pair[1]) return nullptr;
+    if (pair.size() != 2 || !m_useOffset || !getRouteModel() || !sk || !pair[0] || !pair[1]) return nullptr;
     sgEntHandle *e0 = pair[0], *e1 = pair[1];
+    // An existing one: between the two in this order, whatever it is; else
+    // the last distance between them, either way round, that the geometry
+    // does not drive.
     std::vector<int> dims;
     sk->getDisplayDims(*e0, &dims);
-    for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
-        const sgDimension_s* d = sk->getDisplayDim(*it);
-        const bool same =
-            d->entCount == 2 && ((d->ents[0] == *e0 && d->ents[1] == *e1) || (d->ents[0] == *e1 && d->ents[1] == *e0));
-        if (same) return d->kind == sgDimension_s::distance ? keepDimension(sk, *it) : nullptr;
+    for (int d : dims) {
+        const sgDimension_s* rec = sk->getDisplayDim(d);
+        if (rec->entCount == 2 && rec->ents[0] == *e0 && rec->ents[1] == *e1)
+            return rec->kind == sgDimension_s::distance ? keepDimension(sk, d) : nullptr;
     }
+    for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
+        const sgDimension_s* rec = sk->getDisplayDim(*it);
+        const bool between = rec->entCount == 2 && ((rec->ents[0] == *e0 && rec->ents[1] == *e1) ||
+                                                    (rec->ents[0] == *e1 && rec->ents[1] == *e0));
+        if (between && rec->valueType == sgValueDimDistance && rec->driving && !rec->alwaysDriven)
+            return rec->kind == sgDimension_s::distance ? keepDimension(sk, *it) : nullptr;
+    }
+    // A new one at the present distance from the axis, made while the
+    // selection holds its dimension flag.
     const mgPoint_c textAt = m_routeLine ? m_routeLine->findMidPoint() : mgPoint_c();
     const double now = std::fabs(
         mgLine_c(m_axisPoint, m_axisDirection)
             .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));
-    const int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, m_applyOffset ? m_offsetValue : now, 1, textAt);
+    uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
+    if (sel) sel->setDimensionFlag(1);
+    const int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+    if (sel) sel->setDimensionFlag(0);
     moDisplayDistanceDim_c* dim = keepDimension(sk, made);
     if (!dim) return nullptr;
     moFabricatedRoute_c* route = getRouteModel();
     dim->setFeatureOwner(route ? static_cast<CObject*>(route->getRouteSketch()) : nullptr, 1);
     dim->setName(CString((L"D" + std::to_wstring(made + 1)).c_str()), 1);
+    if (m_applyOffset) dim->setValue(m_offsetValue, 1, 0);
     dim->setIncludeCovering(m_includeCovering);
     dim->setRouteCenterlineDim(m_useCenterlineDim);
-    dim->setDriveState(0);
-    updateRouteSketch();
+    if (dim->isValid()) dim->setDriveState(0);
+    dim->updateDisplay(0);
+    // Solved afresh on a solver kept for the solve only.
+    sk->clearAllSolverObjects(1);
+    sk->cleanupDrag(1, 1, 0.0);
+    sk->setPersistentSolving(1);
+    sk->invalidatePersistentSolver();
+    sk->updateSplineTangStatus(1);
+    sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    sk->setPersistentSolving(0);
     return dim;
 }
 
@@ -879,7 +904,8 @@ int rtuiHandleClipCmd_c::dimensionRouteLineTo(moCompRefAxis_c* reference, sgEntH
         std::vector<sgEntHandle*> pair{m_routeLine, &external};
         moDisplayDistanceDim_c* dim = createOffsetDimension(pair);
         uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
-        uoSelectedObj_c* last = sel ? sel->getLastSelected() : nullptr;
+        // Which offset it is: the mark of the sketch reference picked last.
+        uoSelectedObj_c* last = sel ? sel->getLastSelectedObj(uoSelRequest_c(uoSelRequestSketchReference)) : nullptr;
         if (!last || last->getMark() == 1) m_dimension = dim;
         else m_otherDimension = dim;
         return dim ? 1 : 0;
@@ -924,16 +950,15 @@ int rtuiHandleClipCmd_c::dimensionRelatedLinesToReference() {
 }
 
 namespace {
-// The offset is measured from the reference axis picked last, when that
+// The offset is measured from the sketch reference picked last, when that
 // is a component's axis; else (null) from the clip's axis. An axis picked
 // earlier is not what the person picked for this offset.
 moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
-    if (!sel) return nullptr;
-    // The selection lists the newest first.
-    const std::vector<uoSelectedObj_c*> axes = sel->getSelectedObjects(uoSelType_datumAxis);
-    CObject* axis = axes.empty() ? nullptr : axes.front()->getObject();
-    return axis && axis->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? static_cast<moCompRefAxis_c*>(axis) : nullptr;
+    uoSelectedObj_c* last = sel ? sel->getLastSelectedObj(uoSelRequest_c(uoSelRequestSketchReference)) : nullptr;
+    std::unique_ptr<moRefWrapper_c> ref(last ? last->makeSketchExtRef() : nullptr);
+    if (!ref || !ref->isSketchExtRef() || !ref->getComponent()) return nullptr;
+    return ref->getComponent()->getCompRefAxis(ref->getEntityName());
 }
 }  // namespace
 
@@ -945,8 +970,8 @@ int rtuiHandleClipCmd_c::setDimensionValue(double value) {
     if (value != previous) placeRouteLineAtAxis();
     int result = 0;
     if (m_useOffset && dimensionRouteLineTo(lastPickedAxis(m_assemblyDoc), nullptr) && m_dimension && m_useOffset) {
-        sgSketch* sk = m_dimension->getSketch();
-        if (m_offsetValueGiven && sk) sk->setDimValue(m_dimension->getIndex(), value);
+        if (m_offsetValueGiven) m_dimension->setValue(value, 1, 0);
+        m_dimension->updateDisplay(0);
         updateRouteSketch();
         if (sgSketch* route = routeSketch()) route->validateAllConstraints();
         updateSketchGraphics();
@@ -963,7 +988,8 @@ int rtuiHandleClipCmd_c::setOtherDimensionValue(double value) {
     setOtherOffsetValue(value);
     int result = 0;
     if (m_otherDimension && m_useOffset) {
-        if (sgSketch* sk = m_otherDimension->getSketch()) sk->setDimValue(m_otherDimension->getIndex(), value);
+        m_otherDimension->setValue(value, 1, 0);
+        m_otherDimension->updateDisplay(0);
         if (m_dimension && m_otherDimension->getSketchDimPtr() && m_otherDimension->isValid())
             m_otherDimension->setDriveState(0);
         updateRouteSketch();

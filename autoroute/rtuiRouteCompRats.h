@@ -97,6 +97,7 @@ public:
                                 std::vector<sgPointHandle*>& points, suObList& lines);
     // An entity at one of the points belongs to a discrete bundle.
     bool touchesDiscreteBundle(const std::vector<sgPointHandle*>& points) const;
+    std::vector<int> bundleSplinesAt(const sgPointHandle& at) const;
     // Pairs of heap point handles (start, end) of guidelines.
     using pointPairs_t = std::vector<pair_t>;
     // The later stubs of cables with more than two ends routed to the

@@ -41,6 +41,17 @@ sgSplineHandle firstSplineAt(const sgPointHandle& p) {
 }
 }  // namespace
 
+// The splines of a discrete bundle at a point, by index, in the order the
+// point lists its entities.
+std::vector<int> rtuiRouteCompRats_c::bundleSplinesAt(const sgPointHandle& at) const {
+    std::vector<int> ids;
+    suDynamicArray<sgEntHandle> found;
+    at.getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &found);
+    for (const sgEntHandle& e : found)
+        if (e.isValid() && routeModel->isEntityInDiscreteBundle(&e)) ids.push_back(e.getIndex());
+    return ids;
+}
+
 bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
     moDiscreteWire_c* wires = routeModel ? routeModel->getDiscreteWire() : nullptr;
     // Longest guideline first, then the others in list order.
@@ -55,9 +66,11 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
         ordered.begin(), ordered.end(),
         [](const sgSplineHandle& a, const sgSplineHandle& b) { return a.getLength() < b.getLength(); });
     if (longest != ordered.end()) std::rotate(ordered.begin(), longest, longest + 1);
-    // The given list stays the caller's; the ordered copy is used from here on.
+    // The ordered copy is used from here on; the given list is emptied, as
+    // its guidelines go from the sketch.
     suObList list;
     for (sgSplineHandle& s : ordered) list.AddTail(new sgSplineHandle(s));
+    guidelines.deleteAll();
     if (!wires) {
         list.deleteAll();
         return true;
@@ -158,14 +171,20 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
     }
     for (sgSplineHandle& g : ordered) g.doDelete();
 
-    if (!further.empty()) rerouteCableStubs(wires, trunkA, trunkB, further, multiStub);
-    if (splicePairs && trunkA.isValid())
-        for (const moDiscreteWire_c::bundle_s& b : wires->bundles())
-            if (b.trunkEnd[0] == trunkA.getIndex()) {
-                sgSplineHandle s(routeSketch, b.spline);
+    // Later stubs go to the bundle's ends; without a bundle (cancelled, or
+    // an end group empty) there is nowhere to route them.
+    if (!further.empty() && trunkA.isValid() && trunkB.isValid())
+        rerouteCableStubs(wires, trunkA, trunkB, further, multiStub);
+    if (splicePairs && trunkA.isValid() && trunkB.isValid()) {
+        // The bundle spline found at both trunk ends is the one just made.
+        const std::vector<int> atA = bundleSplinesAt(trunkA), atB = bundleSplinesAt(trunkB);
+        for (int id : atA)
+            if (std::find(atB.begin(), atB.end(), id) != atB.end()) {
+                sgSplineHandle s(routeSketch, id);
                 wires->postProcessForSpliceComponents(&s);
                 break;
             }
+    }
     freePairs(first);
     freePairs(further);
     for (auto* p : multiStub) delete p;

@@ -94,13 +94,16 @@ int uiAutoRouteGenerator::needsEndTangency(sgPointHandle point, sgEntHandle* ref
     }
     int result = ref->getType() == sgEntHandle::typeLine ? 1 : n < 2 ? 1 : 0;
     if (lines >= 2 && !allowSeveralLines) result = 0;
-    // Every spline of this sketch is of the current kind: one that may be
-    // changed takes the tangency. An outside spline and one held fixed
-    // cannot turn to meet the new one.
+    // A spline that may be changed takes the tangency; an outside spline and
+    // one held fixed cannot turn to meet the new one. A spline of the older
+    // kind holds one tangency per end: an end that has one takes no other.
     if (ref->getType() == sgEntHandle::typeSpline && n < 2) {
         sgSketch* sk = ref->getSketch();
-        const bool modifiable = !ref->isExternal(1) && sk && sk->findConstraint(sgConstraintFixed, ref) < 0;
+        const bool modifiable = ref->isModifiableSpline() && sk && sk->findConstraint(sgConstraintFixed, ref) < 0;
         result = modifiable ? 1 : 0;
+        const sgSplineHandle spline(*ref);
+        if (modifiable && spline.isOldSpline())
+            result = spline.getEndTanConstraint(spline.getStartPointHandle() == point ? 0 : 1) == -2 ? 1 : 0;
     }
     return result;
 }

@@ -22,6 +22,7 @@
 #include "pagedata/uiStdCabTubeClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -373,8 +374,13 @@ void qmlRoutingUIMap_c::OnUpdateRibbonCable() {
         renderingHeld_s() { uiDocDrawMan_c::suspendRendering(); }
         ~renderingHeld_s() { uiDocDrawMan_c::resumeRendering(); }
     } held;
-    // The host's count of a default route property is not kept here.
-    const int count = 0;
+    // A ribbon cable that does not extend takes its conductor count from the
+    // route's default property.
+    int count = 0;
+    if (subType == moRouteSubTypeRibbonNoExtend)
+        if (const moBaseRouteProperty_c* p =
+                route->getPropertySketchMap() ? route->getPropertySketchMap()->getDefaultProperty() : nullptr)
+            count = p->getRibbonConductorCount();
     double first = 0.0, second = 0.0, third = 0.0;
     route->getRibbonRouteDetails(&first, &second, &third);
     QmlConduvia_c* conduvia = QmlSession_c::get() ? QmlSession_c::get()->QmlConduvia() : nullptr;

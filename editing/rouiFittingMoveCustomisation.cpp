@@ -6,6 +6,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moUpdateEngine.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -74,8 +75,9 @@ int rouiFittingMoveCustomisation_c::initForComponent(moComponent_c* dragged, uns
             uoSketch view(doc, doc->getEditTargetComponent(), r->getRouteSketch());
             if (view.isBeingEditedInAssemContext()) return 0;
         }
-    // A suppressed route sketch takes no part in the update: the drag runs
-    // as an ordinary move.
+    // A suppressed route, or route sketch, takes no part in the update: the
+    // drag runs as an ordinary move.
+    if (r && r->isSuppressed()) return 1;
     if (const mo3DProfileFeature_c* feature = r ? mo3DProfileFeature_c::cast(r->getRouteSketch()) : nullptr;
         feature && feature->isSuppressed())
         return 1;
@@ -146,6 +148,9 @@ void rouiFittingMoveCustomisation_c::onDragEnd() {
     if (axisReferenced) moveLineToComponentAxis();
     route->updateRoute(1, 1, 0);
     route->setDragUpdateFlag(1);
+    // What follows is one run of updates.
+    moUpdateEngine_c engine;
+    componentCopy->prepareForUpdate(0);
     uiModelDoc_c* doc = getDocument();
     if (doc && doc->getModel() && doc->getModel()->configurationMgr()) {
         // The move command that asked for the drag outlives what follows,
@@ -153,7 +158,7 @@ void rouiFittingMoveCustomisation_c::onDragEnd() {
         uiDragObject_c* drag = getDragObject();
         const uiCommandKeeper_c kept(drag ? drag->getCommand() : nullptr);
         if (routeSketch) routeSketch->update(nullptr, nullptr, nullptr, 0, 1, nullptr, 0.0);
-        route->onUpdateEngine(nullptr);
+        route->onUpdateEngine(&engine);
         // The moved fitting and its route are shown in the tree, the edited
         // features and the configuration as they now are.
         uiBrowserMgr_c::buildTree(doc, nullptr, 0, 0, true);

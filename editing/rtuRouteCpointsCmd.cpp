@@ -3,9 +3,12 @@
 #include "editing/rtuRouteCpointsCmd.h"
 #include "afx/suObList.h"
 #include "model/moChainComponent.h"
+#include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -91,7 +94,24 @@ void rtuRouteCpointsCmd_c::iDone() {
     auto* undo = new skUndoObject(top, routeSketch(), ut_LoadString(58331), 0, nullptr, 1);
 
     const bool addWork = !m_toAdd.empty(), removeWork = !m_toRemove.empty();
-    const int added = addCpointsToRouteAlongDirection();
+    // The route assembly holds its flag while the points are added.
+    moComponent_c* holder = uiRouteFab_c::findRouteComponent(m_route, nullptr);
+    moModel_c* held = holder ? holder->getModel(0) : nullptr;
+    auto* routeAssembly = isRouteAssembly(held) ? static_cast<moRouteAssembly_c*>(held) : nullptr;
+    struct adding_s {
+        moRouteAssembly_c* held;
+        explicit adding_s(moRouteAssembly_c* a) : held(a) {
+            if (held) held->setAddingConnectionPoints(1);
+        }
+        ~adding_s() {
+            if (held) held->setAddingConnectionPoints(0);
+        }
+    };
+    int added = 0;
+    {
+        const adding_s adding(routeAssembly);
+        added = addCpointsToRouteAlongDirection();
+    }
     const int removed = removeCpointsFromRoute();
 
     // Only a pass that had work changed the route: an empty pass answering

@@ -27,6 +27,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
+#include "ui/uoSketch.h"
 
 #include <memory>
 
@@ -55,10 +56,30 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
     moModel_c* routeAssembly = doc ? doc->getEditTargetModel() : nullptr;
     moFabricatedRoute_c* route =
         isRouteAssembly(routeAssembly) ? static_cast<moRouteAssembly_c*>(routeAssembly)->getRoute() : nullptr;
-    if (route) route->suspendUpdate(4, 1);
+    auto* switched = route ? static_cast<moRouteAssembly_c*>(routeAssembly) : nullptr;
+    int heldValue = 0;
+    if (route) {
+        // The route holds still while the host inserts the copy into its
+        // assembly.
+        route->suspendUpdate(4, 1);
+        heldValue = route->getInsertHeldValue();
+        route->setInsertHeldValue(0);
+        route->setInsertFlag(1);
+        switched->setInsertSwitch(1);
+    }
     uiUndoNotSupported_c marker(doc, CString());
+    struct dropping_s {
+        int& flag;
+        explicit dropping_s(int& f) : flag(f) { flag = 1; }
+        ~dropping_s() { flag = 0; }
+    } dropping(m_droppingConnector);
     const int inserted = asmuiDragDropCmd_c::onDrop(view, keyState, point);
-    if (route) route->suspendUpdate(0, 0);
+    if (route) {
+        route->suspendUpdate(0, 0);
+        route->setInsertHeldValue(heldValue);
+        route->setInsertFlag(0);
+        switched->setInsertSwitch(0);
+    }
     if (!routeAssembly || routeAssembly->kind() != moModel_c::kindAssembly) return 0;
 
     if (!m_dropped && inserted && m_reference)
@@ -105,6 +126,12 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
         const mgPoint_c foot = rayPoint + u * u.dot(target - rayPoint);
         final = mgXform_c::translation(editXform.inverse().transform(foot).asVector());
     }
+
+    // The route sketch is in progress through the view's drag component
+    // when there is one; otherwise no sketch is.
+    moComponent_c* dragged = view ? view->getDragComponent() : nullptr;
+    doc->setSketchInProgress(dragged && route->getRouteSketch() ? new uoSketch(doc, dragged, route->getRouteSketch())
+                                                                : nullptr);
 
     unsigned word = 0;
     if (m_reference) {

@@ -134,6 +134,13 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     int wasOpen = 0;
     uiModelDoc_c* copyDoc = am_GetApp()->startFileOpen(0, m_fileName, 0, &wasOpen);
     moModel_c* copy = copyDoc ? copyDoc->getModel() : nullptr;
+    if (!copy) {
+        // Written but not opened again: there is nothing to insert. The
+        // person is told, and can drop again.
+        ui_MessageBox(ut_FormatString1(reUseMsgCopyNotOpened, m_fileName), MB_ICONEXCLAMATION);
+        m_abortable = 1;
+        return 0;
+    }
 
     moBaseConfiguration_c sourceConfig = moBaseConfiguration_c::active(sourceConfigs);
     CString alternate;
@@ -177,6 +184,9 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
             }
         }
     }
+    // The source was saved under the copy's name: its names are looked up
+    // afresh.
+    source->rebuildNameMap();
     if (moFabricatedRoute_c* route = routeOf(source); route && m_invoking) m_invoking->setRoute(route);
     endDrop(0);
     return 1;

@@ -151,6 +151,10 @@ int reUseRouteDragDropCmd_c::handMatesToMovedComponent(moComponent_c* copy) {
         mate->replaceEntityAt(i, moved.release());
         mate->createAfterReplace();
         ++handed;
+        if (m_droppingConnector && m_factory) {
+            m_factory->setStateFlag(1);
+            m_factory->updateState(1, 1);
+        }
     }
     return handed;
 }

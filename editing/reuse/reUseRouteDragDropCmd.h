@@ -93,7 +93,9 @@ protected:
     void showMovedComponent(int visible);
     moComponent_c* movedComponent() const;
     // Every mate of the copy hands its first entity of the copy to the
-    // component being moved, and is rebuilt; answers how many did.
+    // component being moved, and is rebuilt; answers how many did. At the
+    // connector drop (m_droppingConnector) the factory's state is brought
+    // up to date after each mate.
     int handMatesToMovedComponent(moComponent_c* copy);
     // Saves the dropped route's tube parts as files of their own beside the
     // copy; answers how many were saved.
@@ -110,6 +112,9 @@ protected:
     CString m_comprefName;
     moReference_c* m_dropped = nullptr;
     mgXform_c m_dragXform;
+    // Raised while a connector drop runs: the host's insert passes over the
+    // copy once more, and the mates it hands then are the drop's.
+    int m_droppingConnector = 0;
     int m_changeRouteSketch = 0;
     reUseRouteAssemblyWrapperCmd_c* m_invoking = nullptr;
     int m_notEscape = 1;

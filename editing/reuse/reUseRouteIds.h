@@ -6,6 +6,8 @@ enum reUseRouteIds_e : int {
     reUseMsgFolderMissing = 13769,
     // "%1" the copy could not be saved under that name.
     reUseMsgCopyNotSaved = 90005,
+    // "%1" the saved copy could not be opened (the host's text).
+    reUseMsgCopyNotOpened = 90001,
     // A route assembly dropped into a route assembly.
     reUseMsgRouteIntoRoute = 59999,
     // The name of a default configuration.

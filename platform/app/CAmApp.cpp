@@ -1,4 +1,5 @@
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/appRouteDocCreator.h"
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
@@ -100,7 +101,20 @@ uiModelDoc_c* CAmApp::openDocument(const CString& path) {
     return openDocumentFile(path, true);
 }
 
+namespace {
+std::wstring g_refusedOpen;
+}  // namespace
+
+void am_RefuseFileOpen(const CString& path) {
+    g_refusedOpen = path.str();
+}
+
 uiModelDoc_c* CAmApp::startFileOpen(int show, const CString& path, int, int* wasOpen, void*) {
+    if (!g_refusedOpen.empty() && equalNoCase(g_refusedOpen, path.str())) {
+        if (wasOpen) *wasOpen = 0;
+        hostLogLine("file open refused " + toUtf8(path.str()));
+        return nullptr;
+    }
     uiModelDoc_c* open = findDocument(path);
     if (wasOpen) *wasOpen = open ? 1 : 0;
     if (open) return open;

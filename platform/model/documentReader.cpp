@@ -957,6 +957,19 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
     }
+    if (j.contains("routeSketchSuppressed")) {
+        bool suppressed = false;
+        if (!optBool(j, "routeSketchSuppressed", &suppressed, why)) return false;
+        mo3DProfileFeature_c* feature = route ? mo3DProfileFeature_c::cast(route->getRouteSketch()) : nullptr;
+        if (!feature) return fail(why, "\"routeSketchSuppressed\" without a route sketch");
+        feature->setSuppressed(suppressed ? 1 : 0);
+    }
+    if (j.contains("routeSuppressed")) {
+        bool suppressed = false;
+        if (!optBool(j, "routeSuppressed", &suppressed, why)) return false;
+        if (!route) return fail(why, "\"routeSuppressed\" without \"routeType\"");
+        route->setSuppressed(suppressed ? 1 : 0);
+    }
     if (j.contains("madeParts")) {
         const json& made = j["madeParts"];
         if (!route || !made.is_array() || made.size() > kMaxComponents) return fail(why, "bad \"madeParts\"");

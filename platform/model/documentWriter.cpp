@@ -6,6 +6,7 @@
 #include "model/documentLimits.h"
 #include "model/documentMates.h"
 #include "model/documentSketch.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -342,6 +343,11 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
         if (ordered_json mates = matesToJson(*m); !mates.is_null()) j["mates"] = std::move(mates);
         if (route && route->getRouteSketch()) {
             j["routeSketch"] = sketchToOrderedJson(*route->getRouteSketch());
+            // A suppressed route sketch stays suppressed when reopened.
+            if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch());
+                f && f->isSuppressed())
+                j["routeSketchSuppressed"] = true;
+            if (route->isSuppressed()) j["routeSuppressed"] = true;
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
             // The part files the route made (its pipes, tubes and elbows)

@@ -1,5 +1,6 @@
 #include "model/moDisplayDim.h"
 #include "log/hostLog.h"
+#include "log/utf8.h"
 #include "model/moRefEntityTag.h"
 #include "sketch/sgSketch.h"
 
@@ -139,4 +140,10 @@ int moDisplayDim_c::setSupress(int state) {
 int moDisplayDim_c::getSupress() const {
     const sgDimension_s* d = getRecord();
     return d ? d->suppressed : 0;
+}
+
+int moDisplayDim_c::updateDisplay(int) {
+    if (!isValid()) return 0;
+    hostLogLine("dimension shown again " + toUtf8(getName().str()));
+    return 1;
 }

@@ -89,6 +89,9 @@ public:
     // The dimension's value (the ints are the host's and not used): a
     // sketch dimension's record takes it. 1 done.
     int setValue(double value, int, int);
+    // The dimension shown again as its record now is (the int is the
+    // host's); logged as "dimension shown again <name>". 1 done.
+    int updateDisplay(int);
     // The display suppression of the dimension (3: hidden, value kept).
     int setSupress(int state);
     int getSupress() const;

@@ -7,6 +7,7 @@
 
 IMPLEMENT_DYNAMIC(moRefWrapper_c, CObject)
 IMPLEMENT_DYNAMIC(moCurveRef_w, moRefWrapper_c)
+IMPLEMENT_DYNAMIC(moSketchExtRef_w, moRefWrapper_c)
 
 namespace {
 // A chain stands for its last link: the component that exists in a model.

@@ -54,6 +54,9 @@ public:
     const CString& getEntityName() const { return m_entityName; }
     // "component:entity" as the event log and the tests show it.
     virtual std::string describe() const;
+    // 1 for a reference a sketch takes an external entity from
+    // (moSketchExtRef_w).
+    virtual int isSketchExtRef() const { return 0; }
 
 protected:
     moRefWrapper_c(const moRefWrapper_c&) = default;
@@ -83,4 +86,18 @@ protected:
 
 private:
     unsigned m_id;
+};
+
+// A reference a sketch takes an external entity from: a component's
+// reference geometry (an axis) picked to measure from.
+class QMLAPI moSketchExtRef_w : public moRefWrapper_c {
+    DECLARE_DYNAMIC(moSketchExtRef_w)
+public:
+    moSketchExtRef_w(moComponent_c* comp, int kind, const CString& entityName)
+        : moRefWrapper_c(comp, kind, entityName) {}
+    moRefWrapper_c* copy() const override { return new moSketchExtRef_w(*this); }
+    int isSketchExtRef() const override { return 1; }
+
+protected:
+    moSketchExtRef_w(const moSketchExtRef_w&) = default;
 };

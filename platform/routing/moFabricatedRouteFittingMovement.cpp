@@ -52,7 +52,8 @@ void moFabricatedRoute_c::setRouteUpdateHook(int (*hook)(moFabricatedRoute_c*)) 
     g_updateHook = hook;
 }
 
-void moFabricatedRoute_c::onUpdateEngine(void*) {
+void moFabricatedRoute_c::onUpdateEngine(void* engine) {
+    if (engine) ++m_engineCalls;
     hostLogLine("route update engine");
 }
 

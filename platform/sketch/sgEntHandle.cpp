@@ -128,3 +128,7 @@ CString sgEntHandle::getStringID() const {
     const wchar_t* kind = m_type >= typePoint && m_type <= typeSpline ? kinds[m_type] : L"Plane";
     return CString((std::wstring(kind) + std::to_wstring(m_index + 1)).c_str());
 }
+
+int sgEntHandle::isModifiableSpline() const {
+    return isValid() && m_type == typeSpline && !isExternal(1) && !isConstructionGeom() ? 1 : 0;
+}

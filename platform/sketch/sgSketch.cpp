@@ -87,12 +87,16 @@ int sgSketch::addArc(int s, int e, const mgPoint_c& centre, const mgVector_c& no
 }
 
 namespace {
-// Splines every sketch may still make; -1 without a limit.
-int g_splinesLeft = -1;
+// The host's spline refusal: each setting gets a new number, so that every
+// sketch starts counting afresh under it; the splines each sketch may make
+// under it (-1 without a limit).
+unsigned g_refusalSetting = 0;
+int g_splinesPerSketch = -1;
 }  // namespace
 
 void sg_RefuseSplinesFrom(int n) {
-    g_splinesLeft = n > 0 ? n - 1 : -1;
+    ++g_refusalSetting;
+    g_splinesPerSketch = n > 0 ? n - 1 : -1;
 }
 
 int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
@@ -103,8 +107,12 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
             if (pts[j] == pts[k]) return -1;
     }
     if (m_refusedSpline > 0 && --m_refusedSpline == 0) return -1;
-    if (g_splinesLeft == 0) return -1;
-    if (g_splinesLeft > 0) --g_splinesLeft;
+    if (m->refusalSeen != g_refusalSetting) {
+        m->refusalSeen = g_refusalSetting;
+        m->splinesLeft = g_splinesPerSketch;
+    }
+    if (m->splinesLeft == 0) return -1;
+    if (m->splinesLeft > 0) --m->splinesLeft;
     impl::entRec_s r;
     r.alive = 1;
     r.flags = impl::fContour | (construction ? impl::fConstruction : 0);

@@ -178,6 +178,11 @@ int impl::appendDim(const sgDimension_s& r) {
     int i = static_cast<int>(dims.size());
     if (journaling()) recordAppended(sDim, i);
     dims.push_back(r);
+    // A distance between two entities stands on the host's distance value
+    // dimension, however the record came (made, read or put back).
+    sgDimension_s& d = dims.back();
+    if (d.valueType == sgValueDimNone && d.kind == sgDimension_s::distance && d.entCount == 2)
+        d.valueType = sgValueDimDistance;
     return i;
 }
 

@@ -59,7 +59,8 @@ struct sgSketch::impl_s {
         fContour = 16,
         fMarked = 32,
         fPasteCopy = 64,
-        fLwsRouting = 128
+        fLwsRouting = 128,
+        fOldSpline = 256
     };
     // What a journal entry or a slot refers to: 0 points, 1 lines, 2 arcs,
     // 3 splines, 4 relations, 5 dimensions, 6 the solve status, 8 planes.
@@ -145,6 +146,11 @@ struct sgSketch::impl_s {
     // The bend radius each lightweight routing spline was made with, by
     // spline index; a slot made again as a plain spline drops its entry.
     std::unordered_map<int, double> lwsBendRadius;
+    // The host's spline refusal as this sketch counts it: the setting it
+    // last saw (sg_RefuseSplinesFrom) and the splines it may still make
+    // under it (-1 without a limit). Each sketch counts on its own.
+    unsigned refusalSeen = 0;
+    int splinesLeft = -1;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

@@ -1,4 +1,6 @@
 // Lightweight routing splines: a flag of the spline entity.
+#include "sketch/sgConstraintType.h"
+#include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSplineHandle.h"
@@ -16,4 +18,31 @@ double sgSplineHandle::getLWSBendRadius() const {
 
 int sgSplineHandle::setIsLWSRoutingSpline(int on) {
     return isValid() && getSketch() ? getSketch()->impl().setFlag(*this, sgSketch::impl_s::fLwsRouting, on != 0) : 0;
+}
+
+int sgSplineHandle::isOldSpline() const {
+    return isValid() && getSketch() && (getSketch()->impl().flagsOf(*this) & sgSketch::impl_s::fOldSpline) ? 1 : 0;
+}
+
+int sgSplineHandle::setIsOldSpline(int on) {
+    return isValid() && getSketch() ? getSketch()->impl().setFlag(*this, sgSketch::impl_s::fOldSpline, on != 0) : 0;
+}
+
+int sgSplineHandle::getEndTanConstraint(int end) const {
+    sgSketch* sk = getSketch();
+    if (!isOldSpline() || !sk) return -2;
+    // The tangency at an end ties the spline to an entity that ends there.
+    const sgPointHandle at = end ? getEndPointHandle() : getStartPointHandle();
+    for (int i = 0; i < sk->relationCount(); ++i) {
+        const sgRelation_s* r = sk->getRelation(i);
+        if (!r || r->deleted || r->kind != sgConstraintTangent || r->entCount < 2 || !r->uses(*this)) continue;
+        // Held at the end point itself, or to a segment that ends there.
+        const sgEntHandle& other = r->ents[0] == *this ? r->ents[1] : r->ents[0];
+        if (other.getType() == sgEntHandle::typePoint && other.getIndex() == at.getIndex()) return i;
+        const sgSegmentHandle seg(other);
+        if (other.getType() != sgEntHandle::typePoint && seg.isValid() &&
+            (seg.getStartPointHandle() == at || seg.getEndPointHandle() == at))
+            return i;
+    }
+    return -2;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "qmlexport.h"
 
-// For every sketch of the process: n - 1 more splines are made and every
-// one after is refused, as by a solver that cannot; 0 ends it.
+// From now on every sketch of the process, each on its own count, makes
+// n - 1 more splines and refuses every one after, as a sketch whose solver
+// cannot; 0 ends it.
 QMLAPI void sg_RefuseSplinesFrom(int n);

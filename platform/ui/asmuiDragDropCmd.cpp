@@ -3,6 +3,8 @@
 #include "log/hostLog.h"
 #include "model/moModel.h"
 #include "model/moReference.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 
@@ -106,6 +108,14 @@ int asmuiDragDropCmd_c::onDrop(uiBaseView_c* view, unsigned long keyState, const
     mgPoint_c at = ref->getTransform().transform(mgPoint_c());
     hostLogLine("component inserted " + toUtf8(ref->name().str()) + " at " + g(at.x()) + " " + g(at.y()) + " " +
                 g(at.z()));
+    // A component placed into a route assembly while its route holds still
+    // for the insert is counted by the assembly.
+    if (moModel_c* into = ref->parent(); isRouteAssembly(into)) {
+        auto* routeAssembly = static_cast<moRouteAssembly_c*>(into);
+        const moFabricatedRoute_c* route = routeAssembly->getRoute();
+        if (routeAssembly->getInsertSwitch() && route && route->getInsertFlag())
+            routeAssembly->noteInsertWhileSwitched();
+    }
     onAddReferenceDrop(ref, at);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "ui/uiPickFilter.h"
 #include "ui/uoManipulator.h"
 #include "ui/uoSelHighlighted.h"
+#include "ui/uoSelRequest.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -125,4 +126,10 @@ std::vector<uoSelectedObj_c*> uiSelectionMan_c::getSelectedObjects(int type) con
 int uiSelectionMan_c::countOfType(int type) const {
     return static_cast<int>(std::count_if(
         m_items.begin(), m_items.end(), [&](const uoSelectedObj_c* i) { return type < 0 || i->getSelType() == type; }));
+}
+
+uoSelectedObj_c* uiSelectionMan_c::getLastSelectedObj(const uoSelRequest_c& request) const {
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+        if (request.accepts(*it)) return *it;
+    return nullptr;
 }

@@ -1,9 +1,11 @@
 #include "ui/uoSelectedObj.h"
 #include "log/hostLog.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moRefWrapper.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -68,4 +70,12 @@ int uoSelectedObj_c::deleteSelection(uiAssemblyDoc_c* doc) {
     if (m_edit == comp) m_edit = nullptr;
     delete comp;
     return 1;
+}
+
+moRefWrapper_c* uoSelectedObj_c::makeSketchExtRef() const {
+    // A component's axis: the sketch refers to it through its component.
+    if (!m_object || !m_object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return nullptr;
+    const auto* axis = static_cast<const moCompRefAxis_c*>(m_object);
+    if (!axis->getComponent()) return nullptr;
+    return new moSketchExtRef_w(axis->getComponent(), moRefWrapper_c::kindAxis, axis->getName());
 }

@@ -13,6 +13,7 @@
 #include "routeservices/routeMessageIds.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -300,6 +301,51 @@ TEST_F(clipCmd, ARowAlternatesAboutTheFirstAndANullDirectionLeavesTheSecondDrivi
     expectNear(second.getLineStartPoint(), mgPoint_c(0.02, 0, 0), "not moved");
 }
 
+// The offset dimension between two lines: one already there between them
+// that the geometry does not drive is taken as it is; otherwise a new one is
+// made, on a solver built for that solve alone, while the selection holds
+// its dimension flag.
+TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
+    const struct {
+        const char* what;
+        int existing;  // -1 none, else its driving flag
+        bool taken;
+    } cases[] = {
+        {"one there that drives", 1, true},
+        {"one there that the geometry drives", 0, false},
+        {"none there", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        cmd->setClipAxisFromSelection(clip());
+        cmd->setUseOffset(1);
+        sgLineHandle a = wire(0.003, 0, 0.002), b = wire(0.008, 0, 0.002);
+        const int there =
+            c.existing < 0 ? -1
+                           : sketch()->addDisplayDim(sgDimension_s::distance, &b, &a, 0.005, c.existing, mgPoint_c());
+        const int dims = sketch()->displayDimCount(), builds = sketch()->persistentSolverBuilds();
+        const int raised = top()->getSelectionMan()->dimensionFlagRaises();
+        std::vector<sgEntHandle*> pair{&a, &b};
+        moDisplayDistanceDim_c* dim = cmd->createOffsetDimension(pair);
+        ASSERT_NE(dim, nullptr);
+        if (c.taken) {
+            EXPECT_EQ(dim->getIndex(), there);
+            EXPECT_EQ(sketch()->displayDimCount(), dims);
+            EXPECT_EQ(sketch()->persistentSolverBuilds(), builds);
+        } else {
+            EXPECT_NE(dim->getIndex(), there);
+            EXPECT_EQ(sketch()->displayDimCount(), dims + 1);
+            EXPECT_EQ(sketch()->getDisplayDim(dim->getIndex())->valueType, sgValueDimDistance);
+            EXPECT_EQ(sketch()->persistentSolverBuilds(), builds + 1);
+            EXPECT_EQ(sketch()->isPersistentSolving(), 0);
+            EXPECT_EQ(top()->getSelectionMan()->dimensionFlagRaises(), raised + 1);
+        }
+        EXPECT_EQ(top()->getSelectionMan()->getDimensionFlag(), 0);
+        TearDown();
+    }
+}
+
 TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     moCompRefAxis_c* axis = clip();
     cmd->setClipAxisFromSelection(axis);
@@ -368,8 +414,10 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
 // none picked, or with a part's own axis picked last, from the clip's axis.
 TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
     moRefAxis_c partAxis(CString(L"Axis1"), mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 1));
-    for (int picked : {0, 1, 2, 3}) {
-        SCOPED_TRACE(std::to_string(picked) + " axes picked");
+    // 4: one axis, then a sketch segment, which is no reference to measure
+    // from.
+    for (int picked : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(std::to_string(picked) + " picked");
         cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
         moCompRefAxis_c* clipAxis = clip();
         moComponent_c* clipClamp = top()->getModel()->getComponents().back();
@@ -385,11 +433,13 @@ TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
         std::vector<CObject*> picks{other};
         if (picked == 2) picks.insert(picks.begin(), before);
         if (picked == 3) picks = {before, other, &partAxis};
-        for (int i = 0; i < picked; ++i) {
-            auto* item = new uoSelectedObj_c(uoSelType_datumAxis, picks[static_cast<size_t>(i)]);
+        for (size_t i = 0; i < picks.size() && static_cast<int>(i) < picked; ++i) {
+            auto* item = new uoSelectedObj_c(uoSelType_datumAxis, picks[i]);
             item->setMark(1);
             top()->getSelectionMan()->submit(item, 1, 0);
         }
+        sgLineHandle segment = wire(0.2, 0, 0.002);
+        if (picked == 4) top()->getSelectionMan()->submit(new uoSelSketchSegment_c(segment), 1, 0);
         cmd->setRouteLine(wire(0.003, 0, 0.002));
         ASSERT_EQ(cmd->setDimensionValue(0.004), 1);
         ASSERT_NE(cmd->getDimension(), nullptr);
@@ -397,7 +447,8 @@ TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
         ASSERT_TRUE(d && d->entCount == 2);
         const std::vector<sgRefWrapper_s> from = d->ents[1].getRefWrappers();
         ASSERT_EQ(from.size(), 1u);
-        EXPECT_EQ(from[0].component, static_cast<CObject*>(picked == 1 || picked == 2 ? otherClamp : clipClamp));
+        EXPECT_EQ(from[0].component,
+                  static_cast<CObject*>(picked == 1 || picked == 2 || picked == 4 ? otherClamp : clipClamp));
         // A new value leaves the dimension's drive state as it was, and the
         // sketch's relations are checked: one that does not hold says so.
         const int index = cmd->getDimension()->getIndex();
@@ -651,6 +702,20 @@ TEST_F(clipFlexBundle, ARouteThatFailsKeepsNoWirePointsAndTakesItsStepBack) {
     EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
     // The marks held on the wires' splines for the route are gone again.
     EXPECT_EQ(live(dumpSketch(*sketch())), before);
+}
+
+// A bundle picked through a plain entity handle (no spline handle) is not
+// routed: the splines at its ends, held for the route, are let go again.
+TEST_F(clipFlexBundle, ABundlePickedWithoutASplineHandleLeavesNoMarks) {
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, clip()), 1, 0);
+    spline(bundle.getStartPointHandle().getIndex(), point(0.08, 0.01, -0.1), point(0.1, 0.02, -0.08));
+    sgEntHandle plain(sketch(), bundle.getIndex(), sgEntHandle::typeSpline);
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &plain), 1, 0);
+    const std::string before = live(dumpSketch(*sketch()));
+    EXPECT_EQ(cmd->generateFlexRoute(), 0);
+    EXPECT_EQ(live(dumpSketch(*sketch())), before);
+    EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 }
 
 // Without a spline picked last nothing is routed, yet the request completes:

@@ -223,6 +223,17 @@ TEST_F(flexibleTest, EndTangencyOnlyWhereTheGeometryThereMayTurn) {
     const int lineA = line(point(4, -1, 0), corner);
     line(point(5, 0, 0), corner);
     sgLineHandle lineRef = ln(lineA), port = ln(start.line);
+    // Two splines of the older kind, whose end tangency is a relation of
+    // its own: one already holds a tangency at the end met, the other at
+    // its far end only.
+    const int oldTied = point(6, 0, 0), oldFree = point(7, 0, 0);
+    sgSplineHandle tiedRef(sketch(), spline(point(6, -1, 0), point(6.5, -0.5, 0), oldTied));
+    const int farEnd = point(7, -1, 0);
+    sgSplineHandle freeEndRef(sketch(), spline(farEnd, point(7.5, -0.5, 0), oldFree));
+    for (sgSplineHandle* s : {&tiedRef, &freeEndRef}) ASSERT_EQ(s->setIsOldSpline(1), 1);
+    const sgPointHandle tiedEnd = pt(oldTied), freeSplineStart = pt(farEnd);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintTangent, &tiedRef, &tiedEnd), 1);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintTangent, &freeEndRef, &freeSplineStart), 1);
     const struct {
         const char* what;
         int at;
@@ -236,6 +247,8 @@ TEST_F(flexibleTest, EndTangencyOnlyWhereTheGeometryThereMayTurn) {
         {"one of two lines", corner, &lineRef, 0, 0},
         {"one of two lines, several allowed", corner, &lineRef, 1, 1},
         {"no geometry given", free, nullptr, 0, 0},
+        {"an older spline tangent at that end already", oldTied, &tiedRef, 0, 0},
+        {"an older spline tangent at its other end only", oldFree, &freeEndRef, 0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gen->needsEndTangency(pt(c.at), c.ref, c.allowSeveralLines), c.expected) << c.what;

@@ -312,6 +312,7 @@ protected:
         suObList sel;
         listOf(guidelines(), sel);
         EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        EXPECT_TRUE(sel.IsEmpty()) << "the caller's list is emptied with its guidelines";
         sel.deleteAll();
         messageBoxResponder_c::get().clear();
         EXPECT_TRUE(guidelines().empty()) << "merged guidelines go";

@@ -1,4 +1,7 @@
 #include "commandmap/commandMapFixture.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiSelectionMan.h"
@@ -133,6 +136,29 @@ TEST_F(commandRoad, AnEditedRouteNeedsNoSelectRoutePage) {
     call(L"OnAutoRoute");
     EXPECT_FALSE(logged("page opened 9683 qmlroutingdve with closure"));
     EXPECT_TRUE(inOrder({"property page area reset", "page opened 7263 qmlroutingdve with closure"}));
+}
+
+// A ribbon cable made again: one that does not extend (sub-type 60) gives
+// the cable its default property's conductor count; one that does gives
+// none.
+TEST_F(commandRoad, ARibbonCableIsMadeAgainWithItsConductorCount) {
+    uiAssemblyDoc_c* doc = openPlant({{"Ribbon_60", moRouteElectrical, moRouteSubTypeRibbonNoExtend},
+                                      {"Ribbon_30", moRouteElectrical, moRouteSubTypeRibbon}});
+    const struct {
+        const char* route;
+        const char* args;
+    } cases[] = {{"Ribbon_60", "FRC-20 0.0254 1 20 0 0"}, {"Ribbon_30", "FRC-20 0.0254 0 0 1 255"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        editInPlace(doc, c.route);
+        moFabricatedRoute_c* r = route(doc, c.route);
+        r->setRibbonCablePartName(CString(L"FRC-20"));
+        r->setRibbonRouteDetails(0.0009, 0.0254, 0.00127);
+        r->getPropertySketchMap()->getDefaultProperty()->setRibbonConductorCount(20);
+        log().clear();
+        post(17689);
+        EXPECT_TRUE(logged(std::string("conduvia RibbonCableProxy::CreateRibbonCable ") + c.args)) << log().text();
+    }
 }
 
 // Without a route to choose and none edited there is no route sketch to

@@ -5,8 +5,10 @@
 #include "model/moChainComponent.h"
 #include "model/moContextChainComponent.h"
 #include "model/moFeature.h"
+#include "model/moRouteAssembly.h"
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
+#include "routedoc/uiRouteFab.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/dlgClosure.h"
@@ -151,6 +153,10 @@ TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         const int steps = undoSteps();
+        moComponent_c* holder = uiRouteFab_c::findRouteComponent(route, nullptr);
+        ASSERT_TRUE(holder && isRouteAssembly(holder->getModel(0)));
+        auto* routeAssembly = static_cast<moRouteAssembly_c*>(holder->getModel(0));
+        const int raised = routeAssembly->addingConnectionPointsRaises();
         auto* cmd = new rtuRouteCpointsCmd_c(top, comp("FlangeB"), route, 1);
         cmd->setDlg(&page);
         ASSERT_EQ(cmd->run(), 1);
@@ -164,6 +170,9 @@ TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
         EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
         EXPECT_EQ(undoSteps(), steps + (ok ? 1 : 0));
         EXPECT_EQ(fittingsOf(comp("FlangeB")).size(), ok ? 1u : 0u);
+        // The route assembly held its flag while the point was added.
+        EXPECT_EQ(routeAssembly->addingConnectionPointsRaises() - raised, ok ? 1 : 0);
+        EXPECT_EQ(routeAssembly->isAddingConnectionPoints(), 0);
         if (!ok) { EXPECT_EQ(dumpSketch(*sketch), withA); }
     }
 }

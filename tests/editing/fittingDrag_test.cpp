@@ -18,6 +18,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moUpdateEngine.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -643,6 +644,11 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
         EXPECT_EQ(top()->IsModified(), moved ? 1 : 0);
         EXPECT_EQ(logCount("sketch graphics updated"), moved ? 1 : 0);
         EXPECT_EQ(logCount("view hidden-line recalculation 1"), moved ? 1 : 0);
+        // The updates ran as one run of the update engine, prepared for by
+        // the component that holds the route; the engine is closed again.
+        EXPECT_EQ(route()->updateEngineCallsWithEngine(), moved ? 1 : 0);
+        EXPECT_EQ(owner()->updatePreparations(), moved ? 1 : 0);
+        EXPECT_EQ(moUpdateEngine_c::openCount(), 0);
         c.reset();
         TearDown();
     }
@@ -858,17 +864,24 @@ TEST_F(fittingTranslationTest, HostMovesTheValveByItsRoutePointOrByItsOwnProposa
     }
 }
 
-// A route whose sketch feature is suppressed takes no part in the drag: the
-// drag binds nothing of the route and runs as an ordinary move, leaving the
-// route sketch as it was. Unsuppressed, the same drag binds.
+// A route whose route feature or sketch feature is suppressed takes no part
+// in the drag: the drag binds nothing of the route and runs as an ordinary
+// move, leaving the route sketch as it was. Unsuppressed, the same drag
+// binds.
 TEST_F(fittingTranslationTest, ASuppressedRouteSketchLetsTheDragRunWithoutTheRoute) {
     build();
     mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(sketch());
     ASSERT_NE(feature, nullptr);
     const std::string before = digest();
-    for (int suppressed : {1, 0}) {
-        SCOPED_TRACE(suppressed ? "suppressed" : "not suppressed");
-        feature->setSuppressed(suppressed);
+    const struct {
+        const char* what;
+        int sketchFeature, routeFeature;
+    } cases[] = {{"sketch feature suppressed", 1, 0}, {"route feature suppressed", 0, 1}, {"neither", 0, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int suppressed = k.sketchFeature || k.routeFeature;
+        feature->setSuppressed(k.sketchFeature);
+        route()->setSuppressed(k.routeFeature);
         rouiFittingTranslationCustomisation_c drag(owner());
         drag.setDocument(top());
         unsigned id = 7;

@@ -1,6 +1,7 @@
 // Re-use of a route: the name rule, the dimension and length operations,
 // the wrapper's records, and the two drops of the drag-and-drop command.
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/appSaveFlag.h"
 #include "app/hostScript.h"
 #include "app/hostServices.h"
@@ -8,6 +9,7 @@
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
+#include "editing/reuse/reUseRouteIds.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
 #include "geom/mgBBox.h"
 #include "log/utf8.h"
@@ -211,6 +213,8 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
         EXPECT_EQ(sketch()->persistentSolverBuilds() - builds, 1);
         EXPECT_EQ(sketch()->isPersistentSolving(), 1);
         EXPECT_EQ(sketch()->hasPersistentSolver(), 1);
+        // No preview is left in the view, so no sketch stays in progress.
+        EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     }
     EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0)));
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0, 0, 0.2)));
@@ -303,6 +307,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     const mgPoint_c hit(0.5, 0.25, 0);
     view->setCursorHit(&hit);
     const CPoint pt = view->modelToScreenPt(hit);
+    route()->setInsertHeldValue(7);
     moComponent_c* copy = nullptr;
     moMateNGeoms_c* mate = nullptr;
     cmd->runHook([&] {
@@ -322,6 +327,16 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(mate->getAlignment(), moMateAntiAligned);
     EXPECT_TRUE(logged("mate entity replaced Coincident1 1 Connector-" + std::to_string(a) + ":Front"));
     EXPECT_EQ(moved->getMates(nullptr, 0), 1);
+    // The copy went in while the route held still for it; the route's held
+    // value and the assembly's switch are back as they were.
+    EXPECT_EQ(routeAssembly()->insertsWhileSwitched(), 1);
+    EXPECT_EQ(routeAssembly()->getInsertSwitch(), 0);
+    EXPECT_EQ(route()->getInsertFlag(), 0);
+    EXPECT_EQ(route()->getInsertHeldValue(), 7);
+    // The fitting's state is brought up to date for the mate it took.
+    EXPECT_EQ(f->getStateFlag(), 1);
+    EXPECT_EQ(f->stateUpdateCount(), 1);
+    EXPECT_EQ(logCount("fitting state updated"), 1);
     EXPECT_EQ(view->getDragComponent(), nullptr);
     for (moComponent_c* c : routeAssembly()->getComponents()) EXPECT_NE(c->name(), CString(L"connector-1"));
     EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9));
@@ -402,6 +417,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     EXPECT_EQ(config.getName(), CString(L"Plant-A"));
     EXPECT_EQ(config.getAlternateName(), CString(L"Run 1"));
     EXPECT_EQ(config.getFlags() & (0x1 | 0x40), 0x1);
+    // The dragged model, saved under the copy's name, has its names mapped
+    // afresh.
+    EXPECT_EQ(src->getModel()->nameMapRebuilds(), 1);
 }
 
 namespace {
@@ -455,6 +473,27 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     EXPECT_EQ(logCount("component added"), 0);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(running(d.cmd));
+    // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A copy written but not opened again (the host's open answers nothing) is
+// not inserted either: the person is told it could not be opened, the drop
+// answers 0 and the command keeps running for another drop.
+TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
+    const size_t before = top()->getModel()->getComponents().size();
+    am_RefuseFileOpen(CString(L"C:\\plant\\Copy.qmlasm"));
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Copy.qmlasm");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(
+        logged("message box 90001 style 0x30 answered 1: The document could not be opened: "
+               "C:\\plant\\Copy.qmlasm"))
+        << log().text();
+    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();

@@ -122,6 +122,11 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
         {"component alignment not true or false", L"C:\\bad\\aligned.qmlasm",
          R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt","alignedWithSketch":1}]})",
          "\"alignedWithSketch\" must be true or false"},
+        {"route sketch suppression not true or false", L"C:\\bad\\suppressedSketch.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":2,"routeSketchSuppressed":1})",
+         "\"routeSketchSuppressed\" must be true or false"},
+        {"route suppression outside a route assembly", L"C:\\bad\\suppressedRoute.qmlasm",
+         R"({"type":"assembly","routeSuppressed":true})", "\"routeSuppressed\" without \"routeType\""},
         {"component placed by a mirror", L"C:\\bad\\mirror.qmlasm",
          R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt",)"
          R"("transform":{"rotation":[[1,0,0],[0,1,0],[0,0,-1]]}}]})",

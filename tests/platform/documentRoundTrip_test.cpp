@@ -4,6 +4,7 @@
 #include "app/hostDocSteps.h"
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moRouteAssembly.h"
@@ -179,6 +180,31 @@ TEST_F(routeRoundTrip, AComponentKeepsItsPlacementPerConfigurationAndItsAlignmen
     for (const auto& s : shows) {
         ASSERT_EQ(top->iShowConfiguration(CString(s.config), 0, 0, 0, 0, 0), 1);
         EXPECT_TRUE(route->getTransform().transform(mgPoint_c()).isSame(s.origin, 1e-12)) << toUtf8(s.config);
+    }
+}
+
+// A route feature and its sketch feature keep their suppressed states
+// through a reopen, and features brought back keep that too.
+TEST_F(routeRoundTrip, ARouteAndItsSketchKeepTheirSuppressedStates) {
+    startHost();
+    const struct { int route, sketch; } cases[] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.route) + " " + std::to_string(c.sketch));
+        uiAssemblyDoc_c* top = openTop();
+        ASSERT_TRUE(top);
+        mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(routeOf(top)->getRouteSketch());
+        ASSERT_NE(feature, nullptr);
+        feature->setSuppressed(c.sketch);
+        routeOf(top)->setSuppressed(c.route);
+        ASSERT_EQ(top->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        top = openTop();
+        ASSERT_TRUE(top);
+        feature = mo3DProfileFeature_c::cast(routeOf(top)->getRouteSketch());
+        ASSERT_NE(feature, nullptr);
+        EXPECT_EQ(feature->isSuppressed(), c.sketch);
+        EXPECT_EQ(routeOf(top)->isSuppressed(), c.route);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSolveStatusDefault.h"
+#include "sketch/sgSplineRefusal.h"
 #include "sketchSupport.h"
 
 #include <algorithm>
@@ -412,4 +413,30 @@ TEST(sketch, ProcessSolveStatusAnswersForSketchesWithoutTheirOwn) {
         EXPECT_EQ(held.getConstrainedStatus(), c.heldAnswer);
     }
     sg_SolveStatusFrom(0);
+}
+
+// The host's spline refusal counts for each sketch on its own: a sketch
+// made after the setting, a copy of a route say, gets its own n - 1
+// splines, and a new setting starts every count again.
+TEST(sketch, EverySketchMakesItsOwnSplinesBeforeItRefuses) {
+    auto splineOf = [](sgSketch& sk, double y) {
+        return sk.addSpline({permanentPoint(sk, 0, y, 0), permanentPoint(sk, 1, y + 0.5, 0)});
+    };
+    struct case_s {
+        int setting;
+        int madePerSketch;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {0, 4}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.setting);
+        sgSketch before;
+        splineOf(before, -1.0);  // counted before the setting: not held against it
+        sg_RefuseSplinesFrom(c.setting);
+        sgSketch after;
+        for (sgSketch* sk : {&before, &after}) {
+            int made = 0;
+            for (int k = 0; k < 4; ++k) made += splineOf(*sk, k) >= 0 ? 1 : 0;
+            EXPECT_EQ(made, c.madePerSketch);
+        }
+    }
+    sg_RefuseSplinesFrom(0);
 }

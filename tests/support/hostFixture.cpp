@@ -1,6 +1,7 @@
 #include "support/hostFixture.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/hostApplication.h"
 #include "app/qmlHost.h"
 #include "sketch/sgSplineRefusal.h"
@@ -26,6 +27,7 @@ void hostFixture::TearDown() {
     stopHost();
     // A test that made the sketches refuse splines leaves none refused.
     sg_RefuseSplinesFrom(0);
+    am_RefuseFileOpen(CString());
     std::error_code ec;
     if (!m_root.empty() && !std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_root, ec);
 }

@@ -13,6 +13,7 @@
 #include "model/moRefAxis.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRouteAssemblySketch.h"
 #include "model/moRouteCompType.h"
 #include "model/moRoutePoint.h"
 #include "model/moTubeBodyFeature.h"
@@ -130,6 +131,7 @@ void moModel_c::addComponent(moComponent_c* c) {
 }
 
 moRouteAssembly_c::~moRouteAssembly_c() {
+    moForgetRouteAssemblySketch(this);
     delete m_route;
 }
 

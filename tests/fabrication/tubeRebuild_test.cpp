@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
@@ -13,6 +14,7 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
 #include "tubeRouteFixture.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
@@ -84,12 +86,21 @@ TEST_F(tubeRebuild, AnOpenTubePartTakesInItsChangedTube) {
     ASSERT_NE(partDoc, nullptr);
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
     partDoc->SetModifiedFlag(0);
+    // A configuration the part gained is in its tree's list once the part
+    // is listed again.
+    auto listedHere = [&] {
+        const auto names = uiBrowserMgr_c::configurationListOf(partDoc);
+        return std::find(names.begin(), names.end(), std::wstring(L"Bent 2")) != names.end();
+    };
+    partDoc->getModel()->configurationMgr()->addConfiguration(CString(L"Bent 2"));
     runTubes();
     EXPECT_EQ(logCount(listed), 0);
+    EXPECT_FALSE(listedHere());
     EXPECT_EQ(partDoc->IsModified(), 0);
     sketch()->applyXform(mgXform_c::translation(mgVector_c(0, 0, 0.1)));
     runTubes();
     EXPECT_EQ(logCount(listed), 1);
+    EXPECT_TRUE(listedHere());
     EXPECT_EQ(partDoc->IsModified(), 1);
 }
 
@@ -151,11 +162,14 @@ TEST_F(tubeRebuild, AnOpenCoveringPartTakesInItsBuiltCoverings) {
     ASSERT_NE(partDoc, nullptr);
     partDoc->SetModifiedFlag(0);
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
+    partDoc->getModel()->configurationMgr()->addConfiguration(CString(L"Wrapped 2"));
     moPipeSketchMap_c map(route());
     int changed = 0;
     EXPECT_EQ(doc()->updateAllCoverings(&map, &changed), 1);
     EXPECT_EQ(logCount("covering built Insulation 9 mm over 5 segments"), 1);
     EXPECT_EQ(logCount(listed), 1);
+    const auto names = uiBrowserMgr_c::configurationListOf(partDoc);
+    EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"Wrapped 2")), names.end());
     EXPECT_EQ(partDoc->IsModified(), 1);
 }
 

@@ -286,3 +286,44 @@ TEST_F(elbowStepTest, AnElbowsCustomAngleAndUpdateKindAreSavedWithTheRoute) {
         EXPECT_EQ(documentBytes(d, file), bytes);
     }
 }
+
+// The elbows the step deletes bring the top document up to date at once
+// when a kept elbow changed in the same pass (the step's change flag is its
+// rebuild-now): the top is configured there and the rebuild's changed flag
+// cleared; without a change the deletion leaves that to the rebuild.
+TEST_F(elbowStepTest, ADeletionConfiguresTheTopAtOnceWhenAKeptElbowChanged) {
+    struct case_s {
+        bool moved;
+        int configured, changed;
+    } const cases[] = {{false, 0, 1}, {true, 1, 0}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.moved);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}});
+        rebuild();
+        ASSERT_EQ(components(L"90 degree").size(), 2u);
+        sgEntHandle first = sketch()->arcBegin(), second = first;
+        sketch()->nextHandle(second);
+        ASSERT_TRUE(second.isValid());
+        moComponent_c* kept = nullptr;
+        suObArray& a = route()->getSkConArray();
+        for (int i = 0; i < a.GetSize(); ++i) {
+            if (!a.GetAt(i)->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteFittingRef_c*>(a.GetAt(i));
+            if (f->isElbow() && f->getHandle()->getIndex() == first.getIndex()) kept = f->getComponent();
+        }
+        ASSERT_NE(kept, nullptr);
+        // The second bend's arc goes: its elbow is deleted.
+        second.doDelete();
+        // The first elbow pushed off its arc: its update puts it back.
+        if (c.moved) kept->setTransform(mgXform_c::translation(mgVector_c(0, 0, 0.1)) * kept->getTransform());
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        const int before = logCount("document configured");
+        doc()->updateAndCreateNewElbows(&pipeMap, &changed);
+        EXPECT_EQ(components(L"90 degree").size(), 1u);
+        EXPECT_EQ(logCount("document configured") - before, c.configured);
+        EXPECT_EQ(changed, c.changed);
+    }
+}

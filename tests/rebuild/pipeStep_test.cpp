@@ -22,11 +22,13 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
 
@@ -70,15 +72,24 @@ TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
     const int before = logCount(processed), lists = logCount(listed);
     partDoc->SetModifiedFlag(0);
+    // A configuration the part gained is in its tree's list once the part
+    // is listed again.
+    auto listedHere = [&] {
+        const auto names = uiBrowserMgr_c::configurationListOf(partDoc);
+        return std::find(names.begin(), names.end(), std::wstring(L"Cut 2")) != names.end();
+    };
+    partDoc->getModel()->configurationMgr()->addConfiguration(CString(L"Cut 2"));
     rebuild();
     EXPECT_EQ(logCount(processed), before);
     EXPECT_EQ(logCount(listed), lists);
+    EXPECT_FALSE(listedHere());
     EXPECT_EQ(partDoc->IsModified(), 0);
     sgPointHandle end = last.getEndPointHandle();
     end.set(mgPoint_c(1, 0.8, 0));
     rebuild();
     EXPECT_EQ(logCount(processed), before + 1);
     EXPECT_EQ(logCount(listed), lists + 1);
+    EXPECT_TRUE(listedHere());
     // The part changed under its document: it has changes to save.
     EXPECT_EQ(partDoc->IsModified(), 1);
 }

@@ -318,3 +318,37 @@ TEST_F(pipeStepTest, APipeWhosePartCannotBeOpenedIsKeptAsItIs) {
     EXPECT_EQ(route()->getPipes().front(), pipe);
     EXPECT_EQ(pipe->getLength(), length);
 }
+
+// A penetrating line broken into stock lengths by couplings and then split
+// away from its penetration: of the pieces on the line that now holds the
+// penetration point, the one that ends there takes the penetration over.
+TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceAtItsPointWhenTheLineIsCutAtCouplings) {
+    route()->getPropertySketchMap()->getDefaultProperty()->setUsesStockLength(1);
+    line(point(0, 0, 0), point(1, 0, 0));
+    const int p = polyline({{0.5, 14, 0}, {0.5, 0, 0}}) + 1;
+    const int branch = sketch()->slotCount(sgEntHandle::typeLine) - 1;
+    rebuild();
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgPointHandle at(sketch(), p);
+    ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
+    rebuild();
+    const int lower = sketch()->splitSegment(sgLineHandle(sketch(), branch), mgPoint_c(0.5, 13, 0));
+    ASSERT_GE(lower, 0);
+    rebuild();
+    sgLineHandle piece(sketch(), lower);
+    std::vector<moFabRoutePipeRef_c*> onLower, penetrating;
+    for (moFabRoutePipeRef_c* pipe : route()->getPipes()) {
+        if (pipe->getLineHandle() && *pipe->getLineHandle() == piece) onLower.push_back(pipe);
+        if (pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) penetrating.push_back(pipe);
+    }
+    ASSERT_GT(onLower.size(), 1u);
+    ASSERT_EQ(penetrating.size(), 1u);
+    EXPECT_EQ(static_cast<rtmoFabRoutePenetratingPipe_c*>(penetrating[0])->getPenetrationPoint().getIndex(), p);
+    ASSERT_NE(std::find(onLower.begin(), onLower.end(), penetrating[0]), onLower.end());
+    // The penetrating piece is the one that reaches the point.
+    mgPoint_c start;
+    mgVector_c direction;
+    const double length = penetrating[0]->getPieceLength(&start, &direction);
+    const mgPoint_c end = start + direction * length;
+    EXPECT_LT(std::min((start - mgPoint_c(0.5, 0, 0)).length(), (end - mgPoint_c(0.5, 0, 0)).length()), 0.1);
+}

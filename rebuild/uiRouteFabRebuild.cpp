@@ -253,7 +253,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     uiNotifyObject_c* notes = top->getNotificationObject();
     if (notes->isPending(uiNotifyFileDropped) || notes->isPending(uiNotifyRebuildPending)) {
         if (m_updateMode == 0) {
-            notes->processPending();
+            top->rawHandlePendingNotification(0, 0);
         } else {
             uiNotifyObject_c::bits_t both;
             both.set(uiNotifyFileDropped);

@@ -214,17 +214,26 @@ TEST_F(pipelineTest, PendingNotificationsAreProcessedByAFullRebuildOnly) {
         {3, "notifications handled 1 10", true},
     };
     polyline({{0, 0, 0}, {1, 0, 0}});
+    // The route's parts made first: the rebuilds below change nothing, so
+    // the top document is configured only through its notifications.
+    rebuild();
     uiNotifyObject_c* n = top()->getNotificationObject();
+    const std::string title = toUtf8(top()->GetTitle().str());
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.mode);
         n->processPending();
+        hostLog_c::get().clear();
         for (int bit : {1, 3, 10}) n->raise(bit);
         doc()->setUpdateModeOfRebuild(c.mode);
         rebuild();
         EXPECT_TRUE(logged(c.logged));
         EXPECT_FALSE(n->isPending(1) || n->isPending(10));
         EXPECT_EQ(n->isPending(3) == 1, c.otherStillPending);
-        hostLog_c::get().clear();
+        // Processed, the waiting rebuild has the document configured and the
+        // dropped file shows in the feature tree; marked handled, neither
+        // happens.
+        EXPECT_EQ(logCount("document configured " + title), c.otherStillPending ? 0 : 1);
+        EXPECT_EQ(logCount("feature tree rebuilt " + title), c.otherStillPending ? 0 : 1);
     }
     // Neither bit pending: the others wait, whatever the mode.
     doc()->setUpdateModeOfRebuild(0);

@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/ADisplayError.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/ABaseError.h"
@@ -26,6 +27,7 @@
 
 IMPLEMENT_DYNAMIC(uiRouteFabRealignCmd_c, uiCommand_c)
 
+using Quellmarin::Routing::Errors::RotateAReducerError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
@@ -141,7 +143,8 @@ void uiRouteFabRealignCmd_c::iDone() {
         if (rtErrorManager* errors = rtErrorManager::of(m_route)) {
             const unsigned id = static_cast<unsigned>(m_fittingPoint->getIndex());
             if (odd) errors->addRotateAReducerError(id, sgPointHandle(*m_fittingPoint).getPoint());
-            else errors->removePointErrors(id);
+            // An elbow's error can share the point's id: only the reducer's goes.
+            else errors->removePointErrorsOfKind(id, RUNTIME_CLASS(RotateAReducerError));
         }
     }
     m_aligner->iDone();

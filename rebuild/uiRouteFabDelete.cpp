@@ -257,8 +257,12 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
         CObject* o = list->GetNext(pos);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) tubes.push_back(static_cast<moFabRouteTubeRef_c*>(o));
     }
+    // A covering is always one body of the route's covering part, whatever
+    // its multi-body flag says (a route saved before the flag was kept for
+    // coverings has it clear).
+    auto isBody = [](const moFabRouteTubeRef_c* t) { return t->isMultiBody() || t->isCovering(); };
     int flaggedLeft = 0;
-    for (auto* t : tubes) flaggedLeft += t->isMultiBody() ? 1 : 0;
+    for (auto* t : tubes) flaggedLeft += isBody(t) ? 1 : 0;
     // The covering part holds the bodies of every covering of the route: a
     // covering body that goes leaves it while another covering still uses it.
     auto coveringPartInUse = [&](const moComponent_c* comp) {
@@ -275,18 +279,18 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     int reached = 0;
     for (size_t i = 0; i < tubes.size(); ++i) {
         moFabRouteTubeRef_c* t = tubes[i];
-        if (!t->isMultiBody()) deleteComponents = 1;
+        if (!isBody(t)) deleteComponents = 1;
         else --flaggedLeft;
         if (moComponent_c* c = liveComponent(t)) {
             reached = 1;
             int empty = t->deleteMultiBodyFeature();
-            if (t->isCovering() && t->isMultiBody() && !deleteComponents && coveringPartInUse(c)) empty = 0;
+            if (t->isCovering() && !deleteComponents && coveringPartInUse(c)) empty = 0;
             if (deleteComponents || (empty && flaggedLeft == 0)) {
                 for (size_t k = i + 1; k < tubes.size(); ++k)
                     if (tubes[k]->getComponent() == c) tubes[k]->setComponent(nullptr);
                 dropDocumentOf(c, docs);
                 deleteComponentOfRoute(c);
-            } else if (t->isCovering() && t->isMultiBody()) {
+            } else if (t->isCovering()) {
                 moTubeBodyFeature_c::unfileBody(c->getModel(1), t->getBodyName());
             }
         }

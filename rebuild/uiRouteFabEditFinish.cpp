@@ -61,9 +61,11 @@ void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int editSketch) {
     }
     // The route's document is the one that holds the component.
     if (uiAssemblyDoc_c* holder = documentHoldingComponent(comp)) setParentDoc(holder);
-    moFabricatedRoute_c* fab = m_flatRoute->getFabricatedRoute();
+    // The flattened route's own sketch, edited in an assembly's context, is
+    // not taken over.
     uoSketch* inProgress = top ? top->getSketchInProgress() : nullptr;
-    if (inProgress && fab && inProgress->getSketch() == fab->getRouteSketch() && top->hasValidEditTarget()) {
+    sgSketch* flatSketch = m_flatRoute->getFlatSketch();
+    if (inProgress && flatSketch && inProgress->getSketch() == flatSketch && top->hasValidEditTarget()) {
         ui_MessageBoxId(kMsgEditedInContext, MB_ICONSTOP);
         return;
     }

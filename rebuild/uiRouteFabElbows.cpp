@@ -16,6 +16,7 @@
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/ADisplayError.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
@@ -33,6 +34,7 @@
 #include <string>
 #include <vector>
 
+using Quellmarin::Routing::Errors::DeleteElbowError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
@@ -134,7 +136,8 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         // The elbow's part document, open in the session, is at hand for
         // the later steps of this rebuild.
         if (uiModelDoc_c* partDoc = openPartDocument(comp)) m_openModels[openModelKey(comp->file())] = partDoc;
-        if (errors) errors->removePointErrors(entityId(*arc));
+        // A sketch point can have the arc's id: only the elbow's own errors go.
+        if (errors) errors->removePointErrorsOfKind(entityId(*arc), RUNTIME_CLASS(DeleteElbowError));
     }
     const int firstPassCount = stale.GetCount();
     int scratch = 0;
@@ -218,7 +221,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             }
         }
         if (placed) {
-            if (errors) errors->removePointErrors(id);
+            if (errors) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(DeleteElbowError));
             // An elbow made on a spool's arc joins the spool.
             if (p && !p->getSpoolName().IsEmpty())
                 uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(p->getSpoolName(), p->getSpoolColor(), comp);

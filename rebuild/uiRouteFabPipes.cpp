@@ -87,6 +87,29 @@ void updatePartMaterials(moModel_c* model) {
     }
     active.setFlags(active.getFlags() | configFlagMaterialsSet);
 }
+
+// The route's pipe on a line at a point of it: a line cut at couplings has a
+// pipe for each piece, and the piece whose run comes nearest the point is
+// the one there.
+moFabRoutePipeRef_c* pipeOnLineAt(moFabricatedRoute_c* route, const sgLineHandle& line, const mgPoint_c& at) {
+    moFabRoutePipeRef_c* nearest = nullptr;
+    double best = 0.0;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        if (!pipe->getLineHandle() || !(*pipe->getLineHandle() == line)) continue;
+        mgPoint_c start;
+        mgVector_c along;
+        const double length = std::max(pipe->getPieceLength(&start, &along), 0.0);
+        const double unit = along.length();
+        double t = unit > 0 ? (at - start).dot(along) / unit : 0.0;
+        t = std::clamp(t, 0.0, length);
+        const double off = (at - (unit > 0 ? start + along * (t / unit) : start)).length();
+        if (!nearest || off < best) {
+            nearest = pipe;
+            best = off;
+        }
+    }
+    return nearest;
+}
 }  // namespace
 
 // A penetration that no longer meets a part of the route is invalid for
@@ -312,7 +335,9 @@ int uiRouteFab_c::rehomePenetrations(moPipeSketchMap_c* pipeMap, std::vector<rtm
             const sgPointHandle end = line->getEndPointHandle();
             merged.reset(s_traceSplitSegment(line, &end, &at));
         }
-        moFabRoutePipeRef_c* holder = merged && merged->isValid() ? route->getPipe(merged.get()) : nullptr;
+        moFabRoutePipeRef_c* holder = !merged || !merged->isValid() ? nullptr
+                                      : at.isValid()                ? pipeOnLineAt(route, *merged, at.getPoint())
+                                                                    : route->getPipe(merged.get());
         if (!holder || holder == pipe) {
             stale->AddTail(pipe);
             continue;
@@ -429,29 +454,60 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
             *from = k == 0 ? -1.0 : cuts[k - 1].to;
             *to = k + 1 == pieces ? -1.0 : cuts[k].from;
         };
+        // A penetrating pipe keeps the piece that holds its penetration
+        // point; the other pipes take the pieces left, in their order.
+        std::vector<moFabRoutePipeRef_c*> byPiece(pieces, nullptr), rest;
+        for (moFabRoutePipeRef_c* pipe : pipes) {
+            if (pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+                const sgPointHandle& at = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe)->getPenetrationPoint();
+                if (at.isValid() && line.isPointOnEnt(at.getPoint(), 1e-6)) {
+                    const double t = along(line, at.getPoint());
+                    const size_t k = static_cast<size_t>(
+                        std::count_if(cuts.begin(), cuts.end(), [&](const cut_s& c) { return c.from < t; }));
+                    if (!byPiece[k]) {
+                        byPiece[k] = pipe;
+                        continue;
+                    }
+                }
+            }
+            rest.push_back(pipe);
+        }
+        // A penetrating pipe whose point left its line keeps a piece all
+        // the same: the pipe step hands its penetration on from there.
+        std::stable_partition(rest.begin(), rest.end(), [](moFabRoutePipeRef_c* pipe) {
+            return pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)) != 0;
+        });
+        size_t free = 0;
+        for (moFabRoutePipeRef_c* pipe : rest) {
+            while (free < pieces && byPiece[free]) ++free;
+            if (free < pieces) byPiece[free++] = pipe;
+        }
         for (size_t k = 0; k < pipes.size(); ++k) {
-            double from = 0, to = 0;
-            if (k < pieces) cutOf(k, &from, &to);
-            else from = to = 0.0;  // a piece of no length: the pipe goes
             moFabRoutePipeRef_c* pipe = pipes[k];
+            const auto slot = std::find(byPiece.begin(), byPiece.end(), pipe);
+            const size_t piece = static_cast<size_t>(slot - byPiece.begin());
+            double from = 0, to = 0;
+            if (piece < pieces) cutOf(piece, &from, &to);
+            else from = to = 0.0;  // a piece of no length: the pipe goes
             if (!make) {
                 pipe->setCut(from, to);
                 continue;
             }
-            if (k >= pieces) {
+            if (piece >= pieces) {
                 extra.AddTail(pipe);
                 continue;
             }
             const double before = pipe->getLength();
             pipe->setCut(from, to);
             int out = 0;
-            if (!pipe->update(pipeMap, &out, 0, 0, 0, 0)) extra.AddTail(pipe);
+            if (!pipe->update(pipeMap, &out, 0, pipe->isPenetrating() ? 2 : 0, 0, 0)) extra.AddTail(pipe);
             else if (out || pipe->getLength() != before) lengthChanged.insert(pipe);
         }
         if (!make) continue;
         moBaseRouteProperty_c* p = map->getProperty(&line);
         if (!p) p = map->getDefaultProperty();
-        for (size_t k = pipes.size(); k < pieces && p; ++k) {
+        for (size_t k = 0; k < pieces && p; ++k) {
+            if (byPiece[k]) continue;
             double from = 0, to = 0;
             cutOf(k, &from, &to);
             moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, from, to, pipeMap);

@@ -5,12 +5,16 @@
 #include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
+#include "gfx/moRouteDispatcherUtility.h"
+#include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "model/moRouteAssemblySketch.h"
 #include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
@@ -57,6 +61,8 @@ using Quellmarin::Routing::Errors::rtErrorManager;
 using Quellmarin::Routing::Errors::StubsWrongDirectionError;
 
 namespace {
+constexpr unsigned long kSpliceSphereColour = 0xFF00;  // green
+
 // Splines of the route that bend tighter than their segment's bend radius
 // are route errors; a spline that no longer does loses its error.
 void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
@@ -247,7 +253,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     uiNotifyObject_c* notes = top->getNotificationObject();
     if (notes->isPending(uiNotifyFileDropped) || notes->isPending(uiNotifyRebuildPending)) {
         if (m_updateMode == 0) {
-            notes->processPending();
+            top->rawHandlePendingNotification(0, 0);
         } else {
             uiNotifyObject_c::bits_t both;
             both.set(uiNotifyFileDropped);
@@ -293,9 +299,20 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     }
     if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp()) ctrl->setAmRouting(0);
     CleanupRouteFabSketchHelper();
-    // Splice spheres stand for the splices while the route is not edited:
-    // green, half the route's diameter.
-    if (route->isElectricalRoute()) route->createNonEditRouteSpliceSphereInfo(route->getPipeDiameter(0) / 2, 0xFF00);
+    moComponent_c* routeComp = findRouteComponent(route, nullptr);
+    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    if (route->isElectricalRoute()) {
+        // Splice spheres stand for the splices while the route is not
+        // edited: green, half the route's diameter, shown by its feature.
+        const double radius = route->getPipeDiameter(0) / 2;
+        mo3DProfileFeature_c* profile = mo3DProfileFeature_c::cast(route->getRouteSketch());
+        if (moSolidSegmentInfo_c* info = moRouteDispatcherUtility_c::createNonEditRouteSpliceSphereInfo(
+                profile, route, radius, kSpliceSphereColour)) {
+            profile->displayTempSegments(1, radius, info);
+            info->release();
+        }
+        if (isRouteAssembly(routeAsm)) moStoreRouteAssemblySketch(routeAsm, route->getRouteSketch());
+    }
     route->clearConnectioListsForFittingRotation();
     checkFixedLengths(route);
     auto* mgr = route->getRouteErrorManager();
@@ -325,21 +342,26 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
         errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors) : nullptr;
     // A re-used route (one that carries a unique id) also warns by message.
     moComponent_c* routeComp = findRouteComponent(route, nullptr);
-    bool reused = routeComp && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeComp->getModel(0)).IsEmpty();
-    // Each segment's error is judged once; the warning walks every entry of
-    // the map (a segment's lines and arcs each carry its fixed length) until
-    // the person answers OK.
-    std::vector<unsigned> seen;
+    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    bool reused = isRouteAssembly(routeAsm) && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeAsm).IsEmpty();
+    // The warning walks every entry of the map (a segment's lines and arcs
+    // each carry its fixed length) until the person answers OK; a segment
+    // has its error when any of its entries misses, once.
+    std::vector<unsigned> seen, reported;
     for (moBaseRouteProperty_c* p : props) {
         if (p->fixedLength() <= 0) continue;
         const unsigned seg = p->routeSegmentId();
-        const bool first = std::find(seen.begin(), seen.end(), seg) == seen.end();
-        if (first) seen.push_back(seg);
-        const double len = map->getRouteSegmentLength(seg, 0.0);
         // Only this check's own errors go: the pipe step's stay.
-        if (first && mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
+        if (std::find(seen.begin(), seen.end(), seg) == seen.end()) {
+            seen.push_back(seg);
+            if (mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
+        }
+        const double len = map->getRouteSegmentLength(seg, 0.0);
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
-        if (first && mgr) mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
+        if (mgr && std::find(reported.begin(), reported.end(), seg) == reported.end()) {
+            reported.push_back(seg);
+            mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
+        }
         if (reused && ui_MessageBoxId(rebuildIds::kMsgFixedLengthChanged, MB_ICONEXCLAMATION) == IDOK) reused = false;
     }
 }

@@ -415,6 +415,12 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
         if (w.empty() || ec != std::errc() || p != w.data() + w.size() || step->value < 1)
             *error = "route-op handle-error needs the number of a listed error, from 1";
+    } else if (op == "custom-pipe-config") {
+        const std::string name = scriptWord(in), use = scriptWord(in);
+        step->text = name;
+        step->value = use == "1" ? 1 : 0;
+        if (name.empty() || (use != "0" && use != "1") || !restOfLine(in).empty())
+            *error = "route-op custom-pipe-config needs a pipe's component NAME and 1 (use) or 0 (leave)";
     } else if (op == "replace-fitting") {
         const std::string name = scriptWord(in), config = scriptWord(in), driving = scriptWord(in);
         step->text = name + "\n" + config;
@@ -427,7 +433,8 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         *error =
             "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
             "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
-            "fixed-length, callouts, handle-error, replace-fitting, fittings or fitting-coverings";
+            "fixed-length, callouts, handle-error, replace-fitting, custom-pipe-config, fittings or "
+            "fitting-coverings";
     }
     return true;
 }
@@ -526,6 +533,13 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
             if (item->getSelType() == uoSelType_sketchSegment) seg = item->getSketchEntity();
         if (!seg) return scriptFail(why, "no route segment selected");
         e.routeDoc->displayFixedLengthDlg(seg, nullptr, nullptr, s.value, 1);
+        return 1;
+    }
+    if (s.name == "route-op custom-pipe-config") {
+        moComponent_c* comp = e.model->findComponentByName(CString(fromUtf8(s.text)));
+        if (!comp) return scriptFail(why, "no component " + s.text + " in the edited route");
+        const int answer = e.routeDoc->useCustomPipeConfig(comp, s.value);
+        hostLogLine("custom pipe configuration answered " + std::to_string(answer));
         return 1;
     }
     if (s.name == "route-op callouts") return listCallouts(e);

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class sgSketch;
 class moFabricatedRoute_c;
@@ -35,6 +36,15 @@ public:
     // Overrides the segment's colour; answers the colour its data held
     // before. Logged as "segment colour <type>:<index> 0x<colour>".
     unsigned long overrideColour(int type, int index, unsigned long colour);
+    // Spheres drawn with the graphics, each at a point of the sketch (a
+    // route's splices while the route is not edited).
+    struct sphere_s {
+        int point;
+        double radius;
+        unsigned long colour;
+    };
+    void addSphere(int point, double radius, unsigned long colour) { m_spheres.push_back({point, radius, colour}); }
+    const std::vector<sphere_s>& getSpheres() const { return m_spheres; }
 
 private:
     ~moSolidSegmentInfo_c();
@@ -43,4 +53,5 @@ private:
     unsigned long m_colour;
     int m_segments;
     std::map<std::pair<int, int>, unsigned long> m_segmentColours;
+    std::vector<sphere_s> m_spheres;
 };

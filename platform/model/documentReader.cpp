@@ -46,6 +46,7 @@
 #include "win/files.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -669,8 +670,25 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             route->addPipe(ref);
             continue;
         }
+        double customAngle = 0.0;
+        if (p.contains("customAngle")) {
+            const json& a = p["customAngle"];
+            if (!a.is_number() || !std::isfinite(a.get<double>()))
+                return fail(why, "elbow " + inQuotes(name) + " has a bad custom angle");
+            customAngle = a.get<double>();
+        }
+        int updateKind = 0;
+        if (p.contains("updateKind")) {
+            const json& k = p["updateKind"];
+            if (!k.is_number_integer() || k.get<int64_t>() < INT_MIN || k.get<int64_t>() > INT_MAX)
+                return fail(why, "elbow " + inQuotes(name) + " has a bad update kind");
+            updateKind = static_cast<int>(k.get<int64_t>());
+        }
         auto* ref = new moFabRouteFittingRef_c(route, comp);
         ref->setHandle(new sgArcHandle(sgEntHandle(sk, static_cast<int>(index), type)));
+        ref->setCustomAngle(customAngle);
+        ref->setCustomFlag(customAngle != 0.0 ? 1 : 0);
+        ref->setUpdateKind(updateKind);
         route->addFitting(ref);
     }
     return true;

@@ -160,9 +160,13 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
         } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
             auto* f = static_cast<moFabRouteFittingRef_c*>(o);
             if (!f->getComponent() || !f->getHandle() || f->getHandle()->getType() != sgEntHandle::typeArc) continue;
-            parts.push_back({{"kind", "elbow"},
-                             {"component", utf8(f->getComponent()->name())},
-                             {"arc", f->getHandle()->getIndex()}});
+            ordered_json e = {
+                {"kind", "elbow"}, {"component", utf8(f->getComponent()->name())}, {"arc", f->getHandle()->getIndex()}};
+            // A custom-angle elbow is aligned with its arc at each rebuild
+            // and a checked one updated the checked way, also once reopened.
+            if (f->getCustomAngle() != 0.0) e["customAngle"] = f->getCustomAngle();
+            if (f->getUpdateKind() != 0) e["updateKind"] = f->getUpdateKind();
+            parts.push_back(std::move(e));
         }
     }
     parentRefsUpTo(INT_MAX);

@@ -14,6 +14,7 @@
 #include "model/moRefPlane.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRouteAssemblySketch.h"
 #include "model/moRouteCompType.h"
 #include "model/moRoutePoint.h"
 #include "model/moTubeBodyFeature.h"
@@ -152,6 +153,7 @@ int moModel_c::getFirstMateGroupPosition(int) const {
 }
 
 moRouteAssembly_c::~moRouteAssembly_c() {
+    moForgetRouteAssemblySketch(this);
     delete m_route;
 }
 

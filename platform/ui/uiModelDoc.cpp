@@ -580,6 +580,18 @@ int uiAssemblyDoc_c::EditRebuild(int, int, int, int, int) {
     return 1;
 }
 
+void uiAssemblyDoc_c::rawHandlePendingNotification(int, int) {
+    uiNotifyObject_c* notes = getNotificationObject();
+    const int rebuildWaits = notes->isPending(uiNotifyRebuildPending);
+    const int dropped = notes->isPending(uiNotifyFileDropped);
+    notes->processPending();
+    // The model waiting for its rebuild is rebuilt: the document is
+    // configured, its configurations built again.
+    if (rebuildWaits) iConfigure(nullptr, 1, 0, 1, 0, 1, false);
+    // The dropped file's component takes its place in the tree.
+    if (dropped) uiBrowserMgr_c::buildTree(this, nullptr, 0, 0, true);
+}
+
 void uiAssemblyDoc_c::ElectricalDataUpdateNotify(int kind) {
     ++m_electricalUpdates;
     hostLogLine("electrical data updated " + toUtf8(GetTitle().str()) + " " + std::to_string(kind));

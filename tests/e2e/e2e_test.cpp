@@ -2305,6 +2305,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          {"fitting OP1 moFabRouteInLineSplitFittingRef_c",
           "fitting V1 moFabRouteInLineFittingRef_c configuration Class 300"}},
         {"fitting-at-point", "add-valve", {}},
+        {"fitting-at-point", "custom-pipe", {}},
         {"weld-neck-flange", "start-route", {}},
         {"flange-auto-route", "auto-route", {}},
         // Both stub dimensions are saved and read back with the route kept.

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
@@ -13,7 +14,10 @@
 #include "routing/rtmoFabRoutePenetratingTube.h"
 #include "sketch/sgSketch.h"
 #include "tubeRouteFixture.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
+
+#include <algorithm>
 
 namespace {
 std::vector<std::pair<int, int>> keys(const std::vector<sgEntHandle>& chain) {
@@ -82,12 +86,21 @@ TEST_F(tubeRebuild, AnOpenTubePartTakesInItsChangedTube) {
     ASSERT_NE(partDoc, nullptr);
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
     partDoc->SetModifiedFlag(0);
+    // A configuration the part gained is in its tree's list once the part
+    // is listed again.
+    auto listedHere = [&] {
+        const auto names = uiBrowserMgr_c::configurationListOf(partDoc);
+        return std::find(names.begin(), names.end(), std::wstring(L"Bent 2")) != names.end();
+    };
+    partDoc->getModel()->configurationMgr()->addConfiguration(CString(L"Bent 2"));
     runTubes();
     EXPECT_EQ(logCount(listed), 0);
+    EXPECT_FALSE(listedHere());
     EXPECT_EQ(partDoc->IsModified(), 0);
     sketch()->applyXform(mgXform_c::translation(mgVector_c(0, 0, 0.1)));
     runTubes();
     EXPECT_EQ(logCount(listed), 1);
+    EXPECT_TRUE(listedHere());
     EXPECT_EQ(partDoc->IsModified(), 1);
 }
 
@@ -149,12 +162,48 @@ TEST_F(tubeRebuild, AnOpenCoveringPartTakesInItsBuiltCoverings) {
     ASSERT_NE(partDoc, nullptr);
     partDoc->SetModifiedFlag(0);
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
+    partDoc->getModel()->configurationMgr()->addConfiguration(CString(L"Wrapped 2"));
     moPipeSketchMap_c map(route());
     int changed = 0;
     EXPECT_EQ(doc()->updateAllCoverings(&map, &changed), 1);
     EXPECT_EQ(logCount("covering built Insulation 9 mm over 5 segments"), 1);
     EXPECT_EQ(logCount(listed), 1);
+    const auto names = uiBrowserMgr_c::configurationListOf(partDoc);
+    EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"Wrapped 2")), names.end());
     EXPECT_EQ(partDoc->IsModified(), 1);
+}
+
+// Every segment covering is a body of the one covering part: a covering that
+// goes takes its body out and leaves the part to the coverings that stay,
+// also when it was the covering the part was found through.
+TEST_F(tubeRebuild, AStaleCoveringLeavesTheCoveringPartTheOthersShare) {
+    moBaseRouteProperty_c* prop = lineProperty(m_line0, 7, 0.012, 0.05);
+    prop->addCovering({1, 0, 0.0, CString(L"Insulation 9 mm")});
+    moComponent_c* part = doc()->getNewCoveringComp();
+    ASSERT_NE(part, nullptr);
+    // The first covering lies on a line that no part of the route is on.
+    const int bare = line(point(0, 2, 0), point(0.1, 2, 0));
+    auto* gone = new moFabRouteTubeRef_c(route(), part, {sgEntHandle(sketch(), bare, 1)});
+    gone->setTubeName(L"Wrap");
+    route()->addSmartCoveringRef(gone);
+    auto* kept = new moFabRouteTubeRef_c(route(), part, m_tube->getTubeSegments());
+    kept->setTubeName(L"Insulation 9 mm");
+    route()->addSmartCoveringRef(kept);
+    moPipeSketchMap_c map(route());
+    int changed = 0;
+    EXPECT_EQ(doc()->updateAllCoverings(&map, &changed), 1);
+    ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
+    EXPECT_EQ(route()->getSmartCoverings()[0], kept);
+    EXPECT_EQ(kept->getComponent(), part);
+    const auto& comps = routeAssembly()->getComponents();
+    EXPECT_NE(std::find(comps.begin(), comps.end(), part), comps.end());
+    EXPECT_EQ(logCount("covering built Insulation 9 mm over 5 segments"), 1);
+    // The last covering that goes takes the part with it.
+    prop->clearCoverings();
+    doc()->updateAllCoverings(&map, &changed);
+    EXPECT_TRUE(route()->getSmartCoverings().empty());
+    const auto& left = routeAssembly()->getComponents();
+    EXPECT_EQ(std::find(left.begin(), left.end(), part), left.end());
 }
 
 // A fixed-length covering of a segment of three pipes is one covering over

@@ -143,8 +143,17 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-op",
          "line 1: route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
          "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, "
-         "cpoints, fixed-length, callouts, handle-error, replace-fitting, fittings or fitting-coverings"},
+         "cpoints, fixed-length, callouts, handle-error, replace-fitting, custom-pipe-config, fittings or "
+         "fitting-coverings"},
         {"route-op fitting-coverings now", "line 1: route-op fitting-coverings takes nothing more"},
+        {"route-op custom-pipe-config",
+         "line 1: route-op custom-pipe-config needs a pipe's component NAME and 1 (use) or 0 (leave)"},
+        {"route-op custom-pipe-config P1",
+         "line 1: route-op custom-pipe-config needs a pipe's component NAME and 1 (use) or 0 (leave)"},
+        {"route-op custom-pipe-config P1 2",
+         "line 1: route-op custom-pipe-config needs a pipe's component NAME and 1 (use) or 0 (leave)"},
+        {"route-op custom-pipe-config P1 1 now",
+         "line 1: route-op custom-pipe-config needs a pipe's component NAME and 1 (use) or 0 (leave)"},
         {"route-op handle-error", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op handle-error 0", "line 1: route-op handle-error needs the number of a listed error, from 1"},
         {"route-op split now", "line 1: route-op split takes nothing more"},
@@ -330,6 +339,7 @@ TEST(hostScriptReader, QuotedWordsHoldBlanks) {
         {"rename-component \"Flange B\" \"Flange C\"", "rename-component", "Flange B\nFlange C"},
         {"rename-component FlangeB FlangeC", "rename-component", "FlangeB\nFlangeC"},
         {"route-op replace-fitting \"Gate valve-1\" \"Sch 80\" 0", "route-op replace-fitting", "Gate valve-1\nSch 80"},
+        {"route-op custom-pipe-config \"2inSch40^Route1-1\" 1", "route-op custom-pipe-config", "2inSch40^Route1-1"},
     };
     for (const auto& c : cases) {
         hostScript_c s;

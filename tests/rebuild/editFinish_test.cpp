@@ -16,6 +16,7 @@
 #include "ui/skUndoObject.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
@@ -76,6 +77,34 @@ TEST_F(editFinishTest, AFlattenedRouteMadeActiveOpensItsSketchOnlyWhenAsked) {
         EXPECT_EQ(uiDocDrawMan_c::of(top())->viewRedraws(), redraws + edit);
         EXPECT_EQ(am_GetApp()->m_routeOperation, 0);
         top()->setSketchInProgress(nullptr);
+    }
+}
+
+// A flattened route's sketch edited in an assembly's context is not taken
+// over: 10146, and the route stays as it was. The route's 3D sketch in that
+// edit is no hindrance to the flattened route.
+TEST_F(editFinishTest, AFlattenedRouteWhoseSketchIsEditedInContextIsRefused) {
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    struct case_s {
+        const char* what;
+        bool flatInEdit;
+        int refused;
+    } const cases[] = {{"the flat sketch in edit", true, 1}, {"the 3D route sketch in edit", false, 0}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        moFlattenedRoute_c flat(route());
+        flat.setFlatSketch(new sgSketch());
+        top()->setEditTarget(comp);
+        ASSERT_EQ(top()->iDoEditSketch(comp, c.flatInEdit ? flat.getFlatSketch() : sketch(), 1, 0), 1);
+        const int before = logCount("message box 10146 style 0x10");
+        uiRouteFab_c active(&flat, comp, 0);
+        EXPECT_EQ(logCount("message box 10146 style 0x10") - before, c.refused);
+        uiRouteAppCtrl_c* ctrl = top()->getActiveRouteApp();
+        ASSERT_NE(ctrl, nullptr);
+        EXPECT_EQ(ctrl->isAmFlattening(), 1 - c.refused);
+        ctrl->setAmFlattening(0);
+        top()->setSketchInProgress(nullptr);
+        top()->setEditTarget(nullptr);
     }
 }
 

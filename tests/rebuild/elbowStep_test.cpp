@@ -2,10 +2,13 @@
 // makes at the route's arcs.
 #include "app/CAmApp.h"
 #include "geom/mgXform.h"
+#include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
+#include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "rebuild/rebuildFixture.h"
 #include "resources/stringTable.h"
@@ -21,8 +24,11 @@
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "win/files.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 class elbowStepTest : public rebuildFixture {};
@@ -226,5 +232,98 @@ TEST_F(elbowStepTest, ADuctsElbowNeedsOnlyItsPartFile) {
         EXPECT_EQ(logCount("component added 90 degree long radius elbow NPS 2 BW-1 (Sch 40)"), ducting ? 0 : 1);
         EXPECT_EQ(logCount("component added 90 degree long radius elbow NPS 2 BW-1"), 1);
         EXPECT_EQ(components(L"90 degree").front()->getModel(0)->getCurrentConfiguration(), CString(L"Sch 40"));
+    }
+}
+
+// An elbow's custom angle (and with it its custom flag) and its update kind
+// are kept in the route file: reopened, the elbow is aligned and updated as
+// before. Bad values are refused with the reason.
+TEST_F(elbowStepTest, AnElbowsCustomAngleAndUpdateKindAreSavedWithTheRoute) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    rebuild();
+    moFabRouteFittingRef_c* elbow = onlyElbow(route());
+    ASSERT_NE(elbow, nullptr);
+    const double quarter = std::acos(-1.0) / 2;
+    elbow->setCustomAngle(quarter);
+    elbow->setCustomFlag(1);
+    elbow->setUpdateKind(1);
+    ASSERT_EQ(top()->save(), 1);
+    const std::wstring file = top()->getModel()->getComponents()[0]->file().str();
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(file, bytes));
+    struct case_s {
+        std::string from, to, reason;
+    } const cases[] = {
+        {"", "", ""},
+        {"\"updateKind\": 1", "\"updateKind\": 1.5", "has a bad update kind"},
+        {"\"updateKind\": 1", "\"updateKind\": \"checked\"", "has a bad update kind"},
+        {"\"customAngle\":", "\"customAngle\": \"wide\", \"was\":", "has a bad custom angle"},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = bytes;
+        if (!c.from.empty()) {
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, c.from.size(), c.to);
+        }
+        docData_s d;
+        std::string why;
+        const bool read = readDocument(text, file, &d, &why, 0);
+        std::unique_ptr<moModel_c> model(d.model);
+        if (!c.reason.empty()) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_TRUE(read) << why;
+        moFabRouteFittingRef_c* again = onlyElbow(static_cast<moRouteAssembly_c*>(model.get())->getRoute());
+        ASSERT_NE(again, nullptr);
+        EXPECT_DOUBLE_EQ(again->getCustomAngle(), quarter);
+        EXPECT_EQ(again->getCustomFlag(), 1);
+        EXPECT_EQ(again->getUpdateKind(), 1);
+        // Written again, the file is the same.
+        EXPECT_EQ(documentBytes(d, file), bytes);
+    }
+}
+
+// The elbows the step deletes bring the top document up to date at once
+// when a kept elbow changed in the same pass (the step's change flag is its
+// rebuild-now): the top is configured there and the rebuild's changed flag
+// cleared; without a change the deletion leaves that to the rebuild.
+TEST_F(elbowStepTest, ADeletionConfiguresTheTopAtOnceWhenAKeptElbowChanged) {
+    struct case_s {
+        bool moved;
+        int configured, changed;
+    } const cases[] = {{false, 0, 1}, {true, 1, 0}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.moved);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}});
+        rebuild();
+        ASSERT_EQ(components(L"90 degree").size(), 2u);
+        sgEntHandle first = sketch()->arcBegin(), second = first;
+        sketch()->nextHandle(second);
+        ASSERT_TRUE(second.isValid());
+        moComponent_c* kept = nullptr;
+        suObArray& a = route()->getSkConArray();
+        for (int i = 0; i < a.GetSize(); ++i) {
+            if (!a.GetAt(i)->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteFittingRef_c*>(a.GetAt(i));
+            if (f->isElbow() && f->getHandle()->getIndex() == first.getIndex()) kept = f->getComponent();
+        }
+        ASSERT_NE(kept, nullptr);
+        // The second bend's arc goes: its elbow is deleted.
+        second.doDelete();
+        // The first elbow pushed off its arc: its update puts it back.
+        if (c.moved) kept->setTransform(mgXform_c::translation(mgVector_c(0, 0, 0.1)) * kept->getTransform());
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        const int before = logCount("document configured");
+        doc()->updateAndCreateNewElbows(&pipeMap, &changed);
+        EXPECT_EQ(components(L"90 degree").size(), 1u);
+        EXPECT_EQ(logCount("document configured") - before, c.configured);
+        EXPECT_EQ(changed, c.changed);
     }
 }

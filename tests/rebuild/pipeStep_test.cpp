@@ -22,11 +22,13 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
 
@@ -70,15 +72,24 @@ TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
     const std::string listed = "configuration list built " + toUtf8(partDoc->GetTitle().str());
     const int before = logCount(processed), lists = logCount(listed);
     partDoc->SetModifiedFlag(0);
+    // A configuration the part gained is in its tree's list once the part
+    // is listed again.
+    auto listedHere = [&] {
+        const auto names = uiBrowserMgr_c::configurationListOf(partDoc);
+        return std::find(names.begin(), names.end(), std::wstring(L"Cut 2")) != names.end();
+    };
+    partDoc->getModel()->configurationMgr()->addConfiguration(CString(L"Cut 2"));
     rebuild();
     EXPECT_EQ(logCount(processed), before);
     EXPECT_EQ(logCount(listed), lists);
+    EXPECT_FALSE(listedHere());
     EXPECT_EQ(partDoc->IsModified(), 0);
     sgPointHandle end = last.getEndPointHandle();
     end.set(mgPoint_c(1, 0.8, 0));
     rebuild();
     EXPECT_EQ(logCount(processed), before + 1);
     EXPECT_EQ(logCount(listed), lists + 1);
+    EXPECT_TRUE(listedHere());
     // The part changed under its document: it has changes to save.
     EXPECT_EQ(partDoc->IsModified(), 1);
 }
@@ -306,4 +317,38 @@ TEST_F(pipeStepTest, APipeWhosePartCannotBeOpenedIsKeptAsItIs) {
     ASSERT_EQ(route()->getPipes().size(), 1u);
     EXPECT_EQ(route()->getPipes().front(), pipe);
     EXPECT_EQ(pipe->getLength(), length);
+}
+
+// A penetrating line broken into stock lengths by couplings and then split
+// away from its penetration: of the pieces on the line that now holds the
+// penetration point, the one that ends there takes the penetration over.
+TEST_F(pipeStepTest, APenetrationOfASplitLineGoesToThePieceAtItsPointWhenTheLineIsCutAtCouplings) {
+    route()->getPropertySketchMap()->getDefaultProperty()->setUsesStockLength(1);
+    line(point(0, 0, 0), point(1, 0, 0));
+    const int p = polyline({{0.5, 14, 0}, {0.5, 0, 0}}) + 1;
+    const int branch = sketch()->slotCount(sgEntHandle::typeLine) - 1;
+    rebuild();
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    sgPointHandle at(sketch(), p);
+    ASSERT_EQ(doc()->penetratePipe(&at, 1), 0);
+    rebuild();
+    const int lower = sketch()->splitSegment(sgLineHandle(sketch(), branch), mgPoint_c(0.5, 13, 0));
+    ASSERT_GE(lower, 0);
+    rebuild();
+    sgLineHandle piece(sketch(), lower);
+    std::vector<moFabRoutePipeRef_c*> onLower, penetrating;
+    for (moFabRoutePipeRef_c* pipe : route()->getPipes()) {
+        if (pipe->getLineHandle() && *pipe->getLineHandle() == piece) onLower.push_back(pipe);
+        if (pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) penetrating.push_back(pipe);
+    }
+    ASSERT_GT(onLower.size(), 1u);
+    ASSERT_EQ(penetrating.size(), 1u);
+    EXPECT_EQ(static_cast<rtmoFabRoutePenetratingPipe_c*>(penetrating[0])->getPenetrationPoint().getIndex(), p);
+    ASSERT_NE(std::find(onLower.begin(), onLower.end(), penetrating[0]), onLower.end());
+    // The penetrating piece is the one that reaches the point.
+    mgPoint_c start;
+    mgVector_c direction;
+    const double length = penetrating[0]->getPieceLength(&start, &direction);
+    const mgPoint_c end = start + direction * length;
+    EXPECT_LT(std::min((start - mgPoint_c(0.5, 0, 0)).length(), (end - mgPoint_c(0.5, 0, 0)).length()), 0.1);
 }

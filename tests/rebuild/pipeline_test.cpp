@@ -3,12 +3,14 @@
 #include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "geom/mgXform.h"
+#include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssemblySketch.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
@@ -212,17 +214,26 @@ TEST_F(pipelineTest, PendingNotificationsAreProcessedByAFullRebuildOnly) {
         {3, "notifications handled 1 10", true},
     };
     polyline({{0, 0, 0}, {1, 0, 0}});
+    // The route's parts made first: the rebuilds below change nothing, so
+    // the top document is configured only through its notifications.
+    rebuild();
     uiNotifyObject_c* n = top()->getNotificationObject();
+    const std::string title = toUtf8(top()->GetTitle().str());
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.mode);
         n->processPending();
+        hostLog_c::get().clear();
         for (int bit : {1, 3, 10}) n->raise(bit);
         doc()->setUpdateModeOfRebuild(c.mode);
         rebuild();
         EXPECT_TRUE(logged(c.logged));
         EXPECT_FALSE(n->isPending(1) || n->isPending(10));
         EXPECT_EQ(n->isPending(3) == 1, c.otherStillPending);
-        hostLog_c::get().clear();
+        // Processed, the waiting rebuild has the document configured and the
+        // dropped file shows in the feature tree; marked handled, neither
+        // happens.
+        EXPECT_EQ(logCount("document configured " + title), c.otherStillPending ? 0 : 1);
+        EXPECT_EQ(logCount("feature tree rebuilt " + title), c.otherStillPending ? 0 : 1);
     }
     // Neither bit pending: the others wait, whatever the mode.
     doc()->setUpdateModeOfRebuild(0);
@@ -386,8 +397,24 @@ TEST_F(pipelineTest, AnElectricalRouteNotifiesItsParentAndShowsItsSplicesInAFull
         EXPECT_EQ(route()->getSpliceSpheres()[0].point, 1);
         EXPECT_NEAR(route()->getSpliceSpheres()[0].radius, kOD / 2, 1e-12);
         EXPECT_EQ(route()->getSpliceSpheres()[0].colour, 0xFF00);
+        // The route's feature shows them, holding the only use of them.
+        mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(route()->getRouteSketch());
+        ASSERT_NE(feature, nullptr);
+        moSolidSegmentInfo_c* shown = feature->getTempSegmentInfo();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->useCount(), 1);
+        EXPECT_NEAR(feature->getTempSegmentRadius(), kOD / 2, 1e-12);
+        ASSERT_EQ(shown->getSpheres().size(), 1u);
+        EXPECT_EQ(shown->getSpheres()[0].point, 1);
+        EXPECT_EQ(shown->getSpheres()[0].colour, 0xFF00u);
+        // The route sub-assembly keeps the sketch it shows the route by.
+        EXPECT_EQ(moStoredRouteAssemblySketch(routeAssembly()), route()->getRouteSketch());
     }
     EXPECT_TRUE(logged("splice spheres 1 radius 0.03015 colour 0xFF00"));
+    // One set of spheres shown at a time: a rebuild's new ones replace them.
+    const int live = moSolidSegmentInfo_c::liveCount();
+    rebuild();
+    EXPECT_EQ(moSolidSegmentInfo_c::liveCount(), live);
 }
 
 TEST_F(pipelineTest, AConfigurationListIsMadeFromTheModelsConfigurations) {

@@ -15,6 +15,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -162,6 +163,32 @@ TEST_F(routeErrorsTest, TheFixedLengthWarningWalksEveryEntryUntilOk) {
         EXPECT_EQ(logCount("message box 29560") - before, k.shown);
         ASSERT_EQ(all().size(), 1u);
         EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError)));
+    }
+}
+
+// The segment's error follows every entry of the map on it, not only its
+// first: one entry that its segment misses is enough, and the segment still
+// keeps one error.
+TEST_F(routeErrorsTest, AnyEntryOfASegmentThatMissesItsFixedLengthGivesTheSegmentItsError) {
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0), d = point(3, 0, 0);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    std::vector<moBaseRouteProperty_c*> props;
+    for (int l : {line(a, b), line(b, c), line(c, d)}) {
+        auto* p = new moBaseRouteProperty_c(*map->getDefaultProperty());
+        p->setRouteSegmentId(7);
+        map->setProperty(sgEntHandle::typeLine, l, p);
+        props.push_back(p);
+    }
+    struct case_s {
+        std::vector<double> fixed;
+        size_t errors;
+    } const cases[] = {{{3.0, 3.0, 3.0}, 0}, {{3.0, 4.0, 3.0}, 1}, {{3.0, 3.0, 4.0}, 1}, {{4.0, 4.0, 4.0}, 1}};
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(::testing::PrintToString(k.fixed));
+        for (size_t i = 0; i < props.size(); ++i) props[i]->setFixedLength(k.fixed[i], 1);
+        rebuild();
+        ASSERT_EQ(all().size(), k.errors);
+        if (k.errors) EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError)));
     }
 }
 
@@ -608,5 +635,28 @@ TEST_F(routeErrorsTest, ARegeneratedRouteHasItsMapUpdatedBeforeTheErrorDisplay) 
         }
         EXPECT_EQ(maps, plainMaps + 1);
         EXPECT_EQ(graphs, plainGraphs + 1);
+    }
+}
+
+// A sketch point and an arc can have the same id: the elbow step clears only
+// its own errors at its arc's id, so the errors of other kinds recorded at
+// that id stay, both when the elbow is made and when it is kept.
+TEST_F(routeErrorsTest, AnElbowClearsOnlyElbowErrorsAtItsId) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    sgEntHandle arc = sketch()->arcBegin();
+    ASSERT_TRUE(arc.isValid());
+    const unsigned id = sketchEntityId(arc);
+    const mgPoint_c at = sgPointHandle(sketch(), static_cast<int>(id)).getPoint();
+    errors()->addRotateAReducerError(id, at);
+    errors()->addStubsWrongDirectionError(id, at);
+    errors()->addPenetrationError(id, at);
+    CRuntimeClass* const kinds[] = {RUNTIME_CLASS(RotateAReducerError), RUNTIME_CLASS(StubsWrongDirectionError),
+                                    RUNTIME_CLASS(PenetrationError)};
+    for (const char* pass : {"elbow made", "elbow kept"}) {
+        SCOPED_TRACE(pass);
+        rebuild();
+        EXPECT_EQ(components(L"90 degree").size(), 1u);
+        ASSERT_EQ(all().size(), std::size(kinds));
+        for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_TRUE(all()[i]->IsKindOf(kinds[i]));
     }
 }

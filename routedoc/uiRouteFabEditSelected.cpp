@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
@@ -90,16 +91,29 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (!routeComp) return refuse(kMsgNoRouteAssembly, MB_ICONSTOP);
     setParentDoc(holder);
 
+    // A suppressed profile gives way to the first of the route's profile
+    // features that is not suppressed.
+    for (sgSketch* feature : m_route->get3DProfileFeatures()) {
+        mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(feature);
+        if (!f || f->isSuppressed()) continue;
+        if (f != m_route->getRouteSketch()) m_route->useAs3DProfileFeature(f);
+        break;
+    }
     sgSketch* profile = m_route->getRouteSketch();
     moModel_c* editTarget = top ? top->getEditTargetModel() : nullptr;
     uoSketch probe(top, editTarget ? editTarget->getOwnerComponent() : nullptr, profile, 0, 0, 1, 0);
     if (probe.isBeingEditedInAssemContext()) return refuse(kMsgEditedInContext, MB_ICONSTOP);
 
+    // Any configuration of the route's owner that may not be edited keeps
+    // the route from being edited.
     moModel_c* owner = routeComp->getModel(0);
     moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
-    const moConfigurationMgr_c::configuration_s* config =
-        configs && configs->getActiveIndex() >= 0 ? configs->getConfiguration(configs->getActiveIndex()) : nullptr;
-    if (config && (config->flags & kConfigNotEditableFlag)) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
+    const moConfigurationMgr_c::configuration_s* config = nullptr;
+    for (int i = 0; configs && i < configs->count() && !config; ++i)
+        if (configs->getConfiguration(i) && (configs->getConfiguration(i)->flags & kConfigNotEditableFlag))
+            config = configs->getConfiguration(i);
+    if (config) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
+    if (configs && configs->getActiveIndex() >= 0) config = configs->getConfiguration(configs->getActiveIndex());
 
     uiUndoNotSupported_c marker(top, CString());
     std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(routeComp));

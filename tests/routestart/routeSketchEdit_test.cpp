@@ -7,7 +7,6 @@
 #include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
-#include "pagedata/ImportElectricalDveClosure.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
@@ -531,13 +530,10 @@ TEST_F(sketchEditTest, ReUsePageStartsFromTheAssemblyTheRouteWasMadeIn) {
         SCOPED_TRACE(r.what);
         doc->setParentDoc(r.parent ? top() : nullptr);
         route()->setModelContext(r.context ? top() : nullptr);
+        log().clear();
         doc->reUseRoute();
-        uiDvePage_c* page = top()->activeDvePage();
-        ASSERT_NE(page, nullptr);
-        auto* closure = static_cast<ImportElectricalDveClosure_c*>(page->getClosure());
-        ASSERT_NE(closure, nullptr);
-        EXPECT_EQ(closure->m_fileName, r.file);
-        page->close(PAGE_IDCANCEL);
+        EXPECT_TRUE(logged("page 21774 kind 1 route file " + toUtf8(r.file.str()))) << log().text();
+        EXPECT_EQ(logCount("page 21774 kind 1 route file"), 1);
     }
     doc->setParentDoc(top());
     route()->setModelContext(top());

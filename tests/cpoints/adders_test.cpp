@@ -123,7 +123,9 @@ TEST_F(addersTest, APanelFindsTheDuctLinesDrawnSinceItLastLooked) {
     sgPointHandle a = sketch->addNewPointH({0, 0, 0}), b = sketch->addNewPointH({1, 0, 0});
     a.makeSelfPermanent();
     b.makeSelfPermanent();
-    ASSERT_GE(sketch->addLine(a, b), 0);
+    sgLineHandle duct(sketch, sketch->addLine(a, b));
+    ASSERT_TRUE(duct.isValid());
+    duct.makeSelfPermanent();
     ASSERT_EQ(doc->getDuctCount(0), 0);
     EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
     EXPECT_EQ(doc->getDuctCount(0), 1);

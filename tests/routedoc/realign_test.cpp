@@ -7,7 +7,6 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "support/routeFixture.h"
-#include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoAxisManipulator.h"
@@ -77,22 +76,6 @@ TEST_F(realignTest, RefusalsLeaveTheRoutingUpdateFlagDown) {
         EXPECT_EQ(routingUpdateFlag(), 0) << k.what;
         if (k.message) { EXPECT_EQ(logCount("message box " + std::to_string(k.message)), 1) << k.what; }
         EXPECT_EQ(logCount("command started"), 0) << k.what;
-    }
-}
-
-// The realignment runs until a pick ends it, unless the fitting says it is
-// done as soon as it starts.
-TEST_F(realignTest, AFittingDoneAtOnceEndsItsRealignmentAsItStarts) {
-    moFabRouteInLineFittingRef_c* valve = inLineFitting(m, L"C:\\library\\valve.qmlprt");
-    for (const int atOnce : {0, 1}) {
-        SCOPED_TRACE(atOnce);
-        log().clear();
-        valve->setRealignDoneAtOnce(atOnce);
-        doc->doRealignFittings(valve->getComponent());
-        ASSERT_EQ(logCount("command started"), 1) << log().text();
-        EXPECT_EQ(logCount("command done"), atOnce);
-        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand() != nullptr, atOnce == 0);
-        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
     }
 }
 

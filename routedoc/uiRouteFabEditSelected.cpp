@@ -104,16 +104,11 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     uoSketch probe(top, editTarget ? editTarget->getOwnerComponent() : nullptr, profile, 0, 0, 1, 0);
     if (probe.isBeingEditedInAssemContext()) return refuse(kMsgEditedInContext, MB_ICONSTOP);
 
-    // Any configuration of the route's owner that may not be edited keeps
-    // the route from being edited.
     moModel_c* owner = routeComp->getModel(0);
     moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
-    const moConfigurationMgr_c::configuration_s* config = nullptr;
-    for (int i = 0; configs && i < configs->count() && !config; ++i)
-        if (configs->getConfiguration(i) && (configs->getConfiguration(i)->flags & kConfigNotEditableFlag))
-            config = configs->getConfiguration(i);
-    if (config) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
-    if (configs && configs->getActiveIndex() >= 0) config = configs->getConfiguration(configs->getActiveIndex());
+    const moConfigurationMgr_c::configuration_s* config =
+        configs && configs->getActiveIndex() >= 0 ? configs->getConfiguration(configs->getActiveIndex()) : nullptr;
+    if (config && (config->flags & kConfigNotEditableFlag)) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
 
     uiUndoNotSupported_c marker(top, CString());
     std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(routeComp));

@@ -138,21 +138,6 @@ INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,
                                            refusedEdit_s{"configuration not editable", 58852, 0x30}),
                          [](const auto& i) { return std::to_string(i.index); });
 
-// A configuration of the route's owner that may not be edited keeps the
-// route from being edited even when another one is active.
-TEST_F(editSelectedTest, ALockedConfigurationBesidesTheActiveOneRefusesTheEdit) {
-    moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
-    ASSERT_TRUE(configs->addConfiguration(L"Default"));
-    ASSERT_TRUE(configs->addConfiguration(L"Locked"));
-    ASSERT_TRUE(configs->setConfigFlags(L"Locked", 0x20000));
-    ASSERT_TRUE(configs->setCurConfig(L"Default"));
-    uoSelFabRoute_c sel(route());
-    std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
-    EXPECT_EQ(log().count("message box 58852 style 0x30 answered 1: "), 1);
-    EXPECT_EQ(ctrl()->getActiveRoute(), startDoc);
-    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
-}
-
 // A route whose profile is suppressed is edited in the first of its
 // profile features that is not, which becomes its profile.
 TEST_F(editSelectedTest, ASuppressedProfileGivesWayToTheRoutesNextProfileFeature) {

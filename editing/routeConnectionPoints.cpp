@@ -24,12 +24,14 @@
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routing/PnIDData.h"
 #include "routing/StdCableData.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtRouteCompData.h"
 #include "sketch/sgSketch.h"
 #include "ui/CMainFrame.h"
+#include "ui/baseDocInterface.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
@@ -298,6 +300,11 @@ int uiRouteFab_c::addAllCompCPointsToRoute(moComponent_c* comp, int) {
 }
 
 int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAll) {
+    // The block manager keeps how modified the document was before the
+    // drop changes it.
+    if (uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr)
+        if (const int modified = active->IsModified())
+            baseDocInterface_c::getBlockMan(active)->setModifiedValue(modified);
     // An elbow that touches the route bends the route sketch around it.
     int reducing = 0;
     if (comp && isElbowModel(comp->getModel(0), &reducing) && !reducing && isCompConnectedToRoute(comp))
@@ -358,6 +365,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
 
     const int panel = holder->getRoutingPanelAssemblyType();
     std::vector<moComponent_c*> refs = routeAsm->getComponents();
+    // Duct lines drawn since the last look count for a panel.
+    setDuctEntities();
     if (panel == 8 && m_ductLines.GetCount() == 0) return 1;
     if (panel != 0 && topLevel && topLevel->getModel(0))
         for (moComponent_c* c : topLevel->getModel(0)->getComponents()) refs.push_back(c);
@@ -381,6 +390,9 @@ int uiRouteFab_c::addAllCPointsToRoute() {
     const size_t count = equipment ? pending.size() : refs.size();
 
     StdCableData_c* cable = holder->getAddingStandardCable();
+    // A route assembly with a text of its own takes every component's points.
+    const bool textMode =
+        isRouteAssembly(routeAsm) && !static_cast<moRouteAssembly_c*>(routeAsm)->getRouteText().IsEmpty();
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     if (map) map->update();
     fromToMap_t firstMap, secondMap;
@@ -395,6 +407,11 @@ int uiRouteFab_c::addAllCPointsToRoute() {
 
     int result = 1;
     sgSketch* sk = route->getRouteSketch();
+    // A target made here (a chain from the top) lives until the next one;
+    // the last one and its last duct point serve the cable's values below.
+    std::unique_ptr<moChainComponent_c> madeTarget;
+    moComponent_c* lastTarget = nullptr;
+    moConnectionPoint_c* lastDuctPoint = nullptr;
     for (size_t i = 0; i < count; ++i) {
         route->setSuppressPropertyDialog(1);
         moComponent_c* comp = equipment ? pending[i] : refs[i];
@@ -423,7 +440,15 @@ int uiRouteFab_c::addAllCPointsToRoute() {
                     top->getConpointFromComp(c, moRouteAllConpoints, &any))
                     target = target ? target : c;
         }
-        if (!target && !refName.IsEmpty()) target = comp;
+        if (!target && !refName.IsEmpty() && topLevel) {
+            // The component as the top assembly sees it: through the
+            // top-level component's chain.
+            std::unique_ptr<moChainComponent_c> above(moChainComponent_c::chainOf(topLevel));
+            std::vector<moComponent_c*> links = above ? above->links() : std::vector<moComponent_c*>{};
+            links.push_back(comp);
+            madeTarget = std::make_unique<moChainComponent_c>(links);
+            target = madeTarget.get();
+        }
         if (!target) continue;
 
         const int cpType = cable ? cable->m_routeType : moRouteAllConpoints;
@@ -436,7 +461,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         prompt.setPrompt(ut_FormatString1(8267, refName));
 
         const bool hadFromTo = route->getFromToList() != nullptr;
-        int mode = iRouteOnDropMode(target);
+        int mode = textMode ? 2 : iRouteOnDropMode(target);
         if (!route->isFromToLoaded()) route->readWriteRoutingOLEStream(0, 8);
 
         if (hadFromTo) {
@@ -495,9 +520,11 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         if (mode == 0) continue;
 
         if (panel == 8)
-            for (int k = 0; k < allPoints.GetSize(); ++k)
-                addInLineFittingOnDuctLine(target, static_cast<moConnectionPoint_c*>(allPoints.GetAt(k)),
-                                           uiEnvironment_c::get()->getRouteDuctDistance(), 0, 0);
+            for (int k = 0; k < allPoints.GetSize(); ++k) {
+                lastDuctPoint = static_cast<moConnectionPoint_c*>(allPoints.GetAt(k));
+                addInLineFittingOnDuctLine(target, lastDuctPoint, uiEnvironment_c::get()->getRouteDuctDistance(), 0, 0);
+            }
+        lastTarget = target;
 
         std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(target));
         const int empty = sk ? sk->isEmpty() : 1;
@@ -516,6 +543,21 @@ int uiRouteFab_c::addAllCPointsToRoute() {
     route->setSuppressPropertyDialog(guard.suppressAtEntry());
     setUpdateMode(0);
     guard.disarm();
+    // The cable being added sizes the duct segment it joins at the last
+    // duct point.
+    if (lastDuctPoint && cable && map && lastTarget) {
+        std::vector<sgEntHandle*> stubs;
+        map->getEntityForCPoint(lastDuctPoint, lastTarget, &stubs);
+        moBaseRouteProperty_c* property = stubs.empty() ? nullptr : map->getProperty(stubs.front());
+        if (property && property->routeType() != moRouteTubing) {
+            property->setReplaceTubeFlag(1);
+            property->setValue(moBaseRouteProperty_c::valDiameter, cable->m_size * 0.1);
+            property->setValue(moBaseRouteProperty_c::valWallThickness, 0.01);
+            property->setValue(moBaseRouteProperty_c::valBendRadius, cable->m_sizeNext);
+        }
+        for (sgEntHandle* h : stubs) delete h;
+    }
+    madeTarget.reset();
     // The feature tree lists the components that joined.
     uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     return result;

@@ -25,6 +25,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/modelDocSketch.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoAxisManipulator.h"
@@ -91,11 +92,22 @@ void uiRouteFab_c::doRealignFittings(moComponent_c* comp) {
 
 int uiRouteFab_c::onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_c* route) {
     if (!comp || !route) return 0;
+    const moComponent_c* reference = comp->IsKindOf(RUNTIME_CLASS(moChainComponent_c))
+                                         ? static_cast<moChainComponent_c*>(comp)->getReference()
+                                         : comp;
+    if (!reference) return 0;
+    // Each fitting of the component says whether its realignment is done
+    // as soon as it starts; the last one's word counts.
     moFabRouteInLineFittingRef_c* toRealign = nullptr;
+    int doneAtOnce = 0;
     suObArray& fittings = route->getSkConArray();
     for (int i = 0; i < fittings.GetSize(); ++i) {
         moFabRouteInLineFittingRef_c* f = asInLine(fittings.GetAt(i));
-        if (f && f->getComponent() == comp && f->getHandle()) toRealign = f;
+        if (!f || f->getComponent() != reference) continue;
+        int second = 0;
+        suObList entities;
+        f->getRealignInfo(comp, &doneAtOnce, &second, &entities);
+        if (f->getHandle()) toRealign = f;
     }
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     propertyDepth_s depth;
@@ -110,7 +122,11 @@ int uiRouteFab_c::onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_
     auto* cmd = new uiRouteFabRealignCmd_c(top, toRealign, route);
     // A refused fitting ended the command before it ran: it is still ours.
     if (cmd->endedAtConstruction()) delete cmd;
-    else cmd->run();
+    else {
+        cmd->run();
+        // A command that ended in its run is gone: only a running one is ended.
+        if (doneAtOnce == 1 && uiCommandManager_c::get().getRunningCommand() == cmd) cmd->done();
+    }
     route->refresh(1, 1, 0);
     return 1;
 }

@@ -4,8 +4,10 @@
 #include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
 
 #include <algorithm>
 
@@ -86,6 +88,10 @@ int rtuiDisplaySwitcher_c::switchToComponentGraphics() {
     m_showingComponents = 1;
     // A feature that lost its owner cannot be redrawn with its assembly.
     if (m_view && f && !f->getOwner()) return 0;
+    // The shown parts were left as they were before the edit: the model is
+    // regenerated to show them as the edit left the route.
+    if (moModel_c* model = m_view && m_view->GetDocument() ? m_view->GetDocument()->getModel() : nullptr)
+        model->regenerate(0, 0, 0, -1);
     return 1;
 }
 

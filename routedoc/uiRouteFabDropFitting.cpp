@@ -23,6 +23,7 @@
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgRelation.h"
@@ -491,12 +492,17 @@ int uiRouteFab_c::replaceFitting(moFabRouteInLineFittingRef_c* fitting, const CS
                                  CString*, int driving) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || !fitting) return 1;
-    // The component takes the configuration: the part model is shared by
-    // every component of it, and only the component's choice is saved.
+    // The route's segments are looked up through one map while the part
+    // changes under them.
+    moPipeSketchMap_c segments(route);
+    // The component takes the configuration in the model that files it: the
+    // part model is shared by every component of it, and only the
+    // component's choice is saved.
     moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
     if (configs && configs->getConfigFromList(config) >= 0)
-        route->changeCompConfig(fitting->getComponent(),
-                                configs->getConfiguration(configs->getConfigFromList(config))->name);
+        if (moComponent_c* comp = fitting->getComponent())
+            route->changeCompConfig(comp, configs->getConfiguration(configs->getConfigFromList(config))->name,
+                                    comp->getFiledOwner());
     fitting->setNewDrivingState(driving);
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
     return 1;

@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
@@ -90,6 +91,14 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (!routeComp) return refuse(kMsgNoRouteAssembly, MB_ICONSTOP);
     setParentDoc(holder);
 
+    // A suppressed profile gives way to the first of the route's profile
+    // features that is not suppressed.
+    for (sgSketch* feature : m_route->get3DProfileFeatures()) {
+        mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(feature);
+        if (!f || f->isSuppressed()) continue;
+        if (f != m_route->getRouteSketch()) m_route->useAs3DProfileFeature(f);
+        break;
+    }
     sgSketch* profile = m_route->getRouteSketch();
     moModel_c* editTarget = top ? top->getEditTargetModel() : nullptr;
     uoSketch probe(top, editTarget ? editTarget->getOwnerComponent() : nullptr, profile, 0, 0, 1, 0);

@@ -70,6 +70,10 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
         if (fitting->isSuppressed()) continue;
         moComponent_c* c = fitting->getComponent();
         if (!c || !c->getModel(0)) {
+            // An olet held back from the updates is not held for a part
+            // that is gone.
+            if (!fitting->isDeletedWithoutModel()) continue;
+            route->removeOletFromSuppressFittings(fitting);
             stale.AddTail(o);
         } else if (c->isLightWeightComponent(1) && !moFabRouteCompFactory_c::getValidConnPoints(c->getModel(0))) {
             std::vector<moComponent_c*> one{c};

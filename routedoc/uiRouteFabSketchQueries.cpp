@@ -700,11 +700,13 @@ void uiRouteFab_c::reUseRoute() {
         if (uiAssemblyDoc_c* above = uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0)) ctrl = above->getActiveRouteApp();
     // A document the route controller will not route in gets no re-use page.
     if (!ctrl || !ctrl->acceptsDocument(top, 0)) return;
+    // The page starts from the file of the assembly the route was made in.
     CString name;
     moFabricatedRoute_c* r = getMoFabricatedRoute();
-    if (r)
-        if (uiBaseDoc_c* parent = getParentDoc(); parent && modelDocState_c::isAssemblyDoc(parent))
-            name = parent->GetPathName();
+    CObject* context = r ? r->getModelContext() : nullptr;
+    if (context && context->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) &&
+        modelDocState_c::isAssemblyDoc(static_cast<uiModelDoc_c*>(context)))
+        name = static_cast<uiModelDoc_c*>(context)->GetPathName();
     dlgLoader_c(21774, L"qmlroutingdve", top, new ImportElectricalDveClosure_c(1, name));
 }
 

@@ -3,8 +3,10 @@
 // geometry made at a component's route points.
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
+#include "app/appApiBridge.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "com/comBase.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -90,7 +92,20 @@ int finishRouteStart(uiRouteFab_c* doc, uiAssemblyDoc_c* top, moComponent_c* com
     if (model && !isRouteAssembly(model) && !uiRouteFab_c::routeIsRibbonCable(route))
         moveDroppedComponent(top, route, comp);
     if (top) uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+    // Listeners of the assembly hear that the route feature is being edited.
+    if (top && route->getRouteSketch())
+        if (IDispatch* feature = appApiBridge_c::getBridge(appApiBridge_c::handleOf(route->getRouteSketch()))) {
+            top->FeatureEditPreNotify(feature);
+            feature->Release();
+        }
     return 1;
+}
+
+// A command for the document's active view (its window routes it to the
+// document); 0 without a view.
+int postCommandToActiveView(uiModelDoc_c* doc, unsigned id) {
+    uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
+    return view ? PostMessageW(view->getViewWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
 }
 }  // namespace
 
@@ -217,7 +232,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
                             uiSelectionMan_c* sel = parentDoc->getSelectionMan();
                             sel->submit(new uoSelectedObj_c(uoSelType_component, referenceOf(comp), view), 1, 1);
                             sel->setHostFlag(1);
-                            postCommandToMainWindow(kSelectCpointsCmd);
+                            postCommandToActiveView(top, kSelectCpointsCmd);
                         }
                     }
                 }
@@ -226,7 +241,8 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     }
 
     if (topCtrl) topCtrl->setAmRouting(1);
-    if (mode != 1 && electricalStart && top) postCommandToMainWindow(kAfterStartCmd);
+    if (mode != 1 && electricalStart && top) postCommandToActiveView(top, kAfterStartCmd);
+    if (top && top->getModel()) top->getModel()->regenerate(0, 0, 0, -1);
 
     moComponent_c* reference = referenceOf(comp);
     if (reference && reference->parent() == routeAsm && top) {

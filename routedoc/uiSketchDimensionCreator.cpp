@@ -2,6 +2,7 @@
 #include "afx/suObList.h"
 #include "geom/mgXform.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moDetailCabinet.h"
 #include "model/moDisplayDim.h"
 #include "model/moModel.h"
 #include "model/moRefEntityTag.h"
@@ -106,6 +107,9 @@ int uiSketchDimensionCreator_c::moveDimensionIntoSketch(uoSketch* sk, moDisplayD
     int dtype = plain->getDType();
     if (dtype == 2 || dtype == 84) ref->setQuadrant(plain->getQuadrant());
     ref->useSharedParameter(plain->getParameter());
+    // In the sketch it is no longer one the model shows on its own.
+    moModel_c* target = m_doc ? m_doc->getEditTargetModel() : nullptr;
+    if (moDetailCabinet_c* cabinet = moDetailCabinet_c::existingOf(target)) cabinet->removeRefDim(ref);
     if (const sgDimension_s* d = plain->getRecord()) ref->set3DSketchDim(*d);
     plain->detachFromSketch();
     if (POSITION pos = sk->getDisplayDims().Find(plain)) sk->getDisplayDims().RemoveAt(pos);

@@ -1,6 +1,57 @@
 #include "app/appApiBridge.h"
 #include "app/QmlSession.h"
+#include "com/comBase.h"
+
+namespace {
+// The automation face the host gives a feature: it is asked by handle and
+// answers no method of its own.
+class hostApiObject_c final : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override {
+        ULONG r = --m_refs;
+        if (r == 0) delete this;
+        return r;
+    }
+    HRESULT GetTypeInfoCount(unsigned* count) override {
+        if (count) *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    ~hostApiObject_c() = default;
+    ULONG m_refs = 1;
+};
+}  // namespace
 
 IDispatch* appApiBridge_c::getBridge(int64_t handle) {
     return QmlSession_c::get()->Api(handle);
+}
+
+int64_t appApiBridge_c::handleOf(const CObject* object) {
+    if (!object) return 0;
+    const auto handle = static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
+    if (IDispatch* known = QmlSession_c::get()->Api(handle)) {
+        known->Release();
+        return handle;
+    }
+    auto* made = new hostApiObject_c();
+    QmlSession_c::get()->registerApiObject(handle, made);
+    made->Release();
+    return handle;
 }

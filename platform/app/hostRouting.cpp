@@ -198,6 +198,11 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));
+    // A route the start made was made in the assembly it was started in.
+    if (moModel_c* target = top->getEditTargetModel(); isRouteAssembly(target))
+        if (moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(target)->getRoute();
+            route && !route->getModelContext())
+            route->setModelContext(top);
     // The drop added a component to the assembly.
     hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
     if (!started) {

@@ -1,5 +1,6 @@
 #include "app/qmlHost.h"
 #include "app/CAmApp.h"
+#include "app/QmlSession.h"
 #include "app/hostApplication.h"
 #include "app/hostServices.h"
 #include "app/uiEnvironment.h"
@@ -62,6 +63,8 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     winFiles_c::get().removeTempFolder();
     resetHostFolders();
     ui_ClearEditInContextNotices();
+    // The automation faces the host made for its objects go with them.
+    QmlSession_c::get()->clearApiObjects();
     m_started = false;
     hostLogLine("host stopped");
 }

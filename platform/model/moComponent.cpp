@@ -1,8 +1,18 @@
 #include "model/moComponent.h"
 #include "log/hostLog.h"
+#include "model/moChainComponent.h"
 #include "model/moModel.h"
 
 #include <algorithm>
+
+moModel_c* moComponent_c::getFiledOwner() const {
+    // A chain is placed from its first link's holder but filed where its
+    // last link is.
+    if (IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
+        if (const moComponent_c* last = static_cast<const moChainComponent_c*>(this)->getReference())
+            return last->parent();
+    return m_parent;
+}
 
 mgXform_c moComponent_c::getTotalTransform() const {
     mgXform_c x = m_xform;

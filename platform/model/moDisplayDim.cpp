@@ -1,6 +1,8 @@
 #include "model/moDisplayDim.h"
 #include "log/hostLog.h"
 #include "log/utf8.h"
+#include "model/moDetailCabinet.h"
+#include "model/moModel.h"
 #include "model/moRefEntityTag.h"
 #include "sketch/sgSketch.h"
 
@@ -12,6 +14,10 @@ moDisplayDim_c::moDisplayDim_c(sgSketch* sketch, int index, const CString& name)
     : m_sketch(sketch), m_index(index), m_name(name) {}
 
 moDisplayDim_c::moDisplayDim_c(moModel_c* model, const sgDimension_s& record) : m_refModel(model), m_own(record) {}
+
+moDisplayDim_c::~moDisplayDim_c() {
+    if (moDetailCabinet_c* cabinet = moDetailCabinet_c::existingOf(m_refModel)) cabinet->removeRefDim(this);
+}
 
 const sgDimension_s* moDisplayDim_c::getRecord() const {
     if (m_sketch) return m_sketch->getDisplayDim(m_index);
@@ -116,6 +122,8 @@ int makeRefDimTwoEnt(moModel_c* model, const moRefEntityTag& first, const moRefE
     d.driving = p ? p->driving : 1;
     d.textPoint = textPoint;
     *out = new moDisplayDim_c(model, d);
+    // The model shows it outside any sketch until it is put into one.
+    model->getDetailCabinet()->addRefDim(*out);
     hostLogLine("reference dimension made " + std::to_string((*out)->getDType()) + " pass " +
                 std::to_string(passThrough));
     return 1;

@@ -23,6 +23,8 @@ public:
     moDisplayDim_c(sgSketch* sketch, int index, const CString& name);
     // A reference dimension of a model between two entities; in no sketch yet.
     moDisplayDim_c(moModel_c* model, const sgDimension_s& record);
+    // A reference dimension leaves its model's detail cabinet.
+    ~moDisplayDim_c() override;
     moDisplayDim_c(const moDisplayDim_c&) = delete;
     moDisplayDim_c& operator=(const moDisplayDim_c&) = delete;
 

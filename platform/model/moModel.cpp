@@ -4,6 +4,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moDetailCabinet.h"
 #include "model/moDrawing.h"
 #include "model/moFtrFolder.h"
 #include "model/moMateNGeoms.h"
@@ -32,8 +33,14 @@ IMPLEMENT_DYNAMIC(moFlattenedRoute_c, CObject)
 
 moModel_c::moModel_c(int kind) : m_kind(kind), m_configurations(std::make_unique<moConfigurationMgr_c>()) {}
 
+void moModel_c::regenerate(int, int, int, int) {
+    ++m_regenerations;
+    hostLogLine("model regenerated");
+}
+
 moModel_c::~moModel_c() {
     moMaterialMgr_c::forget(this);
+    moDetailCabinet_c::forget(this);
     for (auto* m : m_mateList) delete m;
     for (auto* c : m_components) delete c;
     for (auto* cp : m_connectionPoints) delete cp;

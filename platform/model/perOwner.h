@@ -15,6 +15,11 @@ public:
         return slot.get();
     }
     static void forget(const Owner* owner) { all().erase(owner); }
+    // The owner's manager when it has one, else null (none is made).
+    static Managed* find(const Owner* owner) {
+        auto it = all().find(owner);
+        return it == all().end() ? nullptr : it->second.get();
+    }
 
 private:
     static std::map<const Owner*, std::unique_ptr<Managed>>& all() {

@@ -77,6 +77,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     delete m_errors;
     delete m_propMap;
     delete m_sketch;
+    for (sgSketch* s : m_moreProfiles) delete s;
     setWireList(nullptr, 1);
 }
 
@@ -163,6 +164,33 @@ void moFabricatedRoute_c::setRouteSketch(sgSketch* s) {
     if (m_sketch) m_sketch->setOwner(this);
 }
 
+std::vector<sgSketch*> moFabricatedRoute_c::get3DProfileFeatures() const {
+    std::vector<sgSketch*> all;
+    if (m_sketch) all.push_back(m_sketch);
+    all.insert(all.end(), m_moreProfiles.begin(), m_moreProfiles.end());
+    return all;
+}
+
+void moFabricatedRoute_c::add3DProfileFeature(sgSketch* feature) {
+    if (!feature || feature == m_sketch ||
+        std::find(m_moreProfiles.begin(), m_moreProfiles.end(), feature) != m_moreProfiles.end())
+        return;
+    feature->setOwner(this);
+    m_moreProfiles.push_back(feature);
+}
+
+int moFabricatedRoute_c::useAs3DProfileFeature(sgSketch* feature) {
+    if (feature && feature == m_sketch) return 1;
+    auto it = std::find(m_moreProfiles.begin(), m_moreProfiles.end(), feature);
+    if (it == m_moreProfiles.end()) return 0;
+    // The two swap places: the former sketch stays the route's, held.
+    if (m_sketch) *it = m_sketch;
+    else m_moreProfiles.erase(it);
+    m_sketch = feature;
+    hostLogLine("route profile feature changed");
+    return 1;
+}
+
 void moFabricatedRoute_c::setPropertySketchMap(moPropertySketchMap_c* m) {
     if (m == m_propMap) return;
     delete m_propMap;
@@ -179,6 +207,7 @@ int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
     if (i < 0) return 0;
     m_conArray.RemoveAt(i);
     m_elbowIndexStale = true;
+    removeOletFromSuppressFittings(f);
     // A covering of the fitting goes at the next covering update.
     for (moFittingCovering_c* c : m_fittingCoverings)
         if (c->getFitting() == f) c->fittingGone();
@@ -221,6 +250,11 @@ std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const 
 
 void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef_c*>& copies) {
     m_elbowIndexStale = true;
+    // The records are freed: a suppressed olet stays suppressed as the new
+    // record of its component.
+    std::vector<const moComponent_c*> suppressed;
+    for (moFabRouteCompFactory_c* f : m_suppressedOlets) suppressed.push_back(f->getComponent());
+    m_suppressedOlets.clear();
     for (int i = m_conArray.GetSize() - 1; i >= 0; --i) {
         auto* o = m_conArray.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
@@ -229,7 +263,29 @@ void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef
         }
     }
     for (auto* c : copies)
-        if (c) m_conArray.Add(c->clone());
+        if (c) {
+            moFabRouteFittingRef_c* made = c->clone();
+            m_conArray.Add(made);
+            if (made->getComponent() &&
+                std::find(suppressed.begin(), suppressed.end(), made->getComponent()) != suppressed.end())
+                addOletToSuppressFittings(made);
+        }
+}
+
+void moFabricatedRoute_c::addOletToSuppressFittings(moFabRouteCompFactory_c* olet) {
+    if (olet && !isOletInSuppressFittings(olet)) m_suppressedOlets.push_back(olet);
+}
+
+int moFabricatedRoute_c::removeOletFromSuppressFittings(moFabRouteCompFactory_c* olet) {
+    auto it = std::find(m_suppressedOlets.begin(), m_suppressedOlets.end(), olet);
+    if (it == m_suppressedOlets.end()) return 0;
+    m_suppressedOlets.erase(it);
+    return 1;
+}
+
+int moFabricatedRoute_c::isOletInSuppressFittings(const moFabRouteCompFactory_c* olet) const {
+    return olet && std::find(m_suppressedOlets.begin(), m_suppressedOlets.end(), olet) != m_suppressedOlets.end() ? 1
+                                                                                                                  : 0;
 }
 
 int moFabricatedRoute_c::getLineUseCount(const sgEntHandle* line) const {

@@ -79,6 +79,13 @@ void moFabricatedRoute_c::getAllFittings(std::vector<moFabRouteFittingRef_c*>* o
     }
 }
 
+int moFabricatedRoute_c::changeCompConfig(moComponent_c* comp, const CString& config, const moModel_c* filedOwner) {
+    // The configuration is the component's choice in the model that files
+    // it: a component seen through another model is not changed.
+    if (!comp || (filedOwner && comp->getFiledOwner() != filedOwner)) return 0;
+    return changeCompConfig(comp, config);
+}
+
 int moFabricatedRoute_c::changeCompConfig(moComponent_c* comp, const CString& config) {
     moModel_c* part = comp ? comp->getModel(0) : nullptr;
     moConfigurationMgr_c* configs = part ? part->configurationMgr() : nullptr;

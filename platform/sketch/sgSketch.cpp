@@ -115,7 +115,7 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
     if (m->splinesLeft > 0) --m->splinesLeft;
     impl::entRec_s r;
     r.alive = 1;
-    r.flags = impl::fContour | (construction ? impl::fConstruction : 0);
+    r.flags = impl::fContour | (construction ? impl::fConstruction : 0) | (m_lwsSplines ? impl::fLwsRouting : 0);
     r.start = pts.front();
     r.end = pts.back();
     r.pts = pts;

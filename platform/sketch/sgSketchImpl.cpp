@@ -3,6 +3,7 @@
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSolveStatusDefault.h"
+#include "sketch/sgSplineHandle.h"
 
 #include <algorithm>
 #include <cassert>
@@ -346,9 +347,15 @@ int impl::deleteSegment(int type, int i) {
 
 int impl::deletePoint(int i) {
     if (!pointAlive(i)) return 0;
-    // What is built on the point goes with it.
+    // What is built on the point goes with it; a lightweight routing spline
+    // keeps its own shape and only lets go of a point it passes through.
     const std::vector<use_s> uses(points[i].uses.begin(), points[i].uses.end());
-    for (const use_s& u : uses) deleteSegment(u.type, u.index);
+    for (const use_s& u : uses) {
+        if (u.type == sgEntHandle::typeSpline && u.interior && (ents[u.type][u.index].flags & fLwsRouting) &&
+            sgSplineHandle(self, u.index).removeSplinePoint(sgPointHandle(self, i)))
+            continue;
+        deleteSegment(u.type, u.index);
+    }
     dropRelationsAndDims(sgEntHandle(self, i, sgEntHandle::typePoint));
     pointRec_s r = points[i];
     r.alive = 0;

@@ -597,6 +597,13 @@ void uiAssemblyDoc_c::ElectricalDataUpdateNotify(int kind) {
     hostLogLine("electrical data updated " + toUtf8(GetTitle().str()) + " " + std::to_string(kind));
 }
 
+int uiAssemblyDoc_c::FeatureEditPreNotify(IDispatch* feature) {
+    if (!feature) return 0;
+    ++m_featureEditPreNotifies;
+    hostLogLine("feature edit pre-notify " + toUtf8(GetTitle().str()));
+    return 1;
+}
+
 int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
     // The update rebuilds the model's configurations: none is left waiting.
     if (moModel_c* m = getModel())

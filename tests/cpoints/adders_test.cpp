@@ -1,5 +1,6 @@
 // The adders the host calls: a dropped component by its route-on-drop mode,
 // and all components of the route assembly as the route's from-to list says.
+#include "app/CAmApp.h"
 #include "model/moChainComponent.h"
 #include "model/moContextChainComponent.h"
 #include "plantFixture.h"
@@ -49,6 +50,22 @@ TEST_F(addersTest, DroppedComponentFollowsItsRouteOnDropMode) {
     }
 }
 
+// A drop keeps in the active document's block manager how modified the
+// document was before it; an unmodified document leaves what is kept.
+TEST_F(addersTest, ADropKeepsHowModifiedTheActiveDocumentWas) {
+    writeFlangeWith("Always", "Yes");
+    openPlant({flangeAt("Always", 0.5)});
+    uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+    ASSERT_NE(active, nullptr);
+    uiBlockMan_c& kept = active->blockMan();
+    for (const int modified : {0, 1}) {
+        kept.setModifiedValue(7);
+        active->SetModifiedFlag(modified);
+        doc->addCompCPointsToRoute(comp("Always"), 0, 0, 0);
+        EXPECT_EQ(kept.getModifiedValue(), modified ? 1 : 7) << modified;
+    }
+}
+
 TEST_F(addersTest, AllComponentsJoinAsTheFromToListSays) {
     writeFlange();
     openPlant({{"FlangeA", "flange.qmlprt", ""},
@@ -77,6 +94,41 @@ TEST_F(addersTest, AllComponentsJoinAsTheFromToListSays) {
     EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
     EXPECT_FALSE(fittingsOf(comp("FlangeA")).empty());
     EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 2);
+}
+
+// A route assembly with a text of its own takes every component's points,
+// without asking; without one a component that asks is left to the page.
+TEST_F(addersTest, ARouteAssemblyWithItsOwnTextTakesEveryComponent) {
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "no text");
+        writeFlangeWith("Ask", "Ask me");
+        openPlant({flangeAt("Ask", 0.5)});
+        routeAsm->setRouteText(text ? CString(L"W-101") : CString());
+        const int pages = logCount("page not opened 16407") + logCount("page opened 16407");
+        EXPECT_EQ(doc->addAllCPointsToRoute(), text ? 1 : 0);
+        EXPECT_EQ(joined("Ask"), text);
+        EXPECT_EQ(logCount("page not opened 16407") + logCount("page opened 16407") - pages, text ? 0 : 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A panel lists the duct lines drawn since it last looked before it decides
+// that it has none.
+TEST_F(addersTest, APanelFindsTheDuctLinesDrawnSinceItLastLooked) {
+    writeFlange();
+    openPlant({{"FlangeA", "flange.qmlprt", ""}});
+    top->setRoutingPanelAssemblyType(8);
+    route->setDuctingValue(1);
+    sgPointHandle a = sketch->addNewPointH({0, 0, 0}), b = sketch->addNewPointH({1, 0, 0});
+    a.makeSelfPermanent();
+    b.makeSelfPermanent();
+    sgLineHandle duct(sketch, sketch->addLine(a, b));
+    ASSERT_TRUE(duct.isValid());
+    duct.makeSelfPermanent();
+    ASSERT_EQ(doc->getDuctCount(0), 0);
+    EXPECT_EQ(doc->addAllCPointsToRoute(), 1);
+    EXPECT_EQ(doc->getDuctCount(0), 1);
 }
 
 // A dropped component that does not join is left to the person with the

@@ -147,6 +147,23 @@ TEST_F(editingToolsTest, RealignCyclesThroughTheSnapTransforms) {
     EXPECT_TRUE(logged("status prompt " + toUtf8(ut_FormatString1(12751, CString(L"3")).str())));
 }
 
+// The realignment the route document starts runs until a key or pick ends
+// it, unless the fitting says it is done as soon as it starts.
+TEST_F(editingToolsTest, AFittingDoneAtOnceEndsItsRealignmentAsItStarts) {
+    moFabRouteInLineFittingRef_c* fitting = oneEnded(tee());
+    top()->activeBrepView();
+    for (const int atOnce : {0, 1}) {
+        SCOPED_TRACE(atOnce);
+        log().clear();
+        fitting->setRealignDoneAtOnce(atOnce);
+        doc->doRealignFittings(fitting->getComponent());
+        ASSERT_EQ(logCount("command started uiRouteFabRealignCmd_c"), 1) << log().text();
+        EXPECT_EQ(logCount("command done uiRouteFabRealignCmd_c"), atOnce);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand() != nullptr, atOnce == 0);
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
+    }
+}
+
 // Keeping an odd transform records a rotated-reducer error at the point;
 // keeping an even one takes the point's errors away. The right button steps
 // like Tab and the left button keeps the one on show.

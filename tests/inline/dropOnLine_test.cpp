@@ -180,4 +180,8 @@ TEST_F(inlineFixture, ReplacedFittingTakesTheConfigurationOnItsComponent) {
         EXPECT_EQ(doc->replaceFitting(fitting(), CString(c.asked), v->getModel(0), nullptr, 0), 1);
         EXPECT_EQ(v->getReferencedConfiguration(), CString(c.kept)) << toUtf8(c.asked);
     }
+    // Asked through a model that does not file the component, nothing changes.
+    EXPECT_EQ(v->getFiledOwner(), v->parent());
+    EXPECT_EQ(route->changeCompConfig(v, CString(L"Sch 80"), v->getModel(0)), 0);
+    EXPECT_EQ(v->getReferencedConfiguration(), CString(L"Sch 40"));
 }

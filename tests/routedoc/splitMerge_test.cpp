@@ -306,6 +306,34 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
+// Where the host makes lightweight routing splines, the drop's spline keeps
+// its own ends: no tangency is added, and it still reaches the clip from the
+// route's end once the guide points that shaped it are gone.
+TEST_F(splitMergeTest, RouteOnDropWithALightweightSplineStillReachesTheClip) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    moComponent_c* comp = dropClipAcrossTheLine();
+    editRouteSketch();
+    sketch()->setLightWeightRoutingSplines(1);
+    const int relations = sketch()->relationCount();
+    ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    sgSplineHandle sp = sketch()->splineBegin();
+    EXPECT_EQ(sp.getIsLWSRoutingSpline(), 1);
+    EXPECT_EQ(sp.getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
+    EXPECT_LT(sp.getEndPoint().distance(mgPoint_c(1.49, 0.2, 0)), 1e-9);
+    EXPECT_EQ(sp.isValid(), 1);
+    ASSERT_TRUE(route()->getCurrentRoutingPoint());
+    EXPECT_LT(route()->getCurrentRoutingPoint()->getPoint().distance(mgPoint_c(1.51, 0.2, 0)), 1e-9);
+    // No tangency was added to the spline (only the tie to the clip's point).
+    int tangencies = 0;
+    for (int i = relations; i < sketch()->relationCount(); ++i)
+        if (const sgRelation_s* r = sketch()->getRelation(i); !r->deleted && r->uses(sp)) ++tangencies;
+    EXPECT_EQ(tangencies, 0);
+    top()->getUndoStack()->pop();
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+}
+
 // The spline is drawn only in a sketch being edited; with none the drop has
 // nothing to extend, which is no failure.
 TEST_F(splitMergeTest, RouteOnDropDrawsOnlyInTheSketchBeingEdited) {

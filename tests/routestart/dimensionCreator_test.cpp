@@ -1,6 +1,8 @@
 // Display dimensions made in the sketch being edited, also inside an edit
 // target.
+#include "model/moDetailCabinet.h"
 #include "model/moDisplayDim.h"
+#include "model/moRefEntityTag.h"
 #include "routedoc/uiSketchDimensionCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "sketch/sgDimension.h"
@@ -100,6 +102,31 @@ TEST_F(dimensionTest, TwoEntitiesGiveAReferenceDimensionInTheSketch) {
         EXPECT_EQ(liveDims(*sketch()), live + 1);
     }
     EXPECT_TRUE(logged("reference dimension made 2 pass 1"));
+}
+
+// A reference dimension the model shows outside any sketch is filed in its
+// detail cabinet; put into the sketch being edited it leaves it, and one
+// freed leaves it too.
+TEST_F(dimensionTest, AReferenceDimensionLeavesTheDetailCabinetForTheSketch) {
+    moModel_c* target = top()->getEditTargetModel();
+    moRefEntityTag first, second;
+    first.kind = second.kind = moRefEntityTag::kindPoint;
+    first.entity = stubStart;
+    second.entity = stubEnd;
+    moDisplayDim_c* loose = nullptr;
+    ASSERT_EQ(makeRefDimTwoEnt(target, first, second, mgPoint_c(0, 0, 0), nullptr, 0, &loose), 1);
+    moDetailCabinet_c* cabinet = moDetailCabinet_c::existingOf(target);
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_EQ(cabinet->getRefDims(), std::vector<moDisplayDim_c*>{loose});
+
+    uoEntHandle a(stubStart), b(stubEnd);
+    moDisplayDim_c* inSketch = make(&a, &b);
+    ASSERT_NE(inSketch, nullptr);
+    ASSERT_TRUE(inSketch->isReference());
+    EXPECT_EQ(cabinet->getRefDims(), std::vector<moDisplayDim_c*>{loose});
+
+    delete loose;
+    EXPECT_TRUE(cabinet->getRefDims().empty());
 }
 
 // A plane of the sketch is referenced as well: a point and the plane give a

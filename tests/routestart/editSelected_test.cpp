@@ -2,6 +2,7 @@
 // the route sketch; a refused edit leaves the route controller as it was;
 // route lines tied to a driving fitting's axis are kept from flipping.
 #include "app/uiEnvironment.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
 #include "model/moCompRefAxis.h"
 #include "model/moConfigurationMgr.h"
@@ -136,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,
                                            refusedEdit_s{"edited in an assembly's context", 10146, 0x10},
                                            refusedEdit_s{"configuration not editable", 58852, 0x30}),
                          [](const auto& i) { return std::to_string(i.index); });
+
+// A route whose profile is suppressed is edited in the first of its
+// profile features that is not, which becomes its profile.
+TEST_F(editSelectedTest, ASuppressedProfileGivesWayToTheRoutesNextProfileFeature) {
+    sgSketch* own = sketch();
+    auto* suppressedToo = new mo3DProfileFeature_c();
+    suppressedToo->setSuppressed(1);
+    auto* next = new mo3DProfileFeature_c();
+    route()->add3DProfileFeature(suppressedToo);
+    route()->add3DProfileFeature(next);
+    static_cast<mo3DProfileFeature_c*>(own)->setSuppressed(1);
+    uoSelFabRoute_c sel(route());
+    std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
+    EXPECT_EQ(route()->getRouteSketch(), next);
+    ASSERT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(top()->getSketchInProgress()->getSketch(), next);
+    // The former profile is still the route's.
+    const std::vector<sgSketch*> all = route()->get3DProfileFeatures();
+    EXPECT_NE(std::find(all.begin(), all.end(), own), all.end());
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+}
 
 // The parent document shows the route's configuration when the edit
 // starts and keeps it as its most recently used one; an edit that finds

@@ -6,6 +6,7 @@
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
@@ -78,7 +79,9 @@ TEST_F(sketchEditTest, TemporaryGraphicsWhileEditedAndTheEndWritesBack) {
     EXPECT_TRUE(ctrl()->isAmRouting());
 
     route()->setModified(1);
+    const int regenerated = top()->getModel()->regenerations();
     ASSERT_EQ(helper->endEdit(1, 1), 1);
+    EXPECT_EQ(top()->getModel()->regenerations(), regenerated + 1);
     EXPECT_TRUE(logged("routing stream written 317"));
     EXPECT_FALSE(flange->isTemporarilyHidden());
     EXPECT_TRUE(logged("component shown FlangeA"));
@@ -119,6 +122,29 @@ TEST_F(sketchEditTest, LightweightFittingWithoutReadableConnectionPointsIsResolv
         EXPECT_EQ(flange->isLightWeightComponent(1), r.resolved ? 0 : 1);
         EXPECT_EQ(logged("component resolved FlangeA"), r.resolved);
         for (moConnectionPoint_c* cp : flange->getModel(0)->getConnectionPoints()) cp->setSuppressed(false);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A fitting whose part is gone goes when an edit starts, and the route no
+// longer holds it back among its suppressed olets; one that says it stays
+// without its part is kept, still held back.
+TEST_F(sketchEditTest, AFittingWhosePartIsGoneLeavesTheRouteAndItsSuppressedOlets) {
+    for (const bool goes : {true, false}) {
+        SCOPED_TRACE(goes ? "goes" : "stays");
+        startedRoute();
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(route()->getSkConArray().GetAt(0));
+        ASSERT_EQ(fitting->getComponent(), comp(L"FlangeA"));
+        route()->addOletToSuppressFittings(fitting);
+        fitting->setDeletedWithoutModel(goes ? 1 : 0);
+        comp(L"FlangeA")->setModel(nullptr);
+        const int before = route()->getSkConArray().GetSize();
+
+        editRouteSketch();
+        EXPECT_EQ(route()->getSkConArray().GetSize(), goes ? before - 1 : before);
+        EXPECT_EQ(route()->getSuppressedOlets().size(), goes ? 0u : 1u);
+        if (!goes) EXPECT_EQ(route()->getSuppressedOlets().front(), fitting);
         TearDown();
         SetUp();
     }
@@ -483,6 +509,34 @@ TEST_F(sketchEditTest, ReUsePageOnlyWhereTheControllerRoutes) {
     ctrl()->setAcceptsDocuments(1);
     doc->reUseRoute();
     EXPECT_EQ(logCount("page opened 21774 qmlroutingdve with closure"), 1) << log().text();
+}
+
+// The re-use page starts from the file of the assembly the route was made
+// in, whatever document the route document names as its parent; a route
+// that knows of none gives the page no file.
+TEST_F(sketchEditTest, ReUsePageStartsFromTheAssemblyTheRouteWasMadeIn) {
+    uiRouteFab_c* doc = startedRoute();
+    ASSERT_EQ(route()->getModelContext(), top());
+    const struct {
+        const char* what;
+        bool parent, context;
+        CString file;
+    } rows[] = {
+        {"parent and context", true, true, top()->GetPathName()},
+        {"context alone", false, true, top()->GetPathName()},
+        {"parent alone", true, false, CString()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        doc->setParentDoc(r.parent ? top() : nullptr);
+        route()->setModelContext(r.context ? top() : nullptr);
+        log().clear();
+        doc->reUseRoute();
+        EXPECT_TRUE(logged("page 21774 kind 1 route file " + toUtf8(r.file.str()))) << log().text();
+        EXPECT_EQ(logCount("page 21774 kind 1 route file"), 1);
+    }
+    doc->setParentDoc(top());
+    route()->setModelContext(top());
 }
 
 // A ribbon-cable edit started while the select-route page lists five routes

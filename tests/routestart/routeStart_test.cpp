@@ -7,17 +7,20 @@
 #include "model/moChainComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moContextChainComponent.h"
+#include "model/moModel.h"
 #include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+#include "win/messageQueue.h"
 
 #include <algorithm>
 #include <memory>
@@ -145,6 +148,10 @@ TEST_P(startsTest, StartAtFlangeA) {
     EXPECT_EQ(route()->updateSuspendKind(), 2);
     EXPECT_EQ(top()->getSketchInProgress()->getSketch(), sketch());
     EXPECT_EQ(undo()->size(), 1);
+    // The assembly is regenerated once and its listeners hear that the
+    // route feature is edited.
+    EXPECT_EQ(top()->getModel()->regenerations(), 1);
+    EXPECT_EQ(top()->featureEditPreNotifies(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(routeStart, startsTest,
@@ -152,6 +159,24 @@ INSTANTIATE_TEST_SUITE_P(routeStart, startsTest,
                                            // A has one point: its own, whatever the list names.
                                            listCase_s{"list naming another point", 2, true}),
                          [](const auto& i) { return std::to_string(i.index); });
+
+// An electrical start asks the assembly's active view, not the main
+// window, for the step after the start.
+TEST_F(routeStartFixture, AnElectricalStartAsksItsViewForTheNextStep) {
+    openPair();
+    moBaseRouteProperty_c property = pipeProperty();
+    property.setRouteType(moRouteElectrical);
+    moRouteOptions_c options;
+    uiRouteFab_c* doc = prepare(L"FlangeA");
+    messageQueue_c::get().clear();
+    ASSERT_EQ(doc->startRoute(nullptr, nullptr, &property, &options, comp(L"FlangeA"), 0), 1);
+    std::vector<HWND> to;
+    MSG m;
+    while (messageQueue_c::get().pop(&m))
+        if (m.message == WM_COMMAND && (m.wParam & 0xFFFF) == 8266) to.push_back(m.hwnd);
+    ASSERT_NE(top()->activeBrepView(), nullptr);
+    EXPECT_EQ(to, std::vector<HWND>{top()->activeBrepView()->getViewWindow()});
+}
 
 // A route begun without a component: a route model with an empty sketch,
 // updates held, nothing else touched.

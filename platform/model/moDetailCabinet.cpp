@@ -1,0 +1,32 @@
+#include "model/moDetailCabinet.h"
+#include "model/moModel.h"
+#include "model/perOwner.h"
+
+#include <algorithm>
+
+namespace {
+using cabinets_t = perOwner_c<moModel_c, moDetailCabinet_c>;
+}  // namespace
+
+moDetailCabinet_c* moModel_c::getDetailCabinet() const {
+    return cabinets_t::of(this, [] { return new moDetailCabinet_c(); });
+}
+
+moDetailCabinet_c* moDetailCabinet_c::existingOf(const moModel_c* model) {
+    return cabinets_t::find(model);
+}
+
+void moDetailCabinet_c::forget(const moModel_c* model) {
+    cabinets_t::forget(model);
+}
+
+void moDetailCabinet_c::addRefDim(moDisplayDim_c* dim) {
+    if (dim && std::find(m_refDims.begin(), m_refDims.end(), dim) == m_refDims.end()) m_refDims.push_back(dim);
+}
+
+int moDetailCabinet_c::removeRefDim(moDisplayDim_c* dim) {
+    auto it = std::find(m_refDims.begin(), m_refDims.end(), dim);
+    if (it == m_refDims.end()) return 0;
+    m_refDims.erase(it);
+    return 1;
+}

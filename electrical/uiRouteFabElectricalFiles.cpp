@@ -31,8 +31,6 @@
 namespace {
 // Create and read-write: an existing file is written anew.
 constexpr unsigned kXmlFileFlags = 0x1002;
-// The electrical streams of a document's storage.
-constexpr int kSegmentStream = 4, kFromToStream = 8, kWireRouteStream = 16;
 
 // Folder and name (without extension) of the document's file.
 void folderAndName(uiBaseDoc_c* doc, CString* folder, CString* name) {

@@ -36,9 +36,8 @@ CAmApp* g_app = nullptr;
 // Messages of opening a document.
 constexpr int kMsgDocumentNotOpened = 90001;
 constexpr int kMsgComponentsNotRead = 90004;
-// The from-to stream of a document's storage, and the reload selectors: every
-// electrical stream, the segment data alone, the wire routes alone.
-constexpr int kFromToStream = 8;
+// The reload selectors: every electrical stream, the segment data alone, the
+// wire routes alone.
 constexpr int kAllStreams = 0;
 constexpr int kSegmentStreamOnly = 3;
 constexpr int kWireRouteStreamOnly = 4;
@@ -138,11 +137,14 @@ namespace {
 void moveSharedElectricalStreams(uiModelDoc_c* doc) {
     std::map<std::wstring, std::string>& streams = doc->storages();
     std::map<std::wstring, std::string> shared;
-    for (const auto& [key, bytes] : streams)
-        if (key.find(L'/') == std::wstring::npos &&
-            (key.rfind(L"ElectricalData-", 0) == 0 || key.rfind(L"ElectricalExternal-", 0) == 0))
-            shared[key] = bytes;
+    // Only the streams a route keeps in its own node move; the others
+    // (route component records among them) belong to the document itself.
+    for (int kind : {kFromToStream, kSegmentStream, kWireRouteStream})
+        for (const std::wstring& key :
+             {elecDataStreamManager_c::streamName(kind), elecDataStreamManager_c::externalName(kind)})
+            if (auto it = streams.find(key); it != streams.end()) shared[key] = it->second;
     if (shared.empty() || !doc->getModel()) return;
+    bool taken = false;
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
         moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
@@ -152,7 +154,11 @@ void moveSharedElectricalStreams(uiModelDoc_c* doc) {
         for (const auto& [key, bytes] : streams) hasOwn = hasOwn || key.compare(0, node.size(), node) == 0;
         if (hasOwn) continue;
         for (const auto& [key, bytes] : shared) streams[node + key] = bytes;
+        taken = true;
     }
+    // Streams no route took (its harness unresolved at open) stay where they
+    // are, so that the next save does not lose them.
+    if (!taken) return;
     for (const auto& [key, bytes] : shared) streams.erase(key);
     hostLogLine("electrical streams moved to their routes " + toUtf8(doc->GetPathName().str()));
 }

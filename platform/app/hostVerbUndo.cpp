@@ -49,6 +49,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op penetrate", "Pipe Penetration"},
     {"route-op remove-penetration", "Remove Penetration"},
     {"route-op handle-error", "Route Error"},
+    {"route-op custom-pipe-config", "Pipe Configuration"},
     {"route-hook route-value", "Route Value"},
     {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},
@@ -401,10 +402,11 @@ void hostVerbUndo_c::finish(int ok) {
 
 namespace {
 // Verbs that are no model edit of their own: they open, close, save or
-// rebuild documents, or take steps off and put them back.
+// rebuild documents, take steps off and put them back, or set what the host
+// itself holds (a lock from outside, a setting), which no designer undoes.
 bool judged(const std::string& verb) {
     static const char* const kNotEdits[] = {"open", "close", "activate", "save", "rebuild",
-                                            "undo", "redo",  "start",    "quit"};
+                                            "undo", "redo",  "start",    "quit", "host-state"};
     for (const char* v : kNotEdits)
         if (verb == v) return false;
     return true;

@@ -17,6 +17,9 @@ class suFileStorage;
 // brought in line with is "ElectricalExternal-<n>". Streams hold the
 // documents of electricalLists.xsd: 8 a fromToList, 4 a segmentList,
 // 16 a wireRouteList.
+// The electrical streams of a document's storage.
+constexpr int kSegmentStream = 4, kFromToStream = 8, kWireRouteStream = 16;
+
 class QMLAPI elecDataStreamManager_c {
 public:
     elecDataStreamManager_c();

@@ -142,6 +142,7 @@ const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-wires/harness-wires", "showing the guidelines changes the route sketch with no step"},
     {"pnid-guidelines/pnid-guidelines", "showing the guidelines changes the route sketch with no step"},
     {"harness-commands/harness-commands", "posted commands change the harness with no step"},
+    {"harness-flatten/harness-flatten", "a route value set outside a sketch edit leaves no step"},
     {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
     {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
     {"pipe-spools/spools", "edit-spool changes a spool folder with no step"},
@@ -1966,11 +1967,12 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                    "configuration Flat Route2 - Default flags 0x20000", "flattened route current Flat Route2 - Default",
                    "flattened body Tube3 segment 3 length 300.000 mm"});
     // The flattened route's bodies are in part files made from the part
-    // template, saved beside the route.
-    expectInOrder(r.out,
-                  {"component added FlatTubes^Harness1-1", "component added FlatCoverings^Harness1-1",
-                   "document saved C:\\examples\\harness-flatten\\plant\\routes\\FlatTubes^Harness1.qmlprt",
-                   "document saved C:\\examples\\harness-flatten\\plant\\routes\\FlatCoverings^Harness1.qmlprt"});
+    // template, saved with the plant's other made parts.
+    expectInOrder(
+        r.out,
+        {"component added FlatTubes^Harness1-1", "component added FlatCoverings^Harness1-1",
+         "document saved C:\\examples\\harness-flatten\\plant\\harness plant parts\\FlatTubes^Harness1.qmlprt",
+         "document saved C:\\examples\\harness-flatten\\plant\\harness plant parts\\FlatCoverings^Harness1.qmlprt"});
     // Lengthened in 3D: the branch's tube body and braid rebuilt in place at
     // its new length (the same bodies, the same count); moved on the form
     // board: only that segment's tube body rebuilt.

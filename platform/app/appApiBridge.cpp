@@ -1,28 +1,13 @@
 #include "app/appApiBridge.h"
 #include "app/QmlSession.h"
 #include "com/comBase.h"
+#include "com/comRefCounted.h"
 
 namespace {
 // The automation face the host gives a feature: it is asked by handle and
 // answers no method of its own.
-class hostApiObject_c final : public IDispatch {
+class hostApiObject_c final : public comRefCounted_t<IDispatch, IID_IDispatch> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        ULONG r = --m_refs;
-        if (r == 0) delete this;
-        return r;
-    }
     HRESULT GetTypeInfoCount(unsigned* count) override {
         if (count) *count = 0;
         return S_OK;
@@ -35,7 +20,6 @@ public:
 
 private:
     ~hostApiObject_c() = default;
-    ULONG m_refs = 1;
 };
 }  // namespace
 

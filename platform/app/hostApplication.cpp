@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/hostCommandManager.h"
 #include "app/hostDocument.h"
+#include "com/comRefCounted.h"
 #include "log/hostLog.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
@@ -18,7 +19,7 @@ const IID DIID_QmlDrawingDocEvents = {0x3F0C7A10, 0x2B6E, 0x4C11, {0x8E, 0x21, 0
 
 namespace {
 // Snapshot enumerator of the open documents.
-class docEnum_c final : public IEnumQmlDocs {
+class docEnum_c final : public comRefCounted_t<IEnumQmlDocs, IID_IUnknown> {
 public:
     explicit docEnum_c(const std::vector<uiModelDoc_c*>& docs) {
         for (auto* d : docs)
@@ -26,22 +27,6 @@ public:
                 d->comObject()->AddRef();
                 m_docs.push_back(d->comObject());
             }
-    }
-    HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown) {
-            *out = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        ULONG r = --m_refs;
-        if (r == 0) delete this;
-        return r;
     }
     HRESULT Next(unsigned count, IQmlDoc** docs, unsigned* fetched) override {
         if (!docs) return E_POINTER;
@@ -61,7 +46,6 @@ private:
     }
     std::vector<hostDocument_c*> m_docs;
     size_t m_pos = 0;
-    ULONG m_refs = 1;
 };
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "app/hostDocument.h"
+#include "com/comRefCounted.h"
 #include "ui/uiModelDoc.h"
 
 #include <cstring>
@@ -6,25 +7,9 @@
 
 namespace {
 // Read-only stream over a copy of a named storage.
-class storageStream_c final : public IStream {
+class storageStream_c final : public comRefCounted_t<IStream, IID_IStream> {
 public:
     explicit storageStream_c(std::string data) : m_data(std::move(data)) {}
-    HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IStream) {
-            *out = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        ULONG r = --m_refs;
-        if (r == 0) delete this;
-        return r;
-    }
     HRESULT Read(void* buf, ULONG size, ULONG* read) override {
         size_t n = std::min<size_t>(size, m_data.size() - m_pos);
         if (n) std::memcpy(buf, m_data.data() + m_pos, n);
@@ -37,7 +22,6 @@ private:
     virtual ~storageStream_c() = default;
     std::string m_data;
     size_t m_pos = 0;
-    ULONG m_refs = 1;
 };
 
 const IID& eventsOf(const uiModelDoc_c* d) {

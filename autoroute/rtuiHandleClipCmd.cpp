@@ -695,8 +695,7 @@ int rtuiHandleClipCmd_c::runsWithClipAxis(const sgLineHandle* line) const {
 int compareLineDiameters(const CObject* x, const CObject* y) {
     uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
     moModel_c* target = doc ? doc->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        target && isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(target);
     auto* lx = asLine(const_cast<CObject*>(x));
     auto* ly = asLine(const_cast<CObject*>(y));
     if (!route || !lx || !ly) return 0;

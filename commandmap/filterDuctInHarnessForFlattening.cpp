@@ -10,7 +10,7 @@ void filterDuctInHarnessForFlattening_c::filterCandidates(suObList* candidates) 
         POSITION at = p;
         auto* ref = static_cast<moComponent_c*>(candidates->GetNext(p));
         moModel_c* m = ref ? ref->getModel(1) : nullptr;
-        moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        moFabricatedRoute_c* r = routeOfModel(m);
         bool drop = !r;
         // A harness that holds a ducting route is not laid out flat.
         if (r && r->getRouteType(0) == moRouteElectrical && r->getRouteSubType() == moRouteSubTypePlain)

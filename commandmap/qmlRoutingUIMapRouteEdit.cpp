@@ -106,7 +106,7 @@ moModel_c* lastSelectedComponentModel(uiModelDoc_c* doc) {
 }
 
 moFabricatedRoute_c* routeOf(moModel_c* m) {
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 
 // The edited route of the document answers the ribbon-cable query.

@@ -125,8 +125,7 @@ void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
     uiModelDoc_c* doc = activeDocument();
     if (!doc) return;
     moModel_c* target = doc->getEditTargetModel();
-    moFabricatedRoute_c* route =
-        isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(target);
     uiAssemblyDoc_c* assembly = asAssembly(doc);
     // The route already being made: its sketch goes into edit with the page.
     if (assembly && route && route->getRouteSketch()) {

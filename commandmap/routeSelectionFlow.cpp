@@ -35,7 +35,7 @@ bool listHolds(suObList* list, CObject* o) {
 
 // The route of a route sub-assembly model that the collectors consider.
 moFabricatedRoute_c* routeOf(moModel_c* m) {
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 
 // Both collectors walk the same way; `matches` says whether a route counts.

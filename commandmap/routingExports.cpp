@@ -102,7 +102,7 @@ QML_EXTERN_C int hasElectricalConduitAssem(void*) {
     for (POSITION p = electrical.GetHeadPosition(); p;) {
         auto* ref = static_cast<moComponent_c*>(electrical.GetNext(p));
         moModel_c* m = ref->getModel(1);
-        moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        moFabricatedRoute_c* r = routeOfModel(m);
         if (!r) continue;
         switch (r->getRouteSubType()) {
         case moRouteSubTypePlain:

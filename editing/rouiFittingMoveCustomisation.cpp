@@ -45,7 +45,7 @@ int rouiFittingMoveCustomisation_c::initForComponent(moComponent_c* dragged, uns
     moModel_c* model = componentCopy ? componentCopy->getModel(0) : nullptr;
     if (!dragged || !model) return 0;
     m_dragged = dragged;
-    moFabricatedRoute_c* r = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    moFabricatedRoute_c* r = routeOfModel(model);
     // A route laid out flat: the drag of one of its components is refused,
     // and any other drag runs as an ordinary move, without the route.
     if (r && r->getFlattenedRoute()) {

@@ -56,7 +56,7 @@ int countedByRoute(moFabricatedRoute_c* route, const sgEntHandle* e) {
 
 moFabricatedRoute_c* rtuiSpliceCmd_c::routeOfEditTarget(uiModelDoc_c* doc) {
     moModel_c* m = doc ? doc->getEditTargetModel() : nullptr;
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 
 void rtuiSpliceCmd_c::tellPageCommandEnded(uiModelDoc_c* doc, CObject* command) {

@@ -28,7 +28,7 @@ bool routeBeingEdited(uiAssemblyDoc_c* top) {
 
 moFabricatedRoute_c* routeOfOwner(const moComponent_c* dragged) {
     moModel_c* owner = dragged ? dragged->parent() : nullptr;
-    return isRouteAssembly(owner) ? static_cast<moRouteAssembly_c*>(owner)->getRoute() : nullptr;
+    return routeOfModel(owner);
 }
 
 // The components of the selection with the dragged one, once each; the

@@ -54,8 +54,7 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
                                            int tubing) {
     uiModelDoc_c* doc = getDocument();
     moModel_c* routeAssembly = doc ? doc->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(routeAssembly) ? static_cast<moRouteAssembly_c*>(routeAssembly)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(routeAssembly);
     auto* switched = route ? static_cast<moRouteAssembly_c*>(routeAssembly) : nullptr;
     int heldValue = 0;
     if (route) {

@@ -32,7 +32,7 @@
 
 namespace {
 moFabricatedRoute_c* routeOf(moModel_c* m) {
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 
 // The configuration to insert the copy with, and whether the session keeps

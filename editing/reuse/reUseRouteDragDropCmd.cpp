@@ -76,8 +76,7 @@ int reUseRouteDragDropCmd_c::abortCommandWithESC() {
     // A connector drag was made from the route sketch in edit: back to it.
     if (m_connectorMode == 1 && doc && doc->isAssemblyDoc()) {
         moModel_c* target = doc->getEditTargetModel();
-        moFabricatedRoute_c* route =
-            isRouteAssembly(target) ? static_cast<moRouteAssembly_c*>(target)->getRoute() : nullptr;
+        moFabricatedRoute_c* route = routeOfModel(target);
         if (route && doc->hasValidEditTarget())
             static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(target->getOwnerComponent(), route->getRouteSketch(), 1,
                                                               0);

@@ -147,7 +147,7 @@ void moveSharedElectricalStreams(uiModelDoc_c* doc) {
     bool taken = false;
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
-        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        moFabricatedRoute_c* route = routeOfModel(sub);
         if (!route || !route->isElectricalRoute()) continue;
         const std::wstring node = c->name().str() + L"/";
         bool hasOwn = false;
@@ -168,7 +168,7 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
     if (!CAmApp::routeDocCreator || !doc->getModel()) return;
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
-        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        moFabricatedRoute_c* route = routeOfModel(sub);
         if (!route || !route->isElectricalRoute()) continue;
         // Each route's streams lie in its own node of the storage (named by
         // its component); a document written before that keeps one set.
@@ -196,7 +196,7 @@ void noteRouteContexts(uiModelDoc_c* doc) {
     if (!doc->getModel()) return;
     for (moComponent_c* c : doc->getModel()->getComponents()) {
         moModel_c* sub = c->getModel(0);
-        moFabricatedRoute_c* route = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        moFabricatedRoute_c* route = routeOfModel(sub);
         if (route && !route->getModelContext()) route->setModelContext(doc);
     }
 }

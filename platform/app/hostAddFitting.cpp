@@ -10,8 +10,7 @@
 int hostDrop_c::addFittingAt(uiAssemblyDoc_c* top, const mgPoint_c& at, std::string* why) {
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(edited);
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!routeDoc || !sk) {
         *why = "no route is being edited";

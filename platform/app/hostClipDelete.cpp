@@ -22,8 +22,7 @@ int hostClipDelete_c::deleteClip(uiAssemblyDoc_c* top, moComponent_c* clip) {
     // The route sketch keeps the clip's geometry it brought in, no longer
     // naming the component; the sketch undo (the route document's, taken
     // before it detached anything, else one of ours) puts the names back.
-    moFabricatedRoute_c* route =
-        isRouteAssembly(holder) ? static_cast<moRouteAssembly_c*>(holder)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(holder);
     // The sketch undo is taken in any case: the redo puts the sketch back
     // as the deletion left it.
     if (sgSketch* sketch = route ? route->getRouteSketch() : nullptr) {

@@ -88,7 +88,7 @@ std::vector<moComponent_c*> tubePartsOf(moRouteAssembly_c* ra) {
 
 moFabricatedRoute_c* editedRoute(uiAssemblyDoc_c* doc, std::string* why) {
     moModel_c* m = doc ? doc->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* r = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* r = routeOfModel(m);
     if (!r) *why = "no route is being edited";
     return r;
 }

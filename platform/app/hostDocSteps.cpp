@@ -98,7 +98,7 @@ int hostDocSteps_c::rebuild(std::string* why) {
     // The host brings a flattened copy of the rebuilt route up to date, as
     // it does after any change of the 3D route.
     moModel_c* model = top->getEditTargetModel();
-    moFabricatedRoute_c* fab = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    moFabricatedRoute_c* fab = routeOfModel(model);
     if (fab && fab->getFlattenedRoute()) {
         // The route's edit ends first, as on leaving the route: the update
         // edits the route again and would meet its sketch still open.

@@ -118,7 +118,7 @@ int runHostDragStep(const hostScriptStep_s& s, std::string* why) {
     if (s.text == "sketch") {
         moComponent_c* comp = top->findComponentByName(CString(fromUtf8(s.name)));
         moModel_c* m = comp ? comp->getModel(0) : nullptr;
-        moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        moFabricatedRoute_c* route = routeOfModel(m);
         if (!route || !route->getRouteSketch()) {
             *why = "no route sketch in " + s.name;
             return 0;

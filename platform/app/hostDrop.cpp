@@ -145,8 +145,7 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
     if (told) *told = false;
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(edited);
     if (!routeDoc || !route) {
         *why = "no route is being edited";
         return 0;

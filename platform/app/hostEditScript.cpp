@@ -176,8 +176,7 @@ int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(edited);
     if (!routeDoc || !route || !hostRouteHooks_c::isRouteDocument(routeDoc)) {
         *why = "no route is being edited";
         return 0;

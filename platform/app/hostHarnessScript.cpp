@@ -364,7 +364,7 @@ moFlattenedRoute_c* flatRouteNamed(const std::string& name) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(name))) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : top && name == "." ? top->getModel() : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(m);
     return route ? route->getFlattenedRoute() : nullptr;
 }
 

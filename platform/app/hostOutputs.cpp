@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<uiBaseDoc_c> routeDocument(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(m);
     if (!route) {
         *why = "no route " + toUtf8(routeName.str());
         return nullptr;

@@ -167,7 +167,7 @@ int runManipulator(const std::vector<std::string>& w, std::string* why) {
 int runRibbonCable(const std::string& name, std::string* why) {
     uiAssemblyDoc_c* top = topDoc();
     moModel_c* model = top && top->getActiveRoute() ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(model);
     if (!route) {
         *why = "no route is being edited";
         return 0;
@@ -213,7 +213,7 @@ formBoard_s& board() {
 moFlattenedRoute_c* activeFlatRoute() {
     uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     moModel_c* model = active ? active->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(model) ? static_cast<moRouteAssembly_c*>(model)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(model);
     return route ? route->getFlattenedRoute() : nullptr;
 }
 

@@ -362,7 +362,7 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
     const bool own = routeName == CString(L".");
     moComponent_c* comp = own ? nullptr : top->findComponentByName(routeName);
     moModel_c* m = own ? top->getModel() : comp ? comp->getModel(0) : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(m);
     uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp();
     if (!route || !route->getRouteSketch() || !ctrl || !CAmApp::routeDocCreator) {
         *why = "no route to edit in " + utf8(routeName);
@@ -408,7 +408,7 @@ unsigned hostRouting_c::digest(const std::string& text) {
 int hostRouting_c::logSketch(uiAssemblyDoc_c* top, const CString& routeName, std::string* why, bool liveOnly) {
     moComponent_c* comp = top ? top->findComponentByName(routeName) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(m);
     if (!logRouteSketch(route, comp ? comp->name() : routeName, liveOnly)) {
         *why = "no route sketch in " + utf8(routeName);
         return 0;

@@ -59,7 +59,7 @@ bool findEditedRoute(editedRoute_s* e, std::string* why) {
     e->top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     e->routeDoc = e->top ? e->top->getActiveRoute() : nullptr;
     e->model = e->top ? e->top->getEditTargetModel() : nullptr;
-    e->route = isRouteAssembly(e->model) ? static_cast<moRouteAssembly_c*>(e->model)->getRoute() : nullptr;
+    e->route = routeOfModel(e->model);
     e->sketch = e->route ? e->route->getRouteSketch() : nullptr;
     if (!e->routeDoc || !e->sketch || !hostRouteHooks_c::isRouteDocument(e->routeDoc)) {
         if (why) *why = "no route is being edited";

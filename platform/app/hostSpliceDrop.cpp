@@ -26,8 +26,7 @@ int hostDropPartAtScreenPoint(uiBaseView_c* view, void* part, const CPoint& scre
     uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;
     // The route edited is the route assembly the top document edits in.
     moModel_c* routeAsm = route ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* model =
-        isRouteAssembly(routeAsm) ? static_cast<moRouteAssembly_c*>(routeAsm)->getRoute() : nullptr;
+    moFabricatedRoute_c* model = routeOfModel(routeAsm);
     sgSketch* sk = model ? model->getRouteSketch() : nullptr;
     auto* partModel = static_cast<moModel_c*>(part);
     if (!sk || !partModel || partModel->pathName().IsEmpty()) return dropAnswer(screen, 1);

@@ -100,7 +100,7 @@ int addFromToEntry(const std::string& text, std::string* why) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moComponent_c* comp = top ? top->findComponentByName(CString(fromUtf8(w[0]))) : nullptr;
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(m);
     if (!route) return scriptFail(why, "no route " + w[0]);
     // The ends are components of the assembly or of the route's own.
     for (size_t i : {1u, 3u})

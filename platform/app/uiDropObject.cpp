@@ -98,8 +98,7 @@ moModel_c* uiDropObject_c::getDroppedModel() const {
 int uiDropObject_c::commit(uiAssemblyDoc_c* top, const sgPointHandle& point, const mgXform_c& placement) {
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(edited);
     moModel_c* part = getDroppedModel();
     if (!routeDoc || !route || !part) return 0;
     // The committed drop is one undo step, as a part dropped by name is.
@@ -128,8 +127,7 @@ int uiDropObject_c::dropTarget(uiAssemblyDoc_c** top, sgPointHandle* point) cons
     uiModelDoc_c* doc = m_view ? m_view->GetDocument() : nullptr;
     auto* asm_ = doc && doc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
     moModel_c* edited = asm_ ? asm_->getEditTargetModel() : nullptr;
-    moFabricatedRoute_c* route =
-        isRouteAssembly(edited) ? static_cast<moRouteAssembly_c*>(edited)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(edited);
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     int index = -1;
     if (!sk || !sk->pointExists(m_point, &index)) return 0;

@@ -54,7 +54,7 @@ std::vector<segmentRef_s> treeSegments(const std::vector<moComponent_c*>& comps)
     std::vector<segmentRef_s> out;
     for (moComponent_c* c : comps) {
         moModel_c* m = c->getModel(0);
-        moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        moFabricatedRoute_c* route = routeOfModel(m);
         moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
         sgSketch* sk = route ? route->getRouteSketch() : nullptr;
         if (!map || !sk) continue;

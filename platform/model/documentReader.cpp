@@ -968,8 +968,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             model->addComponent(comp);
         }
     }
-    moFabricatedRoute_c* route =
-        isRouteAssembly(model.get()) ? static_cast<moRouteAssembly_c*>(model.get())->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(model.get());
     if (j.contains("routeSketch") || j.contains("routeParts")) {
         if (!route) return fail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
@@ -1135,7 +1134,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     // Fittings of this assembly that its route sub-assemblies name.
     for (moComponent_c* comp : model->getComponents()) {
         moModel_c* sub = comp->getModel(0);
-        moFabricatedRoute_c* r = isRouteAssembly(sub) ? static_cast<moRouteAssembly_c*>(sub)->getRoute() : nullptr;
+        moFabricatedRoute_c* r = routeOfModel(sub);
         if (!r) continue;
         int kept = 0;
         for (const auto& ref : r->takeParentFittingRefs()) {

@@ -198,6 +198,10 @@ int isRouteAssembly(const moModel_c* m) {
     return m && m->IsKindOf(RUNTIME_CLASS(moRouteAssembly_c)) ? 1 : 0;
 }
 
+moFabricatedRoute_c* routeOfModel(const moModel_c* m) {
+    return isRouteAssembly(m) ? static_cast<const moRouteAssembly_c*>(m)->getRoute() : nullptr;
+}
+
 moComponent_c::~moComponent_c() {
     unregisterSerial();
     // Neither an owner nor an owned component keeps a pointer to this one.

@@ -68,7 +68,7 @@ moCurveRef_w::moCurveRef_w(moComponent_c* comp, unsigned sketchEntityId)
 int moCurveRef_w::isResolved() const {
     const moComponent_c* c = getComponent();
     moModel_c* m = c ? c->getModel(0) : nullptr;
-    moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    moFabricatedRoute_c* route = routeOfModel(m);
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return 0;
     return sgEntHandle(sk, static_cast<int>(m_id / 3), static_cast<int>(m_id % 3) + 1).isValid();

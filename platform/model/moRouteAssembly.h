@@ -72,3 +72,5 @@ private:
 
 // Route-assembly test of the host.
 QMLAPI int isRouteAssembly(const moModel_c* m);
+// The fabricated route a route assembly carries; null for any other model.
+QMLAPI moFabricatedRoute_c* routeOfModel(const moModel_c* m);

@@ -69,7 +69,7 @@ struct reUsePage_s {
 };
 
 moFabricatedRoute_c* routeOf(moModel_c* m) {
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 
 uiModelDoc_c* sourceDocument(const CString& source) {

@@ -30,7 +30,7 @@ uiComponentMoveUndoObject_c::contents_s uiComponentMoveUndoObject_c::contentsOf(
     contents_s c{m, m->getComponents(), {}, m->customProperties(), m->customPropertyNames(), {}, {}, {}};
     for (moComponent_c* comp : c.components) c.serials.push_back(comp->getSerial());
     for (moFtrFolder_c* f : m->getFeatureFolders()) c.folders.emplace_back(f, f->getIncludedComponents());
-    if (moFabricatedRoute_c* route = isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr) {
+    if (moFabricatedRoute_c* route = routeOfModel(m)) {
         c.pipes = route->getPipes();
         c.tubes = route->getTubes();
     }
@@ -100,8 +100,7 @@ void uiComponentMoveUndoObject_c::putBackContents() {
             for (moComponent_c* c : std::vector<moComponent_c*>(f->getIncludedComponents())) f->removeComponent(c);
             for (moComponent_c* c : alive) f->moveToEndTag(c);
         }
-        if (moFabricatedRoute_c* route =
-                isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr) {
+        if (moFabricatedRoute_c* route = routeOfModel(m)) {
             putBackList(
                 was.pipes, route->getPipes(), out.pipes,
                 [route](moFabRoutePipeRef_c* p) { route->removeSmartPipeRef(p); },

@@ -353,7 +353,7 @@ TEST_F(harnessFixture, TwoHarnessesInOnePlantKeepTheirOwnElectricalData) {
     auto routeNamed = [](uiModelDoc_c* doc, const wchar_t* name) -> moFabricatedRoute_c* {
         moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
         moModel_c* m = c ? c->getModel(0) : nullptr;
-        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        return routeOfModel(m);
     };
     // What a person sees of a route's electrical data: its wires, and the
     // diameter of each of its lines.
@@ -409,7 +409,7 @@ const std::string kElectricalRoute = R"({"type":"assembly","routeAssembly":true,
 moFabricatedRoute_c* routeNamedIn(uiModelDoc_c* doc, const wchar_t* name) {
     moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
     moModel_c* m = c ? c->getModel(0) : nullptr;
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 
 // The names of a route's wires, as a person reads them in its list.

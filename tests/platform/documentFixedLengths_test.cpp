@@ -31,7 +31,7 @@ std::string routeFile(const std::string& extra) {
 moFabricatedRoute_c* routeOf(uiModelDoc_c* top) {
     moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
     moModel_c* m = c ? c->getModel(0) : nullptr;
-    return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+    return routeOfModel(m);
 }
 }  // namespace
 

@@ -50,7 +50,7 @@ protected:
     static moFabricatedRoute_c* routeOf(uiAssemblyDoc_c* top) {
         moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
         moModel_c* m = c ? c->getModel(0) : nullptr;
-        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        return routeOfModel(m);
     }
     // The route's own fitting A, then the plant's B, C and D, each at a
     // point of its own.
@@ -566,7 +566,7 @@ TEST_F(routeRoundTrip, ARouteInsideASubAssemblyIsSavedWithThePlant) {
     auto nested = [](uiAssemblyDoc_c* t) {
         moModel_c* skid = t->findComponentByName(CString(L"Skid"))->getModel(0);
         moModel_c* m = skid ? skid->findComponentByName(CString(L"Route1"))->getModel(0) : nullptr;
-        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        return routeOfModel(m);
     };
     ASSERT_TRUE(nested(top));
     const std::string before = bytesOf("/plant/Route1.qmlasm");

@@ -73,7 +73,7 @@ protected:
         top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\board\\top.qmlasm"));
         moComponent_c* c = top ? top->findComponentByName(CString(L"Route1")) : nullptr;
         moModel_c* m = c ? c->getModel(0) : nullptr;
-        return isRouteAssembly(m) ? static_cast<moRouteAssembly_c*>(m)->getRoute() : nullptr;
+        return routeOfModel(m);
     }
     std::string routeFile() const {
         std::ifstream in(root() + "/board/Route1.qmlasm");

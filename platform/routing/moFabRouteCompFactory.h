@@ -3,6 +3,7 @@
 
 #include <vector>
 
+class CString;
 class moComponent_c;
 class moFabricatedRoute_c;
 class moConnectionPoint_c;
@@ -74,6 +75,10 @@ public:
     // component (1 by default) or for the component as a whole.
     int usesSpecificConnectionPoint() const { return m_specificCp; }
     void setUsesSpecificConnectionPoint(int v) { m_specificCp = v; }
+    // The spool the record's part belongs to: the one named by the route
+    // property of its entity (a pipe's line, a fitting's arc or point). 1
+    // with the name in *name, 0 when it is in no spool.
+    int isInSpool(CString* name) const;
 
     // ---- what fitting drags ask of a record (moFabRouteCompFactoryMove.cpp) ----
     // The route sketch point of the record (a new handle the caller deletes,

@@ -58,6 +58,9 @@ public:
         // reference transforms of their configuration objects), by
         // lower-case name.
         std::map<std::wstring, mgXform_c> placements;
+        // The configuration's model is loaded: it was shown (made active)
+        // or opened on request, and stays loaded until released.
+        int modelOpened = 0;
     };
 
     moConfigurationMgr_c() = default;
@@ -81,6 +84,9 @@ public:
     // Sets the build state of the configuration at the index; 0 when there
     // is none. Logged as "configuration NAME build state N".
     int setBuildState(int index, int state);
+    // Marks the model of the configuration at the index loaded (1) or
+    // released (0); 0 when there is none.
+    int setModelOpened(int index, int opened);
     int setAlternateName(const CString& name, const CString& alternate);
     // The int fields of option record 0 or 1 of the named configuration;
     // 0 when there is none.
@@ -147,6 +153,14 @@ public:
     // Flag-word bit held on the active configuration while route parts are
     // deleted from the model in bulk.
     static constexpr int kFlagBulkDeletion = 0x100000;
+    // 1 while the active configuration holds kFlagBulkDeletion: a component
+    // deleted then waits for the update that ends the deletion.
+    int isBulkDeletionHeld() const;
+    // A component the model no longer holds: every configuration, not only
+    // the active one, forgets what it recorded of it (suppression,
+    // visibility, placement, reference name, bill of materials). Answers
+    // how many records went; 0 when the name is empty.
+    int forgetComponent(const CString& component);
     // A route's feature put into (or brought up to date in) every
     // configuration but the active one; logged as "feature NAME in other
     // configurations".

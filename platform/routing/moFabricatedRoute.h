@@ -909,4 +909,8 @@ public:
 private:
     std::vector<moFabRouteCompFactory_c*> m_suppressedOlets;
     std::vector<sgSketch*> m_moreProfiles;
+    // Each held profile feature's property map, at its place in
+    // m_moreProfiles (owned; null while the feature never was the route's
+    // own): a profile keeps its lines' properties while another is used.
+    std::vector<moPropertySketchMap_c*> m_moreProfileMaps;
 };

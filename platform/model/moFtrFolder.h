@@ -36,10 +36,17 @@ public:
     // The features inside the folder as they were (an undo puts them back
     // without filing them anew).
     void setIncludedFeatures(const std::vector<CString>& names) { m_features = names; }
+    // Where the folder itself sits in its model's feature tree: before the
+    // component at that place among the model's components (their count:
+    // after the last, where the mates begin). -1 for a folder never placed
+    // (a file of an older host), which the tree lists first.
+    int getTreePosition() const { return m_treePosition; }
+    void setTreePosition(int position) { m_treePosition = position < 0 ? -1 : position; }
 
 private:
     CString m_name;
     int m_endTag = 1;
     std::vector<moComponent_c*> m_components;
     std::vector<CString> m_features;
+    int m_treePosition = -1;
 };

@@ -339,6 +339,11 @@ public:
     // follow its components. -1 when the model has no mates. The int is
     // the host's.
     int getFirstMateGroupPosition(int) const;
+    // Puts the model's components back in the order listed (an undo of a
+    // move): those listed that the model still holds take their places in
+    // that order, the others keep theirs after them. The folders keep the
+    // components they sit before. Not logged.
+    void setFeatureOrder(const std::vector<moComponent_c*>& order);
 };
 
 // The separator of a virtual component's name from its owner's name.

@@ -14,8 +14,9 @@ public:
     // whose tree is rebuilt (null: nothing happens).
     static void buildTree(uiModelDoc_c* doc, void*, int, int, bool);
     // The tree of the document as last built: the names of its model's
-    // folders, then of its components, in model order; empty before the
-    // first build.
+    // components in model order, each folder's name where the folder sits
+    // among them (folders never placed first); empty before the first
+    // build.
     static std::vector<std::wstring> treeOf(const uiModelDoc_c* doc);
     // The configuration list of the document's tree made again from its
     // model's configurations (after a part the rebuild changed gained one);

@@ -405,16 +405,22 @@ public:
     void updateSpliceSphereInfo();
     int solidSegmentInfoUpdates() const { return m_solidUpdates; }
     // The route keeps the flattened copy the flattener made (owned); the
-    // previous one is freed, unless it belongs to a configuration of its
-    // own: then it is kept among the other flattened routes.
-    // deleteFlattenedRoute frees the current one.
+    // previous one is kept among the other flattened routes: a
+    // configuration's stays with it, and one of no configuration (the
+    // flatten page's) is the one shown where no configuration has its own;
+    // only one of those is kept. deleteFlattenedRoute frees the current one.
     void adoptFlattenedRoute(moFlattenedRoute_c* flat);
     // Flattened routes of the route's other flat configurations (owned),
     // kept while another one is current.
     const std::vector<moFlattenedRoute_c*>& getOtherFlattenedRoutes() const { return m_otherFlats; }
+    // Frees one of the kept other flattened routes (one a new flattening
+    // replaced); 0 when it is not one of them.
+    int deleteOtherFlattenedRoute(const moFlattenedRoute_c* flat);
     // Makes the flattened route of a configuration (no case) the current
     // one, keeping the current one among the others; the current one when
-    // it is already that configuration's, null when none is.
+    // it is already that configuration's. A configuration with none of its
+    // own shows the one of no configuration, when one is kept; null when
+    // there is nothing to show.
     moFlattenedRoute_c* makeFlattenedRouteCurrent(const CString& configuration);
     // The route model's own rebuild, asked for when a generated part could
     // not be made. Logs "route rebuild requested"; the route then asks for

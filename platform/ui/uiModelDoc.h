@@ -213,10 +213,12 @@ public:
     // model). The document keeps nothing of the object: callers free it.
     void setEditTarget(moComponent_c* comp);
     // The document's move manipulator (uoAxisManipulator_c::
-    // getMoveManipulator), or null; one set here is the document's, freed
-    // with it.
+    // getMoveManipulator), or null. One set here becomes it and is the
+    // document's, freed with it; with owned 0 it stays its maker's (a route
+    // document's ribbon manipulators).
     uoAxisManipulator_c* getMoveManipulator() const;
     void setMoveManipulator(uoAxisManipulator_c* m);
+    void setMoveManipulator(uoAxisManipulator_c* m, int owned);
 
 private:
     uiBlockMan_c m_blockMan;

@@ -322,6 +322,11 @@ public:
     int hasPersistentSolver() const { return m_persistentSolverValid; }
     // How many times a solve built the kept solver since the sketch was made.
     int persistentSolverBuilds() const { return m_persistentSolverBuilds; }
+    // Relations and dimensions added while a kept solver stands reach it
+    // only once the sketch hands on the change of its arrays: a kept solver
+    // built before they were added is dropped, so the next solve sees them.
+    // 1 when a kept solver was dropped.
+    int enableArrayChangeNotification();
     // A spline's end tangency to another entity: the end at point (or the
     // end nearer the entity when point is null) takes direction as its
     // imposed tangent, and a tangent relation joins the two. The flag is

@@ -161,6 +161,10 @@ public:
     // frees the one before.
     uoSketch* getSketchInProgress() const { return m_sketchInProgress; }
     void setSketchInProgress(uoSketch* s);
+    // The sketch in progress handed to the caller, who then owns it; the
+    // document holds none. A step that puts another sketch in progress for
+    // a while gives the running edit back this way instead of ending it.
+    uoSketch* releaseSketchInProgress();
     // Move manipulators shown on the document's selection. Starting one is
     // logged as "move manipulator started", removing them as "move
     // manipulator destroyed"; the int is the host's.

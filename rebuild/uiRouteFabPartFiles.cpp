@@ -494,25 +494,35 @@ int uiRouteFab_c::getLocalPipeFile(const CString& libFile, const CString& folder
 
 namespace {
 // The copy of a library part opened as a document of its own: the wanted
-// configuration made current and the others removed (a derived one keeps
-// the configuration it derives from); with useFirst and no such
-// configuration the first is used and nothing removed. The configuration
-// used shows its own name unless it has an alternate name of its own. Saved
-// under path and closed. *result: 1 when the configuration was found, the
-// first used, or the part has a single one. 0 when the copy did not open
-// as a document of its own (it stays on disk).
+// configuration (named in any case) made current and brought up to date,
+// the others removed (a derived one keeps the configuration it derives
+// from); with useFirst and no such configuration the first is used and
+// nothing removed. The configuration used shows its own name unless it has
+// an alternate name of its own. Saved under path and closed. *result: 1
+// when the configuration was found, the first used, or the part has a
+// single one. Answers 1 when the copy was saved under path; 0 when it did
+// not open as a document of its own or could not be saved there.
 int keepOneConfiguration(const CString& copy, const CString& config, int useFirst, const CString& path, int* result) {
     *result = 0;
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
     int wasOpen = 0;
     uiModelDoc_c* doc = app ? app->startFileOpen(0, copy, 0, &wasOpen) : nullptr;
-    moConfigurationMgr_c* configs = doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
-    if (!doc || wasOpen || !configs) return 0;
+    if (!doc || wasOpen) return 0;
+    moModel_c* model = doc->getModel();
+    moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+    if (!configs) {
+        // Opened here: not left open while its file goes.
+        doc->SetModifiedFlag(0);
+        app->closeDocument(doc);
+        return 0;
+    }
     int used = configs->getConfigFromList(config);
-    if (used >= 0 && configs->getConfiguration(used)->name != config) used = -1;
     if (used >= 0) {
-        configs->setCurConfig(config);
-        const CString keep = config, parent = configs->getConfiguration(used)->parent;
+        // The part's own spelling of the name from here on.
+        const CString keep = configs->getConfiguration(used)->name;
+        const CString parent = configs->getConfiguration(used)->parent;
+        configs->setCurConfig(keep);
+        configs->updateActiveConfiguration(model, 0, 0, 0);
         std::vector<CString> names;
         configs->getConfigurationsList(3, 0, &names);
         for (const CString& n : names)
@@ -523,6 +533,8 @@ int keepOneConfiguration(const CString& copy, const CString& config, int useFirs
         used = 0;
         *result = 1;
     } else if (!configs->hasMultipleConfigurations(3)) {
+        // The part's single configuration is the one used.
+        used = configs->count() > 0 ? 0 : -1;
         *result = 1;
     }
     if (used >= 0) {
@@ -535,11 +547,11 @@ int keepOneConfiguration(const CString& copy, const CString& config, int useFirs
     }
     // The made part is named by its file, not by the copy.
     if (doc->GetTitle().CompareNoCase(CString(titleOf(copy.str()))) == 0) doc->SetTitle(CString(titleOf(path.str())));
-    doc->saveCopyAs(path);
+    const int saved = doc->saveCopyAs(path);
     // The copy itself is not kept: closed without a question.
     doc->SetModifiedFlag(0);
     app->closeDocument(doc);
-    return 1;
+    return saved;
 }
 // The name of a new local part file: the proposed path stands in play-back
 // and regression tests, and when the route's parts are named without
@@ -645,10 +657,13 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     }
     std::set<std::wstring>& used = known->second;
     std::wstring name = base + tail;
-    // A document of that name open in the host (a part made and not yet
-    // saved, another plant's) takes the name as well.
-    if (am_HasApp() && am_GetApp()->getOpenDocument(CString(titleOf(name)))) used.insert(lower(name));
-    if (used.count(lower(name))) {
+    // A document of a name open in the host (a part made and not yet saved,
+    // another plant's) holds the name as well.
+    auto taken = [&](const std::wstring& n) {
+        if (am_HasApp() && am_GetApp()->getOpenDocument(CString(titleOf(n)))) used.insert(lower(n));
+        return used.count(lower(n)) != 0;
+    };
+    if (taken(name)) {
         // The largest number already given to "<base>_<n><sep><assembly>",
         // read with the assembly name as it stands in the names.
         std::wstring lb = lower(base), lt = lower(tail);
@@ -670,7 +685,7 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         // Never a name in use.
         for (long long n = largestIt->second + 1;; ++n) {
             name = base + L"_" + std::to_wstring(n) + tail;
-            if (!used.count(lower(name))) {
+            if (!taken(name)) {
                 largestIt->second = n;
                 break;
             }
@@ -684,8 +699,18 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     if (lower(winFiles_c::get().absolute(suFullPath_c(CString(path)).getDirectory().str())) == folderKey)
         used.insert(lower(fileNameOf(path)));
     *outPath = CString(path);
+    // A library shipped read-only gives a read-only copy, which could be
+    // neither saved over nor deleted.
+    SetFileAttributesW(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
     int result = 0;
-    keepOneConfiguration(CString(tmp), config, useFirstConfig, CString(path), &result);
+    const int saved = keepOneConfiguration(CString(tmp), config, useFirstConfig, CString(path), &result);
+    if (!saved && fileThere(tmp)) {
+        // A copy that opened but was not saved: nothing was made, and a file
+        // already at the path is not the part.
+        DeleteFileW(tmp.c_str());
+        *outPath = CString();
+        return 0;
+    }
     if (!result && !fileThere(path)) {
         // Nothing was made: no copy left behind and no path to a missing file.
         DeleteFileW(tmp.c_str());

@@ -1,5 +1,6 @@
 // Local part files of the route and their insertion into the route assembly.
 #include "app/CAmApp.h"
+#include "app/auAm.h"
 #include "app/suFileUtils.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -264,6 +265,9 @@ TEST_F(localPartFilesTest, ALocalPartKeepsItsConfigurationShownByName) {
         {L"Named", 0, 1, {"Named"}, "Named", "Black steel"},
         {L"Missing", 1, 1, {"Base", "Derived", "Named", "Other"}, "Base", "Base"},
         {L"Missing", 0, 0, {"Base", "Derived", "Named", "Other"}, "Base", ""},
+        // Names match in any case; the part keeps its own spelling.
+        {L"derived", 0, 1, {"Base", "Derived"}, "Derived", "Derived"},
+        {L"NAMED", 1, 1, {"Named"}, "Named", "Black steel"},
     };
     for (const case_s& k : cases) {
         SCOPED_TRACE(toUtf8(k.config) + (k.useFirst ? " use first" : ""));
@@ -329,6 +333,55 @@ TEST_F(localPartFilesTest, ALocalPartsNameIsFreeOfTubesAndOpenDocuments) {
     ASSERT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"NPS 2 Sch 40", L"Q", &out, 0), 1);
     EXPECT_EQ(toUtf8(suFullPath_c(out).getNameWithExt().str()), toUtf8(L"Q_1" + asmName));
     am_GetApp()->closeDocument(open);
+    // A numbered name held by an open document is passed over as well.
+    std::vector<uiModelDoc_c*> held;
+    for (const wchar_t* name : {L"R", L"R_1"}) {
+        writeFile(L"C:\\elsewhere\\" + std::wstring(name) + asmName, R"({"type":"part"})");
+        held.push_back(
+            am_GetApp()->startFileOpen(0, CString(L"C:\\elsewhere\\" + std::wstring(name) + asmName), 0, nullptr));
+        ASSERT_TRUE(held.back());
+    }
+    ASSERT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"NPS 2 Sch 40", L"R", &out, 0), 1);
+    EXPECT_EQ(toUtf8(suFullPath_c(out).getNameWithExt().str()), toUtf8(L"R_2" + asmName));
+    for (uiModelDoc_c* d : held) am_GetApp()->closeDocument(d);
+}
+
+// A library part marked read-only (as shipped libraries often are) makes
+// local parts as any other: its copy is set back to normal, so no copy is
+// left behind and the next part is made as well.
+TEST_F(localPartFilesTest, AReadOnlyLibraryPartLeavesNoCopyBehind) {
+    const CString lib(L"C:\\library\\locked pipe.qmlprt");
+    writeFile(lib.str(), R"({"type":"part","configurations":[{"name":"Sch 40"},{"name":"Sch 80"}]})");
+    ASSERT_EQ(SetFileAttributesW(lib.GetString(), FILE_ATTRIBUTE_READONLY), 1);
+    for (const wchar_t* config : {L"Sch 40", L"Sch 80", L"Sch 40"}) {
+        SCOPED_TRACE(toUtf8(config));
+        CString out;
+        EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", config, L"P", &out, 0), 1);
+        EXPECT_GE(fileSizeOf(out.str()), 0);
+        EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
+    }
+    EXPECT_EQ(partFiles().size(), 3u);
+}
+
+// A made part that cannot be saved where it was named (a read-only file a
+// client named) is not made: the answer is 0, no path to it is given, and
+// the file there keeps what it held.
+TEST_F(localPartFilesTest, ALocalPartThatCannotBeSavedIsNotReportedMade) {
+    const CString lib(L"C:\\library\\plain pipe.qmlprt");
+    writeFile(lib.str(), R"({"type":"part","configurations":[{"name":"Sch 40"}]})");
+    writeFile(L"C:\\plant\\locked.qmlprt", "kept");
+    ASSERT_EQ(SetFileAttributesW(L"C:\\plant\\locked.qmlprt", FILE_ATTRIBUTE_READONLY), 1);
+    am_GetApp()->setPlayBack(false);
+    auAm_c::setConnected(1);
+    auAm_c::get()->setClientAnswer(L"locked.qmlprt");
+    CString out = L"unset";
+    EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"Sch 40", L"P", &out, 0), 0);
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(fileBytes(L"C:\\plant\\locked.qmlprt"), "kept");
+    EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
+    EXPECT_EQ(am_GetApp()->getOpenDocument(L"locked_tmp"), nullptr) << "the copy is closed";
+    auAm_c::setConnected(0);
+    am_GetApp()->setPlayBack(true);
 }
 
 // A tube part with several configurations of the run's diameter: the person

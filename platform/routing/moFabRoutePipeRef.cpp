@@ -46,7 +46,11 @@ double moFabRoutePipeRef_c::getRemovedLength(moFabricatedRoute_c* route, const s
     if (const double recorded = route->getRemovedPipeLength(line->getIndex()); recorded != 0.0) return recorded;
     if (flag != 0) return getRequiredLength(line, nullptr, nullptr);
     const moFabRoutePipeRef_c* pipe = route->getPipe(line);
-    return pipe ? pipe->getLength() : 0.0;
+    if (!pipe) return 0.0;
+    // A pipe broken by couplings is one piece of the line's pipe: the line
+    // had the whole run.
+    if (pipe->getCutFrom() >= 0.0 || pipe->getCutTo() >= 0.0) return pipe->getRunLength();
+    return pipe->getLength();
 }
 
 double moFabRoutePipeRef_c::getRequiredLength(const sgLineHandle* line, mgPoint_c* start, mgVector_c* direction) {

@@ -485,3 +485,25 @@ TEST_F(couplingsTest, AKeptLightweightCouplingIsResolvedAndTheTemplateSwitchesAr
     EXPECT_TRUE(logged("components resolved 1"));
     EXPECT_EQ(logCount("component added"), 0);
 }
+
+// The pipe of a line broken by couplings is the whole run of the line: a
+// removed pipe holds the line at that run, not at one stock piece, as it
+// does on a line short of its stock length.
+TEST_F(couplingsTest, ARemovedPipeOfALineCutAtCouplingsHoldsTheWholeRun) {
+    struct case_s {
+        double length;
+        size_t pieces;
+    };
+    for (const case_s& k : {case_s{15, 3}, case_s{4, 1}}) {
+        SCOPED_TRACE(k.length);
+        TearDown();
+        SetUp();
+        props()->setUsesStockLength(1);
+        polyline({{0, 0, 0}, {k.length, 0, 0}});
+        rebuild();
+        ASSERT_EQ(route()->getPipes().size(), k.pieces);
+        sgLineHandle line(*route()->getPipes().front()->getLineHandle());
+        EXPECT_EQ(doc()->freezeRemovedPipeLength(&line, 0), 0);
+        EXPECT_NEAR(line.getLength(), k.length, 1e-9);
+    }
+}

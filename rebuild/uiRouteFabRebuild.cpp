@@ -224,7 +224,9 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     if (m_componentsChanged && configs && configs->getActiveIndex() >= 0)
         configs->setNeedsRebuildAll(topModel, 1, 0, 0);
     int rebuilt = 0;
-    if (changed && topModel) {
+    // A part inserted with a refresh asked for has the top configured even
+    // when nothing else changed.
+    if ((changed || m_configRefresh) && topModel) {
         // The assembly holds its configurations still while its document is
         // configured; its active one is then up to date.
         if (configs) configs->setRebuildBracket(1);

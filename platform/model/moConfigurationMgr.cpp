@@ -237,8 +237,9 @@ int moConfigurationMgr_c::updateActiveConfiguration(const moModel_c* model, int 
         prune(c.hidden);
         prune(c.placements);
     }
-    // Brought up to date now: built, unless the host asks for its rebuild.
-    c.buildState = rebuild ? 0 : c.buildState;
+    // Components came or went: with a rebuild asked for, the configuration
+    // is to be built (a mark already there stays until it is built).
+    if (rebuild) c.buildState = 1;
     activeConfigurationUpdated(rebuild);
     return 1;
 }

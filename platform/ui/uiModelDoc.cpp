@@ -605,9 +605,14 @@ int uiAssemblyDoc_c::FeatureEditPreNotify(IDispatch* feature) {
 }
 
 int uiAssemblyDoc_c::iConfigure(const CString*, int, int, int, int, int, bool) {
-    // The update rebuilds the model's configurations: none is left waiting.
+    // The update rebuilds the model's configurations: none is left waiting,
+    // and the active one is built.
     if (moModel_c* m = getModel())
-        if (moConfigurationMgr_c* mgr = m->configurationMgr()) mgr->clearNeedsRebuildAll();
+        if (moConfigurationMgr_c* mgr = m->configurationMgr()) {
+            mgr->clearNeedsRebuildAll();
+            if (const auto* active = mgr->getConfiguration(mgr->getActiveIndex()); active && active->buildState != 0)
+                mgr->setBuildState(mgr->getActiveIndex(), 0);
+        }
     hostLogLine("document configured " + toUtf8(GetTitle().str()));
     return 1;
 }

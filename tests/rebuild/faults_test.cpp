@@ -504,3 +504,40 @@ TEST_F(faultsTest, TheParentModelIsNotInsertedIntoItsOwnRoute) {
     EXPECT_EQ(logCount("message box 10027 style 0x30"), 1);
     EXPECT_EQ(routeAssembly()->getComponents().size(), before);
 }
+
+// A part inserted for the route marks the top's active configuration to be
+// built; a deletion later in the same rebuild takes in the deleted parts
+// without clearing that mark. Only the top configured (a rebuild-now
+// deletion) builds it.
+TEST_F(faultsTest, AnInsertedPartStaysToBeBuiltThroughALaterDeletion) {
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    if (configs->count() == 0) configs->addConfiguration(L"Default");
+    configs->setBuildState(configs->getActiveIndex(), 0);
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    ASSERT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), 1, 0), nullptr);
+    ASSERT_EQ(configs->getConfiguration(configs->getActiveIndex())->buildState, 1);
+    for (int rebuildNow : {0, 1}) {
+        SCOPED_TRACE(rebuildNow);
+        suObList list;
+        list.AddTail(fitting(part(rebuildNow ? L"Second" : L"First")));
+        int pending = 1, changed = 0;
+        ASSERT_EQ(doc()->deleteFittings(&list, &pending, &changed, rebuildNow), 1);
+        EXPECT_EQ(configs->getConfiguration(configs->getActiveIndex())->buildState, rebuildNow ? 0 : 1);
+    }
+}
+
+// A part inserted with a refresh asked for, outside a rebuild, has the top
+// configured by the next rebuild even when that rebuild changes nothing.
+TEST_F(faultsTest, ARefreshAskedForByAnInsertionIsDoneByTheNextRebuild) {
+    moConfigurationMgr_c* configs = top()->getModel()->configurationMgr();
+    if (configs->count() == 0) configs->addConfiguration(L"Default");
+    polyline({{0, 0, 0}, {1, 0, 0}});
+    rebuild();
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    ASSERT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), 1, 0), nullptr);
+    ASSERT_EQ(configs->getConfiguration(configs->getActiveIndex())->buildState, 1);
+    const int configured = logCount("document configured");
+    rebuild();
+    EXPECT_EQ(logCount("document configured"), configured + 1);
+    EXPECT_EQ(configs->getConfiguration(configs->getActiveIndex())->buildState, 0);
+}

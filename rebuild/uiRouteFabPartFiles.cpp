@@ -303,6 +303,7 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         c->setModel(model);
         m_newPartVirtualFlags[key] = virtualFlag;
         if (refresh) {
+            uiUndoNotSupported_c noUndo(top, CString());
             markTopConfigurationForRebuild(top);
             m_configRefresh = 1;
         }
@@ -342,6 +343,13 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         return nullptr;
     }
     insert->placeComponentAt(routeAsm, comp, mgXform_c());
+    // The parent document's current configuration takes in the new
+    // component and is to be built.
+    if (moModel_c* parentModel = getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                     ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
+                                     : nullptr)
+        if (moConfigurationMgr_c* configs = parentModel->configurationMgr(); configs && configs->count() > 0)
+            configs->updateActiveConfiguration(parentModel, 1, 0, 0);
     insert->done();
     m_newPartVirtualFlags[key] = virtualFlag;
     uiUndoNotSupported_c noUndo(top, CString());

@@ -237,9 +237,8 @@ int moConfigurationMgr_c::updateActiveConfiguration(const moModel_c* model, int 
         prune(c.hidden);
         prune(c.placements);
     }
-    // Components came or went: with a rebuild asked for, the configuration
-    // is to be built (a mark already there stays until it is built).
-    if (rebuild) c.buildState = 1;
+    // Its build state is left alone: a configuration marked to be built
+    // (a part inserted) stays so until it is built.
     activeConfigurationUpdated(rebuild);
     return 1;
 }

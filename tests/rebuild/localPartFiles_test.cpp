@@ -567,3 +567,17 @@ TEST_F(localPartFilesTest, ASecondSegmentOfASharedTubeKindTakesTheFirstsComponen
     EXPECT_NE(other, first);
     EXPECT_EQ(reused, 0);
 }
+
+// The parent document's current configuration takes in an inserted part at
+// once: a record it held of a component since gone goes with the update.
+TEST_F(localPartFilesTest, TheParentsConfigurationTakesInTheInsertedPart) {
+    const CString elbow(L"C:\\library\\piping\\elbows\\90 degree long radius elbow NPS 2 BW.qmlprt");
+    auto* parent = static_cast<uiModelDoc_c*>(doc()->getParentDoc());
+    moConfigurationMgr_c* configs = parent->getModel()->configurationMgr();
+    if (configs->count() == 0) configs->addConfiguration(L"Default");
+    configs->setSuppressionState(configs->getActiveIndex(), L"long gone", 0);
+    const int updates = configs->activeConfigurationUpdates();
+    ASSERT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), nullptr);
+    EXPECT_EQ(configs->activeConfigurationUpdates(), updates + 1);
+    EXPECT_EQ(configs->isSuppressed(configs->getActiveIndex(), L"long gone"), 0);
+}

@@ -694,7 +694,11 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
             }
         for (moBaseRouteProperty_c* seg : routeSegments) {
             for (const sgEntHandle& e : entities[seg]) addLineFittingsToFolder(e, nullptr);
-            if (spoolFolder) spoolFolder->addSegment(seg);
+            if (!spoolFolder) continue;
+            spoolFolder->addSegment(seg);
+            // The segment names its spool as the folder is spelt: parts made
+            // on it later are filed by that exact name.
+            if (seg->spoolName() != spoolFolder->getName()) seg->setSpoolName(spoolFolder->getName());
         }
     }
     releaseFromOtherSpools(others);

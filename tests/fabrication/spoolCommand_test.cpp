@@ -255,6 +255,32 @@ TEST_F(spoolRun, AnExistingFolderOfTheNameInAnyCaseTakesTheComponents) {
     EXPECT_EQ(shop->getIncludedComponents(), comps({L"F0"}));
 }
 
+// The spool's segments carry the name of the folder that holds them, as it
+// is spelt: a part made on them later (a coupling) is filed by that exact
+// name.
+TEST_F(spoolRun, SegmentsCarryTheSpoolFoldersOwnName) {
+    struct case_s {
+        const char* name;
+        const wchar_t* typed;
+        std::wstring folder;
+    };
+    CString byDefault;
+    byDefault.Format(L"<%s>_Spool Folder", routeAssembly()->getCurrentConfiguration().GetString());
+    for (const case_s& k :
+         {case_s{"an existing spool in another case", L"SPOOL-A", L"Spool-A"},
+          case_s{"a new spool", L"Spool-B", L"Spool-B"}, case_s{"no name typed", L"", byDefault.str()}}) {
+        SCOPED_TRACE(k.name);
+        if (!spoolFolder(L"Spool-A")) topModel()->addFeatureFolder(new moRoutingSpoolFolder_c(CString(L"Spool-A")));
+        std::vector<moBaseRouteProperty_c*> segments = segs({0});
+        segments.front()->setSpoolName(k.typed);
+        auto cmd = command(segments, comps({L"F0"}), {});
+        cmd->setSpoolName(k.typed);
+        EXPECT_EQ(cmd->done(), 1);
+        ASSERT_NE(spoolFolder(k.folder.c_str()), nullptr);
+        EXPECT_EQ(toUtf8(segments.front()->spoolName().str()), toUtf8(k.folder));
+    }
+}
+
 TEST_F(spoolRun, AComponentFiledShowsInTheTreeAtOnce) {
     auto cmd = command(segs({0}), comps({L"F0"}), {});
     cmd->setSpoolName(L"P-2");

@@ -13,11 +13,13 @@
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFittingCovering.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
@@ -385,6 +387,14 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
     } else if (op == "remove-pipe" || op == "penetrate" || op == "penetration-present") {
         if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty())
             *error = "route-op " + op + " needs X Y Z";
+    } else if (op == "extra-length") {
+        double v[4];
+        if (!readScriptNumbers(in, v, 4) || !restOfLine(in).empty()) {
+            *error = "route-op extra-length needs X Y Z LENGTH";
+        } else {
+            std::copy(v, v + 3, step->point);
+            step->amount = v[3];
+        }
     } else if (op == "spline") {
         if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op spline needs X Y Z";
     } else if (op == "repair") {
@@ -431,13 +441,36 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         else if (!driving.empty()) step->value = driving == "1" ? 1 : 0;
     } else {
         *error =
-            "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
+            "route-op needs split, add-bends, add-splice, list-splices, remove-pipe, extra-length, penetrate, "
             "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, cpoints, "
             "fixed-length, callouts, handle-error, replace-fitting, custom-pipe-config, fittings or "
             "fitting-coverings";
     }
     return true;
 }
+
+namespace {
+// The segment's extra length, as the route's segment properties give it: a
+// line drawn with the route's own property gets one of its own first.
+int setExtraLength(const editedRoute_s& e, const mgPoint_c& at, double length, std::string* why) {
+    sgSegmentHandle seg = segmentThrough(e.sketch, at);
+    if (!seg.isValid() || seg.getType() != sgEntHandle::typeLine) return scriptFail(why, "no route line there");
+    moPropertySketchMap_c* map = e.route->getPropertySketchMap();
+    if (!map) return scriptFail(why, "the route has no segment properties");
+    moBaseRouteProperty_c* own = map->getProperty(&seg);
+    if (!own) {
+        if (!map->getDefaultProperty()) return scriptFail(why, "the route has no segment properties");
+        own = new moBaseRouteProperty_c(*map->getDefaultProperty());
+        map->setProperty(seg, own);
+        map->update();
+    }
+    own->setExtraLength(length);
+    char text[64];
+    std::snprintf(text, sizeof text, "extra length %.6f on route line %d", length, seg.getIndex());
+    hostLogLine(text);
+    return 1;
+}
+}  // namespace
 
 int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     editedRoute_s e;
@@ -479,14 +512,13 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "route-op remove-pipe") {
         sgSegmentHandle seg = segmentThrough(e.sketch, at);
         if (!seg.isValid()) return scriptFail(why, "no route line there");
-        // The host takes the pipe out and keeps its length for the line.
-        if (seg.getType() == sgEntHandle::typeLine)
-            if (moFabRoutePipeRef_c* pipe = e.route->getPipe(&seg))
-                e.route->setRemovedPipeLength(seg.getIndex(), pipe->getLength());
-        const int code = e.routeDoc->doRemovePipe(&seg, 1);
+        // The host takes the pipe out; the route holds the line at the
+        // pipe's length and the segment's extra length.
+        const int code = e.routeDoc->doRemovePipe(&seg, 0);
         hostLogLine("remove pipe answered " + std::to_string(code));
         return 1;
     }
+    if (s.name == "route-op extra-length") return setExtraLength(e, at, s.amount, why);
     if (s.name == "route-op penetrate" || s.name == "route-op penetration-present")
         return penetrationStep(e, s, at, why);
     if (s.name == "route-op repair") {

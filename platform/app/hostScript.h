@@ -149,6 +149,7 @@ struct hostScriptStep_s {
     double point[3] = {0.0, 0.0, 0.0};      // where a part is dropped, metres
     double direction[3] = {0.0, 0.0, 0.0};  // which way a dropped component runs
     double toward[3] = {0.0, 0.0, 0.0};     // where a dropped elbow's other end points
+    double amount = 0.0;                    // a length the verb gives, metres
     std::string undoName;                   // the host's undo step of a verb the system records none for
     std::string verbText;                   // the line's verb as written ("route-op split")
 };

@@ -34,10 +34,16 @@
 #include <string>
 #include <vector>
 
+namespace {
+// The route assembly of the route model, or null.
+moModel_c* routeAssemblyOf(moFabricatedRoute_c* route) {
+    moComponent_c* routeComp = route ? uiRouteFab_c::findRouteComponent(route, nullptr) : nullptr;
+    return routeComp ? routeComp->getModel(0) : nullptr;
+}
+}  // namespace
+
 int uiRouteFab_c::isRouteComponentAlive(const moComponent_c* comp) const {
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moComponent_c* routeComp = comp && route ? findRouteComponent(route, nullptr) : nullptr;
-    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    moModel_c* routeAsm = comp ? routeAssemblyOf(getMoFabricatedRoute()) : nullptr;
     if (!routeAsm) return 0;
     for (moComponent_c* c : routeAsm->getComponents())
         if (c == comp) return 1;
@@ -60,18 +66,24 @@ int updateActiveConfigurationOf(uiAssemblyDoc_c* top) {
 }
 
 // The top document's active configuration is held for a deletion of route
-// parts in bulk, and let go when the deletion ends.
+// parts in bulk, and let go when the deletion ends: the route assembly's
+// active configuration then takes in the deleted parts once.
 class bulkDeletionHold_c {
 public:
-    explicit bulkDeletionHold_c(uiAssemblyDoc_c* top) {
+    bulkDeletionHold_c(uiAssemblyDoc_c* top, moModel_c* routeAsm) : m_routeAsm(routeAsm) {
         moModel_c* model = top ? top->getModel() : nullptr;
         m_configs = model ? model->configurationMgr() : nullptr;
         if (!m_configs || m_configs->getActiveIndex() < 0) return;
         m_name = m_configs->getActiveName();
+        m_parts = m_routeAsm ? m_routeAsm->getComponents().size() : 0;
         held(true);
     }
     ~bulkDeletionHold_c() {
-        if (!m_name.IsEmpty()) held(false);
+        if (m_name.IsEmpty()) return;
+        held(false);
+        moConfigurationMgr_c* routeConfigs = m_routeAsm ? m_routeAsm->configurationMgr() : nullptr;
+        if (routeConfigs && m_routeAsm->getComponents().size() != m_parts)
+            routeConfigs->updateActiveConfiguration(m_routeAsm, 0, 0, 0);
     }
     bulkDeletionHold_c(const bulkDeletionHold_c&) = delete;
     bulkDeletionHold_c& operator=(const bulkDeletionHold_c&) = delete;
@@ -86,6 +98,8 @@ private:
     }
     moConfigurationMgr_c* m_configs = nullptr;
     CString m_name;
+    moModel_c* m_routeAsm;
+    size_t m_parts = 0;
 };
 }  // namespace
 
@@ -120,7 +134,7 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
-    bulkDeletionHold_c hold(top);
+    bulkDeletionHold_c hold(top, routeAssemblyOf(route));
     // Which listed references use a component: a component stays while a
     // fitting outside the list still uses it.
     std::vector<moFabRouteCompFactory_c*> listed;
@@ -176,7 +190,7 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
-    bulkDeletionHold_c hold(top);
+    bulkDeletionHold_c hold(top, routeAssemblyOf(route));
     int deleted = 0;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);
@@ -251,7 +265,7 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
-    bulkDeletionHold_c hold(top);
+    bulkDeletionHold_c hold(top, routeAssemblyOf(route));
     std::vector<moFabRouteTubeRef_c*> tubes;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);

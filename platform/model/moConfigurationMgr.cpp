@@ -66,7 +66,11 @@ CString moConfigurationMgr_c::getActiveName() const {
 int moConfigurationMgr_c::setCurConfig(const CString& name) {
     int i = getConfigFromList(name);
     if (i < 0) return 0;
+    // Shown, a configuration's model is loaded, and stays so when another
+    // is shown.
+    if (m_active >= 0 && m_active < count()) m_configs[static_cast<size_t>(m_active)].modelOpened = 1;
     m_active = i;
+    m_configs[static_cast<size_t>(i)].modelOpened = 1;
     return 1;
 }
 
@@ -188,6 +192,27 @@ CString moConfigurationMgr_c::getComponentRefName(int index, const CString& comp
     const auto& names = m_configs[static_cast<size_t>(index)].componentRefNames;
     auto it = names.find(lowerW(component.str()));
     return it != names.end() ? it->second : CString();
+}
+
+int moConfigurationMgr_c::setModelOpened(int index, int opened) {
+    if (index < 0 || index >= count()) return 0;
+    m_configs[static_cast<size_t>(index)].modelOpened = opened ? 1 : 0;
+    return 1;
+}
+
+int moConfigurationMgr_c::isBulkDeletionHeld() const {
+    const configuration_s* active = getConfiguration(getActiveIndex());
+    return active && (active->flags & kFlagBulkDeletion) ? 1 : 0;
+}
+
+int moConfigurationMgr_c::forgetComponent(const CString& component) {
+    if (component.IsEmpty()) return 0;
+    const std::wstring key = lowerW(component.str());
+    int gone = 0;
+    for (configuration_s& c : m_configs)
+        gone += static_cast<int>(c.excludedFromBOM.erase(key) + c.suppressed.erase(key) +
+                                 c.componentRefNames.erase(key) + c.hidden.erase(key) + c.placements.erase(key));
+    return gone;
 }
 
 int moConfigurationMgr_c::setBuildState(int index, int state) {

@@ -61,9 +61,14 @@ int uoSelectedObj_c::deleteSelection(uiAssemblyDoc_c* doc) {
                 gone.push_back(s);
         for (uoSelectedObj_c* s : gone) sel->remove(s);
     }
-    // The assembly's active configuration forgets what it held of the
-    // component.
-    if (moConfigurationMgr_c* configs = owner->configurationMgr()) configs->updateActiveConfiguration(owner, 0, 0, 0);
+    // Every configuration of the assembly forgets what it held of the
+    // component; the active one is brought up to date, at once or, while
+    // parts go in bulk, when the deletion ends.
+    if (moConfigurationMgr_c* configs = owner->configurationMgr()) {
+        configs->forgetComponent(comp->name());
+        const moConfigurationMgr_c* held = doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
+        if (!(held && held->isBulkDeletionHeld())) configs->updateActiveConfiguration(owner, 0, 0, 0);
+    }
     hostLogLine("component deleted " + toUtf8(comp->name().str()));
     m_object = nullptr;
     if (m_locale == comp) m_locale = nullptr;

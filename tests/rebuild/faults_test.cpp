@@ -541,3 +541,31 @@ TEST_F(faultsTest, ARefreshAskedForByAnInsertionIsDoneByTheNextRebuild) {
     EXPECT_EQ(logCount("document configured"), configured + 1);
     EXPECT_EQ(configs->getConfiguration(configs->getActiveIndex())->buildState, 0);
 }
+
+// Parts deleted leave every configuration of the route assembly, not only
+// its active one. Deleted in bulk (a list of stale parts), the route
+// assembly's active configuration takes them in once, when the deletion
+// ends; one part deleted alone is taken in at once.
+TEST_F(faultsTest, DeletedPartsLeaveEveryConfigurationTakenInOncePerDeletion) {
+    moConfigurationMgr_c* topConfigs = top()->getModel()->configurationMgr();
+    if (topConfigs->count() == 0) topConfigs->addConfiguration(L"Default");
+    moConfigurationMgr_c* routeConfigs = routeAssembly()->configurationMgr();
+    for (const wchar_t* config : {L"Default", L"Painted"}) routeConfigs->addConfiguration(config);
+    const std::vector<std::wstring> names = {L"A", L"B", L"C", L"Alone"};
+    std::vector<moFabRouteFittingRef_c*> refs;
+    for (const std::wstring& n : names) {
+        refs.push_back(fitting(part(n)));
+        for (int i = 0; i < 2; ++i) routeConfigs->setSuppressionState(i, CString(n), 0);
+    }
+    int updates = routeConfigs->activeConfigurationUpdates();
+    suObList list;
+    for (size_t i = 0; i < 3; ++i) list.AddTail(refs[i]);
+    int pending = 1, changed = 0;
+    ASSERT_EQ(doc()->deleteFittings(&list, &pending, &changed, 0), 1);
+    EXPECT_EQ(routeConfigs->activeConfigurationUpdates(), updates + 1);
+    updates = routeConfigs->activeConfigurationUpdates();
+    ASSERT_EQ(doc()->delFitting(refs[3]), 1);
+    EXPECT_EQ(routeConfigs->activeConfigurationUpdates(), updates + 1);
+    for (int i = 0; i < 2; ++i)
+        for (const std::wstring& n : names) EXPECT_EQ(routeConfigs->isSuppressed(i, CString(n)), 0) << i;
+}

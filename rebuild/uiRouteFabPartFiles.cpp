@@ -531,10 +531,16 @@ int keepOneConfiguration(const CString& copy, const CString& config, int useFirs
         const CString parent = configs->getConfiguration(used)->parent;
         configs->setCurConfig(keep);
         configs->updateActiveConfiguration(model, 0, 0, 0);
+        if (moBaseConfiguration_c kept(configs, used); kept.getFlags() & moBaseConfiguration_c::kFlagNotFamilyMember)
+            kept.convertToFamilyMember();
         std::vector<CString> names;
         configs->getConfigurationsList(3, 0, &names);
-        for (const CString& n : names)
-            if (n != keep && !(!parent.IsEmpty() && n == parent)) configs->removeConfig(n);
+        for (const CString& n : names) {
+            if (n == keep || (!parent.IsEmpty() && n == parent)) continue;
+            // A configuration whose model is loaded lets go of it first.
+            moBaseConfiguration_c(model, configs->getConfigFromList(n)).releaseModel();
+            configs->removeConfig(n);
+        }
         used = configs->getConfigFromList(keep);
         *result = 1;
     } else if (useFirst && configs->count() > 0) {

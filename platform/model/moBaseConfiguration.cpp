@@ -1,4 +1,5 @@
 #include "model/moBaseConfiguration.h"
+#include "log/hostLog.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moMaterialMgr.h"
 #include "model/moModel.h"
@@ -14,9 +15,30 @@ moModel_c* moBaseConfiguration_c::getModel() const {
     return m_opened || m_mgr->getActiveIndex() == m_index ? m_model : nullptr;
 }
 
+int moBaseConfiguration_c::convertToFamilyMember() {
+    if (!isValid()) return 0;
+    const CString name = record()->name;
+    m_mgr->setConfigFlags(name, record()->flags & ~kFlagNotFamilyMember);
+    hostLog_c::get().addW(L"configuration " + name.str() + L" made a family member");
+    return 1;
+}
+
 int moBaseConfiguration_c::openModel() {
     if (!isValid() || !m_model) return 0;
     m_opened = true;
+    m_mgr->setModelOpened(m_index, 1);
+    return 1;
+}
+
+int moBaseConfiguration_c::hasOpenedModel() const {
+    return isValid() && (m_opened || record()->modelOpened || m_mgr->getActiveIndex() == m_index) ? 1 : 0;
+}
+
+int moBaseConfiguration_c::releaseModel() {
+    if (!hasOpenedModel()) return 0;
+    m_opened = false;
+    m_mgr->setModelOpened(m_index, 0);
+    hostLog_c::get().addW(L"configuration " + record()->name.str() + L" model released");
     return 1;
 }
 

@@ -31,6 +31,13 @@ public:
     CString getName() const { return isValid() ? record()->name : CString(); }
     // Bit of the flag word: the configuration shows its alternate name.
     static constexpr int kFlagShowsAlternateName = 0x1;
+    // Bit of the flag byte: a configuration the part's family table does
+    // not yet hold as one of its members.
+    static constexpr int kFlagNotFamilyMember = 0x20;
+    // Makes the configuration a member of the part's family (its
+    // kFlagNotFamilyMember bit cleared); logged as "configuration NAME
+    // made a family member". 0 for an invalid handle.
+    int convertToFamilyMember();
     int getFlags() const { return isValid() ? record()->flags : 0; }
     void setFlags(int flags) {
         if (isValid()) m_mgr->setConfigFlags(record()->name, flags);
@@ -53,6 +60,12 @@ public:
     moModel_c* getModel() const;
     // Opens the configuration's model; 0 when it cannot be.
     int openModel();
+    // The configuration's model is loaded (it was shown or opened).
+    int hasOpenedModel() const;
+    // Lets go of the configuration's loaded model, as before the
+    // configuration is removed; logged as "configuration NAME model
+    // released". 0 when none was loaded.
+    int releaseModel();
     // A custom property of the configuration, else the part's own; 0 when
     // neither has it.
     int getProperty(const CString& name, CString* value) const;

@@ -251,7 +251,7 @@ TEST_F(localPartFilesTest, ALocalPartKeepsItsConfigurationShownByName) {
     const CString lib(L"C:\\library\\family pipe.qmlprt");
     writeFile(lib.str(), R"({"type":"part","configurations":[)"
                          R"({"name":"Base"},{"name":"Derived","parent":"Base"},)"
-                         R"({"name":"Named","alternateName":"Black steel","flags":1},{"name":"Other"}]})");
+                         R"({"name":"Named","alternateName":"Black steel","flags":1},{"name":"Other","flags":32}]})");
     struct case_s {
         const wchar_t* config;
         int useFirst;
@@ -259,21 +259,28 @@ TEST_F(localPartFilesTest, ALocalPartKeepsItsConfigurationShownByName) {
         std::vector<const char*> kept;  // in order
         const char* active;
         const char* shownAs;
+        // Configurations removed that had their model loaded (the one the
+        // copy opened showing) let go of it first.
+        int released;
     };
     const case_s cases[] = {
-        {L"Derived", 0, 1, {"Base", "Derived"}, "Derived", "Derived"},
-        {L"Named", 0, 1, {"Named"}, "Named", "Black steel"},
-        {L"Missing", 1, 1, {"Base", "Derived", "Named", "Other"}, "Base", "Base"},
-        {L"Missing", 0, 0, {"Base", "Derived", "Named", "Other"}, "Base", ""},
+        {L"Derived", 0, 1, {"Base", "Derived"}, "Derived", "Derived", 0},
+        {L"Named", 0, 1, {"Named"}, "Named", "Black steel", 1},
+        {L"Missing", 1, 1, {"Base", "Derived", "Named", "Other"}, "Base", "Base", 0},
+        {L"Missing", 0, 0, {"Base", "Derived", "Named", "Other"}, "Base", "", 0},
         // Names match in any case; the part keeps its own spelling.
-        {L"derived", 0, 1, {"Base", "Derived"}, "Derived", "Derived"},
-        {L"NAMED", 1, 1, {"Named"}, "Named", "Black steel"},
+        {L"derived", 0, 1, {"Base", "Derived"}, "Derived", "Derived", 0},
+        {L"NAMED", 1, 1, {"Named"}, "Named", "Black steel", 1},
+        // Not yet a member of the part's family: made one.
+        {L"Other", 0, 1, {"Other"}, "Other", "Other", 1},
     };
     for (const case_s& k : cases) {
         SCOPED_TRACE(toUtf8(k.config) + (k.useFirst ? " use first" : ""));
         const std::vector<std::wstring> before = partFiles();
+        const int released = logCount("configuration Base model released");
         CString out;
         EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", k.config, L"P", &out, k.useFirst), k.result);
+        EXPECT_EQ(logCount("configuration Base model released"), released + k.released);
         EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
         EXPECT_EQ(partFiles().size(), before.size() + 1);
         uiModelDoc_c* made = am_GetApp()->startFileOpen(0, out, 0, nullptr);
@@ -286,6 +293,7 @@ TEST_F(localPartFilesTest, ALocalPartKeepsItsConfigurationShownByName) {
         const auto* shown = configs->getConfiguration(configs->getActiveIndex());
         EXPECT_EQ(toUtf8(shown->alternateName.str()), k.shownAs);
         EXPECT_EQ((shown->flags & moBaseConfiguration_c::kFlagShowsAlternateName) != 0, *k.shownAs != 0);
+        EXPECT_EQ(shown->flags & moBaseConfiguration_c::kFlagNotFamilyMember, 0);
         if (names.size() == 2) EXPECT_EQ(toUtf8(configs->getConfiguration(1)->parent.str()), "Base");
         am_GetApp()->closeDocument(made);
     }

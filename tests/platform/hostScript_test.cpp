@@ -141,11 +141,12 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"remove-cpoints V1 V2", "line 1: unexpected \"V2\" after the name"},
         // The route operations, one bad line each.
         {"route-op",
-         "line 1: route-op needs split, add-bends, add-splice, list-splices, remove-pipe, penetrate, "
+         "line 1: route-op needs split, add-bends, add-splice, list-splices, remove-pipe, extra-length, penetrate, "
          "remove-penetration, penetration-present, repair, spline, realign, move-fitting, backshell, "
          "cpoints, fixed-length, callouts, handle-error, replace-fitting, custom-pipe-config, fittings or "
          "fitting-coverings"},
         {"route-op fitting-coverings now", "line 1: route-op fitting-coverings takes nothing more"},
+        {"route-op extra-length 0 0 1", "line 1: route-op extra-length needs X Y Z LENGTH"},
         {"route-op custom-pipe-config",
          "line 1: route-op custom-pipe-config needs a pipe's component NAME and 1 (use) or 0 (leave)"},
         {"route-op custom-pipe-config P1",

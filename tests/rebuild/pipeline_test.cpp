@@ -469,10 +469,13 @@ TEST_F(pipelineTest, TheTopAssemblyIsConfiguredInsideItsBracketAndTheRouteReache
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
     rebuild();
     EXPECT_EQ(topConfigs->isRebuildBracketOpen(), 0);
-    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
+    // Once for each part inserted (the parent's configuration takes it in)
+    // and once inside the bracket.
+    const int updates = topConfigs->activeConfigurationUpdates();
+    EXPECT_EQ(updates, logCount("component added") + 1);
     const std::string text = log().text();
     const size_t open = text.find("configuration bracket open"), configured = text.find("document configured"),
-                 updated = text.find("active configuration updated Default"),
+                 updated = text.find("active configuration updated Default", configured),
                  closed = text.find("configuration bracket closed");
     ASSERT_NE(closed, std::string::npos);
     EXPECT_LT(open, configured);
@@ -482,7 +485,7 @@ TEST_F(pipelineTest, TheTopAssemblyIsConfiguredInsideItsBracketAndTheRouteReache
     EXPECT_EQ(routeConfigs->hasFeatureInConfig(routeConfigs->getActiveIndex(), routeComp->name()), 0);
     // Nothing changed: no bracket, the active configuration not touched.
     rebuild();
-    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), 1);
+    EXPECT_EQ(topConfigs->activeConfigurationUpdates(), updates);
     EXPECT_EQ(logCount("configuration bracket open"), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "model/moFeature.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moModelHolds.h"
 
 #include <string>
 
@@ -35,9 +36,14 @@ moFtrFolder_c* uiFtrFolderCmd_c::createFolder(const std::vector<moComponent_c*>&
 
 moFtrFolder_c* uiFtrFolderCmd_c::createFolder(moModel_c* model, const std::vector<moComponent_c*>& comps, int, int,
                                               int) {
-    if (!model || comps.empty()) return nullptr;
-    moFtrFolder_c* f = newFolder(model);
+    if (!model) return nullptr;
+    // Only what the model's tree shows can be filed in it: its own
+    // components and those of its sub-assemblies.
+    std::vector<moComponent_c*> held;
     for (moComponent_c* c : comps)
-        if (c) f->moveToEndTag(c);
+        if (c && c->parent() && moModelHolds(model, c->parent())) held.push_back(c);
+    if (held.empty()) return nullptr;
+    moFtrFolder_c* f = newFolder(model);
+    for (moComponent_c* c : held) f->moveToEndTag(c);
     return f;
 }

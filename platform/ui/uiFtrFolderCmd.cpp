@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moFeature.h"
+#include "model/moFolderFiling.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moModelHolds.h"
@@ -13,6 +14,20 @@ moFtrFolder_c* newFolder(moModel_c* model) {
     auto* f = new moFtrFolder_c(CString(L"Folder" + std::to_wstring(model->getFeatureFolders().size() + 1)));
     model->addFeatureFolder(f);
     hostLogLine("feature folder created " + toUtf8(f->getName().str()));
+    return f;
+}
+
+// The folder goes where the first of the model's own components sits, and
+// those that follow join it there; components of sub-assemblies are only
+// its members.
+moFtrFolder_c* folderAround(moModel_c* model, const std::vector<moComponent_c*>& comps) {
+    moFtrFolder_c* f = newFolder(model);
+    for (moComponent_c* c : comps)
+        if (c->parent() == model) {
+            f->setTreePosition(model->getFeaturePosition(c));
+            break;
+        }
+    for (moComponent_c* c : comps) moFileInFolder(model, f, c);
     return f;
 }
 }  // namespace
@@ -28,10 +43,10 @@ moFtrFolder_c* uiFtrFolderCmd_c::createFolder(moModel_c* model, const std::vecto
 moFtrFolder_c* uiFtrFolderCmd_c::createFolder(const std::vector<moComponent_c*>& comps, int, int, int) {
     if (comps.empty() || !comps.front() || !comps.front()->parent()) return nullptr;
     moModel_c* model = comps.front()->parent();
-    moFtrFolder_c* f = newFolder(model);
+    std::vector<moComponent_c*> own;
     for (moComponent_c* c : comps)
-        if (c && c->parent() == model) f->moveToEndTag(c);
-    return f;
+        if (c && c->parent() == model) own.push_back(c);
+    return folderAround(model, own);
 }
 
 moFtrFolder_c* uiFtrFolderCmd_c::createFolder(moModel_c* model, const std::vector<moComponent_c*>& comps, int, int,
@@ -43,7 +58,5 @@ moFtrFolder_c* uiFtrFolderCmd_c::createFolder(moModel_c* model, const std::vecto
     for (moComponent_c* c : comps)
         if (c && c->parent() && moModelHolds(model, c->parent())) held.push_back(c);
     if (held.empty()) return nullptr;
-    moFtrFolder_c* f = newFolder(model);
-    for (moComponent_c* c : held) f->moveToEndTag(c);
-    return f;
+    return folderAround(model, held);
 }

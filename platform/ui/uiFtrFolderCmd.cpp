@@ -17,16 +17,11 @@ moFtrFolder_c* newFolder(moModel_c* model) {
     return f;
 }
 
-// The folder goes where the first of the model's own components sits, and
-// those that follow join it there; components of sub-assemblies are only
-// its members.
+// The components go inside the new folder; the folder itself is not placed
+// in the tree (the host lists it first), so the documents made with it stay
+// as they were.
 moFtrFolder_c* folderAround(moModel_c* model, const std::vector<moComponent_c*>& comps) {
     moFtrFolder_c* f = newFolder(model);
-    for (moComponent_c* c : comps)
-        if (c->parent() == model) {
-            f->setTreePosition(model->getFeaturePosition(c));
-            break;
-        }
     for (moComponent_c* c : comps) moFileInFolder(model, f, c);
     return f;
 }

@@ -8,6 +8,7 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moFolderFiling.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
@@ -488,16 +489,24 @@ moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolde
     // around moves there first.
     int position = own->getFirstMateGroupPosition(1);
     if (position < 0 && editTargetModel) position = own->getFeaturePosition(editTargetModel->getOwnerComponent());
-    if (spanning && spanning->parent() == own && position >= 0) own->moveFeatureTo(spanning, position);
+    const bool moves = spanning && spanning->parent() == own && position >= 0;
+    if (moves) own->moveFeatureTo(spanning, position);
     auto* f = new moRoutingSpoolFolder_c(spoolName);
     own->addFeatureFolder(f);
+    // The folder spans the part moved there, else what sits there (the
+    // mates, or the route).
+    f->setTreePosition(moves ? own->getFeaturePosition(spanning) : position);
     hostLogLine("spool folder made " + toUtf8(spoolName.str()));
     return spoolFolder = f;
 }
 
 void uiCreateOrEditSpoolCmd_c::addComponentToFolder(moComponent_c* comp) {
     if (comp && comp->name().IsEmpty()) return;
-    if (!getDocument() || spoolName.IsEmpty()) return;
+    // The route edited now is the one whose parts are filed.
+    uiAssemblyDoc_c* top = getDocument() ? uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) : nullptr;
+    if (!top || !top->getEditTargetModel()) return;
+    editTargetModel = top->getEditTargetModel();
+    if (spoolName.IsEmpty()) return;
     moFtrFolder_c* plain = nullptr;
     moRoutingSpoolFolder_c* f = folderFor(1, &plain, comp);
     moFtrFolder_c* into = f ? static_cast<moFtrFolder_c*>(f) : plain;
@@ -505,7 +514,7 @@ void uiCreateOrEditSpoolCmd_c::addComponentToFolder(moComponent_c* comp) {
     // A component leaves the spool it was filed in before.
     for (moFtrFolder_c* other : getDocument()->getModel()->getFeatureFolders())
         if (other != into && listed(other->getIncludedComponents(), comp)) other->removeComponent(comp);
-    into->moveToEndTag(comp);
+    moFileInFolder(getDocument()->getModel(), into, comp);
     // The tree shows the component in its folder at once.
     uiBrowserMgr_c::buildTree(getDocument(), nullptr, 0, 0, true);
     if (!f) return;
@@ -542,6 +551,8 @@ void uiCreateOrEditSpoolCmd_c::addLineFittingsToFolder(const sgEntHandle& ent, s
     const mgPoint_c a = l.getStartPointHandle().getPoint(), b = l.getEndPointHandle().getPoint();
     for (sgPointHandle* pt : routeModel->getStockLengthPoints()) {
         if (!pt) continue;
+        // A coupling point kept without its sketch is one of the route's.
+        if (!pt->getSketch()) pt->setSketch(routeModel->getRouteSketch());
         const mgPoint_c at = pt->getPoint();
         if (std::fabs((at - a).length() + (b - at).length() - (b - a).length()) < kSamePoint)
             file(map->getCoupling(pt->getIndex()));

@@ -25,6 +25,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
+#include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRefWrapper.h"
@@ -1608,6 +1609,15 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     moFabricatedRoute_c* route = m_source.route;
     sgPointHandle qh(route->getRouteSketch(), pipe->getPenetrationPointIndex());
     const mgPoint_c q = qh.isValid() ? qh.getPoint() : p2;
+    // A penetrated tube whose record lost its segments (none, or the first
+    // gone) gives no line to set the branch on or cut it at: nothing is
+    // written for the pipe.
+    if (moFabRouteCompFactory_c* target =
+            qh.isValid() ? rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(qh, route) : nullptr;
+        target && target->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) {
+        const std::vector<sgEntHandle>& segments = static_cast<moFabRouteTubeRef_c*>(target)->getTubeSegments();
+        if (segments.empty() || !segments.front().isValid()) return 1;
+    }
     // The penetrated part: a pipe or tube of the route through the point,
     // else a fitting there (which has no line of its own).
     std::unique_ptr<sgEntHandle> penetrated;

@@ -9,6 +9,7 @@
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moFolderFiling.h"
 #include "model/moModel.h"
 #include "model/moReferenceChain.h"
 #include "model/moRouteAssembly.h"
@@ -90,10 +91,13 @@ uiUndoObject_c* uoSelRoutingSpool_c::createUndoObject(const CString& name) {
 }
 
 int uoSelRoutingSpool_c::doPopup(std::vector<std::pair<int, CString>>* items) {
-    if (!items || !m_doc || m_doc->isDrawingDoc() || !getFeature() || !folderModel()) return 0;
+    // The host's folder items first; theirs is the answer.
+    const int answer = uoFtrFolderMenu_c::doPopup(getFeature(), items);
+    if (!items || !m_doc || m_doc->isDrawingDoc() || !getFeature() || !folderModel()) return answer;
     // The menu of a routing library that is not (or no longer) in the
     // process offers none of its commands.
-    if (CAmApp* app = am_GetApp(); !app || !app->isRoutingUiLoaded(0)) return 0;
+    if (CAmApp* app = am_GetApp(); !app || !app->isRoutingUiLoaded(0)) return answer;
+    if (uoFtrFolderMenu_c::isFeatureFolder(getFeature())) return answer;
     // Offered while the spool's route can be edited: the top document edits
     // the spool's own route assembly, or the route of the spool's assembly,
     // or is itself the document of the edited model.
@@ -101,17 +105,18 @@ int uoSelRoutingSpool_c::doPopup(std::vector<std::pair<int, CString>>* items) {
     uiModelDoc_c* doc = top ? top : m_doc;
     moModel_c* assembly = folderModel();
     moModel_c* target = doc->getEditTargetModel();
-    if (!target) return 0;
+    if (!target) return answer;
     const moComponent_c* held = target->getOwnerComponent();
     const int ownRoute = isRouteAssembly(target) && target == assembly;
     const int routeOfAssembly =
         isRouteAssembly(target) && target->isEditedInPlace() && held && held->parent() == assembly;
-    if (!ownRoute && !routeOfAssembly && target != doc->getModel()) return 0;
-    if (std::any_of(items->begin(), items->end(), [](const auto& i) { return i.first == kCmdEditSpool; })) return 0;
+    if (!ownRoute && !routeOfAssembly && target != doc->getModel()) return answer;
+    if (std::any_of(items->begin(), items->end(), [](const auto& i) { return i.first == kCmdEditSpool; }))
+        return answer;
     const CString text = ut_LoadString(kTextEditSpool);
     items->emplace_back(kCmdEditSpool, text);
     hostLogLine("popup item " + std::to_string(kCmdEditSpool) + " " + toUtf8(text.str()));
-    return 1;
+    return answer;
 }
 
 void uoSelRoutingSpool_c::addComponentToFolder(moComponent_c* comp, int kind) {
@@ -135,8 +140,7 @@ void uoSelRoutingSpool_c::addComponentToFolder(moComponent_c* comp, int kind) {
         into->setName(name);
         hostLogLine("folder made " + toUtf8(name.str()));
     }
-    const auto& in = into->getIncludedComponents();
-    if (std::find(in.begin(), in.end(), comp) == in.end() && into->hasEndTag()) into->moveToEndTag(comp);
+    if (into->hasEndTag()) moFileInFolder(model, into, comp);
 }
 
 unsigned long uoSelRoutingSpool_c::getHighlightColor() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CString.h"
+#include "ui/uoFtrFolderMenu.h"
 #include "ui/uoSelectedObj.h"
 
 #include <memory>
@@ -24,8 +25,8 @@ class QMLAPI uoSelRoutingSpool_c : public uoSelectedObj_c {
 public:
     static constexpr int kSelType = 233;
     static constexpr const wchar_t* kVisibleStr = L"ROUTINGSPOOLFOLDER";
-    // The pending command of a dissolve.
-    static constexpr int kDissolveCommand = 32803;
+    // The pending command of a dissolve: the host's.
+    static constexpr int kDissolveCommand = uoFtrFolderMenu_c::kCmdDissolveFolder;
 
     uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder);
     // The object an archive or the host's selection framework makes before
@@ -47,9 +48,10 @@ public:
     // The undo step of the pending command: for a dissolve, a spool folder
     // step named "<name> <folder>"; none otherwise.
     uiUndoObject_c* createUndoObject(const CString& name);
-    // The right-mouse menu's items (command id and text) this object adds:
-    // the edit-spool item while the spool's route can be edited. Each item
-    // is logged as "popup item ID TEXT". Answers how many were added.
+    // The right-mouse menu's items (command id and text): the host's items
+    // of every folder, then the edit-spool item while the spool's route can
+    // be edited (not for a folder of features). Each item is logged as
+    // "popup item ID TEXT". Answers what the host's items answered.
     int doPopup(std::vector<std::pair<int, CString>>* items);
     // Every member goes back into a standard folder and the folder goes;
     // logged as "folder dissolved NAME". Answers 1.

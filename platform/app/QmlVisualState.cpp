@@ -22,10 +22,12 @@ void say(const CString& configuration, const std::string& what) {
 
 QmlVisualSnapshot_c::QmlVisualSnapshot_c(moModel_c* model) : m_model(model) {
     if (!model) return;
+    m_order = model->getComponents();
     for (moFtrFolder_c* f : model->getFeatureFolders()) {
         folder_s s;
         s.folder = f;
         s.name = f->getName();
+        s.treePosition = f->getTreePosition();
         s.members = f->getIncludedComponents();
         s.features = f->getIncludedFeatures();
         s.endTag = f->hasEndTag();
@@ -73,6 +75,9 @@ int QmlVisualSnapshot_c::redo(const liveProperty_t& live) {
 
 void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
     auto liveNow = [&](moBaseRouteProperty_c* p) { return live && p ? live(p) : p; };
+    // A part moved for a spool goes back to its place; the folders' places
+    // are set below.
+    m_model->setFeatureOrder(m_order);
     // Folders made since go; the ones that went come back as new objects.
     std::vector<moFtrFolder_c*> now = m_model->getFeatureFolders();
     // Members of the spools as they are now leave them; those of the
@@ -98,6 +103,7 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
         moFtrFolder_c* f = s.folder;
         f->setName(s.name);
         f->setEndTag(s.endTag);
+        f->setTreePosition(s.treePosition);
         f->setIncludedFeatures(s.features);
         if (s.routePart) static_cast<moRoutePartFtrFolder_c*>(f)->setFolderInfo(s.info);
         const std::vector<moComponent_c*> old = f->getIncludedComponents();
@@ -126,11 +132,18 @@ bool QmlVisualSnapshot_c::sameAsNow(const liveProperty_t& live) const {
     if (!m_model) return true;
     const std::vector<moFtrFolder_c*>& now = m_model->getFeatureFolders();
     if (now.size() != m_folders.size()) return false;
+    std::vector<moComponent_c*> order;
+    for (moComponent_c* c : m_order)
+        if (m_model->getFeaturePosition(c) >= 0) order.push_back(c);
+    const std::vector<moComponent_c*>& comps = m_model->getComponents();
+    if (!std::equal(order.begin(), order.end(), comps.begin(), comps.begin() + std::min(order.size(), comps.size())))
+        return false;
     for (size_t i = 0; i < now.size(); ++i) {
         const folder_s& s = m_folders[i];
         const moFtrFolder_c* f = now[i];
         if (f != s.folder || f->getName() != s.name || f->hasEndTag() != s.endTag ||
-            f->getIncludedComponents() != s.members || f->getIncludedFeatures() != s.features)
+            f->getTreePosition() != s.treePosition || f->getIncludedComponents() != s.members ||
+            f->getIncludedFeatures() != s.features)
             return false;
         if (s.routePart) {
             moRoutePartFtrFolderInfo_s info;

@@ -15,9 +15,12 @@ class moFtrFolder_c;
 class moModel_c;
 
 // A model's feature folders as they were when the snapshot was taken: each
-// folder's kind, name, members (components and features) and, for a spool
-// folder, its lists and colours, for a route-part folder its record. Undone or redone, the model's folders are those
-// again, in that order, and every member names its spool folder (or none).
+// folder's kind, name, place in the tree, members (components and features)
+// and, for a spool folder, its lists and colours, for a route-part folder
+// its record; and the order of the model's components, which a new spool
+// may have changed. Undone or redone, the model's folders are those again,
+// in that order, every member names its spool folder (or none), and the
+// components the model still holds are in that order again.
 class QMLAPI QmlVisualSnapshot_c {
 public:
     explicit QmlVisualSnapshot_c(moModel_c* model);
@@ -48,6 +51,7 @@ private:
         int featureId = 0;  // of a route-part folder
         moRoutePartFtrFolderInfo_s info;
         int endTag = 1;
+        int treePosition = -1;
         CString name;
         std::vector<CString> features;
         std::vector<moComponent_c*> members, spoolComponents, adjoining;
@@ -56,6 +60,7 @@ private:
     };
     moModel_c* m_model;
     std::vector<folder_s> m_folders;
+    std::vector<moComponent_c*> m_order;
 };
 
 // The feature tree's control as the visual-state service tells it about

@@ -8,6 +8,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "ui/dlgLoader.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
@@ -142,14 +143,14 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
         return false;
     }
     if (verb != "spools" && verb != "create-spool" && verb != "dissolve" && verb != "redo" && verb != "popup" &&
-        verb != "edit-spool")
+        verb != "edit-spool" && verb != "tree")
         return false;
     step->verb = hostScriptVerb_e::spool;
     step->name = verb;
     error->clear();
     std::istringstream in(rest);
-    if (verb == "redo") {
-        if (!rest.empty()) *error = "redo takes nothing";
+    if (verb == "redo" || verb == "tree") {
+        if (!rest.empty()) *error = verb + " takes nothing";
         return true;
     }
     if (verb == "dissolve" || verb == "popup") {
@@ -179,8 +180,30 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
     return true;
 }
 
+namespace {
+// The top assembly's feature tree as the person sees it: as last built
+// (built first when it never was), its items in order.
+int showTree(std::string* why) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top) {
+        *why = "no assembly is open";
+        return 0;
+    }
+    std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top);
+    if (tree.empty()) {
+        uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
+        tree = uiBrowserMgr_c::treeOf(top);
+    }
+    std::string line;
+    for (const std::wstring& item : tree) line += (line.empty() ? "" : ", ") + toUtf8(item);
+    hostLogLine("tree " + toUtf8(top->GetTitle().str()) + ": " + line);
+    return 1;
+}
+}  // namespace
+
 int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
     if (s.name == "spools") return listSpools(s.text, why);
+    if (s.name == "tree") return showTree(why);
     if (s.name == "select-folder") return selectFolder(s.text, why);
     if (s.name == "redo") {
         uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);

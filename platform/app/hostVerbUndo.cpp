@@ -102,9 +102,11 @@ public:
             for (moComponent_c* c : m_assembly->getComponents())
                 m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
         if (m_assembly) m_folders = std::make_unique<QmlVisualSnapshot_c>(m_assembly);
-        if (m_top && m_top->getModel())
-            for (moComponent_c* c : m_top->getModel()->getComponents())
+        if (m_top && m_top->getModel()) {
+            m_plantOrder = m_top->getModel()->getComponents();
+            for (moComponent_c* c : m_plantOrder)
                 m_plantComponents.push_back({c, c->isAlignedWithSketch(), c->getTransform()});
+        }
         if (!route) return;
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
             for (const auto& [entity, copy] : map->copyProperties()) {
@@ -149,9 +151,12 @@ public:
                 c.comp->setTransform(c.placed);
             }
         }
-        // The plant's own components: where each sits and whether it is
-        // aligned with the route sketch (the aligner marks and moves them).
+        // The plant's own components: their order in its tree (a new spool
+        // moves a part it is made around), where each sits and whether it
+        // is aligned with the route sketch (the aligner marks and moves
+        // them).
         if (m_top && m_top->getModel()) {
+            m_top->getModel()->setFeatureOrder(m_plantOrder);
             const std::vector<moComponent_c*>& now = m_top->getModel()->getComponents();
             for (const plantComponentState_s& c : m_plantComponents) {
                 if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
@@ -249,6 +254,7 @@ private:
         mgXform_c placed;
     };
     std::vector<plantComponentState_s> m_plantComponents;
+    std::vector<moComponent_c*> m_plantOrder;
     std::unique_ptr<QmlVisualSnapshot_c> m_folders;
     // The entity each of the route's properties belonged to.
     std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;

@@ -115,6 +115,9 @@ ordered_json featureFoldersToJson(const moModel_c& model) {
     std::vector<segmentRef_s> segments;
     for (const moFtrFolder_c* f : model.getFeatureFolders()) {
         ordered_json o = {{"name", toUtf8(f->getName().str())}};
+        // Where the folder sits among the model's components; a folder never
+        // placed is written as before.
+        if (f->getTreePosition() >= 0) o["treePosition"] = f->getTreePosition();
         o["members"] = names(f->getIncludedComponents());
         // A tube part's route-part folder is found again by its kind: read
         // back as a plain folder, each session would add another.
@@ -185,6 +188,13 @@ bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why
                 else if (std::find(segs.begin(), segs.end(), found) == segs.end()) segs.push_back(found);
             }
         }
+        int treePosition = -1;
+        if (f.contains("treePosition")) {
+            if (!f["treePosition"].is_number_unsigned() ||
+                f["treePosition"].get<uint64_t>() > model->getComponents().size())
+                return fail(why, "a folder's \"treePosition\" must be a place among the model's components");
+            treePosition = static_cast<int>(f["treePosition"].get<uint64_t>());
+        }
         bool routeParts = false;
         if (f.contains("routeParts")) {
             if (!f["routeParts"].is_boolean() || (spool && f["routeParts"].get<bool>()))
@@ -205,6 +215,7 @@ bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why
             folder = new moFtrFolder_c(name);
         }
         model->addFeatureFolder(folder);
+        folder->setTreePosition(treePosition);
         for (moComponent_c* c : members) {
             folder->moveToEndTag(c);
             if (spool) c->setSpoolReference(name);

@@ -115,10 +115,53 @@ void moModel_c::addFeatureFolder(moFtrFolder_c* f) {
     if (f) m_folders.push_back(f);
 }
 
+namespace {
+// A placed folder sits before a component of the model (or after the last)
+// and stays with it while components come, go and move: its place is that
+// component's place again after the change. A folder whose component goes
+// keeps its number, so it sits before the next one.
+class folderPlaces_c {
+public:
+    folderPlaces_c(const std::vector<moFtrFolder_c*>& folders, const std::vector<moComponent_c*>& comps,
+                   const moComponent_c* moving = nullptr) {
+        for (moFtrFolder_c* f : folders) {
+            const int at = f->getTreePosition();
+            if (at < 0) continue;
+            size_t i = static_cast<size_t>(at);
+            // A folder before the component that moves stays where it is:
+            // it sits before the one after it from then on.
+            if (i < comps.size() && comps[i] == moving) ++i;
+            m_places.push_back({f, i < comps.size() ? comps[i] : nullptr, at});
+        }
+    }
+    void apply(const std::vector<moComponent_c*>& comps) const {
+        for (const place_s& p : m_places) {
+            if (!p.before) {
+                p.folder->setTreePosition(static_cast<int>(comps.size()));
+                continue;
+            }
+            auto it = std::find(comps.begin(), comps.end(), p.before);
+            p.folder->setTreePosition(it != comps.end() ? static_cast<int>(it - comps.begin())
+                                                        : std::min(p.was, static_cast<int>(comps.size())));
+        }
+    }
+
+private:
+    struct place_s {
+        moFtrFolder_c* folder;
+        const moComponent_c* before;
+        int was;
+    };
+    std::vector<place_s> m_places;
+};
+}  // namespace
+
 int moModel_c::removeComponent(moComponent_c* c) {
     auto it = std::find(m_components.begin(), m_components.end(), c);
     if (!c || it == m_components.end()) return 0;
+    const folderPlaces_c places(m_folders, m_components);
     m_components.erase(it);
+    places.apply(m_components);
     c->setParent(nullptr);
     return 1;
 }
@@ -135,7 +178,11 @@ int moModel_c::getRouteCompType() const {
 void moModel_c::addComponent(moComponent_c* c) {
     if (!c) return;
     c->setParent(this);
+    // A folder after the last component stays after the new one: a new
+    // component comes before the mates.
+    const folderPlaces_c places(m_folders, m_components);
     m_components.push_back(c);
+    places.apply(m_components);
 }
 
 int moModel_c::getFeaturePosition(const moComponent_c* c) const {
@@ -146,13 +193,28 @@ int moModel_c::getFeaturePosition(const moComponent_c* c) const {
 int moModel_c::moveFeatureTo(moComponent_c* c, int position) {
     const int from = getFeaturePosition(c);
     if (from < 0) return 0;
+    const folderPlaces_c places(m_folders, m_components, c);
     m_components.erase(m_components.begin() + from);
     // A place past the removed feature moves back by one.
     if (position > from) --position;
     position = std::clamp(position, 0, static_cast<int>(m_components.size()));
     m_components.insert(m_components.begin() + position, c);
+    places.apply(m_components);
     hostLogLine("feature " + toUtf8(c->name().str()) + " moved to " + std::to_string(position));
     return 1;
+}
+
+void moModel_c::setFeatureOrder(const std::vector<moComponent_c*>& order) {
+    const folderPlaces_c places(m_folders, m_components);
+    std::vector<moComponent_c*> now;
+    for (moComponent_c* c : order)
+        if (std::find(m_components.begin(), m_components.end(), c) != m_components.end() &&
+            std::find(now.begin(), now.end(), c) == now.end())
+            now.push_back(c);
+    for (moComponent_c* c : m_components)
+        if (std::find(now.begin(), now.end(), c) == now.end()) now.push_back(c);
+    m_components = std::move(now);
+    places.apply(m_components);
 }
 
 int moModel_c::getFirstMateGroupPosition(int) const {

@@ -38,6 +38,7 @@ const messageText_s* messageTexts() {
         {25930, L"Segment Properties"},
         {59151, L"Create Spool"},
         {59220, L"Edit Spool"},
+        {32803, L"Dissolve Folder"},
         {59314, L"Add Splice"},
         {59341, L"Edit Splice"},
         {18781, L"Highlight Fixed Diameter"},

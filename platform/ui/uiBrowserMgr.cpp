@@ -50,8 +50,21 @@ void uiBrowserMgr_c::buildTree(uiModelDoc_c* doc, void*, int, int, bool) {
     if (!doc) return;
     std::vector<std::wstring> tree;
     if (moModel_c* m = doc->getModel()) {
-        for (moFtrFolder_c* f : m->getFeatureFolders()) tree.push_back(f->getName().str());
-        for (moComponent_c* c : m->getComponents()) tree.push_back(c->name().str());
+        // Each folder where it sits among the components; one never placed
+        // heads the tree.
+        const std::vector<moComponent_c*>& comps = m->getComponents();
+        auto foldersAt = [&](int at) {
+            for (moFtrFolder_c* f : m->getFeatureFolders()) {
+                const int p = f->getTreePosition();
+                if (p == at || (at == static_cast<int>(comps.size()) && p > at)) tree.push_back(f->getName().str());
+            }
+        };
+        foldersAt(-1);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            foldersAt(static_cast<int>(i));
+            tree.push_back(comps[i]->name().str());
+        }
+        foldersAt(static_cast<int>(comps.size()));
     }
     trees()[doc] = std::move(tree);
     hostLogLine("feature tree rebuilt " + toUtf8(doc->GetTitle().str()));

@@ -17,8 +17,9 @@ public:
     // "feature folder created <name>".
     static moFtrFolder_c* createFolder(const std::vector<moComponent_c*>& comps, int, int, int);
     // The same in the given model's tree (the tree of an assembly that
-    // files components of its sub-assemblies); null for an empty list or no
-    // model.
+    // files components of its sub-assemblies): components the model does
+    // not hold at any level are left out; null when none is left or there
+    // is no model.
     static moFtrFolder_c* createFolder(moModel_c* model, const std::vector<moComponent_c*>& comps, int, int, int);
     // The same for features of the model's tree; null for an empty list or
     // no model.

@@ -61,6 +61,34 @@ TEST_F(fabricationCommands, OnlyARouteDocumentNotBeingEditedIsDrawnDirectly) {
     }
 }
 
+// A mode that is neither piping nor tubing draws nothing and sends
+// nothing, on a route or on a plant; a command with no document has no view
+// to send to. Each still answers 1: nothing went wrong.
+TEST_F(fabricationCommands, AnotherModeOrNoDocumentDrawsAndSendsNothing) {
+    uiAssemblyDoc_c* plantDoc = plant();
+    uiModelDoc_c* pipe = routeDocument(L"Pipe1");
+    struct row_s {
+        const char* what;
+        uiModelDoc_c* doc;
+        int mode;
+    } const rows[] = {
+        {"route, mode 3", pipe, 3},
+        {"plant, mode 0", plantDoc, 0},
+        {"no document, piping", nullptr, rtuiISODrawCmd_c::modePiping},
+        {"no document, tubing", nullptr, rtuiISODrawCmd_c::modeTubing},
+    };
+    for (const row_s& r : rows) {
+        SCOPED_TRACE(r.what);
+        log().clear();
+        auto* cmd = new rtuiISODrawCmd_c(r.doc, r.mode);
+        EXPECT_EQ(cmd->run(), 1);
+        EXPECT_EQ(logCount("command sent"), 0) << log().text();
+        EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
+        EXPECT_EQ(logCount("message box"), 0);
+        uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+    }
+}
+
 // Before the edited route is drawn its spool folders are brought in step:
 // a part filed in a spool carries that spool's name into the drawing.
 TEST_F(fabricationCommands, DirectDrawingBringsTheSpoolFoldersInStepFirst) {

@@ -1,6 +1,7 @@
 // The spool command: its lists, its checks and the walk along the spool's
 // segments, done, and the parts filed into a spool's folder.
 #include "afx/suObList.h"
+#include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolFixture.h"
 #include "model/moMateNGeoms.h"
 #include "routedoc/uiRouteFab.h"
@@ -9,6 +10,7 @@
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
@@ -312,12 +314,52 @@ TEST_F(spoolRun, ANewSpoolGoesWhereTheMatesBeginWithThePartItSpans) {
         const int last = static_cast<int>(topModel()->getComponents().size()) - 1;
         EXPECT_EQ(topModel()->getFeaturePosition(stand), mates ? last : routeAt);
         EXPECT_EQ(spoolFolder(L"P-3")->getIncludedComponents(), std::vector<moComponent_c*>{stand});
+        EXPECT_EQ(spoolFolder(L"P-3")->getTreePosition(), topModel()->getFeaturePosition(stand)) << "it spans the part";
         // A part of the route filed into it stays where it is.
         const int flangeAt = routeAssembly()->getFeaturePosition(comp[L"F0"]);
         cmd->addComponentToFolder(comp[L"F0"]);
         EXPECT_EQ(routeAssembly()->getFeaturePosition(comp[L"F0"]), flangeAt);
         EXPECT_EQ(spoolFolder(L"P-3")->getIncludedComponents(), (std::vector<moComponent_c*>{stand, comp[L"F0"]}));
     }
+}
+
+// The plant part moved to where the new spool goes is put back where it
+// was by the undo of the spool, and moved again by the redo: the document
+// saves its components in this order.
+TEST_F(spoolRun, UndoingANewSpoolPutsTheMovedPlantPartBack) {
+    auto* stand = new moComponent_c(L"Stand1", L"Stand1.qmlprt");
+    stand->setModel(new moModel_c(moModel_c::kindPart));
+    topModel()->addComponent(stand);
+    topModel()->addComponent(new moComponent_c(L"Pump1", L"Pump1.qmlprt"));
+    topModel()->addMate(new moMateCoincident(), 0);
+    const std::vector<moComponent_c*> before = topModel()->getComponents();
+    top()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(top(), topModel(), nullptr, L"Spool", route()));
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-3");
+    cmd->addComponentToFolder(stand);
+    const std::vector<moComponent_c*> after = topModel()->getComponents();
+    ASSERT_NE(after, before) << "the part moved to the spool's place";
+    auto names = [](const std::vector<moComponent_c*>& comps, int folderAt) {
+        std::vector<std::wstring> out;
+        for (size_t i = 0; i < comps.size(); ++i) {
+            if (static_cast<int>(i) == folderAt) out.push_back(L"P-3");
+            out.push_back(comps[i]->name().str());
+        }
+        return out;
+    };
+    // The folder sits where the mates begin, the part inside it.
+    const std::vector<std::wstring> treeAfter = names(after, static_cast<int>(after.size()) - 1);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), treeAfter);
+
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(topModel()->getComponents(), before);
+    EXPECT_EQ(spoolFolder(L"P-3"), nullptr);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), names(before, -1));
+    ASSERT_EQ(top()->getRedoList()->pop(), 1);
+    EXPECT_EQ(topModel()->getComponents(), after);
+    ASSERT_NE(spoolFolder(L"P-3"), nullptr);
+    EXPECT_EQ(spoolFolder(L"P-3")->getIncludedComponents(), std::vector<moComponent_c*>{stand});
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), treeAfter);
 }
 
 TEST_F(spoolRun, EditModeTakesTheLists) {

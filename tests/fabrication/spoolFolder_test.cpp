@@ -310,21 +310,32 @@ TEST_F(spoolDissolve, EditSpoolIsOfferedOnlyWhileTheRouteCanBeEdited) {
         top()->setEditTargetModel(target);
         uoSelRoutingSpool_c sel(top(), folder);
         std::vector<std::pair<int, CString>> items;
-        EXPECT_EQ(sel.doPopup(&items), c.offered);
-        EXPECT_EQ(sel.doPopup(&items), 0);  // once
-        ASSERT_EQ(items.size(), static_cast<size_t>(c.offered));
-        if (c.offered) { EXPECT_EQ(items[0], std::make_pair(43643, CString(L"Edit Spool"))); }
+        // The host's folder items come first, whatever is edited; theirs is
+        // the answer.
+        EXPECT_EQ(sel.doPopup(&items), 1);
+        EXPECT_EQ(sel.doPopup(&items), 1);
+        ASSERT_EQ(items.size(), 1u + c.offered) << "each item once";
+        EXPECT_EQ(items[0], std::make_pair(32803, CString(L"Dissolve Folder")));
+        if (c.offered) { EXPECT_EQ(items[1], std::make_pair(43643, CString(L"Edit Spool"))); }
     }
     top()->setEditTargetModel(routeAssembly());
     routeAssembly()->setEditedInPlace(1);
     EXPECT_TRUE(logged("popup item 43643 Edit Spool"));
 
-    // Picked in a drawing, the spool offers no edit.
+    // Picked in a drawing, the spool offers no edit, and a folder of
+    // features none either: only the host's items.
     uiDrawingDoc_c drawing;
     uoSelRoutingSpool_c inDrawing(&drawing, folder);
     std::vector<std::pair<int, CString>> items;
-    EXPECT_EQ(inDrawing.doPopup(&items), 0);
-    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(inDrawing.doPopup(&items), 1);
+    EXPECT_EQ(items.size(), 1u);
+    auto* features = new moRoutingSpoolFolder_c(L"P-F");
+    topModel()->addFeatureFolder(features);
+    features->setIncludedFeatures({L"Sketch9"});
+    uoSelRoutingSpool_c ofFeatures(top(), features);
+    items.clear();
+    EXPECT_EQ(ofFeatures.doPopup(&items), 1);
+    EXPECT_EQ(items.size(), 1u);
 }
 
 // The selection object is archived as its class alone: it comes back as a

@@ -374,6 +374,20 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
            "    END-POINT   500.0000     0.0000     5.0000    60.3000 \r\n",
            1}},
          L"Branch1"},
+        {"set-on pipe whose penetrated tube lost its first segment",
+         [&] {
+             // The tube still runs through the foot, but its record is
+             // broken: the branch is left out, neither set on nor cut.
+             int a = point(0, 0, 0), b = point(1, 0, 0), top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int run = line(a, b), branch = line(top, foot);
+             lineProperty(run, 1, 0.0127, 0.1);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             route()->addTube(new moFabRouteTubeRef_c(route(), part(L"Tube1", {}, {}),
+                                                      {sgEntHandle(), sgLineHandle(sketch(), run)}));
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         },
+         {{"TEE-SET-ON", 0}, {"    END-POINT   500.0000     0.0000   500.0000", 0}},
+         nullptr},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);

@@ -359,6 +359,7 @@ TEST_F(hostFixture, SpoolFoldersSurviveSaveCloseAndOpen) {
     spool->setSegments({prop});
     spool->setColor(0x0000ff);
     spool->setAdjoiningColor(0x00ff00);
+    spool->setTreePosition(1);  // between the route and the valve
     auto* plain = new moFtrFolder_c(L"Components");
     top->getModel()->addFeatureFolder(plain);
     plain->moveToEndTag(routeAsm->getComponents()[0]);
@@ -375,6 +376,8 @@ TEST_F(hostFixture, SpoolFoldersSurviveSaveCloseAndOpen) {
     auto* back = static_cast<moRoutingSpoolFolder_c*>(folders[0]);
     pipe2 = routeAsm->getComponents()[1];
     EXPECT_EQ(back->getName(), CString(L"P-101-2"));
+    EXPECT_EQ(back->getTreePosition(), 1);
+    EXPECT_EQ(folders[1]->getTreePosition(), -1) << "a folder never placed stays so";
     EXPECT_EQ(back->getIncludedComponents(), std::vector<moComponent_c*>{pipe2});
     EXPECT_EQ(back->getSpoolComponents(), std::vector<moComponent_c*>{pipe2});
     EXPECT_EQ(back->getAdjoiningComponents(), std::vector<moComponent_c*>{top->findComponentByName(CString(L"V1"))});

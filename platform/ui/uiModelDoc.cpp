@@ -15,6 +15,7 @@
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "sketch/sgSketch.h"
 #include "ui/auDocument.h"
 #include "ui/suDocumentProperties.h"
@@ -381,6 +382,9 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }  // namespace
 
 int uiModelDoc_c::saveCopyAs(const CString& path) {
+    // The streams of a route deleted since go with it.
+    if (const int gone = dropNodesOfGoneComponents(m_model, &m_storages))
+        hostLogLine("route streams dropped " + std::to_string(gone));
     bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
     return saveModel(m_model, m_docType, GetTitle(), m_storages, ldr, path);
 }
@@ -442,12 +446,9 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
 
 void removeUnsavedRouteParts(uiModelDoc_c* closing) {
     moModel_c* model = closing ? closing->getModel() : nullptr;
-    if (!model) return;
-    for (moComponent_c* c : model->getComponents()) {
-        moModel_c* sub = c->getModel(0);
-        if (isRouteAssembly(sub))
-            removeUnusedGeneratedParts(static_cast<moRouteAssembly_c*>(sub)->getRoute(), filesSavedDocumentsName());
-    }
+    forEachRouteNode(model, [](moComponent_c*, moFabricatedRoute_c* route, const std::wstring&) {
+        removeUnusedGeneratedParts(route, filesSavedDocumentsName());
+    });
 }
 
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {

@@ -431,8 +431,15 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
             continue;
         }
         const suFullPath_c name(c->file());
-        const CString to = folder + L"\\" + name.getNameWithExt();
-        if (!saveModel(part, 1, name.getName(), {}, false, to)) return 0;
+        // A file of that name already there is another document's (another
+        // plant's part of the same name): the part takes a free name.
+        CString title = name.getName();
+        CString to = folder + L"\\" + name.getNameWithExt();
+        for (int n = 2; fileSizeOf(to.str()) >= 0; ++n) {
+            title = name.getName() + L"_" + CString(std::to_wstring(n).c_str());
+            to = folder + L"\\" + title + name.getExtension();
+        }
+        if (!saveModel(part, 1, title, {}, false, to)) return 0;
         hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
         for (std::wstring& f : made)
             if (lowerW(winFiles_c::get().absolute(f)) == from) f = to.str();

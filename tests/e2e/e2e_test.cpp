@@ -136,16 +136,14 @@ namespace {
 // Examples a step of which does not yet leave exactly one undo step of its
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"flange-auto-route/escape", "an Auto Route left with Escape leaves a step that changed nothing"},
-    {"flange-auto-route/from-to", "the from-to import's step changes the host's list, saved only when the edit ends"},
     {"harness-bundle/harness-bundle", "showing the guidelines changes the route sketch with no step"},
     {"harness-wires/harness-wires", "showing the guidelines changes the route sketch with no step"},
     {"pnid-guidelines/pnid-guidelines", "showing the guidelines changes the route sketch with no step"},
     {"harness-commands/harness-commands", "posted commands change the harness with no step"},
-    {"harness-flatten/harness-flatten", "a route value set outside a sketch edit leaves no step"},
+    {"harness-flatten/harness-flatten",
+     "showing a configuration and flattening change the flattened route with no step"},
     {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
     {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
-    {"pipe-spools/spools", "edit-spool changes a spool folder with no step"},
     {"reuse-bend/bend-branches", "a re-used copy dropped leaves no step"},
     {"reuse-route/move-flange", "a re-used copy dropped leaves no step"},
     {"reuse-route/reuse-pipe", "a re-used copy dropped, and a configuration shown, leave no step"},

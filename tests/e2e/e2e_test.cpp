@@ -2850,6 +2850,17 @@ std::vector<undoCase_s> undoCases() {
          true, "select-contour 0.45 0 0.08\nroute-op repair\nkey tab\nkey enter\n"},
         {"manipulatorArrow", kRibbonRouted, "manipulator Route1 1 arrow 3 0.02 4\n", "Route1", true},
         {"manipulatorRing", kRibbonRouted, "manipulator Route1 1 ring 7 30 3\n", "Route1", true},
+        // Route hooks on a route whose sketch is no longer open push the
+        // host's step all the same.
+        {"alignWithSketch",
+         kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\ninvoke OnAutoRoute\nkey "
+                              "enter\nend-sketch\nselect FlangeA FlangeB\ndialog 11242 click 1956 ok\n",
+         "route-hook align-with-sketch\n", "Route1", true,
+         "select FlangeA FlangeB\ndialog 11242 click 1956 ok\nroute-hook align-with-sketch\n"},
+        {"routeValue",
+         "start\nopen C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm\npage 9683 choose 1\npage 7263 "
+         "stay\ninvoke OnAutoRoute\nedit-route Harness1\nend-sketch\n",
+         "route-hook route-value MinLen 0.01 0.35 0.1 0\n", "Harness1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",

@@ -144,10 +144,16 @@ const std::map<std::string, const char*> kUndoCheckNotYet = {
      "showing a configuration and flattening change the flattened route with no step"},
     {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
     {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
-    {"reuse-bend/bend-branches", "a re-used copy dropped leaves no step"},
-    {"reuse-route/move-flange", "a re-used copy dropped leaves no step"},
+    {"reuse-bend/bend-branches",
+     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
+     "route assembly's configuration"},
+    {"reuse-route/move-flange",
+     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
+     "route assembly's configuration"},
     {"reuse-route/reuse-pipe", "a re-used copy dropped, and a configuration shown, leave no step"},
-    {"reuse-route/reuse-tube", "a re-used copy dropped leaves no step"},
+    {"reuse-route/reuse-tube",
+     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
+     "route assembly's configuration"},
     {"rules-drop/rules", "the rules hook drops a fitting with no step"},
 };
 }  // namespace
